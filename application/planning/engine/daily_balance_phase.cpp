@@ -60,12 +60,13 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
     if (!protected_cards.contains(id)) movable.push_back(id);
   }
   if (movable.size() < GLOBAL_FRONTIER_MIN_SIZE) return;
-  // The model of a large plan is not even presolved within the attempt a shallower run can
-  // give it (on 760 lessons the presolve outlasted both attempts and nothing came back), so
-  // only the deep run, with its longer time, asks it; the others leave that time to the
-  // quality passes.
+  // The model of a large plan is not even presolved within the attempt of a normal run, nor
+  // within a thorough run's repair limit (on 760 and on 1,400 lessons nothing came back in
+  // it, and on 1,400 the model took the run past a gigabyte), so only a run that gives the
+  // large global construction its time asks it; the others leave that time to the quality
+  // passes.
   const bool large = movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (large && planner_.strategy().identifier != u"deep") return;
+  if (large && !planner_.options().large_global_construction) return;
   std::sort(movable.begin(), movable.end(), code_point_less);
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
@@ -76,9 +77,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const QString& id : movable) without.erase(id);
   planner_.session().restore_placements(without);
 
-  const double time = planner_.options().large_global_construction ? planner_.options().global_construction_time_limit_s
-                                                                   : planner_.strategy().global_repair_time_limit_s;
-  double attempt_limit = large ? time : GLOBAL_BALANCE_ATTEMPT_S;
+  double attempt_limit = large ? planner_.options().global_construction_time_limit_s : GLOBAL_BALANCE_ATTEMPT_S;
   // The model stops with the run: what it has not finished by the deadline it gives back.
   if (planner_.options().remaining_time_s) {
     if (const std::optional<double> remaining = planner_.options().remaining_time_s())

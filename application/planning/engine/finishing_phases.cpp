@@ -10,7 +10,11 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace zorvek {
 
@@ -26,6 +30,25 @@ int partial_rescue_budget(const QString& strategy_identifier) {
 int partial_rescue_limit(const QString& strategy_identifier, int affected_profiles) {
   return std::max(8, partial_rescue_budget(strategy_identifier) / std::max(1, affected_profiles));
 }
+
+namespace {
+
+// How far the coverage repair reaches in a round of placing what a plan left out: the
+// neighbourhood size and the solve limit of each neighbourhood, as factors of the run's own.
+struct CoverageReach {
+  double cards_factor = 1.0;
+  double time_factor = 1.0;
+};
+// A round that places nothing hands the next one a further reach: a neighbourhood whose cards
+// found no place in its first short solve may find one in a longer solve, or with more of its
+// competitors freed (the strategy's repair limit still bounds each solve). A round at the last
+// reach that places nothing ends the placing, and the partial plan's quality gets the rest.
+constexpr std::array<CoverageReach, 3> PLACING_REACHES{{{1.0, 1.0}, {1.0, 4.0}, {1.5, 10.0}}};
+// The most rounds of placing, for runs without a deadline: each round that places a card
+// stays at its reach.
+constexpr int MOST_PLACING_ROUNDS = 12;
+
+}  // namespace
 
 bool IncrementalPlacementPlanner::stop_signalled() const {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
@@ -61,17 +84,43 @@ void IncrementalPlacementPlanner::run_deep_repair(FinishingRun& run) {
   }
 }
 
+void IncrementalPlacementPlanner::place_what_is_left(FinishingRun& run) {
+  ConstructionState& state = run.state;
+  const auto placed = [&] { return static_cast<qsizetype>(state.assignments.size()); };
+  const auto incomplete = [&] {
+    return !state.assignments.empty() && placed() < run.schedulable_ids.size() && !stop_requested();
+  };
+  // The coverage repair at a reach: the neighbourhood size and solve limit the run was given,
+  // widened by the reach's factors, and given back afterwards.
+  const auto cover_at = [&](const CoverageReach& reach) {
+    const std::optional<int> given_cards = options_.coverage_neighbourhood_limit;
+    const double given_seconds = options_.coverage_neighbourhood_time_limit_s;
+    const auto give_back = qScopeGuard([&] {
+      options_.coverage_neighbourhood_limit = given_cards;
+      options_.coverage_neighbourhood_time_limit_s = given_seconds;
+    });
+    options_.coverage_neighbourhood_limit = static_cast<int>(
+        std::lround(given_cards.value_or(coverage_neighbourhood_limit(strategy_.identifier)) * reach.cards_factor));
+    options_.coverage_neighbourhood_time_limit_s = given_seconds * reach.time_factor;
+    improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
+                            state.completed, state.total);
+  };
+  std::size_t reach = 0;
+  for (int round = 0; round < MOST_PLACING_ROUNDS && reach < PLACING_REACHES.size() && incomplete(); ++round) {
+    const qsizetype before = placed();
+    repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
+                       state.completed, state.total);
+    if (incomplete()) cover_at(PLACING_REACHES[reach]);
+    // A quick run has no time for more than the first round.
+    if (strategy_.identifier == u"quick") break;
+    if (placed() <= before) ++reach;
+  }
+}
+
 void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
-  if (!state.assignments.empty() && !stop_requested()) {
-    repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile, state.completed,
-                       state.total);
-  }
-  if (!state.assignments.empty() && !stop_requested()) {
-    improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
-                            state.completed, state.total);
-  }
+  place_what_is_left(run);
 
   // A complete usable incumbent: every eligible card placed, nothing deferred or waiting.
   QSet<QString> assigned;

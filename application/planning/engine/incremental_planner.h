@@ -357,6 +357,12 @@ class IncrementalPlacementPlanner {
 
   PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
                                    const PlacementPreview& preview) const;
+  // The first of the finishing phases: rounds of the repairs that place cards (the ejection
+  // chains, each round walking from another seed, and the coverage repair) while the plan is
+  // incomplete and time is left, before any time goes to the partial plan's quality; a round
+  // that places nothing widens the coverage repair's reach, and one at its widest reach that
+  // places nothing ends them. A quick run makes one round.
+  void place_what_is_left(FinishingRun& run);
   QStringList class_set(const LessonCard& card) const;
 
   PlanningWorkspace& session_;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <memory>
 
 namespace zorvek {
@@ -403,6 +406,58 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
   }
 }
 
+// A plan handed on with a consecutive pair of k4's left out, which the ejection chains do not
+// move and whose neighbourhood only a solve longer than the first one places: the run goes on
+// placing with a longer limit instead of settling for the partial plan's gap reduction, and
+// the complete plan breaks no mandatory rule.
+TEST_F(CoverageTest, ARunHandedAnIncompletePlanGoesOnPlacingBeforeTheGapReduction) {
+  // Forty-two cards: too many for the two left out to have the whole timetable solved at once.
+  construct(40);
+  QJsonObject& pair = school.relate("pair", "immediately_follows", "x1", "x2").config;
+  const QJsonObject settings{{"minimum_periods", 0},
+                             {"minimum_minutes", 0},
+                             {"directed", true},
+                             {"same_day", true},
+                             {"allowed_break_ids", QJsonArray{}},
+                             {"week_mode", "every"}};
+  for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+    pair.insert(setting.key(), setting.value());
+  detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
+  for (const PlannedAssignment& assignment : state.assignments) {
+    ASSERT_TRUE(detached->move_lesson(assignment.lesson_id, assignment.target, "p", std::nullopt));
+  }
+  const double first_solve_s = PlannerOptions{}.coverage_neighbourhood_time_limit_s;
+  for (const PlannerStrategy& strategy : {PlannerStrategy::normal(), PlannerStrategy::deep()}) {
+    const std::string name = strategy.identifier.toStdString();
+    PlanningWorkspace workspace(detached->project(), PlanningView{.profile_id = "p"});
+    FakeGlobalModel placing{.extra = {{"x1", {"d1", "l1"}}, {"x2", {"d1", "l2"}}}, .complete = true};
+    FakeGlobalModel failing;
+    double longest_pair_solve_s = 0.0;
+    QStringList stages;
+    IncrementalPlacementPlanner planner(
+        workspace, strategy,
+        {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
+         .begin_quality_phase = [] {},
+         .global_solve =
+             [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+               if (!request.lesson_ids.contains("x1")) return failing(session, request);
+               longest_pair_solve_s = std::max(longest_pair_solve_s, request.construction_time_limit_s);
+               return request.construction_time_limit_s > first_solve_s ? placing(session, request)
+                                                                        : failing(session, request);
+             },
+         // Neighbourhoods of the pair and its competitors, never the whole frontier at once.
+         .coverage_neighbourhood_limit = 8,
+         .starting_assignments = state.assignments});
+    const IncrementalPlanOutcome outcome = planner.run(frontier);
+    EXPECT_GT(longest_pair_solve_s, first_solve_s) << name;
+    EXPECT_EQ(static_cast<qsizetype>(outcome.assignments.size()), frontier.size()) << name;
+    EXPECT_TRUE(outcome.deferrals.empty()) << name;
+    EXPECT_FALSE(stages.contains(u"A szabályos részterv lyukasóráinak csökkentése"_qs)) << name;
+    EXPECT_TRUE(stages.contains(u"Az első teljes órarendi terv elkészült"_qs)) << name;
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty()) << name;
+  }
+}
+
 TEST_F(CoverageTest, ARunOfThirtyOneAssignmentsNeverAsksTheGlobalModel) {
   construct(31);
   const OrderedMap<QString, Placement> baseline = detached->placements();
@@ -450,9 +505,10 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
   EXPECT_TRUE(unused.requests.empty());
 }
 
-// A complete plan of more movable cards than a large frontier: a normal run leaves it to the
-// quality passes without asking the global model, a deep run asks it once.
-TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
+// A complete plan of more movable cards than a large frontier: a normal run and a deep run
+// without the large global construction's time leave it to the quality passes without asking
+// the global model; a run with that time asks it once, with that time as its limit.
+TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModelToBalanceALargeCompletePlan) {
   const int classes = LARGE_GLOBAL_FRONTIER_LIMIT / 30 + 1;  // each with a full week of thirty lessons
   for (int index = 0; index < classes; ++index) {
     const QString class_id = QStringLiteral("c%1").arg(index);
@@ -465,8 +521,14 @@ TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePl
     }
   }
   ASSERT_GT(school.project.placements.size(), static_cast<std::size_t>(LARGE_GLOBAL_FRONTIER_LIMIT));
-  for (const auto& [strategy, asked] :
-       {std::pair{PlannerStrategy::normal(), 0u}, std::pair{PlannerStrategy::deep(), 1u}}) {
+  struct Case {
+    PlannerStrategy strategy;
+    bool large_construction;
+    std::size_t asked;
+  };
+  for (const auto& [strategy, large_construction, asked] :
+       {Case{PlannerStrategy::normal(), false, 0u}, Case{PlannerStrategy::deep(), false, 0u},
+        Case{PlannerStrategy::very_deep(), true, 1u}}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     std::vector<PlannedAssignment> records;
     for (const Placement& placement : detached.ordered_placements()) {
@@ -478,11 +540,16 @@ TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePl
     const OrderedMap<QString, Placement> entry = detached.placements();
     FakeGlobalModel model{.complete = true};
     IncrementalPlacementPlanner planner(
-        detached, strategy, {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
-          return model(session, request);
-        }});
+        detached, strategy,
+        {.global_solve = [&](PlanningWorkspace& session,
+                             const GlobalPlacementRequest& request) { return model(session, request); },
+         .large_global_construction = large_construction,
+         .global_construction_time_limit_s = 150.0});
     DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
-    EXPECT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
+    ASSERT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
+    if (asked > 0) {
+      EXPECT_EQ(model.requests[0].construction_time_limit_s, 150.0);
+    }
     EXPECT_EQ(detached.project().placements, entry) << strategy.identifier.toStdString();
   }
 }
