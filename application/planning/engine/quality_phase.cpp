@@ -6,6 +6,7 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <tuple>
 
@@ -20,6 +21,10 @@ const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasórái
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
 constexpr double TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE = 0.25;
+// The share of the time left that the relocations may spend.
+constexpr double RELOCATIONS_SHARE = 0.9;
+// The relocations tried between two progress reports.
+constexpr std::size_t RELOCATION_REPORT_BATCH = 50;
 
 // The presets whose limits bound the relocation stages of one quality pass.
 std::vector<PlannerStrategy> quality_stages(const PlannerStrategy& strategy, bool partial_rescue) {
@@ -157,7 +162,15 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
     kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total, TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
   }
 
-  for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
+  // The relocations leave the passes after them a share of the time: on a large plan they
+  // would take all of it, and the teachers' gaps they open would stay open.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point relocations_end =
+      partial_rescue ? Clock::time_point::max()
+                     : quality_moves::share_of_time_left(planner_, RELOCATIONS_SHARE).value_or(Clock::time_point::max());
+  const auto relocations_over = [&] { return Clock::now() >= relocations_end; };
+
+  for (std::size_t stage_index = 0; stage_index < stages.size() && !relocations_over(); ++stage_index) {
     const PlannerStrategy& stage = stages[stage_index];
     const int stage_number = static_cast<int>(stage_index) + 1;
     std::vector<PlannedAssignment> candidates;
@@ -167,9 +180,16 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
     const std::vector<PlannedAssignment> ordered =
         relocation_order(project, planner_.principles(), candidates, day_count, candidate_cap);
 
+    const QString stage_text =
+        partial_rescue ? RESCUE_STAGE
+                       : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size()));
     bool changed = false;
+    std::size_t tried = 0;
     for (const PlannedAssignment& record : ordered) {
       if (planner_.stop_requested()) return;
+      if (relocations_over()) break;
+      // On a large plan the relocations take many seconds: they say how far they are.
+      if (++tried % RELOCATION_REPORT_BATCH == 0) planner_.report(shown_count(assignments, total), total, stage_text);
       const LessonCard* card = project.lesson_cards.find(record.lesson_id);
       // A refused relocation puts the kept records back, so the card keeps its placement id.
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
@@ -208,10 +228,7 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
       IncrementalPlacementPlanner::replace_assignment(assignments, improved);
       changed = true;
     }
-    planner_.report(shown_count(assignments, total), total,
-                    partial_rescue
-                        ? RESCUE_STAGE
-                        : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size())));
+    planner_.report(shown_count(assignments, total), total, stage_text);
     if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 

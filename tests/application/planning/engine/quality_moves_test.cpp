@@ -327,6 +327,34 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   EXPECT_EQ(optimal_list, entry_records);
 }
 
+// The relocations of a large plan report as they go, a line for each batch of records tried,
+// and leave the passes after them their share of the time: with none left they try nothing.
+TEST_F(QualityMoveTest, TheRelocationsReportAsTheyGoAndLeaveTheLaterPassesTheirShare) {
+  for (const double left_s : {60.0, 0.0}) {
+    HandPlaced fresh;
+    for (const char* class_id : {"k1", "k3"}) {
+      for (int day = 1; day <= 5; ++day) {
+        for (int lesson = 1; lesson <= 6; ++lesson) {
+          fresh.taught(QStringLiteral("%1-%2-%3").arg(class_id).arg(day).arg(lesson),
+                       QStringLiteral("t%1%2").arg(class_id).arg(lesson), QStringLiteral("d%1").arg(day),
+                       QStringLiteral("l%1").arg(lesson), class_id);
+        }
+      }
+    }
+    int reports = 0;
+    IncrementalPlacementPlanner& moves = fresh.planner(
+        PlannerStrategy::normal(),
+        {.remaining_time_s = [left_s]() -> std::optional<double> { return left_s; },
+         .progress = [&](int, int, const QString& stage) { reports += stage == "Minőségjavítás 1/1" ? 1 : 0; }});
+    std::vector<PlannedAssignment> list = fresh.records();
+    ASSERT_EQ(list.size(), 60);
+    QualityPhase(moves).improve_profile_quality("p", list, 60);
+    // 60 records: one line after the first 50, one when all are tried.
+    EXPECT_EQ(reports, left_s > 0.0 ? 2 : 0) << left_s;
+    fresh.expect_records_match(list);
+  }
+}
+
 // The class day stays whole and even, so only a trade inside it can take t1's wait away.
 TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGap) {
   teacher_waiting_on_monday(/*whole_week=*/true);
