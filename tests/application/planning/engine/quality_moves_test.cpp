@@ -1,5 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/compaction_phase.h"
+#include "application/planning/engine/compiled_move_screen.h"
+#include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "tests/application/planning/batch_fixture.h"
@@ -352,6 +354,81 @@ TEST_F(QualityMoveTest, TheRelocationsReportAsTheyGoAndLeaveTheLaterPassesTheirS
     // 60 records: one line after the first 50, one when all are tried.
     EXPECT_EQ(reports, left_s > 0.0 ? 2 : 0) << left_s;
     fresh.expect_records_match(list);
+  }
+}
+
+// The compiled screen admits a move exactly when the whole-plan check takes it: a closed hour,
+// a room already taken, a class day made worse and a teacher's daily maximum refuse it.
+TEST_F(QualityMoveTest, TheCompiledScreenAdmitsAMoveExactlyWhenTheWholePlanCheckTakesIt) {
+  struct Case {
+    const char* name;
+    QString card;
+    QString partner;  // empty: the card moves to the cell
+    GridCell cell;
+    bool taken;
+    std::function<void(HandPlaced&)> build;
+  };
+  const auto monday = [](HandPlaced& t) { t.teacher_waiting_on_monday(/*whole_week=*/false); };
+  const auto tuesday_gap = [](HandPlaced& t) {
+    t.taught("e", "t3", "d1", "l1");
+    t.taught("a", "t1", "d1", "l2");
+    t.taught("g", "t3", "d2", "l1");
+    t.taught("h", "t1", "d2", "l1", "k3");
+    t.taught("i", "t1", "d2", "l3", "k3");
+  };
+  const auto closed_hour = [&](HandPlaced& t) {
+    monday(t);
+    t.school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                      {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+  };
+  const auto room_taken = [&](HandPlaced& t) {
+    monday(t);
+    t.school.project.lesson_cards.mutable_at("x").set_rooms({"r1"});
+    t.taught("r", "t4", "d1", "l2", "k3");
+    t.school.project.lesson_cards.mutable_at("r").set_rooms({"r1"});
+  };
+  const auto daily_maximum = [&](HandPlaced& t) {
+    tuesday_gap(t);
+    t.school.add_rule("max", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory", {{"max_lessons_per_day", 2}});
+  };
+  const GridCell tuesday_second{.row = 1, .column = 1};
+  const std::vector<Case> cases{
+      {"a free trade", "x", "y", {}, true, monday},
+      {"a closed hour", "x", "y", {}, false, closed_hour},
+      {"a room already taken", "x", "y", {}, false, room_taken},
+      {"a later class day", "x", "", {.row = 3, .column = 0}, false, monday},
+      {"into the teacher's gap", "a", "", tuesday_second, true, tuesday_gap},
+      {"over the teacher's daily maximum", "a", "", tuesday_second, false, daily_maximum},
+  };
+  for (const Case& test : cases) {
+    HandPlaced fresh;
+    test.build(fresh);
+    IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
+    std::vector<PlannedAssignment> list = fresh.records();
+    QStringList ids;
+    for (const PlannedAssignment& record : list) ids.push_back(record.lesson_id);
+    const PlacementPreview entry = moves.evaluate_whole_plan();
+    ASSERT_TRUE(entry.errors.empty()) << test.name;
+    KeptPlan kept{.key = moves.authoritative_quality_key(entry)};
+    const std::unique_ptr<CompiledMoveScreen> screen = CompiledMoveScreen::of(moves, ids);
+    ASSERT_NE(screen, nullptr) << test.name;
+    const CompiledMoveScreen::Verdict verdict =
+        test.partner.isEmpty() ? screen->move(test.card, test.cell) : screen->trade(test.card, test.partner);
+    EXPECT_EQ(verdict, test.taken ? CompiledMoveScreen::Verdict::Admitted : CompiledMoveScreen::Verdict::Refused)
+        << test.name;
+
+    const auto record_of = [&](const QString& id) {
+      return *std::find_if(list.begin(), list.end(), [&](const PlannedAssignment& r) { return r.lesson_id == id; });
+    };
+    const OrderedMap<QString, Placement> saved = fresh.workspace().placements();
+    std::vector<PlannedAssignment> changed;
+    PlannedAssignment moved = record_of(test.card);
+    moved.target = test.cell;
+    const bool placed = test.partner.isEmpty() ? moves.move_assignment(moved, test.cell)
+                                               : quality_moves::trade_cells(moves, record_of(test.card),
+                                                                            record_of(test.partner), "", changed);
+    ASSERT_TRUE(placed) << test.name;
+    EXPECT_EQ(moves.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak), test.taken) << test.name;
   }
 }
 
