@@ -21,6 +21,7 @@ const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasórái
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
 constexpr double TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE = 0.25;
+constexpr double TEACHER_GAPS_AFTER_RELOCATIONS_SHARE = 0.5;
 // The share of the time left that the relocations may spend.
 constexpr double RELOCATIONS_SHARE = 0.9;
 // The relocations tried between two progress reports.
@@ -157,7 +158,7 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   // The teachers' gaps come before the relocations, which try every record and on a large
   // plan can take the rest of a short run, but only with a share of the time: the classes'
-  // measures rank first. What the relocations open is closed at the end.
+  // measures rank first. What the relocations open is closed after them.
   if (!partial_rescue) {
     kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total, TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
   }
@@ -232,7 +233,13 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
     if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 
-  PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
+  // What the relocations opened is closed first with a share of what is left, in case the
+  // class passes after them spend the rest; the last pass takes what they leave.
+  PlanQualityKey incumbent = kept.key;
+  if (!partial_rescue) {
+    incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total, TEACHER_GAPS_AFTER_RELOCATIONS_SHARE);
+  }
+  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
   incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
   if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
