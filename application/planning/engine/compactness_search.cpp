@@ -1,7 +1,7 @@
 #include "application/planning/engine/compactness_search.h"
 
 #include "application/planning/engine/compiled_occupancy.h"
-#include "application/planning/engine/order_counts.h"
+#include "application/planning/engine/compactness_tally.h"
 #include "domain/deterministic_random.h"
 
 #include <algorithm>
@@ -33,20 +33,6 @@ constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
-CompactnessMeasures added(CompactnessMeasures left, const CompactnessMeasures& right) {
-  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] += right[tier];
-  return left;
-}
-CompactnessMeasures subtracted(CompactnessMeasures left, const CompactnessMeasures& right) {
-  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] -= right[tier];
-  return left;
-}
-
-struct BucketState : OrderCounts {
-  std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson
-  CompactnessMeasures cost{};
-};
-
 class CompactnessSearch {
  public:
   CompactnessSearch(const CompiledPlanningProblem& problem, const CompactnessModel& model,
@@ -56,7 +42,7 @@ class CompactnessSearch {
         limits_(limits),
         random_(limits.seed),
         occupancy_(problem),
-        buckets_(model.buckets.size()),
+        tally_(model),
         members_(model.buckets.size()),
         flawed_at_(model.buckets.size(), -1),
         stamps_(model.buckets.size(), 0) {}
@@ -90,9 +76,9 @@ class CompactnessSearch {
         enter_off_grid(unit);
       }
     }
-    for (const QualityContribution& contribution : model_.fixed) add(contribution, +1);
+    for (const QualityContribution& contribution : model_.fixed) tally_.add(contribution, +1);
     for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
-    for (std::size_t b = 0; b < buckets_.size(); ++b) refresh(static_cast<int>(b));
+    for (std::size_t b = 0; b < tally_.size(); ++b) refresh(static_cast<int>(b));
     current_ = total();
     result.before = current_;
     result.after = current_;
@@ -351,7 +337,7 @@ class CompactnessSearch {
       touch_all(step.unit, step.from);
       touch_all(step.unit, step.to);
     }
-    for (const int bucket : touched_) delta_ = subtracted(delta_, buckets_[static_cast<std::size_t>(bucket)].cost);
+    for (const int bucket : touched_) delta_ = subtracted(delta_, tally_.cost(bucket));
     for (const Step& step : steps_) {
       const int left = reversed ? step.to : step.from;
       const int entered = reversed ? step.from : step.to;
@@ -364,7 +350,7 @@ class CompactnessSearch {
     }
     for (const int bucket : touched_) {
       refresh(bucket);
-      delta_ = added(delta_, buckets_[static_cast<std::size_t>(bucket)].cost);
+      delta_ = added(delta_, tally_.cost(bucket));
     }
   }
 
@@ -389,7 +375,7 @@ class CompactnessSearch {
   void contribute(int unit, int start, int sign) {
     if (start < 0) return;
     for (const QualityContribution& contribution : contributions(unit, start)) {
-      add(contribution, sign);
+      tally_.add(contribution, sign);
       std::vector<int>& members = members_[static_cast<std::size_t>(contribution.bucket)];
       if (sign > 0) {
         members.push_back(unit);
@@ -400,25 +386,12 @@ class CompactnessSearch {
     }
   }
 
-  void add(const QualityContribution& contribution, int sign) {
-    BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
-    state.add(contribution.orders, sign);
-    if (contribution.orders == 0) return;
-    const std::pair<int, int> span{std::countr_zero(contribution.orders), 31 - std::countl_zero(contribution.orders)};
-    if (sign > 0) {
-      state.spans.insert(std::upper_bound(state.spans.begin(), state.spans.end(), span), span);
-    } else {
-      const auto found = std::lower_bound(state.spans.begin(), state.spans.end(), span);
-      if (found != state.spans.end() && *found == span) state.spans.erase(found);
-    }
-  }
-
   // The bucket's measure from its state (a class week after its days).
   void refresh(int bucket) {
-    measure(bucket);
+    tally_.measure(bucket);
     // A day with a flaw is where the search looks most often.
     const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
-    const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
+    const BucketState& state = tally_.state(bucket);
     // A walk that weighs the mandatory tiers alone looks where they are broken: the days of
     // mere quality flaws outnumber them by far.
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
@@ -438,62 +411,8 @@ class CompactnessSearch {
     }
   }
 
-  void measure(int bucket) {
-    const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
-    BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
-    state.cost = {};
-    switch (model.kind) {
-      case QualityBucket::Kind::ClassDay:
-        state.cost[ClassGapTier] = gaps_of(state.orders);
-        state.cost[LateStartTier] =
-            state.orders == 0 ? 0 : std::max(0, std::countr_zero(state.orders) - model.first_regular_order);
-        break;
-      case QualityBucket::Kind::TeacherDay:
-        state.cost[TeacherGapTier] = gaps_of(state.orders);
-        break;
-      case QualityBucket::Kind::TeacherMinimumDay:
-        state.cost[TeacherMinimumTier] = state.lessons == 0 ? 0 : std::max(0, model.limit - state.lessons);
-        break;
-      case QualityBucket::Kind::TeacherDailyMaxDay:
-        state.cost[HardLimitTier] = std::max(0, state.lessons - model.limit);
-        break;
-      case QualityBucket::Kind::TeacherWeekDays:
-        state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
-        break;
-      case QualityBucket::Kind::ClassDailyMaxDay:
-        state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
-        break;
-      case QualityBucket::Kind::TeacherConsecutiveDay:
-        state.cost[HardLimitTier] = std::max(0, longest_run_of(state.orders) - model.limit);
-        break;
-      case QualityBucket::Kind::ClassGapLimitDay:
-        state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);
-        break;
-      case QualityBucket::Kind::SubjectDay: {
-        int adjacent = 0;
-        for (std::size_t k = 1; k < state.spans.size(); ++k) adjacent += state.spans[k].first == state.spans[k - 1].second + 1;
-        state.cost[SubjectCrowdingTier] = std::max(0, state.lessons - model.daily_cap) * 3 + adjacent * 4;
-        break;
-      }
-      case QualityBucket::Kind::ClassWeek: {
-        if (model.days.size() < 2) break;
-        int lightest = -1;
-        int heaviest = 0;
-        for (const int day : model.days) {
-          const int load = std::popcount(buckets_[static_cast<std::size_t>(day)].orders);
-          lightest = lightest < 0 ? load : std::min(lightest, load);
-          heaviest = std::max(heaviest, load);
-        }
-        const int spread = heaviest - lightest;
-        state.cost[WeeklyBalanceTier] = std::max(0, spread - 1) * 10 + std::max(0, spread - 2) * 100;
-        break;
-      }
-    }
-  }
-
   CompactnessMeasures total() const {
-    CompactnessMeasures sum{};
-    for (const BucketState& state : buckets_) sum = added(sum, state.cost);
+    CompactnessMeasures sum = tally_.total();
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int start = occupancy_.start_of(static_cast<int>(u));
       if (start >= 0) sum[DayPenaltyTier] += start_record(static_cast<int>(u), start).student_penalty;
@@ -516,7 +435,7 @@ class CompactnessSearch {
   const CompactnessSearchLimits& limits_;
   DeterministicRandom random_;
   CompiledOccupancy occupancy_;
-  std::vector<BucketState> buckets_;
+  CompactnessTally tally_;
   std::vector<std::vector<int>> members_;  // per bucket: the placed units adding to it now
   std::vector<int> flawed_{};              // the buckets of a day with a flaw
   std::vector<int> flawed_at_;             // per bucket: its place in flawed_, or -1

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <vector>
@@ -35,6 +36,11 @@ inline PlanQualityKey without_tie_break(PlanQualityKey key) {
 inline int shown_count(const std::vector<PlannedAssignment>& assignments, int total) {
   return std::min(total, static_cast<int>(assignments.size()));
 }
+
+// The moment a share of the time the run has left runs out, counted from now; none when the
+// run has no clock.
+std::optional<std::chrono::steady_clock::time_point> share_of_time_left(const IncrementalPlacementPlanner& planner,
+                                                                        double share);
 
 // The run's records that a targeted move may shift: the profile's placed student core lessons,
 // neither locked nor linked to other cards (a linked card moves only with its unit).

@@ -6,6 +6,7 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <tuple>
 
@@ -20,6 +21,11 @@ const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasórái
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
 constexpr double TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE = 0.25;
+constexpr double TEACHER_GAPS_AFTER_RELOCATIONS_SHARE = 0.5;
+// The share of the time left that the relocations may spend.
+constexpr double RELOCATIONS_SHARE = 0.9;
+// The relocations tried between two progress reports.
+constexpr std::size_t RELOCATION_REPORT_BATCH = 50;
 
 // The presets whose limits bound the relocation stages of one quality pass.
 std::vector<PlannerStrategy> quality_stages(const PlannerStrategy& strategy, bool partial_rescue) {
@@ -152,12 +158,20 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   // The teachers' gaps come before the relocations, which try every record and on a large
   // plan can take the rest of a short run, but only with a share of the time: the classes'
-  // measures rank first. What the relocations open is closed at the end.
+  // measures rank first. What the relocations open is closed after them.
   if (!partial_rescue) {
     kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total, TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
   }
 
-  for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
+  // The relocations leave the passes after them a share of the time: on a large plan they
+  // would take all of it, and the teachers' gaps they open would stay open.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point relocations_end =
+      partial_rescue ? Clock::time_point::max()
+                     : quality_moves::share_of_time_left(planner_, RELOCATIONS_SHARE).value_or(Clock::time_point::max());
+  const auto relocations_over = [&] { return Clock::now() >= relocations_end; };
+
+  for (std::size_t stage_index = 0; stage_index < stages.size() && !relocations_over(); ++stage_index) {
     const PlannerStrategy& stage = stages[stage_index];
     const int stage_number = static_cast<int>(stage_index) + 1;
     std::vector<PlannedAssignment> candidates;
@@ -167,9 +181,16 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
     const std::vector<PlannedAssignment> ordered =
         relocation_order(project, planner_.principles(), candidates, day_count, candidate_cap);
 
+    const QString stage_text =
+        partial_rescue ? RESCUE_STAGE
+                       : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size()));
     bool changed = false;
+    std::size_t tried = 0;
     for (const PlannedAssignment& record : ordered) {
       if (planner_.stop_requested()) return;
+      if (relocations_over()) break;
+      // On a large plan the relocations take many seconds: they say how far they are.
+      if (++tried % RELOCATION_REPORT_BATCH == 0) planner_.report(shown_count(assignments, total), total, stage_text);
       const LessonCard* card = project.lesson_cards.find(record.lesson_id);
       // A refused relocation puts the kept records back, so the card keeps its placement id.
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
@@ -208,14 +229,17 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
       IncrementalPlacementPlanner::replace_assignment(assignments, improved);
       changed = true;
     }
-    planner_.report(shown_count(assignments, total), total,
-                    partial_rescue
-                        ? RESCUE_STAGE
-                        : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size())));
+    planner_.report(shown_count(assignments, total), total, stage_text);
     if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 
-  PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
+  // What the relocations opened is closed first with a share of what is left, in case the
+  // class passes after them spend the rest; the last pass takes what they leave.
+  PlanQualityKey incumbent = kept.key;
+  if (!partial_rescue) {
+    incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total, TEACHER_GAPS_AFTER_RELOCATIONS_SHARE);
+  }
+  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
   incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
   if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {

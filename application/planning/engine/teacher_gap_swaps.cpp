@@ -1,8 +1,10 @@
 #include "application/planning/engine/quality_phase.h"
 
+#include "application/planning/engine/compiled_move_screen.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/workspace/profile_load_index.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -22,6 +24,7 @@ using quality_moves::covered_positions;
 using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
+using quality_moves::share_of_time_left;
 using quality_moves::shown_count;
 using quality_moves::trade_cells;
 
@@ -29,8 +32,9 @@ namespace {
 
 const QString TEACHER_GAP_STAGE = QStringLiteral("Tanári lyukasórák csökkentése cserékkel");
 const QString TEACHER_GAP_MESSAGE = QStringLiteral("Tanári lyukasóra javítása cserével");
+const QString TEACHER_GAP_RELOCATION_MESSAGE = QStringLiteral("Tanári lyukasóra javítása áthelyezéssel");
 
-// Trades that go through one whole-plan check together.
+// Moves that go through one whole-plan check together.
 constexpr std::size_t TEACHER_GAP_BATCH = 24;
 
 // Trials (each one a whole-plan check) per pass.
@@ -63,9 +67,16 @@ struct SwapSide {
   QStringList targets{};  // the classes, for a movable record
 };
 
-// The change of the teachers' gap count when the two lessons trade places, or nothing when a
-// teacher of one would then teach twice at once.
-std::optional<int> swap_gap_change(const TeacherDays& days, const SwapSide& first, const SwapSide& second) {
+// A lesson's move to the column and positions given.
+struct Shift {
+  const SwapSide* from = nullptr;
+  int column = 0;
+  const std::vector<int>* positions = nullptr;
+};
+
+// The change of the teachers' gap count when the lessons shift, or nothing when a teacher of
+// one would then teach twice at once.
+std::optional<int> gap_change(const TeacherDays& days, std::initializer_list<Shift> shifts) {
   std::map<TeacherDayKey, std::map<int, int>> touched;
   const auto day = [&](const QString& teacher, int column, const QString& week) -> std::map<int, int>& {
     const TeacherDayKey key{teacher, column, week};
@@ -74,18 +85,16 @@ std::optional<int> swap_gap_change(const TeacherDays& days, const SwapSide& firs
     const auto existing = days.find(key);
     return touched.emplace(key, existing == days.end() ? std::map<int, int>{} : existing->second).first->second;
   };
-  const auto shift = [&](const SwapSide& from, const SwapSide& to) {
-    for (const QString& teacher : from.teachers) {
-      for (const QString& week : from.weeks) {
-        std::map<int, int>& left = day(teacher, from.column, week);
-        for (const int position : from.positions) --left[position];
-        std::map<int, int>& entered = day(teacher, to.column, week);
-        for (const int position : to.positions) ++entered[position];
+  for (const Shift& shift : shifts) {
+    for (const QString& teacher : shift.from->teachers) {
+      for (const QString& week : shift.from->weeks) {
+        std::map<int, int>& left = day(teacher, shift.from->column, week);
+        for (const int position : shift.from->positions) --left[position];
+        std::map<int, int>& entered = day(teacher, shift.column, week);
+        for (const int position : *shift.positions) ++entered[position];
       }
     }
-  };
-  shift(first, second);
-  shift(second, first);
+  }
   int change = 0;
   for (const auto& [key, positions] : touched) {
     if (std::any_of(positions.begin(), positions.end(), [](const auto& entry) { return entry.second > 1; })) {
@@ -97,31 +106,43 @@ std::optional<int> swap_gap_change(const TeacherDays& days, const SwapSide& firs
   return change;
 }
 
-// (gap change, first card, second card): the largest reduction first.
-struct TeacherGapSwap {
+// (gap change, first card, second card or the cell the first moves to): the largest
+// reduction first.
+struct TeacherGapMove {
   int change = 0;
   QString first{};
-  QString second{};
+  QString second{};  // empty: the first moves to the cell alone
+  GridCell cell{};
 
-  friend bool operator<(const TeacherGapSwap& a, const TeacherGapSwap& b) {
+  friend bool operator<(const TeacherGapMove& a, const TeacherGapMove& b) {
     if (a.change != b.change) return a.change < b.change;
     if (a.first != b.first) return code_point_less(a.first, b.first);
-    return code_point_less(a.second, b.second);
+    if (a.second != b.second) return code_point_less(a.second, b.second);
+    return std::tie(a.cell.column, a.cell.row) < std::tie(b.cell.column, b.cell.row);
   }
 };
+
+// The lesson positions next to a teacher's lessons on a day (in a gap or at either end) that
+// the teacher keeps free: where one more of their lessons leaves the day no gappier.
+std::set<int> positions_beside(const std::map<int, int>& day, int position_count) {
+  std::set<int> beside;
+  for (const auto& [position, count] : day) {
+    if (count <= 0) continue;
+    for (const int next : {position - 1, position + 1}) {
+      if (next < 0 || next >= position_count) continue;
+      const auto held = day.find(next);
+      if (held == day.end() || held->second <= 0) beside.insert(next);
+    }
+  }
+  return beside;
+}
 
 }  // namespace
 
 PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent_key, int total, double time_share) {
   if (planner_.stop_requested()) return incumbent_key;
-  std::optional<std::chrono::steady_clock::time_point> deadline;
-  if (planner_.options().remaining_time_s) {
-    if (const std::optional<double> remaining = planner_.options().remaining_time_s()) {
-      deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double>(*remaining * time_share));
-    }
-  }
+  const std::optional<std::chrono::steady_clock::time_point> deadline = share_of_time_left(planner_, time_share);
   const auto out_of_time = [&] {
     return planner_.stop_requested() || (deadline && std::chrono::steady_clock::now() >= *deadline);
   };
@@ -132,10 +153,18 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       .key = incumbent_key,
       .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
+  const int position_count = static_cast<int>(grid.lesson_rows().size());
+  QStringList recorded;
+  for (const PlannedAssignment& assignment : assignments) recorded.push_back(assignment.lesson_id);
+  const QStringList frontier_ids = sorted_distinct(recorded);
   const int try_limit = teacher_gap_try_limit(planner_.strategy().identifier);
   int tried = 0;
-  // A refused trade stays refused for the pass: (first, second, first's cell, second's cell).
+  // A refused move stays refused for the pass: (first, second, first's cell, the cell it takes).
   std::set<std::tuple<QString, QString, int, int, int, int>> refused;
+  const auto refusal = [&](const TeacherGapMove& move) {
+    const GridCell& from = movable.at(move.first).target;
+    return std::tuple{move.first, move.second, from.column, from.row, move.cell.column, move.cell.row};
+  };
 
   while (tried < try_limit && !out_of_time()) {
     TeacherDays days;
@@ -165,54 +194,86 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       sides.emplace(id, std::move(side));
     }
 
-    std::set<TeacherGapSwap> candidates;
+    std::set<TeacherGapMove> candidates;
+    const auto consider = [&](TeacherGapMove move, std::initializer_list<Shift> shifts) {
+      if (refused.contains(refusal(move))) return;
+      const std::optional<int> change = gap_change(days, shifts);
+      if (!change || *change >= 0) return;
+      move.change = *change;
+      candidates.insert(std::move(move));
+    };
     for (const auto& [shape, ids] : interchangeable) {
       for (qsizetype i = 0; i < ids.size(); ++i) {
         for (qsizetype j = i + 1; j < ids.size(); ++j) {
           const SwapSide& first = sides.at(ids[i]);
           const SwapSide& second = sides.at(ids[j]);
           if (first.column == second.column && first.positions == second.positions) continue;
-          const GridCell& first_cell = movable.at(first.id).target;
-          const GridCell& second_cell = movable.at(second.id).target;
-          if (refused.contains(
-                  {first.id, second.id, first_cell.column, first_cell.row, second_cell.column, second_cell.row})) {
-            continue;
-          }
-          const std::optional<int> change = swap_gap_change(days, first, second);
-          if (change && *change < 0) candidates.insert({.change = *change, .first = first.id, .second = second.id});
+          consider({.first = first.id, .second = second.id, .cell = movable.at(second.id).target},
+                   {{&first, second.column, &second.positions}, {&second, first.column, &first.positions}});
         }
       }
     }
+    // Where no trade is left, a one-period lesson moves next to its teacher's other lessons of
+    // a day: into a gap, or to either end of a day with a gap it leaves. It changes its
+    // classes' day, which the screen and the check keep no worse.
+    for (const auto& [id, side] : sides) {
+      if (side.positions.size() != 1 || project.lesson_cards.at(id).duration_units != 1) continue;
+      std::set<std::pair<int, int>> targets;  // (column, position)
+      for (const QString& teacher : side.teachers) {
+        for (const QString& week : side.weeks) {
+          for (auto day = days.lower_bound({teacher, 0, QString()});
+               day != days.end() && std::get<0>(day->first) == teacher; ++day) {
+            if (std::get<2>(day->first) != week) continue;
+            for (const int position : positions_beside(day->second, position_count)) {
+              targets.emplace(std::get<1>(day->first), position);
+            }
+          }
+        }
+      }
+      for (const auto& [column, position] : targets) {
+        if (column == side.column && position == side.positions.front()) continue;
+        const std::vector<int> entered{position};
+        consider(
+            {.first = id, .cell = {.row = grid.lesson_rows()[static_cast<std::size_t>(position)], .column = column}},
+            {{&side, column, &entered}});
+      }
+    }
 
-    // One whole-plan check for the trades: taken together when it admits them, none when not.
-    const auto trade = [&](std::span<const TeacherGapSwap* const> trades) {
+    // One whole-plan check for the moves: taken together when it admits them, none when not.
+    const auto apply = [&](std::span<const TeacherGapMove* const> moves) {
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
       ++tried;
       ++planner_.explored_targets;
-      std::vector<PlannedAssignment> swapped;
+      std::vector<PlannedAssignment> changed;
       bool moved = true;
-      for (const TeacherGapSwap* candidate : trades) {
-        moved = moved && trade_cells(planner_, movable.at(candidate->first), movable.at(candidate->second),
-                                     TEACHER_GAP_MESSAGE, swapped);
+      for (const TeacherGapMove* candidate : moves) {
+        if (!moved) break;
+        const PlannedAssignment& first = movable.at(candidate->first);
+        if (!candidate->second.isEmpty()) {
+          moved = trade_cells(planner_, first, movable.at(candidate->second), TEACHER_GAP_MESSAGE, changed);
+          continue;
+        }
+        PlannedAssignment relocated = first;
+        relocated.target = candidate->cell;
+        relocated.message = TEACHER_GAP_RELOCATION_MESSAGE;
+        moved = planner_.move_assignment(relocated, relocated.target);
+        changed.push_back(std::move(relocated));
       }
       if (!moved) planner_.session().restore_placements(saved);
       if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return false;
-      record_accepted(planner_.session().project(), swapped, assignments, movable);
+      record_accepted(planner_.session().project(), changed, assignments, movable);
       ++planner_.lns_improvements;
       planner_.report(shown_count(assignments, total), total, TEACHER_GAP_STAGE);
       return true;
     };
-    // A refused group is halved until the trades that keep every rule are found, so that a
-    // few refused ones cost a few checks each rather than one check for every trade.
-    const std::function<bool(std::span<const TeacherGapSwap* const>)> settle =
-        [&](std::span<const TeacherGapSwap* const> group) {
+    // A refused group is halved until the moves that keep every rule are found, so that a
+    // few refused ones cost a few checks each rather than one check for every move.
+    const std::function<bool(std::span<const TeacherGapMove* const>)> settle =
+        [&](std::span<const TeacherGapMove* const> group) {
           if (group.empty() || tried >= try_limit || out_of_time()) return false;
-          if (trade(group)) return true;
+          if (apply(group)) return true;
           if (group.size() == 1) {
-            const TeacherGapSwap& candidate = *group.front();
-            const GridCell& first = movable.at(candidate.first).target;
-            const GridCell& second = movable.at(candidate.second).target;
-            refused.insert({candidate.first, candidate.second, first.column, first.row, second.column, second.row});
+            refused.insert(refusal(*group.front()));
             return false;
           }
           const std::size_t half = group.size() / 2;
@@ -220,19 +281,29 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
           const bool back = settle(group.subspan(half));
           return front || back;
         };
-    // Trades that share no teacher and no class cannot change each other's gaps, so the best
-    // of them go through one check together.
-    std::vector<const TeacherGapSwap*> batch;
+    // Moves that share no teacher and no class cannot change each other's gaps, so the best
+    // of them go through one check together. The compiled screen refuses for the pass, without
+    // a check, the moves that would break a rule it knows or leave the plan no better, so that
+    // the check sees mostly moves it takes.
+    const std::unique_ptr<CompiledMoveScreen> screen = CompiledMoveScreen::of(planner_, frontier_ids);
+    std::vector<const TeacherGapMove*> batch;
     QSet<QString> busy;
-    for (const TeacherGapSwap& candidate : candidates) {
+    for (const TeacherGapMove& candidate : candidates) {
       if (batch.size() >= TEACHER_GAP_BATCH) break;
-      QStringList touched =
-          sides.at(candidate.first).teachers + sides.at(candidate.first).targets + sides.at(candidate.second).teachers;
+      const SwapSide& first = sides.at(candidate.first);
+      QStringList touched = first.teachers + first.targets;
+      if (!candidate.second.isEmpty()) touched += sides.at(candidate.second).teachers;
       if (std::any_of(touched.begin(), touched.end(), [&](const QString& id) { return busy.contains(id); })) continue;
+      if (screen && (candidate.second.isEmpty()
+                         ? screen->move(candidate.first, candidate.cell)
+                         : screen->trade(candidate.first, candidate.second)) == CompiledMoveScreen::Verdict::Refused) {
+        refused.insert(refusal(candidate));
+        continue;
+      }
       busy.unite(QSet<QString>(touched.begin(), touched.end()));
       batch.push_back(&candidate);
     }
-    // Each round takes a trade or refuses one for good, until none is left.
+    // Each round takes a move or refuses one for good, until none is left.
     if (batch.empty()) break;
     settle(batch);
   }

@@ -1,5 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/compaction_phase.h"
+#include "application/planning/engine/compiled_move_screen.h"
+#include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "tests/application/planning/batch_fixture.h"
@@ -327,6 +329,109 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   EXPECT_EQ(optimal_list, entry_records);
 }
 
+// The relocations of a large plan report as they go, a line for each batch of records tried,
+// and leave the passes after them their share of the time: with none left they try nothing.
+TEST_F(QualityMoveTest, TheRelocationsReportAsTheyGoAndLeaveTheLaterPassesTheirShare) {
+  for (const double left_s : {60.0, 0.0}) {
+    HandPlaced fresh;
+    for (const char* class_id : {"k1", "k3"}) {
+      for (int day = 1; day <= 5; ++day) {
+        for (int lesson = 1; lesson <= 6; ++lesson) {
+          fresh.taught(QStringLiteral("%1-%2-%3").arg(class_id).arg(day).arg(lesson),
+                       QStringLiteral("t%1%2").arg(class_id).arg(lesson), QStringLiteral("d%1").arg(day),
+                       QStringLiteral("l%1").arg(lesson), class_id);
+        }
+      }
+    }
+    int reports = 0;
+    IncrementalPlacementPlanner& moves = fresh.planner(
+        PlannerStrategy::normal(),
+        {.remaining_time_s = [left_s]() -> std::optional<double> { return left_s; },
+         .progress = [&](int, int, const QString& stage) { reports += stage == "Minőségjavítás 1/1" ? 1 : 0; }});
+    std::vector<PlannedAssignment> list = fresh.records();
+    ASSERT_EQ(list.size(), 60);
+    QualityPhase(moves).improve_profile_quality("p", list, 60);
+    // 60 records: one line after the first 50, one when all are tried.
+    EXPECT_EQ(reports, left_s > 0.0 ? 2 : 0) << left_s;
+    fresh.expect_records_match(list);
+  }
+}
+
+// The compiled screen admits a move exactly when the whole-plan check takes it: a closed hour,
+// a room already taken, a class day made worse and a teacher's daily maximum refuse it.
+TEST_F(QualityMoveTest, TheCompiledScreenAdmitsAMoveExactlyWhenTheWholePlanCheckTakesIt) {
+  struct Case {
+    const char* name;
+    QString card;
+    QString partner;  // empty: the card moves to the cell
+    GridCell cell;
+    bool taken;
+    std::function<void(HandPlaced&)> build;
+  };
+  const auto monday = [](HandPlaced& t) { t.teacher_waiting_on_monday(/*whole_week=*/false); };
+  const auto tuesday_gap = [](HandPlaced& t) {
+    t.taught("e", "t3", "d1", "l1");
+    t.taught("a", "t1", "d1", "l2");
+    t.taught("g", "t3", "d2", "l1");
+    t.taught("h", "t1", "d2", "l1", "k3");
+    t.taught("i", "t1", "d2", "l3", "k3");
+  };
+  const auto closed_hour = [&](HandPlaced& t) {
+    monday(t);
+    t.school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                      {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+  };
+  const auto room_taken = [&](HandPlaced& t) {
+    monday(t);
+    t.school.project.lesson_cards.mutable_at("x").set_rooms({"r1"});
+    t.taught("r", "t4", "d1", "l2", "k3");
+    t.school.project.lesson_cards.mutable_at("r").set_rooms({"r1"});
+  };
+  const auto daily_maximum = [&](HandPlaced& t) {
+    tuesday_gap(t);
+    t.school.add_rule("max", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory", {{"max_lessons_per_day", 2}});
+  };
+  const GridCell tuesday_second{.row = 1, .column = 1};
+  const std::vector<Case> cases{
+      {"a free trade", "x", "y", {}, true, monday},
+      {"a closed hour", "x", "y", {}, false, closed_hour},
+      {"a room already taken", "x", "y", {}, false, room_taken},
+      {"a later class day", "x", "", {.row = 3, .column = 0}, false, monday},
+      {"into the teacher's gap", "a", "", tuesday_second, true, tuesday_gap},
+      {"over the teacher's daily maximum", "a", "", tuesday_second, false, daily_maximum},
+  };
+  for (const Case& test : cases) {
+    HandPlaced fresh;
+    test.build(fresh);
+    IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
+    std::vector<PlannedAssignment> list = fresh.records();
+    QStringList ids;
+    for (const PlannedAssignment& record : list) ids.push_back(record.lesson_id);
+    const PlacementPreview entry = moves.evaluate_whole_plan();
+    ASSERT_TRUE(entry.errors.empty()) << test.name;
+    KeptPlan kept{.key = moves.authoritative_quality_key(entry)};
+    const std::unique_ptr<CompiledMoveScreen> screen = CompiledMoveScreen::of(moves, ids);
+    ASSERT_NE(screen, nullptr) << test.name;
+    const CompiledMoveScreen::Verdict verdict =
+        test.partner.isEmpty() ? screen->move(test.card, test.cell) : screen->trade(test.card, test.partner);
+    EXPECT_EQ(verdict, test.taken ? CompiledMoveScreen::Verdict::Admitted : CompiledMoveScreen::Verdict::Refused)
+        << test.name;
+
+    const auto record_of = [&](const QString& id) {
+      return *std::find_if(list.begin(), list.end(), [&](const PlannedAssignment& r) { return r.lesson_id == id; });
+    };
+    const OrderedMap<QString, Placement> saved = fresh.workspace().placements();
+    std::vector<PlannedAssignment> changed;
+    PlannedAssignment moved = record_of(test.card);
+    moved.target = test.cell;
+    const bool placed = test.partner.isEmpty() ? moves.move_assignment(moved, test.cell)
+                                               : quality_moves::trade_cells(moves, record_of(test.card),
+                                                                            record_of(test.partner), "", changed);
+    ASSERT_TRUE(placed) << test.name;
+    EXPECT_EQ(moves.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak), test.taken) << test.name;
+  }
+}
+
 // The class day stays whole and even, so only a trade inside it can take t1's wait away.
 TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGap) {
   teacher_waiting_on_monday(/*whole_week=*/true);
@@ -360,7 +465,9 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
   EXPECT_EQ(QualityPhase(moves).close_teacher_gaps("p", list, key, 3), key);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
-  EXPECT_EQ(moves.explored_targets, 2);  // "x" or "z" with "y": each refused by the whole-plan check
+  // "x" or "z" with "y", or either of them moved beside the other: the compiled screen
+  // refuses each before any whole-plan check.
+  EXPECT_EQ(moves.explored_targets, 0);
 }
 
 // The pass spends its share of the time the run has left: none, and it tries nothing.
@@ -380,31 +487,83 @@ TEST_F(QualityMoveTest, TheTeacherGapPassSpendsOnlyItsShareOfTheTimeLeft) {
 
 // Trades of different classes and teachers go through one whole-plan check together; when
 // that check refuses them, each is tried alone, so the one that keeps every rule still stays.
+// A refusal the compiled screen sees (t1's closed hour) costs no check at all, and the plan
+// ends as the checks alone would leave it: k3's trade made, k1's day as it was.
 TEST_F(QualityMoveTest, TeacherGapTradesAreCheckedTogetherAndAloneWhenRefusedTogether) {
-  for (const bool closed : {false, true}) {
+  enum class Refusal { None, ClosedHour, AfternoonLoad };
+  struct Case {
+    const char* name;
+    Refusal refusal;
+    int gaps_left;
+    int checks;
+    int accepted;
+  };
+  // Together: one check. The afternoon limit, which only the whole-plan check knows, refuses
+  // x's trade with y: then k3's trade alone (kept) and x's alone (refused), and in the next
+  // round y's trade with z, which t1's afternoon keeps to one lesson.
+  const std::vector<Case> cases{{"none", Refusal::None, 0, 1, 1},
+                                {"closed hour", Refusal::ClosedHour, 2, 1, 1},
+                                {"afternoon load", Refusal::AfternoonLoad, 0, 4, 2}};
+  for (const Case& test : cases) {
     HandPlaced fresh;
     fresh.teacher_waiting_on_monday(/*whole_week=*/false);
     fresh.taught("u", "t4", "d1", "l1", "k3");
     fresh.taught("v", "t5", "d1", "l2", "k3");
     fresh.taught("w", "t4", "d1", "l3", "k3");
-    if (closed) {
+    if (test.refusal == Refusal::ClosedHour) {
       fresh.school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
                             {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+    }
+    if (test.refusal == Refusal::AfternoonLoad) {
+      fresh.school.project.schedule_profiles.mutable_at("p").afternoon_start_period_id = "l2";
+      fresh.school.add_rule("afternoon", "afternoon_load_limit", {.teachers = {"t1"}}, "mandatory",
+                            {{"metric", "daily_periods"}, {"maximum", 1}, {"week_mode", "every"}});
     }
     IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
     std::vector<PlannedAssignment> list = fresh.records();
     const PlanQualityKey before = fresh.current_key();
-    ASSERT_EQ(before.measures[8], 4) << closed;  // t1's and t4's gaps, in both weeks
+    ASSERT_EQ(before.measures[8], 4) << test.name;  // t1's and t4's gaps, in both weeks
+    ASSERT_TRUE(moves.evaluate_whole_plan().errors.empty()) << test.name;
     const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 6);
-    EXPECT_EQ(after, fresh.current_key()) << closed;
-    EXPECT_EQ(after.measures[8], closed ? 2 : 0) << closed;
-    EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty()) << closed;
-    // Together: one check. Refused together: then k3's trade alone, which stays, and each
-    // of k1's two, which t1's closed hour refuses.
-    EXPECT_EQ(moves.explored_targets, closed ? 4 : 1) << closed;
-    EXPECT_EQ(moves.lns_improvements, 1) << closed;
+    EXPECT_EQ(after, fresh.current_key()) << test.name;
+    EXPECT_EQ(after.measures[8], test.gaps_left) << test.name;
+    EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty()) << test.name;
+    EXPECT_EQ(moves.explored_targets, test.checks) << test.name;
+    EXPECT_EQ(moves.lns_improvements, test.accepted) << test.name;
+    if (test.refusal == Refusal::ClosedHour) {
+      EXPECT_EQ((QStringList{fresh.slot_of("x"), fresh.slot_of("y"), fresh.slot_of("z")}),
+                (QStringList{"l1", "l2", "l3"}));
+      EXPECT_EQ((QStringList{fresh.slot_of("u"), fresh.slot_of("v")}), (QStringList{"l2", "l1"}));
+    }
     fresh.expect_records_match(list);
   }
+}
+
+// No trade of t1's lessons keeps both classes' days (k3 has no other lesson, and k1's Tuesday
+// lesson would meet t1's first one), but k1's last Monday lesson fits t1's Tuesday gap: both
+// class days stay whole and the week as even.
+TEST_F(QualityMoveTest, ALessonMovesIntoItsTeachersGapWhereNoTradeCloses) {
+  taught("e", "t3", "d1", "l1");
+  taught("a", "t1", "d1", "l2");
+  taught("g", "t3", "d2", "l1");
+  taught("h", "t1", "d2", "l1", "k3");
+  taught("i", "t1", "d2", "l3", "k3");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  ASSERT_EQ(before.measures[8], 2);  // t1's Tuesday gap, in week A and in week B
+  const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 5);
+  EXPECT_EQ(after, current_key());
+  EXPECT_EQ(after.measures[8], 0);
+  for (std::size_t measure = 0; measure < 8; ++measure) EXPECT_EQ(after.measures[measure], before.measures[measure]);
+  EXPECT_EQ(day_of("a"), "d2");
+  EXPECT_EQ(slot_of("a"), "l2");
+  EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
+  bool noted = false;
+  for (const PlannedAssignment& record : list)
+    noted = noted || record.message == "Tanári lyukasóra javítása áthelyezéssel";
+  EXPECT_TRUE(noted);
+  expect_records_match(list);
 }
 
 TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothingUnderQuick) {

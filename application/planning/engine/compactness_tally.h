@@ -1,0 +1,123 @@
+#pragma once
+
+#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/order_counts.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+// What one bucket of a compactness model holds now and what it costs.
+struct BucketState : OrderCounts {
+  std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson
+  CompactnessMeasures cost{};
+};
+
+inline CompactnessMeasures added(CompactnessMeasures left, const CompactnessMeasures& right) {
+  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] += right[tier];
+  return left;
+}
+inline CompactnessMeasures subtracted(CompactnessMeasures left, const CompactnessMeasures& right) {
+  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] -= right[tier];
+  return left;
+}
+
+// The buckets of a compactness model as lessons come and go: the searches on the compiled
+// problem add and take away what a unit's start contributes and measure the buckets it
+// touched, each measure counted as the plan's quality counts it.
+class CompactnessTally {
+ public:
+  explicit CompactnessTally(const CompactnessModel& model) : model_(model), buckets_(model.buckets.size()) {}
+
+  void add(const QualityContribution& contribution, int sign);
+  // The bucket's cost from what it holds (a class week after its days' lessons).
+  void measure(int bucket);
+  const BucketState& state(int bucket) const { return buckets_[static_cast<std::size_t>(bucket)]; }
+  const CompactnessMeasures& cost(int bucket) const { return state(bucket).cost; }
+  std::size_t size() const { return buckets_.size(); }
+  // The sum of every bucket's cost.
+  CompactnessMeasures total() const;
+
+ private:
+  const CompactnessModel& model_;
+  std::vector<BucketState> buckets_;
+};
+
+// The searches call these in their innermost loops: they stay inline.
+inline void CompactnessTally::add(const QualityContribution& contribution, int sign) {
+  BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
+  state.add(contribution.orders, sign);
+  if (contribution.orders == 0) return;
+  const std::pair<int, int> span{std::countr_zero(contribution.orders), 31 - std::countl_zero(contribution.orders)};
+  if (sign > 0) {
+    state.spans.insert(std::upper_bound(state.spans.begin(), state.spans.end(), span), span);
+  } else {
+    const auto found = std::lower_bound(state.spans.begin(), state.spans.end(), span);
+    if (found != state.spans.end() && *found == span) state.spans.erase(found);
+  }
+}
+
+inline void CompactnessTally::measure(int bucket) {
+  const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
+  BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
+  state.cost = {};
+  switch (model.kind) {
+    case QualityBucket::Kind::ClassDay:
+      state.cost[ClassGapTier] = gaps_of(state.orders);
+      state.cost[LateStartTier] =
+          state.orders == 0 ? 0 : std::max(0, std::countr_zero(state.orders) - model.first_regular_order);
+      break;
+    case QualityBucket::Kind::TeacherDay:
+      state.cost[TeacherGapTier] = gaps_of(state.orders);
+      break;
+    case QualityBucket::Kind::TeacherMinimumDay:
+      state.cost[TeacherMinimumTier] = state.lessons == 0 ? 0 : std::max(0, model.limit - state.lessons);
+      break;
+    case QualityBucket::Kind::TeacherDailyMaxDay:
+      state.cost[HardLimitTier] = std::max(0, state.lessons - model.limit);
+      break;
+    case QualityBucket::Kind::TeacherWeekDays:
+      state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
+      break;
+    case QualityBucket::Kind::ClassDailyMaxDay:
+      state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
+      break;
+    case QualityBucket::Kind::TeacherConsecutiveDay:
+      state.cost[HardLimitTier] = std::max(0, longest_run_of(state.orders) - model.limit);
+      break;
+    case QualityBucket::Kind::ClassGapLimitDay:
+      state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);
+      break;
+    case QualityBucket::Kind::SubjectDay: {
+      int adjacent = 0;
+      for (std::size_t k = 1; k < state.spans.size(); ++k)
+        adjacent += state.spans[k].first == state.spans[k - 1].second + 1;
+      state.cost[SubjectCrowdingTier] = std::max(0, state.lessons - model.daily_cap) * 3 + adjacent * 4;
+      break;
+    }
+    case QualityBucket::Kind::ClassWeek: {
+      if (model.days.size() < 2) break;
+      int lightest = -1;
+      int heaviest = 0;
+      for (const int day : model.days) {
+        const int load = std::popcount(buckets_[static_cast<std::size_t>(day)].orders);
+        lightest = lightest < 0 ? load : std::min(lightest, load);
+        heaviest = std::max(heaviest, load);
+      }
+      const int spread = heaviest - lightest;
+      state.cost[WeeklyBalanceTier] = std::max(0, spread - 1) * 10 + std::max(0, spread - 2) * 100;
+      break;
+    }
+  }
+}
+
+inline CompactnessMeasures CompactnessTally::total() const {
+  CompactnessMeasures sum{};
+  for (const BucketState& state : buckets_) sum = added(sum, state.cost);
+  return sum;
+}
+
+}  // namespace zorvek
