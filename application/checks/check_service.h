@@ -224,9 +224,6 @@ class CheckService {
   std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project, const RealtimeInputs& inputs);
   std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project) { return realtime_issues(project, {}); }
   PlacementPreview preview_project_change(const ProjectAggregate& candidate);
-  // The active rules through the rule service, plus the run-time after-source rules, by id.
-  QList<TimetableRule> scoped_preview_rules(const ProjectAggregate& project, const PlacementFact& scope,
-                                            PlacementFeasibilityIndex* index);
   std::vector<CheckIssue> scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
                                              const QString& card_id, PlacementFeasibilityIndex* index,
                                              const PlacementFact& scope, const PlacementFact* moving);

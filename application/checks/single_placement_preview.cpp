@@ -47,6 +47,23 @@ int active_site_count(const ProjectAggregate& project) {
   return count;
 }
 
+// The active rules that the rule service (or the index, for the scope) lists, then the
+// run-time after-source rules, by id. They point into the lists, which the caller keeps:
+// every previewed cell reads them twice, and copying the rules each time was a seventh of
+// the preview.
+std::vector<const TimetableRule*> preview_rules_by_id(const QList<TimetableRule>& listed,
+                                                      const QList<TimetableRule>& effective) {
+  std::vector<const TimetableRule*> rules;
+  rules.reserve(static_cast<std::size_t>(listed.size()));
+  for (const TimetableRule& rule : listed) rules.push_back(&rule);
+  for (const TimetableRule& rule : effective) {
+    if (rule.id.startsWith(AFTER_SOURCE_RULE_PREFIX)) rules.push_back(&rule);
+  }
+  std::stable_sort(rules.begin(), rules.end(),
+                   [](const TimetableRule* a, const TimetableRule* b) { return code_point_less(a->id, b->id); });
+  return rules;
+}
+
 void split_into(PlacementPreview& preview, std::vector<CheckIssue> issues) {
   for (CheckIssue& issue : issues) {
     if (issue.severity == u"error") {
@@ -79,17 +96,6 @@ bool CheckService::places_card(const ProjectAggregate& project, const QString& c
   return project.placements.contains(card_id);
 }
 
-QList<TimetableRule> CheckService::scoped_preview_rules(const ProjectAggregate& project, const PlacementFact& scope,
-                                                        PlacementFeasibilityIndex* index) {
-  QList<TimetableRule> rules = index ? index->relevant_rules(scope) : rules_->rules(false);
-  for (const TimetableRule& rule : effective_rules(project)) {
-    if (rule.id.startsWith(AFTER_SOURCE_RULE_PREFIX)) rules.push_back(rule);
-  }
-  std::stable_sort(rules.begin(), rules.end(),
-                   [](const TimetableRule& a, const TimetableRule& b) { return code_point_less(a.id, b.id); });
-  return rules;
-}
-
 std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
                                                          const QString& card_id, PlacementFeasibilityIndex* index,
                                                          const PlacementFact& scope, const PlacementFact* moving) {
@@ -109,7 +115,10 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       if (issue.lesson_card_ids.contains(card_id)) issues.push_back(std::move(issue));
     }
   }
-  for (const TimetableRule& rule : scoped_preview_rules(project, scope, index)) {
+  const QList<TimetableRule> listed = index ? index->relevant_rules(scope) : rules_->rules(false);
+  const QList<TimetableRule> effective = effective_rules(project);
+  for (const TimetableRule* judged : preview_rules_by_id(listed, effective)) {
+    const TimetableRule& rule = *judged;
     if (!scoped_rule_type(rule.rule_type) || !rule_matches_fact_scope(project, rule, scope)) continue;
     std::vector<CheckIssue> found;
     if (index != nullptr) {
