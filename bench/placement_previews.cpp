@@ -2,14 +2,22 @@
 // school. Targets: one single-placement preview under 1 ms (the median over many cells of
 // many cards, with the live index as the editing session keeps it) and the whole
 // drag-preview matrix of one card under 50 ms (over a fresh clone of the index, as the
-// preview worker gets it once per revision).
+// preview worker gets it once per revision). The candidate lists of one neighbourhood of the
+// exact coverage repair on the realistic 1,400-lesson school are built from such previews:
+// that run shows what they cost the planner.
 
 #include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/preview_matrix.h"
 #include "application/checks/timetable_read_service.h"
+#include "application/planning/engine/coverage_neighbourhood.h"
+#include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/units/linked_planning_units.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_layout.h"
 #include "bench/largest_demo_school.h"
+#include "tools/tight_school/tight_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,9 +147,55 @@ void BM_PreviewMatrixFromScratch(benchmark::State& state) {
   }
 }
 
+// The candidate domains of one neighbourhood as the normal budget's coverage repair builds
+// them before its solve: six lessons spread over the planted 1,400-lesson school taken out,
+// with the placed lessons that compete with them freed up to the neighbourhood limit.
+void BM_NeighbourhoodCandidateDomains(benchmark::State& state) {
+  constexpr int NEIGHBOURHOOD_LIMIT = 240;
+  constexpr int DEFERRED_LESSONS = 6;
+  const tight_school::TightSchool school = tight_school::build_tight_school(tight_school::tight_school_1400());
+  PlanningWorkspace session(school.planted);
+  const ProjectAggregate& project = session.project();
+  QStringList placed;
+  for (const auto& [id, placement] : project.placements) placed.push_back(id);
+  QStringList deferred;
+  for (int taken = 0; taken < DEFERRED_LESSONS; ++taken) {
+    deferred.push_back(placed[(taken * placed.size()) / DEFERRED_LESSONS]);
+  }
+  QHash<QString, QStringList> unit_of;
+  for (const LinkedPlanningUnit& unit :
+       linked_planning_units(project, session.active_rules(), placed, std::nullopt).first) {
+    for (const QString& id : unit.lesson_ids) unit_of.insert(id, unit.lesson_ids);
+  }
+  for (const QString& id : deferred) placed.removeAll(id);
+  const auto resources_of = [&project](const QString& id) {
+    const LessonCard& card = project.lesson_cards.at(id);
+    QStringList classes = card.all_class_ids();
+    if (const Group* group = card.group_id ? project.groups.find(*card.group_id) : nullptr) {
+      classes += group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
+    }
+    return CoverageCardResources{.classes = classes, .teachers = card.all_teacher_ids(), .rooms = card.all_room_ids()};
+  };
+  const CoverageNeighbourhood neighbourhood = select_coverage_neighbourhood(
+      deferred, placed, resources_of, unit_of, NEIGHBOURHOOD_LIMIT, GLOBAL_FRONTIER_MIN_SIZE);
+  const QStringList lesson_ids = neighbourhood.deferred_ids + neighbourhood.freed_ids;
+  OrderedMap<QString, Placement> remaining = session.placements();
+  for (const QString& id : lesson_ids) remaining.erase(id);
+  session.restore_placements(remaining);
+  std::size_t candidates = 0;
+  for (auto _ : state) {
+    const PreparedGlobalPlacementDomains domains = prepare_global_placement_domains(session, lesson_ids);
+    candidates = 0;
+    for (const GlobalLessonAtom& atom : domains.atoms) candidates += atom.candidates.size();
+  }
+  state.counters["lessons"] = static_cast<double>(lesson_ids.size());
+  state.counters["candidates"] = static_cast<double>(candidates);
+}
+
 BENCHMARK(BM_SinglePlacementPreview)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PreviewMatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewMatrixFromScratch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeighbourhoodCandidateDomains)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace zorvek

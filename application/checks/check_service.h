@@ -224,14 +224,21 @@ class CheckService {
   std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project, const RealtimeInputs& inputs);
   std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project) { return realtime_issues(project, {}); }
   PlacementPreview preview_project_change(const ProjectAggregate& candidate);
-  // The active rules through the rule service, plus the run-time after-source rules, by id.
-  QList<TimetableRule> scoped_preview_rules(const ProjectAggregate& project, const PlacementFact& scope,
-                                            PlacementFeasibilityIndex* index);
   std::vector<CheckIssue> scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
                                              const QString& card_id, PlacementFeasibilityIndex* index,
                                              const PlacementFact& scope, const PlacementFact* moving);
   PlacementPreview builtin_placement_preview(const QString& card_id, const Placement& placement,
                                              const SinglePlacementContext& context);
+  // A single-placement preview judges its target over the owner's project as it stands,
+  // with the card's fact at the target: while the scope lives, that project counts the card
+  // as placed.
+  struct JudgedPlacement {
+    const ProjectAggregate* project = nullptr;
+    QString card_id{};
+  };
+  class JudgedPlacementScope;
+  // Whether the project places the card, the card of the placement being judged included.
+  bool places_card(const ProjectAggregate& project, const QString& card_id) const;
   bool index_is_current(const PlacementFeasibilityIndex* index) const;
 
   std::vector<CheckIssue> evaluate_valid_rule(const ProjectAggregate& project,
@@ -321,6 +328,7 @@ class CheckService {
   std::shared_ptr<const CompoundPlanningGraph> graph_value_;
   std::optional<ConflictRulesKey> conflict_rules_key_;
   StudentConflictRules conflict_rules_value_;
+  std::optional<JudgedPlacement> judged_placement_;
 };
 
 }  // namespace zorvek

@@ -215,9 +215,8 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
     QStringList incomplete;
     for (const QString& class_id : source_classes) {
       const std::vector<const LessonCard*>& cards = sources->cards(class_id);
-      if (std::any_of(cards.begin(), cards.end(), [&](const LessonCard* card) {
-            return may_meet(*card) && !project.placements.contains(card->id);
-          })) {
+      if (std::any_of(cards.begin(), cards.end(),
+                      [&](const LessonCard* card) { return may_meet(*card) && !places_card(project, card->id); })) {
         incomplete << class_id;
       }
     }

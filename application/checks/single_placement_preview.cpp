@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -46,6 +47,23 @@ int active_site_count(const ProjectAggregate& project) {
   return count;
 }
 
+// The active rules that the rule service (or the index, for the scope) lists, then the
+// run-time after-source rules, by id. They point into the lists, which the caller keeps:
+// every previewed cell reads them twice, and copying the rules each time was a seventh of
+// the preview.
+std::vector<const TimetableRule*> preview_rules_by_id(const QList<TimetableRule>& listed,
+                                                      const QList<TimetableRule>& effective) {
+  std::vector<const TimetableRule*> rules;
+  rules.reserve(static_cast<std::size_t>(listed.size()));
+  for (const TimetableRule& rule : listed) rules.push_back(&rule);
+  for (const TimetableRule& rule : effective) {
+    if (rule.id.startsWith(AFTER_SOURCE_RULE_PREFIX)) rules.push_back(&rule);
+  }
+  std::stable_sort(rules.begin(), rules.end(),
+                   [](const TimetableRule* a, const TimetableRule* b) { return code_point_less(a->id, b->id); });
+  return rules;
+}
+
 void split_into(PlacementPreview& preview, std::vector<CheckIssue> issues) {
   for (CheckIssue& issue : issues) {
     if (issue.severity == u"error") {
@@ -58,15 +76,24 @@ void split_into(PlacementPreview& preview, std::vector<CheckIssue> issues) {
 
 }  // namespace
 
-QList<TimetableRule> CheckService::scoped_preview_rules(const ProjectAggregate& project, const PlacementFact& scope,
-                                                        PlacementFeasibilityIndex* index) {
-  QList<TimetableRule> rules = index ? index->relevant_rules(scope) : rules_->rules(false);
-  for (const TimetableRule& rule : effective_rules(project)) {
-    if (rule.id.startsWith(AFTER_SOURCE_RULE_PREFIX)) rules.push_back(rule);
-  }
-  std::stable_sort(rules.begin(), rules.end(),
-                   [](const TimetableRule& a, const TimetableRule& b) { return code_point_less(a.id, b.id); });
-  return rules;
+// Counts the previewed card as placed in the judged project while it lives; every exit, an
+// exception included, puts back what was counted before.
+class CheckService::JudgedPlacementScope {
+ public:
+  JudgedPlacementScope(CheckService& checks, const ProjectAggregate& project, const QString& card_id)
+      : checks_(checks), previous_(std::exchange(checks.judged_placement_, JudgedPlacement{&project, card_id})) {}
+  ~JudgedPlacementScope() { checks_.judged_placement_ = std::move(previous_); }
+  JudgedPlacementScope(const JudgedPlacementScope&) = delete;
+  JudgedPlacementScope& operator=(const JudgedPlacementScope&) = delete;
+
+ private:
+  CheckService& checks_;
+  std::optional<JudgedPlacement> previous_;
+};
+
+bool CheckService::places_card(const ProjectAggregate& project, const QString& card_id) const {
+  if (judged_placement_ && judged_placement_->project == &project && judged_placement_->card_id == card_id) return true;
+  return project.placements.contains(card_id);
 }
 
 std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
@@ -88,7 +115,10 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       if (issue.lesson_card_ids.contains(card_id)) issues.push_back(std::move(issue));
     }
   }
-  for (const TimetableRule& rule : scoped_preview_rules(project, scope, index)) {
+  const QList<TimetableRule> listed = index ? index->relevant_rules(scope) : rules_->rules(false);
+  const QList<TimetableRule> effective = effective_rules(project);
+  for (const TimetableRule* judged : preview_rules_by_id(listed, effective)) {
+    const TimetableRule& rule = *judged;
     if (!scoped_rule_type(rule.rule_type) || !rule_matches_fact_scope(project, rule, scope)) continue;
     std::vector<CheckIssue> found;
     if (index != nullptr) {
@@ -235,13 +265,19 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
     return fast;
   }
 
-  ProjectAggregate candidate = live;
-  candidate.placements.insert_or_assign(card_id, placement);
+  // The target is judged over the owner's project itself: the card's fact stands at the
+  // target and the judged scope counts the card as placed, which is all a copy with the card
+  // moved would change. Only a changed week needs a project of its own, as the rules and
+  // pairs derived from the cards follow the week.
+  std::optional<ProjectAggregate> week_candidate;
   if (context.week_mode && *context.week_mode != card->week_mode) {
+    week_candidate = live;
+    week_candidate->placements.insert_or_assign(card_id, placement);
     LessonCard changed = *card;
     changed.week_mode = *context.week_mode;
-    candidate.lesson_cards.insert_or_assign(card_id, std::move(changed));
+    week_candidate->lesson_cards.insert_or_assign(card_id, std::move(changed));
   }
+  const ProjectAggregate& candidate = week_candidate ? *week_candidate : live;
 
   std::vector<PlacementFact> own_facts;
   if (context.existing_facts == nullptr) own_facts = placement_facts(live);
@@ -256,12 +292,15 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
     candidate_facts.push_back(&candidate_fact);
   }
 
-  const std::vector<CheckIssue> terminal =
-      terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
   const PlacementPreview builtin = builtin_placement_preview(
       card_id, placement, {.week_mode = context.week_mode, .existing_facts = &existing, .index = index});
-  const std::vector<CheckIssue> moved =
-      scoped_rule_issues(candidate, candidate_facts, card_id, index, candidate_fact, &candidate_fact);
+  std::vector<CheckIssue> terminal;
+  std::vector<CheckIssue> moved;
+  {
+    const JudgedPlacementScope judged(*this, candidate, card_id);
+    terminal = terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
+    moved = scoped_rule_issues(candidate, candidate_facts, card_id, index, candidate_fact, &candidate_fact);
+  }
 
   std::vector<CheckIssue> baseline;
   const PlacementFeasibilityIndex::BaselineKey key{card_id, candidate_fact.profile_id};

@@ -75,11 +75,7 @@ PlanningWorkspace::~PlanningWorkspace() = default;
 
 const ProjectAggregate& PlanningWorkspace::project() const { return owner_->project(); }
 
-void PlanningWorkspace::set_view(const PlanningView& view) {
-  if (view == view_) return;
-  view_ = view;
-  starts_.reset();
-}
+void PlanningWorkspace::set_view(const PlanningView& view) { view_ = view; }
 
 const ProfileGrid& PlanningWorkspace::grid(const QString& profile_id) const {
   std::unique_ptr<ProfileGrid>& found = grids_[profile_id];
@@ -90,7 +86,9 @@ const ProfileGrid& PlanningWorkspace::grid(const QString& profile_id) const {
 const ProfileGrid& PlanningWorkspace::viewed_grid() const { return grid(view_.profile_id); }
 
 const std::map<GridCell, QStringList, GridCellLess>& PlanningWorkspace::all_grid_starts() const {
-  if (starts_) return *starts_;
+  const auto kept =
+      std::find_if(starts_.begin(), starts_.end(), [this](const ViewStarts& entry) { return entry.view == view_; });
+  if (kept != starts_.end()) return kept->starts;
   struct Entry {
     int stack_order;
     QString card_id;
@@ -116,8 +114,7 @@ const std::map<GridCell, QStringList, GridCellLess>& PlanningWorkspace::all_grid
     QStringList& ids = starts[cell];
     for (const Entry& entry : list) ids.push_back(entry.card_id);
   }
-  starts_ = std::move(starts);
-  return *starts_;
+  return starts_.emplace_back(ViewStarts{.view = view_, .starts = std::move(starts)}).starts;
 }
 
 bool PlanningWorkspace::move_lesson(const QString& lesson_id, GridTarget target, const QString& profile_id,
@@ -165,12 +162,12 @@ std::vector<Placement> PlanningWorkspace::ordered_placements() const {
 
 void PlanningWorkspace::rebuild_caches() {
   facts_.rebuild(project(), owner_->domain_revision());
-  starts_.reset();
+  starts_.clear();
 }
 
 void PlanningWorkspace::placements_changed(const std::vector<PlacementDiff>& changes) {
   facts_.patch(project(), owner_->domain_revision(), changes);
-  starts_.reset();
+  starts_.clear();
 }
 
 }  // namespace zorvek

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,7 +68,9 @@ class PlanningWorkspace {
   const ProfileGrid& viewed_grid() const;
   const ProfileGrid& grid(const QString& profile_id) const;
   // Every card starting in each cell of the viewed grid in the viewed teaching period,
-  // in stack order; empty while the viewed week lies outside the viewed period.
+  // in stack order; empty while the viewed week lies outside the viewed period. The starts
+  // of each view are kept until the placements change, so a view shown again reads them at
+  // once and a reference stays valid across view changes.
   const std::map<GridCell, QStringList, GridCellLess>& all_grid_starts() const;
 
   // Whether automatic planning must keep a room for every lesson, and who answers that.
@@ -102,7 +105,12 @@ class PlanningWorkspace {
   PlacementFactSet facts_;
   PlanningView view_;
   mutable std::map<QString, std::unique_ptr<ProfileGrid>> grids_;
-  mutable std::optional<std::map<GridCell, QStringList, GridCellLess>> starts_;
+  struct ViewStarts {
+    PlanningView view;
+    std::map<GridCell, QStringList, GridCellLess> starts;
+  };
+  // Node-based, so that adding the starts of another view moves none of those handed out.
+  mutable std::list<ViewStarts> starts_;
 };
 
 }  // namespace zorvek
