@@ -61,6 +61,19 @@ ProjectAggregate school_of(const CheckCase& test) {
   return school.valid_project();
 }
 
+// Every card on the workspace's grid recorded as placed by the run, at its cell.
+ConstructionState planned_state(const PlanningWorkspace& workspace, int total) {
+  ConstructionState state{.total = total};
+  for (const Placement& placement : workspace.ordered_placements()) {
+    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
+                                 .profile_id = "p",
+                                 .target = *workspace.grid("p").start_cell(placement),
+                                 .status = "allowed"});
+    state.completed.insert(placement.lesson_card_id);
+  }
+  return state;
+}
+
 // t2 may teach on Monday's fourth lesson alone, or also on its first three.
 const std::vector<std::tuple<QString, int, QString, QString>> T2_MONDAY_ONLY{{"t2", 2, "07:00", "16:00"},
                                                                              {"t2", 3, "07:00", "16:00"},
@@ -171,14 +184,7 @@ TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace)
        .stays = false,
        .traded = ""});
   PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
-  ConstructionState state{.total = 3};
-  for (const Placement& placement : workspace.ordered_placements()) {
-    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
-                                 .profile_id = "p",
-                                 .target = *workspace.grid("p").start_cell(placement),
-                                 .status = "allowed"});
-    state.completed.insert(placement.lesson_card_id);
-  }
+  ConstructionState state = planned_state(workspace, 3);
   DeferredByProfile deferred;
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
@@ -211,14 +217,7 @@ TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
                                         .traded = ""});
   project.placements.erase("w");
   PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
-  ConstructionState state{.total = 4};
-  for (const Placement& placement : workspace.ordered_placements()) {
-    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
-                                 .profile_id = "p",
-                                 .target = *workspace.grid("p").start_cell(placement),
-                                 .status = "allowed"});
-    state.completed.insert(placement.lesson_card_id);
-  }
+  ConstructionState state = planned_state(workspace, 4);
   DeferredByProfile deferred;
   deferred.add("p", "w");
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
