@@ -164,8 +164,10 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
                                                                           const QSet<QString>& mendable,
                                                                           const QSet<QString>& waiting,
                                                                           std::vector<PlannedAssignment>& assignments) {
-  // The check runs at the deadline too, and what it keeps here no later phase has to place.
-  if (options_.is_cancelled && options_.is_cancelled()) return std::nullopt;
+  // Finding the cards other places is a search, which the check runs only while the run has
+  // time left: at the deadline the check takes them back, and on a loaded machine its
+  // repetitions of this search would outlast the deadline several times over.
+  if (stop_signalled()) return std::nullopt;
   // Without a card to keep, the take-backs go through the kept problem only when it is at hand,
   // so that it stays at hand for the next repetition.
   if (mendable.isEmpty() && !compiled_problems_.holds(*this, frontier_ids)) return std::nullopt;

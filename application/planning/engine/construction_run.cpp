@@ -23,15 +23,18 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   ConstructionRunContext context;
   context.requested = sorted_distinct(lesson_ids);
   context.state.total = static_cast<int>(context.requested.size());
+  sort_out_unplannable(context);
+  index_schedulable(context);
+  // On a loaded machine the share shrinks as much as the machine has slowed the planner: the
+  // previews slow down as much as the chains, but the chains, the walk and the check after
+  // them need their time whatever the construction placed.
   if (strategy_.identifier == u"quick" && options_.remaining_time_s) {
     if (const std::optional<double> remaining = options_.remaining_time_s()) {
       construction_end_ = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(*remaining * QUICK_CONSTRUCTION_TIME_SHARE));
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                              *remaining * QUICK_CONSTRUCTION_TIME_SHARE / machine_slowdown()));
     }
   }
-  sort_out_unplannable(context);
-  index_schedulable(context);
   context.continued = !options_.starting_assignments.empty();
   if (context.continued) {
     take_starting_plan(context);

@@ -47,6 +47,11 @@ int completion_iteration_limit(const QString& strategy) {
   return 40'000'000;
 }
 constexpr double COMPLETION_TIME_SHARE = 0.8;
+// What the closing of the students' days and the authoritative check after the walk take on
+// an idle machine, per 800 units, and the most of the time left that the chains and the walk
+// leave them however slow the machine is.
+constexpr double CHECK_TIME_S = 0.8;
+constexpr double CHECK_TIME_SHARE = 0.5;
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 
@@ -69,12 +74,20 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
 
   const CompiledPlanningProblem* problem = compiled_problems_.problem(*this, frontier_ids);
   if (!problem || stop_requested()) return;
+  // The chains and the walk share the time that the closing and the check after them do not
+  // need: on a loaded machine their fixed work takes several times as long, and without the
+  // time the check would run long past the deadline.
+  const double check_s =
+      CHECK_TIME_S * std::max(1.0, static_cast<double>(problem->units.size()) / 800.0) * machine_slowdown();
+  const auto time_before_check_s = [&]() -> std::optional<double> {
+    if (!options_.remaining_time_s) return std::nullopt;
+    const std::optional<double> remaining = options_.remaining_time_s();
+    if (!remaining) return std::nullopt;
+    return std::max(*remaining * (1.0 - CHECK_TIME_SHARE), *remaining - check_s);
+  };
   double limit_s = ejection_time_limit_s(strategy_.identifier);
-  if (options_.remaining_time_s) {
-    if (const std::optional<double> remaining = options_.remaining_time_s()) {
-      limit_s = std::min(limit_s, *remaining * EJECTION_TIME_SHARE);
-    }
-  }
+  if (const std::optional<double> left = time_before_check_s())
+    limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   const EjectionSearchResult found = ejection_search(*problem, EJECTION_ITERATION_LIMIT, [&] {
     return stop_signalled() || std::chrono::steady_clock::now() >= deadline;
@@ -83,11 +96,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   std::vector<int> starts = found.starts;
   if (!stop_requested()) {
     double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
-    if (options_.remaining_time_s) {
-      if (const std::optional<double> remaining = options_.remaining_time_s()) {
-        walk_s = std::min(walk_s, *remaining * COMPLETION_TIME_SHARE);
-      }
-    }
+    if (const std::optional<double> left = time_before_check_s())
+      walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
     const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
     const CompactnessModel& model = compiled_problems_.model(*this);
     // First the days are mended with every unit kept on the grid, which is quick while many

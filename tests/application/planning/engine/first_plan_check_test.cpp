@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -58,6 +59,19 @@ ProjectAggregate school_of(const CheckCase& test) {
                     "mandatory", {{"weekday", weekday}, {"start_time", from}, {"end_time", to}});
   }
   return school.valid_project();
+}
+
+// Every card on the workspace's grid recorded as placed by the run, at its cell.
+ConstructionState planned_state(const PlanningWorkspace& workspace, int total) {
+  ConstructionState state{.total = total};
+  for (const Placement& placement : workspace.ordered_placements()) {
+    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
+                                 .profile_id = "p",
+                                 .target = *workspace.grid("p").start_cell(placement),
+                                 .status = "allowed"});
+    state.completed.insert(placement.lesson_card_id);
+  }
+  return state;
 }
 
 // t2 may teach on Monday's fourth lesson alone, or also on its first three.
@@ -158,6 +172,32 @@ TEST(FirstPlanCheck, ACardNamedForAWholePlanRuleMovesInsteadOfLeaving) {
   }
 }
 
+// The search for another place is the check's one long step: at the deadline it is not
+// started, and the named card leaves as the check has it, while the whole plan keeps every rule.
+TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace) {
+  const ProjectAggregate project = school_of(
+      {.name = "no time left",
+       .lessons = {{"a", "t1", "k1", "d1", "l1"}, {"b", "t1", "k1", "d1", "l2"}, {"c", "t2", "k1", "d1", "l4"}},
+       .closed = T2_MONDAY_ONLY,
+       .teacher_minimum = 0,
+       .card = "c",
+       .stays = false,
+       .traded = ""});
+  PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+  ConstructionState state = planned_state(workspace, 3);
+  DeferredByProfile deferred;
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
+  planner.check_first_plan({"a", "b", "c"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  EXPECT_FALSE(workspace.project().placements.contains("c"));
+  EXPECT_TRUE(deferred.contains("c"));
+  EXPECT_FALSE(state.completed.contains("c"));
+  EXPECT_EQ(state.assignments.size(), 2U);
+}
+
 // Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
 // waits off the grid. Once c moves into the hole before it, w takes the fourth lesson.
 TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
@@ -177,14 +217,7 @@ TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
                                         .traded = ""});
   project.placements.erase("w");
   PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
-  ConstructionState state{.total = 4};
-  for (const Placement& placement : workspace.ordered_placements()) {
-    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
-                                 .profile_id = "p",
-                                 .target = *workspace.grid("p").start_cell(placement),
-                                 .status = "allowed"});
-    state.completed.insert(placement.lesson_card_id);
-  }
+  ConstructionState state = planned_state(workspace, 4);
   DeferredByProfile deferred;
   deferred.add("p", "w");
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
