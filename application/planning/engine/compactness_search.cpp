@@ -251,30 +251,13 @@ class CompactnessSearch {
   // reached in reached_ and the moves in layers_.
   bool clear_way_to(int unit, int to) {
     layers_.clear();
-    const int from = occupancy_.start_of(unit);
-    if (to == from || occupancy_.blocked(unit, to)) return false;
-    if (from >= 0) occupancy_.remove(unit);
-    const std::vector<int> in_way = occupancy_.clashes(unit, to);
-    if (in_way.size() > MOST_UNITS_CLEARED ||
-        std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
-      if (from >= 0) occupancy_.place(unit, from);
-      return false;
-    }
-    steps_.clear();
-    for (const int other : in_way) {
-      steps_.push_back({other, occupancy_.start_of(other), -1});
-      occupancy_.remove(other);
-    }
-    if (!occupancy_.free(unit, to)) {
-      for (const Step& step : steps_) occupancy_.place(step.unit, step.from);
-      if (from >= 0) occupancy_.place(unit, from);
-      return false;
-    }
-    occupancy_.place(unit, to);
-    steps_.push_back({unit, from, to});
-    measure_steps(false);
+    if (!evict_into(unit, occupancy_.start_of(unit), to, MOST_UNITS_CLEARED)) return false;
     reached_ = added(current_, delta_);
     layers_.push_back(steps_);
+    std::vector<int> in_way;
+    for (const Step& step : steps_) {
+      if (step.to < 0) in_way.push_back(step.unit);
+    }
     for (const int other : in_way) {
       int best = -1;
       CompactnessMeasures best_measures{};
@@ -453,12 +436,13 @@ class CompactnessSearch {
   }
 
   // The unit (off the grid, or at from) takes a start that nothing fixed holds; the units in
-  // its way leave the grid, unless one of them may not move.
-  bool evict_into(int unit, int from, int to) {
+  // its way leave the grid, unless one of them may not move or there are more than the most.
+  bool evict_into(int unit, int from, int to, std::size_t most_in_way = std::numeric_limits<std::size_t>::max()) {
     if (to < 0 || occupancy_.blocked(unit, to)) return false;
     if (from >= 0) occupancy_.remove(unit);
     std::vector<int> in_way = occupancy_.clashes(unit, to);
-    if (std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
+    if (in_way.size() > most_in_way ||
+        std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
       if (from >= 0) occupancy_.place(unit, from);
       return false;
     }
