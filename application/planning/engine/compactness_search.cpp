@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zorvek {
 namespace {
@@ -30,6 +31,8 @@ constexpr double LAST_TEMPERATURE = 20.0;
 // A walk that places units trades whole mandatory findings, each a few hundred: at the
 // quality walk's temperatures it could never step through a worse day to a better week.
 constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
+// The most units a mending move clears out of its way: each then takes its best free start.
+constexpr std::size_t MOST_UNITS_CLEARED = 2;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
@@ -133,6 +136,18 @@ class CompactnessSearch {
       }
     }
     result.iterations = iteration;
+    // The walk's random moves seldom clear the way for the few lessons that could fill or
+    // empty a teacher's day short of its minimum; tried one by one, those moves mend many of
+    // the days it leaves, and every day the check would otherwise take lessons back for.
+    // They run past the walk's time: they are few, and each mends a mandatory measure.
+    if (limits_.mandatory_only && result.after[TeacherMinimumTier] > 0) {
+      return_to(result.starts);
+      mend_teacher_minimums();
+      if (current_ < result.after) {
+        result.after = current_;
+        result.starts = occupancy_.starts();
+      }
+    }
     return result;
   }
 
@@ -142,6 +157,143 @@ class CompactnessSearch {
     int from;
     int to;
   };
+
+  // The state of the starts given (a state the walk has been in, so without a clash).
+  void return_to(const std::vector<int>& starts) {
+    steps_.clear();
+    for (std::size_t u = 0; u < starts.size(); ++u) {
+      const int now = occupancy_.start_of(static_cast<int>(u));
+      if (now != starts[u]) steps_.push_back({static_cast<int>(u), now, starts[u]});
+    }
+    if (steps_.empty()) return;
+    for (const Step& step : steps_) {
+      if (step.from >= 0) occupancy_.remove(step.unit);
+    }
+    for (const Step& step : steps_) {
+      if (step.to >= 0) occupancy_.place(step.unit, step.to);
+    }
+    measure_steps(false);
+    current_ = added(current_, delta_);
+  }
+
+  // Each teacher's day short of its minimum in turn gets the best of the moves that fill or
+  // empty it: one of its lessons to a start on another day, or one of the teacher's lessons
+  // from another day to a start on it. A move that leaves a unit off the grid, a limit that
+  // the construction keeps or a students' day worse is not taken.
+  void mend_teacher_minimums() {
+    std::vector<std::vector<std::pair<int, int>>> entering(model_.buckets.size());
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      const int unit = static_cast<int>(u);
+      if (frozen(unit)) continue;
+      for (std::size_t s = 0; s < problem_.units[u].starts.size(); ++s) {
+        for (const QualityContribution& contribution : contributions(unit, static_cast<int>(s))) {
+          if (model_.buckets[static_cast<std::size_t>(contribution.bucket)].kind ==
+              QualityBucket::Kind::TeacherMinimumDay) {
+            entering[static_cast<std::size_t>(contribution.bucket)].push_back({unit, static_cast<int>(s)});
+          }
+        }
+      }
+    }
+    for (bool mended = true; mended;) {
+      mended = false;
+      const std::vector<int> flawed = flawed_;
+      for (const int bucket : flawed) {
+        if (tally_.cost(bucket)[TeacherMinimumTier] == 0) continue;
+        mended = mend_day(bucket, entering[static_cast<std::size_t>(bucket)]) || mended;
+      }
+    }
+  }
+
+  bool adds_to(int unit, int start, int bucket) const {
+    if (start < 0) return false;
+    const std::vector<QualityContribution>& added_to = contributions(unit, start);
+    return std::any_of(added_to.begin(), added_to.end(),
+                       [&](const QualityContribution& contribution) { return contribution.bucket == bucket; });
+  }
+
+  bool mend_day(int bucket, const std::vector<std::pair<int, int>>& entering) {
+    std::vector<std::pair<int, int>> moves;
+    for (const int unit : members_[static_cast<std::size_t>(bucket)]) {
+      if (frozen(unit)) continue;
+      for (std::size_t s = 0; s < problem_.units[static_cast<std::size_t>(unit)].starts.size(); ++s) {
+        if (!adds_to(unit, static_cast<int>(s), bucket)) moves.push_back({unit, static_cast<int>(s)});
+      }
+    }
+    for (const auto& [unit, start] : entering) {
+      if (!adds_to(unit, occupancy_.start_of(unit), bucket)) moves.push_back({unit, start});
+    }
+    std::optional<std::pair<int, int>> chosen;
+    CompactnessMeasures chosen_measures{};
+    for (const auto& [unit, start] : moves) {
+      if (!clear_way_to(unit, start)) continue;
+      if (mends_minimum(reached_) && (!chosen || reached_ < chosen_measures)) {
+        chosen = std::pair{unit, start};
+        chosen_measures = reached_;
+      }
+      take_back_layers();
+    }
+    if (!chosen) return false;
+    clear_way_to(chosen->first, chosen->second);
+    current_ = reached_;
+    return true;
+  }
+
+  // Fewer lessons short of a teacher's minimum, and nothing else the mandatory rules ask for
+  // worse.
+  bool mends_minimum(const CompactnessMeasures& measures) const {
+    return measures[UnplacedTier] <= current_[UnplacedTier] && measures[HardLimitTier] <= current_[HardLimitTier] &&
+           measures[ClassGapLimitTier] <= current_[ClassGapLimitTier] &&
+           measures[TeacherMinimumTier] < current_[TeacherMinimumTier];
+  }
+
+  // The unit takes the start; the few units in its way leave it for the free start where the
+  // measures are best. False, and the state as it was, when it cannot; else the measures
+  // reached in reached_ and the moves in layers_.
+  bool clear_way_to(int unit, int to) {
+    layers_.clear();
+    if (!evict_into(unit, occupancy_.start_of(unit), to, MOST_UNITS_CLEARED)) return false;
+    reached_ = added(current_, delta_);
+    layers_.push_back(steps_);
+    std::vector<int> in_way;
+    for (const Step& step : steps_) {
+      if (step.to < 0) in_way.push_back(step.unit);
+    }
+    for (const int other : in_way) {
+      int best = -1;
+      CompactnessMeasures best_measures{};
+      const int start_count = static_cast<int>(problem_.units[static_cast<std::size_t>(other)].starts.size());
+      for (int start = 0; start < start_count; ++start) {
+        if (!occupancy_.free(other, start)) continue;
+        occupancy_.place(other, start);
+        steps_ = {{other, -1, start}};
+        measure_steps(false);
+        const CompactnessMeasures measures = added(reached_, delta_);
+        undo();
+        if (best < 0 || measures < best_measures) {
+          best = start;
+          best_measures = measures;
+        }
+      }
+      if (best < 0) {
+        take_back_layers();
+        return false;
+      }
+      occupancy_.place(other, best);
+      steps_ = {{other, -1, best}};
+      measure_steps(false);
+      reached_ = best_measures;
+      layers_.push_back(steps_);
+    }
+    return true;
+  }
+
+  void take_back_layers() {
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
+      steps_ = *layer;
+      undo();
+    }
+    layers_.clear();
+  }
 
   // Nothing left to improve on the tiers the walk weighs.
   bool settled(const CompactnessMeasures& measures) const {
@@ -284,12 +436,13 @@ class CompactnessSearch {
   }
 
   // The unit (off the grid, or at from) takes a start that nothing fixed holds; the units in
-  // its way leave the grid, unless one of them may not move.
-  bool evict_into(int unit, int from, int to) {
+  // its way leave the grid, unless one of them may not move or there are more than the most.
+  bool evict_into(int unit, int from, int to, std::size_t most_in_way = std::numeric_limits<std::size_t>::max()) {
     if (to < 0 || occupancy_.blocked(unit, to)) return false;
     if (from >= 0) occupancy_.remove(unit);
     std::vector<int> in_way = occupancy_.clashes(unit, to);
-    if (std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
+    if (in_way.size() > most_in_way ||
+        std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
       if (from >= 0) occupancy_.place(unit, from);
       return false;
     }
@@ -449,6 +602,8 @@ class CompactnessSearch {
   CompactnessMeasures current_{};
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
+  std::vector<std::vector<Step>> layers_{};  // the moves of one mending, in order
+  CompactnessMeasures reached_{};            // the measures a mending reaches
   std::vector<int> touched_{};
   std::vector<int> stamps_;
   int stamp_ = 0;

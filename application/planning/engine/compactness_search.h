@@ -122,9 +122,11 @@ struct CompactnessSearchLimits {
 // and, unless the limits let it place the units off the grid, never taking one off the grid:
 // a unit moves to a free start, or trades places with the one unit in its way. The moves are
 // accepted by simulated annealing on the measures weighted in their order; the best state
-// seen, compared measure by measure in order, is returned. A placed unit that
-// clashes with another at the outset stays, and so does that other one. Deterministic for a
-// seed unless should_stop ends it.
+// seen, compared measure by measure in order, is returned; a walk that weighs the mandatory
+// tiers alone then gives each teacher's day it left short of a daily minimum the best move
+// that fills or empties it, clearing up to two units out of the way, when that leaves no
+// other mandatory measure worse. A placed unit that clashes with another at the outset
+// stays, and so does that other one. Deterministic for a seed unless should_stop ends it.
 CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
                                            const CompactnessSearchLimits& limits);
 

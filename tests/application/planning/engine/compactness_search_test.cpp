@@ -156,5 +156,80 @@ TEST(CompactnessSearchTest, AUnitOffTheGridTakesTheStartOfOneThatCanMoveOnlyWhen
   }
 }
 
+// Teacher T (resource 0) has lesson A alone on day 0, short of a minimum of two, and two
+// lessons on day 1; A may also go to day 1, order 1, where unit X stands (sharing room R,
+// resource 1, with A). X may go where A stands. Class K (resource 2) has X, and in the last
+// case also a lesson that never moves at order 2 of day 0: X there would leave K's day 0
+// with an empty lesson beyond its limit of none. A walk of a single step cannot find the
+// trade; the mending after it makes it unless X has nowhere to go or K's day would be worse.
+TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMoveMendsIt) {
+  constexpr int ROWS = 3;
+  struct Lesson {
+    std::vector<int> resources;
+    std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
+  };
+  const auto problem_of = [&](const std::vector<Lesson>& lessons) {
+    CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(3), .day_count = 2};
+    for (const Lesson& lesson : lessons) {
+      CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(problem.units.size())},
+                        .resources = lesson.resources,
+                        .placed_start = 0};
+      for (const auto& [day, row] : lesson.starts) {
+        unit.starts.push_back({.cell = {.row = row, .column = day},
+                               .masks = std::vector<SlotMask>(lesson.resources.size(), segment(day * ROWS + row)),
+                               .day = day});
+      }
+      problem.units.push_back(std::move(unit));
+    }
+    return problem;
+  };
+  // Buckets: T's days 0 and 1 under the minimum, K's days 0 and 1 under the gap limit.
+  const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
+    CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                       {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
+                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}}};
+    for (const CompiledUnit& unit : problem.units) {
+      auto& per_start = model.contributions.emplace_back();
+      for (const CompiledStart& start : unit.starts) {
+        auto& found = per_start.emplace_back();
+        const std::uint32_t order = std::uint32_t{1} << start.cell.row;
+        for (const int resource : unit.resources) {
+          if (resource == 0) found.push_back({.bucket = start.day, .orders = order});
+          if (resource == 2) found.push_back({.bucket = 2 + start.day, .orders = order});
+        }
+      }
+    }
+    return model;
+  };
+  const Lesson a{{0, 1}, {{0, 0}, {1, 1}}};
+  const Lesson t_first{{0}, {{1, 0}}};
+  const Lesson t_second{{0}, {{1, 2}}};
+  const Lesson x_movable{{1, 2}, {{1, 1}, {0, 0}}};
+  const Lesson x_staying{{1, 2}, {{1, 1}}};
+  const Lesson k_fixed{{2}, {{0, 2}}};
+  struct Case {
+    const char* name;
+    std::vector<Lesson> lessons;
+    int short_after;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"X makes way", {a, t_first, t_second, x_movable}, 0, {1, 0, 0, 1}},
+      {"X cannot move", {a, t_first, t_second, x_staying}, 1, {0, 0, 0, 0}},
+      {"K's day would break its gap limit", {a, t_first, t_second, x_movable, k_fixed}, 1, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& expected : cases) {
+    const CompiledPlanningProblem problem = problem_of(expected.lessons);
+    const CompactnessModel model = model_of_problem(problem);
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[TeacherMinimumTier], 1) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
+    EXPECT_EQ(result.starts, expected.starts) << expected.name;
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
