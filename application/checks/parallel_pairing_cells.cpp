@@ -41,18 +41,23 @@ QList<int> ParallelPairingCells::sharing(const std::vector<Cell>& cells) {
   return first_in_cell;
 }
 
+bool ParallelPairingCells::still_in(const Placement* placement, const Cell& cell) {
+  if (!is_placed_in_cell(placement)) return cell.day_id.isEmpty();
+  return placement->teaching_day_id == cell.day_id && placement->bell_period_id == cell.slot_id;
+}
+
 bool ParallelPairingCells::pair_alike(const OrderedMap<QString, Placement>& placements) {
-  std::vector<Cell> now;
-  for (qsizetype i = 0; i < card_ids_.size(); ++i) {
-    Cell cell = cell_of(placements, card_ids_[i]);
-    if (now.empty() && cell == cells_[static_cast<std::size_t>(i)]) continue;
-    // The first moved card: from here on the cells are gathered for comparing who shares one.
-    if (now.empty()) now.assign(cells_.begin(), cells_.begin() + i);
-    now.push_back(std::move(cell));
+  std::size_t moved = 0;
+  while (moved < cells_.size() && still_in(placements.find(card_ids_[static_cast<qsizetype>(moved)]), cells_[moved])) {
+    ++moved;
   }
-  if (now.empty()) return true;
-  QList<int> now_sharing = sharing(now);
-  if (now_sharing != sharing_) return false;
+  if (moved == cells_.size()) return true;
+  std::vector<Cell> now(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(moved));
+  now.reserve(cells_.size());
+  for (std::size_t i = moved; i < cells_.size(); ++i) {
+    now.push_back(cell_of(placements, card_ids_[static_cast<qsizetype>(i)]));
+  }
+  if (sharing(now) != sharing_) return false;
   cells_ = std::move(now);
   return true;
 }

@@ -33,6 +33,8 @@ class ParallelPairingCells {
     bool operator==(const Cell&) const = default;
   };
   static Cell cell_of(const OrderedMap<QString, Placement>& placements, const QString& card_id);
+  // Whether the placement still puts its card into the cell (or still leaves it unplaced).
+  static bool still_in(const Placement* placement, const Cell& cell);
   // Per card, the position of the first card in its cell, or -1 when it is not placed.
   static QList<int> sharing(const std::vector<Cell>& cells);
 
