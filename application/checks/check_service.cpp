@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -108,10 +109,10 @@ CheckIssue CheckService::issue(const FactIssueSpec& spec) {
   return issue;
 }
 
-CheckService::GraphKey CheckService::GraphKey::of(const ProjectAggregate& project) {
+CheckService::GraphKey CheckService::GraphKey::of(const ProjectAggregate& project, ParallelPairingCells pairing) {
   return {{project.timetable_rules}, {project.lesson_structure_occurrences}, {project.lesson_cards},
           {project.groups},          {project.class_branch_assignments},    {project.education_branches},
-          {project.teachers},        {project.rooms},                       {project.placements}};
+          {project.teachers},        {project.rooms},                       std::move(pairing)};
 }
 
 bool CheckService::GraphKey::same_as(const ProjectAggregate& project) const {
@@ -144,30 +145,21 @@ std::shared_ptr<const CompoundPlanningGraph> CheckService::compound_graph(const 
   const ProjectAggregate& live = reader_->project();
   const OrderedMap<QString, Placement>& pairing =
       project.lesson_cards.shares_storage_with(live.lesson_cards) ? live.placements : project.placements;
-  if (!graph_key_ || !graph_key_->same_as(project) || !graph_key_->placements.same_as(pairing)) {
+  if (!graph_key_ || !graph_key_->same_as(project) || !graph_key_->pairing.pair_alike(pairing)) {
     ProjectAggregate paired = project;
     paired.placements = pairing;
     graph_value_ = std::make_shared<const CompoundPlanningGraph>(
         compile_compound_planning_graph(paired, effective_rules(project)));
-    graph_key_ = GraphKey::of(project);
-    graph_key_->placements = {pairing};
+    graph_key_ = GraphKey::of(project, ParallelPairingCells(graph_value_->pairing_card_ids, pairing));
   }
   return graph_value_;
 }
 
 CardPairSet CheckService::parallel_card_pairs(const ProjectAggregate& project) {
-  const ProjectAggregate& owner = reader_->project();
-  const bool shared = project.timetable_rules.shares_storage_with(owner.timetable_rules) &&
-                      project.groups.shares_storage_with(owner.groups) &&
-                      project.lesson_cards.shares_storage_with(owner.lesson_cards) &&
-                      project.lesson_structure_occurrences.shares_storage_with(owner.lesson_structure_occurrences);
-  if (!shared) return mandatory_parallel_card_pairs(*compound_graph(project));
-  const int revision = reader_->domain_revision();
-  if (!pairs_key_ || pairs_key_->revision != revision || !pairs_key_->rules.same_as(owner.timetable_rules) ||
-      !pairs_key_->occurrences.same_as(owner.lesson_structure_occurrences) ||
-      !pairs_key_->placements.same_as(owner.placements)) {
-    pairs_value_ = mandatory_parallel_card_pairs(*compound_graph(project));
-    pairs_key_ = PairsKey{revision, {owner.timetable_rules}, {owner.lesson_structure_occurrences}, {owner.placements}};
+  std::shared_ptr<const CompoundPlanningGraph> graph = compound_graph(project);
+  if (graph != pairs_graph_) {
+    pairs_value_ = mandatory_parallel_card_pairs(*graph);
+    pairs_graph_ = std::move(graph);
   }
   return pairs_value_;
 }

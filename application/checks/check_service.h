@@ -3,6 +3,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/export_readiness.h"
 #include "application/checks/issue_fingerprint.h"
+#include "application/checks/parallel_pairing_cells.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
 #include "application/checks/rule_read_service.h"
@@ -266,14 +267,9 @@ class CheckService {
     int revision;
     Held<OrderedMap<QString, TimetableRule>> rules;
   };
-  struct PairsKey {
-    int revision;
-    Held<OrderedMap<QString, TimetableRule>> rules;
-    Held<OrderedMap<QString, LessonStructureOccurrence>> occurrences;
-    Held<OrderedMap<QString, Placement>> placements;  // the ones that pair parallel lessons
-  };
   // The graph reads the rules, structures, cards, groups, class profiles and the names in
-  // its messages: a project sharing all of them shares its graph.
+  // its messages, and the cells of the cards whose pairing follows the timetable: a project
+  // sharing all of them shares its graph.
   struct GraphKey {
     Held<OrderedMap<QString, TimetableRule>> rules;
     Held<OrderedMap<QString, LessonStructureOccurrence>> occurrences;
@@ -283,9 +279,9 @@ class CheckService {
     Held<OrderedMap<QString, EducationBranch>> branches;
     Held<OrderedMap<QString, Teacher>> teachers;
     Held<OrderedMap<QString, Room>> rooms;
-    Held<OrderedMap<QString, Placement>> placements;  // the ones that paired parallel lessons
+    ParallelPairingCells pairing;
 
-    static GraphKey of(const ProjectAggregate& project);
+    static GraphKey of(const ProjectAggregate& project, ParallelPairingCells pairing);
     bool same_as(const ProjectAggregate& project) const;
   };
 
@@ -322,7 +318,7 @@ class CheckService {
 
   std::optional<RulesKey> rules_key_;
   QList<TimetableRule> rules_value_;
-  std::optional<PairsKey> pairs_key_;
+  std::shared_ptr<const CompoundPlanningGraph> pairs_graph_;  // the graph that pairs_value_ is of
   CardPairSet pairs_value_;
   std::optional<GraphKey> graph_key_;
   std::shared_ptr<const CompoundPlanningGraph> graph_value_;

@@ -1,5 +1,6 @@
 #include "application/checks/compound_planning_graph.h"
 
+#include "application/checks/parallel_pairing_cells.h"
 #include "application/checks/weighted_union_find.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -196,12 +197,15 @@ class GraphCompiler {
 
   // --- Parallel groups ------------------------------------------------------------------
 
-  // The timetable cell of a placed card, or nothing.
-  std::optional<QString> placed_cell(const QString& card_id) const {
-    const Placement* placement = project_.placements.find(card_id);
-    if (placement == nullptr || placement->teaching_day_id.isEmpty() || placement->bell_period_id.isEmpty()) {
-      return std::nullopt;
+  // The timetable cell of a placed card, or nothing. Remembers the card: the graph depends on
+  // the placements of these cards only.
+  std::optional<QString> placed_cell(const QString& card_id) {
+    if (!read_cells_.contains(card_id)) {
+      read_cells_.insert(card_id);
+      pairing_card_ids_ << card_id;
     }
+    const Placement* placement = project_.placements.find(card_id);
+    if (!is_placed_in_cell(placement)) return std::nullopt;
     return placement->teaching_day_id + u'\x1f' + placement->bell_period_id;
   }
 
@@ -209,8 +213,13 @@ class GraphCompiler {
   // of `available`; the rest keep their order. Cards placed together are the pairs the
   // timetable shows, so a card added to one of the groups, placed or not, pairs with what is
   // left over instead of shifting every later pair onto lessons at other times.
-  std::vector<std::vector<const ParallelRun*>> placed_together(std::vector<std::vector<const ParallelRun*>>& available) const {
+  std::vector<std::vector<const ParallelRun*>> placed_together(
+      std::vector<std::vector<const ParallelRun*>>& available) {
     std::vector<std::vector<const ParallelRun*>> units;
+    // With at most one run per group the order makes the same unit as the timetable would.
+    if (std::all_of(available.begin(), available.end(), [](const auto& runs) { return runs.size() <= 1; })) {
+      return units;
+    }
     std::vector<std::map<QString, std::vector<const ParallelRun*>>> by_cell(available.size());
     for (std::size_t g = 0; g < available.size(); ++g) {
       for (const ParallelRun* run : available[g]) {
@@ -758,6 +767,7 @@ class GraphCompiler {
       if (const int order = compare_lists(a.card_ids, b.card_ids)) return order < 0;
       return compare_lists(a.rule_ids, b.rule_ids) < 0;
     });
+    graph.pairing_card_ids = pairing_card_ids_;
     graph.fingerprint = stable_fingerprint(CanonicalObjectBuilder::map(2)
                                                .add(QStringLiteral("components"), graph.components)
                                                .add(QStringLiteral("issues"), graph.issues)
@@ -772,6 +782,8 @@ class GraphCompiler {
   WeightedUnionFind members_;
   std::vector<CompoundGraphIssue> issues_;
   std::vector<CompoundRelation> relations_;
+  QSet<QString> read_cells_;
+  QStringList pairing_card_ids_;
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ struct CompoundPlanningGraph {
   QList<CompoundPlanningComponent> components{};  // by first card, size and identifier
   QList<CompoundGraphIssue> issues{};              // by code, cards and rules
   QString fingerprint{};
+  // The cards whose placements decided which lessons of parallel groups pair up, in the order
+  // they were read; the graph depends on no other placement (ParallelPairingCells).
+  QStringList pairing_card_ids{};
 
   bool operator==(const CompoundPlanningGraph&) const = default;
 };

@@ -77,12 +77,15 @@ TEST_F(CompoundGraphTest, ParallelPairingCases) {
     const char* h_week;
     QStringList relations;
     QStringList issues;
+    QStringList pairing_cards;  // whose placements could choose other pairs
   };
   const std::vector<Case> cases{
-      {"the smaller group fully matched", 3, "every", 2, "every", {"parallel:g1,h1", "parallel:g2,h2"}, {}},
-      {"a group without lessons", 1, "every", 0, "every", {}, {"parallel_unit_incomplete"}},
-      {"weeks A and B alternate", 1, "A", 1, "B", {"alternating:g1,h1"}, {}},
-      {"every against week A", 1, "every", 1, "A", {}, {"parallel_unit_incomplete"}},
+      {"the smaller group fully matched", 3, "every", 2, "every", {"parallel:g1,h1", "parallel:g2,h2"}, {},
+       {"g1", "g2", "g3", "h1", "h2"}},
+      {"one lesson each", 1, "every", 1, "every", {"parallel:g1,h1"}, {}, {}},
+      {"a group without lessons", 1, "every", 0, "every", {}, {"parallel_unit_incomplete"}, {}},
+      {"weeks A and B alternate", 1, "A", 1, "B", {"alternating:g1,h1"}, {}, {}},
+      {"every against week A", 1, "every", 1, "A", {}, {"parallel_unit_incomplete"}, {}},
   };
   for (const Case& test : cases) {
     CheckProject fixture = two_groups();
@@ -92,6 +95,7 @@ TEST_F(CompoundGraphTest, ParallelPairingCases) {
     const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
     EXPECT_EQ(relations(compiled), test.relations) << test.name;
     EXPECT_EQ(issue_codes(compiled), test.issues) << test.name;
+    EXPECT_EQ(compiled.pairing_card_ids, test.pairing_cards) << test.name;
   }
 }
 
