@@ -58,7 +58,9 @@ IncrementalPlacementPlanner::IncrementalPlacementPlanner(PlanningWorkspace& sess
       strategy_(std::move(strategy)),
       construction_strategy_(strategy_.construction_strategy()),
       options_(std::move(options)),
-      principles_(session.project()) {}
+      principles_(session.project()),
+      started_(std::chrono::steady_clock::now()),
+      processor_started_(std::clock()) {}
 
 void IncrementalPlacementPlanner::report(int done, int total, const QString& stage) const {
   if (options_.progress) options_.progress(done, total, stage);

@@ -383,8 +383,8 @@ class IncrementalPlacementPlanner {
   std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
   // The planner's start on the clock and on the process's processor time, which tell how
   // loaded the machine is.
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  std::clock_t processor_started_ = std::clock();
+  std::chrono::steady_clock::time_point started_;
+  std::clock_t processor_started_;
   // The walks after the ejection chains so far: each takes the next seed, so that a round
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;

@@ -17,18 +17,6 @@ PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& 
           .title = title};
 }
 
-PlanningDeferral no_target_deferral(const BatchPlacementSkip& skip) {
-  return {.lesson_id = skip.lesson_id,
-          .profile_id = skip.profile_id,
-          .reason_code = skip.reason_code,
-          .reason = skip.reason,
-          .title = skip.title,
-          .guidance = skip.guidance,
-          .detail = skip.detail,
-          .related_rule_ids = skip.related_rule_ids,
-          .related_lesson_ids = skip.related_lesson_ids};
-}
-
 }  // namespace
 
 // Every card left over is explained: a deferred card by its group's policy, the search limit
@@ -48,7 +36,7 @@ void IncrementalPlacementPlanner::explain_leftovers(ConstructionRunContext& cont
             search_limit_deferral(id, profile, u"A rendelkezésre álló időben nem készült szabályos elhelyezés."_s,
                                   u"A rendelkezésre álló időben nem helyezhető el"_s);
       }
-      if (!deferral) deferral = no_target_deferral(batch_no_target_skip(session_, id, profile));
+      if (!deferral) deferral = deferral_of_skip(batch_no_target_skip(session_, id, profile));
       state.deferrals.push_back(std::move(*deferral));
       deferred_ids.insert(id);
       state.completed.insert(id);

@@ -493,15 +493,7 @@ class PlacementRun {
       any_deferral_ = true;
       const bool no_target = classify_planning_deferral(deferral.reason_code) == DEFERRAL_NO_TARGET;
       all_no_target_ = all_no_target_ && no_target;
-      BatchPlacementSkip skip{.lesson_id = deferral.lesson_id,
-                              .profile_id = deferral.profile_id,
-                              .reason = deferral.reason,
-                              .reason_code = deferral.reason_code,
-                              .title = deferral.title,
-                              .guidance = deferral.guidance,
-                              .detail = deferral.detail,
-                              .related_rule_ids = deferral.related_rule_ids,
-                              .related_lesson_ids = deferral.related_lesson_ids};
+      BatchPlacementSkip skip = skip_of_deferral(deferral);
       if (bounded_ && no_target) {
         reword_as_search_limit(skip);
       }

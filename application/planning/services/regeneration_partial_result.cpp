@@ -20,18 +20,6 @@ QString profile_of(const ProjectAggregate& project, const QString& card_id) {
   return card ? card_profile_id(project, *card) : QString();
 }
 
-BatchPlacementSkip skip_from(const PlanningDeferral& deferral) {
-  return {.lesson_id = deferral.lesson_id,
-          .profile_id = deferral.profile_id,
-          .reason = deferral.reason,
-          .reason_code = deferral.reason_code,
-          .title = deferral.title,
-          .guidance = deferral.guidance,
-          .detail = deferral.detail,
-          .related_rule_ids = deferral.related_rule_ids,
-          .related_lesson_ids = deferral.related_lesson_ids};
-}
-
 }  // namespace
 
 RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& working,
@@ -91,7 +79,7 @@ RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& wor
   for (const QString& id : targets) {
     if (project.placements.contains(id) || skips.contains(id)) continue;
     const PlanningDeferral* deferral = deferral_of.value(id, nullptr);
-    skips.emplace(id, deferral ? skip_from(*deferral)
+    skips.emplace(id, deferral ? skip_of_deferral(*deferral)
                                : BatchPlacementSkip{.lesson_id = id,
                                                     .profile_id = profile_of(project, id),
                                                     .reason = u"A választott tervezési keretben még nem készült "

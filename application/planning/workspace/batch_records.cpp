@@ -20,4 +20,28 @@ bool operator<(const BatchCompoundAssignment& a, const BatchCompoundAssignment& 
   return a.teaching_period_id && code_point_less(*a.teaching_period_id, *b.teaching_period_id);
 }
 
+BatchPlacementSkip skip_of_deferral(const PlanningDeferral& deferral) {
+  return {.lesson_id = deferral.lesson_id,
+          .profile_id = deferral.profile_id,
+          .reason = deferral.reason,
+          .reason_code = deferral.reason_code,
+          .title = deferral.title,
+          .guidance = deferral.guidance,
+          .detail = deferral.detail,
+          .related_rule_ids = deferral.related_rule_ids,
+          .related_lesson_ids = deferral.related_lesson_ids};
+}
+
+PlanningDeferral deferral_of_skip(const BatchPlacementSkip& skip) {
+  return {.lesson_id = skip.lesson_id,
+          .profile_id = skip.profile_id,
+          .reason_code = skip.reason_code,
+          .reason = skip.reason,
+          .title = skip.title,
+          .guidance = skip.guidance,
+          .detail = skip.detail,
+          .related_rule_ids = skip.related_rule_ids,
+          .related_lesson_ids = skip.related_lesson_ids};
+}
+
 }  // namespace zorvek

@@ -3,6 +3,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/timetable_read_service.h"
 #include "application/planning/workspace/placement_suggestion.h"
+#include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
@@ -57,6 +58,10 @@ struct BatchPlacementSkip {
 
   bool operator==(const BatchPlacementSkip&) const = default;
 };
+
+// A card a run deferred as a plan lists it, and back: the two carry the same explanation.
+BatchPlacementSkip skip_of_deferral(const PlanningDeferral& deferral);
+PlanningDeferral deferral_of_skip(const BatchPlacementSkip& skip);
 
 // A proposed set of new placements, computed on a detached copy. The apply operation
 // revalidates it against the open project before anything is written.
