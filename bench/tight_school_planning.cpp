@@ -38,15 +38,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The time the run spends in each stage it reports through its progress, in the order the
-// stages first came, with the last count the stage reported. The progress also comes from the
-// global solver's watcher thread.
+// The time the run spends in each stage it reports through its progress, per depth of a
+// staged run, in the order the stages first came, with the last count the stage reported. A
+// stage belongs to the depth that ends after it; what comes after the last depth's end is the
+// run's own ending. The progress also comes from the global solver's watcher thread.
 class StageClock {
  public:
   void start() {
     const std::lock_guard lock(mutex_);
     stages_.clear();
     current_.clear();
+    depths_ended_ = 0;
     since_ = Clock::now();
   }
 
@@ -56,34 +58,60 @@ class StageClock {
       close();
       current_ = stage;
     }
-    counts_[stage] = {done, total};
+    find_or_add(current_).done_total = {done, total};
+  }
+
+  void end_depth(const QString& depth) {
+    const std::lock_guard lock(mutex_);
+    close();
+    for (Stage& stage : stages_) {
+      if (stage.depth_index == depths_ended_) stage.depth = depth;
+    }
+    ++depths_ended_;
+    current_.clear();
   }
 
   void print(const std::string& run) {
     const std::lock_guard lock(mutex_);
     close();
-    for (const auto& [order, entry] : stages_) {
-      const auto [done, total] = counts_[entry.first];
-      std::printf("%s stage %2d %-60s %7.2f s  %d/%d\n", run.c_str(), order, qPrintable(entry.first), entry.second,
-                  done, total);
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+      const Stage& stage = stages_[i];
+      std::printf("%s stage %2zu %-8s %-60s %7.2f s  %d/%d\n", run.c_str(), i,
+                  stage.depth.isEmpty() ? "vége" : qPrintable(stage.depth), qPrintable(stage.name), stage.seconds,
+                  stage.done_total.first, stage.done_total.second);
     }
   }
 
  private:
+  struct Stage {
+    int depth_index = 0;
+    QString depth;
+    QString name;
+    double seconds = 0.0;
+    std::pair<int, int> done_total{};
+  };
+
+  Stage& find_or_add(const QString& name) {
+    auto found = std::find_if(stages_.begin(), stages_.end(), [&](const Stage& stage) {
+      return stage.depth_index == depths_ended_ && stage.name == name;
+    });
+    if (found != stages_.end()) return *found;
+    Stage added;
+    added.depth_index = depths_ended_;
+    added.name = name;
+    return stages_.emplace_back(std::move(added));
+  }
+
   void close() {
     const Clock::time_point now = Clock::now();
-    if (!current_.isEmpty()) {
-      auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& item) { return item.second.first == current_; });
-      if (found == stages_.end()) found = stages_.emplace(static_cast<int>(stages_.size()), std::pair{current_, 0.0}).first;
-      found->second.second += std::chrono::duration<double>(now - since_).count();
-    }
+    if (!current_.isEmpty()) find_or_add(current_).seconds += std::chrono::duration<double>(now - since_).count();
     since_ = now;
   }
 
   std::mutex mutex_;
-  std::map<int, std::pair<QString, double>> stages_;
-  std::map<QString, std::pair<int, int>> counts_;
+  std::vector<Stage> stages_;
   QString current_;
+  int depths_ended_ = 0;
   Clock::time_point since_{};
 };
 
@@ -143,6 +171,7 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
                        [&] { first_complete_s = std::chrono::duration<double>(Clock::now() - started).count(); },
                    .depth_ended =
                        [&](const SearchBudget& depth, const FeasibilityResult& ending) {
+                         stages.end_depth(depth.strategy);
                          char line[160];
                          std::snprintf(line, sizeof line, "%s depth %-7s placed %d/%d at %.2f s", name.c_str(),
                                        qPrintable(depth.strategy), ending.breakdown.planned_now,
