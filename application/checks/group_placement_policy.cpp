@@ -10,6 +10,7 @@
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_config.h"
 #include "application/timetable/site_travel.h"
+#include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -23,12 +24,6 @@ namespace {
 
 const QString CATEGORY = QStringLiteral("Csoport elhelyezése");
 const QString UNKNOWN_PROFILE_NAME = QStringLiteral("ismeretlen órarendi profil");
-
-QString card_profile_id(const ProjectAggregate& project, const LessonCard& card) {
-  const QString* branch_id = project.class_branch_assignments.find(card.class_id);
-  const EducationBranch* branch = branch_id ? project.education_branches.find(*branch_id) : nullptr;
-  return branch ? branch->schedule_profile_id : QString();
-}
 
 bool share_any(const QStringList& first, const QStringList& second) {
   return std::any_of(first.begin(), first.end(), [&second](const QString& id) { return second.contains(id); });

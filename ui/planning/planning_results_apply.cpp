@@ -9,6 +9,7 @@
 #include "application/editing/lesson_card_plans.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "editing_session/detached_planning_session.h"
@@ -327,8 +328,8 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
   const ProjectAggregate& project = session_.project();
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
-    add_row(id, card ? card_profile_id(project, *card) : QString(), std::nullopt, card ? card->week_mode : QString(),
-            status_of(id), QStringLiteral("—"), note);
+    add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
+            QStringLiteral("—"), note);
   }
   results_title->setText(title);
   if (table->rowCount() > 0) {

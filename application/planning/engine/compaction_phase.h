@@ -2,12 +2,8 @@
 
 #include "application/planning/engine/incremental_planner.h"
 
-#include <QSet>
-#include <QString>
 #include <QStringList>
 
-#include <map>
-#include <utility>
 #include <vector>
 
 namespace zorvek {
@@ -32,11 +28,6 @@ class CompactionPhase {
   void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
 
  private:
-  std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
-                                                               std::map<QString, PlannedAssignment>& movable,
-                                                               std::vector<PlannedAssignment>& assignments,
-                                                               const QSet<QString>& allowed);
-
   IncrementalPlacementPlanner& planner_;
 };
 

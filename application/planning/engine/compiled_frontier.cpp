@@ -142,21 +142,43 @@ void fill_fixed_occupancy(const CompiledFrontier& frontier, const PlanningWorksp
   }
 }
 
-}  // namespace
+// What every step of a compilation reads: the planner, its workspace and the project there.
+struct Compilation {
+  IncrementalPlacementPlanner& planner;
+  PlanningWorkspace& session;
+  const ProjectAggregate& project;
+  const TimetablePrinciplesEvaluator& principles;
+};
 
-std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& planner,
-                                                 const QStringList& frontier_ids) {
-  PlanningWorkspace& session = planner.session();
-  const ProjectAggregate& project = session.project();
-  const WeekSegments segments(project);
-  if (!segments.fits()) return std::nullopt;
-  const PlanningView remembered = session.view();
+// Whether the members of a link start in the same cell: a parallel link without a finding
+// and with every offset 0. A single card (no link) does.
+bool starts_together(const LinkedPlanningUnit* link) {
+  return !link ||
+         (link->issue_code.isEmpty() && link->kind == u"parallel" &&
+          std::all_of(link->start_offsets.begin(), link->start_offsets.end(), [](int offset) { return offset == 0; }));
+}
 
-  // The frontier's units: parallel links of one profile whose members start together, and
-  // single cards; every other kind stays where it is.
+// The one profile the members share, or none when one of them is locked, an end-of-day
+// activity, missing, of a profile the project lacks, or of another profile than the rest.
+std::optional<QString> shared_movable_profile(const ProjectAggregate& project, const QStringList& members) {
+  QString profile;
+  for (const QString& member : members) {
+    const LessonCard* card = project.lesson_cards.find(member);
+    if (card == nullptr || card->is_locked || card_is_terminal_activity(project, card)) return std::nullopt;
+    const QString own = card_profile_id(project, *card);
+    if (!project.schedule_profiles.contains(own) || (!profile.isEmpty() && profile != own)) return std::nullopt;
+    profile = own;
+  }
+  return profile;
+}
+
+// The frontier's units: parallel links of one profile whose members start together, and
+// single cards; every other kind stays where it is.
+std::vector<UnitDraft> unit_drafts(const Compilation& compilation, const QStringList& frontier_ids) {
+  const ProjectAggregate& project = compilation.project;
   QHash<QString, const LinkedPlanningUnit*> unit_of;
   const std::vector<LinkedPlanningUnit> linked =
-      linked_planning_units(project, session.active_rules(), frontier_ids, std::nullopt).first;
+      linked_planning_units(project, compilation.session.active_rules(), frontier_ids, std::nullopt).first;
   for (const LinkedPlanningUnit& unit : linked) {
     for (const QString& id : unit.lesson_ids) unit_of.insert(id, &unit);
   }
@@ -167,28 +189,14 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
     const LinkedPlanningUnit* link = unit_of.value(id);
     QStringList members = link ? link->lesson_ids : QStringList{id};
     for (const QString& member : members) seen.insert(member);
-    const bool same_start = !link || (link->issue_code.isEmpty() && link->kind == u"parallel" &&
-                                      std::all_of(link->start_offsets.begin(), link->start_offsets.end(),
-                                                  [](int offset) { return offset == 0; }));
-    if (!same_start) continue;
-    QString profile;
-    bool usable = true;
-    for (const QString& member : members) {
-      const LessonCard* card = project.lesson_cards.find(member);
-      if (card == nullptr || card->is_locked || card_is_terminal_activity(project, card)) {
-        usable = false;
-        break;
-      }
-      const QString own = card_profile_id(project, *card);
-      usable = usable && project.schedule_profiles.contains(own) && (profile.isEmpty() || profile == own);
-      profile = own;
-    }
-    if (!usable) continue;
+    if (!starts_together(link)) continue;
+    const std::optional<QString> profile = shared_movable_profile(project, members);
+    if (!profile) continue;
     UnitDraft draft;
     draft.unit.lesson_ids = members;
-    draft.unit.profile_id = profile;
+    draft.unit.profile_id = *profile;
     draft.unit.once_a_day = std::any_of(members.begin(), members.end(), [&](const QString& member) {
-      return planner.principles().subject_is_physical_education(project.lesson_cards.at(member).subject_id);
+      return compilation.principles.subject_is_physical_education(project.lesson_cards.at(member).subject_id);
     });
     if (link && members.size() > 1) {
       draft.unit.identifier = link->identifier;
@@ -196,104 +204,148 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
     }
     drafts.push_back(std::move(draft));
   }
+  return drafts;
+}
 
-  // Each member's starts as hypothetical facts, profile by profile. The principles judge a
-  // start beside the lessons the search never moves: those of the units move with it (the
-  // occupancy keeps a once-a-day subject apart), so a day they fill now is no day lost.
-  const TimetablePrinciplesEvaluator& principles = planner.principles();
+QSet<QString> moving_cards(const std::vector<UnitDraft>& drafts) {
   QSet<QString> moving;
   for (const UnitDraft& draft : drafts) {
     for (const QString& id : draft.unit.lesson_ids) moving.insert(id);
   }
-  // A start's fact depends on the card only through its duration and teaching periods: one
-  // resolved fact per such shape and cell serves every card of that shape (none: the span
-  // does not fit there).
-  QHash<QString, std::map<GridCell, std::optional<PlacementFact>, GridCellLess>> shapes;
+  return moving;
+}
+
+// A start's fact depends on the card only through its duration and teaching periods: one
+// resolved fact per such shape and cell serves every card of that shape (none: the span
+// does not fit there).
+using ShapeFacts = std::map<GridCell, std::optional<PlacementFact>, GridCellLess>;
+
+QString shape_key(const QString& profile_id, const LessonCard& card, const std::optional<QString>& period) {
+  return u"%1|%2|%3|%4|%5"_s.arg(profile_id, QString::number(card.duration_units), period.value_or(QString()),
+                                 card.period_scope_kind, card.teaching_period_id.value_or(QString()));
+}
+
+const std::optional<PlacementFact>& shape_fact(const Compilation& compilation, ShapeFacts& shape, const QString& member,
+                                               const LessonCard& card, GridCell cell, const QString& profile_id,
+                                               const std::optional<QString>& period) {
+  auto known = shape.find(cell);
+  if (known != shape.end()) return known->second;
+  std::optional<PlacementFact> resolved;
+  PlanningWorkspace& session = compilation.session;
+  if (session.timetable().can_place_lesson(member, cell, profile_id, period)) {
+    PlacementFact fact = placement_fact(compilation.project, member,
+                                        session.timetable().preview_placement(member, cell, profile_id, period));
+    if (!fact.invalid_span && static_cast<int>(fact.occupied_slots.size()) == card.duration_units) {
+      resolved = std::move(fact);
+    }
+  }
+  return shape.emplace(cell, std::move(resolved)).first->second;
+}
+
+// A member's starts among the cells its policy allows and the principles take, as
+// hypothetical facts.
+std::vector<MemberStart> member_starts(const Compilation& compilation, const QString& member, const LessonCard& card,
+                                       const QString& profile_id, const std::optional<QString>& period,
+                                       const std::vector<GridCell>& cells, const QSet<QString>& moving,
+                                       ShapeFacts& shape) {
+  const std::vector<GridCell> allowed = compilation.planner.policy_cells(member, cells);
+  std::vector<MemberStart> starts;
+  // The card's classes, as every start's fact would work them out again.
+  PlacementFact own{.card = &card};
+  const QStringList class_ids = fact_class_ids(compilation.project, own);
+  const QString placement_prefix = u"compiled:"_s + member + u':';
+  for (const auto& [cell, verdict] : compilation.principles.classify_candidates(member, allowed, profile_id, moving)) {
+    if (!verdict.allowed) continue;
+    const std::optional<PlacementFact>& known = shape_fact(compilation, shape, member, card, cell, profile_id, period);
+    if (!known) continue;
+    PlacementFact fact = *known;
+    fact.card = &card;
+    fact.week_mode = card.week_mode;
+    fact.placement.lesson_card_id = member;
+    fact.placement.id = placement_prefix + QString::number(cell.row) + u':' + QString::number(cell.column);
+    fact.resolved_class_ids = class_ids;
+    fact.class_resources.reset();
+    const int penalty = compilation.principles.is_regular_lesson(member) ? verdict.student_penalty : 0;
+    starts.push_back({.cell = cell, .fact = std::move(fact), .student_penalty = penalty});
+  }
+  return starts;
+}
+
+// Each member's starts as hypothetical facts, profile by profile. The principles judge a
+// start beside the lessons the search never moves: those of the units move with it (the
+// occupancy keeps a once-a-day subject apart), so a day they fill now is no day lost. A unit
+// with a member of other than one teaching period is left out.
+void draft_starts(const Compilation& compilation, const QSet<QString>& moving, std::vector<UnitDraft>& drafts) {
+  QHash<QString, ShapeFacts> shapes;
   for (UnitDraft& draft : drafts) {
-    planner.activate_profile(draft.unit.profile_id);
-    const std::vector<GridCell> cells = planner.profile_cells(draft.unit.profile_id);
-    bool usable = true;
+    const QString& profile_id = draft.unit.profile_id;
+    compilation.planner.activate_profile(profile_id);
+    const std::vector<GridCell> cells = compilation.planner.profile_cells(profile_id);
     for (const QString& member : draft.unit.lesson_ids) {
-      const LessonCard& card = project.lesson_cards.at(member);
+      const LessonCard& card = compilation.project.lesson_cards.at(member);
       const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
-          project, card, draft.unit.profile_id, session.view().teaching_period_id);
+          compilation.project, card, profile_id, compilation.session.view().teaching_period_id);
       if (periods.size() != 1) {
-        usable = false;
+        draft.members.clear();
         break;
       }
       const std::optional<QString>& period = periods.front();
       draft.unit.teaching_period_ids.push_back(period);
-      const std::vector<GridCell> allowed = planner.policy_cells(member, cells);
-      std::vector<MemberStart> starts;
-      std::map<GridCell, std::optional<PlacementFact>, GridCellLess>& shape = shapes[u"%1|%2|%3|%4|%5"_s.arg(
-          draft.unit.profile_id, QString::number(card.duration_units), period.value_or(QString()),
-          card.period_scope_kind, card.teaching_period_id.value_or(QString()))];
-      // The card's classes, as every start's fact would work them out again.
-      PlacementFact own{.card = &card};
-      const QStringList class_ids = fact_class_ids(project, own);
-      const QString placement_prefix = u"compiled:"_s + member + u':';
-      for (const auto& [cell, verdict] :
-           principles.classify_candidates(member, allowed, draft.unit.profile_id, moving)) {
-        if (!verdict.allowed) continue;
-        auto known = shape.find(cell);
-        if (known == shape.end()) {
-          std::optional<PlacementFact> resolved;
-          if (session.timetable().can_place_lesson(member, cell, draft.unit.profile_id, period)) {
-            PlacementFact fact = placement_fact(
-                project, member, session.timetable().preview_placement(member, cell, draft.unit.profile_id, period));
-            if (!fact.invalid_span && static_cast<int>(fact.occupied_slots.size()) == card.duration_units) {
-              resolved = std::move(fact);
-            }
-          }
-          known = shape.emplace(cell, std::move(resolved)).first;
-        }
-        if (!known->second) continue;
-        PlacementFact fact = *known->second;
-        fact.card = &card;
-        fact.week_mode = card.week_mode;
-        fact.placement.lesson_card_id = member;
-        fact.placement.id = placement_prefix + QString::number(cell.row) + u':' + QString::number(cell.column);
-        fact.resolved_class_ids = class_ids;
-        fact.class_resources.reset();
-        const int penalty = principles.is_regular_lesson(member) ? verdict.student_penalty : 0;
-        starts.push_back({.cell = cell, .fact = std::move(fact), .student_penalty = penalty});
-      }
-      draft.members.push_back(std::move(starts));
+      draft.members.push_back(member_starts(compilation, member, card, profile_id, period, cells, moving,
+                                            shapes[shape_key(profile_id, card, period)]));
     }
-    if (!usable) draft.members.clear();
   }
   std::erase_if(drafts, [](const UnitDraft& draft) { return draft.members.empty(); });
-  // Only the starts in the cells where every member may start can make a start of the unit,
-  // so the rules are asked about those alone.
-  QHash<QString, MemberStart*> by_placement_id;
-  QHash<QString, std::vector<MemberStart*>> starts_by_key;
-  std::vector<MemberStart*> all_starts;
+}
+
+// The starts the card-local rules are asked about, by the placement id of their facts and by
+// the entity keys of their cards.
+struct StartIndex {
+  QHash<QString, MemberStart*> by_placement_id{};
+  QHash<QString, std::vector<MemberStart*>> by_key{};
+  std::vector<MemberStart*> all{};
+};
+
+// The cells where every member of the unit may start, numbered in cell order.
+std::map<GridCell, std::size_t, GridCellLess> shared_cells(const UnitDraft& draft) {
+  std::map<GridCell, int, GridCellLess> members_in_cell;
+  for (const std::vector<MemberStart>& starts : draft.members) {
+    for (const MemberStart& start : starts) ++members_in_cell[start.cell];
+  }
+  std::map<GridCell, std::size_t, GridCellLess> shared;
+  for (const auto& [cell, count] : members_in_cell) {
+    if (count == static_cast<int>(draft.members.size())) shared.emplace(cell, shared.size());
+  }
+  return shared;
+}
+
+// Only the starts in the cells where every member may start can make a start of the unit,
+// so the rules are asked about those alone. The index points into the drafts, which stay put.
+StartIndex index_shared_starts(const ProjectAggregate& project, std::vector<UnitDraft>& drafts) {
+  StartIndex index;
   for (UnitDraft& draft : drafts) {
-    std::map<GridCell, int, GridCellLess> members_in_cell;
-    for (const std::vector<MemberStart>& starts : draft.members) {
-      for (const MemberStart& start : starts) ++members_in_cell[start.cell];
-    }
-    std::map<GridCell, std::size_t, GridCellLess> shared_cells;
-    for (const auto& [cell, count] : members_in_cell) {
-      if (count == static_cast<int>(draft.members.size())) shared_cells.emplace(cell, shared_cells.size());
-    }
-    draft.cell_refused.assign(shared_cells.size(), 0);
+    const std::map<GridCell, std::size_t, GridCellLess> cells = shared_cells(draft);
+    draft.cell_refused.assign(cells.size(), 0);
     for (std::vector<MemberStart>& starts : draft.members) {
       QStringList keys;
       for (MemberStart& start : starts) {
-        const auto shared = shared_cells.find(start.cell);
-        if (shared == shared_cells.end()) continue;
+        const auto shared = cells.find(start.cell);
+        if (shared == cells.end()) continue;
         start.cell_refused = &draft.cell_refused[shared->second];
-        by_placement_id.insert(start.fact.placement.id, &start);
-        all_starts.push_back(&start);
+        index.by_placement_id.insert(start.fact.placement.id, &start);
+        index.all.push_back(&start);
         if (keys.isEmpty()) keys = card_entity_keys(project, start.fact);
-        for (const QString& key : keys) starts_by_key[key].push_back(&start);
+        for (const QString& key : keys) index.by_key[key].push_back(&start);
       }
     }
   }
-  // The mandatory card-local rules judge every start at once, each only on the starts of the
-  // cards it can concern. A rule's verdict on a start is its own: a start in a cell that an
-  // earlier rule took from the unit needs no further verdict.
+  return index;
+}
+
+// The mandatory card-local rules judge every start at once, each only on the starts of the
+// cards it can concern. A rule's verdict on a start is its own: a start in a cell that an
+// earlier rule took from the unit needs no further verdict.
+void refuse_by_card_local_rules(PlanningWorkspace& session, const StartIndex& index) {
   int rule_number = 0;
   for (const TimetableRule& rule : session.active_rules()) {
     if (!card_local_rule(rule)) continue;
@@ -306,65 +358,90 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
       concerned.push_back(&start->fact);
     };
     if (keys.isEmpty()) {
-      for (MemberStart* start : all_starts) consider(start);
+      for (MemberStart* start : index.all) consider(start);
     } else {
       for (const QString& key : keys) {
-        const auto found = starts_by_key.constFind(key);
-        if (found == starts_by_key.constEnd()) continue;
+        const auto found = index.by_key.constFind(key);
+        if (found == index.by_key.constEnd()) continue;
         for (MemberStart* start : *found) consider(start);
       }
     }
     if (concerned.empty()) continue;
-    for (const CheckIssue& issue : session.checks().evaluate_rule(project, concerned, rule)) {
+    for (const CheckIssue& issue : session.checks().evaluate_rule(session.project(), concerned, rule)) {
       for (const QString& placement_id : issue.placement_ids) {
-        if (MemberStart* start = by_placement_id.value(placement_id)) {
+        if (MemberStart* start = index.by_placement_id.value(placement_id)) {
           start->refused = true;
           *start->cell_refused = 1;
         }
       }
     }
   }
+}
+
+// The unit with its starts: the cells where no member's start is refused, with the unit's
+// occupancy per resource. The resources and subjects are numbered on in the frontier's
+// indexes.
+CompiledUnit compiled_unit(const ProjectAggregate& project, const WeekSegments& segments, UnitDraft& draft,
+                           ResourceIndex& resources, SpreadIndex& spreads) {
+  CompiledUnit& unit = draft.unit;
+  std::map<GridCell, std::vector<const MemberStart*>, GridCellLess> by_cell;
+  for (const std::vector<MemberStart>& starts : draft.members) {
+    for (const MemberStart& start : starts) {
+      if (!start.refused) by_cell[start.cell].push_back(&start);
+    }
+  }
+  std::vector<int> unit_resources;
+  // A member's resources are those of its card, the same at every start.
+  std::vector<std::optional<std::vector<int>>> member_resources(draft.members.size());
+  for (const auto& [cell, members] : by_cell) {
+    if (static_cast<qsizetype>(members.size()) != unit.lesson_ids.size()) continue;
+    std::map<int, SlotMask> masks;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const SlotMask mask = segments.mask_of(members[k]->fact);
+      if (!member_resources[k]) member_resources[k] = resources.of(project, members[k]->fact);
+      for (const int resource : *member_resources[k]) masks[resource] |= mask;
+    }
+    if (unit_resources.empty()) {
+      for (const auto& [resource, mask] : masks) unit_resources.push_back(resource);
+    }
+    if (unit.spread_keys.empty()) {
+      for (const MemberStart* start : members) {
+        for (const int key : spreads.of(project, start->fact)) unit.spread_keys.push_back(key);
+      }
+      std::sort(unit.spread_keys.begin(), unit.spread_keys.end());
+      unit.spread_keys.erase(std::unique(unit.spread_keys.begin(), unit.spread_keys.end()), unit.spread_keys.end());
+    }
+    int penalty = 0;
+    for (const MemberStart* start : members) penalty += start->student_penalty;
+    CompiledStart compiled{
+        .cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact), .student_penalty = penalty};
+    for (const int resource : unit_resources) compiled.masks.push_back(masks[resource]);
+    unit.starts.push_back(std::move(compiled));
+  }
+  unit.resources = std::move(unit_resources);
+  return std::move(unit);
+}
+
+}  // namespace
+
+std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& planner,
+                                                 const QStringList& frontier_ids) {
+  PlanningWorkspace& session = planner.session();
+  const ProjectAggregate& project = session.project();
+  const WeekSegments segments(project);
+  if (!segments.fits()) return std::nullopt;
+  const PlanningView remembered = session.view();
+  const Compilation compilation{
+      .planner = planner, .session = session, .project = project, .principles = planner.principles()};
+
+  std::vector<UnitDraft> drafts = unit_drafts(compilation, frontier_ids);
+  QSet<QString> moving = moving_cards(drafts);
+  draft_starts(compilation, moving, drafts);
+  refuse_by_card_local_rules(session, index_shared_starts(project, drafts));
 
   CompiledFrontier frontier{.frontier_ids = frontier_ids, .week_start = remembered.week_start, .segments = segments};
   for (UnitDraft& draft : drafts) {
-    CompiledUnit& unit = draft.unit;
-    // The cells every member may start in, with the unit's occupancy per resource.
-    std::map<GridCell, std::vector<const MemberStart*>, GridCellLess> by_cell;
-    for (const std::vector<MemberStart>& starts : draft.members) {
-      for (const MemberStart& start : starts) {
-        if (!start.refused) by_cell[start.cell].push_back(&start);
-      }
-    }
-    std::vector<int> unit_resources;
-    // A member's resources are those of its card, the same at every start.
-    std::vector<std::optional<std::vector<int>>> member_resources(draft.members.size());
-    for (const auto& [cell, members] : by_cell) {
-      if (static_cast<qsizetype>(members.size()) != unit.lesson_ids.size()) continue;
-      std::map<int, SlotMask> masks;
-      for (std::size_t k = 0; k < members.size(); ++k) {
-        const SlotMask mask = segments.mask_of(members[k]->fact);
-        if (!member_resources[k]) member_resources[k] = frontier.resources.of(project, members[k]->fact);
-        for (const int resource : *member_resources[k]) masks[resource] |= mask;
-      }
-      if (unit_resources.empty()) {
-        for (const auto& [resource, mask] : masks) unit_resources.push_back(resource);
-      }
-      if (unit.spread_keys.empty()) {
-        for (const MemberStart* start : members) {
-          for (const int key : frontier.spreads.of(project, start->fact)) unit.spread_keys.push_back(key);
-        }
-        std::sort(unit.spread_keys.begin(), unit.spread_keys.end());
-        unit.spread_keys.erase(std::unique(unit.spread_keys.begin(), unit.spread_keys.end()), unit.spread_keys.end());
-      }
-      int penalty = 0;
-      for (const MemberStart* start : members) penalty += start->student_penalty;
-      CompiledStart compiled{
-          .cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact), .student_penalty = penalty};
-      for (const int resource : unit_resources) compiled.masks.push_back(masks[resource]);
-      unit.starts.push_back(std::move(compiled));
-    }
-    unit.resources = std::move(unit_resources);
-    frontier.units.push_back(std::move(unit));
+    frontier.units.push_back(compiled_unit(project, segments, draft, frontier.resources, frontier.spreads));
   }
   frontier.judged_beside = standing_placements(project, moving);
   frontier.moving = std::move(moving);

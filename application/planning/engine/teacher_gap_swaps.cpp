@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -137,92 +136,119 @@ std::set<int> positions_beside(const std::map<int, int>& day, int position_count
   return beside;
 }
 
-}  // namespace
+// A refused move stays refused for the pass: (first, second, first's cell, the cell it takes).
+using Refusal = std::tuple<QString, QString, int, int, int, int>;
 
-PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent_key, int total, double time_share) {
-  if (planner_.stop_requested()) return incumbent_key;
-  const std::optional<std::chrono::steady_clock::time_point> deadline = share_of_time_left(planner_, time_share);
-  const auto out_of_time = [&] {
-    return planner_.stop_requested() || (deadline && std::chrono::steady_clock::now() >= *deadline);
-  };
-  const ProjectAggregate& project = planner_.session().project();
-  RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
-  if (movable.size() < 2) return incumbent_key;
-  KeptPlan kept{
-      .key = incumbent_key,
-      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
-  const ProfileGrid& grid = planner_.session().grid(profile_id);
-  const int position_count = static_cast<int>(grid.lesson_rows().size());
-  QStringList recorded;
-  for (const PlannedAssignment& assignment : assignments) recorded.push_back(assignment.lesson_id);
-  const QStringList frontier_ids = sorted_distinct(recorded);
-  const int try_limit = teacher_gap_try_limit(planner_.strategy().identifier);
+// What the rounds of one pass share: the planner, the profile's grid, the records that may
+// move, the plan kept so far, the trials spent and the moves refused.
+struct TeacherGapPass {
+  IncrementalPlacementPlanner& planner;
+  std::vector<PlannedAssignment>& assignments;
+  int total = 0;
+  std::optional<std::chrono::steady_clock::time_point> deadline{};
+  RecordsById movable;
+  KeptPlan kept{};
+  const ProfileGrid& grid;
+  QStringList frontier_ids{};
+  int try_limit = 0;
   int tried = 0;
-  // A refused move stays refused for the pass: (first, second, first's cell, the cell it takes).
-  std::set<std::tuple<QString, QString, int, int, int, int>> refused;
-  const auto refusal = [&](const TeacherGapMove& move) {
+  std::set<Refusal> refused{};
+
+  bool out_of_time() const {
+    return planner.stop_requested() || (deadline && std::chrono::steady_clock::now() >= *deadline);
+  }
+  bool spent() const { return tried >= try_limit || out_of_time(); }
+  Refusal refusal(const TeacherGapMove& move) const {
     const GridCell& from = movable.at(move.first).target;
     return std::tuple{move.first, move.second, from.column, from.row, move.cell.column, move.cell.row};
-  };
+  }
+};
 
-  while (tried < try_limit && !out_of_time()) {
-    TeacherDays days;
-    std::map<QString, SwapSide> sides;
-    // Lessons that trade places without changing any class day: the same classes, weeks and length.
-    std::map<std::tuple<QStringList, QString, int>, QStringList> interchangeable;
-    for (const auto& [id, placement] : project.placements) {
-      const LessonCard* card = project.lesson_cards.find(id);
-      if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
-      const std::optional<GridCell> cell = grid.start_cell(placement);
-      if (!cell) continue;
-      SwapSide side{.id = id,
-                    .column = cell->column,
-                    .positions = covered_positions(project, grid, placement, card->duration_units),
-                    .teachers = card->all_teacher_ids(),
-                    .weeks = TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)};
-      for (const QString& teacher : side.teachers) {
-        for (const QString& week : side.weeks) {
-          std::map<int, int>& day = days[{teacher, side.column, week}];
-          for (const int position : side.positions) ++day[position];
-        }
+// The profile's placed lessons as the teachers' days see them, and the movable ones as sides
+// of a move.
+struct TeacherGapSurvey {
+  TeacherDays days{};
+  std::map<QString, SwapSide> sides{};
+  // Lessons that trade places without changing any class day: the same classes, weeks and length.
+  std::map<std::tuple<QStringList, QString, int>, QStringList> interchangeable{};
+};
+
+TeacherGapSurvey survey_teacher_days(const TeacherGapPass& pass, const QString& profile_id) {
+  const ProjectAggregate& project = pass.planner.session().project();
+  TeacherGapSurvey survey;
+  for (const auto& [id, placement] : project.placements) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
+    const std::optional<GridCell> cell = pass.grid.start_cell(placement);
+    if (!cell) continue;
+    SwapSide side{.id = id,
+                  .column = cell->column,
+                  .positions = covered_positions(project, pass.grid, placement, card->duration_units),
+                  .teachers = card->all_teacher_ids(),
+                  .weeks = TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)};
+    for (const QString& teacher : side.teachers) {
+      for (const QString& week : side.weeks) {
+        std::map<int, int>& day = survey.days[{teacher, side.column, week}];
+        for (const int position : side.positions) ++day[position];
       }
-      if (!movable.contains(id) || side.teachers.isEmpty()) continue;
-      side.targets = planner_.principles().student_target_ids(id);
-      std::sort(side.targets.begin(), side.targets.end(), code_point_less);
-      interchangeable[{side.targets, card->week_mode, card->duration_units}].push_back(id);
-      sides.emplace(id, std::move(side));
     }
+    if (!pass.movable.contains(id) || side.teachers.isEmpty()) continue;
+    side.targets = pass.planner.principles().student_target_ids(id);
+    std::sort(side.targets.begin(), side.targets.end(), code_point_less);
+    survey.interchangeable[{side.targets, card->week_mode, card->duration_units}].push_back(id);
+    survey.sides.emplace(id, std::move(side));
+  }
+  return survey;
+}
 
-    std::set<TeacherGapMove> candidates;
-    const auto consider = [&](TeacherGapMove move, std::initializer_list<Shift> shifts) {
-      if (refused.contains(refusal(move))) return;
-      const std::optional<int> change = gap_change(days, shifts);
-      if (!change || *change >= 0) return;
-      move.change = *change;
-      candidates.insert(std::move(move));
-    };
-    for (const auto& [shape, ids] : interchangeable) {
+// The moves that leave the teachers fewer gaps and were not refused in the pass, the largest
+// reduction first.
+class TeacherGapCandidates {
+ public:
+  TeacherGapCandidates(const TeacherGapPass& pass, const TeacherGapSurvey& survey) : pass_(pass), survey_(survey) {}
+
+  std::set<TeacherGapMove> moves() {
+    add_trades();
+    add_relocations();
+    return std::move(moves_);
+  }
+
+ private:
+  void consider(TeacherGapMove move, std::initializer_list<Shift> shifts) {
+    if (pass_.refused.contains(pass_.refusal(move))) return;
+    const std::optional<int> change = gap_change(survey_.days, shifts);
+    if (!change || *change >= 0) return;
+    move.change = *change;
+    moves_.insert(std::move(move));
+  }
+
+  void add_trades() {
+    for (const auto& [shape, ids] : survey_.interchangeable) {
       for (qsizetype i = 0; i < ids.size(); ++i) {
         for (qsizetype j = i + 1; j < ids.size(); ++j) {
-          const SwapSide& first = sides.at(ids[i]);
-          const SwapSide& second = sides.at(ids[j]);
+          const SwapSide& first = survey_.sides.at(ids[i]);
+          const SwapSide& second = survey_.sides.at(ids[j]);
           if (first.column == second.column && first.positions == second.positions) continue;
-          consider({.first = first.id, .second = second.id, .cell = movable.at(second.id).target},
+          consider({.first = first.id, .second = second.id, .cell = pass_.movable.at(second.id).target},
                    {{&first, second.column, &second.positions}, {&second, first.column, &first.positions}});
         }
       }
     }
-    // Where no trade is left, a one-period lesson moves next to its teacher's other lessons of
-    // a day: into a gap, or to either end of a day with a gap it leaves. It changes its
-    // classes' day, which the screen and the check keep no worse.
-    for (const auto& [id, side] : sides) {
+  }
+
+  // Where no trade is left, a one-period lesson moves next to its teacher's other lessons of
+  // a day: into a gap, or to either end of a day with a gap it leaves. It changes its
+  // classes' day, which the screen and the check keep no worse.
+  void add_relocations() {
+    const ProjectAggregate& project = pass_.planner.session().project();
+    const int position_count = static_cast<int>(pass_.grid.lesson_rows().size());
+    for (const auto& [id, side] : survey_.sides) {
       if (side.positions.size() != 1 || project.lesson_cards.at(id).duration_units != 1) continue;
       std::set<std::pair<int, int>> targets;  // (column, position)
       for (const QString& teacher : side.teachers) {
         for (const QString& week : side.weeks) {
-          for (auto day = days.lower_bound({teacher, 0, QString()});
-               day != days.end() && std::get<0>(day->first) == teacher; ++day) {
+          for (auto day = survey_.days.lower_bound({teacher, 0, QString()});
+               day != survey_.days.end() && std::get<0>(day->first) == teacher; ++day) {
             if (std::get<2>(day->first) != week) continue;
             for (const int position : positions_beside(day->second, position_count)) {
               targets.emplace(std::get<1>(day->first), position);
@@ -233,81 +259,122 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       for (const auto& [column, position] : targets) {
         if (column == side.column && position == side.positions.front()) continue;
         const std::vector<int> entered{position};
-        consider(
-            {.first = id, .cell = {.row = grid.lesson_rows()[static_cast<std::size_t>(position)], .column = column}},
-            {{&side, column, &entered}});
+        consider({.first = id,
+                  .cell = {.row = pass_.grid.lesson_rows()[static_cast<std::size_t>(position)], .column = column}},
+                 {{&side, column, &entered}});
       }
     }
+  }
 
-    // One whole-plan check for the moves: taken together when it admits them, none when not.
-    const auto apply = [&](std::span<const TeacherGapMove* const> moves) {
-      const OrderedMap<QString, Placement> saved = planner_.session().placements();
-      ++tried;
-      ++planner_.explored_targets;
-      std::vector<PlannedAssignment> changed;
-      bool moved = true;
-      for (const TeacherGapMove* candidate : moves) {
-        if (!moved) break;
-        const PlannedAssignment& first = movable.at(candidate->first);
-        if (!candidate->second.isEmpty()) {
-          moved = trade_cells(planner_, first, movable.at(candidate->second), TEACHER_GAP_MESSAGE, changed);
-          continue;
-        }
-        PlannedAssignment relocated = first;
-        relocated.target = candidate->cell;
-        relocated.message = TEACHER_GAP_RELOCATION_MESSAGE;
-        moved = planner_.move_assignment(relocated, relocated.target);
-        changed.push_back(std::move(relocated));
-      }
-      if (!moved) planner_.session().restore_placements(saved);
-      if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return false;
-      record_accepted(planner_.session().project(), changed, assignments, movable);
-      ++planner_.lns_improvements;
-      planner_.report(shown_count(assignments, total), total, TEACHER_GAP_STAGE);
-      return true;
-    };
-    // A refused group is halved until the moves that keep every rule are found, so that a
-    // few refused ones cost a few checks each rather than one check for every move.
-    const std::function<bool(std::span<const TeacherGapMove* const>)> settle =
-        [&](std::span<const TeacherGapMove* const> group) {
-          if (group.empty() || tried >= try_limit || out_of_time()) return false;
-          if (apply(group)) return true;
-          if (group.size() == 1) {
-            refused.insert(refusal(*group.front()));
-            return false;
-          }
-          const std::size_t half = group.size() / 2;
-          const bool front = settle(group.first(half));
-          const bool back = settle(group.subspan(half));
-          return front || back;
-        };
-    // Moves that share no teacher and no class cannot change each other's gaps, so the best
-    // of them go through one check together. The compiled screen refuses for the pass, without
-    // a check, the moves that would break a rule it knows or leave the plan no better, so that
-    // the check sees mostly moves it takes.
-    const std::unique_ptr<CompiledMoveScreen> screen = CompiledMoveScreen::of(planner_, frontier_ids);
-    std::vector<const TeacherGapMove*> batch;
-    QSet<QString> busy;
-    for (const TeacherGapMove& candidate : candidates) {
-      if (batch.size() >= TEACHER_GAP_BATCH) break;
-      const SwapSide& first = sides.at(candidate.first);
-      QStringList touched = first.teachers + first.targets;
-      if (!candidate.second.isEmpty()) touched += sides.at(candidate.second).teachers;
-      if (std::any_of(touched.begin(), touched.end(), [&](const QString& id) { return busy.contains(id); })) continue;
-      if (screen && (candidate.second.isEmpty()
-                         ? screen->move(candidate.first, candidate.cell)
-                         : screen->trade(candidate.first, candidate.second)) == CompiledMoveScreen::Verdict::Refused) {
-        refused.insert(refusal(candidate));
-        continue;
-      }
-      busy.unite(QSet<QString>(touched.begin(), touched.end()));
-      batch.push_back(&candidate);
+  const TeacherGapPass& pass_;
+  const TeacherGapSurvey& survey_;
+  std::set<TeacherGapMove> moves_{};
+};
+
+// One whole-plan check for the moves: taken together when it admits them, none when not.
+bool apply_moves(TeacherGapPass& pass, std::span<const TeacherGapMove* const> moves) {
+  IncrementalPlacementPlanner& planner = pass.planner;
+  const OrderedMap<QString, Placement> saved = planner.session().placements();
+  ++pass.tried;
+  ++planner.explored_targets;
+  std::vector<PlannedAssignment> changed;
+  bool moved = true;
+  for (const TeacherGapMove* candidate : moves) {
+    if (!moved) break;
+    const PlannedAssignment& first = pass.movable.at(candidate->first);
+    if (!candidate->second.isEmpty()) {
+      moved = trade_cells(planner, first, pass.movable.at(candidate->second), TEACHER_GAP_MESSAGE, changed);
+      continue;
     }
+    PlannedAssignment relocated = first;
+    relocated.target = candidate->cell;
+    relocated.message = TEACHER_GAP_RELOCATION_MESSAGE;
+    moved = planner.move_assignment(relocated, relocated.target);
+    changed.push_back(std::move(relocated));
+  }
+  if (!moved) planner.session().restore_placements(saved);
+  if (!moved || !planner.keep_if_better(pass.kept, saved, TrialComparison::WithoutTieBreak)) return false;
+  record_accepted(planner.session().project(), changed, pass.assignments, pass.movable);
+  ++planner.lns_improvements;
+  planner.report(shown_count(pass.assignments, pass.total), pass.total, TEACHER_GAP_STAGE);
+  return true;
+}
+
+// A refused group is halved until the moves that keep every rule are found, so that a few
+// refused ones cost a few checks each rather than one check for every move.
+bool settle(TeacherGapPass& pass, std::span<const TeacherGapMove* const> group) {
+  if (group.empty() || pass.spent()) return false;
+  if (apply_moves(pass, group)) return true;
+  if (group.size() == 1) {
+    pass.refused.insert(pass.refusal(*group.front()));
+    return false;
+  }
+  const std::size_t half = group.size() / 2;
+  const bool front = settle(pass, group.first(half));
+  const bool back = settle(pass, group.subspan(half));
+  return front || back;
+}
+
+// Moves that share no teacher and no class cannot change each other's gaps, so the best of
+// them go through one check together. The compiled screen refuses for the pass, without a
+// check, the moves that would break a rule it knows or leave the plan no better, so that the
+// check sees mostly moves it takes.
+std::vector<const TeacherGapMove*> independent_batch(TeacherGapPass& pass, const TeacherGapSurvey& survey,
+                                                     const std::set<TeacherGapMove>& candidates,
+                                                     CompiledMoveScreen* screen) {
+  std::vector<const TeacherGapMove*> batch;
+  QSet<QString> busy;
+  for (const TeacherGapMove& candidate : candidates) {
+    if (batch.size() >= TEACHER_GAP_BATCH) break;
+    const SwapSide& first = survey.sides.at(candidate.first);
+    QStringList touched = first.teachers + first.targets;
+    if (!candidate.second.isEmpty()) touched += survey.sides.at(candidate.second).teachers;
+    if (std::any_of(touched.begin(), touched.end(), [&](const QString& id) { return busy.contains(id); })) continue;
+    if (screen && (candidate.second.isEmpty()
+                       ? screen->move(candidate.first, candidate.cell)
+                       : screen->trade(candidate.first, candidate.second)) == CompiledMoveScreen::Verdict::Refused) {
+      pass.refused.insert(pass.refusal(candidate));
+      continue;
+    }
+    busy.unite(QSet<QString>(touched.begin(), touched.end()));
+    batch.push_back(&candidate);
+  }
+  return batch;
+}
+
+}  // namespace
+
+PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent_key, int total, double time_share) {
+  if (planner_.stop_requested()) return incumbent_key;
+  const std::optional<std::chrono::steady_clock::time_point> deadline = share_of_time_left(planner_, time_share);
+  RecordsById movable =
+      movable_core_records(planner_.session().project(), planner_.principles(), assignments, profile_id);
+  if (movable.size() < 2) return incumbent_key;
+  QStringList recorded;
+  for (const PlannedAssignment& assignment : assignments) recorded.push_back(assignment.lesson_id);
+  TeacherGapPass pass{.planner = planner_,
+                      .assignments = assignments,
+                      .total = total,
+                      .deadline = deadline,
+                      .movable = std::move(movable),
+                      .kept = {.key = incumbent_key,
+                               .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(
+                                   planner_.evaluate_whole_plan())},
+                      .grid = planner_.session().grid(profile_id),
+                      .frontier_ids = sorted_distinct(recorded),
+                      .try_limit = teacher_gap_try_limit(planner_.strategy().identifier)};
+
+  while (!pass.spent()) {
+    const TeacherGapSurvey survey = survey_teacher_days(pass, profile_id);
+    const std::set<TeacherGapMove> candidates = TeacherGapCandidates(pass, survey).moves();
+    const std::unique_ptr<CompiledMoveScreen> screen = CompiledMoveScreen::of(planner_, pass.frontier_ids);
+    const std::vector<const TeacherGapMove*> batch = independent_batch(pass, survey, candidates, screen.get());
     // Each round takes a move or refuses one for good, until none is left.
     if (batch.empty()) break;
-    settle(batch);
+    settle(pass, batch);
   }
-  return kept.key;
+  return pass.kept.key;
 }
 
 }  // namespace zorvek
