@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zorvek {
 namespace {
 
@@ -16,6 +18,48 @@ CompiledUnit unit_at(std::vector<int> resources, std::initializer_list<int> rows
   unit.lesson_ids = {QStringLiteral("card-%1").arg(placed_start)};
   unit.placed_start = placed_start;
   return unit;
+}
+
+// Problems of two days of three orders each, whose lessons each stand at their first start.
+constexpr int ROWS = 3;
+struct Lesson {
+  std::vector<int> resources;
+  std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
+};
+
+CompiledPlanningProblem two_day_problem(const std::vector<Lesson>& lessons, int resource_count) {
+  CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(static_cast<std::size_t>(resource_count)),
+                                  .day_count = 2};
+  for (const Lesson& lesson : lessons) {
+    CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(problem.units.size())},
+                      .resources = lesson.resources,
+                      .placed_start = 0};
+    for (const auto& [day, row] : lesson.starts) {
+      unit.starts.push_back({.cell = {.row = row, .column = day},
+                             .masks = std::vector<SlotMask>(lesson.resources.size(), segment(day * ROWS + row)),
+                             .day = day});
+    }
+    problem.units.push_back(std::move(unit));
+  }
+  return problem;
+}
+
+// Each start adds its order to the bucket that bucket_of gives for each of the unit's
+// resources and the start's day (-1: none).
+CompactnessModel two_day_model(const CompiledPlanningProblem& problem, std::vector<QualityBucket> buckets,
+                               const std::function<int(int resource, int day)>& bucket_of) {
+  CompactnessModel model{.buckets = std::move(buckets)};
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      auto& found = per_start.emplace_back();
+      for (const int resource : unit.resources) {
+        const int bucket = bucket_of(resource, start.day);
+        if (bucket >= 0) found.push_back({.bucket = bucket, .orders = std::uint32_t{1} << start.cell.row});
+      }
+    }
+  }
+  return model;
 }
 
 TEST(CompactnessSearchTest, AClassDayWithAGapIsClosedUp) {
@@ -86,7 +130,6 @@ TEST(CompactnessSearchTest, AStartingClashKeepsTheClashingUnitsWhereTheyAre) {
 // one alone on day 0, two on day 1. A mandatory minimum of two lessons a taught day and a
 // maximum of one day a week both ask for the three lessons to share a day.
 TEST(CompactnessSearchTest, ALoneLessonBelowTheTeachersDailyMinimumJoinsTheTeachersOtherDay) {
-  constexpr int ROWS = 3;
   CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(1)};
   const std::pair<int, int> placed[] = {{0, 0}, {1, 0}, {1, 1}};  // (day, row)
   for (const auto& [day, row] : placed) {
@@ -163,44 +206,17 @@ TEST(CompactnessSearchTest, AUnitOffTheGridTakesTheStartOfOneThatCanMoveOnlyWhen
 // with an empty lesson beyond its limit of none. A walk of a single step cannot find the
 // trade; the mending after it makes it unless X has nowhere to go or K's day would be worse.
 TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMoveMendsIt) {
-  constexpr int ROWS = 3;
-  struct Lesson {
-    std::vector<int> resources;
-    std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
-  };
-  const auto problem_of = [&](const std::vector<Lesson>& lessons) {
-    CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(3), .day_count = 2};
-    for (const Lesson& lesson : lessons) {
-      CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(problem.units.size())},
-                        .resources = lesson.resources,
-                        .placed_start = 0};
-      for (const auto& [day, row] : lesson.starts) {
-        unit.starts.push_back({.cell = {.row = row, .column = day},
-                               .masks = std::vector<SlotMask>(lesson.resources.size(), segment(day * ROWS + row)),
-                               .day = day});
-      }
-      problem.units.push_back(std::move(unit));
-    }
-    return problem;
-  };
   // Buckets: T's days 0 and 1 under the minimum, K's days 0 and 1 under the gap limit.
   const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
-    CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
-                                       {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
-                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
-                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}}};
-    for (const CompiledUnit& unit : problem.units) {
-      auto& per_start = model.contributions.emplace_back();
-      for (const CompiledStart& start : unit.starts) {
-        auto& found = per_start.emplace_back();
-        const std::uint32_t order = std::uint32_t{1} << start.cell.row;
-        for (const int resource : unit.resources) {
-          if (resource == 0) found.push_back({.bucket = start.day, .orders = order});
-          if (resource == 2) found.push_back({.bucket = 2 + start.day, .orders = order});
-        }
-      }
-    }
-    return model;
+    return two_day_model(problem,
+                         {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                          {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                          {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
+                          {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}},
+                         [](int resource, int day) {
+                           if (resource == 0) return day;
+                           return resource == 2 ? 2 + day : -1;
+                         });
   };
   const Lesson a{{0, 1}, {{0, 0}, {1, 1}}};
   const Lesson t_first{{0}, {{1, 0}}};
@@ -220,7 +236,7 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
       {"K's day would break its gap limit", {a, t_first, t_second, x_movable, k_fixed}, 1, {0, 0, 0, 0, 0}},
   };
   for (const Case& expected : cases) {
-    const CompiledPlanningProblem problem = problem_of(expected.lessons);
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
     const CompactnessModel model = model_of_problem(problem);
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
@@ -231,5 +247,93 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
   }
 }
 
+// A grade-wide block B ties up teachers T and U (resources 0 and 1) and classes K1-K3
+// (resources 2-4) at order 0 of day 0, the only lesson T and U have that day, short of a
+// minimum of two; each has two lessons on day 1 that never leave it. B may also go to order
+// 0 of day 1, where each class has a lesson of its own (X1-X3, teachers 5-7). When every one
+// of them may take B's place on day 0, the mending moves the block and its classes' lessons
+// trade days with it; three units in the way are more than a lone lesson clears, so this
+// needs the block's own allowance. When one of them cannot leave day 1, nothing moves.
+TEST(CompactnessSearchTest, AWideBlockAloneOnItsTeachersDayTradesDaysWithItsClassesLessons) {
+  // Buckets: T's days 0 and 1, then U's, under the minimum.
+  const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
+    return two_day_model(problem,
+                         std::vector<QualityBucket>(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2}),
+                         [](int resource, int day) { return resource < 2 ? resource * 2 + day : -1; });
+  };
+  const Lesson block{{0, 1, 2, 3, 4}, {{0, 0}, {1, 0}}};
+  const auto own_lesson = [](int class_resource, bool may_leave) {
+    Lesson lesson{{class_resource, class_resource + 3}, {{1, 0}}};
+    if (may_leave) lesson.starts.push_back({0, 0});
+    return lesson;
+  };
+  struct Case {
+    const char* name;
+    bool third_may_leave;
+    int short_after;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"every lesson in the way makes way", true, 0, {1, 0, 0, 0, 0, 1, 1, 1}},
+      {"one lesson in the way cannot leave", false, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& expected : cases) {
+    const std::vector<Lesson> lessons{
+        block,           {{0}, {{1, 1}}},     {{0}, {{1, 2}}},     {{1}, {{1, 1}}},
+        {{1}, {{1, 2}}}, own_lesson(2, true), own_lesson(3, true), own_lesson(4, expected.third_may_leave)};
+    const CompiledPlanningProblem problem = two_day_problem(lessons, 8);
+    const CompactnessModel model = model_of_problem(problem);
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
+    EXPECT_EQ(result.starts, expected.starts) << expected.name;
+  }
+}
+
+// Block B of teachers T and U (resources 0 and 1) and classes K1 and K2 (resources 2 and 3)
+// stands at order 1 of day 0, the only lesson T and U have that day; each has two lessons on
+// day 1. B may go to order 0 of day 1, which is free, but would leave a gap in K1's and K2's
+// day 0 between their lessons at orders 0 and 2 (A1, A2 and C1, C2, teachers 4-7), over
+// their limit of none. When C1 and C2 may move up to order 1, the mending moves B and closes
+// both days after it; when C2 may not, K2's day would stay broken and nothing moves.
+TEST(CompactnessSearchTest, ABlockLeavesItsTeachersShortDayWhenItsClassesDaysCloseUpAfterIt) {
+  // Buckets: T's days 0 and 1, U's, then K1's and K2's days under the gap limit.
+  std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
+  buckets.insert(buckets.end(), 4, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
+  struct Case {
+    const char* name;
+    bool second_may_move_up;
+    int short_after;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"both days close up", true, 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
+      {"one day cannot close up", false, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& expected : cases) {
+    Lesson c2{{3, 7}, {{0, 2}}};
+    if (expected.second_may_move_up) c2.starts.push_back({0, 1});
+    const std::vector<Lesson> lessons{{{0, 1, 2, 3}, {{0, 1}, {1, 0}}},
+                                      {{0}, {{1, 1}}},
+                                      {{0}, {{1, 2}}},
+                                      {{1}, {{1, 1}}},
+                                      {{1}, {{1, 2}}},
+                                      {{2, 4}, {{0, 0}}},
+                                      {{3, 5}, {{0, 0}}},
+                                      {{2, 6}, {{0, 2}, {0, 1}}},
+                                      c2};
+    const CompiledPlanningProblem problem = two_day_problem(lessons, 8);
+    const CompactnessModel model =
+        two_day_model(problem, buckets, [](int resource, int day) { return resource < 4 ? resource * 2 + day : -1; });
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
+    EXPECT_EQ(result.starts, expected.starts) << expected.name;
+  }
+}
 }  // namespace
 }  // namespace zorvek
