@@ -247,90 +247,63 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
   }
 }
 
-// A grade-wide block B ties up teachers T and U (resources 0 and 1) and classes K1-K3
-// (resources 2-4) at order 0 of day 0, the only lesson T and U have that day, short of a
-// minimum of two; each has two lessons on day 1 that never leave it. B may also go to order
-// 0 of day 1, where each class has a lesson of its own (X1-X3, teachers 5-7). When every one
-// of them may take B's place on day 0, the mending moves the block and its classes' lessons
-// trade days with it; three units in the way are more than a lone lesson clears, so this
-// needs the block's own allowance. When one of them cannot leave day 1, nothing moves.
-TEST(CompactnessSearchTest, AWideBlockAloneOnItsTeachersDayTradesDaysWithItsClassesLessons) {
-  // Buckets: T's days 0 and 1, then U's, under the minimum.
-  const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
-    return two_day_model(problem,
-                         std::vector<QualityBucket>(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2}),
-                         [](int resource, int day) { return resource < 2 ? resource * 2 + day : -1; });
+// A block B of teachers T and U (resources 0 and 1) is the only lesson T and U have on day 0,
+// short of a minimum of two; each has two lessons on day 1 that never leave it. Classes are
+// resources 2-4, the other teachers 5 and up.
+// Wide: B also ties up classes K1-K3 at order 0 of day 0 and may go to order 0 of day 1, where
+// each class has a lesson of its own (X1-X3). When every one of them may take B's place, B
+// and its classes' lessons trade days: three units in the way are more than a lone lesson
+// clears, so this needs the block's own allowance.
+// Gap: B ties up K1 and K2 at order 1 of day 0, between their lessons at orders 0 (A1, A2)
+// and 2 (C1, C2), and may go to order 0 of day 1, which is free, leaving a gap over the
+// limit of none in both classes' day 0. When C1 and C2 may move up to order 1, the mending
+// moves B and closes both days after it.
+// When one lesson cannot move, nothing does.
+TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClassesDaysFollowIt) {
+  const std::vector<Lesson> teachers_day_one{{{0}, {{1, 1}}}, {{0}, {{1, 2}}}, {{1}, {{1, 1}}}, {{1}, {{1, 2}}}};
+  const auto wide = [&](bool third_may_leave) {
+    std::vector<Lesson> lessons{{{0, 1, 2, 3, 4}, {{0, 0}, {1, 0}}}};
+    lessons.insert(lessons.end(), teachers_day_one.begin(), teachers_day_one.end());
+    for (const int class_resource : {2, 3, 4}) {
+      Lesson own{{class_resource, class_resource + 3}, {{1, 0}}};
+      if (class_resource != 4 || third_may_leave) own.starts.push_back({0, 0});
+      lessons.push_back(own);
+    }
+    return lessons;
   };
-  const Lesson block{{0, 1, 2, 3, 4}, {{0, 0}, {1, 0}}};
-  const auto own_lesson = [](int class_resource, bool may_leave) {
-    Lesson lesson{{class_resource, class_resource + 3}, {{1, 0}}};
-    if (may_leave) lesson.starts.push_back({0, 0});
-    return lesson;
+  const auto gap = [&](bool second_may_move_up) {
+    std::vector<Lesson> lessons{{{0, 1, 2, 3}, {{0, 1}, {1, 0}}}};
+    lessons.insert(lessons.end(), teachers_day_one.begin(), teachers_day_one.end());
+    Lesson c2{{3, 8}, {{0, 2}}};
+    if (second_may_move_up) c2.starts.push_back({0, 1});
+    lessons.insert(lessons.end(), {{{2, 5}, {{0, 0}}}, {{3, 6}, {{0, 0}}}, {{2, 7}, {{0, 2}, {0, 1}}}, c2});
+    return lessons;
   };
+  // Buckets: T's days 0 and 1 and U's under the minimum, then the classes' days under the gap
+  // limit.
+  std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
+  buckets.insert(buckets.end(), 6, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
   struct Case {
     const char* name;
-    bool third_may_leave;
+    std::vector<Lesson> lessons;
     int short_after;
     std::vector<int> starts;
   };
   const Case cases[] = {
-      {"every lesson in the way makes way", true, 0, {1, 0, 0, 0, 0, 1, 1, 1}},
-      {"one lesson in the way cannot leave", false, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"wide: every lesson in the way makes way", wide(true), 0, {1, 0, 0, 0, 0, 1, 1, 1}},
+      {"wide: one lesson in the way cannot leave", wide(false), 2, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"gap: both days close up", gap(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
+      {"gap: one day cannot close up", gap(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& expected : cases) {
-    const std::vector<Lesson> lessons{
-        block,           {{0}, {{1, 1}}},     {{0}, {{1, 2}}},     {{1}, {{1, 1}}},
-        {{1}, {{1, 2}}}, own_lesson(2, true), own_lesson(3, true), own_lesson(4, expected.third_may_leave)};
-    const CompiledPlanningProblem problem = two_day_problem(lessons, 8);
-    const CompactnessModel model = model_of_problem(problem);
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 9);
+    const CompactnessModel model =
+        two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
     EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
     EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
     EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
-    EXPECT_EQ(result.starts, expected.starts) << expected.name;
-  }
-}
-
-// Block B of teachers T and U (resources 0 and 1) and classes K1 and K2 (resources 2 and 3)
-// stands at order 1 of day 0, the only lesson T and U have that day; each has two lessons on
-// day 1. B may go to order 0 of day 1, which is free, but would leave a gap in K1's and K2's
-// day 0 between their lessons at orders 0 and 2 (A1, A2 and C1, C2, teachers 4-7), over
-// their limit of none. When C1 and C2 may move up to order 1, the mending moves B and closes
-// both days after it; when C2 may not, K2's day would stay broken and nothing moves.
-TEST(CompactnessSearchTest, ABlockLeavesItsTeachersShortDayWhenItsClassesDaysCloseUpAfterIt) {
-  // Buckets: T's days 0 and 1, U's, then K1's and K2's days under the gap limit.
-  std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
-  buckets.insert(buckets.end(), 4, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
-  struct Case {
-    const char* name;
-    bool second_may_move_up;
-    int short_after;
-    std::vector<int> starts;
-  };
-  const Case cases[] = {
-      {"both days close up", true, 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
-      {"one day cannot close up", false, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-  };
-  for (const Case& expected : cases) {
-    Lesson c2{{3, 7}, {{0, 2}}};
-    if (expected.second_may_move_up) c2.starts.push_back({0, 1});
-    const std::vector<Lesson> lessons{{{0, 1, 2, 3}, {{0, 1}, {1, 0}}},
-                                      {{0}, {{1, 1}}},
-                                      {{0}, {{1, 2}}},
-                                      {{1}, {{1, 1}}},
-                                      {{1}, {{1, 2}}},
-                                      {{2, 4}, {{0, 0}}},
-                                      {{3, 5}, {{0, 0}}},
-                                      {{2, 6}, {{0, 2}, {0, 1}}},
-                                      c2};
-    const CompiledPlanningProblem problem = two_day_problem(lessons, 8);
-    const CompactnessModel model =
-        two_day_model(problem, buckets, [](int resource, int day) { return resource < 4 ? resource * 2 + day : -1; });
-    const CompactnessSearchResult result =
-        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
-    EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
-    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
     EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
     EXPECT_EQ(result.starts, expected.starts) << expected.name;
   }
