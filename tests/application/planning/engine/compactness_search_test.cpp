@@ -27,6 +27,15 @@ struct Lesson {
   std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
 };
 
+// A case of the mending: the lessons, how many lessons the teachers' days still lack after
+// it and where each unit ends.
+struct MendingCase {
+  const char* name;
+  std::vector<Lesson> lessons;
+  int short_after;
+  std::vector<int> starts;
+};
+
 CompiledPlanningProblem two_day_problem(const std::vector<Lesson>& lessons, int resource_count) {
   CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(static_cast<std::size_t>(resource_count)),
                                   .day_count = 2};
@@ -224,18 +233,12 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
   const Lesson x_movable{{1, 2}, {{1, 1}, {0, 0}}};
   const Lesson x_staying{{1, 2}, {{1, 1}}};
   const Lesson k_fixed{{2}, {{0, 2}}};
-  struct Case {
-    const char* name;
-    std::vector<Lesson> lessons;
-    int short_after;
-    std::vector<int> starts;
-  };
-  const Case cases[] = {
+  const MendingCase cases[] = {
       {"X makes way", {a, t_first, t_second, x_movable}, 0, {1, 0, 0, 1}},
       {"X cannot move", {a, t_first, t_second, x_staying}, 1, {0, 0, 0, 0}},
       {"K's day would break its gap limit", {a, t_first, t_second, x_movable, k_fixed}, 1, {0, 0, 0, 0, 0}},
   };
-  for (const Case& expected : cases) {
+  for (const MendingCase& expected : cases) {
     const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
     const CompactnessModel model = model_of_problem(problem);
     const CompactnessSearchResult result =
@@ -283,19 +286,13 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
   // limit.
   std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
   buckets.insert(buckets.end(), 6, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
-  struct Case {
-    const char* name;
-    std::vector<Lesson> lessons;
-    int short_after;
-    std::vector<int> starts;
-  };
-  const Case cases[] = {
+  const MendingCase cases[] = {
       {"wide: every lesson in the way makes way", wide(true), 0, {1, 0, 0, 0, 0, 1, 1, 1}},
       {"wide: one lesson in the way cannot leave", wide(false), 2, {0, 0, 0, 0, 0, 0, 0, 0}},
       {"gap: both days close up", gap(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
       {"gap: one day cannot close up", gap(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
-  for (const Case& expected : cases) {
+  for (const MendingCase& expected : cases) {
     const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 9);
     const CompactnessModel model =
         two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
