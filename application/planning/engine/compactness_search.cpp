@@ -42,6 +42,14 @@ constexpr std::size_t LONE_LESSON_RESOURCES = 4;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
+// The empty orders between a day's first and last taken order, as bits.
+std::uint32_t empty_orders_within(std::uint32_t taken) {
+  if (taken == 0) return 0;
+  const std::uint32_t span =
+      (~std::uint32_t{0} >> std::countl_zero(taken)) & (~std::uint32_t{0} << std::countr_zero(taken));
+  return span & ~taken;
+}
+
 class CompactnessSearch {
  public:
   CompactnessSearch(const CompiledPlanningProblem& problem, const CompactnessModel& model,
@@ -187,15 +195,17 @@ class CompactnessSearch {
   // from another day to a start on it. A move that leaves a unit off the grid, a limit that
   // the construction keeps or a students' day worse is not taken.
   void mend_teacher_minimums() {
-    std::vector<std::vector<std::pair<int, int>>> entering(model_.buckets.size());
+    // Per teacher's day under a minimum and students' day under a gap limit: the starts of
+    // other units that would add to it.
+    entering_.assign(model_.buckets.size(), {});
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
       if (frozen(unit)) continue;
       for (std::size_t s = 0; s < problem_.units[u].starts.size(); ++s) {
         for (const QualityContribution& contribution : contributions(unit, static_cast<int>(s))) {
-          if (model_.buckets[static_cast<std::size_t>(contribution.bucket)].kind ==
-              QualityBucket::Kind::TeacherMinimumDay) {
-            entering[static_cast<std::size_t>(contribution.bucket)].push_back({unit, static_cast<int>(s)});
+          const QualityBucket::Kind kind = model_.buckets[static_cast<std::size_t>(contribution.bucket)].kind;
+          if (kind == QualityBucket::Kind::TeacherMinimumDay || kind == QualityBucket::Kind::ClassGapLimitDay) {
+            entering_[static_cast<std::size_t>(contribution.bucket)].push_back({unit, static_cast<int>(s)});
           }
         }
       }
@@ -205,9 +215,18 @@ class CompactnessSearch {
       const std::vector<int> flawed = flawed_;
       for (const int bucket : flawed) {
         if (tally_.cost(bucket)[TeacherMinimumTier] == 0) continue;
-        mended = mend_day(bucket, entering[static_cast<std::size_t>(bucket)]) || mended;
+        mended = mend_day(bucket) || mended;
       }
     }
+  }
+
+  // What the unit at the start adds to the bucket, as orders; 0: nothing.
+  std::uint32_t orders_in(int unit, int start, int bucket) const {
+    std::uint32_t orders = 0;
+    for (const QualityContribution& contribution : contributions(unit, start)) {
+      if (contribution.bucket == bucket) orders |= contribution.orders;
+    }
+    return orders;
   }
 
   bool adds_to(int unit, int start, int bucket) const {
@@ -217,7 +236,7 @@ class CompactnessSearch {
                        [&](const QualityContribution& contribution) { return contribution.bucket == bucket; });
   }
 
-  bool mend_day(int bucket, const std::vector<std::pair<int, int>>& entering) {
+  bool mend_day(int bucket) {
     std::vector<std::pair<int, int>> moves;
     for (const int unit : members_[static_cast<std::size_t>(bucket)]) {
       if (frozen(unit)) continue;
@@ -225,7 +244,7 @@ class CompactnessSearch {
         if (!adds_to(unit, static_cast<int>(s), bucket)) moves.push_back({unit, static_cast<int>(s)});
       }
     }
-    for (const auto& [unit, start] : entering) {
+    for (const auto& [unit, start] : entering_[static_cast<std::size_t>(bucket)]) {
       if (!adds_to(unit, occupancy_.start_of(unit), bucket)) moves.push_back({unit, start});
     }
     std::optional<std::vector<int>> chosen;
@@ -265,9 +284,9 @@ class CompactnessSearch {
            measures[ClassGapLimitTier] > current_[ClassGapLimitTier];
   }
 
-  // Each students' day over its gap limit that the mending move touched gets the best move of
-  // one of its lessons within the day that closes a gap and leaves the other mandatory
-  // measures as they are, until the days are no worse than before the move or no move helps.
+  // Each students' day over its gap limit that the mending move touched gets the best move
+  // into one of its gaps that leaves the other mandatory measures as they are, until the days
+  // are no worse than before the move or no move helps.
   void close_opened_gaps() {
     std::vector<int> opened;
     for (const std::vector<Step>& layer : layers_) {
@@ -292,28 +311,35 @@ class CompactnessSearch {
     }
   }
 
-  // The best move within the day of one of the day's lessons that closes a gap somewhere and
-  // keeps the other mandatory measures, made; false when there is none.
+  // The best move of a lesson into an empty order of the day (one of the day's own, or one
+  // from another day) that closes a gap and keeps the other mandatory measures, made; false
+  // when there is none.
   bool close_gap_on(int day) {
     const CompactnessMeasures base = reached_;
-    const std::vector<int> members = members_[static_cast<std::size_t>(day)];
+    const std::uint32_t holes = empty_orders_within(tally_.state(day).orders);
+    std::vector<std::pair<int, int>> moves;
+    for (const int unit : members_[static_cast<std::size_t>(day)]) {
+      if (frozen(unit)) continue;
+      for (std::size_t s = 0; s < problem_.units[static_cast<std::size_t>(unit)].starts.size(); ++s) {
+        if ((orders_in(unit, static_cast<int>(s), day) & holes) != 0) moves.push_back({unit, static_cast<int>(s)});
+      }
+    }
+    for (const auto& [unit, start] : entering_[static_cast<std::size_t>(day)]) {
+      if (!adds_to(unit, occupancy_.start_of(unit), day) && (orders_in(unit, start, day) & holes) != 0) {
+        moves.push_back({unit, start});
+      }
+    }
     std::optional<std::pair<int, int>> chosen;
     CompactnessMeasures chosen_measures{};
-    for (const int unit : members) {
-      if (frozen(unit)) continue;
-      const int from = occupancy_.start_of(unit);
-      const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
-      for (std::size_t s = 0; s < starts.size(); ++s) {
-        if (static_cast<int>(s) == from || starts[s].day != starts[static_cast<std::size_t>(from)].day) continue;
-        const std::size_t mark = layers_.size();
-        if (!clear_way_to(unit, static_cast<int>(s), MOST_UNITS_CLEARED, base)) continue;
-        const bool closes = keeps_others(reached_, base) && reached_[ClassGapLimitTier] < base[ClassGapLimitTier];
-        if (closes && (!chosen || reached_ < chosen_measures)) {
-          chosen = std::pair{unit, static_cast<int>(s)};
-          chosen_measures = reached_;
-        }
-        take_back_layers(mark);
+    for (const auto& [unit, start] : moves) {
+      const std::size_t mark = layers_.size();
+      if (start == occupancy_.start_of(unit) || !clear_way_to(unit, start, MOST_UNITS_CLEARED, base)) continue;
+      const bool closes = keeps_others(reached_, base) && reached_[ClassGapLimitTier] < base[ClassGapLimitTier];
+      if (closes && (!chosen || reached_ < chosen_measures)) {
+        chosen = std::pair{unit, start};
+        chosen_measures = reached_;
       }
+      take_back_layers(mark);
     }
     reached_ = base;
     if (!chosen) return false;
@@ -684,6 +710,9 @@ class CompactnessSearch {
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
   std::vector<std::vector<Step>> layers_{};  // the moves of one mending, in order
+  // Per bucket of a teacher's day minimum or a students' day gap limit: the (unit, start)
+  // pairs that add to it.
+  std::vector<std::vector<std::pair<int, int>>> entering_{};
   CompactnessMeasures reached_{};            // the measures a mending reaches
   std::vector<int> touched_{};
   std::vector<int> stamps_;

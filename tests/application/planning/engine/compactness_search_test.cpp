@@ -260,7 +260,8 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
 // Gap: B ties up K1 and K2 at order 1 of day 0, between their lessons at orders 0 (A1, A2)
 // and 2 (C1, C2), and may go to order 0 of day 1, which is free, leaving a gap over the
 // limit of none in both classes' day 0. When C1 and C2 may move up to order 1, the mending
-// moves B and closes both days after it.
+// moves B and closes both days after it; where C2 may not, a lesson of K2's other day may
+// fill K2's gap.
 // When one lesson cannot move, nothing does.
 TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClassesDaysFollowIt) {
   const std::vector<Lesson> teachers_day_one{{{0}, {{1, 1}}}, {{0}, {{1, 2}}}, {{1}, {{1, 1}}}, {{1}, {{1, 2}}}};
@@ -282,6 +283,12 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
     lessons.insert(lessons.end(), {{{2, 5}, {{0, 0}}}, {{3, 6}, {{0, 0}}}, {{2, 7}, {{0, 2}, {0, 1}}}, c2});
     return lessons;
   };
+  // K2's day 1 also has E2 (teacher 9) at order 1, which may go to order 1 of day 0 instead.
+  const auto gap_filled_from_day_one = [&] {
+    std::vector<Lesson> lessons = gap(false);
+    lessons.push_back({{3, 9}, {{1, 1}, {0, 1}}});
+    return lessons;
+  };
   // Buckets: T's days 0 and 1 and U's under the minimum, then the classes' days under the gap
   // limit.
   std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
@@ -291,9 +298,10 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
       {"wide: one lesson in the way cannot leave", wide(false), 2, {0, 0, 0, 0, 0, 0, 0, 0}},
       {"gap: both days close up", gap(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
       {"gap: one day cannot close up", gap(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"gap: a lesson of the other day fills it", gap_filled_from_day_one(), 0, {1, 0, 0, 0, 0, 0, 0, 1, 0, 1}},
   };
   for (const MendingCase& expected : cases) {
-    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 9);
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 10);
     const CompactnessModel model =
         two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
     const CompactnessSearchResult result =
