@@ -31,10 +31,24 @@ constexpr double LAST_TEMPERATURE = 20.0;
 // A walk that places units trades whole mandatory findings, each a few hundred: at the
 // quality walk's temperatures it could never step through a worse day to a better week.
 constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
-// The most units a mending move clears out of its way: each then takes its best free start.
+// The most units a mending move of a lone lesson clears out of its way: each then takes its
+// best free start.
 constexpr std::size_t MOST_UNITS_CLEARED = 2;
+// What a lone lesson ties up at most: its teacher, room, class and group. A unit that ties up
+// more (a grade-wide block with a teacher per group) finds a lesson of each of its classes in
+// the way on another day, and moves only when all of them make way: it may clear one unit per
+// resource, as many as can be in its way.
+constexpr std::size_t LONE_LESSON_RESOURCES = 4;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
+
+// The empty orders between a day's first and last taken order, as bits.
+std::uint32_t empty_orders_within(std::uint32_t taken) {
+  if (taken == 0) return 0;
+  const std::uint32_t span =
+      (~std::uint32_t{0} >> std::countl_zero(taken)) & (~std::uint32_t{0} << std::countr_zero(taken));
+  return span & ~taken;
+}
 
 class CompactnessSearch {
  public:
@@ -181,15 +195,17 @@ class CompactnessSearch {
   // from another day to a start on it. A move that leaves a unit off the grid, a limit that
   // the construction keeps or a students' day worse is not taken.
   void mend_teacher_minimums() {
-    std::vector<std::vector<std::pair<int, int>>> entering(model_.buckets.size());
+    // Per teacher's day under a minimum and students' day under a gap limit: the starts of
+    // other units that would add to it.
+    entering_.assign(model_.buckets.size(), {});
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
       if (frozen(unit)) continue;
       for (std::size_t s = 0; s < problem_.units[u].starts.size(); ++s) {
         for (const QualityContribution& contribution : contributions(unit, static_cast<int>(s))) {
-          if (model_.buckets[static_cast<std::size_t>(contribution.bucket)].kind ==
-              QualityBucket::Kind::TeacherMinimumDay) {
-            entering[static_cast<std::size_t>(contribution.bucket)].push_back({unit, static_cast<int>(s)});
+          const QualityBucket::Kind kind = model_.buckets[static_cast<std::size_t>(contribution.bucket)].kind;
+          if (kind == QualityBucket::Kind::TeacherMinimumDay || kind == QualityBucket::Kind::ClassGapLimitDay) {
+            entering_[static_cast<std::size_t>(contribution.bucket)].push_back({unit, static_cast<int>(s)});
           }
         }
       }
@@ -199,9 +215,18 @@ class CompactnessSearch {
       const std::vector<int> flawed = flawed_;
       for (const int bucket : flawed) {
         if (tally_.cost(bucket)[TeacherMinimumTier] == 0) continue;
-        mended = mend_day(bucket, entering[static_cast<std::size_t>(bucket)]) || mended;
+        mended = mend_day(bucket) || mended;
       }
     }
+  }
+
+  // What the unit at the start adds to the bucket, as orders; 0: nothing.
+  std::uint32_t orders_in(int unit, int start, int bucket) const {
+    std::uint32_t orders = 0;
+    for (const QualityContribution& contribution : contributions(unit, start)) {
+      if (contribution.bucket == bucket) orders |= contribution.orders;
+    }
+    return orders;
   }
 
   bool adds_to(int unit, int start, int bucket) const {
@@ -211,7 +236,7 @@ class CompactnessSearch {
                        [&](const QualityContribution& contribution) { return contribution.bucket == bucket; });
   }
 
-  bool mend_day(int bucket, const std::vector<std::pair<int, int>>& entering) {
+  bool mend_day(int bucket) {
     std::vector<std::pair<int, int>> moves;
     for (const int unit : members_[static_cast<std::size_t>(bucket)]) {
       if (frozen(unit)) continue;
@@ -219,40 +244,121 @@ class CompactnessSearch {
         if (!adds_to(unit, static_cast<int>(s), bucket)) moves.push_back({unit, static_cast<int>(s)});
       }
     }
-    for (const auto& [unit, start] : entering) {
+    for (const auto& [unit, start] : entering_[static_cast<std::size_t>(bucket)]) {
       if (!adds_to(unit, occupancy_.start_of(unit), bucket)) moves.push_back({unit, start});
     }
-    std::optional<std::pair<int, int>> chosen;
+    std::optional<std::vector<int>> chosen;
     CompactnessMeasures chosen_measures{};
     for (const auto& [unit, start] : moves) {
-      if (!clear_way_to(unit, start)) continue;
+      if (!clear_way_to(unit, start, most_units_cleared(unit), current_)) continue;
+      if (opens_gaps_only(reached_)) close_opened_gaps();
       if (mends_minimum(reached_) && (!chosen || reached_ < chosen_measures)) {
-        chosen = std::pair{unit, start};
+        chosen = occupancy_.starts();
         chosen_measures = reached_;
       }
       take_back_layers();
     }
     if (!chosen) return false;
-    clear_way_to(chosen->first, chosen->second);
-    current_ = reached_;
+    return_to(*chosen);
     return true;
+  }
+
+  // No more units off the grid, limits that the construction keeps broken or lessons short of
+  // a teacher's minimum than in the base: the mandatory measures other than the students' gaps.
+  static bool keeps_others(const CompactnessMeasures& measures, const CompactnessMeasures& base) {
+    return measures[UnplacedTier] <= base[UnplacedTier] && measures[HardLimitTier] <= base[HardLimitTier] &&
+           measures[TeacherMinimumTier] <= base[TeacherMinimumTier];
   }
 
   // Fewer lessons short of a teacher's minimum, and nothing else the mandatory rules ask for
   // worse.
   bool mends_minimum(const CompactnessMeasures& measures) const {
-    return measures[UnplacedTier] <= current_[UnplacedTier] && measures[HardLimitTier] <= current_[HardLimitTier] &&
-           measures[ClassGapLimitTier] <= current_[ClassGapLimitTier] &&
-           measures[TeacherMinimumTier] < current_[TeacherMinimumTier];
+    return keeps_others(measures, current_) && measures[TeacherMinimumTier] < current_[TeacherMinimumTier] &&
+           measures[ClassGapLimitTier] <= current_[ClassGapLimitTier];
+  }
+  // A move that mends a teacher's minimum at the cost of students' days alone: a block that
+  // leaves its day, or a lesson that joins one, opens a gap in each of its classes' days
+  // that the lessons left there may close.
+  bool opens_gaps_only(const CompactnessMeasures& measures) const {
+    return keeps_others(measures, current_) && measures[TeacherMinimumTier] < current_[TeacherMinimumTier] &&
+           measures[ClassGapLimitTier] > current_[ClassGapLimitTier];
   }
 
-  // The unit takes the start; the few units in its way leave it for the free start where the
-  // measures are best. False, and the state as it was, when it cannot; else the measures
-  // reached in reached_ and the moves in layers_.
-  bool clear_way_to(int unit, int to) {
-    layers_.clear();
-    if (!evict_into(unit, occupancy_.start_of(unit), to, MOST_UNITS_CLEARED)) return false;
-    reached_ = added(current_, delta_);
+  // Each students' day over its gap limit that the mending move touched gets the best move
+  // into one of its gaps that leaves the other mandatory measures as they are, until the days
+  // are no worse than before the move or no move helps.
+  void close_opened_gaps() {
+    std::vector<int> opened;
+    for (const std::vector<Step>& layer : layers_) {
+      for (const Step& step : layer) {
+        for (const int start : {step.from, step.to}) {
+          if (start < 0) continue;
+          for (const QualityContribution& contribution : contributions(step.unit, start)) {
+            const int day = contribution.bucket;
+            if (model_.buckets[static_cast<std::size_t>(day)].kind == QualityBucket::Kind::ClassGapLimitDay &&
+                tally_.cost(day)[ClassGapLimitTier] > 0 &&
+                std::find(opened.begin(), opened.end(), day) == opened.end()) {
+              opened.push_back(day);
+            }
+          }
+        }
+      }
+    }
+    for (const int day : opened) {
+      while (reached_[ClassGapLimitTier] > current_[ClassGapLimitTier] && tally_.cost(day)[ClassGapLimitTier] > 0) {
+        if (!close_gap_on(day)) break;
+      }
+    }
+  }
+
+  // The best move of a lesson into an empty order of the day (one of the day's own, or one
+  // from another day) that closes a gap and keeps the other mandatory measures, made; false
+  // when there is none.
+  bool close_gap_on(int day) {
+    const CompactnessMeasures base = reached_;
+    const std::uint32_t holes = empty_orders_within(tally_.state(day).orders);
+    std::vector<std::pair<int, int>> moves;
+    for (const int unit : members_[static_cast<std::size_t>(day)]) {
+      if (frozen(unit)) continue;
+      for (std::size_t s = 0; s < problem_.units[static_cast<std::size_t>(unit)].starts.size(); ++s) {
+        if ((orders_in(unit, static_cast<int>(s), day) & holes) != 0) moves.push_back({unit, static_cast<int>(s)});
+      }
+    }
+    for (const auto& [unit, start] : entering_[static_cast<std::size_t>(day)]) {
+      if (!adds_to(unit, occupancy_.start_of(unit), day) && (orders_in(unit, start, day) & holes) != 0) {
+        moves.push_back({unit, start});
+      }
+    }
+    std::optional<std::pair<int, int>> chosen;
+    CompactnessMeasures chosen_measures{};
+    for (const auto& [unit, start] : moves) {
+      const std::size_t mark = layers_.size();
+      if (start == occupancy_.start_of(unit) || !clear_way_to(unit, start, MOST_UNITS_CLEARED, base)) continue;
+      const bool closes = keeps_others(reached_, base) && reached_[ClassGapLimitTier] < base[ClassGapLimitTier];
+      if (closes && (!chosen || reached_ < chosen_measures)) {
+        chosen = std::pair{unit, start};
+        chosen_measures = reached_;
+      }
+      take_back_layers(mark);
+    }
+    reached_ = base;
+    if (!chosen) return false;
+    return clear_way_to(chosen->first, chosen->second, MOST_UNITS_CLEARED, base);
+  }
+
+  std::size_t most_units_cleared(int unit) const {
+    const std::size_t resources = problem_.units[static_cast<std::size_t>(unit)].resources.size();
+    return resources > LONE_LESSON_RESOURCES ? resources : MOST_UNITS_CLEARED;
+  }
+
+  // The unit takes the start; the few units in its way (at most the most given) leave it for
+  // the free start where the measures are best, from the measures given. False, and the state
+  // as it was, when it cannot; else the measures reached in reached_ and the moves appended to
+  // layers_.
+  bool clear_way_to(int unit, int to, std::size_t most_cleared, const CompactnessMeasures& from) {
+    const std::size_t mark = layers_.size();
+    if (!evict_into(unit, occupancy_.start_of(unit), to, most_cleared)) return false;
+    reached_ = added(from, delta_);
     layers_.push_back(steps_);
     std::vector<int> in_way;
     for (const Step& step : steps_) {
@@ -275,7 +381,7 @@ class CompactnessSearch {
         }
       }
       if (best < 0) {
-        take_back_layers();
+        take_back_layers(mark);
         return false;
       }
       occupancy_.place(other, best);
@@ -287,12 +393,13 @@ class CompactnessSearch {
     return true;
   }
 
-  void take_back_layers() {
-    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
-      steps_ = *layer;
+  // Undoes the moves of the layers after the mark, latest first.
+  void take_back_layers(std::size_t mark = 0) {
+    while (layers_.size() > mark) {
+      steps_ = layers_.back();
       undo();
+      layers_.pop_back();
     }
-    layers_.clear();
   }
 
   // Nothing left to improve on the tiers the walk weighs.
@@ -603,6 +710,9 @@ class CompactnessSearch {
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
   std::vector<std::vector<Step>> layers_{};  // the moves of one mending, in order
+  // Per bucket of a teacher's day minimum or a students' day gap limit: the (unit, start)
+  // pairs that add to it.
+  std::vector<std::vector<std::pair<int, int>>> entering_{};
   CompactnessMeasures reached_{};            // the measures a mending reaches
   std::vector<int> touched_{};
   std::vector<int> stamps_;

@@ -124,9 +124,11 @@ struct CompactnessSearchLimits {
 // accepted by simulated annealing on the measures weighted in their order; the best state
 // seen, compared measure by measure in order, is returned; a walk that weighs the mandatory
 // tiers alone then gives each teacher's day it left short of a daily minimum the best move
-// that fills or empties it, clearing up to two units out of the way, when that leaves no
-// other mandatory measure worse. A placed unit that clashes with another at the outset
-// stays, and so does that other one. Deterministic for a seed unless should_stop ends it.
+// that fills or empties it, clearing up to two units out of the way (a unit that ties up
+// more than a lone lesson's teacher, room, class and group: one per resource), when that
+// leaves no other mandatory measure worse once the students' days it opened a gap in have
+// been closed up by moves of lessons into their gaps. A placed unit that clashes with another at the
+// outset stays, and so does that other one. Deterministic for a seed unless should_stop ends it.
 CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
                                            const CompactnessSearchLimits& limits);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zorvek {
 namespace {
 
@@ -16,6 +18,57 @@ CompiledUnit unit_at(std::vector<int> resources, std::initializer_list<int> rows
   unit.lesson_ids = {QStringLiteral("card-%1").arg(placed_start)};
   unit.placed_start = placed_start;
   return unit;
+}
+
+// Problems of two days of three orders each, whose lessons each stand at their first start.
+constexpr int ROWS = 3;
+struct Lesson {
+  std::vector<int> resources;
+  std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
+};
+
+// A case of the mending: the lessons, how many lessons the teachers' days still lack after
+// it and where each unit ends.
+struct MendingCase {
+  const char* name;
+  std::vector<Lesson> lessons;
+  int short_after;
+  std::vector<int> starts;
+};
+
+CompiledPlanningProblem two_day_problem(const std::vector<Lesson>& lessons, int resource_count) {
+  CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(static_cast<std::size_t>(resource_count)),
+                                  .day_count = 2};
+  for (const Lesson& lesson : lessons) {
+    CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(problem.units.size())},
+                      .resources = lesson.resources,
+                      .placed_start = 0};
+    for (const auto& [day, row] : lesson.starts) {
+      unit.starts.push_back({.cell = {.row = row, .column = day},
+                             .masks = std::vector<SlotMask>(lesson.resources.size(), segment(day * ROWS + row)),
+                             .day = day});
+    }
+    problem.units.push_back(std::move(unit));
+  }
+  return problem;
+}
+
+// Each start adds its order to the bucket that bucket_of gives for each of the unit's
+// resources and the start's day (-1: none).
+CompactnessModel two_day_model(const CompiledPlanningProblem& problem, std::vector<QualityBucket> buckets,
+                               const std::function<int(int resource, int day)>& bucket_of) {
+  CompactnessModel model{.buckets = std::move(buckets)};
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      auto& found = per_start.emplace_back();
+      for (const int resource : unit.resources) {
+        const int bucket = bucket_of(resource, start.day);
+        if (bucket >= 0) found.push_back({.bucket = bucket, .orders = std::uint32_t{1} << start.cell.row});
+      }
+    }
+  }
+  return model;
 }
 
 TEST(CompactnessSearchTest, AClassDayWithAGapIsClosedUp) {
@@ -86,7 +139,6 @@ TEST(CompactnessSearchTest, AStartingClashKeepsTheClashingUnitsWhereTheyAre) {
 // one alone on day 0, two on day 1. A mandatory minimum of two lessons a taught day and a
 // maximum of one day a week both ask for the three lessons to share a day.
 TEST(CompactnessSearchTest, ALoneLessonBelowTheTeachersDailyMinimumJoinsTheTeachersOtherDay) {
-  constexpr int ROWS = 3;
   CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(1)};
   const std::pair<int, int> placed[] = {{0, 0}, {1, 0}, {1, 1}};  // (day, row)
   for (const auto& [day, row] : placed) {
@@ -163,44 +215,17 @@ TEST(CompactnessSearchTest, AUnitOffTheGridTakesTheStartOfOneThatCanMoveOnlyWhen
 // with an empty lesson beyond its limit of none. A walk of a single step cannot find the
 // trade; the mending after it makes it unless X has nowhere to go or K's day would be worse.
 TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMoveMendsIt) {
-  constexpr int ROWS = 3;
-  struct Lesson {
-    std::vector<int> resources;
-    std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
-  };
-  const auto problem_of = [&](const std::vector<Lesson>& lessons) {
-    CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(3), .day_count = 2};
-    for (const Lesson& lesson : lessons) {
-      CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(problem.units.size())},
-                        .resources = lesson.resources,
-                        .placed_start = 0};
-      for (const auto& [day, row] : lesson.starts) {
-        unit.starts.push_back({.cell = {.row = row, .column = day},
-                               .masks = std::vector<SlotMask>(lesson.resources.size(), segment(day * ROWS + row)),
-                               .day = day});
-      }
-      problem.units.push_back(std::move(unit));
-    }
-    return problem;
-  };
   // Buckets: T's days 0 and 1 under the minimum, K's days 0 and 1 under the gap limit.
   const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
-    CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
-                                       {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
-                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
-                                       {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}}};
-    for (const CompiledUnit& unit : problem.units) {
-      auto& per_start = model.contributions.emplace_back();
-      for (const CompiledStart& start : unit.starts) {
-        auto& found = per_start.emplace_back();
-        const std::uint32_t order = std::uint32_t{1} << start.cell.row;
-        for (const int resource : unit.resources) {
-          if (resource == 0) found.push_back({.bucket = start.day, .orders = order});
-          if (resource == 2) found.push_back({.bucket = 2 + start.day, .orders = order});
-        }
-      }
-    }
-    return model;
+    return two_day_model(problem,
+                         {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                          {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                          {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
+                          {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}},
+                         [](int resource, int day) {
+                           if (resource == 0) return day;
+                           return resource == 2 ? 2 + day : -1;
+                         });
   };
   const Lesson a{{0, 1}, {{0, 0}, {1, 1}}};
   const Lesson t_first{{0}, {{1, 0}}};
@@ -208,19 +233,13 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
   const Lesson x_movable{{1, 2}, {{1, 1}, {0, 0}}};
   const Lesson x_staying{{1, 2}, {{1, 1}}};
   const Lesson k_fixed{{2}, {{0, 2}}};
-  struct Case {
-    const char* name;
-    std::vector<Lesson> lessons;
-    int short_after;
-    std::vector<int> starts;
-  };
-  const Case cases[] = {
+  const MendingCase cases[] = {
       {"X makes way", {a, t_first, t_second, x_movable}, 0, {1, 0, 0, 1}},
       {"X cannot move", {a, t_first, t_second, x_staying}, 1, {0, 0, 0, 0}},
       {"K's day would break its gap limit", {a, t_first, t_second, x_movable, k_fixed}, 1, {0, 0, 0, 0, 0}},
   };
-  for (const Case& expected : cases) {
-    const CompiledPlanningProblem problem = problem_of(expected.lessons);
+  for (const MendingCase& expected : cases) {
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
     const CompactnessModel model = model_of_problem(problem);
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
@@ -231,5 +250,68 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
   }
 }
 
+// A block B of teachers T and U (resources 0 and 1) is the only lesson T and U have on day 0,
+// short of a minimum of two; each has two lessons on day 1 that never leave it. Classes are
+// resources 2-4, the other teachers 5 and up.
+// Wide: B also ties up classes K1-K3 at order 0 of day 0 and may go to order 0 of day 1, where
+// each class has a lesson of its own (X1-X3). When every one of them may take B's place, B
+// and its classes' lessons trade days: three units in the way are more than a lone lesson
+// clears, so this needs the block's own allowance.
+// Gap: B ties up K1 and K2 at order 1 of day 0, between their lessons at orders 0 (A1, A2)
+// and 2 (C1, C2), and may go to order 0 of day 1, which is free, leaving a gap over the
+// limit of none in both classes' day 0. When C1 and C2 may move up to order 1, the mending
+// moves B and closes both days after it; where C2 may not, a lesson of K2's other day may
+// fill K2's gap.
+// When one lesson cannot move, nothing does.
+TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClassesDaysFollowIt) {
+  const std::vector<Lesson> teachers_day_one{{{0}, {{1, 1}}}, {{0}, {{1, 2}}}, {{1}, {{1, 1}}}, {{1}, {{1, 2}}}};
+  const auto wide = [&](bool third_may_leave) {
+    std::vector<Lesson> lessons{{{0, 1, 2, 3, 4}, {{0, 0}, {1, 0}}}};
+    lessons.insert(lessons.end(), teachers_day_one.begin(), teachers_day_one.end());
+    for (const int class_resource : {2, 3, 4}) {
+      Lesson own{{class_resource, class_resource + 3}, {{1, 0}}};
+      if (class_resource != 4 || third_may_leave) own.starts.push_back({0, 0});
+      lessons.push_back(own);
+    }
+    return lessons;
+  };
+  const auto gap = [&](bool second_may_move_up) {
+    std::vector<Lesson> lessons{{{0, 1, 2, 3}, {{0, 1}, {1, 0}}}};
+    lessons.insert(lessons.end(), teachers_day_one.begin(), teachers_day_one.end());
+    Lesson c2{{3, 8}, {{0, 2}}};
+    if (second_may_move_up) c2.starts.push_back({0, 1});
+    lessons.insert(lessons.end(), {{{2, 5}, {{0, 0}}}, {{3, 6}, {{0, 0}}}, {{2, 7}, {{0, 2}, {0, 1}}}, c2});
+    return lessons;
+  };
+  // K2's day 1 also has E2 (teacher 9) at order 1, which may go to order 1 of day 0 instead.
+  const auto gap_filled_from_day_one = [&] {
+    std::vector<Lesson> lessons = gap(false);
+    lessons.push_back({{3, 9}, {{1, 1}, {0, 1}}});
+    return lessons;
+  };
+  // Buckets: T's days 0 and 1 and U's under the minimum, then the classes' days under the gap
+  // limit.
+  std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
+  buckets.insert(buckets.end(), 6, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
+  const MendingCase cases[] = {
+      {"wide: every lesson in the way makes way", wide(true), 0, {1, 0, 0, 0, 0, 1, 1, 1}},
+      {"wide: one lesson in the way cannot leave", wide(false), 2, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"gap: both days close up", gap(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
+      {"gap: one day cannot close up", gap(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"gap: a lesson of the other day fills it", gap_filled_from_day_one(), 0, {1, 0, 0, 0, 0, 0, 0, 1, 0, 1}},
+  };
+  for (const MendingCase& expected : cases) {
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 10);
+    const CompactnessModel model =
+        two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
+    EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
+    EXPECT_EQ(result.starts, expected.starts) << expected.name;
+  }
+}
 }  // namespace
 }  // namespace zorvek
