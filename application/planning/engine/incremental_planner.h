@@ -357,6 +357,8 @@ class IncrementalPlacementPlanner {
   void defer_unreached_cards(ConstructionRunContext& context);
   void run_mending_rounds(ConstructionRunContext& context);
   bool cover_the_few(ConstructionRunContext& context);
+  bool few_cards_left_to_ruin_around(const ConstructionRunContext& context) const;
+  bool ruin_around_left_cards(ConstructionRunContext& context, int attempt);
   void explain_leftovers(ConstructionRunContext& context);
   IncrementalPlanOutcome run_outcome(ConstructionRunContext& context);
 

@@ -61,13 +61,15 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
     context.deferred_by_profile = kept.deferred_by_profile;
   };
   int stalled = 0;
+  int ruins = 0;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     if (state.assignments.empty() || stop_requested()) break;
     const int before = context.placed_count();
     const KeptRound entry = keep();
+    const bool ruined = round > 0 && ruin_around_left_cards(context, ruins++);
     repair_by_ejection(frontier, state.assignments, state.deferrals, context.deferred_by_profile, state.completed,
                        state.total, /*whole_plan_rules_follow=*/true);
-    if (round > 0 && context.placed_count() <= before) {
+    if (round > 0 && !ruined && context.placed_count() <= before) {
       if (cover_the_few(context) || ++stalled <= STALLED_ROUNDS) continue;
       break;
     }
@@ -77,6 +79,11 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
     check_first_plan(frontier, state, context.deferred_by_profile);
     cover_the_few(context);
     if (context.placed_count() > before) continue;
+    // A neighbourhood placed again stays only when it placed more.
+    if (ruined) {
+      restore(entry);
+      continue;
+    }
     if (context.placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
     if (context.placed_count() < before) {
       const KeptRound mended = keep();
@@ -85,6 +92,7 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
       if (round == 0) check_first_plan(frontier, state, context.deferred_by_profile);
       if (context.placed_count() < static_cast<int>(mended.state.assignments.size())) restore(mended);
     }
+    if (few_cards_left_to_ruin_around(context)) continue;
     break;
   }
 }

@@ -1,6 +1,8 @@
 // A run given a shallower run's checked plan goes on from it: it constructs nothing anew,
 // places what the plan left out with every mandatory rule held, and leaves the plan as it was
-// where no repair can place the rest.
+// where no repair can place the rest. When its repairs stall on a left card, it takes a day of
+// the card's class and teacher apart and places it again with the construction, the card
+// first; a day taken apart that places no more leaves the plan as it was.
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -8,12 +10,37 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <vector>
 
 namespace zorvek {
 namespace {
 
 using testing::BatchSchool;
+
+// The workspace's placements as the plan a shallower run handed on.
+std::vector<PlannedAssignment> plan_of(const PlanningWorkspace& workspace) {
+  std::vector<PlannedAssignment> plan;
+  for (const Placement& placement : workspace.ordered_placements()) {
+    plan.push_back({.lesson_id = placement.lesson_card_id,
+                    .profile_id = "p",
+                    .target = *workspace.grid("p").start_cell(placement),
+                    .status = "allowed"});
+  }
+  return plan;
+}
+
+// Every card of the plan given stands where it stood, and no other card is placed.
+void expect_placements_as_before(const OrderedMap<QString, Placement>& before, const PlanningWorkspace& workspace) {
+  ASSERT_EQ(workspace.project().placements.size(), before.size());
+  for (const auto& [id, placement] : before) {
+    const Placement& now = workspace.project().placements.at(id);
+    EXPECT_EQ(now.teaching_day_id, placement.teaching_day_id) << id.toStdString();
+    EXPECT_EQ(now.bell_period_id, placement.bell_period_id) << id.toStdString();
+  }
+}
 
 // Class k1's twelve lessons with t1, each its own subject, and no empty lesson inside its
 // students' day; the first ten stand on Monday's and Tuesday's first five lessons.
@@ -29,18 +56,6 @@ class ContinuedRunTest : public ::testing::Test {
       if (index < 10) school.place(id, index < 5 ? "d1" : "d2", QStringLiteral("l%1").arg(index % 5 + 1));
     }
     school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory", {{"max_gaps_per_day", 0}});
-  }
-
-  // The workspace's placements as the plan a shallower run handed on.
-  static std::vector<PlannedAssignment> plan_of(const PlanningWorkspace& workspace) {
-    std::vector<PlannedAssignment> plan;
-    for (const Placement& placement : workspace.ordered_placements()) {
-      plan.push_back({.lesson_id = placement.lesson_card_id,
-                      .profile_id = "p",
-                      .target = *workspace.grid("p").start_cell(placement),
-                      .status = "allowed"});
-    }
-    return plan;
   }
 
   BatchSchool school;
@@ -82,12 +97,86 @@ TEST_F(ContinuedRunTest, ACardThatNoRepairCanPlaceLeavesTheGivenPlanAsItWas) {
   EXPECT_EQ(outcome.assignments, plan);
   ASSERT_EQ(outcome.deferrals.size(), 1u);
   EXPECT_EQ(outcome.deferrals.front().lesson_id, "z");
-  ASSERT_EQ(workspace.project().placements.size(), before.size());
-  for (const auto& [id, placement] : before) {
-    const Placement& now = workspace.project().placements.at(id);
-    EXPECT_EQ(now.teaching_day_id, placement.teaching_day_id) << id.toStdString();
-    EXPECT_EQ(now.bell_period_id, placement.bell_period_id) << id.toStdString();
+  expect_placements_as_before(before, workspace);
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
+// Class k1's week has one free lesson, Friday's last. Lesson "x" needs t2, who is in school
+// only for Monday's first two lessons, and there stand "a" and "b", bound to follow each
+// other, which the chains never move. The other 27 lessons fill the rest of the week.
+class LeftCardRuinTest : public ::testing::Test {
+ protected:
+  LeftCardRuinTest() {
+    const auto add = [&](const QString& id, const QString& teacher) {
+      const QString subject = u"s-"_qs + id;
+      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+      school.add_card(id, {.teacher = teacher, .class_id = "k1", .subject = subject});
+      ids.push_back(id);
+    };
+    add("a", "t1");
+    add("b", "t1");
+    QJsonObject& config = school.relate("a-b", "immediately_follows", "a", "b").config;
+    for (const char* key : {"minimum_periods", "minimum_minutes"}) config.insert(QLatin1String(key), 0);
+    config.insert("directed", true);
+    config.insert("same_day", true);
+    config.insert("allowed_break_ids", QJsonArray{});
+    config.insert("week_mode", "every");
+    school.place("a", "d1", "l1");
+    school.place("b", "d1", "l2");
+    int index = 0;
+    for (int day = 1; day <= 5; ++day) {
+      for (int lesson = day == 1 ? 3 : 1; lesson <= (day == 5 ? 5 : 6); ++lesson) {
+        const QString id = QStringLiteral("c%1").arg(index++, 2, 10, QChar(u'0'));
+        add(id, "t1");
+        school.place(id, QStringLiteral("d%1").arg(day), QStringLiteral("l%1").arg(lesson));
+      }
+    }
+    add("x", "t2");
+    school.add_rule("t2-monday", "teacher_unavailable_time", {.teachers = {"t2"}}, "mandatory",
+                    {{"weekday", 1}, {"start_time", "09:45"}, {"end_time", "16:00"}});
+    for (int weekday = 2; weekday <= 5; ++weekday) {
+      school.add_rule(QStringLiteral("t2-away-%1").arg(weekday), "teacher_unavailable_time", {.teachers = {"t2"}},
+                      "mandatory", {{"weekday", weekday}, {"start_time", "07:00"}, {"end_time", "16:00"}});
+    }
   }
+
+  // Without the exact model, which would solve so small a school on its own.
+  static PlannerOptions continued_from(const std::vector<PlannedAssignment>& plan) {
+    return {.improve_quality = false, .global_solve = {}, .starting_assignments = plan};
+  }
+
+  BatchSchool school;
+  QStringList ids;
+};
+
+TEST_F(LeftCardRuinTest, AStalledCardGetsItsDayTakenApartAndEveryLessonPlaced) {
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  ASSERT_EQ(workspace.project().placements.size(), 29u);
+  ASSERT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), continued_from(plan_of(workspace)));
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  EXPECT_TRUE(outcome.deferrals.empty());
+  EXPECT_EQ(outcome.assignments.size(), 30u);
+  ASSERT_EQ(workspace.project().placements.size(), 30u);
+  EXPECT_EQ(workspace.project().placements.at("x").teaching_day_id, "d1");
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
+TEST_F(LeftCardRuinTest, ADayTakenApartThatPlacesNoMoreLeavesThePlanAsItWas) {
+  // t2 is away on Monday too: no arrangement of the week makes room for "x".
+  school.add_rule("t2-away-1", "teacher_unavailable_time", {.teachers = {"t2"}}, "mandatory",
+                  {{"weekday", 1}, {"start_time", "07:00"}, {"end_time", "16:00"}});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  const std::vector<PlannedAssignment> plan = plan_of(workspace);
+  const OrderedMap<QString, Placement> before = workspace.placements();
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), continued_from(plan));
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  EXPECT_EQ(outcome.assignments, plan);
+  ASSERT_EQ(outcome.deferrals.size(), 1u);
+  EXPECT_EQ(outcome.deferrals.front().lesson_id, "x");
+  expect_placements_as_before(before, workspace);
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
 }
 
