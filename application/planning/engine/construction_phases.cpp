@@ -3,6 +3,7 @@
 #include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/units/linked_planning_units.h"
+#include "application/timetable/card_profile_lookup.h"
 #include "domain/sorted_texts.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void IncrementalPlacementPlanner::run_frontier_phase(ConstructionRunContext& con
     activate_profile(profile);
     QStringList share;
     for (const QString& id : left) {
-      if (requested_card_profile(session_.project(), id) == profile) share.push_back(id);
+      if (card_profile_id_or_empty(session_.project(), id) == profile) share.push_back(id);
     }
     if (share.isEmpty()) continue;
     context.deferred_by_profile.add_all(profile, repair_deferred(profile, share, context.state));

@@ -4,7 +4,6 @@
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_steps.h"
 #include "application/planning/engine/incremental_planner.h"
-#include "application/timetable/timetable_view_state.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,10 +44,5 @@ struct ConstructionRunContext {
   int placed_count() const { return static_cast<int>(state.assignments.size()); }
 };
 
-// The profile a requested card is planned in; empty for a card the project does not hold.
-inline QString requested_card_profile(const ProjectAggregate& project, const QString& lesson_id) {
-  const LessonCard* card = project.lesson_cards.find(lesson_id);
-  return card == nullptr ? QString() : card_profile_id(project, *card);
-}
 
 }  // namespace zorvek

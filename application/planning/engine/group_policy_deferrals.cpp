@@ -3,6 +3,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
 #include "application/planning/units/linked_planning_units.h"
+#include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
@@ -157,8 +158,7 @@ std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferr
 void IncrementalPlacementPlanner::defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state) {
   const ProjectAggregate& project = session_.project();
   for (const QString& id : unit.lesson_ids) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    const QString profile = card != nullptr ? card_profile_id(project, *card) : QString();
+    const QString profile = card_profile_id_or_empty(project, id);
     if (!unit.issue_code.isEmpty()) {
       PlanningDeferral deferral{.lesson_id = id,
                                 .profile_id = profile,

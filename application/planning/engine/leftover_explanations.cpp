@@ -1,6 +1,7 @@
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/no_target_explanations.h"
+#include "application/timetable/card_profile_lookup.h"
 
 namespace zorvek {
 
@@ -48,7 +49,7 @@ void IncrementalPlacementPlanner::explain_leftovers(ConstructionRunContext& cont
   for (const QString& id : context.requested) {
     if (assigned.contains(id) || deferred_ids.contains(id)) continue;
     state.deferrals.push_back(search_limit_deferral(
-        id, requested_card_profile(session_.project(), id),
+        id, card_profile_id_or_empty(session_.project(), id),
         u"A rendelkezésre álló idő lejárt; a legjobb addigi szabályos terv elkészült."_s, u"A keresési idő lejárt"_s));
     deferred_ids.insert(id);
   }

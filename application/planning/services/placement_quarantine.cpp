@@ -1,5 +1,6 @@
 #include "application/planning/services/placement_quarantine.h"
 
+#include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -71,9 +72,8 @@ PlacementQuarantine quarantine_broken_cards(const ProjectAggregate& project, con
         if (const TimetableRule* rule = project.timetable_rules.find(rule_id)) rule_names.push_back(rule->name);
       }
     }
-    const LessonCard* card = project.lesson_cards.find(id);
     BatchPlacementSkip skip{.lesson_id = id,
-                            .profile_id = card ? card_profile_id(project, *card) : QString(),
+                            .profile_id = card_profile_id_or_empty(project, id),
                             .detail = u"Kapcsolat: "_s + rule_names.join(u", "_s),
                             .related_rule_ids = sorted_distinct(rule_ids),
                             .related_lesson_ids = sorted_distinct(related)};

@@ -2,7 +2,7 @@
 
 #include "application/planning/services/final_validation_recovery.h"
 #include "application/planning/services/free_cell_sweep.h"
-#include "application/timetable/timetable_view_state.h"
+#include "application/timetable/card_profile_lookup.h"
 
 #include <QHash>
 
@@ -12,15 +12,6 @@
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString profile_of(const ProjectAggregate& project, const QString& card_id) {
-  const LessonCard* card = project.lesson_cards.find(card_id);
-  return card ? card_profile_id(project, *card) : QString();
-}
-
-}  // namespace
 
 RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& working,
                                                           const OrderedMap<QString, Placement>& before,
@@ -49,7 +40,7 @@ RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& wor
     const auto start = starts.find(id);
     if (start == starts.end()) new_ids.push_back(id);
     if (now == nullptr || (start != starts.end() && *now == start->second)) continue;
-    items.push_back({.lesson_id = id, .profile_id = profile_of(project, id)});
+    items.push_back({.lesson_id = id, .profile_id = card_profile_id_or_empty(project, id)});
   }
   CompoundPlanningGraph graph;
   for (const QStringList& unit : units) {
@@ -67,7 +58,7 @@ RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& wor
     for (const QString& id : component.card_ids) linked.insert(id);
   }
   for (const QString& id : new_ids) {
-    const QString profile = profile_of(project, id);
+    const QString profile = card_profile_id_or_empty(project, id);
     if (!project.placements.contains(id) && !linked.contains(id) && !profile.isEmpty()) {
       homeless.push_back({.lesson_id = id, .profile_id = profile});
     }
@@ -81,7 +72,7 @@ RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& wor
     const PlanningDeferral* deferral = deferral_of.value(id, nullptr);
     skips.emplace(id, deferral ? skip_of_deferral(*deferral)
                                : BatchPlacementSkip{.lesson_id = id,
-                                                    .profile_id = profile_of(project, id),
+                                                    .profile_id = card_profile_id_or_empty(project, id),
                                                     .reason = u"A választott tervezési keretben még nem készült "
                                                               u"szabályos elhelyezés."_s,
                                                     .reason_code = u"search_limit"_s,
