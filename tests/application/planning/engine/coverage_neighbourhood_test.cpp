@@ -114,6 +114,35 @@ TEST(CoverageNeighbourhoodTest, ADayNeighbourhoodFreesTheClassAndTeacherCompetit
       << "no competitor on the day";
 }
 
+// The coverage repair of a run whose `placed` cards stand where the workspace has them and
+// whose one deferred card is "x", with neighbourhoods of at most `limit` cards; the cards of
+// the frontier left out.
+QStringList cover_deferred_x(PlanningWorkspace& session, const QStringList& placed, const QStringList& frontier,
+                             const PlannerStrategy& strategy, int limit) {
+  const ProfileGrid& grid = session.grid("p");
+  ConstructionState state{.total = static_cast<int>(frontier.size())};
+  for (const QString& id : placed) {
+    const Placement& placement = session.project().placements.at(id);
+    state.assignments.push_back({.lesson_id = id,
+                                 .profile_id = "p",
+                                 .target = {.row = *grid.row_of_period(placement.bell_period_id),
+                                            .column = *grid.column_of_day(placement.teaching_day_id)},
+                                 .status = "allowed"});
+    state.completed.insert(id);
+  }
+  DeferredByProfile deferred;
+  deferred.add("p", "x");
+  IncrementalPlacementPlanner planner(session, strategy, {.coverage_neighbourhood_limit = limit});
+  planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                  state.total);
+  QStringList left;
+  for (const QString& id : frontier) {
+    if (!session.project().placements.contains(id)) left.push_back(id);
+  }
+  EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
+  return left;
+}
+
 // Class k1 fills 29 of its 30 cells with lessons that this run does not plan; the free
 // cell, d5/l6, is taken by teacher t3's lesson "y" of class k3. The deferred "x" is a k1
 // lesson of t3: it fits only once "y" moves, and only the teacher links "y" to it. Classes
@@ -147,29 +176,7 @@ class NeighbourhoodCoverageTest : public ::testing::Test {
   // The coverage repair with neighbourhoods of at most `limit` cards; the cards left out.
   QStringList cover(int limit) {
     session = school.workspace();
-    const ProfileGrid& grid = session->grid("p");
-    ConstructionState state{.total = static_cast<int>(frontier.size())};
-    for (const QString& id : placed) {
-      const Placement& placement = session->project().placements.at(id);
-      state.assignments.push_back(
-          {.lesson_id = id,
-           .profile_id = "p",
-           .target = {.row = *grid.row_of_period(placement.bell_period_id),
-                      .column = *grid.column_of_day(placement.teaching_day_id)},
-           .status = "allowed"});
-      state.completed.insert(id);
-    }
-    DeferredByProfile deferred;
-    deferred.add("p", "x");
-    IncrementalPlacementPlanner planner(*session, PlannerStrategy::quick(), {.coverage_neighbourhood_limit = limit});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
-                                    state.total);
-    QStringList left;
-    for (const QString& id : frontier) {
-      if (!session->project().placements.contains(id)) left.push_back(id);
-    }
-    EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
-    return left;
+    return cover_deferred_x(*session, placed, frontier, PlannerStrategy::quick(), limit);
   }
 
   GlobalSchool school;
@@ -201,7 +208,7 @@ TEST_F(NeighbourhoodCoverageTest, ADeferredCardTakesTheCellThatAFreedCompetitorG
 // of k3 on d5 fill the neighbourhoods up.
 class BlockedTeacherCoverageTest : public ::testing::Test {
  protected:
-  explicit BlockedTeacherCoverageTest() {
+  BlockedTeacherCoverageTest() {
     for (const char* id : {"k5", "k6"}) {
       school.add_class(id);
       school.project.classes.mutable_at(id).site_id = "s1";
@@ -226,35 +233,12 @@ class BlockedTeacherCoverageTest : public ::testing::Test {
     placed = k3 + k5 + fillers;
   }
 
-  // The coverage repair with neighbourhoods of at most 25 cards, "y" in the run or not; the
-  // cards of the run left out.
+  // The coverage repair with neighbourhoods of at most 25 cards, "y" in the run or not.
   QStringList cover(bool y_in_run) {
     const QStringList run_placed = y_in_run ? placed + QStringList{"y"} : placed;
-    const QStringList frontier = run_placed + QStringList{"x"};
     session = school.workspace();
     before = session->placements();
-    const ProfileGrid& grid = session->grid("p");
-    ConstructionState state{.total = static_cast<int>(frontier.size())};
-    for (const QString& id : run_placed) {
-      const Placement& placement = session->project().placements.at(id);
-      state.assignments.push_back({.lesson_id = id,
-                                   .profile_id = "p",
-                                   .target = {.row = *grid.row_of_period(placement.bell_period_id),
-                                              .column = *grid.column_of_day(placement.teaching_day_id)},
-                                   .status = "allowed"});
-      state.completed.insert(id);
-    }
-    DeferredByProfile deferred;
-    deferred.add("p", "x");
-    IncrementalPlacementPlanner planner(*session, PlannerStrategy::normal(), {.coverage_neighbourhood_limit = 25});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
-                                    state.total);
-    QStringList left;
-    for (const QString& id : frontier) {
-      if (!session->project().placements.contains(id)) left.push_back(id);
-    }
-    EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
-    return left;
+    return cover_deferred_x(*session, run_placed, run_placed + QStringList{"x"}, PlannerStrategy::normal(), 25);
   }
 
   GlobalSchool school;
