@@ -50,11 +50,13 @@ class NeighbourhoodBuilder {
     return members;
   }
 
-  // The placed units not yet taken that share a resource with the cards, by resource kind.
-  std::vector<QStringList> competitor_units(const QStringList& cards, const QSet<QString>& excluded) const {
+  // The placed units not yet taken that share a resource of the first `kinds` kinds with the
+  // cards, by resource kind.
+  std::vector<QStringList> competitor_units(const QStringList& cards, const QSet<QString>& excluded,
+                                            int kinds = RESOURCE_KINDS) const {
     std::vector<QStringList> units;
     QSet<QString> seen = excluded;
-    for (int kind = 0; kind < RESOURCE_KINDS; ++kind) {
+    for (int kind = 0; kind < kinds; ++kind) {
       for (const QString& card : cards) {
         for (const QString& key : resource_keys(resources_.value(card), kind)) {
           for (const QString& other : by_resource_.value(key)) {
@@ -79,6 +81,48 @@ class NeighbourhoodBuilder {
   QHash<QString, QStringList> by_resource_;
 };
 
+// A neighbourhood as it grows: the cards taken so far, each once, deferred or freed.
+class NeighbourhoodGrowth {
+ public:
+  explicit NeighbourhoodGrowth(const NeighbourhoodBuilder& builder) : builder_(builder) {}
+
+  void take(const QStringList& members) {
+    for (const QString& member : members) {
+      if (taken_.contains(member)) continue;
+      taken_.insert(member);
+      (builder_.is_deferred(member) ? neighbourhood_.deferred_ids : neighbourhood_.freed_ids).push_back(member);
+    }
+  }
+
+  int new_count(const QStringList& members) const {
+    return static_cast<int>(
+        std::count_if(members.begin(), members.end(), [&](const QString& member) { return !taken_.contains(member); }));
+  }
+
+  // A neighbourhood smaller than `minimum` cards is filled up with further placed cards,
+  // those competing with its cards first.
+  void fill_up(const QStringList& placed_ids, int minimum) {
+    if (size() >= minimum) return;
+    std::vector<QStringList> fillers =
+        builder_.competitor_units(neighbourhood_.freed_ids + neighbourhood_.deferred_ids, taken_);
+    for (const QString& id : placed_ids) fillers.push_back(builder_.unit(id));
+    for (const QStringList& members : fillers) {
+      if (size() >= minimum) break;
+      take(members);
+    }
+  }
+
+  void mark_cut() { neighbourhood_.cut = true; }
+  int size() const { return neighbourhood_.size(); }
+  const QSet<QString>& taken() const { return taken_; }
+  const CoverageNeighbourhood& neighbourhood() const { return neighbourhood_; }
+
+ private:
+  const NeighbourhoodBuilder& builder_;
+  CoverageNeighbourhood neighbourhood_;
+  QSet<QString> taken_;
+};
+
 }  // namespace
 
 CoverageNeighbourhood select_coverage_neighbourhood(
@@ -86,47 +130,86 @@ CoverageNeighbourhood select_coverage_neighbourhood(
     const std::function<CoverageCardResources(const QString&)>& resources_of,
     const QHash<QString, QStringList>& unit_of, int limit, int minimum) {
   const NeighbourhoodBuilder builder(deferred_ids, placed_ids, resources_of, unit_of);
-  CoverageNeighbourhood neighbourhood;
-  QSet<QString> taken;
-  const auto take = [&](const QStringList& members) {
-    for (const QString& member : members) {
-      if (taken.contains(member)) continue;
-      taken.insert(member);
-      (builder.is_deferred(member) ? neighbourhood.deferred_ids : neighbourhood.freed_ids).push_back(member);
-    }
-  };
-  const auto new_count = [&](const QStringList& members) {
-    return static_cast<int>(std::count_if(members.begin(), members.end(),
-                                          [&](const QString& member) { return !taken.contains(member); }));
-  };
-
+  NeighbourhoodGrowth growth(builder);
   for (const QString& id : deferred_ids) {
-    if (taken.contains(id)) continue;
+    if (growth.taken().contains(id)) continue;
     const QStringList own = builder.unit(id);
-    QSet<QString> excluded = taken;
+    QSet<QString> excluded = growth.taken();
     for (const QString& member : own) excluded.insert(member);
     const std::vector<QStringList> competitors = builder.competitor_units(own, excluded);
-    int needed = new_count(own);
+    int needed = growth.new_count(own);
     for (const QStringList& members : competitors) needed += static_cast<int>(members.size());
-    const bool first = neighbourhood.size() == 0;
-    if (!first && neighbourhood.size() + needed > limit) continue;
-    take(own);
+    const bool first = growth.size() == 0;
+    if (!first && growth.size() + needed > limit) continue;
+    growth.take(own);
     for (const QStringList& members : competitors) {
-      if (neighbourhood.size() + new_count(members) > limit) continue;
-      take(members);
+      if (growth.size() + growth.new_count(members) > limit) {
+        growth.mark_cut();
+        continue;
+      }
+      growth.take(members);
     }
   }
+  growth.fill_up(placed_ids, minimum);
+  return growth.neighbourhood();
+}
 
-  if (neighbourhood.size() < minimum) {
-    std::vector<QStringList> fillers =
-        builder.competitor_units(neighbourhood.freed_ids + neighbourhood.deferred_ids, taken);
-    for (const QString& id : placed_ids) fillers.push_back(builder.unit(id));
-    for (const QStringList& members : fillers) {
-      if (neighbourhood.size() >= minimum) break;
-      take(members);
+CoverageNeighbourhood select_day_neighbourhood(const QStringList& own, const QStringList& placed_ids,
+                                               const std::function<CoverageCardResources(const QString&)>& resources_of,
+                                               const std::function<QString(const QString&)>& day_of,
+                                               const QHash<QString, QStringList>& unit_of, const QStringList& days,
+                                               int limit, int minimum) {
+  const NeighbourhoodBuilder builder(own, placed_ids, resources_of, unit_of);
+  NeighbourhoodGrowth growth(builder);
+  growth.take(own);
+  // Rooms stay out: a room is seldom what a whole day lacks, and its other users would
+  // crowd out the classes' and teachers' cards.
+  bool any = false;
+  for (const QStringList& members : builder.competitor_units(own, growth.taken(), /*kinds=*/2)) {
+    const bool on_day = std::any_of(members.begin(), members.end(),
+                                    [&](const QString& member) { return days.contains(day_of(member)); });
+    if (!on_day) continue;
+    if (growth.size() + growth.new_count(members) > limit) {
+      growth.mark_cut();
+      continue;
+    }
+    growth.take(members);
+    any = true;
+  }
+  if (!any) return {};
+  growth.fill_up(placed_ids, minimum);
+  return growth.neighbourhood();
+}
+
+std::vector<CoverageNeighbourhood> select_day_neighbourhoods(
+    const QStringList& own, const QStringList& placed_ids,
+    const std::function<CoverageCardResources(const QString&)>& resources_of,
+    const std::function<QString(const QString&)>& day_of, const QHash<QString, QStringList>& unit_of, int limit,
+    int minimum) {
+  QStringList days;
+  for (const QString& id : placed_ids) {
+    const QString day = day_of(id);
+    if (!days.contains(day)) days.push_back(day);
+  }
+  std::vector<std::pair<qsizetype, QString>> by_competitors;
+  for (const QString& day : days) {
+    const CoverageNeighbourhood alone =
+        select_day_neighbourhood(own, placed_ids, resources_of, day_of, unit_of, {day}, limit, 0);
+    by_competitors.emplace_back(alone.freed_ids.size(), day);
+  }
+  std::stable_sort(by_competitors.begin(), by_competitors.end(),
+                   [](const auto& first, const auto& second) { return first.first < second.first; });
+  std::vector<CoverageNeighbourhood> neighbourhoods;
+  for (std::size_t index = 0; index < by_competitors.size(); ++index) {
+    QStringList around{by_competitors.front().second};
+    if (index > 0) around.push_front(by_competitors[index].second);
+    CoverageNeighbourhood neighbourhood =
+        select_day_neighbourhood(own, placed_ids, resources_of, day_of, unit_of, around, limit, minimum);
+    if (neighbourhood.size() >= minimum && !neighbourhood.freed_ids.isEmpty()) {
+      neighbourhoods.push_back(std::move(neighbourhood));
     }
   }
-  return neighbourhood;
+  return neighbourhoods;
 }
 
 }  // namespace zorvek

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace zorvek {
 
@@ -22,6 +23,9 @@ struct CoverageCardResources {
 struct CoverageNeighbourhood {
   QStringList deferred_ids{};  // in the order they were taken
   QStringList freed_ids{};     // placed cards, in the order they were taken
+  // Some competitor of a deferred card taken did not fit within the limit: a solve of this
+  // neighbourhood may fail where one freeing them all would not.
+  bool cut = false;
 
   int size() const { return static_cast<int>(deferred_ids.size() + freed_ids.size()); }
 };
@@ -39,5 +43,30 @@ CoverageNeighbourhood select_coverage_neighbourhood(
     const QStringList& deferred_ids, const QStringList& placed_ids,
     const std::function<CoverageCardResources(const QString&)>& resources_of,
     const QHash<QString, QStringList>& unit_of, int limit, int minimum);
+
+// The cards of one coverage solve that makes room for the deferred cards `own` (one card with
+// its linked-unit partners) on given days: they and every placed card on those days that
+// shares a class or a teacher with them, classes first, each with its whole unit, while the
+// neighbourhood stays within `limit` cards. With whole days of its classes and teachers free
+// the solve can rebuild a day around a card that needs many of them at once, and move what
+// that day cannot hold any more to the other day, where competitors taken across the week and
+// cut at the limit leave no common free lesson. `day_of` gives a placed card's day. Filled up
+// to `minimum` cards as above; an empty neighbourhood when `own` has no competitor on those
+// days.
+CoverageNeighbourhood select_day_neighbourhood(const QStringList& own, const QStringList& placed_ids,
+                                               const std::function<CoverageCardResources(const QString&)>& resources_of,
+                                               const std::function<QString(const QString&)>& day_of,
+                                               const QHash<QString, QStringList>& unit_of, const QStringList& days,
+                                               int limit, int minimum);
+
+// The day neighbourhoods of `own` in the order a repair tries them: the day with the fewest
+// competitors alone (its classes have the most room), then each other day, fewest competitors
+// first, together with that day, which takes what the other gives up to make room. Each is
+// filled up to `minimum` cards; those that still fall short are left out.
+std::vector<CoverageNeighbourhood> select_day_neighbourhoods(
+    const QStringList& own, const QStringList& placed_ids,
+    const std::function<CoverageCardResources(const QString&)>& resources_of,
+    const std::function<QString(const QString&)>& day_of, const QHash<QString, QStringList>& unit_of, int limit,
+    int minimum);
 
 }  // namespace zorvek

@@ -137,6 +137,44 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
       std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
   QSet<QString> failed;
   bool out_of_time = false;
+  const auto day_of = [this](const QString& id) {
+    const Placement* placement = session_.project().placements.find(id);
+    return placement == nullptr ? QString() : placement->teaching_day_id;
+  };
+  // A deferred card that needs many classes and teachers at once (a grade-wide block) finds
+  // no common free lesson among its competitors taken across the week and cut at the limit;
+  // freeing whole days of its classes and teachers lets a solve rebuild a day around it.
+  // Whether a solve placed the card.
+  const auto make_room_on_a_day = [&](const QStringList& deferred) {
+    QSet<QString> tried;
+    for (const QString& id : deferred) {
+      if (tried.contains(id) || stop_requested()) continue;
+      QStringList own;
+      for (const QString& member : unit_of.value(id, {id})) {
+        if (deferred.contains(member)) own.push_back(member);
+      }
+      if (!own.contains(id)) own.push_front(id);
+      for (const QString& member : own) tried.insert(member);
+      const std::vector<CoverageNeighbourhood> by_day = select_day_neighbourhoods(
+          own, assigned_ids(), resources_of, day_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
+      for (const CoverageNeighbourhood& around : by_day) {
+        const QString key = neighbourhood_key(around, session_.placements());
+        if (failed.contains(key)) continue;
+        const std::optional<double> solve_limit = solve_time(time_limit);
+        if (!solve_limit) {
+          out_of_time = true;
+          return false;
+        }
+        if (cover_cards(around.deferred_ids + around.freed_ids, around.freed_ids, *solve_limit, /*exact_first=*/true,
+                        assignments, deferrals, deferred_by_profile, completed, total)) {
+          return true;
+        }
+        failed.insert(key);
+        if (stop_requested()) return false;
+      }
+    }
+    return false;
+  };
   for (int pass = 0; pass < NEIGHBOURHOOD_PASSES && !out_of_time; ++pass) {
     const QStringList assigned = assigned_ids();
     const QSet<QString> assigned_set(assigned.begin(), assigned.end());
@@ -152,15 +190,21 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
       if (neighbourhood.deferred_ids.isEmpty()) break;
       const QString key = neighbourhood_key(neighbourhood, session_.placements());
       if (failed.contains(key)) continue;
-      const std::optional<double> solve_limit = solve_time(time_limit);
-      if (!solve_limit) {
-        out_of_time = true;
-        break;
+      // Competitors cut at the limit seldom leave room for the card that needed them all: the
+      // whole days of its classes and teachers come first.
+      bool covered = neighbourhood.cut && make_room_on_a_day(neighbourhood.deferred_ids);
+      if (out_of_time) break;
+      if (!covered) {
+        const std::optional<double> solve_limit = solve_time(time_limit);
+        if (!solve_limit) {
+          out_of_time = true;
+          break;
+        }
+        covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
+                              *solve_limit, /*exact_first=*/true, assignments, deferrals, deferred_by_profile,
+                              completed, total);
+        if (!covered) failed.insert(key);
       }
-      const bool covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
-                                       *solve_limit, /*exact_first=*/true, assignments, deferrals,
-                                       deferred_by_profile, completed, total);
-      if (!covered) failed.insert(key);
       improved = covered || improved;
     }
     if (!improved || stop_requested()) break;

@@ -22,15 +22,18 @@ bool mandatory(const TimetableRule& rule, QStringView type) {
 
 int limit_of(const TimetableRule& rule, const QString& key) { return rule.config.value(key).toInt(); }
 
-// Only the targeted teachers when the rule names some, as the checks judge them.
-QStringList judged_teachers(const LessonCard& card, const TimetableRule& rule) {
-  const QStringList all = card.all_teacher_ids();
-  if (rule.targets.teachers.isEmpty()) return all;
+// Only the targeted ones when the rule names some, as the checks judge them.
+QStringList judged(const QStringList& all, const QStringList& targets) {
+  if (targets.isEmpty()) return all;
   QStringList kept;
   for (const QString& id : all) {
-    if (rule.targets.teachers.contains(id)) kept << id;
+    if (targets.contains(id)) kept << id;
   }
   return kept;
+}
+
+QStringList judged_teachers(const LessonCard& card, const TimetableRule& rule) {
+  return judged(card.all_teacher_ids(), rule.targets.teachers);
 }
 
 QStringList sorted_periods(const PlacementFact& fact) {
@@ -108,11 +111,13 @@ CpLinearExpr sum_of(const std::set<int>& literals) {
 }  // namespace
 
 GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules)
-    : project_(project), slot_order_(project, false), travel_times_(project) {
+    : project_(project), slot_order_(project, false), active_slot_order_(project, true), travel_times_(project) {
   for (const TimetableRule& rule : rules) {
     if (mandatory(rule, u"teacher_daily_max")) daily_max_.push_back(rule);
     if (mandatory(rule, u"teacher_daily_min")) daily_min_.push_back(rule);
     if (mandatory(rule, u"teacher_weekly_days_max")) weekly_days_.push_back(rule);
+    if (mandatory(rule, u"teacher_consecutive_max")) consecutive_max_.push_back(rule);
+    if (mandatory(rule, u"class_daily_max")) class_daily_max_.push_back(rule);
     if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
   }
   // Trips matter only where some teacher's cards are taught at two sites.
@@ -126,7 +131,8 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
       travel_ = travel_ || sites.size() > 1;
     }
   }
-  needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() || !class_gaps_.empty();
+  needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() ||
+            !consecutive_max_.empty() || !class_daily_max_.empty() || !class_gaps_.empty();
 }
 
 const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
@@ -193,6 +199,39 @@ void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const 
       }
     }
   }
+  const auto mark = [&](Cell& cell) {
+    if (variable) {
+      cell.literals.insert(literal);
+    } else {
+      cell.fixed = true;
+    }
+  };
+  for (std::size_t index = 0; index < consecutive_max_.size(); ++index) {
+    const TimetableRule& rule = consecutive_max_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(card, rule)) {
+      for (const QString& period : periods) {
+        std::map<int, Cell>& day = teacher_runs_[{static_cast<int>(index), teacher, fact.week_mode, period, weekday}];
+        for (const BellPeriod* slot : fact.occupied_slots) {
+          if (const std::optional<int> order = active_slot_order_.order(slot->id)) mark(day[*order]);
+        }
+      }
+    }
+  }
+  if (counts_towards_class_daily_max(project_, card)) {
+    for (std::size_t index = 0; index < class_daily_max_.size(); ++index) {
+      const TimetableRule& rule = class_daily_max_[index];
+      if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+      for (const QString& class_id : judged(fact_class_ids(project_, fact), rule.targets.classes)) {
+        for (const QString& period : periods) {
+          for (const QString& week : weeks) {
+            std::map<QString, Cell>& day = class_loads_[{static_cast<int>(index), class_id, weekday, week, period}];
+            for (const BellPeriod* slot : fact.occupied_slots) mark(day[slot->id]);
+          }
+        }
+      }
+    }
+  }
   if (!class_gaps_.empty() && counts_towards_class_daily_max(project_, card)) {
     std::set<int> orders;
     for (const BellPeriod* slot : fact.occupied_slots) {
@@ -248,12 +287,23 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
   }
 
   // A day on which the teacher teaches at all holds the minimum. A day on which placements
-  // that stay already teach is left to the check: it holds the minimum already, or it was
-  // short before the model and demanding the rest could leave the model without an answer.
+  // that stay already teach is taught whatever the model chooses: the candidates make up
+  // what those placements leave short, unless even all of them together could not, when the
+  // day was short before the model and is left to the check.
   for (const auto& [key, load] : daily_minimum_loads_) {
-    if (load.terms.empty() || load.fixed > 0) continue;
+    if (load.terms.empty()) continue;
     const int minimum = limit_of(daily_min_[static_cast<std::size_t>(std::get<0>(key))], u"min_lessons_per_day"_s);
-    if (minimum <= 1) continue;
+    if (minimum <= 1 || load.fixed >= minimum) continue;
+    if (load.fixed > 0) {
+      std::int64_t reachable = load.fixed;
+      CpLinearExpr missing;  // fixed − minimum + lessons ≥ 0
+      for (const auto& [literal, units] : load.terms) {
+        reachable += units;
+        missing.add_term(CpBoolVar(literal), -units);
+      }
+      if (reachable >= minimum) writer.limit(missing, load.fixed - minimum);
+      continue;
+    }
     std::set<int> literals;
     CpLinearExpr shortfall;  // minimum × taught − lessons ≤ 0
     for (const auto& [literal, units] : load.terms) {
@@ -290,22 +340,25 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     const int high = day.rbegin()->first;
     const auto size = static_cast<std::size_t>(high - low + 1);
     std::vector<Slot> day_slots(size);
-    // The holes between the lessons that stay, which no candidate can make worse by itself.
+    // The holes between the lessons that stay that no candidate can fill: the day keeps them
+    // whatever the model chooses. A hole that a candidate can fill counts as any other.
     int fixed_low = high + 1;
     int fixed_high = low - 1;
-    int fixed_count = 0;
     for (const auto& [order, cell] : day) {
       Slot& slot = day_slots[static_cast<std::size_t>(order - low)];
       if (cell.fixed) {
         slot = {.constant = 1};
         fixed_low = std::min(fixed_low, order);
         fixed_high = std::max(fixed_high, order);
-        ++fixed_count;
       } else {
         slot = writer.any_of(cell.literals);
       }
     }
-    const int fixed_gaps = fixed_count == 0 ? 0 : fixed_high - fixed_low + 1 - fixed_count;
+    int fixed_gaps = 0;
+    for (int order = fixed_low + 1; order < fixed_high; ++order) {
+      const Slot& slot = day_slots[static_cast<std::size_t>(order - low)];
+      if (!slot.literal && slot.constant == 0) ++fixed_gaps;
+    }
     std::vector<Slot> before(size);
     std::vector<Slot> after(size);
     for (std::size_t index = 0; index < size; ++index) {
@@ -339,6 +392,54 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
       any_hole = true;
     }
     if (any_hole) writer.limit(holes, std::max(maximum, fixed_gaps));
+  }
+
+  // A run longer than the maximum holds every window of one slot more than the maximum.
+  for (const auto& [key, day] : teacher_runs_) {
+    const int maximum =
+        limit_of(consecutive_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_consecutive_lessons"_s);
+    std::map<int, Slot> orders;
+    for (const auto& [order, cell] : day) {
+      orders[order] = cell.fixed ? Slot{.constant = 1} : writer.any_of(cell.literals);
+    }
+    for (const auto& entry : orders) {
+      const int first = entry.first;
+      CpLinearExpr window;
+      std::int64_t fixed = 0;
+      bool open = false;
+      bool whole = true;
+      for (int order = first; order <= first + maximum && whole; ++order) {
+        const auto found = orders.find(order);
+        whole = found != orders.end();
+        if (!whole) break;
+        if (found->second.literal) {
+          window.add_term(*found->second.literal, 1);
+          open = true;
+        } else {
+          fixed += found->second.constant;
+        }
+      }
+      if (whole && open) writer.limit(window, std::max<std::int64_t>(0, maximum - fixed));
+    }
+  }
+
+  // The check counts a class's lessons by the slots they take, so parallel groups count once.
+  for (const auto& [key, day] : class_loads_) {
+    const int maximum =
+        limit_of(class_daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s);
+    std::int64_t fixed = 0;
+    CpLinearExpr load;
+    bool open = false;
+    for (const auto& [slot, cell] : day) {
+      if (cell.fixed) {
+        ++fixed;
+        continue;
+      }
+      load.add_term(*writer.any_of(cell.literals).literal, 1);
+      open = true;
+    }
+    // A day already over its limit through the placements that stay may not get worse.
+    if (open) writer.limit(load, std::max<std::int64_t>(0, maximum - fixed));
   }
 
   for (const auto& [key, stays] : stays_) {

@@ -19,15 +19,16 @@
 namespace zorvek {
 
 // The mandatory rules over several cards that the final check judges and that the global
-// model's resource tokens, class maximum and ordering constraints do not cover: a teacher's
-// daily maximum and minimum and weekly teaching days, a class's daily holes, and a teacher's
-// trips between two sites. An answer that broke one of them would be thrown away by the check after the
-// solve, however complete it was. Each candidate member and each placement that stays is
-// judged as the checks judge it (its placement fact, the rule's targets, the same buckets),
-// and the constraints are then stated over the candidates' variables.
+// model's resource tokens and ordering constraints do not cover: a teacher's daily maximum
+// and minimum, longest run of lessons and weekly teaching days, a class's daily lessons and
+// holes, and a teacher's trips between two sites. An answer that broke one of them would be
+// thrown away by the check after the solve, however complete it was. Each candidate member
+// and each placement that stays is judged as the checks judge it (its placement fact, the
+// rule's targets, the same buckets), and the constraints are then stated over the
+// candidates' variables.
 class GlobalRuleConstraints {
  public:
-  // `rules`: the effective planning rules; only the mandatory ones of the five kinds count.
+  // `rules`: the effective planning rules; only the mandatory ones of the seven kinds count.
   GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
 
   // Whether anything is to be held: without a rule and without two sites to travel between
@@ -64,6 +65,10 @@ class GlobalRuleConstraints {
     bool fixed = false;
     std::set<int> literals{};
   };
+  // (rule index, teacher, card week mode, teaching period, weekday) → slot order → occupants.
+  using RunKey = std::tuple<int, QString, QString, QString, int>;
+  // (rule index, class, weekday, week, teaching period) → lesson slot → occupants.
+  using ClassDayKey = std::tuple<int, QString, int, QString, QString>;
   // (teacher, weekday, week, teaching period) → (site, start, end) → literals.
   using TravelKey = std::tuple<QString, int, QString, QString>;
   using Stay = std::tuple<QString, int, int>;
@@ -75,10 +80,13 @@ class GlobalRuleConstraints {
   std::vector<TimetableRule> daily_max_;
   std::vector<TimetableRule> daily_min_;
   std::vector<TimetableRule> weekly_days_;
+  std::vector<TimetableRule> consecutive_max_;
+  std::vector<TimetableRule> class_daily_max_;
   std::vector<TimetableRule> class_gaps_;
   bool travel_ = false;
   bool needed_ = false;
   LessonSlotOrder slot_order_;
+  LessonSlotOrder active_slot_order_;  // the numbering the teachers' runs are judged by
   DirectionalSiteTravelResolver travel_times_;
   QHash<QString, std::optional<QString>> sites_;
 
@@ -86,6 +94,8 @@ class GlobalRuleConstraints {
   std::map<DailyKey, Load> daily_minimum_loads_;
   std::map<WeekKey, std::map<int, Day>> weeks_;
   std::map<GapKey, std::map<int, Cell>> class_days_;
+  std::map<RunKey, std::map<int, Cell>> teacher_runs_;
+  std::map<ClassDayKey, std::map<QString, Cell>> class_loads_;
   std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;
 };
 

@@ -67,6 +67,82 @@ TEST(CoverageNeighbourhoodTest, TakesClassThenTeacherThenRoomCompetitorsAndKeeps
   }
 }
 
+TEST(CoverageNeighbourhoodTest, ADayNeighbourhoodFreesTheClassAndTeacherCompetitorsOnItsDaysOnly) {
+  const std::map<QString, CoverageCardResources> resources{
+      {"x", {.classes = {"c1"}, .teachers = {"t1"}, .rooms = {"r1"}}},
+      {"class_d1", {.classes = {"c1"}}},
+      {"teacher_d1", {.classes = {"c7"}, .teachers = {"t1"}}},
+      {"room_d1", {.classes = {"c8"}, .rooms = {"r1"}}},
+      {"class_d2", {.classes = {"c1"}}},
+      {"teacher_d3", {.classes = {"c6"}, .teachers = {"t1"}}},
+      {"partner_d2", {.classes = {"c9"}}},
+  };
+  const std::map<QString, QString> days{{"class_d1", "d1"}, {"teacher_d1", "d1"}, {"room_d1", "d1"},
+                                        {"class_d2", "d2"}, {"teacher_d3", "d3"}, {"partner_d2", "d2"}};
+  const QStringList placed{"teacher_d1", "room_d1", "class_d1", "class_d2", "teacher_d3", "partner_d2"};
+  const QHash<QString, QStringList> units{{"class_d2", {"class_d2", "partner_d2"}},
+                                          {"partner_d2", {"class_d2", "partner_d2"}}};
+  const auto resources_of = [&](const QString& id) { return resources.at(id); };
+  const auto day_of = [&](const QString& id) { return days.at(id); };
+  struct DayCase {
+    const char* name;
+    QStringList days;
+    int limit;
+    int minimum;
+    QStringList expected_freed;
+    bool cut;
+  };
+  for (const DayCase& test : {
+           DayCase{"one day", {"d1"}, 10, 0, {"class_d1", "teacher_d1"}, false},
+           DayCase{"two days, a unit whole",
+                   {"d1", "d2"},
+                   10,
+                   0,
+                   {"class_d1", "class_d2", "partner_d2", "teacher_d1"},
+                   false},
+           DayCase{"the limit cuts", {"d1", "d3"}, 3, 0, {"class_d1", "teacher_d1"}, true},
+           DayCase{"filled up to the minimum", {"d3"}, 10, 3, {"teacher_d3", "class_d1"}, false},
+       }) {
+    const CoverageNeighbourhood neighbourhood =
+        select_day_neighbourhood({"x"}, placed, resources_of, day_of, units, test.days, test.limit, test.minimum);
+    EXPECT_EQ(neighbourhood.deferred_ids, QStringList{"x"}) << test.name;
+    EXPECT_EQ(neighbourhood.freed_ids, test.expected_freed)
+        << test.name << ": " << neighbourhood.freed_ids.join(u',').toStdString();
+    EXPECT_EQ(neighbourhood.cut, test.cut) << test.name;
+  }
+  EXPECT_EQ(select_day_neighbourhood({"x"}, placed, resources_of, day_of, units, {"d5"}, 10, 3).size(), 0)
+      << "no competitor on the day";
+}
+
+// The coverage repair of a run whose `placed` cards stand where the workspace has them and
+// whose one deferred card is "x", with neighbourhoods of at most `limit` cards; the cards of
+// the frontier left out.
+QStringList cover_deferred_x(PlanningWorkspace& session, const QStringList& placed, const QStringList& frontier,
+                             const PlannerStrategy& strategy, int limit) {
+  const ProfileGrid& grid = session.grid("p");
+  ConstructionState state{.total = static_cast<int>(frontier.size())};
+  for (const QString& id : placed) {
+    const Placement& placement = session.project().placements.at(id);
+    state.assignments.push_back({.lesson_id = id,
+                                 .profile_id = "p",
+                                 .target = {.row = *grid.row_of_period(placement.bell_period_id),
+                                            .column = *grid.column_of_day(placement.teaching_day_id)},
+                                 .status = "allowed"});
+    state.completed.insert(id);
+  }
+  DeferredByProfile deferred;
+  deferred.add("p", "x");
+  IncrementalPlacementPlanner planner(session, strategy, {.coverage_neighbourhood_limit = limit});
+  planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                  state.total);
+  QStringList left;
+  for (const QString& id : frontier) {
+    if (!session.project().placements.contains(id)) left.push_back(id);
+  }
+  EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
+  return left;
+}
+
 // Class k1 fills 29 of its 30 cells with lessons that this run does not plan; the free
 // cell, d5/l6, is taken by teacher t3's lesson "y" of class k3. The deferred "x" is a k1
 // lesson of t3: it fits only once "y" moves, and only the teacher links "y" to it. Classes
@@ -100,29 +176,7 @@ class NeighbourhoodCoverageTest : public ::testing::Test {
   // The coverage repair with neighbourhoods of at most `limit` cards; the cards left out.
   QStringList cover(int limit) {
     session = school.workspace();
-    const ProfileGrid& grid = session->grid("p");
-    ConstructionState state{.total = static_cast<int>(frontier.size())};
-    for (const QString& id : placed) {
-      const Placement& placement = session->project().placements.at(id);
-      state.assignments.push_back(
-          {.lesson_id = id,
-           .profile_id = "p",
-           .target = {.row = *grid.row_of_period(placement.bell_period_id),
-                      .column = *grid.column_of_day(placement.teaching_day_id)},
-           .status = "allowed"});
-      state.completed.insert(id);
-    }
-    DeferredByProfile deferred;
-    deferred.add("p", "x");
-    IncrementalPlacementPlanner planner(*session, PlannerStrategy::quick(), {.coverage_neighbourhood_limit = limit});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
-                                    state.total);
-    QStringList left;
-    for (const QString& id : frontier) {
-      if (!session->project().placements.contains(id)) left.push_back(id);
-    }
-    EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
-    return left;
+    return cover_deferred_x(*session, placed, frontier, PlannerStrategy::quick(), limit);
   }
 
   GlobalSchool school;
@@ -144,6 +198,68 @@ TEST_F(NeighbourhoodCoverageTest, ADeferredCardTakesTheCellThatAFreedCompetitorG
     EXPECT_EQ(session->project().placements.at(id).bell_period_id, QStringLiteral("l%1").arg(index % 6 + 1))
         << id.toStdString();
   }
+}
+
+// Class k1 again fills 29 of its 30 cells with lessons this run does not plan, and the
+// deferred "x" of teacher t3 fits only at the free d5/l6, where t3's lesson "y" of class k6
+// stands. This time t3 teaches 28 more lessons of the run (every lesson of d1 to d4 in k3,
+// d5/l1 to l4 in k5), so that the competitors of "x" taken across the week are cut at the
+// limit before "y", the last of them; t3's only free lesson is d5/l5. Teacher t2's lessons
+// of k3 on d5 fill the neighbourhoods up.
+class BlockedTeacherCoverageTest : public ::testing::Test {
+ protected:
+  BlockedTeacherCoverageTest() {
+    for (const char* id : {"k5", "k6"}) {
+      school.add_class(id);
+      school.project.classes.mutable_at(id).site_id = "s1";
+    }
+    const QStringList fixed = school.add_cards("a", "k1", "t1", 29);
+    for (int index = 0; index < fixed.size(); ++index) {
+      school.place(fixed[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+    }
+    const QStringList k3 = school.add_cards("b", "k3", "t3", 24);
+    for (int index = 0; index < k3.size(); ++index) {
+      school.place(k3[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+    }
+    const QStringList k5 = school.add_cards("c", "k5", "t3", 4);
+    const QStringList fillers = school.add_cards("e", "k3", "t2", 6);
+    for (int index = 0; index < 6; ++index) {
+      if (index < k5.size()) school.place(k5[index], "d5", QStringLiteral("l%1").arg(index + 1));
+      school.place(fillers[index], "d5", QStringLiteral("l%1").arg(index + 1));
+    }
+    school.add_card("y", {.teacher = "t3", .class_id = "k6", .subject = "s1"});
+    school.add_card("x", {.teacher = "t3", .class_id = "k1", .subject = "s2"});
+    school.place("y", "d5", "l6");
+    placed = k3 + k5 + fillers;
+  }
+
+  // The coverage repair with neighbourhoods of at most 25 cards, "y" in the run or not.
+  QStringList cover(bool y_in_run) {
+    const QStringList run_placed = y_in_run ? placed + QStringList{"y"} : placed;
+    session = school.workspace();
+    before = session->placements();
+    return cover_deferred_x(*session, run_placed, run_placed + QStringList{"x"}, PlannerStrategy::normal(), 25);
+  }
+
+  GlobalSchool school;
+  QStringList placed;
+  std::unique_ptr<PlanningWorkspace> session;
+  OrderedMap<QString, Placement> before;
+};
+
+TEST_F(BlockedTeacherCoverageTest, TheDayOfTheFreeCellIsFreedWholeAndTheBlockingLessonMovesAside) {
+  EXPECT_EQ(cover(/*y_in_run=*/true), QStringList{});
+  EXPECT_EQ(session->project().placements.at("x").teaching_day_id, "d5");
+  EXPECT_EQ(session->project().placements.at("x").bell_period_id, "l6");
+  EXPECT_EQ(session->project().placements.at("y").teaching_day_id, "d5");
+  EXPECT_EQ(session->project().placements.at("y").bell_period_id, "l5");
+  EXPECT_TRUE(session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors.empty());
+}
+
+TEST_F(BlockedTeacherCoverageTest, WhenNoNeighbourhoodCanMakeRoomThePlanStaysAsItWas) {
+  // "y" is not the run's to move: no solve can free d5/l6.
+  EXPECT_EQ(cover(/*y_in_run=*/false), QStringList{"x"});
+  EXPECT_EQ(session->placements(), before);
 }
 
 }  // namespace

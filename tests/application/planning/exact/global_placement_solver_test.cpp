@@ -375,13 +375,18 @@ TEST(GlobalPlacementSolver, AnAfterSourceActivityStaysOutWhileALessonOfItsClassD
 }
 
 TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacementsAndNamesItsCheck) {
-  // Every candidate is legal alone, but the model knows no teacher's longest run of lessons:
-  // the check after the apply finds it broken and the solve gives up.
+  // Every candidate is legal alone, but the model knows no teacher's daily holes: t1, away
+  // at the third lesson every day, teaches around it to place the most cards, the check after
+  // the apply finds the holes and the solve gives up.
   GlobalSchool school;
   QStringList ids = school.add_cards("a", "k1", "t1", 16);
   ids.append(school.add_cards("c", "k3", "t1", 16));
-  school.add_rule("most", "teacher_consecutive_max", {.teachers = {"t1"}}, "mandatory",
-                  QJsonObject{{"max_consecutive_lessons", 2}});
+  school.add_rule("holes", "teacher_daily_gaps_max", {.teachers = {"t1"}}, "mandatory",
+                  QJsonObject{{"max_gaps_per_day", 0}});
+  for (int weekday = 1; weekday <= 5; ++weekday) {
+    school.add_rule(QStringLiteral("away-%1").arg(weekday), "teacher_unavailable_time", {.teachers = {"t1"}},
+                    "mandatory", {{"weekday", weekday}, {"start_time", "09:50"}, {"end_time", "10:35"}});
+  }
   school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
   school.place("fixed", "d1", "l1");
   const auto session = school.workspace();
@@ -390,7 +395,7 @@ TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacements
   EXPECT_TRUE(result.used);
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.candidates.empty());
-  EXPECT_EQ(result.diagnostic, "authoritative:teacher_consecutive_max");
+  EXPECT_EQ(result.diagnostic, "authoritative:teacher_daily_gaps_max");
   EXPECT_EQ(session->placements(), entry);
 }
 
@@ -407,6 +412,7 @@ TEST(GlobalPlacementSolver, TheModelHoldsTheTeacherLoadAndClassHoleRulesItselfAn
       {"two lessons a day", "teacher_daily_max", {.teachers = {"t1"}}, {{"max_lessons_per_day", 2}}},
       {"two teaching days", "teacher_weekly_days_max", {.teachers = {"t1"}}, {{"max_days_per_week", 2}}},
       {"no class holes", "class_daily_gaps_max", {.classes = {"k1"}}, {{"max_gaps_per_day", 0}}},
+      {"two lessons in a row", "teacher_consecutive_max", {.teachers = {"t1"}}, {{"max_consecutive_lessons", 2}}},
   };
   for (const Case& rule_case : cases) {
     SCOPED_TRACE(rule_case.name);
