@@ -1,6 +1,7 @@
 #include "application/planning/units/linked_planning_units.h"
 
 #include "application/checks/compound_planning_graph.h"
+#include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -177,8 +178,7 @@ std::pair<std::vector<LinkedPlanningUnit>, QSet<QString>> linked_planning_units(
     QHash<QString, QString> profiles;
     QSet<QString> distinct_profiles;
     for (const QString& id : component.card_ids) {
-      const LessonCard* card = project.lesson_cards.find(id);
-      const QString profile = card ? card_profile_id(project, *card) : QString();
+      const QString profile = card_profile_id_or_empty(project, id);
       profiles.insert(id, profile);
       distinct_profiles.insert(profile);
     }
