@@ -39,6 +39,11 @@ constexpr std::size_t MOST_UNITS_CLEARED = 2;
 // the way on another day, and moves only when all of them make way: it may clear one unit per
 // resource, as many as can be in its way.
 constexpr std::size_t LONE_LESSON_RESOURCES = 4;
+// A lesson that moves into a students' gap often clears its teacher's lesson out of another
+// class's day and opens a gap there: no single move then closes the gap. When none does, the
+// best few of those trades are each followed by the best move that closes the gap they
+// opened; the few keep a closing call cheap.
+constexpr std::size_t MOST_TRADES_FOLLOWED = 8;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
@@ -288,33 +293,39 @@ class CompactnessSearch {
   // into one of its gaps that leaves the other mandatory measures as they are, until the days
   // are no worse than before the move or no move helps.
   void close_opened_gaps() {
-    std::vector<int> opened;
-    for (const std::vector<Step>& layer : layers_) {
-      for (const Step& step : layer) {
-        for (const int start : {step.from, step.to}) {
-          if (start < 0) continue;
-          for (const QualityContribution& contribution : contributions(step.unit, start)) {
-            const int day = contribution.bucket;
-            if (model_.buckets[static_cast<std::size_t>(day)].kind == QualityBucket::Kind::ClassGapLimitDay &&
-                tally_.cost(day)[ClassGapLimitTier] > 0 &&
-                std::find(opened.begin(), opened.end(), day) == opened.end()) {
-              opened.push_back(day);
-            }
-          }
-        }
-      }
-    }
-    for (const int day : opened) {
+    for (const int day : days_over_gap_limit(0)) {
       while (reached_[ClassGapLimitTier] > current_[ClassGapLimitTier] && tally_.cost(day)[ClassGapLimitTier] > 0) {
         if (!close_gap_on(day)) break;
       }
     }
   }
 
+  // The students' days over their gap limit that the moves of the layers from the mark on
+  // touched.
+  std::vector<int> days_over_gap_limit(std::size_t mark) const {
+    std::vector<int> days;
+    for (std::size_t l = mark; l < layers_.size(); ++l) {
+      for (const Step& step : layers_[l]) {
+        for (const int start : {step.from, step.to}) {
+          if (start < 0) continue;
+          for (const QualityContribution& contribution : contributions(step.unit, start)) {
+            const int day = contribution.bucket;
+            if (model_.buckets[static_cast<std::size_t>(day)].kind == QualityBucket::Kind::ClassGapLimitDay &&
+                tally_.cost(day)[ClassGapLimitTier] > 0 && std::find(days.begin(), days.end(), day) == days.end()) {
+              days.push_back(day);
+            }
+          }
+        }
+      }
+    }
+    return days;
+  }
+
   // The best move of a lesson into an empty order of the day (one of the day's own, or one
-  // from another day) that closes a gap and keeps the other mandatory measures, made; false
-  // when there is none.
-  bool close_gap_on(int day) {
+  // from another day) that closes a gap and keeps the other mandatory measures, made; when
+  // none does and the trades may be followed, the best such move that trades the gap for
+  // another followed by the move that closes that one. False when there is none.
+  bool close_gap_on(int day, bool follow_trades = true) {
     const CompactnessMeasures base = reached_;
     const std::uint32_t holes = empty_orders_within(tally_.state(day).orders);
     std::vector<std::pair<int, int>> moves;
@@ -329,21 +340,58 @@ class CompactnessSearch {
         moves.push_back({unit, start});
       }
     }
-    std::optional<std::pair<int, int>> chosen;
+    const auto closes = [&] {
+      return keeps_others(reached_, base) && reached_[ClassGapLimitTier] < base[ClassGapLimitTier];
+    };
+    std::optional<std::size_t> chosen;
     CompactnessMeasures chosen_measures{};
-    for (const auto& [unit, start] : moves) {
+    std::vector<std::pair<CompactnessMeasures, std::size_t>> trades;
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      const auto& [unit, start] = moves[m];
       const std::size_t mark = layers_.size();
       if (start == occupancy_.start_of(unit) || !clear_way_to(unit, start, MOST_UNITS_CLEARED, base)) continue;
-      const bool closes = keeps_others(reached_, base) && reached_[ClassGapLimitTier] < base[ClassGapLimitTier];
-      if (closes && (!chosen || reached_ < chosen_measures)) {
-        chosen = std::pair{unit, start};
+      if (closes() && (!chosen || reached_ < chosen_measures)) {
+        chosen = m;
         chosen_measures = reached_;
+      } else if (follow_trades && keeps_others(reached_, base) &&
+                 reached_[ClassGapLimitTier] == base[ClassGapLimitTier]) {
+        trades.push_back({reached_, m});
       }
       take_back_layers(mark);
     }
+    bool followed = false;
+    if (!chosen) {
+      std::sort(trades.begin(), trades.end());
+      trades.resize(std::min(trades.size(), MOST_TRADES_FOLLOWED));
+      for (const auto& [measures, m] : trades) {
+        const std::size_t mark = layers_.size();
+        if (!clear_way_to(moves[m].first, moves[m].second, MOST_UNITS_CLEARED, base)) continue;
+        if (follow_trade(mark) && closes() && (!chosen || reached_ < chosen_measures)) {
+          chosen = m;
+          chosen_measures = reached_;
+          followed = true;
+        }
+        take_back_layers(mark);
+      }
+    }
     reached_ = base;
     if (!chosen) return false;
-    return clear_way_to(chosen->first, chosen->second, MOST_UNITS_CLEARED, base);
+    const std::size_t mark = layers_.size();
+    if (!clear_way_to(moves[*chosen].first, moves[*chosen].second, MOST_UNITS_CLEARED, base)) return false;
+    if (followed && !(follow_trade(mark) && closes())) {
+      take_back_layers(mark);
+      reached_ = base;
+      return false;
+    }
+    return true;
+  }
+
+  // After a move that traded a students' gap for another: the best single move into a gap of
+  // the first day that the moves from the mark on left over its limit and that one closes,
+  // made; false when none does.
+  bool follow_trade(std::size_t mark) {
+    const std::vector<int> days = days_over_gap_limit(mark);
+    return std::any_of(days.begin(), days.end(), [&](int day) { return close_gap_on(day, false); });
   }
 
   std::size_t most_units_cleared(int unit) const {

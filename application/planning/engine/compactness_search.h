@@ -127,8 +127,10 @@ struct CompactnessSearchLimits {
 // that fills or empties it, clearing up to two units out of the way (a unit that ties up
 // more than a lone lesson's teacher, room, class and group: one per resource), when that
 // leaves no other mandatory measure worse once the students' days it opened a gap in have
-// been closed up by moves of lessons into their gaps. A placed unit that clashes with another at the
-// outset stays, and so does that other one. Deterministic for a seed unless should_stop ends it.
+// been closed up by moves of lessons into their gaps (where no move closes one by itself, a
+// move that trades it for a gap in another day, followed by one that closes that). A placed
+// unit that clashes with another at the outset stays, and so does that other one.
+// Deterministic for a seed unless should_stop ends it.
 CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
                                            const CompactnessSearchLimits& limits);
 

@@ -262,6 +262,9 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
 // limit of none in both classes' day 0. When C1 and C2 may move up to order 1, the mending
 // moves B and closes both days after it; where C2 may not, a lesson of K2's other day may
 // fill K2's gap.
+// Chain: C2's teacher (8) also teaches Y in K3 (resource 4) at order 1 of day 0, between
+// K3's W3 and Z3, and Y may go to order 1 of day 1. C2 moving up clears Y out of its way,
+// which leaves K3's day 0 with the gap K2's had; Z3 moving up then closes it.
 // When one lesson cannot move, nothing does.
 TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClassesDaysFollowIt) {
   const std::vector<Lesson> teachers_day_one{{{0}, {{1, 1}}}, {{0}, {{1, 2}}}, {{1}, {{1, 1}}}, {{1}, {{1, 2}}}};
@@ -289,6 +292,14 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
     lessons.push_back({{3, 9}, {{1, 1}, {0, 1}}});
     return lessons;
   };
+  const auto chain = [&](bool third_may_move_up) {
+    std::vector<Lesson> lessons = gap(true);
+    Lesson z3{{4, 11}, {{0, 2}}};
+    if (third_may_move_up) z3.starts.push_back({0, 1});
+    lessons.insert(lessons.end(), {{{4, 8}, {{0, 1}, {1, 1}}}, {{4, 10}, {{0, 0}}}, z3});
+    lessons[8].starts = {{0, 2}, {0, 1}};
+    return lessons;
+  };
   // Buckets: T's days 0 and 1 and U's under the minimum, then the classes' days under the gap
   // limit.
   std::vector<QualityBucket> buckets(4, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
@@ -299,9 +310,11 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
       {"gap: both days close up", gap(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1}},
       {"gap: one day cannot close up", gap(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"gap: a lesson of the other day fills it", gap_filled_from_day_one(), 0, {1, 0, 0, 0, 0, 0, 0, 1, 0, 1}},
+      {"chain: the gap a closing move opens closes too", chain(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1}},
+      {"chain: the gap a closing move opens stays", chain(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const MendingCase& expected : cases) {
-    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 10);
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 12);
     const CompactnessModel model =
         two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
     const CompactnessSearchResult result =
