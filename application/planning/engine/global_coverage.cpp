@@ -9,6 +9,8 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace zorvek {
 
@@ -61,6 +63,44 @@ int coverage_neighbourhood_limit(const QString& strategy_identifier) {
   return strategy_identifier == u"quick" ? 100 : 240;
 }
 
+// The state one coverage repair shares between its whole-timetable solve and its
+// neighbourhoods: the run's lists, the clock that leaves the phases after it their share,
+// the linked units, and the neighbourhoods that failed unchanged.
+struct CoverageRun {
+  std::vector<PlannedAssignment>& assignments;
+  std::vector<PlanningDeferral>& deferrals;
+  DeferredByProfile& deferred_by_profile;
+  QSet<QString>& completed;
+  int total = 0;
+  // The time the repair leaves for the phases after it; none: no deadline runs, only the
+  // strategy's limits bound the solves.
+  std::optional<double> reserve{};
+  std::function<std::optional<double>()> remaining_s{};
+  int limit = 0;
+  QHash<QString, QStringList> unit_of{};
+  std::function<CoverageCardResources(const QString&)> resources_of{};
+  std::function<QString(const QString&)> day_of{};
+  double time_limit_s = 0.0;
+  QSet<QString> failed{};
+  bool out_of_time = false;
+
+  QStringList assigned_ids() const {
+    QStringList ids;
+    for (const PlannedAssignment& assignment : assignments) ids.push_back(assignment.lesson_id);
+    return ids;
+  }
+
+  // The time a solve may take within the limit given; none: too little is left to start one.
+  std::optional<double> solve_time(double limit_s) const {
+    if (!reserve) return limit_s;
+    const std::optional<double> remaining = remaining_s();
+    if (!remaining) return limit_s;
+    const double left = *remaining - *reserve;
+    if (left < SHORTEST_COVERAGE_SOLVE_S) return std::nullopt;
+    return std::min(limit_s, left);
+  }
+};
+
 void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& frontier_ids,
                                                           std::vector<PlannedAssignment>& assignments,
                                                           std::vector<PlanningDeferral>& deferrals,
@@ -72,111 +112,72 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
     return;
   }
   report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
-  const auto assigned_ids = [&] {
-    QStringList ids;
-    for (const PlannedAssignment& assignment : assignments) ids.push_back(assignment.lesson_id);
-    return ids;
-  };
-  // The time the repair may still use before the phases after it get their share; none: no
-  // deadline runs, only the strategy's limits bound the solves.
-  const std::optional<double> reserve = [&]() -> std::optional<double> {
-    if (!options_.remaining_time_s) return std::nullopt;
-    const std::optional<double> remaining = options_.remaining_time_s();
-    if (!remaining) return std::nullopt;
-    return *remaining * (1.0 - COVERAGE_TIME_SHARE);
-  }();
-  const auto solve_time = [&](double limit_s) -> std::optional<double> {
-    if (!reserve) return limit_s;
-    const std::optional<double> remaining = options_.remaining_time_s();
-    if (!remaining) return limit_s;
-    const double left = *remaining - *reserve;
-    if (left < SHORTEST_COVERAGE_SOLVE_S) return std::nullopt;
-    return std::min(limit_s, left);
-  };
-  const int limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
-  if (frontier_ids.size() <= limit) {
-    if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
-      cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/false, assignments, deferrals,
+  CoverageRun run{.assignments = assignments,
+                  .deferrals = deferrals,
+                  .deferred_by_profile = deferred_by_profile,
+                  .completed = completed,
+                  .total = total};
+  if (options_.remaining_time_s) {
+    run.remaining_s = options_.remaining_time_s;
+    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+      run.reserve = *remaining * (1.0 - COVERAGE_TIME_SHARE);
+    }
+  }
+  run.limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
+  if (frontier_ids.size() <= run.limit) {
+    if (const std::optional<double> time_limit = run.solve_time(strategy_.global_repair_time_limit_s)) {
+      cover_cards(frontier_ids, run.assigned_ids(), *time_limit, /*exact_first=*/false, assignments, deferrals,
                   deferred_by_profile, completed, total);
     }
     return;
   }
-  // Where the whole timetable makes a model of sensible size and the construction left many
-  // cards out, one exact solve over all of it, hinted with everything the construction placed,
-  // mostly completes the plan at once, far sooner than the neighbourhoods below; its partial
-  // follow-up stops as soon as it proves that no more cards fit. Whatever it leaves, the
-  // neighbourhoods still repair. With only a few cards left, building the whole timetable's
-  // candidates alone takes longer than the neighbourhoods around those few.
-  const qsizetype missing = frontier_ids.size() - static_cast<qsizetype>(assignments.size());
-  if (strategy_.identifier != u"quick" && frontier_ids.size() <= WHOLE_TIMETABLE_MODEL_LIMIT &&
-      missing * WHOLE_TIMETABLE_MISSING_SHARE >= frontier_ids.size()) {
-    if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
-      cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/true, assignments, deferrals,
-                  deferred_by_profile, completed, total);
-      if (static_cast<qsizetype>(assignments.size()) >= frontier_ids.size() || stop_requested()) return;
-    }
-  }
+  if (cover_whole_timetable(frontier_ids, run)) return;
+  cover_by_neighbourhoods(frontier_ids, run);
+}
 
-  // A whole-timetable solve with every placed card required spends its time re-deriving the
-  // placements it must keep. Around each few deferred cards only the placed cards that compete
-  // with them are freed; the rest of the timetable is fixed occupancy, so the solves are
-  // small, quick and light.
+// Where the whole timetable makes a model of sensible size and the construction left many
+// cards out, one exact solve over all of it, hinted with everything the construction placed,
+// mostly completes the plan at once, far sooner than the neighbourhoods; its partial
+// follow-up stops as soon as it proves that no more cards fit. Whatever it leaves, the
+// neighbourhoods still repair. With only a few cards left, building the whole timetable's
+// candidates alone takes longer than the neighbourhoods around those few. Whether nothing is
+// left for the neighbourhoods to do.
+bool IncrementalPlacementPlanner::cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run) {
+  const qsizetype missing = frontier_ids.size() - static_cast<qsizetype>(run.assignments.size());
+  if (strategy_.identifier == u"quick" || frontier_ids.size() > WHOLE_TIMETABLE_MODEL_LIMIT ||
+      missing * WHOLE_TIMETABLE_MISSING_SHARE < frontier_ids.size()) {
+    return false;
+  }
+  const std::optional<double> time_limit = run.solve_time(strategy_.global_repair_time_limit_s);
+  if (!time_limit) return false;
+  cover_cards(frontier_ids, run.assigned_ids(), *time_limit, /*exact_first=*/true, run.assignments, run.deferrals,
+              run.deferred_by_profile, run.completed, run.total);
+  return static_cast<qsizetype>(run.assignments.size()) >= frontier_ids.size() || stop_requested();
+}
+
+// A whole-timetable solve with every placed card required spends its time re-deriving the
+// placements it must keep. Around each few deferred cards only the placed cards that compete
+// with them are freed; the rest of the timetable is fixed occupancy, so the solves are small,
+// quick and light.
+void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run) {
   const ProjectAggregate& project = session_.project();
-  QHash<QString, QStringList> unit_of;
   for (const LinkedPlanningUnit& unit :
        linked_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
-    for (const QString& id : unit.lesson_ids) unit_of.insert(id, unit.lesson_ids);
+    for (const QString& id : unit.lesson_ids) run.unit_of.insert(id, unit.lesson_ids);
   }
-  const auto resources_of = [&](const QString& id) {
+  run.resources_of = [this, &project](const QString& id) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card == nullptr) return CoverageCardResources{};
     return CoverageCardResources{
         .classes = class_set(*card), .teachers = card->all_teacher_ids(), .rooms = card->all_room_ids()};
   };
-  const double time_limit =
-      std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
-  QSet<QString> failed;
-  bool out_of_time = false;
-  const auto day_of = [this](const QString& id) {
+  run.day_of = [this](const QString& id) {
     const Placement* placement = session_.project().placements.find(id);
     return placement == nullptr ? QString() : placement->teaching_day_id;
   };
-  // A deferred card that needs many classes and teachers at once (a grade-wide block) finds
-  // no common free lesson among its competitors taken across the week and cut at the limit;
-  // freeing whole days of its classes and teachers lets a solve rebuild a day around it.
-  // Whether a solve placed the card.
-  const auto make_room_on_a_day = [&](const QStringList& deferred) {
-    QSet<QString> tried;
-    for (const QString& id : deferred) {
-      if (tried.contains(id) || stop_requested()) continue;
-      QStringList own;
-      for (const QString& member : unit_of.value(id, {id})) {
-        if (deferred.contains(member)) own.push_back(member);
-      }
-      if (!own.contains(id)) own.push_front(id);
-      for (const QString& member : own) tried.insert(member);
-      const std::vector<CoverageNeighbourhood> by_day = select_day_neighbourhoods(
-          own, assigned_ids(), resources_of, day_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
-      for (const CoverageNeighbourhood& around : by_day) {
-        const QString key = neighbourhood_key(around, session_.placements());
-        if (failed.contains(key)) continue;
-        const std::optional<double> solve_limit = solve_time(time_limit);
-        if (!solve_limit) {
-          out_of_time = true;
-          return false;
-        }
-        if (cover_cards(around.deferred_ids + around.freed_ids, around.freed_ids, *solve_limit, /*exact_first=*/true,
-                        assignments, deferrals, deferred_by_profile, completed, total)) {
-          return true;
-        }
-        failed.insert(key);
-        if (stop_requested()) return false;
-      }
-    }
-    return false;
-  };
-  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES && !out_of_time; ++pass) {
-    const QStringList assigned = assigned_ids();
+  run.time_limit_s = std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
+  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES && !run.out_of_time; ++pass) {
+    const QStringList assigned = run.assigned_ids();
     const QSet<QString> assigned_set(assigned.begin(), assigned.end());
     QStringList untried;
     for (const QString& id : frontier_ids) {
@@ -185,30 +186,65 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
     bool improved = false;
     while (!untried.isEmpty() && !stop_requested()) {
       const CoverageNeighbourhood neighbourhood = select_coverage_neighbourhood(
-          untried, assigned_ids(), resources_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
+          untried, run.assigned_ids(), run.resources_of, run.unit_of, run.limit, GLOBAL_FRONTIER_MIN_SIZE);
       for (const QString& id : neighbourhood.deferred_ids) untried.removeAll(id);
       if (neighbourhood.deferred_ids.isEmpty()) break;
       const QString key = neighbourhood_key(neighbourhood, session_.placements());
-      if (failed.contains(key)) continue;
+      if (run.failed.contains(key)) continue;
       // Competitors cut at the limit seldom leave room for the card that needed them all: the
       // whole days of its classes and teachers come first.
-      bool covered = neighbourhood.cut && make_room_on_a_day(neighbourhood.deferred_ids);
-      if (out_of_time) break;
+      bool covered = neighbourhood.cut && make_room_on_a_day(neighbourhood.deferred_ids, run);
+      if (run.out_of_time) break;
       if (!covered) {
-        const std::optional<double> solve_limit = solve_time(time_limit);
+        const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
         if (!solve_limit) {
-          out_of_time = true;
+          run.out_of_time = true;
           break;
         }
         covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
-                              *solve_limit, /*exact_first=*/true, assignments, deferrals, deferred_by_profile,
-                              completed, total);
-        if (!covered) failed.insert(key);
+                              *solve_limit, /*exact_first=*/true, run.assignments, run.deferrals,
+                              run.deferred_by_profile, run.completed, run.total);
+        if (!covered) run.failed.insert(key);
       }
       improved = covered || improved;
     }
     if (!improved || stop_requested()) break;
   }
+}
+
+// A deferred card that needs many classes and teachers at once (a grade-wide block) finds no
+// common free lesson among its competitors taken across the week and cut at the limit;
+// freeing whole days of its classes and teachers lets a solve rebuild a day around it.
+// Whether a solve placed the card.
+bool IncrementalPlacementPlanner::make_room_on_a_day(const QStringList& deferred, CoverageRun& run) {
+  QSet<QString> tried;
+  for (const QString& id : deferred) {
+    if (tried.contains(id) || stop_requested()) continue;
+    QStringList own;
+    for (const QString& member : run.unit_of.value(id, {id})) {
+      if (deferred.contains(member)) own.push_back(member);
+    }
+    if (!own.contains(id)) own.push_front(id);
+    for (const QString& member : own) tried.insert(member);
+    const std::vector<CoverageNeighbourhood> by_day = select_day_neighbourhoods(
+        own, run.assigned_ids(), run.resources_of, run.day_of, run.unit_of, run.limit, GLOBAL_FRONTIER_MIN_SIZE);
+    for (const CoverageNeighbourhood& around : by_day) {
+      const QString key = neighbourhood_key(around, session_.placements());
+      if (run.failed.contains(key)) continue;
+      const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
+      if (!solve_limit) {
+        run.out_of_time = true;
+        return false;
+      }
+      if (cover_cards(around.deferred_ids + around.freed_ids, around.freed_ids, *solve_limit, /*exact_first=*/true,
+                      run.assignments, run.deferrals, run.deferred_by_profile, run.completed, run.total)) {
+        return true;
+      }
+      run.failed.insert(key);
+      if (stop_requested()) return false;
+    }
+  }
+  return false;
 }
 
 bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, const QStringList& required,

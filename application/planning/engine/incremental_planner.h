@@ -29,6 +29,7 @@
 namespace zorvek {
 
 struct ConstructionRunContext;
+struct CoverageRun;
 
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
@@ -327,6 +328,9 @@ class IncrementalPlacementPlanner {
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);
+  bool cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run);
+  void cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run);
+  bool make_room_on_a_day(const QStringList& deferred, CoverageRun& run);
   // One coverage solve: the cards given, of which the required ones are placed now and stay
   // placed, the others deferred; with exact_first the exact model tries to place them all
   // before the partial model, then searching briefly, places as many as it can. Taken only

@@ -49,7 +49,15 @@ struct Slot {
   CpLinearExpr expression() const { return literal ? CpLinearExpr(*literal) : CpLinearExpr(constant); }
 };
 
-class Writer {
+CpLinearExpr sum_of(const std::set<int>& literals) {
+  CpLinearExpr sum;
+  for (const int literal : literals) sum.add_term(CpBoolVar(literal), 1);
+  return sum;
+}
+
+}  // namespace
+
+class GlobalRuleConstraints::Writer {
  public:
   explicit Writer(CpModel& model) : model_(model) {}
 
@@ -95,20 +103,12 @@ class Writer {
     return model_.new_bool_var();
   }
 
-  GlobalRuleConstraints::Added added() const { return added_; }
+  Added added() const { return added_; }
 
  private:
   CpModel& model_;
-  GlobalRuleConstraints::Added added_{};
+  Added added_{};
 };
-
-CpLinearExpr sum_of(const std::set<int>& literals) {
-  CpLinearExpr sum;
-  for (const int literal : literals) sum.add_term(CpBoolVar(literal), 1);
-  return sum;
-}
-
-}  // namespace
 
 GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules)
     : project_(project), slot_order_(project, false), active_slot_order_(project, true), travel_times_(project) {
@@ -147,128 +147,122 @@ void GlobalRuleConstraints::add_member(CpBoolVar variable, const PlacementFact& 
 
 void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const PlacementFact& fact) {
   if (!fact.has_card_day_and_slot() || fact.occupied_slots.empty()) return;
-  const LessonCard& card = *fact.card;
-  const int weekday = fact.weekday.value_or(0);
-  const QStringList periods = sorted_periods(fact);
-  const QStringList weeks = effective_weeks(fact.week_mode);
-  const int literal = variable ? variable->reference() : 0;
+  const FactShape shape{.fact = fact,
+                        .weekday = fact.weekday.value_or(0),
+                        .periods = sorted_periods(fact),
+                        .weeks = effective_weeks(fact.week_mode),
+                        .variable = variable,
+                        .literal = variable ? variable->reference() : 0};
+  add_teacher_loads(shape);
+  add_teacher_days(shape);
+  if (counts_towards_class_daily_max(project_, *fact.card)) add_class_days(shape);
+  // Placements that stay were already weighed against every candidate when the candidates
+  // were built; only two candidates can make a trip too short for each other.
+  if (travel_ && variable) add_stay(shape);
+}
 
-  for (std::size_t index = 0; index < daily_max_.size(); ++index) {
-    const TimetableRule& rule = daily_max_[index];
-    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-    for (const QString& teacher : judged_teachers(card, rule)) {
-      for (const QString& period : periods) {
-        for (const QString& week : weeks) {
-          Load& load = daily_loads_[{static_cast<int>(index), teacher, weekday, week, period}];
-          if (variable) {
-            load.terms[literal] += card.duration_units;
-          } else {
-            load.fixed += card.duration_units;
+// The teacher's daily maximum and minimum: the lessons of the day, by weight.
+void GlobalRuleConstraints::add_teacher_loads(const FactShape& shape) {
+  const auto add_to_loads = [&](const std::vector<TimetableRule>& rules, std::map<DailyKey, Load>& loads) {
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+      const TimetableRule& rule = rules[index];
+      if (!rule_matches_fact_scope(project_, rule, shape.fact)) continue;
+      for (const QString& teacher : judged_teachers(*shape.fact.card, rule)) {
+        for (const QString& period : shape.periods) {
+          for (const QString& week : shape.weeks) {
+            Load& load = loads[{static_cast<int>(index), teacher, shape.weekday, week, period}];
+            if (shape.variable) {
+              load.terms[shape.literal] += shape.fact.card->duration_units;
+            } else {
+              load.fixed += shape.fact.card->duration_units;
+            }
           }
         }
       }
     }
-  }
-  for (std::size_t index = 0; index < daily_min_.size(); ++index) {
-    const TimetableRule& rule = daily_min_[index];
-    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-    for (const QString& teacher : judged_teachers(card, rule)) {
-      for (const QString& period : periods) {
-        for (const QString& week : weeks) {
-          Load& load = daily_minimum_loads_[{static_cast<int>(index), teacher, weekday, week, period}];
-          if (variable) {
-            load.terms[literal] += card.duration_units;
-          } else {
-            load.fixed += card.duration_units;
-          }
-        }
-      }
-    }
-  }
+  };
+  add_to_loads(daily_max_, daily_loads_);
+  add_to_loads(daily_min_, daily_minimum_loads_);
+}
+
+// The teacher's weekly teaching days and longest run of lessons.
+void GlobalRuleConstraints::add_teacher_days(const FactShape& shape) {
+  const PlacementFact& fact = shape.fact;
   for (std::size_t index = 0; index < weekly_days_.size(); ++index) {
     const TimetableRule& rule = weekly_days_[index];
     if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-    for (const QString& teacher : judged_teachers(card, rule)) {
-      for (const QString& period : periods) {
-        Day& day = weeks_[{static_cast<int>(index), teacher, fact.week_mode, period}][weekday];
-        if (variable) {
-          day.literals.insert(literal);
+    for (const QString& teacher : judged_teachers(*fact.card, rule)) {
+      for (const QString& period : shape.periods) {
+        Day& day = weeks_[{static_cast<int>(index), teacher, fact.week_mode, period}][shape.weekday];
+        if (shape.variable) {
+          day.literals.insert(shape.literal);
         } else {
           day.fixed = true;
         }
       }
     }
   }
-  const auto mark = [&](Cell& cell) {
-    if (variable) {
-      cell.literals.insert(literal);
-    } else {
-      cell.fixed = true;
-    }
-  };
   for (std::size_t index = 0; index < consecutive_max_.size(); ++index) {
     const TimetableRule& rule = consecutive_max_[index];
     if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-    for (const QString& teacher : judged_teachers(card, rule)) {
-      for (const QString& period : periods) {
-        std::map<int, Cell>& day = teacher_runs_[{static_cast<int>(index), teacher, fact.week_mode, period, weekday}];
+    for (const QString& teacher : judged_teachers(*fact.card, rule)) {
+      for (const QString& period : shape.periods) {
+        std::map<int, Cell>& day =
+            teacher_runs_[{static_cast<int>(index), teacher, fact.week_mode, period, shape.weekday}];
         for (const BellPeriod* slot : fact.occupied_slots) {
-          if (const std::optional<int> order = active_slot_order_.order(slot->id)) mark(day[*order]);
+          if (const std::optional<int> order = active_slot_order_.order(slot->id)) shape.mark(day[*order]);
         }
       }
     }
   }
-  if (counts_towards_class_daily_max(project_, card)) {
-    for (std::size_t index = 0; index < class_daily_max_.size(); ++index) {
-      const TimetableRule& rule = class_daily_max_[index];
-      if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-      for (const QString& class_id : judged(fact_class_ids(project_, fact), rule.targets.classes)) {
-        for (const QString& period : periods) {
-          for (const QString& week : weeks) {
-            std::map<QString, Cell>& day = class_loads_[{static_cast<int>(index), class_id, weekday, week, period}];
-            for (const BellPeriod* slot : fact.occupied_slots) mark(day[slot->id]);
-          }
+}
+
+// The class's daily lessons by the slots they take, and the students' days' holes.
+void GlobalRuleConstraints::add_class_days(const FactShape& shape) {
+  const PlacementFact& fact = shape.fact;
+  for (std::size_t index = 0; index < class_daily_max_.size(); ++index) {
+    const TimetableRule& rule = class_daily_max_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& class_id : judged(fact_class_ids(project_, fact), rule.targets.classes)) {
+      for (const QString& period : shape.periods) {
+        for (const QString& week : shape.weeks) {
+          std::map<QString, Cell>& day = class_loads_[{static_cast<int>(index), class_id, shape.weekday, week, period}];
+          for (const BellPeriod* slot : fact.occupied_slots) shape.mark(day[slot->id]);
         }
       }
     }
   }
-  if (!class_gaps_.empty() && counts_towards_class_daily_max(project_, card)) {
-    std::set<int> orders;
-    for (const BellPeriod* slot : fact.occupied_slots) {
-      if (const std::optional<int> order = slot_order_.order(slot->id)) orders.insert(*order);
-    }
-    for (std::size_t index = 0; index < class_gaps_.size(); ++index) {
-      const TimetableRule& rule = class_gaps_[index];
-      if (orders.empty() || !rule_matches_fact_scope(project_, rule, fact)) continue;
-      for (const QString& partition : student_partitions(project_, fact, rule)) {
-        for (const QString& period : periods) {
-          for (const QString& week : weeks) {
-            std::map<int, Cell>& day = class_days_[{static_cast<int>(index), partition, weekday, week, period}];
-            for (const int order : orders) {
-              if (variable) {
-                day[order].literals.insert(literal);
-              } else {
-                day[order].fixed = true;
-              }
-            }
-          }
+  if (class_gaps_.empty()) return;
+  std::set<int> orders;
+  for (const BellPeriod* slot : fact.occupied_slots) {
+    if (const std::optional<int> order = slot_order_.order(slot->id)) orders.insert(*order);
+  }
+  if (orders.empty()) return;
+  for (std::size_t index = 0; index < class_gaps_.size(); ++index) {
+    const TimetableRule& rule = class_gaps_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& partition : student_partitions(project_, fact, rule)) {
+      for (const QString& period : shape.periods) {
+        for (const QString& week : shape.weeks) {
+          std::map<int, Cell>& day = class_days_[{static_cast<int>(index), partition, shape.weekday, week, period}];
+          for (const int order : orders) shape.mark(day[order]);
         }
       }
     }
   }
-  // Placements that stay were already weighed against every candidate when the candidates
-  // were built; only two candidates can make a trip too short for each other.
-  if (travel_ && variable) {
-    const std::optional<QString>& site = site_of(card);
-    const std::optional<int> start = clock_minutes(fact.start);
-    const std::optional<int> end = clock_minutes(fact.end);
-    if (site && start && end) {
-      for (const QString& teacher : card.all_teacher_ids()) {
-        for (const QString& period : periods) {
-          for (const QString& week : weeks) {
-            stays_[{teacher, weekday, week, period}][{*site, *start, *end}].insert(literal);
-          }
-        }
+}
+
+// A candidate's stay at its site, for the trips of each of its teachers.
+void GlobalRuleConstraints::add_stay(const FactShape& shape) {
+  const LessonCard& card = *shape.fact.card;
+  const std::optional<QString>& site = site_of(card);
+  const std::optional<int> start = clock_minutes(shape.fact.start);
+  const std::optional<int> end = clock_minutes(shape.fact.end);
+  if (!site || !start || !end) return;
+  for (const QString& teacher : card.all_teacher_ids()) {
+    for (const QString& period : shape.periods) {
+      for (const QString& week : shape.weeks) {
+        stays_[{teacher, shape.weekday, week, period}][{*site, *start, *end}].insert(shape.literal);
       }
     }
   }
@@ -276,7 +270,17 @@ void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const 
 
 GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const {
   Writer writer(model);
+  limit_daily_maxima(writer);
+  hold_daily_minima(writer);
+  limit_weekly_days(writer);
+  limit_class_holes(writer);
+  limit_teacher_runs(writer);
+  limit_class_loads(writer);
+  forbid_short_trips(writer);
+  return writer.added();
+}
 
+void GlobalRuleConstraints::limit_daily_maxima(Writer& writer) const {
   for (const auto& [key, load] : daily_loads_) {
     if (load.terms.empty()) continue;
     const int maximum = limit_of(daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s);
@@ -285,11 +289,13 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     // A day already over its limit through the placements that stay may not get worse.
     writer.limit(expression, std::max<std::int64_t>(0, maximum - load.fixed));
   }
+}
 
-  // A day on which the teacher teaches at all holds the minimum. A day on which placements
-  // that stay already teach is taught whatever the model chooses: the candidates make up
-  // what those placements leave short, unless even all of them together could not, when the
-  // day was short before the model and is left to the check.
+// A day on which the teacher teaches at all holds the minimum. A day on which placements
+// that stay already teach is taught whatever the model chooses: the candidates make up
+// what those placements leave short, unless even all of them together could not, when the
+// day was short before the model and is left to the check.
+void GlobalRuleConstraints::hold_daily_minima(Writer& writer) const {
   for (const auto& [key, load] : daily_minimum_loads_) {
     if (load.terms.empty()) continue;
     const int minimum = limit_of(daily_min_[static_cast<std::size_t>(std::get<0>(key))], u"min_lessons_per_day"_s);
@@ -314,7 +320,9 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     shortfall.add_term(*taught.literal, minimum);
     writer.limit(shortfall, 0);
   }
+}
 
+void GlobalRuleConstraints::limit_weekly_days(Writer& writer) const {
   for (const auto& [key, days] : weeks_) {
     const int maximum = limit_of(weekly_days_[static_cast<std::size_t>(std::get<0>(key))], u"max_days_per_week"_s);
     int fixed_days = 0;
@@ -332,7 +340,9 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     }
     if (open) writer.limit(taught, std::max(0, maximum - fixed_days));
   }
+}
 
+void GlobalRuleConstraints::limit_class_holes(Writer& writer) const {
   for (const auto& [key, day] : class_days_) {
     if (std::none_of(day.begin(), day.end(), [](const auto& entry) { return !entry.second.literals.empty(); })) continue;
     const int maximum = limit_of(class_gaps_[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_day"_s);
@@ -393,8 +403,10 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     }
     if (any_hole) writer.limit(holes, std::max(maximum, fixed_gaps));
   }
+}
 
-  // A run longer than the maximum holds every window of one slot more than the maximum.
+// A run longer than the maximum holds every window of one slot more than the maximum.
+void GlobalRuleConstraints::limit_teacher_runs(Writer& writer) const {
   for (const auto& [key, day] : teacher_runs_) {
     const int maximum =
         limit_of(consecutive_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_consecutive_lessons"_s);
@@ -422,8 +434,10 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
       if (whole && open) writer.limit(window, std::max<std::int64_t>(0, maximum - fixed));
     }
   }
+}
 
-  // The check counts a class's lessons by the slots they take, so parallel groups count once.
+// The check counts a class's lessons by the slots they take, so parallel groups count once.
+void GlobalRuleConstraints::limit_class_loads(Writer& writer) const {
   for (const auto& [key, day] : class_loads_) {
     const int maximum =
         limit_of(class_daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s);
@@ -441,7 +455,9 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     // A day already over its limit through the placements that stay may not get worse.
     if (open) writer.limit(load, std::max<std::int64_t>(0, maximum - fixed));
   }
+}
 
+void GlobalRuleConstraints::forbid_short_trips(Writer& writer) const {
   for (const auto& [key, stays] : stays_) {
     for (auto first = stays.begin(); first != stays.end(); ++first) {
       for (auto second = stays.begin(); second != stays.end(); ++second) {
@@ -459,7 +475,6 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
       }
     }
   }
-  return writer.added();
 }
 
 }  // namespace zorvek

@@ -73,7 +73,40 @@ class GlobalRuleConstraints {
   using TravelKey = std::tuple<QString, int, QString, QString>;
   using Stay = std::tuple<QString, int, int>;
 
+  // A placement fact as each kind of rule reads it: a candidate's literal, or a placement that
+  // stays.
+  struct FactShape {
+    const PlacementFact& fact;
+    int weekday = 0;
+    QStringList periods{};
+    QStringList weeks{};
+    std::optional<CpBoolVar> variable{};
+    int literal = 0;
+
+    void mark(Cell& cell) const {
+      if (variable) {
+        cell.literals.insert(literal);
+      } else {
+        cell.fixed = true;
+      }
+    }
+  };
+  // States the constraints and counts what it added.
+  class Writer;
+
   void add(const std::optional<CpBoolVar>& variable, const PlacementFact& fact);
+  void add_teacher_loads(const FactShape& shape);
+  void add_teacher_days(const FactShape& shape);
+  void add_class_days(const FactShape& shape);
+  void add_stay(const FactShape& shape);
+
+  void limit_daily_maxima(Writer& writer) const;
+  void hold_daily_minima(Writer& writer) const;
+  void limit_weekly_days(Writer& writer) const;
+  void limit_class_holes(Writer& writer) const;
+  void limit_teacher_runs(Writer& writer) const;
+  void limit_class_loads(Writer& writer) const;
+  void forbid_short_trips(Writer& writer) const;
   const std::optional<QString>& site_of(const LessonCard& card);
 
   const ProjectAggregate& project_;
