@@ -145,12 +145,6 @@ PlannerCandidate QualityPhase::own_candidate(const PlannedAssignment& record, co
 void QualityPhase::improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                            int total, bool partial_rescue, std::optional<int> candidate_cap) {
   if (planner_.strategy().quality_passes <= 0 && !partial_rescue && planner_.strategy().identifier != u"quick") return;
-  const ProjectAggregate& project = planner_.session().project();
-  const std::vector<GridCell> cells = planner_.profile_cells(profile_id);
-  int day_count = 0;
-  for (const GridCell& cell : cells) day_count = std::max(day_count, cell.column + 1);
-  const std::vector<PlannerStrategy> stages = quality_stages(planner_.strategy(), partial_rescue);
-
   KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
   kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.
@@ -162,9 +156,31 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   if (!partial_rescue) {
     kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total, TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
   }
+  if (!relocate_records(profile_id, assignments, total, partial_rescue, candidate_cap, kept)) return;
 
-  // The relocations leave the passes after them a share of the time: on a large plan they
-  // would take all of it, and the teachers' gaps they open would stay open.
+  // What the relocations opened is closed first with a share of what is left, in case the
+  // class passes after them spend the rest; the last pass takes what they leave.
+  PlanQualityKey incumbent = kept.key;
+  if (!partial_rescue) {
+    incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total, TEACHER_GAPS_AFTER_RELOCATIONS_SHARE);
+  }
+  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
+  incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+  if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
+  if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
+    improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
+  }
+}
+
+// The relocations leave the passes after them a share of the time: on a large plan they
+// would take all of it, and the teachers' gaps they open would stay open.
+bool QualityPhase::relocate_records(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
+                                    bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept) {
+  const ProjectAggregate& project = planner_.session().project();
+  const std::vector<GridCell> cells = planner_.profile_cells(profile_id);
+  int day_count = 0;
+  for (const GridCell& cell : cells) day_count = std::max(day_count, cell.column + 1);
+  const std::vector<PlannerStrategy> stages = quality_stages(planner_.strategy(), partial_rescue);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point relocations_end =
       partial_rescue ? Clock::time_point::max()
@@ -187,64 +203,61 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
     bool changed = false;
     std::size_t tried = 0;
     for (const PlannedAssignment& record : ordered) {
-      if (planner_.stop_requested()) return;
+      if (planner_.stop_requested()) return false;
       if (relocations_over()) break;
       // On a large plan the relocations take many seconds: they say how far they are.
       if (++tried % RELOCATION_REPORT_BATCH == 0) planner_.report(shown_count(assignments, total), total, stage_text);
-      const LessonCard* card = project.lesson_cards.find(record.lesson_id);
-      // A refused relocation puts the kept records back, so the card keeps its placement id.
-      const OrderedMap<QString, Placement> saved = planner_.session().placements();
-      if (card == nullptr || !planner_.remove_assignment(record)) continue;
-      const ProfileLoadIndex loads = ProfileLoadIndex::build(project, profile_id, planner_.session().all_grid_starts(),
-                                                             planner_.principles().student_core_card_ids());
-      const std::optional<QString> own_period =
-          card->period_scope_kind == u"all_periods"
-              ? std::nullopt
-              : (record.teaching_period_id ? record.teaching_period_id
-                                           : IncrementalPlacementPlanner::card_period_id(
-                                                 *card, planner_.session().view().teaching_period_id));
-
-      // The own target judged like any candidate, so that only a strictly better cell moves it.
-      const PlannerCandidate own = own_candidate(record, *card, own_period, profile_id, cells, loads);
-      const std::optional<PlannerCandidate> found =
-          planner_.candidate(record.lesson_id, cells, loads,
-                             {.valid_candidate_limit = stage.valid_candidate_limit,
-                              .target_evaluation_limit = stage.target_evaluation_limit});
-      if (!found || (found->target == record.target && found->teaching_period_id == record.teaching_period_id) ||
-          !found->ranks_before(own)) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      PlannedAssignment improved = record;
-      improved.target = found->target;
-      improved.teaching_period_id = found->teaching_period_id;
-      improved.status = found->preview.status();
-      const QString note = u"Minőségjavító kör %1"_s.arg(stage_number);
-      improved.message = found->preview.message().isEmpty() ? note : note + u" · "_s + found->preview.message();
-      if (!planner_.move_assignment(improved, improved.target)) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
-      IncrementalPlacementPlanner::replace_assignment(assignments, improved);
-      changed = true;
+      changed = relocate_record(record, stage, stage_number, profile_id, cells, kept, assignments) || changed;
     }
     planner_.report(shown_count(assignments, total), total, stage_text);
     if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
   }
+  return true;
+}
 
-  // What the relocations opened is closed first with a share of what is left, in case the
-  // class passes after them spend the rest; the last pass takes what they leave.
-  PlanQualityKey incumbent = kept.key;
-  if (!partial_rescue) {
-    incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total, TEACHER_GAPS_AFTER_RELOCATIONS_SHARE);
+// The record moves to the best cell the stage's search finds, when that ranks before its own
+// and the whole plan keeps the better key; otherwise everything stays as it was.
+bool QualityPhase::relocate_record(const PlannedAssignment& record, const PlannerStrategy& stage, int stage_number,
+                                   const QString& profile_id, const std::vector<GridCell>& cells, KeptPlan& kept,
+                                   std::vector<PlannedAssignment>& assignments) {
+  const ProjectAggregate& project = planner_.session().project();
+  const LessonCard* card = project.lesson_cards.find(record.lesson_id);
+  // A refused relocation puts the kept records back, so the card keeps its placement id.
+  const OrderedMap<QString, Placement> saved = planner_.session().placements();
+  if (card == nullptr || !planner_.remove_assignment(record)) return false;
+  const ProfileLoadIndex loads = ProfileLoadIndex::build(project, profile_id, planner_.session().all_grid_starts(),
+                                                         planner_.principles().student_core_card_ids());
+  const std::optional<QString> own_period =
+      card->period_scope_kind == u"all_periods"
+          ? std::nullopt
+          : (record.teaching_period_id
+                 ? record.teaching_period_id
+                 : IncrementalPlacementPlanner::card_period_id(*card, planner_.session().view().teaching_period_id));
+
+  // The own target judged like any candidate, so that only a strictly better cell moves it.
+  const PlannerCandidate own = own_candidate(record, *card, own_period, profile_id, cells, loads);
+  const std::optional<PlannerCandidate> found =
+      planner_.candidate(record.lesson_id, cells, loads,
+                         {.valid_candidate_limit = stage.valid_candidate_limit,
+                          .target_evaluation_limit = stage.target_evaluation_limit});
+  if (!found || (found->target == record.target && found->teaching_period_id == record.teaching_period_id) ||
+      !found->ranks_before(own)) {
+    planner_.session().restore_placements(saved);
+    return false;
   }
-  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
-  incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
-  if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
-  if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
-    improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
+  PlannedAssignment improved = record;
+  improved.target = found->target;
+  improved.teaching_period_id = found->teaching_period_id;
+  improved.status = found->preview.status();
+  const QString note = u"Minőségjavító kör %1"_s.arg(stage_number);
+  improved.message = found->preview.message().isEmpty() ? note : note + u" · "_s + found->preview.message();
+  if (!planner_.move_assignment(improved, improved.target)) {
+    planner_.session().restore_placements(saved);
+    return false;
   }
+  if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) return false;
+  IncrementalPlacementPlanner::replace_assignment(assignments, improved);
+  return true;
 }
 
 }  // namespace zorvek

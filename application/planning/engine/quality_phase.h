@@ -41,6 +41,13 @@ class QualityPhase {
                                                const PlanQualityKey& incumbent, int total);
 
  private:
+  // The relocation stages over the profile's single records. False: the run was asked to stop,
+  // and the passes after the relocations do not run.
+  bool relocate_records(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
+                        bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept);
+  bool relocate_record(const PlannedAssignment& record, const PlannerStrategy& stage, int stage_number,
+                       const QString& profile_id, const std::vector<GridCell>& cells, KeptPlan& kept,
+                       std::vector<PlannedAssignment>& assignments);
   // A record's own cell judged like a candidate of the search, so that only a cell that
   // ranks before it moves the card.
   PlannerCandidate own_candidate(const PlannedAssignment& record, const LessonCard& card,
