@@ -42,6 +42,8 @@ struct ConstructionRunContext {
             .pre_pass_deferred = pre_pass_deferred};
   }
   int placed_count() const { return static_cast<int>(state.assignments.size()); }
+  // The schedulable cards the plan still leaves out.
+  int left_count() const { return static_cast<int>(schedulable_ids.size()) - placed_count(); }
 };
 
 

@@ -123,6 +123,32 @@ class NeighbourhoodGrowth {
   QSet<QString> taken_;
 };
 
+// The day neighbourhood over a builder made once for the card's unit and the placed cards.
+CoverageNeighbourhood day_neighbourhood(const NeighbourhoodBuilder& builder, const QStringList& own,
+                                        const QStringList& placed_ids,
+                                        const std::function<QString(const QString&)>& day_of, const QStringList& days,
+                                        int limit, int minimum) {
+  NeighbourhoodGrowth growth(builder);
+  growth.take(own);
+  // Rooms stay out: a room is seldom what a whole day lacks, and its other users would
+  // crowd out the classes' and teachers' cards.
+  bool any = false;
+  for (const QStringList& members : builder.competitor_units(own, growth.taken(), /*kinds=*/2)) {
+    const bool on_day = std::any_of(members.begin(), members.end(),
+                                    [&](const QString& member) { return days.contains(day_of(member)); });
+    if (!on_day) continue;
+    if (growth.size() + growth.new_count(members) > limit) {
+      growth.mark_cut();
+      continue;
+    }
+    growth.take(members);
+    any = true;
+  }
+  if (!any) return {};
+  growth.fill_up(placed_ids, minimum);
+  return growth.neighbourhood();
+}
+
 }  // namespace
 
 CoverageNeighbourhood select_coverage_neighbourhood(
@@ -160,25 +186,7 @@ CoverageNeighbourhood select_day_neighbourhood(const QStringList& own, const QSt
                                                const QHash<QString, QStringList>& unit_of, const QStringList& days,
                                                int limit, int minimum) {
   const NeighbourhoodBuilder builder(own, placed_ids, resources_of, unit_of);
-  NeighbourhoodGrowth growth(builder);
-  growth.take(own);
-  // Rooms stay out: a room is seldom what a whole day lacks, and its other users would
-  // crowd out the classes' and teachers' cards.
-  bool any = false;
-  for (const QStringList& members : builder.competitor_units(own, growth.taken(), /*kinds=*/2)) {
-    const bool on_day = std::any_of(members.begin(), members.end(),
-                                    [&](const QString& member) { return days.contains(day_of(member)); });
-    if (!on_day) continue;
-    if (growth.size() + growth.new_count(members) > limit) {
-      growth.mark_cut();
-      continue;
-    }
-    growth.take(members);
-    any = true;
-  }
-  if (!any) return {};
-  growth.fill_up(placed_ids, minimum);
-  return growth.neighbourhood();
+  return day_neighbourhood(builder, own, placed_ids, day_of, days, limit, minimum);
 }
 
 std::vector<CoverageNeighbourhood> select_day_neighbourhoods(
@@ -191,10 +199,10 @@ std::vector<CoverageNeighbourhood> select_day_neighbourhoods(
     const QString day = day_of(id);
     if (!days.contains(day)) days.push_back(day);
   }
+  const NeighbourhoodBuilder builder(own, placed_ids, resources_of, unit_of);
   std::vector<std::pair<qsizetype, QString>> by_competitors;
   for (const QString& day : days) {
-    const CoverageNeighbourhood alone =
-        select_day_neighbourhood(own, placed_ids, resources_of, day_of, unit_of, {day}, limit, 0);
+    const CoverageNeighbourhood alone = day_neighbourhood(builder, own, placed_ids, day_of, {day}, limit, 0);
     by_competitors.emplace_back(alone.freed_ids.size(), day);
   }
   std::stable_sort(by_competitors.begin(), by_competitors.end(),
@@ -203,8 +211,7 @@ std::vector<CoverageNeighbourhood> select_day_neighbourhoods(
   for (std::size_t index = 0; index < by_competitors.size(); ++index) {
     QStringList around{by_competitors.front().second};
     if (index > 0) around.push_front(by_competitors[index].second);
-    CoverageNeighbourhood neighbourhood =
-        select_day_neighbourhood(own, placed_ids, resources_of, day_of, unit_of, around, limit, minimum);
+    CoverageNeighbourhood neighbourhood = day_neighbourhood(builder, own, placed_ids, day_of, around, limit, minimum);
     if (neighbourhood.size() >= minimum && !neighbourhood.freed_ids.isEmpty()) {
       neighbourhoods.push_back(std::move(neighbourhood));
     }

@@ -35,7 +35,7 @@ struct LeftCardResources {
 
 // A quick run has no time for the construction's previews once its chains have run.
 bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
-  const int left = static_cast<int>(context.schedulable_ids.size()) - context.placed_count();
+  const int left = context.left_count();
   return strategy_.identifier != u"quick" && left > 0 && left <= RUIN_MOST_LEFT_CARDS;
 }
 

@@ -33,7 +33,7 @@ struct KeptRound {
 // A quick run has no time for the solves before its deadline.
 bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
-  const int left = static_cast<int>(context.schedulable_ids.size()) - context.placed_count();
+  const int left = context.left_count();
   if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || stop_requested()) {
     return false;
   }

@@ -123,7 +123,6 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::build(
   }
   add_resource_constraints();
   add_rule_constraints();
-  add_class_daily_max_constraints();
   add_consecutive_avoid_constraints();
   if (compactness_needed()) {
     add_student_compactness_terms();
@@ -219,7 +218,6 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
         greedy_tokens_of_.back().insert(greedy_tokens_of_.back().end(), pe_tokens.begin(), pe_tokens.end());
       }
       for (const auto& [day_key, set] : day_positions) {
-        class_day_terms_[day_key].emplace_back(variable, static_cast<int>(set.size()));
         for (const int position : set) class_position_terms_[day_key][position].push_back(variable);
       }
       for (const auto& [subject_key, set] : subject_positions) {
@@ -347,29 +345,6 @@ void GlobalPlacementModel::add_rule_constraints() {
   const GlobalRuleConstraints::Added added = rules_.add_to(model_);
   count_constraint(added.constraints);
   auxiliary_variables_ += added.auxiliary_variables;
-}
-
-void GlobalPlacementModel::add_class_daily_max_constraints() {
-  std::set<StudentDayKey> keys;
-  for (const auto& [key, terms] : class_day_terms_) keys.insert(key);
-  for (const auto& [key, positions] : fixed_day_positions_) keys.insert(key);
-  for (const TimetableRule& rule : effective_planning_rules(session_.project(), session_.active_rules())) {
-    if (rule.rule_type != u"class_daily_max" || rule.requirement_level != u"mandatory") continue;
-    const int maximum = rule.config.value(u"max_lessons_per_day"_s).toInt();
-    for (const StudentDayKey& key : keys) {
-      const auto& [profile, target, period, week, weekday] = key;
-      if (!rule.targets.classes.contains(target) || !rule_lists(rule.targets.schedule_profiles, profile)) continue;
-      const auto fixed = fixed_day_positions_.find(key);
-      const std::int64_t fixed_count = fixed == fixed_day_positions_.end() ? 0 : static_cast<std::int64_t>(fixed->second.size());
-      CpLinearExpr load;
-      const auto terms = class_day_terms_.find(key);
-      if (terms != class_day_terms_.end()) {
-        for (const auto& [variable, count] : terms->second) load.add_term(variables_[static_cast<std::size_t>(variable)], count);
-      }
-      model_.add_linear_constraint(load, OPEN_LOW, maximum - fixed_count);
-      count_constraint();
-    }
-  }
 }
 
 void GlobalPlacementModel::add_consecutive_avoid_constraints() {

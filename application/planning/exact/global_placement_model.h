@@ -101,9 +101,9 @@ class GlobalPlacementModel {
   std::optional<BuildFailure> add_dependency_and_required(const QStringList& frontier,
                                                           const QStringList& required_lesson_ids);
   void add_resource_constraints();
-  // The mandatory teacher-load, class-hole and travel rules that the tokens leave out.
+  // The mandatory teacher-load, class-load, class-hole and travel rules that the tokens leave
+  // out.
   void add_rule_constraints();
-  void add_class_daily_max_constraints();
   void add_consecutive_avoid_constraints();
   void add_student_compactness_terms();
   void add_student_subject_loads();
@@ -137,7 +137,6 @@ class GlobalPlacementModel {
   QStringList domainless_;
   CpLinearExpr coverage_;
   std::unordered_map<GlobalToken, std::vector<int>> token_variables_;
-  std::map<StudentDayKey, std::vector<std::pair<int, int>>> class_day_terms_;
   std::map<StudentDayKey, std::map<int, std::vector<int>>> class_position_terms_;
   std::map<StudentSubjectKey, std::map<int, std::vector<int>>> subject_position_terms_;
   std::vector<GlobalScheduleFact> facts_;
