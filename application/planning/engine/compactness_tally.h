@@ -25,6 +25,29 @@ inline CompactnessMeasures subtracted(CompactnessMeasures left, const Compactnes
   return left;
 }
 
+// Whether the bucket counts a limit that the construction never breaks.
+inline bool is_hard_limit(QualityBucket::Kind kind) {
+  return kind == QualityBucket::Kind::TeacherWeekDays || kind == QualityBucket::Kind::TeacherDailyMaxDay ||
+         kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay;
+}
+
+// How far a bucket of such a limit, holding what it holds, breaks it: the lessons of a
+// teacher's day, the longest run of her lessons, the days of her week (weekdays as orders) or
+// the lesson orders of a class's day (parallel groups count once) beyond the limit.
+inline int hard_limit_cost(QualityBucket::Kind kind, int limit, const OrderCounts& counts) {
+  switch (kind) {
+    case QualityBucket::Kind::TeacherDailyMaxDay:
+      return std::max(0, counts.lessons - limit);
+    case QualityBucket::Kind::TeacherConsecutiveDay:
+      return std::max(0, longest_run_of(counts.orders) - limit);
+    case QualityBucket::Kind::TeacherWeekDays:
+    case QualityBucket::Kind::ClassDailyMaxDay:
+      return std::max(0, std::popcount(counts.orders) - limit);
+    default:
+      return 0;
+  }
+}
+
 // The buckets of a compactness model as lessons come and go: the searches on the compiled
 // problem add and take away what a unit's start contributes and measure the buckets it
 // touched, each measure counted as the plan's quality counts it.
@@ -77,16 +100,10 @@ inline void CompactnessTally::measure(int bucket) {
       state.cost[TeacherMinimumTier] = state.lessons == 0 ? 0 : std::max(0, model.limit - state.lessons);
       break;
     case QualityBucket::Kind::TeacherDailyMaxDay:
-      state.cost[HardLimitTier] = std::max(0, state.lessons - model.limit);
-      break;
     case QualityBucket::Kind::TeacherWeekDays:
-      state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
-      break;
     case QualityBucket::Kind::ClassDailyMaxDay:
-      state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
-      break;
     case QualityBucket::Kind::TeacherConsecutiveDay:
-      state.cost[HardLimitTier] = std::max(0, longest_run_of(state.orders) - model.limit);
+      state.cost[HardLimitTier] = hard_limit_cost(model.kind, model.limit, state);
       break;
     case QualityBucket::Kind::ClassGapLimitDay:
       state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);

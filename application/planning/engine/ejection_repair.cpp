@@ -74,6 +74,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
 
   const CompiledPlanningProblem* problem = compiled_problems_.problem(*this, frontier_ids);
   if (!problem || stop_requested()) return;
+  // The chains keep the limits that the walk after them mends slowest.
+  const CompactnessModel& model = compiled_problems_.model(*this);
   // The chains and the walk share the time that the closing and the check after them do not
   // need: on a loaded machine their fixed work takes several times as long, and without the
   // time the check would run long past the deadline.
@@ -89,9 +91,9 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   if (const std::optional<double> left = time_before_check_s())
     limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
-  const EjectionSearchResult found = ejection_search(*problem, EJECTION_ITERATION_LIMIT, [&] {
-    return stop_signalled() || std::chrono::steady_clock::now() >= deadline;
-  });
+  const EjectionSearchResult found = ejection_search(
+      *problem, EJECTION_ITERATION_LIMIT,
+      [&] { return stop_signalled() || std::chrono::steady_clock::now() >= deadline; }, /*seed=*/1, model);
   lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!stop_requested()) {
@@ -99,7 +101,6 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
     if (const std::optional<double> left = time_before_check_s())
       walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
     const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
-    const CompactnessModel& model = compiled_problems_.model(*this);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; what that leaves, the walk that may push units off mends.
     for (const bool place_unplaced : {false, true}) {

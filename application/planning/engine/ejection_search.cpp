@@ -1,6 +1,7 @@
 #include "application/planning/engine/ejection_search.h"
 
 #include "application/planning/engine/compiled_occupancy.h"
+#include "application/planning/engine/hard_limit_tally.h"
 #include "domain/deterministic_random.h"
 
 #include <algorithm>
@@ -13,17 +14,24 @@ namespace {
 // How many iterations a start stays forbidden after a unit was pushed out of it (or took
 // it), so that a chain does not undo its last step at once.
 constexpr int TABU_TENURE = 12;
+// What a limit broken by an evicting start costs, against the units it evicts: breaking one
+// costs the walk after the chains more than moving a unit or two does.
+constexpr std::uint64_t BROKEN_LIMIT_EVICTION_COST = 3;
 
 class EjectionSearch {
  public:
-  EjectionSearch(const CompiledPlanningProblem& problem, std::uint64_t seed)
-      : problem_(problem), random_(seed), occupancy_(problem), evictions_(problem.units.size(), 0) {
+  EjectionSearch(const CompiledPlanningProblem& problem, const CompactnessModel& limits, std::uint64_t seed)
+      : problem_(problem),
+        random_(seed),
+        occupancy_(problem),
+        limits_(limits),
+        evictions_(problem.units.size(), 0) {
     for (const CompiledUnit& unit : problem.units) tabu_until_.emplace_back(unit.starts.size(), -1);
     // Placed units first, as the problem has them; one that clashes with what came before
     // (a starting overlap) queues like an unplaced one.
     for (std::size_t u = 0; u < problem.units.size(); ++u) {
       const int start = problem.units[u].placed_start;
-      if (start >= 0 && occupancy_.free(static_cast<int>(u), start)) occupancy_.place(static_cast<int>(u), start);
+      if (start >= 0 && occupancy_.free(static_cast<int>(u), start)) place(static_cast<int>(u), start);
     }
     std::vector<int> waiting;
     for (std::size_t u = 0; u < problem.units.size(); ++u) {
@@ -57,26 +65,32 @@ class EjectionSearch {
  private:
   void step(int unit, int iteration) {
     const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
-    // A free start: a day without the unit's subjects first, then the earliest lesson row,
-    // ties broken at random.
+    // A free start: one that breaks no limit the construction keeps first (the walk after the
+    // chains seldom mends a teacher's extra day, which only moving all its lessons away
+    // mends), then a day without the unit's subjects, then the earliest lesson row, ties
+    // broken at random.
     int chosen = -1;
     std::uint64_t chosen_key = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t s = 0; s < starts.size(); ++s) {
       if (!occupancy_.free(unit, static_cast<int>(s))) continue;
+      const auto broken = static_cast<std::uint64_t>(std::min(limits_.breaks_added(unit, static_cast<int>(s)), 255));
       const auto crowded = static_cast<std::uint64_t>(std::min(occupancy_.same_day(unit, static_cast<int>(s)), 255));
-      const std::uint64_t key = (crowded << 56) | (static_cast<std::uint64_t>(starts[s].cell.row) << 32) |
+      const std::uint64_t key = (broken << 56) | (crowded << 48) |
+                                (static_cast<std::uint64_t>(std::min(starts[s].cell.row, 0xFFFF)) << 32) |
                                 (random_.next() & 0xFFFFFFFFULL);
       if (key < chosen_key) {
         chosen_key = key;
         chosen = static_cast<int>(s);
       }
     }
-    if (chosen >= 0) {
-      occupancy_.place(unit, chosen);
+    if (chosen >= 0 && (chosen_key >> 56) == 0) {
+      place(unit, chosen);
       return;
     }
-    // Else the start whose clashing units cost least to move; tabu starts only when no
-    // other is left.
+    // Else the start whose clashing units and broken limits cost least, a free one included;
+    // tabu starts only when no other is left.
+    const int free_choice = chosen;
+    chosen = -1;
     std::vector<int> evicted;
     std::uint64_t best_cost = std::numeric_limits<std::uint64_t>::max();
     for (const bool allow_tabu : {false, true}) {
@@ -87,6 +101,7 @@ class EjectionSearch {
         const std::vector<int> found = occupancy_.clashes(unit, start);
         std::uint64_t cost = 0;
         for (const int other : found) cost += 1 + static_cast<std::uint64_t>(evictions_[static_cast<std::size_t>(other)]);
+        cost += BROKEN_LIMIT_EVICTION_COST * static_cast<std::uint64_t>(broken_after(unit, start, found));
         const auto crowded = static_cast<std::uint64_t>(std::min(occupancy_.same_day(unit, start), 255));
         cost = (cost << 24) | (crowded << 16) | (random_.next() & 0xFFFFULL);
         if (cost < best_cost) {
@@ -97,21 +112,39 @@ class EjectionSearch {
       }
       if (chosen >= 0) break;
     }
+    if (chosen < 0) chosen = free_choice;
     if (chosen < 0) return;  // every start is taken by what never moves
     for (const int other : evicted) {
       const int left = occupancy_.start_of(other);
-      occupancy_.remove(other);
+      remove(other);
       tabu_until_[static_cast<std::size_t>(other)][static_cast<std::size_t>(left)] = iteration + TABU_TENURE;
       ++evictions_[static_cast<std::size_t>(other)];
       queue_.push_back(other);
     }
-    occupancy_.place(unit, chosen);
+    place(unit, chosen);
     tabu_until_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(chosen)] = iteration + TABU_TENURE;
+  }
+
+  void place(int unit, int start) {
+    occupancy_.place(unit, start);
+    limits_.place(unit, start);
+  }
+  void remove(int unit) {
+    limits_.remove(unit, occupancy_.start_of(unit));
+    occupancy_.remove(unit);
+  }
+  // The limits the unit would break at the start once the units in its way had left.
+  int broken_after(int unit, int start, const std::vector<int>& evicted) {
+    for (const int other : evicted) limits_.remove(other, occupancy_.start_of(other));
+    const int broken = limits_.breaks_added(unit, start);
+    for (const int other : evicted) limits_.place(other, occupancy_.start_of(other));
+    return broken;
   }
 
   const CompiledPlanningProblem& problem_;
   DeterministicRandom random_;
   CompiledOccupancy occupancy_;
+  HardLimitTally limits_;
   std::vector<int> evictions_;                // per unit
   std::vector<std::vector<int>> tabu_until_;  // per unit and start
   std::deque<int> queue_;
@@ -120,8 +153,9 @@ class EjectionSearch {
 }  // namespace
 
 EjectionSearchResult ejection_search(const CompiledPlanningProblem& problem, int iteration_limit,
-                                     const std::function<bool()>& should_stop, std::uint64_t seed) {
-  return EjectionSearch(problem, seed).run(iteration_limit, should_stop);
+                                     const std::function<bool()>& should_stop, std::uint64_t seed,
+                                     const CompactnessModel& limits) {
+  return EjectionSearch(problem, limits, seed).run(iteration_limit, should_stop);
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 
 #include <cstdint>
@@ -16,13 +17,17 @@ struct EjectionSearchResult {
   int iterations = 0;
 };
 
-// Places the compiled problem's unplaced units by ejection chains: a unit without a free
-// start takes the start whose clashing units cost least to move (those moved often cost
-// more, and a recently taken start is not taken again at once), evicts them, and they queue
-// to be placed in turn. Placed units begin where the problem has them. The best state seen
-// (most units placed) is returned when every unit is placed, the iteration limit is spent or
-// should_stop says so (asked every few hundred iterations). Deterministic for a seed.
+// Places the compiled problem's unplaced units by ejection chains: a unit takes a free start,
+// one that breaks none of the limits the construction keeps (in `limits`, a compactness
+// model of the problem; an empty model knows none) where it can, or else the start whose
+// clashing units cost least to move (those moved often cost more, a limit the start would
+// break costs like a few units, and a recently taken start is not taken again at once),
+// evicts them, and they queue to be placed in turn. Placed units begin where the problem has
+// them. The best state seen (most units placed) is returned when every unit is placed, the
+// iteration limit is spent or should_stop says so (asked every few hundred iterations).
+// Deterministic for a seed.
 EjectionSearchResult ejection_search(const CompiledPlanningProblem& problem, int iteration_limit,
-                                     const std::function<bool()>& should_stop, std::uint64_t seed = 1);
+                                     const std::function<bool()>& should_stop, std::uint64_t seed = 1,
+                                     const CompactnessModel& limits = {});
 
 }  // namespace zorvek

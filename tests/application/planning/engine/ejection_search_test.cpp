@@ -74,6 +74,45 @@ TEST(EjectionSearchTest, AOnceADayUnitTakesAnotherDayThanItsSubjectsLesson) {
   EXPECT_EQ(ejection_search(problem, 100, {}).placed, 1);
 }
 
+// A teacher (resource 9) who may teach on one day a week: every start adds its day to her
+// week.
+CompactnessModel one_day_a_week(const CompiledPlanningProblem& problem) {
+  CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      per_start.push_back({{.bucket = 0, .orders = std::uint32_t{1} << start.day}});
+    }
+  }
+  return model;
+}
+
+TEST(EjectionSearchTest, TheChainsKeepATeachersDaysAWeek) {
+  // The first unit teaches on Monday; the second is free on Monday (row 1) and on Tuesday
+  // (row 0, the earlier lesson the chains take when no limit is known).
+  CompiledUnit monday = unit_on(0, {0}, 0);
+  CompiledUnit second{.lesson_ids = {QStringLiteral("second")}, .resources = {1, 9}};
+  second.starts = {{.cell = {.row = 1, .column = 0}, .masks = {segments({1}), segments({1})}, .day = 0},
+                   {.cell = {.row = 0, .column = 1}, .masks = {segments({7}), segments({7})}, .day = 1}};
+  const CompiledPlanningProblem problem = problem_of({monday, second});
+  EXPECT_EQ(ejection_search(problem, 100, {}).starts, (std::vector<int>{0, 1}));
+  EXPECT_EQ(ejection_search(problem, 100, {}, 1, one_day_a_week(problem)).starts, (std::vector<int>{0, 0}));
+}
+
+TEST(EjectionSearchTest, TheChainsMoveALessonRatherThanBreakALimit) {
+  // The second unit's Monday start is taken by the first, which may move to another Monday
+  // lesson; its Tuesday start is free but would give the teacher a second day.
+  CompiledUnit first = unit_on(0, {0, 1}, 0);
+  CompiledUnit second{.lesson_ids = {QStringLiteral("second")}, .resources = {1, 9}};
+  second.starts = {{.cell = {.row = 0, .column = 0}, .masks = {segments({0}), segments({0})}, .day = 0},
+                   {.cell = {.row = 0, .column = 1}, .masks = {segments({7}), segments({7})}, .day = 1}};
+  const CompiledPlanningProblem problem = problem_of({first, second});
+  EXPECT_EQ(ejection_search(problem, 100, {}).starts, (std::vector<int>{0, 1}));
+  const EjectionSearchResult kept = ejection_search(problem, 100, {}, 1, one_day_a_week(problem));
+  EXPECT_EQ(kept.starts, (std::vector<int>{1, 0}));
+  EXPECT_EQ(kept.placed, 2);
+}
+
 TEST(EjectionSearchTest, TheStopTestEndsTheSearchWithWhatItHad) {
   const CompiledPlanningProblem problem = problem_of({unit_on(0, {0}, 0), unit_on(1, {0})});
   const EjectionSearchResult result = ejection_search(problem, 1'000'000, [] { return true; });

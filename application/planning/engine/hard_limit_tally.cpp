@@ -1,0 +1,63 @@
+#include "application/planning/engine/hard_limit_tally.h"
+
+namespace zorvek {
+
+HardLimitTally::HardLimitTally(const CompactnessModel& model) {
+  // The model's hard-limit buckets get indexes of their own, so that the tally holds only them.
+  std::vector<int> own(model.buckets.size(), -1);
+  for (std::size_t b = 0; b < model.buckets.size(); ++b) {
+    if (!is_hard_limit(model.buckets[b].kind)) continue;
+    own[b] = static_cast<int>(kinds_.size());
+    kinds_.push_back(model.buckets[b].kind);
+    limits_.push_back(model.buckets[b].limit);
+  }
+  counts_.resize(kinds_.size());
+  const auto kept = [&](const std::vector<QualityContribution>& all) {
+    std::vector<Contribution> mine;
+    for (const QualityContribution& contribution : all) {
+      const int bucket = own[static_cast<std::size_t>(contribution.bucket)];
+      if (bucket >= 0) mine.push_back({bucket, contribution.orders});
+    }
+    return mine;
+  };
+  for (const Contribution& contribution : kept(model.fixed)) {
+    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, +1);
+  }
+  contributions_.reserve(model.contributions.size());
+  for (const auto& per_start : model.contributions) {
+    std::vector<std::vector<Contribution>>& unit = contributions_.emplace_back();
+    unit.reserve(per_start.size());
+    for (const auto& contributions : per_start) unit.push_back(kept(contributions));
+  }
+}
+
+int HardLimitTally::breaks_added(int unit, int start) const {
+  if (contributions_.empty()) return 0;
+  int added = 0;
+  const std::vector<Contribution>& contributions =
+      contributions_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)];
+  for (std::size_t k = 0; k < contributions.size(); ++k) {
+    const int bucket = contributions[k].bucket;
+    // A unit adds to a bucket once, with every lesson it has there.
+    bool seen = false;
+    for (std::size_t j = 0; j < k && !seen; ++j) seen = contributions[j].bucket == bucket;
+    if (seen) continue;
+    const OrderCounts& now = counts_[static_cast<std::size_t>(bucket)];
+    OrderCounts with = now;
+    for (std::size_t j = k; j < contributions.size(); ++j) {
+      if (contributions[j].bucket == bucket) with.add(contributions[j].orders, +1);
+    }
+    added += cost_of(bucket, with) - cost_of(bucket, now);
+  }
+  return added;
+}
+
+void HardLimitTally::add(int unit, int start, int sign) {
+  if (contributions_.empty()) return;
+  for (const Contribution& contribution :
+       contributions_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)]) {
+    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compactness_tally.h"
+
+#include <vector>
+
+namespace zorvek {
+
+// The limits of a compactness model that the construction never breaks (a teacher's days a
+// week, lessons a day and lessons in a row, a class's lesson orders a day), counted as units
+// come and go, so that a search that knows only clashes can tell which free start would break
+// one. Aligned with the model's units and their starts; the fixed lessons count from the
+// outset.
+class HardLimitTally {
+ public:
+  explicit HardLimitTally(const CompactnessModel& model);
+
+  // How much more the limits are broken with the unit at the start, the unit being off the
+  // grid now.
+  int breaks_added(int unit, int start) const;
+  void place(int unit, int start) { add(unit, start, +1); }
+  void remove(int unit, int start) { add(unit, start, -1); }
+
+ private:
+  struct Contribution {
+    int bucket;  // into the tally's own buckets
+    std::uint32_t orders;
+  };
+
+  void add(int unit, int start, int sign);
+  int cost_of(int bucket, const OrderCounts& counts) const {
+    return hard_limit_cost(kinds_[static_cast<std::size_t>(bucket)], limits_[static_cast<std::size_t>(bucket)], counts);
+  }
+
+  std::vector<QualityBucket::Kind> kinds_{};
+  std::vector<int> limits_{};
+  std::vector<OrderCounts> counts_{};
+  std::vector<std::vector<std::vector<Contribution>>> contributions_{};  // per unit, per start
+};
+
+}  // namespace zorvek

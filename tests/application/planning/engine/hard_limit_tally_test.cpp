@@ -1,0 +1,72 @@
+#include "application/planning/engine/hard_limit_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using Kind = QualityBucket::Kind;
+
+struct LimitCase {
+  const char* name;
+  Kind kind;
+  int limit;
+  std::uint32_t fixed;                    // orders held by lessons that never move
+  std::vector<std::uint32_t> placed;      // orders of the units placed before
+  std::vector<std::uint32_t> candidate;   // what the unit's start adds, one entry per lesson
+  int expected;
+};
+
+// One bucket; unit k < placed.size() is placed at its only start, the last unit is the candidate.
+int breaks_of(const LimitCase& limit_case) {
+  CompactnessModel model{.buckets = {{.kind = limit_case.kind, .limit = limit_case.limit}}};
+  if (limit_case.fixed != 0) model.fixed.push_back({.bucket = 0, .orders = limit_case.fixed});
+  for (const std::uint32_t orders : limit_case.placed) {
+    model.contributions.push_back({{{.bucket = 0, .orders = orders}}});
+  }
+  std::vector<QualityContribution> candidate;
+  for (const std::uint32_t orders : limit_case.candidate) candidate.push_back({.bucket = 0, .orders = orders});
+  model.contributions.push_back({candidate});
+  HardLimitTally tally(model);
+  for (std::size_t unit = 0; unit < limit_case.placed.size(); ++unit) tally.place(static_cast<int>(unit), 0);
+  return tally.breaks_added(static_cast<int>(limit_case.placed.size()), 0);
+}
+
+TEST(HardLimitTallyTest, AStartBreaksTheLimitsAsTheCheckCountsThem) {
+  const std::vector<LimitCase> cases = {
+      {"a teacher's third day over two", Kind::TeacherWeekDays, 2, 0, {0b001, 0b010}, {0b100}, 1},
+      {"a day she teaches already", Kind::TeacherWeekDays, 2, 0, {0b001, 0b010}, {0b010}, 0},
+      {"a fixed lesson's day counts too", Kind::TeacherWeekDays, 1, 0b001, {}, {0b010}, 1},
+      {"a teacher's fifth lesson over four", Kind::TeacherDailyMaxDay, 4, 0b1111, {}, {0b10000}, 1},
+      {"a double lesson over four, both lessons", Kind::TeacherDailyMaxDay, 4, 0b111, {}, {0b1000, 0b10000}, 1},
+      {"a double lesson past a free fourth", Kind::TeacherDailyMaxDay, 3, 0b11, {}, {0b100, 0b1000}, 1},
+      {"a run of four over three", Kind::TeacherConsecutiveDay, 3, 0b0111, {}, {0b1000}, 1},
+      {"a lesson after a break", Kind::TeacherConsecutiveDay, 3, 0b0111, {}, {0b10000}, 0},
+      {"a class's sixth order over five", Kind::ClassDailyMaxDay, 5, 0b11111, {}, {0b100000}, 1},
+      {"a parallel group in a taken order", Kind::ClassDailyMaxDay, 5, 0b11111, {}, {0b00100}, 0},
+      {"a first day", Kind::TeacherWeekDays, 1, 0, {}, {0b100}, 0},
+      {"a bucket the limits do not know", Kind::TeacherDay, 0, 0b1, {}, {0b100}, 0},
+  };
+  for (const LimitCase& limit_case : cases) EXPECT_EQ(breaks_of(limit_case), limit_case.expected) << limit_case.name;
+}
+
+TEST(HardLimitTallyTest, AUnitThatLeavesTakesItsLessonsAlong) {
+  // Two units of a teacher on one day a week: Monday and Tuesday; with Tuesday's gone, a
+  // Tuesday start breaks nothing more than Monday's would.
+  CompactnessModel model{.buckets = {{.kind = Kind::TeacherWeekDays, .limit = 1}}};
+  model.contributions = {{{{.bucket = 0, .orders = 0b01}}}, {{{.bucket = 0, .orders = 0b10}}},
+                         {{{.bucket = 0, .orders = 0b10}}}};
+  HardLimitTally tally(model);
+  tally.place(0, 0);
+  tally.place(1, 0);
+  EXPECT_EQ(tally.breaks_added(2, 0), 0);  // Tuesday is already her second day
+  tally.remove(1, 0);
+  EXPECT_EQ(tally.breaks_added(2, 0), 1);
+  tally.remove(0, 0);
+  EXPECT_EQ(tally.breaks_added(2, 0), 0);
+}
+
+}  // namespace
+}  // namespace zorvek
