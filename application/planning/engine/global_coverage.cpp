@@ -24,11 +24,6 @@ const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítá
 // A neighbourhood whose deferred cards found no place may find one after another
 // neighbourhood moved their competitors; the passes stop when one places nothing.
 constexpr int NEIGHBOURHOOD_PASSES = 3;
-// The share of the time left at its start that the coverage repair may spend. On a school
-// whose data overbooks a few rooms the neighbourhoods around the cards that cannot fit keep
-// failing until the deadline; the rest of the time goes to the gap rescue and the quality
-// moves that follow.
-constexpr double COVERAGE_TIME_SHARE = 0.9;
 // After the exact model found no timetable that places every card of a neighbourhood, the
 // partial model seldom places one more of them, however long it searches; a short search
 // keeps the few it does place and leaves the time to the next neighbourhoods.
@@ -105,7 +100,8 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
                                                           std::vector<PlannedAssignment>& assignments,
                                                           std::vector<PlanningDeferral>& deferrals,
                                                           DeferredByProfile& deferred_by_profile,
-                                                          QSet<QString>& completed, int total) {
+                                                          QSet<QString>& completed, int total,
+                                                          double time_share) {
   if (!options_.global_solve || stop_requested()) return;
   if (static_cast<int>(assignments.size()) < GLOBAL_FRONTIER_MIN_SIZE ||
       static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
@@ -120,7 +116,7 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
   if (options_.remaining_time_s) {
     run.remaining_s = options_.remaining_time_s;
     if (const std::optional<double> remaining = options_.remaining_time_s()) {
-      run.reserve = *remaining * (1.0 - COVERAGE_TIME_SHARE);
+      run.reserve = *remaining * (1.0 - time_share);
     }
   }
   run.limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));

@@ -31,6 +31,10 @@ namespace zorvek {
 struct ConstructionRunContext;
 struct CoverageRun;
 
+// The share of the time left that the coverage repair may spend where nothing else waits for
+// the cards it places.
+inline constexpr double COVERAGE_TIME_SHARE = 0.9;
+
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What a construction run is given besides its workspace and strategy. The callbacks are the
@@ -284,7 +288,8 @@ class IncrementalPlacementPlanner {
 
   // The cards the run could not place, placed on the compiled problem by ejection chains
   // that move the frontier's other cards out of their way (bit operations, no preview per
-  // try), within a short slice of the run's time; then a walk on the same problem mends the
+  // try) rather than break a limit the construction keeps, within a short slice of the
+  // run's time; then a walk on the same problem mends the
   // mandatory rules judged on the whole plan that the compiled measures know, and may push
   // units off the grid to place them again elsewhere. The whole plan is then checked: cards named
   // in a new error go back off the grid with their linked unit, and the result is taken only
@@ -325,9 +330,13 @@ class IncrementalPlacementPlanner {
   std::optional<QSet<QString>> mend_take_backs(const QStringList& frontier_ids, const QStringList& leaving,
                                                const QSet<QString>& mendable, const QSet<QString>& waiting,
                                                std::vector<PlannedAssignment>& assignments);
+  // The exact repair of the neighbourhoods around the cards the plan leaves out, within
+  // `time_share` of the time left at its start. On a school whose data overbooks a few rooms
+  // the neighbourhoods around the cards that cannot fit keep failing until the deadline; the
+  // rest of the time goes to the phases that follow.
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                               QSet<QString>& completed, int total);
+                               QSet<QString>& completed, int total, double time_share = COVERAGE_TIME_SHARE);
   bool cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run);
   void cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run);
   bool make_room_on_a_day(const QStringList& deferred, CoverageRun& run);

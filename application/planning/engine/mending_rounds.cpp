@@ -16,6 +16,11 @@ constexpr int MENDING_ROUNDS = 8;
 constexpr int STALLED_ROUNDS = 2;
 // The most cards left out that the exact neighbourhood repair takes on between the rounds.
 constexpr int EXACT_REPAIR_MOST_CARDS = 10;
+// The share of the time left that the neighbourhood repair may take between the rounds. Its
+// solves take seconds each, and around a grade-wide block they mostly fail; the next round's
+// chains and the day it takes apart place such a block in a fraction of that, and the
+// quality phases wait for the complete plan.
+constexpr double EXACT_REPAIR_TIME_SHARE = 0.15;
 
 // The plan a round began with, given back when the round ends with fewer cards.
 struct KeptRound {
@@ -30,7 +35,9 @@ struct KeptRound {
 // around them, which holds every mandatory rule: the walk places them on the grid at once
 // but breaks a student's day or a teacher's minimum that the check then takes them back for.
 // Many cards left make too many neighbourhoods; those the chains and the walk place faster.
-// A quick run has no time for the solves before its deadline.
+// A quick run has no time for the solves before its deadline. The cards a shallower run's
+// plan left out go to the chains first, like any round's: the solves around them take
+// seconds each, mostly in vain around a grade-wide block.
 bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const int left = context.left_count();
@@ -39,7 +46,7 @@ bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context)
   }
   const int before = context.placed_count();
   improve_global_coverage(context.schedulable_ids, state.assignments, state.deferrals, context.deferred_by_profile,
-                          state.completed, state.total);
+                          state.completed, state.total, EXACT_REPAIR_TIME_SHARE);
   return context.placed_count() > before;
 }
 
@@ -52,8 +59,6 @@ bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context)
 void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const QStringList& frontier = context.schedulable_ids;
-  // A shallower run's checked plan has had the chains and the walk already.
-  if (context.continued) cover_the_few(context);
   const auto keep = [&] { return KeptRound{session_.placements(), state, context.deferred_by_profile}; };
   const auto restore = [&](const KeptRound& kept) {
     session_.restore_placements(kept.placements);

@@ -101,6 +101,45 @@ TEST_F(ContinuedRunTest, ACardThatNoRepairCanPlaceLeavesTheGivenPlanAsItWas) {
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
 }
 
+TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
+  // Two classes with twenty lessons each and a teacher of their own; k1's last two lessons are
+  // left out, and Thursday is free for them. The exact repair's solves take seconds each on a
+  // school, where the chains place such lessons at once.
+  BatchSchool school;
+  QStringList ids;
+  for (const char* klass : {"k1", "k2"}) {
+    const QString class_id = QString::fromLatin1(klass);
+    for (int index = 0; index < 20; ++index) {
+      const QString id = class_id + QStringLiteral("-%1").arg(index, 2, 10, QChar(u'0'));
+      const QString subject = u"s-"_qs + id;
+      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+      school.add_card(id, {.teacher = class_id == u"k1" ? "t1" : "t2", .class_id = class_id, .subject = subject});
+      ids.push_back(id);
+      if (class_id == u"k2" || index < 18) {
+        school.place(id, QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+      }
+    }
+  }
+  school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k2"}}, "mandatory", {{"max_gaps_per_day", 0}});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  ASSERT_EQ(workspace.project().placements.size(), 38u);
+  int solves = 0;
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
+                                      {.improve_quality = false,
+                                       .global_solve =
+                                           [&](PlanningWorkspace& solved, const GlobalPlacementRequest& request) {
+                                             ++solves;
+                                             return solve_global_placement_request(solved, request);
+                                           },
+                                       .starting_assignments = plan_of(workspace)});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  EXPECT_TRUE(outcome.deferrals.empty());
+  EXPECT_EQ(workspace.project().placements.size(), 40u);
+  EXPECT_EQ(solves, 0);
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
 // Class k1's week has one free lesson, Friday's last. Lesson "x" needs t2, who is in school
 // only for Monday's first two lessons, and there stand "a" and "b", bound to follow each
 // other, which the chains never move. The other 27 lessons fill the rest of the week.
