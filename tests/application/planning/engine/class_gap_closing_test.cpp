@@ -4,6 +4,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/engine/placed_records.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ TEST(ClassGapClosingTest, AClosingThatFindsNothingBetterTriesOnceAndLeavesThePla
     for (const QString teacher : {"t1", "t2"}) close(teacher, weekday, "07:00", "16:00");
   }
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
-  std::vector<PlannedAssignment> assignments;
-  for (const Placement& placement : workspace.ordered_placements()) {
-    assignments.push_back({.lesson_id = placement.lesson_card_id,
-                           .profile_id = "p",
-                           .target = *workspace.grid("p").start_cell(placement),
-                           .status = "allowed"});
-  }
+  std::vector<PlannedAssignment> assignments = testing::placed_records(workspace);
   const std::vector<PlannedAssignment> records = assignments;
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal());

@@ -7,6 +7,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/engine/placed_records.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ namespace zorvek {
 namespace {
 
 using testing::BatchSchool;
-
-// The workspace's placements as the plan a shallower run handed on.
-std::vector<PlannedAssignment> plan_of(const PlanningWorkspace& workspace) {
-  std::vector<PlannedAssignment> plan;
-  for (const Placement& placement : workspace.ordered_placements()) {
-    plan.push_back({.lesson_id = placement.lesson_card_id,
-                    .profile_id = "p",
-                    .target = *workspace.grid("p").start_cell(placement),
-                    .status = "allowed"});
-  }
-  return plan;
-}
 
 // Every card of the plan given stands where it stood, and no other card is placed.
 void expect_placements_as_before(const OrderedMap<QString, Placement>& before, const PlanningWorkspace& workspace) {
@@ -65,7 +54,8 @@ class ContinuedRunTest : public ::testing::Test {
 TEST_F(ContinuedRunTest, ARunGoesOnFromTheGivenPlanAndPlacesWhatItLeftOut) {
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
-                                      {.improve_quality = false, .starting_assignments = plan_of(workspace)});
+                                      {.improve_quality = false,
+                                       .starting_assignments = testing::placed_records(workspace)});
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
   EXPECT_EQ(outcome.explored_targets, 0) << "no card was constructed anew";
@@ -88,7 +78,7 @@ TEST_F(ContinuedRunTest, ACardThatNoRepairCanPlaceLeavesTheGivenPlanAsItWas) {
                     "mandatory", {{"weekday", weekday}, {"start_time", "07:00"}, {"end_time", "16:00"}});
   }
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
-  const std::vector<PlannedAssignment> plan = plan_of(workspace);
+  const std::vector<PlannedAssignment> plan = testing::placed_records(workspace);
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
                                       {.improve_quality = false, .starting_assignments = plan});
@@ -131,7 +121,7 @@ TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
                                              ++solves;
                                              return solve_global_placement_request(solved, request);
                                            },
-                                       .starting_assignments = plan_of(workspace)});
+                                       .starting_assignments = testing::placed_records(workspace)});
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
   EXPECT_TRUE(outcome.deferrals.empty());
@@ -192,7 +182,8 @@ TEST_F(LeftCardRuinTest, AStalledCardGetsItsDayTakenApartAndEveryLessonPlaced) {
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
   ASSERT_EQ(workspace.project().placements.size(), 29u);
   ASSERT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
-  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), continued_from(plan_of(workspace)));
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
+                                      continued_from(testing::placed_records(workspace)));
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
   EXPECT_TRUE(outcome.deferrals.empty());
@@ -207,7 +198,7 @@ TEST_F(LeftCardRuinTest, ADayTakenApartThatPlacesNoMoreLeavesThePlanAsItWas) {
   school.add_rule("t2-away-1", "teacher_unavailable_time", {.teachers = {"t2"}}, "mandatory",
                   {{"weekday", 1}, {"start_time", "07:00"}, {"end_time", "16:00"}});
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
-  const std::vector<PlannedAssignment> plan = plan_of(workspace);
+  const std::vector<PlannedAssignment> plan = testing::placed_records(workspace);
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), continued_from(plan));
   const IncrementalPlanOutcome outcome = planner.run(ids);

@@ -4,6 +4,7 @@
 #include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/engine/placed_records.h"
 
 #include <gtest/gtest.h>
 
@@ -530,13 +531,7 @@ TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModel
        {Case{PlannerStrategy::normal(), false, 0u}, Case{PlannerStrategy::deep(), false, 0u},
         Case{PlannerStrategy::very_deep(), true, 1u}}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
-    std::vector<PlannedAssignment> records;
-    for (const Placement& placement : detached.ordered_placements()) {
-      records.push_back({.lesson_id = placement.lesson_card_id,
-                         .profile_id = "p",
-                         .target = *detached.grid("p").start_cell(placement),
-                         .status = "allowed"});
-    }
+    std::vector<PlannedAssignment> records = testing::placed_records(detached);
     const OrderedMap<QString, Placement> entry = detached.placements();
     FakeGlobalModel model{.complete = true};
     IncrementalPlacementPlanner planner(

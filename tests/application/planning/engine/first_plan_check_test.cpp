@@ -8,6 +8,7 @@
 #include "application/planning/engine/reinsertion_search.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/engine/placed_records.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,8 @@ ProjectAggregate school_of(const CheckCase& test) {
 
 // Every card on the workspace's grid recorded as placed by the run, at its cell.
 ConstructionState planned_state(const PlanningWorkspace& workspace, int total) {
-  ConstructionState state{.total = total};
-  for (const Placement& placement : workspace.ordered_placements()) {
-    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
-                                 .profile_id = "p",
-                                 .target = *workspace.grid("p").start_cell(placement),
-                                 .status = "allowed"});
-    state.completed.insert(placement.lesson_card_id);
-  }
+  ConstructionState state{.assignments = testing::placed_records(workspace), .total = total};
+  for (const PlannedAssignment& assignment : state.assignments) state.completed.insert(assignment.lesson_id);
   return state;
 }
 
