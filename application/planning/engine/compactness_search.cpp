@@ -46,6 +46,11 @@ constexpr std::size_t LONE_LESSON_RESOURCES = 4;
 constexpr std::size_t MOST_TRADES_FOLLOWED = 8;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
+// How many times within its patience a stuck walk tries the mending of the days it leaves.
+constexpr int MENDINGS_PER_PATIENCE = 16;
+// The mendings in a row, with no mandatory measure better in between, after which such a walk
+// ends.
+constexpr int FRUITLESS_MENDINGS = 3;
 
 // The empty orders between a day's first and last taken order, as bits.
 std::uint32_t empty_orders_within(std::uint32_t taken) {
@@ -118,12 +123,39 @@ class CompactnessSearch {
     // last temperature instead and gets the same patience there.
     const int patience = std::max(STAGNATION_MINIMUM, STAGNATION_PER_UNIT * static_cast<int>(movable_.size()));
     int last_improvement = 0;
+    const int mending_interval = patience / MENDINGS_PER_PATIENCE;
+    int last_mending = 0;
+    std::vector<int> mended_from;
+    int fruitless_mendings = 0;
     bool quenched = false;
     int iteration = 0;
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
         if (settled(result.after)) break;
+        // A walk stuck on a few days that need a move it seldom makes tries the mending from its
+        // best state now and then, and walks on from where it was when that finds nothing. A
+        // day that neither mends (a grade-wide block alone on its teachers' day) the check
+        // takes back and the next round takes apart: the rest of the walk's time would go on
+        // wandering around it.
+        if (iteration - last_mending >= mending_interval && only_days_left(result.after)) {
+          last_mending = iteration;
+          bool mended = false;
+          if (result.starts != mended_from) {
+            mended_from = result.starts;
+            const std::vector<int> walking = occupancy_.starts();
+            mended = mend_days_of(result);
+            if (!mended) return_to(walking);
+            weighted = weigh(current_);
+          }
+          if (mended) {
+            last_improvement = iteration;
+            fruitless_mendings = 0;
+            if (settled(result.after)) break;
+          } else if (++fruitless_mendings >= FRUITLESS_MENDINGS) {
+            break;
+          }
+        }
         double progress = static_cast<double>(iteration) / limits_.iteration_limit;
         if (limits_.time_limit_s > 0.0) {
           const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -150,27 +182,46 @@ class CompactnessSearch {
       weighted += change;
       if (current_ < result.after) {
         last_improvement = iteration;
+        if (!std::equal(current_.begin(), current_.begin() + MANDATORY_TIER_COUNT, result.after.begin())) {
+          fruitless_mendings = 0;
+        }
         result.after = current_;
         result.starts = occupancy_.starts();
       }
     }
     result.iterations = iteration;
-    // The walk's random moves seldom clear the way for the few lessons that could fill or
-    // empty a teacher's day short of its minimum; tried one by one, those moves mend many of
-    // the days it leaves, and every day the check would otherwise take lessons back for.
-    // They run past the walk's time: they are few, and each mends a mandatory measure.
-    if (limits_.mandatory_only && result.after[TeacherMinimumTier] > 0) {
-      return_to(result.starts);
-      mend_teacher_minimums();
-      if (current_ < result.after) {
-        result.after = current_;
-        result.starts = occupancy_.starts();
-      }
+    // The mending runs past the walk's time: its moves are few, and each mends a mandatory
+    // measure.
+    if (limits_.mandatory_only && (result.after[TeacherMinimumTier] > 0 || result.after[ClassGapLimitTier] > 0)) {
+      mend_days_of(result);
     }
     return result;
   }
 
  private:
+  // The mandatory measures left are teachers' days short of their minimum or students' days
+  // over their gap limit, and nothing else: what the mending mends.
+  bool only_days_left(const CompactnessMeasures& measures) const {
+    return limits_.mandatory_only && measures[UnplacedTier] == 0 && measures[HardLimitTier] == 0 &&
+           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0);
+  }
+
+  // The walk's random moves seldom clear the way for the few lessons that could fill or
+  // empty a teacher's day short of its minimum, or fill a students' day's gap over its
+  // limit; tried one by one, those moves mend many of the days it leaves, and every day the
+  // check would otherwise take lessons back for. From the result's state; whether they made
+  // it better, and then the result is the mended state and the walk stands in it.
+  bool mend_days_of(CompactnessSearchResult& result) {
+    return_to(result.starts);
+    if (entering_.empty()) index_entering_starts();
+    if (current_[TeacherMinimumTier] > 0) mend_teacher_minimums();
+    if (current_[ClassGapLimitTier] > 0) close_students_days();
+    if (!(current_ < result.after)) return false;
+    result.after = current_;
+    result.starts = occupancy_.starts();
+    return true;
+  }
+
   struct Step {
     int unit;
     int from;
@@ -195,13 +246,9 @@ class CompactnessSearch {
     current_ = added(current_, delta_);
   }
 
-  // Each teacher's day short of its minimum in turn gets the best of the moves that fill or
-  // empty it: one of its lessons to a start on another day, or one of the teacher's lessons
-  // from another day to a start on it. A move that leaves a unit off the grid, a limit that
-  // the construction keeps or a students' day worse is not taken.
-  void mend_teacher_minimums() {
-    // Per teacher's day under a minimum and students' day under a gap limit: the starts of
-    // other units that would add to it.
+  // Per teacher's day under a minimum and students' day under a gap limit: the starts of
+  // other units that would add to it.
+  void index_entering_starts() {
     entering_.assign(model_.buckets.size(), {});
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
@@ -215,12 +262,39 @@ class CompactnessSearch {
         }
       }
     }
+  }
+
+  // Each teacher's day short of its minimum in turn gets the best of the moves that fill or
+  // empty it: one of its lessons to a start on another day, or one of the teacher's lessons
+  // from another day to a start on it. A move that leaves a unit off the grid, a limit that
+  // the construction keeps or a students' day worse is not taken.
+  void mend_teacher_minimums() {
     for (bool mended = true; mended;) {
       mended = false;
       const std::vector<int> flawed = flawed_;
       for (const int bucket : flawed) {
         if (tally_.cost(bucket)[TeacherMinimumTier] == 0) continue;
         mended = mend_day(bucket) || mended;
+      }
+    }
+  }
+
+  // Each students' day still over its gap limit in turn gets the best move into one of its
+  // gaps that leaves the other mandatory measures as they are, or a trade of the gap for
+  // another that the next move closes. On a loaded machine the walk can end with one such day
+  // left, and the check would take the day's lessons back for it.
+  void close_students_days() {
+    for (bool closed = true; closed;) {
+      closed = false;
+      const std::vector<int> flawed = flawed_;
+      for (const int bucket : flawed) {
+        if (tally_.cost(bucket)[ClassGapLimitTier] == 0) continue;
+        reached_ = current_;
+        if (!close_gap_on(bucket)) continue;
+        const std::vector<int> starts = occupancy_.starts();
+        take_back_layers();
+        return_to(starts);
+        closed = true;
       }
     }
   }

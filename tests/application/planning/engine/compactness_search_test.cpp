@@ -187,6 +187,51 @@ TEST(CompactnessSearchTest, AStudentsDayOverItsGapLimitIsMendedToTheLimit) {
   EXPECT_NE(result.starts[1], 2);
 }
 
+// Class K (resource 0) has A at order 0 of day 0 and C at order 2, an empty lesson beyond its
+// limit of none. C may move up to order 1, where X of the same teacher (resource 1) and class
+// L (resource 2) stands; X may go to day 1 in the first case and nowhere in the second. A
+// walk of a single step cannot make the trade; the closing after it makes it unless X has
+// nowhere to go.
+TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMoveClosesIt) {
+  const Lesson a{{0}, {{0, 0}}};
+  const Lesson c{{0, 1}, {{0, 2}, {0, 1}}};
+  const Lesson x_movable{{1, 2}, {{0, 1}, {1, 0}}};
+  const Lesson x_staying{{1, 2}, {{0, 1}}};
+  struct Case {
+    const char* name;
+    std::vector<Lesson> lessons;
+    int over_after;
+    std::vector<int> starts;
+  };
+  const Case cases[] = {
+      {"X makes way", {a, c, x_movable}, 0, {0, 1, 1}},
+      {"X cannot move", {a, c, x_staying}, 1, {0, 0, 0}},
+  };
+  for (const Case& expected : cases) {
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
+    const CompactnessModel model = two_day_model(
+        problem, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
+        [](int resource, int day) { return resource == 0 ? day : -1; });
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[ClassGapLimitTier], 1) << expected.name;
+    EXPECT_EQ(result.after[ClassGapLimitTier], expected.over_after) << expected.name;
+    EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
+    EXPECT_EQ(result.starts, expected.starts) << expected.name;
+  }
+  // Given a long walk, a day that no move closes ends it once the mending has failed a few
+  // times, long before the walk would settle by itself: the check takes such a day back and
+  // the next round takes it apart, and the walk's time is worth more there.
+  const CompiledPlanningProblem stuck = two_day_problem({a, c, x_staying}, 3);
+  const CompactnessModel model = two_day_model(
+      stuck, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
+      [](int resource, int day) { return resource == 0 ? day : -1; });
+  const CompactnessSearchResult walked =
+      compactness_search(stuck, model, {.iteration_limit = 1'000'000, .mandatory_only = true});
+  EXPECT_EQ(walked.after[ClassGapLimitTier], 1);
+  EXPECT_LT(walked.iterations, 50'000);
+}
+
 // A unit off the grid whose only start another unit holds: a walk that may place units
 // pushes that one off and places it again at its other start; any other walk leaves the grid
 // as it is.
