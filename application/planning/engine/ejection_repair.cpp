@@ -102,8 +102,11 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
       walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
     const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
-    // days are broken; what that leaves, the walk that may push units off mends.
+    // days are broken; the walk that may push units off places what that leaves off the grid.
+    // Once every unit is on it, that walk only wanders around what the first could not mend
+    // and the check then takes back anyway, for the rest of the slice.
     for (const bool place_unplaced : {false, true}) {
+      if (place_unplaced && std::find(starts.begin(), starts.end(), -1) == starts.end()) break;
       const auto now = std::chrono::steady_clock::now();
       if (now >= walk_end || stop_requested()) break;
       const auto stage_end = place_unplaced ? walk_end : now + (walk_end - now) / 2;
