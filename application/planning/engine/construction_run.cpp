@@ -14,7 +14,8 @@ namespace {
 // previews are the slowest way to place a large school, and on a loaded machine they would
 // take the whole budget; what they leave, the ejection chains over the compiled problem place
 // far faster, and the walk after the chains needs the rest of the time to mend the students'
-// days and the teachers' day limits before the check takes lessons back for them.
+// days and the teachers' day limits before the check takes lessons back for them, and to take
+// apart a day that it cannot mend (a grade-wide block alone on its teachers' day).
 constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
 
 }  // namespace

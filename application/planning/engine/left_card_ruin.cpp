@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace zorvek {
 
@@ -15,6 +16,9 @@ namespace {
 // the neighbourhoods would cover most of the timetable, and the chains place many cards
 // faster than the construction places them again.
 constexpr int RUIN_MOST_LEFT_CARDS = 10;
+// What the construction on the freed day and the round after it take of a quick run on an idle
+// machine.
+constexpr double QUICK_RUIN_LEAST_TIME_S = 3.0;
 
 // The classes and teachers whose days a left card needs room in, with its linked partners'.
 struct LeftCardResources {
@@ -33,10 +37,16 @@ struct LeftCardResources {
 
 }  // namespace
 
-// A quick run has no time for the construction's previews once its chains have run.
+// A quick run takes a day apart while its time left holds the construction on that day and
+// the round after it: its rounds would otherwise walk the same day until the deadline, and a
+// deeper run would start from the cards left.
 bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
   const int left = context.left_count();
-  return strategy_.identifier != u"quick" && left > 0 && left <= RUIN_MOST_LEFT_CARDS;
+  if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
+  if (strategy_.identifier != u"quick") return true;
+  if (!options_.remaining_time_s) return false;
+  const std::optional<double> remaining = options_.remaining_time_s();
+  return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S * machine_slowdown();
 }
 
 // With a few cards left after a round, the chains tend to walk the same crowded days again and

@@ -68,7 +68,8 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
   int stalled = 0;
   int ruins = 0;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
-    if (state.assignments.empty() || stop_requested()) break;
+    // A later round has nothing to do once every card is placed; the first checks the plan.
+    if (state.assignments.empty() || stop_requested() || (round > 0 && context.left_count() == 0)) break;
     const int before = context.placed_count();
     const KeptRound entry = keep();
     const bool ruined = round > 0 && ruin_around_left_cards(context, ruins++);
@@ -82,11 +83,15 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
     // The check runs at the deadline too: the mending may have left students' days over their
     // gap limit for it, and the final check would take those days back whole.
     check_first_plan(frontier, state, context.deferred_by_profile);
-    cover_the_few(context);
+    // What the check takes back for a day the walk could not mend, the next round's day taken
+    // apart places in a few seconds; the exact repair's solves around such a day take seconds
+    // each and mostly fail, so it comes in where no day is taken apart or that placed no more.
+    if (round + 1 == MENDING_ROUNDS || !few_cards_left_to_ruin_around(context)) cover_the_few(context);
     if (context.placed_count() > before) continue;
     // A neighbourhood placed again stays only when it placed more.
     if (ruined) {
       restore(entry);
+      cover_the_few(context);
       continue;
     }
     if (context.placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;

@@ -193,6 +193,55 @@ TEST_F(LeftCardRuinTest, AStalledCardGetsItsDayTakenApartAndEveryLessonPlaced) {
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
 }
 
+TEST_F(LeftCardRuinTest, AQuickRunTakesTheDayApartOnlyWithTheTimeForIt) {
+  struct Case {
+    double remaining_s;
+    bool placed;
+  };
+  for (const Case expected : {Case{100.0, true}, Case{1.0, false}}) {
+    PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+    PlannerOptions options = continued_from(testing::placed_records(workspace));
+    options.remaining_time_s = [&]() -> std::optional<double> { return expected.remaining_s; };
+    IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick(), options);
+    const IncrementalPlanOutcome outcome = planner.run(ids);
+
+    EXPECT_EQ(workspace.project().placements.contains("x"), expected.placed) << expected.remaining_s;
+    EXPECT_EQ(outcome.deferrals.empty(), expected.placed) << expected.remaining_s;
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  }
+}
+
+TEST_F(LeftCardRuinTest, TheDayIsTakenApartBeforeTheExactModelIsAsked) {
+  // The exact model would place "x" too, but it is the slow way on a school. Class k3's four
+  // lessons on Monday with t3 make the plan large enough for the exact repair to be tried.
+  school.add_class("k3");
+  school.project.classes.mutable_at("k3").site_id = "s1";
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  for (int lesson = 1; lesson <= 4; ++lesson) {
+    const QString id = QStringLiteral("k3-%1").arg(lesson);
+    const QString subject = u"s-"_qs + id;
+    testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+    school.add_card(id, {.teacher = "t3", .class_id = "k3", .subject = subject});
+    school.place(id, "d1", QStringLiteral("l%1").arg(lesson));
+    ids.push_back(id);
+  }
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  ASSERT_EQ(workspace.project().placements.size(), 33u);
+  int solves = 0;
+  PlannerOptions options = continued_from(testing::placed_records(workspace));
+  options.global_solve = [&](PlanningWorkspace& solved, const GlobalPlacementRequest& request) {
+    ++solves;
+    return solve_global_placement_request(solved, request);
+  };
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), options);
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  EXPECT_TRUE(outcome.deferrals.empty());
+  EXPECT_EQ(solves, 0);
+  ASSERT_EQ(workspace.project().placements.size(), 34u);
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
 TEST_F(LeftCardRuinTest, ADayTakenApartThatPlacesNoMoreLeavesThePlanAsItWas) {
   // t2 is away on Monday too: no arrangement of the week makes room for "x".
   school.add_rule("t2-away-1", "teacher_unavailable_time", {.teachers = {"t2"}}, "mandatory",
