@@ -191,8 +191,9 @@ class CompactnessSearch {
     }
     result.iterations = iteration;
     // The mending runs past the walk's time: its moves are few, and each mends a mandatory
-    // measure.
-    if (limits_.mandatory_only && (result.after[TeacherMinimumTier] > 0 || result.after[ClassGapLimitTier] > 0)) {
+    // measure. From the state it last failed from it would fail again.
+    if (limits_.mandatory_only && (result.after[TeacherMinimumTier] > 0 || result.after[ClassGapLimitTier] > 0) &&
+        result.starts != mended_from) {
       mend_days_of(result);
     }
     return result;

@@ -27,12 +27,13 @@ struct Lesson {
   std::vector<std::pair<int, int>> starts;  // (day, row); the first is where it stands
 };
 
-// A case of the mending: the lessons, how many lessons the teachers' days still lack after
-// it and where each unit ends.
+// A case of the mending: the lessons, how far the days it mends are still from their rule
+// after it (the lessons the teachers' days lack, the students' empty lessons beyond the
+// limit) and where each unit ends.
 struct MendingCase {
   const char* name;
   std::vector<Lesson> lessons;
-  int short_after;
+  int left_after;
   std::vector<int> starts;
 };
 
@@ -197,25 +198,23 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   const Lesson c{{0, 1}, {{0, 2}, {0, 1}}};
   const Lesson x_movable{{1, 2}, {{0, 1}, {1, 0}}};
   const Lesson x_staying{{1, 2}, {{0, 1}}};
-  struct Case {
-    const char* name;
-    std::vector<Lesson> lessons;
-    int over_after;
-    std::vector<int> starts;
+  // Buckets: K's days 0 and 1 under the gap limit.
+  const auto model_of_problem = [](const CompiledPlanningProblem& problem) {
+    return two_day_model(problem,
+                         std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
+                         [](int resource, int day) { return resource == 0 ? day : -1; });
   };
-  const Case cases[] = {
+  const MendingCase cases[] = {
       {"X makes way", {a, c, x_movable}, 0, {0, 1, 1}},
       {"X cannot move", {a, c, x_staying}, 1, {0, 0, 0}},
   };
-  for (const Case& expected : cases) {
+  for (const MendingCase& expected : cases) {
     const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
-    const CompactnessModel model = two_day_model(
-        problem, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
-        [](int resource, int day) { return resource == 0 ? day : -1; });
+    const CompactnessModel model = model_of_problem(problem);
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
     EXPECT_EQ(result.before[ClassGapLimitTier], 1) << expected.name;
-    EXPECT_EQ(result.after[ClassGapLimitTier], expected.over_after) << expected.name;
+    EXPECT_EQ(result.after[ClassGapLimitTier], expected.left_after) << expected.name;
     EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
     EXPECT_EQ(result.starts, expected.starts) << expected.name;
   }
@@ -223,9 +222,7 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   // times, long before the walk would settle by itself: the check takes such a day back and
   // the next round takes it apart, and the walk's time is worth more there.
   const CompiledPlanningProblem stuck = two_day_problem({a, c, x_staying}, 3);
-  const CompactnessModel model = two_day_model(
-      stuck, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
-      [](int resource, int day) { return resource == 0 ? day : -1; });
+  const CompactnessModel model = model_of_problem(stuck);
   const CompactnessSearchResult walked =
       compactness_search(stuck, model, {.iteration_limit = 1'000'000, .mandatory_only = true});
   EXPECT_EQ(walked.after[ClassGapLimitTier], 1);
@@ -289,7 +286,7 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
     EXPECT_EQ(result.before[TeacherMinimumTier], 1) << expected.name;
-    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.left_after) << expected.name;
     EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
     EXPECT_EQ(result.starts, expected.starts) << expected.name;
   }
@@ -365,7 +362,7 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
     const CompactnessSearchResult result =
         compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
     EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
-    EXPECT_EQ(result.after[TeacherMinimumTier], expected.short_after) << expected.name;
+    EXPECT_EQ(result.after[TeacherMinimumTier], expected.left_after) << expected.name;
     EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
     EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
     EXPECT_EQ(result.starts, expected.starts) << expected.name;
