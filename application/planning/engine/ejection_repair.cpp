@@ -55,6 +55,44 @@ constexpr double CHECK_TIME_SHARE = 0.5;
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 
+// The run's lists follow the accepted timetable: each changed unit's lesson that moved is
+// recorded at its new start, and one that left the grid waits again.
+void follow_accepted_timetable(const CompiledPlanningProblem& problem, const std::vector<const CompiledUnit*>& changed,
+                               const std::vector<int>& starts, const OrderedMap<QString, Placement>& baseline,
+                               const OrderedMap<QString, Placement>& proposed,
+                               std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
+                               DeferredByProfile& deferred_by_profile, QSet<QString>& completed) {
+  for (const CompiledUnit* unit : changed) {
+    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+      const QString& id = unit->lesson_ids[k];
+      const Placement* now = proposed.find(id);
+      const Placement* before = baseline.find(id);
+      if (now != nullptr && before != nullptr && now->teaching_day_id == before->teaching_day_id &&
+          now->bell_period_id == before->bell_period_id) {
+        continue;
+      }
+      std::erase_if(assignments, [&](const PlannedAssignment& assignment) { return assignment.lesson_id == id; });
+      if (now == nullptr) {
+        completed.remove(id);
+        deferred_by_profile.add(unit->profile_id, id);
+        continue;
+      }
+      const int start = starts[static_cast<std::size_t>(unit - problem.units.data())];
+      assignments.push_back({.lesson_id = id,
+                             .profile_id = unit->profile_id,
+                             .target = unit->starts[static_cast<std::size_t>(start)].cell,
+                             .status = u"allowed"_s,
+                             .message = EJECTION_MESSAGE,
+                             .connection_label = unit->connection_label,
+                             .connection_id = unit->identifier,
+                             .teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)]});
+      completed.insert(id);
+      deferred_by_profile.remove(id);
+      std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    }
+  }
+}
+
 }  // namespace
 
 void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
@@ -134,9 +172,6 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
   const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, starts);
-  const auto start_of = [&](const CompiledUnit* unit) {
-    return starts[static_cast<std::size_t>(unit - problem->units.data())];
-  };
   QHash<QString, const CompiledUnit*> unit_of;
   for (const CompiledUnit* unit : changed) {
     for (const QString& id : unit->lesson_ids) unit_of.insert(id, unit);
@@ -180,36 +215,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
     return;
   }
 
-  // The lists follow the accepted timetable.
-  for (const CompiledUnit* unit : changed) {
-    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
-      const QString& id = unit->lesson_ids[k];
-      const Placement* now = proposed.find(id);
-      const Placement* before = baseline.find(id);
-      if (now != nullptr && before != nullptr && now->teaching_day_id == before->teaching_day_id &&
-          now->bell_period_id == before->bell_period_id) {
-        continue;
-      }
-      std::erase_if(assignments, [&](const PlannedAssignment& assignment) { return assignment.lesson_id == id; });
-      if (now == nullptr) {
-        completed.remove(id);
-        deferred_by_profile.add(unit->profile_id, id);
-        continue;
-      }
-      const int start = start_of(unit);
-      assignments.push_back({.lesson_id = id,
-                             .profile_id = unit->profile_id,
-                             .target = unit->starts[static_cast<std::size_t>(start)].cell,
-                             .status = u"allowed"_s,
-                             .message = EJECTION_MESSAGE,
-                             .connection_label = unit->connection_label,
-                             .connection_id = unit->identifier,
-                             .teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)]});
-      completed.insert(id);
-      deferred_by_profile.remove(id);
-      std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
-    }
-  }
+  follow_accepted_timetable(*problem, changed, starts, baseline, proposed, assignments, deferrals, deferred_by_profile,
+                            completed);
   ++lns_improvements;
   report(quality_moves::shown_count(assignments, total), total,
          u"A cserés javítás után %1 óra van elhelyezve"_s.arg(assignments.size()));
