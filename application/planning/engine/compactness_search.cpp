@@ -270,14 +270,7 @@ class CompactnessSearch {
   // from another day to a start on it. A move that leaves a unit off the grid, a limit that
   // the construction keeps or a students' day worse is not taken.
   void mend_teacher_minimums() {
-    for (bool mended = true; mended;) {
-      mended = false;
-      const std::vector<int> flawed = flawed_;
-      for (const int bucket : flawed) {
-        if (tally_.cost(bucket)[TeacherMinimumTier] == 0) continue;
-        mended = mend_day(bucket) || mended;
-      }
-    }
+    mend_flawed_days(TeacherMinimumTier, [&](int bucket) { return mend_day(bucket); });
   }
 
   // Each students' day still over its gap limit in turn gets the best move into one of its
@@ -285,17 +278,26 @@ class CompactnessSearch {
   // another that the next move closes. On a loaded machine the walk can end with one such day
   // left, and the check would take the day's lessons back for it.
   void close_students_days() {
-    for (bool closed = true; closed;) {
-      closed = false;
+    mend_flawed_days(ClassGapLimitTier, [&](int bucket) {
+      reached_ = current_;
+      if (!close_gap_on(bucket)) return false;
+      const std::vector<int> starts = occupancy_.starts();
+      take_back_layers();
+      return_to(starts);
+      return true;
+    });
+  }
+
+  // Rounds over the days flawed on the tier, each mended in turn, while a round mends one: a
+  // move that mends a day can open the way for another's.
+  template <typename Mend>
+  void mend_flawed_days(CompactnessTier tier, const Mend& mend) {
+    for (bool mended = true; mended;) {
+      mended = false;
       const std::vector<int> flawed = flawed_;
       for (const int bucket : flawed) {
-        if (tally_.cost(bucket)[ClassGapLimitTier] == 0) continue;
-        reached_ = current_;
-        if (!close_gap_on(bucket)) continue;
-        const std::vector<int> starts = occupancy_.starts();
-        take_back_layers();
-        return_to(starts);
-        closed = true;
+        if (tally_.cost(bucket)[tier] == 0) continue;
+        mended = mend(bucket) || mended;
       }
     }
   }

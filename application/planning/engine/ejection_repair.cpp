@@ -120,8 +120,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   const double check_s =
       CHECK_TIME_S * std::max(1.0, static_cast<double>(problem->units.size()) / 800.0) * machine_slowdown();
   const auto time_before_check_s = [&]() -> std::optional<double> {
-    if (!options_.remaining_time_s) return std::nullopt;
-    const std::optional<double> remaining = options_.remaining_time_s();
+    const std::optional<double> remaining = time_left_s();
     if (!remaining) return std::nullopt;
     return std::max(*remaining * (1.0 - CHECK_TIME_SHARE), *remaining - check_s);
   };

@@ -153,6 +153,10 @@ class IncrementalPlacementPlanner {
   PlanningWorkspace& session() noexcept { return session_; }
   // What the caller gave the run; the global model's first attempt reads it.
   const PlannerOptions& options() const noexcept { return options_; }
+  // The seconds the caller's deadline leaves; empty when the run has none.
+  std::optional<double> time_left_s() const {
+    return options_.remaining_time_s ? options_.remaining_time_s() : std::nullopt;
+  }
   // The run's compiled problem, which its phases on the compiled form share.
   CompiledProblemCache& compiled_problems() noexcept { return compiled_problems_; }
 

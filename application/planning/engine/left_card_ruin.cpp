@@ -44,8 +44,7 @@ bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const Constructi
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
   if (strategy_.identifier != u"quick") return true;
-  if (!options_.remaining_time_s) return false;
-  const std::optional<double> remaining = options_.remaining_time_s();
+  const std::optional<double> remaining = time_left_s();
   return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S * machine_slowdown();
 }
 

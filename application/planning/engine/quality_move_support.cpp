@@ -8,8 +8,7 @@ namespace zorvek::quality_moves {
 
 std::optional<std::chrono::steady_clock::time_point> share_of_time_left(const IncrementalPlacementPlanner& planner,
                                                                         double share) {
-  if (!planner.options().remaining_time_s) return std::nullopt;
-  const std::optional<double> remaining = planner.options().remaining_time_s();
+  const std::optional<double> remaining = planner.time_left_s();
   if (!remaining) return std::nullopt;
   return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                 std::chrono::duration<double>(*remaining * share));

@@ -21,6 +21,14 @@ namespace {
 
 using testing::BatchSchool;
 
+// The exact model, counting how often it is asked.
+GlobalPlacementSolve counted_exact_model(int& solves) {
+  return [&solves](PlanningWorkspace& solved, const GlobalPlacementRequest& request) {
+    ++solves;
+    return solve_global_placement_request(solved, request);
+  };
+}
+
 // Every card of the plan given stands where it stood, and no other card is placed.
 void expect_placements_as_before(const OrderedMap<QString, Placement>& before, const PlanningWorkspace& workspace) {
   ASSERT_EQ(workspace.project().placements.size(), before.size());
@@ -116,11 +124,7 @@ TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
   int solves = 0;
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
                                       {.improve_quality = false,
-                                       .global_solve =
-                                           [&](PlanningWorkspace& solved, const GlobalPlacementRequest& request) {
-                                             ++solves;
-                                             return solve_global_placement_request(solved, request);
-                                           },
+                                       .global_solve = counted_exact_model(solves),
                                        .starting_assignments = testing::placed_records(workspace)});
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
@@ -229,10 +233,7 @@ TEST_F(LeftCardRuinTest, TheDayIsTakenApartBeforeTheExactModelIsAsked) {
   ASSERT_EQ(workspace.project().placements.size(), 33u);
   int solves = 0;
   PlannerOptions options = continued_from(testing::placed_records(workspace));
-  options.global_solve = [&](PlanningWorkspace& solved, const GlobalPlacementRequest& request) {
-    ++solves;
-    return solve_global_placement_request(solved, request);
-  };
+  options.global_solve = counted_exact_model(solves);
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), options);
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
