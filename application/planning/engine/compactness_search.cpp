@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -95,13 +96,9 @@ class CompactnessSearch {
     }
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
-      if (frozen(unit) || problem_.units[u].starts.empty()) continue;
-      if (occupancy_.start_of(unit) >= 0) {
-        movable_.push_back(unit);
-      } else if (limits_.place_unplaced) {
-        movable_.push_back(unit);
-        enter_off_grid(unit);
-      }
+      follow_off_grid(unit);
+      if (!may_move(unit)) continue;
+      if (occupancy_.start_of(unit) >= 0 || limits_.place_unplaced) movable_.push_back(unit);
     }
     for (const QualityContribution& contribution : model_.fixed) tally_.add(contribution, +1);
     for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
@@ -109,6 +106,7 @@ class CompactnessSearch {
     current_ = total();
     result.before = current_;
     result.after = current_;
+    check_bookkeeping();
     if (movable_.empty() || limits_.iteration_limit <= 0) return result;
     build_cell_index();
 
@@ -577,7 +575,7 @@ class CompactnessSearch {
   // move is not possible (the state is then unchanged).
   // Half the time a unit on a flawed day, else any movable one.
   int draw_unit() {
-    if (!off_grid_.empty() && random_.chance(1, 2)) {
+    if (limits_.place_unplaced && !off_grid_.empty() && random_.chance(1, 2)) {
       return off_grid_[static_cast<std::size_t>(random_.below(static_cast<int>(off_grid_.size())))];
     }
     if (!flawed_.empty() && random_.chance(1, 2)) {
@@ -699,17 +697,56 @@ class CompactnessSearch {
     measure_steps(true);
   }
 
-  void enter_off_grid(int unit) {
-    off_grid_at_[static_cast<std::size_t>(unit)] = static_cast<int>(off_grid_.size());
-    off_grid_.push_back(unit);
-  }
-  void leave_off_grid(int unit) {
+  // Not frozen, and with somewhere to go.
+  bool may_move(int unit) const { return !frozen(unit) && !problem_.units[static_cast<std::size_t>(unit)].starts.empty(); }
+
+  // The off-grid list follows the grid: after the unit's place changed, whichever path moved it
+  // (a step of the walk, its undo, a mending's layer) and however often, the unit is in the list
+  // exactly when it may move and stands off the grid. A unit off the grid at the outset that the
+  // walk may not place is in it too: the mending may still place it where it mends a day.
+  void follow_off_grid(int unit) {
     int& at = off_grid_at_[static_cast<std::size_t>(unit)];
+    const bool off = occupancy_.start_of(unit) < 0 && may_move(unit);
+    if (off == (at >= 0)) return;
+    if (off) {
+      at = static_cast<int>(off_grid_.size());
+      off_grid_.push_back(unit);
+      return;
+    }
     const int last = off_grid_.back();
     off_grid_[static_cast<std::size_t>(at)] = last;
     off_grid_at_[static_cast<std::size_t>(last)] = at;
     off_grid_.pop_back();
     at = -1;
+  }
+
+  // With the limits' check on: the off-grid list and the buckets' members against the grid.
+  void check_bookkeeping() const {
+    if (!limits_.check_each_step) return;
+    std::vector<std::vector<int>> members(model_.buckets.size());
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      const int unit = static_cast<int>(u);
+      const int at = off_grid_at_[u];
+      const bool listed = at >= 0 && static_cast<std::size_t>(at) < off_grid_.size() &&
+                          off_grid_[static_cast<std::size_t>(at)] == unit;
+      if (listed != (occupancy_.start_of(unit) < 0 && may_move(unit)) || (at >= 0 && !listed)) {
+        throw std::logic_error("compactness search: the off-grid list does not follow the grid");
+      }
+      if (occupancy_.start_of(unit) < 0) continue;
+      for (const QualityContribution& contribution : contributions(unit, occupancy_.start_of(unit))) {
+        members[static_cast<std::size_t>(contribution.bucket)].push_back(unit);
+      }
+    }
+    if (std::count_if(off_grid_at_.begin(), off_grid_at_.end(), [](int at) { return at >= 0; }) !=
+        static_cast<std::ptrdiff_t>(off_grid_.size())) {
+      throw std::logic_error("compactness search: the off-grid list holds a unit twice");
+    }
+    for (std::size_t b = 0; b < members.size(); ++b) {
+      std::vector<int> kept = members_[b];
+      std::sort(kept.begin(), kept.end());
+      std::sort(members[b].begin(), members[b].end());
+      if (kept != members[b]) throw std::logic_error("compactness search: a bucket's members do not follow the grid");
+    }
   }
 
   // The steps' change of the buckets (reversed: taken back), with delta_ the change of the
@@ -728,8 +765,7 @@ class CompactnessSearch {
       const int entered = reversed ? step.from : step.to;
       contribute(step.unit, left, -1);
       contribute(step.unit, entered, +1);
-      if (left < 0) leave_off_grid(step.unit);
-      if (entered < 0) enter_off_grid(step.unit);
+      follow_off_grid(step.unit);
       delta_[UnplacedTier] += reversed ? 0 : (step.to < 0 ? 1 : 0) - (step.from < 0 ? 1 : 0);
       delta_[DayPenaltyTier] += reversed ? 0 : penalty_at(step.unit, step.to) - penalty_at(step.unit, step.from);
     }
@@ -737,6 +773,7 @@ class CompactnessSearch {
       refresh(bucket);
       delta_ = added(delta_, tally_.cost(bucket));
     }
+    check_bookkeeping();
   }
 
   void touch(int bucket) {

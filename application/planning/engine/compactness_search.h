@@ -116,6 +116,10 @@ struct CompactnessSearchLimits {
   bool place_unplaced = false;
   // Where each unit begins (-1: off the grid); empty: where the problem has it.
   std::vector<int> starts{};
+  // After every step, its undo and every layer of a mending, the search's lists of what is off
+  // the grid and what adds to each bucket are compared with the grid, and a difference throws
+  // std::logic_error. Costs a scan of every unit per step: for tests.
+  bool check_each_step = false;
 };
 
 // Moves the placed units of the problem to make the week more compact, never onto a clash

@@ -1,8 +1,10 @@
 #include "application/planning/engine/compactness_search.h"
+#include "domain/deterministic_random.h"
 #include "tests/application/planning/engine/one_day_problem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace zorvek {
@@ -368,5 +370,104 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
     EXPECT_EQ(result.starts, expected.starts) << expected.name;
   }
 }
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// Teacher T (resource 0) has lesson A alone on day 0, short of a minimum of two; lesson O of
+// T is off the grid and may go to order 1 of day 0. The walk that keeps every unit on the grid
+// does not place O, but its mending may: O is where T's day is mended. The mending once took O
+// for a unit of the off-grid list it never joined and wrote before the list's start.
+TEST(CompactnessSearchTest, TheMendingPlacesAUnitOffTheGridThatTheWalkMayNotPlace) {
+  CompiledPlanningProblem problem = two_day_problem({{{0}, {{0, 0}}}, {{0}, {{0, 1}, {1, 2}}}}, 1);
+  problem.units[1].placed_start = -1;
+  const CompactnessModel model =
+      two_day_model(problem, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2}),
+                    [](int, int day) { return day; });
+  for (const bool place_unplaced : {false, true}) {
+    const CompactnessSearchResult result = compactness_search(
+        problem, model,
+        {.iteration_limit = 1, .mandatory_only = true, .place_unplaced = place_unplaced, .check_each_step = true});
+    EXPECT_EQ(result.before[UnplacedTier], 1) << place_unplaced;
+    EXPECT_EQ(result.after[UnplacedTier], 0) << place_unplaced;
+    EXPECT_EQ(result.after[TeacherMinimumTier], 0) << place_unplaced;
+    EXPECT_EQ(result.starts, (std::vector<int>{0, 0})) << place_unplaced;
+  }
+}
+
+// Random two-day problems of a few teachers and classes under the mandatory day rules, with
+// units off the grid, units that clash where they stand and frozen ones, walked in every mode:
+// after every step, undo and mending layer the search compares its off-grid list and its
+// buckets' members with the grid (a difference throws), and the best state it returns is one
+// the grid can hold.
+TEST(CompactnessSearchTest, TheOffGridListFollowsTheGridThroughRandomWalksWithUndoAndMending) {
+  constexpr int RESOURCES = 6;
+  constexpr int DAYS = 2;
+  // Buckets per resource and day: teachers 0-1 under a daily minimum of two, classes 2-3 under
+  // a gap limit of none, class 4's day, teacher 5's day.
+  std::vector<QualityBucket> buckets;
+  for (int resource = 0; resource < RESOURCES; ++resource) {
+    for (int day = 0; day < DAYS; ++day) {
+      if (resource < 2) {
+        buckets.push_back({.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2});
+      } else if (resource < 4) {
+        buckets.push_back({.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0});
+      } else {
+        buckets.push_back({.kind = resource == 4 ? QualityBucket::Kind::ClassDay : QualityBucket::Kind::TeacherDay});
+      }
+    }
+  }
+  DeterministicRandom random(20261218);
+  for (int trial = 0; trial < 240; ++trial) {
+    std::vector<Lesson> lessons(static_cast<std::size_t>(6 + random.below(10)));
+    for (Lesson& lesson : lessons) {
+      const int resource_count = 1 + random.below(3);
+      while (static_cast<int>(lesson.resources.size()) < resource_count) {
+        const int resource = random.below(RESOURCES);
+        if (std::find(lesson.resources.begin(), lesson.resources.end(), resource) == lesson.resources.end()) {
+          lesson.resources.push_back(resource);
+        }
+      }
+      const int start_count = 1 + random.below(5);
+      while (static_cast<int>(lesson.starts.size()) < start_count) {
+        const std::pair<int, int> cell{random.below(DAYS), random.below(ROWS)};
+        if (std::find(lesson.starts.begin(), lesson.starts.end(), cell) == lesson.starts.end()) {
+          lesson.starts.push_back(cell);
+        }
+      }
+    }
+    CompiledPlanningProblem problem = two_day_problem(lessons, RESOURCES);
+    std::vector<char> frozen(problem.units.size(), 0);
+    for (std::size_t u = 0; u < problem.units.size(); ++u) {
+      CompiledUnit& unit = problem.units[u];
+      unit.placed_start = random.chance(1, 3) ? -1 : random.below(static_cast<int>(unit.starts.size()));
+      frozen[u] = random.chance(1, 10) ? 1 : 0;
+    }
+    const CompactnessModel model =
+        two_day_model(problem, buckets, [](int resource, int day) { return resource * DAYS + day; });
+    const bool mandatory_only = trial % 4 >= 2;
+    const bool place_unplaced = trial % 2 == 1;
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ", mandatory only " << mandatory_only
+                                    << ", placing " << place_unplaced);
+    CompactnessSearchResult result;
+    ASSERT_NO_THROW(result = compactness_search(problem, model,
+                                                {.iteration_limit = 3000,
+                                                 .frozen = frozen,
+                                                 .seed = static_cast<std::uint64_t>(trial + 1),
+                                                 .mandatory_only = mandatory_only,
+                                                 .place_unplaced = place_unplaced,
+                                                 .check_each_step = true}));
+    EXPECT_FALSE(result.before < result.after);
+    int unplaced = 0;
+    for (std::size_t u = 0; u < problem.units.size(); ++u) {
+      unplaced += result.starts[u] < 0;
+      if (frozen[u] != 0) EXPECT_EQ(result.starts[u], problem.units[u].placed_start) << "unit " << u;
+    }
+    EXPECT_EQ(result.after[UnplacedTier], unplaced);
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
