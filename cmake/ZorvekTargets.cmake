@@ -12,6 +12,53 @@ function(zorvek_warnings target)
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
+# Precompiled headers. Nine tenths of what a compile step of this project parses are the
+# standard library's and Qt's headers (and, in the tests, GoogleTest's): they are compiled once
+# into a header that every library and benchmark reuses, and once more with GoogleTest for the
+# test suites. GCC takes one precompiled header for targets whose macros differ as long as the
+# header does not read them (the log category, which Qt modules a target links); the flags it
+# does compare (position-independent code, the language standard) are the same for every
+# target. The headers are only added to what a file reads: each file still includes what it
+# uses, and a build with ZORVEK_PRECOMPILED_HEADERS=OFF proves it.
+option(ZORVEK_PRECOMPILED_HEADERS "Compile the common standard library and Qt headers once" ON)
+set(ZORVEK_CORE_PRECOMPILED_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
+  <optional> <set> <stdexcept> <string> <string_view> <tuple> <unordered_map> <unordered_set>
+  <utility> <variant> <vector>
+  <QByteArray> <QDate> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
+  <QJsonValue> <QList> <QObject> <QSet> <QString> <QStringList> <QStringView> <QVariant>)
+set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+
+# zorvek_define_precompiled_headers(<name> HEADERS <headers>... LINKS <targets>...)
+# The target that compiles the headers once, with the links that give them their include
+# folders and macros; others reuse it through zorvek_use_precompiled_headers.
+function(zorvek_define_precompiled_headers name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  if(NOT ZORVEK_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(anchor "${PROJECT_BINARY_DIR}/generated/${name}.cpp")
+  file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The anchor of the precompiled headers ${name}.\n")
+  add_library(${name} OBJECT "${anchor}")
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  zorvek_warnings(${name})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# Test suites and benchmarks keep line tables and function names (a failure's stack still
+# reads file and line) but not the description of every local variable: that part of the debug
+# information took a third of their compile time and most of their size. The libraries they
+# test keep the full debug information of the build type.
+function(zorvek_program_debug_information target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+endfunction()
+
+function(zorvek_use_precompiled_headers target holder)
+  if(ZORVEK_PRECOMPILED_HEADERS AND TARGET ${holder})
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  endif()
+endfunction()
+
 # zorvek_folder_sources(<out-var> <extensions>...)
 # The files with the given extensions below the calling folder, without the sub-folders that
 # hold a CMakeLists.txt: such a sub-folder is a target of its own and builds its own files.
@@ -59,7 +106,11 @@ function(zorvek_add_library name)
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     return()
   endif()
-  add_library(${name} STATIC ${sources} ${headers})
+  if(ZORVEK_SHARED_LIBS)
+    add_library(${name} SHARED ${sources} ${headers})
+  else()
+    add_library(${name} STATIC ${sources} ${headers})
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
@@ -72,6 +123,7 @@ function(zorvek_add_library name)
     target_compile_definitions(${name} PRIVATE "ZORVEK_LOG_CATEGORY=\"${ARG_LOG_CATEGORY}\"")
   endif()
   zorvek_warnings(${name})
+  zorvek_use_precompiled_headers(${name} precompiled_core_headers)
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
@@ -94,6 +146,8 @@ function(zorvek_add_test_suite name)
   target_link_libraries(${name} PRIVATE zorvek_test_support)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
+  zorvek_program_debug_information(${name})
+  zorvek_use_precompiled_headers(${name} precompiled_test_headers)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -107,4 +161,6 @@ function(zorvek_add_benchmark name source)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
+  zorvek_program_debug_information(${name})
+  zorvek_use_precompiled_headers(${name} precompiled_bench_headers)
 endfunction()

@@ -7,7 +7,7 @@ REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CACHE_DIR="${ZORVEK_CACHE_DIR:-$HOME/.cache/zorvek}"
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git unzip ca-certificates
+  build-essential cmake ninja-build ccache mold pkg-config git unzip ca-certificates
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6svg6 libqt6pdf6
   qt6-translations-l10n
   libgl-dev libxkbcommon-dev
