@@ -524,7 +524,9 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
     return stage.result.status == RegenerationStatus::Cancelled;
   };
   const DepthStaging<RegenerationStage> staging{
-      .run_once = [&](const SearchBudget& budget) { return RegenerationRun(snapshot, options, budget).run(); },
+      .run_once = [&](const SearchBudget& budget, bool /*deeper_follows*/) {
+        return RegenerationRun(snapshot, options, budget).run();
+      },
       // Before any search the answer is the same at every depth.
       .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
       .cancelled = was_cancelled,
