@@ -415,8 +415,9 @@ class PlacementRun {
       if (!remaining) return std::nullopt;
       return std::max(0.0, *remaining - reserve_s);
     };
-    // A stage that a deeper one follows hands its plan over once it stops placing more; the
-    // deeper stage goes on from it with stronger means instead of waiting for this one's clock.
+    // A stage that a deeper one follows hands its plan over once it stops placing more before it
+    // has a complete plan; the deeper stage goes on from it with stronger means instead of
+    // waiting for this one's clock.
     if (deeper_follows_ && budget().hard_time_limit_s) {
       control_.watch_for_stall(STALL_WINDOW_SHARE * *budget().hard_time_limit_s);
     }

@@ -39,7 +39,7 @@ class SearchControl {
 
   double elapsed_s() const;
   double elapsed_ms() const { return elapsed_s() * 1000.0; }
-  // Starts the soft clock; only the first call counts.
+  // Starts the soft clock and ends the stall watch; only the first call counts.
   void start_timed_phase();
   double timed_elapsed_s() const;
   bool soft_deadline_reached() const;
@@ -50,7 +50,9 @@ class SearchControl {
   std::optional<double> remaining_s() const;
   // A stage that a deeper stage follows hands over once its planner has gone the window
   // without placing more than at its report before: the deeper stage goes on from the plan at
-  // once instead of after this stage's clock. The window starts now.
+  // once instead of after this stage's clock. The window starts now, and the watch ends with
+  // the timed phase: a complete plan is improved on the stage's own clock, since the deeper
+  // stage would only start its improvement again from a less improved plan.
   void watch_for_stall(double window_s);
   // The planner's count of cards placed, as its progress reports it: a rise restarts the window.
   void note_placed(int placed);

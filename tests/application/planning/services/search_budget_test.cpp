@@ -218,6 +218,9 @@ TEST_F(SearchControlTest, AWatchedStageStallsOnceItsPlacedCountHasNotRisenForThe
   EXPECT_FALSE(control.search_should_stop());
   now = 106.0;
   EXPECT_TRUE(control.search_should_stop());
+  control.start_timed_phase();  // a complete plan: improved on the stage's own clock
+  EXPECT_FALSE(control.stalled());
+  EXPECT_FALSE(control.search_should_stop());
 }
 
 TEST_F(SearchControlTest, ZeroAndMissingLimitsAndABackwardClock) {
