@@ -5,10 +5,10 @@
 // complete plan (when the run reaches its quality phase) and of the whole run, the run's own
 // resident peak, and the class gaps, teacher gaps and mandatory findings of the result beside
 // the planted timetable's; after each run the time of each stage the run reported, the cards
-// that each depth of a staged run had placed when it ended, and the reasons the run gives for
-// the cards it left out. The "plain" 760 variant has none of the real school's structure
-// (no grade blocks, splits, closed hours, gap limit or load limits): the old benchmark's kind
-// of school, for comparison.
+// that each depth of a staged run had placed when it ended with its teacher and class gaps, and
+// the reasons the run gives for the cards it left out. The "plain" 760 variant has none of the
+// real school's structure (no grade blocks, splits, closed hours, gap limit or load limits):
+// the old benchmark's kind of school, for comparison.
 // Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
 // and within 30 s on 1,400; quick at least 95 %; thorough never below normal; teacher gaps no
 // worse than planted; peak memory under 1 GB at every depth.
@@ -172,11 +172,17 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
                    .depth_ended =
                        [&](const SearchBudget& depth, const FeasibilityResult& ending) {
                          stages.end_depth(depth.strategy);
-                         char line[160];
-                         std::snprintf(line, sizeof line, "%s depth %-7s placed %d/%d at %.2f s", name.c_str(),
-                                       qPrintable(depth.strategy), ending.breakdown.planned_now,
-                                       ending.breakdown.eligible_total,
-                                       std::chrono::duration<double>(Clock::now() - started).count());
+                         const double at_s = std::chrono::duration<double>(Clock::now() - started).count();
+                         // The quality each depth hands on: a deeper depth never ends worse.
+                         std::optional<Judged> judged;
+                         if (ending.witness_plan) judged = judge(batch_plan_candidate(school.cleared, *ending.witness_plan));
+                         char line[200];
+                         std::snprintf(line, sizeof line,
+                                       "%s depth %-7s placed %d/%d at %.2f s  teacher_gaps %d  class_gaps %d",
+                                       name.c_str(), qPrintable(depth.strategy), ending.breakdown.planned_now,
+                                       ending.breakdown.eligible_total, at_s,
+                                       judged ? judged->quality.teacher_gap_period_count : -1,
+                                       judged ? judged->quality.class_gap_period_count : -1);
                          depth_endings.emplace_back(line);
                        }});
     total_s = std::chrono::duration<double>(Clock::now() - started).count();

@@ -141,8 +141,8 @@ void IncrementalPlacementPlanner::run_frontier_phase(ConstructionRunContext& con
 
 // The cards the construction had no time for wait for the repair like those it could not place.
 void IncrementalPlacementPlanner::defer_unreached_cards(ConstructionRunContext& context) {
-  if (!construction_end_) return;
-  construction_end_.reset();
+  if (!construction_ends_with_s_) return;
+  construction_ends_with_s_.reset();
   for (const QString& id : context.schedulable_ids) {
     if (!context.state.completed.contains(id) && !context.deferred_by_profile.contains(id)) {
       context.deferred_by_profile.add(context.profile_of.value(id), id);

@@ -2,8 +2,6 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "domain/sorted_texts.h"
 
-#include <chrono>
-
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
@@ -26,14 +24,12 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   context.state.total = static_cast<int>(context.requested.size());
   sort_out_unplannable(context);
   index_schedulable(context);
-  // On a loaded machine the share shrinks as much as the machine has slowed the planner: the
-  // previews slow down as much as the chains, but the chains, the walk and the check after
-  // them need their time whatever the construction placed.
-  if (strategy_.identifier == u"quick" && options_.remaining_time_s) {
-    if (const std::optional<double> remaining = options_.remaining_time_s()) {
-      construction_end_ = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
-                              *remaining * QUICK_CONSTRUCTION_TIME_SHARE / machine_slowdown()));
+  // The share is read on the caller's clock and is the same share on any machine: the previews
+  // and the chains slow down alike under load, so a loaded machine's construction places fewer
+  // cards and the chains keep their share of the time to place the rest.
+  if (strategy_.identifier == u"quick") {
+    if (const std::optional<double> remaining = time_left_s()) {
+      construction_ends_with_s_ = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
   }
   context.continued = !options_.starting_assignments.empty();

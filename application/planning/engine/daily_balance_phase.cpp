@@ -62,11 +62,10 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   if (movable.size() < GLOBAL_FRONTIER_MIN_SIZE) return;
   // The model of a large plan is not even presolved within the attempt of a normal run, nor
   // within a thorough run's repair limit (on 760 and on 1,400 lessons nothing came back in
-  // it, and on 1,400 the model took the run past a gigabyte), so only a run that gives the
-  // large global construction its time asks it; the others leave that time to the quality
-  // passes.
-  const bool large = movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (large && !planner_.options().large_global_construction) return;
+  // it, and on 1,400 the model took the run past a gigabyte); given the very thorough run's
+  // minutes it searched the complete plan's whole timetable again for about 200 s and ended no
+  // better than a thorough run. A complete large plan leaves that time to the quality passes.
+  if (movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT) return;
   std::sort(movable.begin(), movable.end(), code_point_less);
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
@@ -77,7 +76,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const QString& id : movable) without.erase(id);
   planner_.session().restore_placements(without);
 
-  double attempt_limit = large ? planner_.options().global_construction_time_limit_s : GLOBAL_BALANCE_ATTEMPT_S;
+  double attempt_limit = GLOBAL_BALANCE_ATTEMPT_S;
   // The model stops with the run: what it has not finished by the deadline it gives back.
   if (planner_.options().remaining_time_s) {
     if (const std::optional<double> remaining = planner_.options().remaining_time_s())
@@ -91,7 +90,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
       .lesson_ids = movable,
       .is_cancelled = [this] { return planner_.stop_signalled(); },
       .progress = planner_.options().progress,
-      .candidate_limit = large ? GLOBAL_DEFAULT_CANDIDATE_LIMIT : global_candidate_limit(planner_.strategy()),
+      .candidate_limit = global_candidate_limit(planner_.strategy()),
       .preferred_placements = std::move(preferred),
       .construction_time_limit_s = attempt_limit,
       .allow_partial = false,

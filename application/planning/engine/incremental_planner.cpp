@@ -68,7 +68,10 @@ void IncrementalPlacementPlanner::report(int done, int total, const QString& sta
 
 bool IncrementalPlacementPlanner::stop_requested() {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
-  if (construction_end_ && std::chrono::steady_clock::now() >= *construction_end_) return true;
+  if (construction_ends_with_s_) {
+    const std::optional<double> left = time_left_s();
+    if (left && *left <= *construction_ends_with_s_) return true;
+  }
   if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) {
     state_exhausted = true;
     return true;

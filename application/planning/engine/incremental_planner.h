@@ -408,9 +408,9 @@ class IncrementalPlacementPlanner {
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;
   CompiledProblemCache compiled_problems_{};
-  // While the construction phases run at quick: the moment they give the rest of the run to
-  // the repair that places what they left.
-  std::optional<std::chrono::steady_clock::time_point> construction_end_{};
+  // While the construction phases run at quick: the time left by the caller's clock at which
+  // they give the rest of the run to the repair that places what they left.
+  std::optional<double> construction_ends_with_s_{};
 };
 
 }  // namespace zorvek

@@ -101,6 +101,10 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
       // Only the first round began with a plan that no check has seen.
       if (round == 0) check_first_plan(frontier, state, context.deferred_by_profile);
       if (context.placed_count() < static_cast<int>(mended.state.assignments.size())) restore(mended);
+      // The first round's count was no checked plan's: what the check took back of a plan the
+      // construction placed whole goes to the next rounds' chains and days taken apart, as the
+      // cards do that the construction leaves out.
+      if (round == 0) continue;
     }
     if (few_cards_left_to_ruin_around(context)) continue;
     break;

@@ -14,8 +14,9 @@ namespace zorvek {
 // services stage their runs alike and differ only in these.
 template <typename Ending>
 struct DepthStaging {
-  // One run at the budget, without a shallower stage before it.
-  std::function<Ending(const SearchBudget&)> run_once;
+  // One run at the budget, without a shallower stage before it; `deeper_follows` when a deeper
+  // stage goes on after it, so that the run may hand over once it stalls.
+  std::function<Ending(const SearchBudget&, bool deeper_follows)> run_once;
   // An ending that a deeper stage could not change: cancelled, or decided before any search.
   std::function<bool(const Ending&)> settled;
   std::function<bool(const Ending&)> cancelled;
@@ -31,24 +32,38 @@ struct DepthStaging {
 // A run at the budget's depth: the whole run of the next shallower preset first (itself
 // staged so), within that preset's own limits, then a run of its own in the time left, and
 // the better ending of the two; so a deeper run never ends worse than a shallower one,
-// whatever its own search meets. A budget without a shallower stage runs once.
+// whatever its own search meets. Every stage but the last is told that a deeper one follows.
+// A budget without a shallower stage runs once.
 template <typename Ending>
 Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging);
 
 namespace depth_staging_detail {
 
 template <typename Ending>
-Ending staged_ending(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging) {
+Ending depth_ending(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging,
+                    bool deeper_follows);
+
+template <typename Ending>
+Ending staged_ending(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging,
+                     bool deeper_follows) {
   const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
-  if (!shallower) return staging.run_once(budget);
+  if (!shallower) return staging.run_once(budget, deeper_follows);
   const double started = clock();
-  Ending first = run_in_depth_stages(*shallower, clock, staging);
+  Ending first = depth_ending(*shallower, clock, staging, /*deeper_follows=*/true);
   if (staging.settled(first)) return first;
-  Ending second = staging.run_once(budget_after_stage(budget, clock() - started));
+  Ending second = staging.run_once(budget_after_stage(budget, clock() - started), deeper_follows);
   if (staging.cancelled(second)) return second;
   Ending kept = staging.ends_better(second, first) ? std::move(second) : std::move(first);
   staging.set_elapsed_ms(kept, (clock() - started) * 1000.0);
   return kept;
+}
+
+template <typename Ending>
+Ending depth_ending(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging,
+                    bool deeper_follows) {
+  Ending ending = staged_ending(budget, clock, staging, deeper_follows);
+  if (staging.depth_ended) staging.depth_ended(budget, ending);
+  return ending;
 }
 
 }  // namespace depth_staging_detail
@@ -56,9 +71,7 @@ Ending staged_ending(const SearchBudget& budget, const PlanningClock& clock, con
 template <typename Ending>
 Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock,
                            const DepthStaging<Ending>& staging) {
-  Ending ending = depth_staging_detail::staged_ending(budget, clock, staging);
-  if (staging.depth_ended) staging.depth_ended(budget, ending);
-  return ending;
+  return depth_staging_detail::depth_ending(budget, clock, staging, /*deeper_follows=*/false);
 }
 
 }  // namespace zorvek

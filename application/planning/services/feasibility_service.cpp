@@ -127,6 +127,11 @@ void reword_as_search_limit(BatchPlacementSkip& skip) {
   skip.guidance = u"Próbáld meg a Normál vagy Alapos tervezési módot."_s;
 }
 
+// The share of a stage's hard limit that it may go without placing more cards before it hands
+// over to the deeper stage after it: a quick stage's construction places cards every moment,
+// and its chains place what the check took back within a second or two when they can.
+constexpr double STALL_WINDOW_SHARE = 0.15;
+
 // A twentieth of the hard limit, at most five seconds.
 double finalization_reserve_s(const SearchBudget& budget) {
   return budget.hard_time_limit_s ? std::min(5.0, *budget.hard_time_limit_s / 20.0) : 0.0;
@@ -201,10 +206,12 @@ struct StageGroundwork {
 // leaves its part in the run or returns the run's result.
 class PlacementRun {
  public:
-  PlacementRun(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options, StageGroundwork& groundwork)
+  PlacementRun(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options, StageGroundwork& groundwork,
+               bool deeper_follows)
       : snapshot_(snapshot),
         options_(options),
         groundwork_(groundwork),
+        deeper_follows_(deeper_follows),
         control_(options.budget, options.cancel_event, options.clock, /*timing_active_immediately=*/false) {}
 
   FeasibilityResult run() {
@@ -408,6 +415,12 @@ class PlacementRun {
       if (!remaining) return std::nullopt;
       return std::max(0.0, *remaining - reserve_s);
     };
+    // A stage that a deeper one follows hands its plan over once it stops placing more before it
+    // has a complete plan; the deeper stage goes on from it with stronger means instead of
+    // waiting for this one's clock.
+    if (deeper_follows_ && budget().hard_time_limit_s) {
+      control_.watch_for_stall(STALL_WINDOW_SHARE * *budget().hard_time_limit_s);
+    }
     PlannerOptions planner_options{
         .should_stop =
             [this, search_remaining_s] {
@@ -416,7 +429,11 @@ class PlacementRun {
             },
         .is_cancelled = [event = options_.cancel_event] { return event.is_set(); },
         .remaining_time_s = search_remaining_s,
-        .progress = options_.progress,
+        .progress =
+            [this](int done, int total, const QString& stage) {
+              control_.note_placed(done);
+              if (options_.progress) options_.progress(done, total, stage);
+            },
         .max_explored_targets = budget().state_limit,
         .improve_quality = true,
         .begin_quality_phase =
@@ -641,6 +658,7 @@ class PlacementRun {
   const PlanningSnapshot& snapshot_;
   const FeasibilityRunOptions& options_;
   StageGroundwork& groundwork_;
+  const bool deeper_follows_;  // a deeper stage goes on from this one's plan
   SearchControl control_;
   QStringList unplaced_{};  // the cards to place
   QSet<QString> unplaced_set_{};
@@ -681,10 +699,10 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   StageGroundwork groundwork;
   const DepthStaging<FeasibilityResult> staging{
       .run_once =
-          [&](const SearchBudget& budget) {
+          [&](const SearchBudget& budget, bool deeper_follows) {
             FeasibilityRunOptions stage = staged;
             stage.budget = budget;
-            return PlacementRun(snapshot, stage, groundwork).run();
+            return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },

@@ -110,6 +110,31 @@ bool placement_differs(const OrderedMap<QString, Placement>& before, const Order
   return !(*old_placement == *new_placement);
 }
 
+// The cards that had a place before and moved or lost it. The change budget bounds how much of
+// the existing timetable a proposal disturbs; a card that had no place disturbs nothing when
+// it gets one, so a run over a timetable with little or nothing placed is not refused for
+// placing it.
+QStringList disturbed_placement_ids(const OrderedMap<QString, Placement>& before,
+                                    const OrderedMap<QString, Placement>& after) {
+  QStringList disturbed;
+  for (const QString& id : changed_placement_ids(before, after)) {
+    if (before.contains(id)) disturbed.push_back(id);
+  }
+  return disturbed;
+}
+
+// Why a judged proposal may not be offered, in the order the reasons are told; none when it
+// may.
+enum class ProposalFault {
+  None,
+  BreaksRule,
+  LosesPlacedCard,
+  MovesFixedCard,
+  OverChangeBudget,
+  RanksWorse,
+  NoCheckedPart,  // the checked part of an invalid proposal is the start itself
+};
+
 }  // namespace
 
 RegenerationResult PartialRegenerationService::cancelled(const PlanningSnapshot& snapshot,
@@ -315,6 +340,7 @@ class RegenerationRun {
       judge(proposal_from(working_->placements(), before_, scope_.movable_card_ids));
       // Back where it started is no proposal.
       partial_ = !changed_placement_ids(before_, after_).isEmpty();
+      if (!partial_) fault_ = ProposalFault::NoCheckedPart;
       valid_ = valid_ && partial_;
     }
     return std::nullopt;
@@ -332,13 +358,50 @@ class RegenerationRun {
                      [&](const QString& id) { return placement_differs(before_, after_, id); }) &&
         std::none_of(scope_.outside_fixed_card_ids.begin(), scope_.outside_fixed_card_ids.end(),
                      [&](const QString& id) { return placement_differs(before_, after_, id); });
-    valid_ = proposal_.check.errors.empty() && keeps_placed && after_.size() >= before_.size() && keeps_fixed &&
-             frame_->distinct_unit_count(changed_placement_ids(before_, after_)) <= settings_.change_budget &&
-             !(proposed_key_ > baseline_key_) &&
-             // The session applies a change set only when its own quality key does not grow, so a
-             // proposal that it would refuse is no proposal.
-             !(change_set_quality_key(baseline_.check, baseline_.quality) <
-               change_set_quality_key(proposal_.check, proposal_.quality));
+    disturbed_units_ = frame_->distinct_unit_count(disturbed_placement_ids(before_, after_));
+    if (!proposal_.check.errors.empty()) {
+      fault_ = ProposalFault::BreaksRule;
+    } else if (!keeps_placed || after_.size() < before_.size()) {
+      fault_ = ProposalFault::LosesPlacedCard;
+    } else if (!keeps_fixed) {
+      fault_ = ProposalFault::MovesFixedCard;
+    } else if (disturbed_units_ > settings_.change_budget) {
+      fault_ = ProposalFault::OverChangeBudget;
+    } else if (proposed_key_ > baseline_key_ ||
+               // The session applies a change set only when its own quality key does not grow, so
+               // a proposal that it would refuse is no proposal.
+               change_set_quality_key(baseline_.check, baseline_.quality) <
+                   change_set_quality_key(proposal_.check, proposal_.quality)) {
+      fault_ = ProposalFault::RanksWorse;
+    } else {
+      fault_ = ProposalFault::None;
+    }
+    valid_ = fault_ == ProposalFault::None;
+  }
+
+  // Why the run ends without a plan, told by what kept its last proposal out.
+  QString refusal_message() const {
+    switch (fault_) {
+      case ProposalFault::OverChangeBudget:
+        return u"A terv %1 már elhelyezett óracsoportot mozdítana el, többet a változtatási keretnél (%2); a projekt "
+               u"változatlan. Emeld a változtatási keretet, vagy válassz kisebb kört."_s.arg(disturbed_units_)
+                   .arg(settings_.change_budget);
+      case ProposalFault::RanksWorse:
+        return u"A keresés terve rosszabb lett volna a kiinduló órarendnél; a projekt változatlan."_s;
+      case ProposalFault::NoCheckedPart:
+        if (before_.empty()) {
+          return u"Az időkeretben egyetlen órát sem sikerült szabályosan elhelyezni; a projekt változatlan. Próbáld "
+                 u"meg a Normál vagy Alapos tervezési módot."_s;
+        }
+        break;
+      case ProposalFault::None:
+      case ProposalFault::BreaksRule:
+      case ProposalFault::LosesPlacedCard:
+      case ProposalFault::MovesFixedCard:
+        break;
+    }
+    return u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan visszahelyezni; a projekt "
+           u"változatlan."_s;
   }
 
   // The result of a judged proposal: refused, no better than the start, or a change set.
@@ -354,9 +417,7 @@ class RegenerationRun {
     if (!valid_ || (!complete() && !(proposed_key_ < baseline_key_))) keep_start_when_offerable();
     if (!valid_) {
       const bool bounded = outcome_.timed_out || outcome_.state_exhausted || control_.timed_out();
-      return without_plan(bounded ? RegenerationStatus::NotProven : RegenerationStatus::NoPlan,
-                          u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan "
-                          u"visszahelyezni; a projekt változatlan."_s);
+      return without_plan(bounded ? RegenerationStatus::NotProven : RegenerationStatus::NoPlan, refusal_message());
     }
 
     if (!complete() && !(proposed_key_ < baseline_key_)) {
@@ -387,6 +448,7 @@ class RegenerationRun {
     proposal_ = baseline_;
     proposed_key_ = baseline_key_;
     valid_ = true;
+    fault_ = ProposalFault::None;
     partial_ = false;
     advice_.clear();
   }
@@ -438,6 +500,8 @@ class RegenerationRun {
   JudgedTimetable proposal_{};
   OptimizationObjectiveKey proposed_key_{};
   bool valid_ = false;
+  ProposalFault fault_ = ProposalFault::None;
+  int disturbed_units_ = 0;  // of the last judged proposal
   bool partial_ = false;
   std::vector<AdvisorSuggestion> advice_{};
 };
@@ -460,7 +524,9 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
     return stage.result.status == RegenerationStatus::Cancelled;
   };
   const DepthStaging<RegenerationStage> staging{
-      .run_once = [&](const SearchBudget& budget) { return RegenerationRun(snapshot, options, budget).run(); },
+      .run_once = [&](const SearchBudget& budget, bool /*deeper_follows*/) {
+        return RegenerationRun(snapshot, options, budget).run();
+      },
       // Before any search the answer is the same at every depth.
       .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
       .cancelled = was_cancelled,

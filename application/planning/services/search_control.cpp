@@ -22,7 +22,9 @@ SearchControl::SearchControl(SearchBudget budget, CancellationEvent cancel_event
 double SearchControl::elapsed_s() const { return std::max(0.0, clock_() - started_); }
 
 void SearchControl::start_timed_phase() {
-  if (!timed_phase_started_) timed_phase_started_ = clock_();
+  if (timed_phase_started_) return;
+  timed_phase_started_ = clock_();
+  stall_window_s_.reset();
 }
 
 double SearchControl::timed_elapsed_s() const {
@@ -49,14 +51,28 @@ std::optional<double> SearchControl::remaining_s() const {
   return remaining;
 }
 
+void SearchControl::watch_for_stall(double window_s) {
+  stall_window_s_ = window_s;
+  last_rise_ = clock_();
+  last_placed_ = 0;
+}
+
+void SearchControl::note_placed(int placed) {
+  if (!stall_window_s_) return;
+  if (placed > last_placed_) last_rise_ = clock_();
+  last_placed_ = placed;
+}
+
+bool SearchControl::stalled() const { return stall_window_s_ && clock_() - last_rise_ >= *stall_window_s_; }
+
 bool SearchControl::search_should_stop() const {
-  return cancel_event_.is_set() || hard_deadline_reached() || soft_deadline_reached();
+  return cancel_event_.is_set() || hard_deadline_reached() || soft_deadline_reached() || stalled();
 }
 
 bool SearchControl::finalization_should_abort() const { return cancel_event_.is_set() || hard_deadline_reached(); }
 
 bool SearchControl::timed_out() const {
-  return !cancel_event_.is_set() && (hard_deadline_reached() || soft_deadline_reached());
+  return !cancel_event_.is_set() && (hard_deadline_reached() || soft_deadline_reached() || stalled());
 }
 
 }  // namespace zorvek

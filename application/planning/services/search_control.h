@@ -39,7 +39,7 @@ class SearchControl {
 
   double elapsed_s() const;
   double elapsed_ms() const { return elapsed_s() * 1000.0; }
-  // Starts the soft clock; only the first call counts.
+  // Starts the soft clock and ends the stall watch; only the first call counts.
   void start_timed_phase();
   double timed_elapsed_s() const;
   bool soft_deadline_reached() const;
@@ -48,11 +48,20 @@ class SearchControl {
   // once its clock has started; none when neither runs. A phase that must leave time to the
   // phases after it reads its share from this.
   std::optional<double> remaining_s() const;
-  // The engine's stop callback: cancelled, or either deadline reached.
+  // A stage that a deeper stage follows hands over once its planner has gone the window
+  // without placing more than at its report before: the deeper stage goes on from the plan at
+  // once instead of after this stage's clock. The window starts now, and the watch ends with
+  // the timed phase: a complete plan is improved on the stage's own clock, since the deeper
+  // stage would only start its improvement again from a less improved plan.
+  void watch_for_stall(double window_s);
+  // The planner's count of cards placed, as its progress reports it: a rise restarts the window.
+  void note_placed(int placed);
+  bool stalled() const;
+  // The engine's stop callback: cancelled, either deadline reached, or stalled.
   bool search_should_stop() const;
   // Whether the preparation around the search gives up: cancelled or past the hard limit.
   bool finalization_should_abort() const;
-  // A deadline ended the search while nobody cancelled it.
+  // A deadline or a stall ended the search while nobody cancelled it.
   bool timed_out() const;
 
  private:
@@ -61,6 +70,9 @@ class SearchControl {
   PlanningClock clock_;
   double started_ = 0.0;
   std::optional<double> timed_phase_started_{};
+  std::optional<double> stall_window_s_{};
+  double last_rise_ = 0.0;  // when the placed count last rose
+  int last_placed_ = 0;
 };
 
 }  // namespace zorvek

@@ -262,3 +262,36 @@ TEST_F(LeftCardRuinTest, ADayTakenApartThatPlacesNoMoreLeavesThePlanAsItWas) {
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// A quick run's construction gives way to the chains once the caller's clock has spent its
+// share of the time, whatever the machine's load: here the clock loses half a second at each
+// reading, so the construction ends after a few readings with cards still to place, which the
+// repairs after it then place.
+TEST(QuickConstructionShareTest, TheConstructionEndsByTheCallersClockAndTheRepairsPlaceTheRest) {
+  testing::BatchSchool school;
+  QStringList ids;
+  for (int index = 0; index < 12; ++index) {
+    const QString id = QStringLiteral("c%1").arg(index);
+    school.add_card(id, {.teacher = index % 2 ? "t1" : "t2", .subject = index % 3 ? "math" : "art"});
+    ids.push_back(id);
+  }
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  double left_s = 10.0;
+  int most_constructed = 0;
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.remaining_time_s = [&] { return std::optional<double>(left_s = std::max(0.0, left_s - 0.5)); },
+       .progress =
+           [&](int done, int, const QString& stage) {
+             if (stage == u"Az órák helyének összeállítása") most_constructed = std::max(most_constructed, done);
+           }});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+  EXPECT_LT(most_constructed, 12) << "the construction had only its share of the caller's clock";
+  EXPECT_EQ(outcome.completed_cards, 12);
+}
+
+}  // namespace
+}  // namespace zorvek

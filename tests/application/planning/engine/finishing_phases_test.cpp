@@ -506,10 +506,11 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
   EXPECT_TRUE(unused.requests.empty());
 }
 
-// A complete plan of more movable cards than a large frontier: a normal run and a deep run
-// without the large global construction's time leave it to the quality passes without asking
-// the global model; a run with that time asks it once, with that time as its limit.
-TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModelToBalanceALargeCompletePlan) {
+// A complete plan of more movable cards than a large frontier is left to the quality passes
+// without asking the global model at every depth, also by a very thorough run that has the
+// large global construction's time: the model's search of the whole timetable again could not
+// improve a complete plan within it.
+TEST_F(FinishingRunTest, NoRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
   const int classes = LARGE_GLOBAL_FRONTIER_LIMIT / 30 + 1;  // each with a full week of thirty lessons
   for (int index = 0; index < classes; ++index) {
     const QString class_id = QStringLiteral("c%1").arg(index);
@@ -525,11 +526,10 @@ TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModel
   struct Case {
     PlannerStrategy strategy;
     bool large_construction;
-    std::size_t asked;
   };
-  for (const auto& [strategy, large_construction, asked] :
-       {Case{PlannerStrategy::normal(), false, 0u}, Case{PlannerStrategy::deep(), false, 0u},
-        Case{PlannerStrategy::very_deep(), true, 1u}}) {
+  for (const auto& [strategy, large_construction] :
+       {Case{PlannerStrategy::normal(), false}, Case{PlannerStrategy::deep(), false},
+        Case{PlannerStrategy::very_deep(), true}}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     std::vector<PlannedAssignment> records = testing::placed_records(detached);
     const OrderedMap<QString, Placement> entry = detached.placements();
@@ -541,10 +541,7 @@ TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModel
          .large_global_construction = large_construction,
          .global_construction_time_limit_s = 150.0});
     DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
-    ASSERT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
-    if (asked > 0) {
-      EXPECT_EQ(model.requests[0].construction_time_limit_s, 150.0);
-    }
+    EXPECT_TRUE(model.requests.empty()) << strategy.identifier.toStdString();
     EXPECT_EQ(detached.project().placements, entry) << strategy.identifier.toStdString();
   }
 }

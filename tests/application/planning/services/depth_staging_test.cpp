@@ -87,11 +87,13 @@ TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeeps
     QStringList runs;
     std::vector<double> hard_limits_s;
     QStringList depth_endings;
+    QStringList last_stages;  // the stages told that no deeper one follows
     const DepthStaging<Ending> staging{
         .run_once =
-            [&](const SearchBudget& budget) {
+            [&](const SearchBudget& budget, bool deeper_follows) {
               now_s += 1.0;
               runs.push_back(budget.strategy);
+              if (!deeper_follows) last_stages.push_back(budget.strategy);
               hard_limits_s.push_back(budget.hard_time_limit_s.value_or(-1.0));
               return c.endings.at(budget.strategy);
             },
@@ -108,6 +110,10 @@ TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeeps
     EXPECT_EQ(kept.strategy, c.kept);
     EXPECT_EQ(kept.elapsed_ms, c.elapsed_ms);
     EXPECT_EQ(depth_endings, c.depth_endings);
+    // Only the requested depth's own stage may run to its clock; each one before it may hand
+    // over to the next once it stalls.
+    EXPECT_EQ(last_stages, runs.back() == c.budget.strategy ? QStringList{c.budget.strategy} : QStringList{})
+        << runs.join(u',').toStdString();
   }
 }
 

@@ -97,8 +97,10 @@ TEST_F(PartialRegenerationServiceTest, StartingErrorsOnMovableCardsAreRepairedAr
   // Repairing both overlaps moves at least two units: a budget of one cannot hold it.
   const RegenerationResult tight = run(frozen, {.settings = make_optimisation_settings({.change_budget = 1})});
   EXPECT_EQ(tight.status, RegenerationStatus::NoPlan);
-  EXPECT_EQ(tight.message_hu, "Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan "
-                              "visszahelyezni; a projekt változatlan.");
+  // The run says which bound kept its plan out, and what to change.
+  EXPECT_TRUE(tight.message_hu.contains("a változtatási keretnél (1); a projekt változatlan. Emeld a változtatási "
+                                        "keretet"))
+      << tight.message_hu.toStdString();
   EXPECT_FALSE(tight.change_set.has_value());
 }
 
@@ -256,6 +258,42 @@ TEST_F(PartialRegenerationServiceTest, AFullRegenerationThatFindsNothingBetterKe
   EXPECT_TRUE(result.change_set->changes.empty());
   EXPECT_EQ(result.change_set->after_placements, result.change_set->before_placements);
   EXPECT_EQ(result.change_set->after_placements.size(), live.placements.size());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// A whole-project run over a timetable with nothing placed, with the page's defaults (the
+// unplaced cards not singled out, so the regeneration mode, and its change budget of 24): it
+// places what a placement run places. Every card it places is new, and a new card disturbs no
+// placement that the change budget guards.
+TEST_F(PartialRegenerationServiceTest, AWholeProjectRunOverAnEmptyTimetablePlacesEveryCard) {
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  testing::put(school.project.teachers, Teacher{.id = "t4", .name = "T4"});
+  const char* const subjects[] = {"math", "art"};
+  for (int index = 0; index < 16; ++index) {
+    school.add_card(QStringLiteral("a%1").arg(index),
+                    {.teacher = index % 2 ? "t1" : "t3", .subject = subjects[(index / 2) % 2]});
+    school.add_card(QStringLiteral("b%1").arg(index),
+                    {.teacher = index % 2 ? "t2" : "t4", .class_id = "k3", .subject = subjects[(index / 2) % 2]});
+  }
+  const PlanningSnapshot frozen = snapshot();
+  ASSERT_TRUE(frozen.project.placements.empty());
+  const OptimisationSettings settings = make_optimisation_settings({.budget = scaled_in_time(SearchBudget::normal(), 0.1)});
+  ASSERT_LT(settings.change_budget, 32) << "the page's default budget is below the card count";
+
+  const RegenerationResult result = run(frozen, {.settings = settings});
+  ASSERT_EQ(result.status, RegenerationStatus::Complete) << result.message_hu.toStdString();
+  ASSERT_TRUE(result.change_set.has_value());
+  EXPECT_EQ(result.change_set->after_placements.size(), 32U);
+  PlanningWorkspace judged(live);
+  EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, *result.change_set,
+                                             {.scope = result.change_set->scope_fingerprint,
+                                              .protection = result.change_set->protection_fingerprint,
+                                              .settings = result.change_set->settings_fingerprint}));
 }
 
 }  // namespace

@@ -193,6 +193,36 @@ TEST_F(SearchControlTest, TheRemainingTimeRunsToTheNearestStartedDeadline) {
   EXPECT_FALSE(unbounded.remaining_s().has_value());
 }
 
+// A stage that a deeper one follows stops once it has gone its window without placing more
+// than at its report before; a fall (cards taken back) and a report of as many restart nothing,
+// a rise does. The stall ends the search as a limit does, never the finalisation.
+TEST_F(SearchControlTest, AWatchedStageStallsOnceItsPlacedCountHasNotRisenForTheWindow) {
+  SearchControl control(SearchBudget::quick(), event, clock(), /*timing_active_immediately=*/false);
+  now = 101.0;
+  EXPECT_FALSE(control.stalled()) << "no watch: the stage runs to its clock";
+  control.watch_for_stall(2.0);
+  now = 102.0;
+  control.note_placed(50);
+  now = 103.5;
+  control.note_placed(40);  // the check took cards back
+  control.note_placed(40);
+  EXPECT_FALSE(control.search_should_stop());
+  now = 104.0;  // two seconds since the rise to 50
+  EXPECT_TRUE(control.stalled());
+  EXPECT_TRUE(control.search_should_stop());
+  EXPECT_TRUE(control.timed_out());
+  EXPECT_FALSE(control.finalization_should_abort());
+  control.note_placed(45);  // the chains place again
+  EXPECT_FALSE(control.stalled());
+  now = 105.9;
+  EXPECT_FALSE(control.search_should_stop());
+  now = 106.0;
+  EXPECT_TRUE(control.search_should_stop());
+  control.start_timed_phase();  // a complete plan: improved on the stage's own clock
+  EXPECT_FALSE(control.stalled());
+  EXPECT_FALSE(control.search_should_stop());
+}
+
 TEST_F(SearchControlTest, ZeroAndMissingLimitsAndABackwardClock) {
   SearchControl zero({.name = "x", .soft_time_limit_s = 0.0, .hard_time_limit_s = 0.0}, event, clock());
   EXPECT_TRUE(zero.hard_deadline_reached());
