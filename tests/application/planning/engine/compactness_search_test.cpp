@@ -463,7 +463,9 @@ TEST(CompactnessSearchTest, TheOffGridListFollowsTheGridThroughRandomWalksWithUn
     int unplaced = 0;
     for (std::size_t u = 0; u < problem.units.size(); ++u) {
       unplaced += result.starts[u] < 0;
-      if (frozen[u] != 0) EXPECT_EQ(result.starts[u], problem.units[u].placed_start) << "unit " << u;
+      if (frozen[u] != 0) {
+        EXPECT_EQ(result.starts[u], problem.units[u].placed_start) << "unit " << u;
+      }
     }
     EXPECT_EQ(result.after[UnplacedTier], unplaced);
   }
