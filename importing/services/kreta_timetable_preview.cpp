@@ -228,6 +228,14 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
                                    "esetleges ütközéseket ellenőrizd.")
                         .arg(duplicates));
   }
+  // The KRÉTA export refuses a lesson without a room; the planner learns it here, not there.
+  if (const auto roomless = std::count_if(preview.lessons.begin(), preview.lessons.end(),
+                                          [](const KretaTimetableLesson& lesson) { return lesson.room_name.isEmpty(); });
+      roomless > 0) {
+    warnings.append(QStringLiteral("%1 órának nincs helyisége. A KRÉTA-nak szánt export minden órájához helyiséget "
+                                   "kér: add meg őket az órakártyákon, mielőtt exportálsz.")
+                        .arg(roomless));
+  }
   if (!preview.unresolved_groups.isEmpty()) {
     warnings.append(QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt hozzá "
                                    "kell rendelni őket."));

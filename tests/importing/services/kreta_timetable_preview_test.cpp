@@ -156,13 +156,16 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   EXPECT_EQ(result.group_count(), 2);
   EXPECT_EQ(result.room_count(), 3);
   EXPECT_EQ(result.duplicate_count(), 1);
-  ASSERT_EQ(result.warnings.size(), 6);
+  ASSERT_EQ(result.warnings.size(), 7);
   EXPECT_TRUE(result.warnings[0].startsWith(QStringLiteral("A fájl nem tartalmaz csengetési időket")));
   EXPECT_EQ(result.warnings[3], QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
                                                "ellenőrizd az Adatok oldalon."));
   EXPECT_EQ(result.warnings[4], QStringLiteral("1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; "
                                                "az esetleges ütközéseket ellenőrizd."));
-  EXPECT_EQ(result.warnings[5], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
+  // The row of week B has no room, which the KRÉTA export will ask for.
+  EXPECT_EQ(result.warnings[5], QStringLiteral("1 órának nincs helyisége. A KRÉTA-nak szánt export minden órájához "
+                                               "helyiséget kér: add meg őket az órakártyákon, mielőtt exportálsz."));
+  EXPECT_EQ(result.warnings[6], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
                                                "hozzá kell rendelni őket."));
 
   // A copy without the duplicate counts alike; its warnings stay as the preview made them.
