@@ -110,17 +110,42 @@ std::vector<std::vector<const GroupLesson*>> matched_lessons(const LessonsByGrou
   return matched;
 }
 
+using ChosenRules = std::map<QStringList, RuleTargets>;
+
+// Whether one of the chosen rules other than the one for `targets` joins the lesson with a
+// lesson beside it of a group outside `targets`: the checks then leave the lesson out of this
+// rule, since it has its partner there (halves that rotate their subjects).
+bool held_by_another_rule(const LessonsByGroup& lessons, const ChosenRules& chosen, const RuleTargets& targets,
+                          const GroupLesson& lesson) {
+  const QString& group = *lesson.card->group_id;
+  for (const auto& [groups, other] : chosen) {
+    if (groups == targets.groups || !groups.contains(group) || !matches(*lesson.card, other)) continue;
+    for (const QString& partner : groups) {
+      if (partner == group || targets.groups.contains(partner)) continue;
+      for (const GroupLesson* beside : lessons.value(partner)) {
+        if (beside->cell == lesson.cell && beside->card->duration_units == lesson.card->duration_units &&
+            matches(*beside->card, other)) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // Whether a rule with these targets pairs only lessons that the timetable holds together.
 // The checks pair the lessons of a rule's groups that share a cell first, then the rest of
 // each week in their order, one of every group a unit: so nothing is paired across times
 // when in each week some group has nothing left over. A rule of two groups also pairs a
 // week-A lesson left over in one with a week-B one of the other, so there only one group may
 // have lessons left over. A group with the fewest lessons must have all of them paired, or
-// the checks find the rule incomplete.
-bool pairs_only_side_by_side(const LessonsByGroup& lessons, const RuleTargets& targets) {
+// the checks find the rule incomplete. A lesson that another chosen rule holds beside its
+// partner is left out, as the checks leave it out.
+bool pairs_only_side_by_side(const LessonsByGroup& lessons, const ChosenRules& chosen, const RuleTargets& targets) {
   const std::vector<std::vector<const GroupLesson*>> matched = matched_lessons(lessons, targets);
   const std::size_t groups = matched.size();
   std::map<QString, std::vector<int>> per_cell;  // cell -> lessons of each group there
+  std::map<QString, std::vector<int>> held_per_cell;  // cell -> of them, those held by another rule
   std::vector<int> totals(groups, 0);
   for (std::size_t group = 0; group < groups; ++group) {
     for (const GroupLesson* lesson : matched[group]) {
@@ -128,6 +153,9 @@ bool pairs_only_side_by_side(const LessonsByGroup& lessons, const RuleTargets& t
       counts.resize(groups, 0);
       ++counts[group];
       ++totals[group];
+      std::vector<int>& held = held_per_cell[lesson->cell];
+      held.resize(groups, 0);
+      if (held_by_another_rule(lessons, chosen, targets, *lesson)) ++held[group];
     }
   }
   if (std::find(totals.begin(), totals.end(), 0) != totals.end()) return false;
@@ -141,9 +169,11 @@ bool pairs_only_side_by_side(const LessonsByGroup& lessons, const RuleTargets& t
   }
   for (const auto& [cell, counts] : per_cell) {
     const int units = *std::min_element(counts.begin(), counts.end());
-    if (units == 0) continue;
     std::vector<int>& week = leftovers[cell.section(u'\x1f', 2)];
-    for (int& count : week) count -= units;
+    const std::vector<int>& held = held_per_cell.at(cell);
+    for (std::size_t group = 0; group < groups; ++group) {
+      week[group] -= units + std::min(counts[group] - units, held[group]);
+    }
   }
   std::vector<int> left_total(groups, 0);
   for (const auto& [week, counts] : leftovers) {
@@ -209,7 +239,7 @@ class RulePlan {
     // found no rule once finds none in its other cells either.
     if (refused_.contains(groups)) return false;
     for (const RuleTargets& targets : candidate_targets(groups, traits)) {
-      if (!takes(targets, lessons) || !pairs_only_side_by_side(lessons_, targets)) continue;
+      if (!takes(targets, lessons) || !pairs_only_side_by_side(lessons_, chosen_, targets)) continue;
       if (groups.size() == 2 && shares_out(targets)) continue;
       chosen_.emplace(groups, targets);
       return true;
@@ -218,7 +248,11 @@ class RulePlan {
     return false;
   }
 
-  const std::map<QStringList, RuleTargets>& chosen() const { return chosen_; }
+  const ChosenRules& chosen() const { return chosen_; }
+
+  // Forgets the sets that found no rule, so that they are tried again beside the rules
+  // chosen since.
+  void retry_refused() { refused_.clear(); }
 
  private:
   // Whether, with this two-group rule added, the checks would share the lessons of one of its
@@ -260,7 +294,7 @@ class RulePlan {
   }
 
   const LessonsByGroup& lessons_;
-  std::map<QStringList, RuleTargets> chosen_;
+  ChosenRules chosen_;
   std::set<QStringList> refused_;
 };
 
@@ -299,9 +333,11 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   // times (a block that also meets beside other groups, halves that rotate their subjects),
   // its groups are joined pair by pair, the pairs that meet most often first: the checks
   // treat lessons joined through any chain of parallel pairs as one unit.
+  // A rule chosen later can leave out lessons that a refused set could not pair, so the sets
+  // are gone through again while rules are added.
   RulePlan plan(by_group);
-  for (const SideBySide& set : sets) {
-    if (plan.cover(set.groups, traits_of(of_set.at(set.groups)), set.lessons)) continue;
+  const auto cover_set = [&](const SideBySide& set) {
+    if (plan.cover(set.groups, traits_of(of_set.at(set.groups)), set.lessons)) return;
     std::vector<QStringList> pairs;
     for (qsizetype i = 0; i < set.groups.size(); ++i) {
       for (qsizetype j = i + 1; j < set.groups.size(); ++j) pairs.push_back({set.groups[i], set.groups[j]});
@@ -325,6 +361,11 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
       }
       if (plan.cover(pair, traits_of(of_pair.at(pair)), here)) joined.insert(second, first);
     }
+  };
+  for (std::size_t chosen = 0;; chosen = plan.chosen().size()) {
+    plan.retry_refused();
+    for (const SideBySide& set : sets) cover_set(set);
+    if (plan.chosen().size() == chosen) break;
   }
 
   QList<TimetableRule> rules;

@@ -79,11 +79,34 @@ TEST_F(TimetableImportChecks, ABlockThatAlwaysMeetsRunsInParallelWhateverGroupsS
   EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
 }
 
+TEST_F(TimetableImportChecks, ClassHalvesThatRotateTheirSubjectsRunInParallelOnlyWhereTheyMeet) {
+  // KRÉTA keeps one group per subject and half: the halves swap mathematics and English,
+  // then both have mathematics with different teachers.
+  const std::vector<QStringList> rows{
+      row(u"Hétfő", 3, u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"),
+      row(u"Hétfő", 3, u"9.a", u"9.a angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"),
+      row(u"Kedd", 3, u"9.a", u"9.a angol 1", u"Angol nyelv", u"Angol Tanár", u"A1"),
+      row(u"Kedd", 3, u"9.a", u"9.a matek 2", u"Matematika", u"Matek Tanár", u"M1"),
+      row(u"Szerda", 3, u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"),
+      row(u"Szerda", 3, u"9.a", u"9.a matek 2", u"Matematika", u"Másik Matek Tanár", u"M2"),
+  };
+  const ProjectAggregate project = imported(rows, {});
+  EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
+
+  // A whole-class lesson beside the halves is still a clash with each of them.
+  std::vector<QStringList> clashing = rows;
+  clashing.push_back(row(u"Kedd", 3, u"9.a", u"", u"Történelem", u"Töri Tanár", u"T1"));
+  const std::map<QString, int> errors = full_check_errors(imported(clashing, {}));
+  ASSERT_TRUE(errors.contains(QStringLiteral("class_or_group_time_overlap")));
+  EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
+}
+
 // A whole school in the shapes that KRÉTA's weekly timetables of real secondary schools
 // take: grades 9 to 12 with classes a to d; whole-class lessons; halves of each class that
-// rotate their subjects; boys and girls in PE; each grade's language block across all its
-// classes; and for each two classes a second-language block that meets twice, each time
-// beside a split of one of its classes (which meets nowhere else). Every teacher and room
+// rotate their subjects, as one group a half and as one group per subject and half; boys and
+// girls in PE; each grade's language block across all its classes; and for each two classes
+// a second-language block that meets twice, each time beside a split of one of its classes
+// (which meets nowhere else). Every teacher and room
 // serves one lesson a cell, so the timetable has no clash.
 test::KretaWeeklySchool parallel_shapes_school() {
   static const QStringList DAYS{QStringLiteral("Hétfő"), QStringLiteral("Kedd"), QStringLiteral("Szerda"),
@@ -113,6 +136,16 @@ test::KretaWeeklySchool parallel_shapes_school() {
       add(1, 3, name, second, maths, name + QStringLiteral(" matektanára"));
       add(2, 3, name, first, maths, name + QStringLiteral(" matektanára"));
       add(2, 3, name, second, maths, name + QStringLiteral(" másik matektanára"));
+      // The same rotation as KRÉTA keeps it, one group per subject and half.
+      const auto subject_group = [&name](const char16_t* subject, int half) {
+        return QStringLiteral("%1 %2 %3").arg(name, QString::fromUtf16(subject)).arg(half);
+      };
+      add(0, 5, name, subject_group(u"matek", 1), maths, subject_group(u"matek", 1) + QStringLiteral(" tanára"));
+      add(0, 5, name, subject_group(u"angol", 2), english, name + QStringLiteral(" angoltanára"));
+      add(1, 5, name, subject_group(u"angol", 1), english, name + QStringLiteral(" angoltanára"));
+      add(1, 5, name, subject_group(u"matek", 2), maths, subject_group(u"matek", 2) + QStringLiteral(" tanára"));
+      add(2, 5, name, subject_group(u"matek", 1), maths, subject_group(u"matek", 1) + QStringLiteral(" tanára"));
+      add(2, 5, name, subject_group(u"matek", 2), maths, subject_group(u"matek", 2) + QStringLiteral(" tanára"));
       add(3, 3, name, name + QStringLiteral(" fiú"), QStringLiteral("Testnevelés"), name + QStringLiteral(" fiútesi"));
       add(3, 3, name, name + QStringLiteral(" lány"), QStringLiteral("Testnevelés"), name + QStringLiteral(" lánytesi"));
     }
