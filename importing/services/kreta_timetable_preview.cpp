@@ -10,6 +10,7 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/group_class_resolution.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -299,6 +300,42 @@ qsizetype KretaTimetablePreview::duplicate_count() const {
   return lesson_count() - distinct.size();
 }
 
+namespace {
+
+// The classes that a group's name names ("9.C/D angol 2", "8.a–8.b fiú testnevelés"), read as
+// the master-data import reads group names, when every one of them is a class of the file;
+// nothing otherwise. A grade alone ("10. évf. francia") is left to the planner: such a group
+// often takes only some of the grade's classes (those of one site, say), and a guess would
+// give it wrong ones.
+std::optional<QStringList> classes_named_by(const QString& group, const QStringList& class_names) {
+  std::map<std::pair<int, QString>, QStringList> by_token;
+  for (const QString& name : class_names) {
+    const ParsedGroupClassMarker own = parse_group_class_marker(name);
+    if (own.pattern_kind == GroupClassPatternKind::ExplicitSingle && own.class_tokens.size() == 1) {
+      by_token[own.class_tokens.front()].append(name);
+    }
+  }
+  const ParsedGroupClassMarker marker = parse_group_class_marker(group);
+  QStringList classes;
+  switch (marker.pattern_kind) {
+    case GroupClassPatternKind::ExplicitSingle:
+    case GroupClassPatternKind::ExplicitMulti:
+    case GroupClassPatternKind::CompactMulti:
+      for (const auto& token : marker.class_tokens) {
+        const auto found = by_token.find(token);
+        if (found == by_token.end() || found->second.size() != 1) return std::nullopt;
+        classes.append(found->second.front());
+      }
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (classes.isEmpty()) return std::nullopt;
+  return sorted_timetable_names(classes);
+}
+
+}  // namespace
+
 KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
   poll(cancelled);
   WorkbookContent content;
@@ -336,7 +373,13 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
   for (const QString& group : groups) {
     const auto found = classes_of_group.constFind(group);
     if (found == classes_of_group.cend()) {
-      preview.unresolved_groups.append(group);
+      // KRÉTA's template has one class per row, so a group of several classes comes without
+      // one; its name still says them.
+      if (const std::optional<QStringList> named = classes_named_by(group, preview.class_names)) {
+        preview.group_class_names.emplace_back(group, *named);
+      } else {
+        preview.unresolved_groups.append(group);
+      }
     } else {
       preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
     }

@@ -101,6 +101,28 @@ TEST_F(TimetableImportChecks, ClassHalvesThatRotateTheirSubjectsRunInParallelOnl
   EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
 }
 
+TEST_F(TimetableImportChecks, AGroupOfSeveralClassesTakesTheClassesItsNameSays) {
+  // KRÉTA's rows have one class each, so a group of several classes comes without one.
+  const std::vector<QStringList> rows{
+      row(u"Hétfő", 1, u"9.C", u"", u"Matematika", u"Matek Tanár", u"M1"),
+      row(u"Hétfő", 1, u"9.D", u"", u"Fizika", u"Fizika Tanár", u"F1"),
+      row(u"Hétfő", 1, u"9.NY", u"", u"Angol nyelv", u"Angol Tanár", u"A1"),
+      row(u"Kedd", 1, u"", u"9.C/D angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"),
+      row(u"Kedd", 2, u"", u"9.C–9.D fiú testnevelés", u"Testnevelés", u"Tesi Tanár", u"T1"),
+  };
+  const ProjectAggregate project = imported(rows, {});
+  std::map<QString, QStringList> classes;
+  for (const auto& [id, group] : project.groups) {
+    QStringList names;
+    for (const QString& class_id : group.class_ids()) names.append(project.classes.at(class_id).name);
+    names.sort();
+    classes[group.name] = names;
+  }
+  const QStringList both{QStringLiteral("9.C"), QStringLiteral("9.D")};
+  EXPECT_EQ(classes, (std::map<QString, QStringList>{{QStringLiteral("9.C/D angol 2"), both},
+                                                     {QStringLiteral("9.C–9.D fiú testnevelés"), both}}));
+}
+
 // A whole school in the shapes that KRÉTA's weekly timetables of real secondary schools
 // take: grades 9 to 12 with classes a to d; whole-class lessons; halves of each class that
 // rotate their subjects, as one group a half and as one group per subject and half; boys and

@@ -496,7 +496,10 @@ TEST_F(TimetablePreview, ReadsAWorkbookWithSharedStrings) {
   EXPECT_EQ(result.lessons[1].weekday, 5);
   EXPECT_EQ(result.lessons[1].room_name, QString());
   EXPECT_EQ(result.class_names, (QStringList{QStringLiteral("9.a"), QStringLiteral("9.b")}));
-  EXPECT_EQ(result.unresolved_groups, QStringList{QStringLiteral("9.a angol 1")});
+  // No row names the group's class; its name does.
+  EXPECT_TRUE(result.unresolved_groups.isEmpty());
+  EXPECT_EQ(result.group_class_names, (std::vector<std::pair<QString, QStringList>>{
+                                          {QStringLiteral("9.a angol 1"), {QStringLiteral("9.a")}}}));
 }
 
 TEST_F(TimetablePreview, StopsWhenCancelled) {
