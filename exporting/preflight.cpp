@@ -528,8 +528,25 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
       add("kreta_validity_missing", Severity::Blocker,
           "A KRÉTA-nak szánt fájlhoz érvényességi kezdő- és végdátum szükséges.");
     }
-    if (std::any_of(rows.begin(), rows.end(), [](const TimetableLessonRow& row) { return row.room_name.isEmpty(); })) {
-      add("kreta_room_missing", Severity::Blocker, "A KRÉTA-nak szánt fájl minden órájához helyiség szükséges.");
+    // Which lessons lack a room and what to do, so that the planner need not search for them.
+    QStringList roomless;
+    QStringList roomless_examples;
+    for (const TimetableLessonRow& row : rows) {
+      if (!row.room_name.isEmpty() || roomless.contains(row.card_id)) continue;
+      roomless << row.card_id;
+      constexpr qsizetype SHOWN_LESSONS = 3;
+      if (roomless_examples.size() < SHOWN_LESSONS) {
+        roomless_examples << QStringLiteral("%1 %2, %3 %4 óra").arg(row.target_name(), row.subject_name, row.day_name, row.slot_label);
+      }
+    }
+    if (!roomless.isEmpty()) {
+      add("kreta_room_missing", Severity::Blocker,
+          QStringLiteral("A KRÉTA-nak szánt fájl minden órájához helyiség szükséges. %1 órakártyának nincs helyisége "
+                         "(%2%3). Rendelj helyiséget ezekhez az órakártyákhoz, majd exportálj újra.")
+              .arg(roomless.size())
+              .arg(roomless_examples.join(QStringLiteral("; ")),
+                   roomless.size() > roomless_examples.size() ? QStringLiteral(" …") : QString()),
+          roomless);
     }
     if (has_duplicate_names(snapshot.classes, false) || has_duplicate_names(snapshot.groups, false) ||
         has_duplicate_names(snapshot.subjects, false) || has_duplicate_names(snapshot.teachers, false) ||

@@ -11,4 +11,11 @@ namespace zorvek {
 // over.
 XlsxSheetVisitor::Beyond refusing_cells_beyond_limit(qint64 sheet_number, qint64 column_limit);
 
+// Reads every worksheet up to the column limit and raises ColumnsBeyondLimitError for the
+// first filled cell past it, row by row, as refusing_cells_beyond_limit names it; returns when
+// there is none. For a workbook whose size record declares a sheet wider than the limit, so
+// that its refusal says where the data lies instead of only that the sheet is too wide.
+void refuse_first_cell_beyond_limit(const XlsxFileEvidence& evidence, const ImportLimits& limits,
+                                    const CancelPredicate& cancelled);
+
 }  // namespace zorvek

@@ -225,6 +225,9 @@ ProjectClassIndex build_project_class_index(const ProjectAggregate& project) {
     const std::optional<int> from_label = label_grade(fold_marker_text(school_class.grade_label));
     int grade = 0;
     QString section;
+    // A label that is there but names no grade still leaves the class its marker, so that a
+    // group naming 9.NY finds it, but keeps it out of grade 9's grade-wide groups.
+    const bool in_grade = from_label || school_class.grade_label.trimmed().isEmpty();
     if (!tokens.empty()) {
       if (!from_label || *from_label == tokens.front().first) {
         grade = tokens.front().first;
@@ -245,6 +248,7 @@ ProjectClassIndex build_project_class_index(const ProjectAggregate& project) {
                              .code = school_class.code,
                              .grade = grade,
                              .section = section,
+                             .in_grade = in_grade,
                              .context = {.education_branch_id = branch->id,
                                          .site_id = site->id,
                                          .schedule_profile_id = profile->id},
@@ -261,7 +265,7 @@ ProjectClassIndex build_project_class_index(const ProjectAggregate& project) {
   for (std::size_t position = 0; position < index.entries.size(); ++position) {
     const ProjectClassIndexEntry& entry = index.entries[position];
     index.by_id.insert(entry.class_id, position);
-    index.by_grade[entry.grade].push_back(position);
+    if (entry.in_grade) index.by_grade[entry.grade].push_back(position);
     if (!entry.section.isEmpty()) index.by_token[{entry.grade, entry.section}].push_back(position);
   }
   return index;

@@ -35,6 +35,9 @@ struct ProjectClassIndexEntry {
   QString code{};
   int grade = 0;      // 1 to 13
   QString section{};  // upper-case ASCII letters (one, or a run such as NY for 9.NY), or empty
+  // Whether the class belongs to its grade's grade-wide groups: not when its own grade label
+  // names something else, as "Nyelvi előkészítő" does for 9.NY.
+  bool in_grade = true;
   ProjectClassContext context{};
   QStringList aliases{};
   int sort_order = 0;
@@ -50,7 +53,7 @@ struct ProjectClassIndex {
   std::vector<ProjectClassIndexEntry> entries{};
   QHash<QString, std::size_t> by_id{};
   std::map<std::pair<int, QString>, std::vector<std::size_t>> by_token{};  // entries with a section
-  std::map<int, std::vector<std::size_t>> by_grade{};
+  std::map<int, std::vector<std::size_t>> by_grade{};  // classes of each grade (in_grade)
 
   const ProjectClassIndexEntry* find(const QString& class_id) const;
 };

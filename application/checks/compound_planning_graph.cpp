@@ -328,9 +328,48 @@ class GraphCompiler {
     return names.join(QStringLiteral(", "));
   }
 
+  // Whether the timetable holds a run of the group beside a lesson of a partner that another
+  // of the rules joins the group with, a partner outside the rule at `rule_index`: the run has
+  // its partner there and needs none in this rule. Halves that rotate their subjects meet
+  // different partner groups on different days; pairing their other lessons in order would join
+  // lessons that never meet.
+  bool held_by_another_rule(const std::vector<ParallelRuleData>& rules, std::size_t rule_index,
+                            const QString& group_id, const ParallelRun& run) {
+    const std::vector<std::size_t>& partners = rules_of_group_.value(group_id);
+    if (partners.size() < 2) return false;
+    const std::optional<QString> cell = placed_cell(run.card_id);
+    if (!cell) return false;
+    const auto in_rule = [&rules, rule_index](const QString& id) {
+      const std::vector<GroupRuns>& groups = rules[rule_index].groups;
+      return std::any_of(groups.begin(), groups.end(), [&id](const GroupRuns& group) { return group.group_id == id; });
+    };
+    for (const std::size_t other : partners) {
+      if (other == rule_index) continue;
+      const std::vector<GroupRuns>& groups = rules[other].groups;
+      const auto own = std::find_if(groups.begin(), groups.end(),
+                                    [&group_id](const GroupRuns& group) { return group.group_id == group_id; });
+      if (std::none_of(own->runs.begin(), own->runs.end(),
+                       [&run](const ParallelRun& candidate) { return candidate.card_id == run.card_id; })) {
+        continue;
+      }
+      for (const GroupRuns& partner : groups) {
+        if (partner.group_id == group_id || in_rule(partner.group_id)) continue;
+        const auto same = partner.by_signature.find(run.signature);
+        if (same == partner.by_signature.end()) continue;
+        for (const ParallelRun* beside : same->second) {
+          if (placed_cell(beside->card_id) == cell) return true;
+        }
+      }
+    }
+    return false;
+  }
+
   void compile_parallel_rules() {
     std::vector<ParallelRuleData> rules;
     for (const TimetableRule* rule : effective_parallel_rules()) rules.push_back(parallel_data(*rule));
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+      for (const GroupRuns& group : rules[index].groups) rules_of_group_[group.group_id].push_back(index);
+    }
 
     // Runs of a group that two-group rules share out among several partners: each of them
     // may serve one relation only.
@@ -363,7 +402,8 @@ class GraphCompiler {
     }
     QSet<QString> consumed;
 
-    for (const ParallelRuleData& data : rules) {
+    for (std::size_t rule_index = 0; rule_index < rules.size(); ++rule_index) {
+      const ParallelRuleData& data = rules[rule_index];
       const TimetableRule& rule = *data.rule;
       QStringList touched;
       QStringList without_cards;
@@ -418,6 +458,13 @@ class GraphCompiler {
           related = true;
         };
         for (const std::vector<const ParallelRun*>& unit : placed_together(available)) relate(unit);
+        for (std::size_t g = 0; g < available.size(); ++g) {
+          std::erase_if(available[g], [&](const ParallelRun* run) {
+            if (!held_by_another_rule(rules, rule_index, data.groups[g].group_id, *run)) return false;
+            matched.insert(run->identifier);
+            return true;
+          });
+        }
         std::size_t units = available.front().size();
         for (const auto& runs : available) units = std::min(units, runs.size());
         for (std::size_t k = 0; k < units; ++k) {
@@ -778,6 +825,7 @@ class GraphCompiler {
   const ProjectAggregate& project_;
   std::vector<const TimetableRule*> rules_;
   QHash<QString, std::vector<const LessonCard*>> cards_by_group_;
+  QHash<QString, std::vector<std::size_t>> rules_of_group_;  // indices of the effective parallel rules
   QHash<QString, const LessonStructureOccurrence*> first_occurrence_;
   WeightedUnionFind members_;
   std::vector<CompoundGraphIssue> issues_;

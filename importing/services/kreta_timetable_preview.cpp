@@ -10,12 +10,14 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/group_class_resolution.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace zorvek {
 
@@ -103,9 +105,16 @@ std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, const Tim
   return lessons;
 }
 
+// A name as a row of the file gives it, with the sheet and row that the user fixes it in.
+struct NameInFile {
+  QString name;
+  QString sheet;
+  qint64 row_number = 0;
+};
+
 // The names of the class lookup sheet's first column, from row 1.
-QStringList read_lookup_classes(XlsxWorkbook& workbook, std::size_t index, const CancelPredicate& cancelled) {
-  QStringList names;
+std::vector<NameInFile> read_lookup_classes(XlsxWorkbook& workbook, std::size_t index, const CancelPredicate& cancelled) {
+  std::vector<NameInFile> names;
   workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return qint64{1}; },
                               .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
                                 poll(cancelled);
@@ -122,30 +131,70 @@ QStringList read_lookup_classes(XlsxWorkbook& workbook, std::size_t index, const
                                   throw ValidationError(QStringLiteral("Az %1 segédlap érvénytelen adatot tartalmaz.")
                                                             .arg(kreta::CLASS_SHEET));
                                 }
-                                names.append(text);
+                                names.push_back({.name = text, .sheet = kreta::CLASS_SHEET.toString(), .row_number = row_number});
                                 return true;
                               },
                               .cancelled = cancelled});
   return names;
 }
 
-// Every distinct name of a list, refused when two of them differ only in letter case.
-QStringList checked_names(const QStringList& names) {
-  const QStringList sorted = sorted_timetable_names(names);
-  QSet<QString> folded;
-  for (const QString& name : sorted) folded.insert(folded_text(name));
-  if (folded.size() != sorted.size()) {
-    throw ValidationError(
-        QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt."));
+// The rows of one spelling, as "Órarend 2., 5. sor", the first few of them.
+QString rows_text(const std::vector<const NameInFile*>& spelling) {
+  constexpr std::size_t SHOWN_ROWS = 3;
+  QStringList parts;
+  QString sheet;
+  QStringList rows;
+  const auto flush = [&] {
+    if (!rows.isEmpty()) parts.append(QStringLiteral("%1 %2 sor").arg(sheet, rows.join(QStringLiteral(", "))));
+    rows.clear();
+  };
+  for (std::size_t index = 0; index < std::min(spelling.size(), SHOWN_ROWS); ++index) {
+    if (spelling[index]->sheet != sheet) {
+      flush();
+      sheet = spelling[index]->sheet;
+    }
+    rows.append(QStringLiteral("%1.").arg(spelling[index]->row_number));
   }
-  return sorted;
+  flush();
+  QString text = parts.join(QStringLiteral(", "));
+  if (spelling.size() > SHOWN_ROWS) text += QStringLiteral(" és további %1 sor").arg(spelling.size() - SHOWN_ROWS);
+  return text;
+}
+
+// Every distinct name of a list, sorted; refused, naming the spellings and their rows, when
+// two of them differ only in letter case.
+QStringList checked_names(const std::vector<NameInFile>& names) {
+  std::map<QString, std::map<QString, std::vector<const NameInFile*>>> by_folded;  // folded -> spelling -> rows
+  for (const NameInFile& name : names) by_folded[folded_text(name.name)][name.name].push_back(&name);
+  QStringList distinct;
+  QStringList clashes;
+  for (const auto& [folded, spellings] : by_folded) {
+    for (const auto& [spelling, rows] : spellings) distinct.append(spelling);
+    if (spellings.size() < 2) continue;
+    // The spellings in the order the file first gives them.
+    std::vector<std::pair<QString, const std::vector<const NameInFile*>*>> ordered;
+    for (const auto& [spelling, rows] : spellings) ordered.emplace_back(spelling, &rows);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& left, const auto& right) {
+      return left.second->front() < right.second->front();
+    });
+    QStringList described;
+    for (const auto& [spelling, rows] : ordered) described.append(QStringLiteral("„%1” (%2)").arg(spelling, rows_text(*rows)));
+    clashes.append(described.join(QStringLiteral(" és ")));
+  }
+  if (!clashes.isEmpty()) {
+    clashes = sorted_timetable_names(clashes);
+    throw ValidationError(QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: "
+                                         "%1. Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")
+                              .arg(clashes.join(QStringLiteral("; "))));
+  }
+  return sorted_timetable_names(distinct);
 }
 
 template <class Field>
-QStringList lesson_names(const std::vector<KretaTimetableLesson>& lessons, Field field) {
-  QStringList names;
+std::vector<NameInFile> lesson_names(const std::vector<KretaTimetableLesson>& lessons, const QString& sheet, Field field) {
+  std::vector<NameInFile> names;
   for (const KretaTimetableLesson& lesson : lessons) {
-    if (!(lesson.*field).isEmpty()) names.append(lesson.*field);
+    if (!(lesson.*field).isEmpty()) names.push_back({.name = lesson.*field, .sheet = sheet, .row_number = lesson.row_number});
   }
   return names;
 }
@@ -180,6 +229,14 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
                                    "esetleges ütközéseket ellenőrizd.")
                         .arg(duplicates));
   }
+  // The KRÉTA export refuses a lesson without a room; the planner learns it here, not there.
+  if (const auto roomless = std::count_if(preview.lessons.begin(), preview.lessons.end(),
+                                          [](const KretaTimetableLesson& lesson) { return lesson.room_name.isEmpty(); });
+      roomless > 0) {
+    warnings.append(QStringLiteral("%1 órának nincs helyisége. A KRÉTA-nak szánt export minden órájához helyiséget "
+                                   "kér: add meg őket az órakártyákon, mielőtt exportálsz.")
+                        .arg(roomless));
+  }
   if (!preview.unresolved_groups.isEmpty()) {
     warnings.append(QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt hozzá "
                                    "kell rendelni őket."));
@@ -189,8 +246,9 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
 
 struct WorkbookContent {
   TimetableSheetLayout layout = TimetableSheetLayout::Weekly;
+  QString lesson_sheet;
   std::vector<KretaTimetableLesson> lessons;
-  QStringList lookup_classes;
+  std::vector<NameInFile> lookup_classes;
 };
 
 WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancelled) {
@@ -214,8 +272,10 @@ WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancel
                                          "„%2” munkalap szükséges.")
                               .arg(kreta::WEEKLY_SHEET, kreta::MAIN_SHEET));
   }
-  WorkbookContent content{
-      .layout = sheet->layout, .lessons = read_lessons(workbook, *sheet, cancelled), .lookup_classes = {}};
+  WorkbookContent content{.layout = sheet->layout,
+                          .lesson_sheet = sheet->title,
+                          .lessons = read_lessons(workbook, *sheet, cancelled),
+                          .lookup_classes = {}};
   if (const std::optional<std::size_t> lookup = sheet_index(workbook, kreta::CLASS_SHEET)) {
     content.lookup_classes = read_lookup_classes(workbook, *lookup, cancelled);
   }
@@ -240,6 +300,42 @@ qsizetype KretaTimetablePreview::duplicate_count() const {
   return lesson_count() - distinct.size();
 }
 
+namespace {
+
+// The classes that a group's name names ("9.C/D angol 2", "8.a–8.b fiú testnevelés"), read as
+// the master-data import reads group names, when every one of them is a class of the file;
+// nothing otherwise. A grade alone ("10. évf. francia") is left to the planner: such a group
+// often takes only some of the grade's classes (those of one site, say), and a guess would
+// give it wrong ones.
+std::optional<QStringList> classes_named_by(const QString& group, const QStringList& class_names) {
+  std::map<std::pair<int, QString>, QStringList> by_token;
+  for (const QString& name : class_names) {
+    const ParsedGroupClassMarker own = parse_group_class_marker(name);
+    if (own.pattern_kind == GroupClassPatternKind::ExplicitSingle && own.class_tokens.size() == 1) {
+      by_token[own.class_tokens.front()].append(name);
+    }
+  }
+  const ParsedGroupClassMarker marker = parse_group_class_marker(group);
+  QStringList classes;
+  switch (marker.pattern_kind) {
+    case GroupClassPatternKind::ExplicitSingle:
+    case GroupClassPatternKind::ExplicitMulti:
+    case GroupClassPatternKind::CompactMulti:
+      for (const auto& token : marker.class_tokens) {
+        const auto found = by_token.find(token);
+        if (found == by_token.end() || found->second.size() != 1) return std::nullopt;
+        classes.append(found->second.front());
+      }
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (classes.isEmpty()) return std::nullopt;
+  return sorted_timetable_names(classes);
+}
+
+}  // namespace
+
 KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
   poll(cancelled);
   WorkbookContent content;
@@ -256,12 +352,14 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
                                                                                   : kreta::MAIN_SHEET));
   }
   const std::vector<KretaTimetableLesson>& lessons = content.lessons;
-  checked_names(lesson_names(lessons, &KretaTimetableLesson::teacher_name));
-  const QStringList groups = checked_names(lesson_names(lessons, &KretaTimetableLesson::group_name));
-  checked_names(lesson_names(lessons, &KretaTimetableLesson::subject_name));
-  checked_names(lesson_names(lessons, &KretaTimetableLesson::room_name));
-  QStringList class_names = lesson_names(lessons, &KretaTimetableLesson::class_name) + content.lookup_classes;
-  class_names = checked_names(class_names);
+  const QString& sheet = content.lesson_sheet;
+  checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::teacher_name));
+  const QStringList groups = checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::group_name));
+  checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::subject_name));
+  checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::room_name));
+  std::vector<NameInFile> named_classes = lesson_names(lessons, sheet, &KretaTimetableLesson::class_name);
+  named_classes.insert(named_classes.end(), content.lookup_classes.begin(), content.lookup_classes.end());
+  QStringList class_names = checked_names(named_classes);
 
   QHash<QString, QStringList> classes_of_group;
   for (const KretaTimetableLesson& lesson : lessons) {
@@ -275,7 +373,13 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
   for (const QString& group : groups) {
     const auto found = classes_of_group.constFind(group);
     if (found == classes_of_group.cend()) {
-      preview.unresolved_groups.append(group);
+      // KRÉTA's template has one class per row, so a group of several classes comes without
+      // one; its name still says them.
+      if (const std::optional<QStringList> named = classes_named_by(group, preview.class_names)) {
+        preview.group_class_names.emplace_back(group, *named);
+      } else {
+        preview.unresolved_groups.append(group);
+      }
     } else {
       preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
     }

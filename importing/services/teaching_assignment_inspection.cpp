@@ -1,6 +1,7 @@
 #include "importing/services/teaching_assignment_inspection.h"
 
 #include "importing/adapters/xlsx/xlsx_describe.h"
+#include "importing/cells_beyond_limit.h"
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_recognizer.h"
 
@@ -19,7 +20,15 @@ TeachingAssignmentsInspection inspect(const QString& path, const ImportLimits& l
   TeachingAssignmentsInspection inspection;
   inspection.evidence = preflight_xlsx(path, limits, XlsxSecurityPolicy{}, cancelled);
   poll();
-  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits, DEFAULT_MAX_HEADER_ROWS, cancelled);
+  try {
+    inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits, DEFAULT_MAX_HEADER_ROWS, cancelled);
+  } catch (const XlsxSecurityError& failure) {
+    // A sheet declared wider than the limit: the refusal names the first filled cell past it
+    // where there is one, so that the planner knows which part of the table to export apart.
+    if (failure.diagnostic_code() != DiagnosticCode::ColumnLimitExceeded) throw;
+    refuse_first_cell_beyond_limit(inspection.evidence, limits, cancelled);
+    throw;
+  }
   poll();
   inspection.detection = registry.detect(inspection.descriptor);
   inspection.structure_discovery = discover_teaching_assignment_structures(inspection.evidence, limits, cancelled);

@@ -167,7 +167,11 @@ QStringList TeachingAssignmentReviewSession::existing_scope_batch_hmacs() const 
 }
 
 bool TeachingAssignmentReviewSession::reimport_selection_required() const {
-  return !batch_choice_confirmed_ && !existing_scope_batch_hmacs().isEmpty();
+  // The same content (the file again, or a byte-identical copy) updates its own earlier
+  // import; only a file whose content no earlier import of the scope came from must choose.
+  if (batch_choice_confirmed_) return false;
+  const QStringList earlier = existing_scope_batch_hmacs();
+  return !earlier.isEmpty() && !earlier.contains(source_identity_hmac());
 }
 
 void TeachingAssignmentReviewSession::select_reimport_batch(const QString& batch_identity) {

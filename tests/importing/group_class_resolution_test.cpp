@@ -94,6 +94,27 @@ TEST(ProjectClassIndex, TakesGradeAndSectionFromCodeNameAndLabel) {
   EXPECT_TRUE(index.by_token.contains({9, QStringLiteral("NY")}));
 }
 
+TEST(GroupClassSuggestions, AGradeGroupTakesOnlyTheClassesWhoseOwnGradeItIs) {
+  ProjectAggregate project = test::school_project();
+  const QString a = test::add_class(project, QStringLiteral("9.A"), QStringLiteral("9A"), QStringLiteral("9. évfolyam"));
+  const QString b = test::add_class(project, QStringLiteral("9.B"), QStringLiteral("9B"));
+  const QString ny = test::add_class(project, QStringLiteral("9.NY"), QStringLiteral("9NY"), QStringLiteral("Nyelvi előkészítő"));
+  const struct {
+    const char16_t* group;
+    QStringList classes;
+  } cases[] = {
+      {u"9. évf. 2. nyelv 1", {a, b}},
+      {u"9.NY angol 1", {ny}},
+  };
+  for (const auto& c : cases) {
+    const QString group = QString::fromUtf16(c.group);
+    const std::vector<GroupClassSuggestion> suggestions =
+        build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), group)}, project);
+    ASSERT_EQ(suggestions.size(), 1u) << group.toStdString();
+    EXPECT_EQ(suggestions[0].candidate_class_ids, c.classes) << group.toStdString();
+  }
+}
+
 TEST(GroupClassCompatibility, RequiresIndexedClassesOfOneContext) {
   ProjectAggregate project = test::school_project();
   const QString a = test::add_class(project, QStringLiteral("9.a"), QStringLiteral("9A"));

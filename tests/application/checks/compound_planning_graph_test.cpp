@@ -170,6 +170,47 @@ TEST_F(CompoundGraphTest, ALargerGroupIsSharedOutAmongTwoPartnersWithoutReuse) {
   EXPECT_TRUE(compiled.issues.isEmpty());
 }
 
+// Halves that rotate their subjects, one group per subject and half: "m1" meets "a2" on
+// Monday and "m2" on Wednesday, "m2" meets "a1" on Tuesday. Each lesson pairs with the lesson
+// beside it only; pairing the halves' other mathematics lessons in order would join Monday's
+// with Tuesday's. A lesson moved away from every partner still pairs, and is reported.
+TEST_F(CompoundGraphTest, AGroupThatMeetsDifferentPartnersOnDifferentDaysPairsWithTheLessonBesideIt) {
+  struct Case {
+    const char* name;
+    const char* wednesday_m1_day;
+    QStringList relations;
+  };
+  const std::vector<Case> cases{
+      {"as the timetable holds them", "d3",
+       {"parallel:a1b,m2b", "parallel:a2a,m1a", "parallel:m1b,m2c"}},
+      {"Wednesday's lesson of m1 moved to Thursday", "d4",
+       {"parallel:a1b,m2b", "parallel:a2a,m1a", "parallel:m1b,m2c"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject fixture;
+    for (const char* group : {"m1", "m2", "a1", "a2"}) fixture.add_group(group, group);
+    const auto lesson = [&fixture](const QString& card, const QString& group, const QString& teacher,
+                                   const QString& day) {
+      fixture.add_card(card, {.teacher = teacher, .group = group});
+      fixture.place(card, day, "l3");
+    };
+    lesson("m1a", "m1", "matek1", "d1");
+    lesson("a2a", "a2", "angol", "d1");
+    lesson("a1b", "a1", "angol", "d2");
+    lesson("m2b", "m2", "matek2", "d2");
+    lesson("m1b", "m1", "matek1", test.wednesday_m1_day);
+    lesson("m2c", "m2", "matek2", "d3");
+    fixture.add_rule("r1", "parallel_groups_same_time", {.groups = {"m1", "a2"}});
+    fixture.add_rule("r2", "parallel_groups_same_time", {.groups = {"a1", "m2"}});
+    fixture.add_rule("r3", "parallel_groups_same_time", {.groups = {"m1", "m2"}});
+    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
+    QStringList found = relations(compiled);
+    found.sort();
+    EXPECT_EQ(found, test.relations) << test.name;
+    EXPECT_TRUE(compiled.issues.isEmpty()) << test.name;
+  }
+}
+
 TEST_F(CompoundGraphTest, ASharedTeacherInTwoRoomsMakesTheUnitNotReady) {
   school.add_card("g1", {.room = "r1", .group = "g"});
   school.add_card("h1", {.room = "r2", .group = "h"});

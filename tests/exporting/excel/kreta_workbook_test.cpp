@@ -252,7 +252,12 @@ TEST_F(KretaWorkbook, ACancelledOrBlockedExportLeavesTheTargetAsItWas) {
     write_kreta_timetable_xlsx(snapshot, plan(OverwritePolicy::Replace));
     ADD_FAILURE() << "a lesson without a room must block the export";
   } catch (const WorkbookExportBlockedError& blocked) {
-    EXPECT_EQ(blocked.message(), "A KRÉTA-nak szánt fájl minden órájához helyiség szükséges.");
+    // It says which lesson and what to do.
+    const QString message = blocked.message();
+    EXPECT_TRUE(message.startsWith("A KRÉTA-nak szánt fájl minden órájához helyiség szükséges. 1 órakártyának nincs "
+                                   "helyisége (")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("óra). Rendelj helyiséget ezekhez az órakártyákhoz, majd exportálj újra."))
+        << message.toStdString();
   }
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), "the old workbook");

@@ -156,13 +156,16 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   EXPECT_EQ(result.group_count(), 2);
   EXPECT_EQ(result.room_count(), 3);
   EXPECT_EQ(result.duplicate_count(), 1);
-  ASSERT_EQ(result.warnings.size(), 6);
+  ASSERT_EQ(result.warnings.size(), 7);
   EXPECT_TRUE(result.warnings[0].startsWith(QStringLiteral("A fájl nem tartalmaz csengetési időket")));
   EXPECT_EQ(result.warnings[3], QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
                                                "ellenőrizd az Adatok oldalon."));
   EXPECT_EQ(result.warnings[4], QStringLiteral("1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; "
                                                "az esetleges ütközéseket ellenőrizd."));
-  EXPECT_EQ(result.warnings[5], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
+  // The row of week B has no room, which the KRÉTA export will ask for.
+  EXPECT_EQ(result.warnings[5], QStringLiteral("1 órának nincs helyisége. A KRÉTA-nak szánt export minden órájához "
+                                               "helyiséget kér: add meg őket az órakártyákon, mielőtt exportálsz."));
+  EXPECT_EQ(result.warnings[6], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
                                                "hozzá kell rendelni őket."));
 
   // A copy without the duplicate counts alike; its warnings stay as the preview made them.
@@ -385,10 +388,20 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
        QStringLiteral("3. sor: ismeretlen tanítási nap.")},
       {"teachers differing only in case",
        workbook({weekly_sheet({monday_lesson(), monday_lesson(QStringLiteral("KISS ANNA"))})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt.")},
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „Kiss Anna” (Órarend "
+                      "2. sor) és „KISS ANNA” (Órarend 3. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
       {"classes of the lookup sheet differing only in case",
        workbook({weekly_sheet({monday_lesson()}), class_sheet({QStringLiteral("9.A")})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt.")},
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „9.a” (Órarend 2. "
+                      "sor) és „9.A” (Osztály 1. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
+      {"one class among many rows differing only in case",
+       workbook({weekly_sheet({monday_lesson(), monday_lesson(), monday_lesson(), monday_lesson(),
+                               lesson(QStringLiteral("Minden héten"), QStringLiteral("Kedd"), QStringLiteral("1"),
+                                      QStringLiteral("9.A"), {}, QStringLiteral("Matematika"),
+                                      QStringLiteral("Kiss Anna"), QStringLiteral("12"))})}),
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „9.a” (Órarend 2., "
+                      "3., 4. sor és további 1 sor) és „9.A” (Órarend 6. sor). Javítsd a forrásfájlt, hogy mindenhol "
+                      "ugyanúgy írja őket.")},
       {"a formula in the lookup sheet",
        workbook({weekly_sheet({monday_lesson()}),
                  SheetSpec{.name = kreta::CLASS_SHEET.toString(), .rows = {{test::formula(QStringLiteral("A2"))}},
@@ -483,7 +496,10 @@ TEST_F(TimetablePreview, ReadsAWorkbookWithSharedStrings) {
   EXPECT_EQ(result.lessons[1].weekday, 5);
   EXPECT_EQ(result.lessons[1].room_name, QString());
   EXPECT_EQ(result.class_names, (QStringList{QStringLiteral("9.a"), QStringLiteral("9.b")}));
-  EXPECT_EQ(result.unresolved_groups, QStringList{QStringLiteral("9.a angol 1")});
+  // No row names the group's class; its name does.
+  EXPECT_TRUE(result.unresolved_groups.isEmpty());
+  EXPECT_EQ(result.group_class_names, (std::vector<std::pair<QString, QStringList>>{
+                                          {QStringLiteral("9.a angol 1"), {QStringLiteral("9.a")}}}));
 }
 
 TEST_F(TimetablePreview, StopsWhenCancelled) {

@@ -109,11 +109,15 @@ TEST_F(TeachingAssignmentReview, GivesTheSameFileTheSameBatchAndFindsItAgain) {
   EXPECT_EQ(first.build_card_plan(CREATED).fingerprint, first.build_card_plan(CREATED).fingerprint);
   commit(first);
 
+  // The same file again is its own earlier import: nothing to choose, and nothing changes.
   TeachingAssignmentReviewSession again = review();
   EXPECT_EQ(again.source_identity_hmac(), first.source_identity_hmac());
   EXPECT_EQ(again.master_create_count(), 0);
-  EXPECT_TRUE(again.reimport_selection_required());
-  EXPECT_THROW(again.build_card_plan(CREATED), ImportCoreError);
+  EXPECT_FALSE(again.reimport_selection_required());
+  EXPECT_FALSE(again.different_source_already_imported_in_scope());
+  const LessonCardImportPlan unchanged = again.build_card_plan(CREATED);
+  EXPECT_TRUE(unchanged.card_mutations.empty());
+  EXPECT_TRUE(unchanged.diffs.empty());
   EXPECT_THROW(again.select_reimport_batch(QString(64, u'0')), ValidationError);
   again.select_reimport_batch(QStringLiteral("  ") + first.source_identity_hmac().toUpper());
   const LessonCardImportPlan plan = again.build_card_plan(CREATED);

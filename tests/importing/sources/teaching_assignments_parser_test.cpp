@@ -1,5 +1,6 @@
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/import_errors.h"
+#include "importing/services/teaching_assignment_inspection.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/workbook_fixture.h"
@@ -195,6 +196,36 @@ TEST_F(TeachingAssignmentsParser, RefusesAFilledCellPastTheColumnLimitBelowTheWi
     narrow.max_column_count = stray;
     EXPECT_EQ(parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow).assignments.size(), 11u)
         << cell.toStdString();
+  }
+}
+
+TEST_F(TeachingAssignmentsParser, ASheetDeclaredWiderThanTheLimitIsRefusedAtItsFirstCellPastIt) {
+  // The size record tells the true width, so the file is refused before its rows are read;
+  // the refusal still names the first filled cell past the limit of 8 columns: row 5 holds a
+  // cell in column 10, row 60 one further out.
+  std::vector<std::vector<test::Cell>> rows{test::texts({"", "", "", "9.A", "9.B"}), test::texts({"", "", "", "angol", ""}),
+                                            test::texts({"Tanár", "Tantárgy"})};
+  for (int index = 1; index <= 10; ++index) {
+    rows.push_back({test::text(QStringLiteral("Tanár %1").arg(index)), test::text(QStringLiteral("Matematika")),
+                    test::text(""), test::number(QStringLiteral("2"))});
+  }
+  rows[4].resize(9, test::text(""));
+  rows[4].push_back(test::number("1"));
+  rows.resize(59);
+  std::vector<test::Cell> last{test::text(QStringLiteral("Tanár 11")), test::text(QStringLiteral("Fizika"))};
+  last.resize(11, test::text(""));
+  last.push_back(test::number("3"));
+  rows.push_back(last);
+  const QString path = files_.path(QStringLiteral("declared-wide.xlsx"));
+  test::write_zip(path, test::workbook_members({{.name = QStringLiteral("TTF"), .rows = rows, .dimension = QStringLiteral("A1:L60"),
+                                                 .prefix = {}}}));
+  ImportLimits narrow;
+  narrow.max_column_count = 8;
+  try {
+    inspect_teaching_assignments_file(path, narrow, {});
+    ADD_FAILURE() << "a sheet wider than the limit was read";
+  } catch (const ColumnsBeyondLimitError& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap J5 cellájában"))) << error.message().toStdString();
   }
 }
 
