@@ -93,6 +93,7 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   try {
     write_new_file(target, project, read_back);
   } catch (...) {
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::SaveAs);
     rethrow_passed_or_wrap<PersistenceError, PersistenceError, InvalidProjectFileError>(text(CREATE_FAILED));
   }
 }
@@ -119,7 +120,8 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
       *files_);
 }
 
-void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project) const {
+void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project,
+                                   const std::optional<FileStamp>& unchanged_since) const {
   project.validate();
   // The real file, once: SQLite keeps its journal beside the real file, not beside a link,
   // and a link must never be replaced by a regular file.
@@ -133,9 +135,14 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
     recover_interrupted_save(file, *files_);
     if (companion_names_fit(target)) {
       Connection connection = files_->open_database(file, false);
+      // The write lock comes first: from the comparison to the commit no other program can
+      // write the file, so a save that started while another was writing sees that one.
+      Transaction transaction(connection, Transaction::Mode::Immediate);
+      if (unchanged_since && read_file_stamp(target, connection) != *unchanged_since) {
+        throw FileChangedElsewhereError(file_changed_elsewhere_message(shown_path(target)));
+      }
       validate_open_file(connection);
       verify_current_schema(connection);
-      Transaction transaction(connection);
       refuse_other_project(connection, project);
       replace_all(connection, project);
       transaction.commit();
@@ -149,10 +156,16 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
         verify_current_schema(connection);
         refuse_other_project(connection, project);
       }
+      // Without a journal there is no lock to hold across the write; the stamp is compared
+      // once more right before it, which leaves the shortest window this file allows.
+      if (unchanged_since && file_stamp_if_present(target) != unchanged_since) {
+        throw FileChangedElsewhereError(file_changed_elsewhere_message(shown_path(target)));
+      }
       write_new_file(target, project, false);
     }
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::SaveAs);
     rethrow_passed_or_wrap<PersistenceError, MigrationRequiredError, UnsupportedSchemaError, PersistenceError>(
         text(SAVE_FAILED));
   }
@@ -217,6 +230,7 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
         *files_);
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::AnotherTarget);
     rethrow_passed_or_wrap<PersistenceError, PersistenceError>(text(BACKUP_FAILED));
   }
 }

@@ -4,6 +4,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/persistence/disk_filling_vfs.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/live_project.h"
 
@@ -385,6 +386,33 @@ TEST_F(ProjectLifecycleTest, AnAutosaveWhoseBackupFolderCannotBeMadeNamesItAndCh
             QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.").arg(folder));
   EXPECT_EQ(testing::file_bytes(path), before);
   EXPECT_TRUE(service().dirty());
+}
+
+// The disk fills up under save, autosave and save as: each names the folder that has no room
+// left, and the file stays as it was.
+TEST_F(ProjectLifecycleTest, AFullDiskIsNamedBySaveAutosaveAndSaveAs) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  const QByteArray before = testing::file_bytes(path);
+  const auto disk_full = [](const QString& folder) {
+    return QStringLiteral(
+               "A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. Szabadíts fel "
+               "helyet, vagy válassz másik mappát.")
+        .arg(folder);
+  };
+  const QString backups =
+      service().project_backups().directory_for(*service().real_file_path(), service().project().metadata.id);
+  edit();
+  {
+    const testing::DiskFillingVfs disk(0);
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().save(); }), disk_full(fixture.folder.path()));
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().autosave(); }), disk_full(backups));
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("Masik.zorvek")); }),
+              disk_full(fixture.folder.path()));
+  }
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_TRUE(service().dirty());
+  EXPECT_EQ(service().file_path(), path);
 }
 
 // A folder reached through a file: save as names it and changes nothing.
