@@ -2,6 +2,7 @@
 
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
+#include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 
 #include <QCryptographicHash>
@@ -41,8 +42,11 @@ bool AtomicOutputFile::publish(const std::filesystem::path& target, bool replace
     if (!replace) return file_.publish_new(target);
     file_.replace(target);
   } catch (const std::filesystem::filesystem_error&) {
-    throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem menthető."),
-                          std::current_exception());
+    const std::exception_ptr failure = std::current_exception();
+    throw OutputFileError(OutputFileError::Kind::FileSystem,
+                          write_failure_reason(failure, target, WriteAlternative::AnotherTarget)
+                              .value_or(QStringLiteral("A kimeneti fájl nem menthető.")),
+                          failure);
   }
   return true;
 }
