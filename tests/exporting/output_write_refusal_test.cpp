@@ -8,6 +8,7 @@
 #include "persistence/atomic_file.h"
 #include "persistence/native_path.h"
 #include "tests/exporting/snapshot_fixture.h"
+#include "tests/persistence/full_disk.h"
 
 #include <QDate>
 #include <QFile>
@@ -118,9 +119,14 @@ class OutputWriteRefusalTest : public ::testing::TestWithParam<OutputCase> {
   QTemporaryDir folder;
 };
 
-TEST_P(OutputWriteRefusalTest, AFullDiskAtTheLastStepIsNamed) {
-  FullAtTheSync files;
-  EXPECT_EQ(message_of([&] { write(files); }), disk_full(folder.path()));
+// On a real disk that is full every write meets it; here the last step of the output does.
+TEST_P(OutputWriteRefusalTest, AFullDiskIsNamed) {
+  FullAtTheSync seam;
+  FileOperations& files = FullDisk::on_real_disk() ? FileOperations::standard() : seam;
+  {
+    const FullDisk disk(0);
+    EXPECT_EQ(message_of([&] { write(files); }), disk_full(folder.path()));
+  }
   EXPECT_EQ(read(target()), "régi kimenet");
 }
 
@@ -151,8 +157,10 @@ INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputWriteRefusalTest,
 
 TEST(PdfWriteRefusal, ADiskThatFillsWhileThePagesAreDrawnIsNamed) {
   QTemporaryDir folder;
-  FullWhileDrawing files;
+  FullWhileDrawing seam;
+  FileOperations& files = FullDisk::on_real_disk() ? FileOperations::standard() : seam;
   const QString target = folder.filePath(QStringLiteral("orarend.pdf"));
+  const FullDisk disk(20'000);
   EXPECT_EQ(message_of([&] {
               QtPdfExporter().export_pdf(school(),
                                          plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes,

@@ -7,7 +7,7 @@
 #include "application/project/recovery_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/importing/workbook_fixture.h"
-#include "tests/persistence/disk_filling_vfs.h"
+#include "tests/persistence/full_disk.h"
 #include "tests/support/aggregate_fixture.h"
 
 #include <QTemporaryDir>
@@ -259,7 +259,7 @@ TEST(ImportUserErrors, AProjectFileThatCannotBeWrittenIsToldInItsOwnWords) {
                           testing::rich_project());
   std::exception_ptr failure;
   {
-    const testing::DiskFillingVfs disk(0);
+    const testing::FullDisk disk(0);
     try {
       projects.save_as(folder.filePath(QStringLiteral("Iskola.zorvek")));
     } catch (...) {

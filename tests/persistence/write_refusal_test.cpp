@@ -3,7 +3,7 @@
 #include "persistence/sqlite_project_repository.h"
 
 #include "domain/errors.h"
-#include "tests/persistence/disk_filling_vfs.h"
+#include "tests/persistence/full_disk.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
 
@@ -72,7 +72,7 @@ class FullDiskTest : public WriteRefusalTest, public ::testing::WithParamInterfa
 TEST_P(FullDiskTest, AFullDiskIsNamedAndTheOldFileStays) {
   const QStringList before = files_below(folder.path());
   {
-    const testing::DiskFillingVfs disk(GetParam().bytes_left);
+    const testing::FullDisk disk(GetParam().bytes_left);
     EXPECT_EQ(message_of<PersistenceError>([&] { run(GetParam().operation, SQLiteProjectRepository()); }),
               disk_full(folder.path()));
   }

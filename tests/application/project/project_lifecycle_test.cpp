@@ -4,7 +4,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
-#include "tests/persistence/disk_filling_vfs.h"
+#include "tests/persistence/full_disk.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/live_project.h"
 
@@ -404,7 +404,7 @@ TEST_F(ProjectLifecycleTest, AFullDiskIsNamedBySaveAutosaveAndSaveAs) {
       service().project_backups().directory_for(*service().real_file_path(), service().project().metadata.id);
   edit();
   {
-    const testing::DiskFillingVfs disk(0);
+    const testing::FullDisk disk(0);
     EXPECT_EQ(message_of<PersistenceError>([&] { service().save(); }), disk_full(fixture.folder.path()));
     EXPECT_EQ(message_of<PersistenceError>([&] { service().autosave(); }), disk_full(backups));
     EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("Masik.zorvek")); }),

@@ -1,17 +1,27 @@
 #pragma once
 
-// A disk that fills up, for SQLite: while it is in place, every database this process opens
-// goes through a file layer that passes each step to the real one, except that writes stop
-// with SQLITE_FULL once a byte budget is spent, as SQLite's own layer reports ENOSPC.
+// A disk that fills up. By default SQLite's writes meet it through a file layer of its own
+// (DiskFillingVfs); with ZORVEK_FILL_REAL_DISK set, as scripts/disk-full-tests.sh runs the
+// tests on a small tmpfs, the temporary folder's own file system is filled (FullDisk).
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace zorvek::testing {
 
+// While it is in place, every database this process opens goes through a file layer that
+// passes each step to the real one, except that writes stop with SQLITE_FULL once a byte
+// budget is spent, as SQLite's own layer reports ENOSPC.
 class DiskFillingVfs {
  public:
   // `bytes` may still be written, summed over every file, before the disk is full.
@@ -92,6 +102,49 @@ class DiskFillingVfs {
   }
 
   sqlite3_vfs vfs_{};
+};
+
+// The disk that has `bytes_left` of room for what the test writes next. On the real file
+// system a filler file beside the temporary folders takes the rest (in 1 MiB pieces until
+// the system refuses one, then cut back by `bytes_left`) and is removed at the end; anywhere
+// else SQLite's writes are stopped by DiskFillingVfs and the other writers by the seams the
+// tests inject (on_real_disk() tells which).
+class FullDisk {
+ public:
+  explicit FullDisk(long long bytes_left) {
+    if (!on_real_disk()) {
+      vfs_.emplace(bytes_left);
+      return;
+    }
+    filler_.setFileName(QDir::temp().filePath(QStringLiteral("zorvek-disk-filler")));
+    if (!filler_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+      throw std::runtime_error("cannot create the filler file");
+    }
+    const QByteArray piece(1 << 20, 'x');
+    qint64 written = 0;
+    for (;;) {
+      const qint64 wrote = filler_.write(piece);
+      if (wrote <= 0) break;
+      written += wrote;
+      if (wrote < piece.size()) break;
+    }
+    // Smaller pieces take what the last large one could not.
+    for (const QByteArray small(4096, 'x'); filler_.write(small) > 0;) written += small.size();
+    filler_.resize(written > bytes_left ? written - bytes_left : 0);
+    filler_.flush();
+  }
+  ~FullDisk() {
+    if (filler_.isOpen()) filler_.close();
+    if (!filler_.fileName().isEmpty()) filler_.remove();
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  static bool on_real_disk() { return std::getenv("ZORVEK_FILL_REAL_DISK") != nullptr; }
+
+ private:
+  std::optional<DiskFillingVfs> vfs_;
+  QFile filler_;
 };
 
 }  // namespace zorvek::testing
