@@ -36,6 +36,12 @@ bool AtomicOutputFile::publish(const std::filesystem::path& target, bool replace
   if (error || size == 0) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem jött létre vagy üres."));
   }
+  // A file the person made read-only is not replaced, even where the system would allow it.
+  if (replace) {
+    if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::AnotherTarget)) {
+      throw OutputFileError(OutputFileError::Kind::FileSystem, *refusal);
+    }
+  }
   try {
     // No database synced this file: its content reaches the disk before its name moves.
     file_.sync();

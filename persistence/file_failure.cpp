@@ -142,6 +142,18 @@ QString disk_full_message(const std::filesystem::path& folder) {
       .arg(shown_path(folder));
 }
 
+std::optional<QString> read_only_target_reason(const std::filesystem::path& target, WriteAlternative alternative) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(target, error);
+  if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+  constexpr auto ANY_WRITE =
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write;
+  if ((status.permissions() & ANY_WRITE) != std::filesystem::perms::none && !refuses_writing(target)) {
+    return std::nullopt;
+  }
+  return not_writable_file_message(target, alternative);
+}
+
 std::optional<QString> write_failure_reason(const std::exception_ptr& failure, const std::filesystem::path& target,
                                             WriteAlternative alternative) {
   const std::optional<WriteCause> cause = write_cause(failure);

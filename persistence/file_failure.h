@@ -74,6 +74,11 @@ enum class WriteAlternative { SaveAs, AnotherTarget };
 std::optional<QString> write_failure_reason(const std::exception_ptr& failure, const std::filesystem::path& target,
                                             WriteAlternative alternative);
 
+// The refusal to replace an existing file that is read-only: one this process may not write,
+// or one that nobody may, since the person took its write permission away (root writes any
+// file, but a file made read-only is still not for replacing). Nothing for any other target.
+std::optional<QString> read_only_target_reason(const std::filesystem::path& target, WriteAlternative alternative);
+
 // For the catch-all handler of a write: a failure with such a reason becomes `Kind` with
 // that reason and the failure as its cause.
 template <class Kind>

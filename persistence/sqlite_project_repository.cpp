@@ -89,6 +89,10 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   project.validate();
   // A name that is a link is written through: the real file is replaced, the link stays.
   const std::filesystem::path target = real_file_path(path);
+  // A file the person made read-only is not replaced, even where the system would allow it.
+  if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::SaveAs)) {
+    throw PersistenceError(*refusal);
+  }
   create_folder(target.parent_path(), *files_);
   try {
     write_new_file(target, project, read_back);
@@ -130,6 +134,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
   try {
     // A read-write connection would create a missing file and leave an empty database.
     require_regular_file(file);
+    if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::SaveAs)) {
+      throw PersistenceError(*refusal);
+    }
     remove_abandoned_temporaries(target.parent_path(), *files_);
     // A read-write connection would also roll a journal left beside the file back into it.
     recover_interrupted_save(file, *files_);

@@ -11,6 +11,7 @@
 #include "tests/persistence/full_disk.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -128,6 +129,19 @@ TEST_P(OutputWriteRefusalTest, AFullDiskIsNamed) {
     EXPECT_EQ(message_of([&] { write(files); }), disk_full(folder.path()));
   }
   EXPECT_EQ(read(target()), "régi kimenet");
+}
+
+// A target the person made read-only is not replaced, not even by root, whom the system would let.
+TEST_P(OutputWriteRefusalTest, AReadOnlyTargetIsNotReplaced) {
+  const std::filesystem::path path = to_fs_path(target());
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ(message_of([&] { write(FileOperations::standard()); }),
+            QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. Válassz másik "
+                           "fájlt vagy mappát.")
+                .arg(target()));
+  EXPECT_EQ(read(target()), "régi kimenet");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A folder that takes no new file, as one without write permission does for anyone but root.

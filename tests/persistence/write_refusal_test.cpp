@@ -112,15 +112,30 @@ TEST_F(WriteRefusalTest, AFullDiskAtTheFileStepIsNamedToo) {
 // Whether the permission bits now refuse this process: root writes regardless of them.
 bool refused_to_this_process(const QString& path) { return ::access(path.toLocal8Bit().constData(), W_OK) != 0; }
 
-// A read-only project file is named as not writable, with the way out.
+// A read-only project file is named as not writable, with the way out; root, whom the system
+// would let write it, leaves it too.
 TEST_F(WriteRefusalTest, AnInPlaceSaveOfAReadOnlyFileNamesTheFile) {
   std::filesystem::permissions(target.toStdString(), std::filesystem::perms::owner_read);
-  if (!refused_to_this_process(target)) GTEST_SKIP() << "the write bit binds no one here (running as root)";
   EXPECT_EQ(message_of<PersistenceError>([&] { SQLiteProjectRepository().save(target, new_project); }),
             QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. A módosításaidat "
                            "a Mentés másként paranccsal mentheted másik fájlba.")
                 .arg(target));
   EXPECT_EQ(file_bytes(target), old_bytes);
+}
+
+// A file the person made read-only is not replaced by a new one, not even by root, whom the
+// system would let.
+TEST_F(WriteRefusalTest, ANewFileNeverReplacesAReadOnlyOne) {
+  std::filesystem::permissions(target.toStdString(), std::filesystem::perms::owner_read);
+  for (const Operation operation : {Operation::Create, Operation::CreateValidated}) {
+    EXPECT_EQ(message_of<PersistenceError>([&] { run(operation, SQLiteProjectRepository()); }),
+              QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. A "
+                             "módosításaidat a Mentés másként paranccsal mentheted másik fájlba.")
+                  .arg(target));
+  }
+  EXPECT_EQ(file_bytes(target), old_bytes);
+  EXPECT_EQ(std::filesystem::status(target.toStdString()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read);
 }
 
 // In a read-only folder no journal can stand beside the file: the folder is named.
