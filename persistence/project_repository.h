@@ -28,8 +28,13 @@ class ProjectRepository {
   virtual void save(const QString& path, const ProjectAggregate& project,
                     const std::optional<FileStamp>& unchanged_since) const = 0;
   void save(const QString& path, const ProjectAggregate& project) const { save(path, project, std::nullopt); }
-  // Reads a current-schema file with every check and validates it.
+  // Reads a current-schema file with every check and validates it. A file whose only fault
+  // is a text with a noncharacter raises UnstorableTextError (unstorable_text.h), naming it.
   virtual ProjectAggregate load(const QString& path) const = 0;
+  // As load, from a private copy of the file in which every noncharacter of every text was
+  // replaced by U+FFFD; the file itself stays as it is. For the person who chose to open
+  // such a file.
+  virtual ProjectAggregate load_replacing_unstorable_text(const QString& path) const = 0;
   // A verified copy of a current-schema file.
   virtual void backup(const QString& source, const QString& destination) const = 0;
   // The file's schema version, unjudged.

@@ -15,6 +15,7 @@
 #include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
 #include "persistence/sqlite_project_repository_read_back.h"
+#include "persistence/unstorable_text.h"
 
 #include <exception>
 #include <system_error>
@@ -194,6 +195,26 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
   }
 }
 
+ProjectAggregate SQLiteProjectRepository::load_replacing_unstorable_text(const QString& path) const {
+  const std::filesystem::path real = real_file_path(path);
+  const QString file = from_fs_path(real);
+  require_regular_file(file);
+  try {
+    const ProjectFileForReading readable(file, *files_);
+    Connection source = files_->open_database(readable.path(), true);
+    validate_open_file(source);
+    verify_current_schema(source);
+    Connection copy = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWriteCreate);
+    copy_database(source, copy);
+    replace_unstorable_text(copy);
+    return read_verified_project(copy);
+  } catch (...) {
+    rethrow_plain_file_failure<InvalidProjectFileError>();
+    rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
+                           InvalidProjectFileError, ValidationError>(text(LOAD_FAILED));
+  }
+}
+
 ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) const {
   return read_verified_project(connection);
 }
@@ -208,7 +229,16 @@ ProjectAggregate read_verified_project(Connection& connection) {
   }
   Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
   if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
-  project.validate();
+  try {
+    project.validate();
+  } catch (const ValidationError&) {
+    // A text that an older build stored with a noncharacter is named where it stands, so
+    // that the person can choose to open the otherwise sound file with it replaced.
+    if (std::optional<UnstorableText> found = find_unstorable_text(connection)) {
+      throw UnstorableTextError(std::move(*found));
+    }
+    throw;
+  }
   return project;
 }
 

@@ -35,6 +35,7 @@ class SQLiteProjectRepository final : public ProjectRepository {
   void save(const QString& path, const ProjectAggregate& project,
             const std::optional<FileStamp>& unchanged_since) const override;
   ProjectAggregate load(const QString& path) const override;
+  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override;
   void backup(const QString& source, const QString& destination) const override;
   int schema_version(const QString& path) const override;
 

@@ -177,13 +177,20 @@ PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
   return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp};
 }
 
+PreparedProjectOpen ProjectService::prepare_open_replacing_unstorable_text(const QString& path) const {
+  const QString real = real_file_name(path);
+  ValidatedCandidate loaded(repository_->load_replacing_unstorable_text(real));
+  std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
+  return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp, .differs_from_file = true};
+}
+
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
   const std::optional<FileStamp> stamp = prepared.stamp ? prepared.stamp : file_stamp_if_present(to_fs_path(real));
-  swap_in({std::move(prepared.project).release(), prepared.target, false, false, real, stamp});
+  swap_in({std::move(prepared.project).release(), prepared.target, prepared.differs_from_file, false, real, stamp});
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
     state_change_.notify();

@@ -165,6 +165,9 @@ class CopyRefusingRepository final : public ProjectRepository {
     }
     return real_.load(path);
   }
+  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
+    return real_.load_replacing_unstorable_text(path);
+  }
   void backup(const QString& source, const QString& destination) const override {
     real_.backup(source, destination);
   }

@@ -415,6 +415,38 @@ TEST_F(ProjectLifecycleTest, AFullDiskIsNamedBySaveAutosaveAndSaveAs) {
   EXPECT_EQ(service().file_path(), path);
 }
 
+// A file in which an older build stored a noncharacter: opening it names the record and the
+// field; opened with the character replaced, the project has unsaved changes and the file
+// changes only when it is saved.
+TEST_F(ProjectLifecycleTest, AFileWithANoncharacterOpensWithItReplacedOnlyWhenAsked) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  const QString teacher = service().project().teachers.nth(0).first;
+  {
+    Connection connection = connect(path, false);
+    Statement update = connection.prepare("UPDATE teachers SET name = ?1 WHERE id = ?2");
+    update.bind(1, QStringLiteral("Kovács") + QChar(0xFFFF) + QStringLiteral(" Anna"));
+    update.bind(2, teacher);
+    update.step();
+  }
+  const QByteArray before = testing::file_bytes(path);
+
+  ProjectService& other = fixture.service;
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { other.open(path); }),
+            QStringLiteral("A projektfájl egyik szövege nem menthető karaktert tartalmaz: a „Kovács\uFFFD Anna” tanár "
+                           "„név” mezője. A fájl többi része ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket "
+                           "helyettesítő jelre (\uFFFD) cseréli; a fájl csak akkor változik, ha utána mented."));
+
+  other.open_prepared(other.prepare_open_replacing_unstorable_text(path));
+  EXPECT_EQ(other.project().teachers.at(teacher).name, QStringLiteral("Kovács\uFFFD Anna"));
+  EXPECT_TRUE(other.dirty());
+  EXPECT_EQ(testing::file_bytes(path), before);
+
+  other.save();
+  EXPECT_FALSE(other.dirty());
+  EXPECT_EQ(fixture.repository->load(path).teachers.at(teacher).name, QStringLiteral("Kovács\uFFFD Anna"));
+}
+
 // A folder reached through a file: save as names it and changes nothing.
 TEST_F(ProjectLifecycleTest, SaveAsThroughAFileNamesTheFolder) {
   testing::write_bytes(fixture.file("fajl"), "x");
