@@ -2,6 +2,7 @@
 
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
+#include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 
 #include <QCryptographicHash>
@@ -35,14 +36,23 @@ bool AtomicOutputFile::publish(const std::filesystem::path& target, bool replace
   if (error || size == 0) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem jött létre vagy üres."));
   }
+  // A file the person made read-only is not replaced, even where the system would allow it.
+  if (replace) {
+    if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::AnotherTarget)) {
+      throw OutputFileError(OutputFileError::Kind::FileSystem, *refusal);
+    }
+  }
   try {
     // No database synced this file: its content reaches the disk before its name moves.
     file_.sync();
     if (!replace) return file_.publish_new(target);
     file_.replace(target);
   } catch (const std::filesystem::filesystem_error&) {
-    throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem menthető."),
-                          std::current_exception());
+    const std::exception_ptr failure = std::current_exception();
+    throw OutputFileError(OutputFileError::Kind::FileSystem,
+                          write_failure_reason(failure, target, WriteAlternative::AnotherTarget)
+                              .value_or(QStringLiteral("A kimeneti fájl nem menthető.")),
+                          failure);
   }
   return true;
 }

@@ -55,8 +55,8 @@ QString structure_message(const QString& code) {
 
 }  // namespace
 
-ImportStructureError::ImportStructureError(const QString& code)
-    : ImportValueError(code, QStringLiteral("import.parser.") + code, structure_message(code)) {}
+ImportStructureError::ImportStructureError(const QString& code, std::optional<qint64> limit)
+    : ImportValueError(code, QStringLiteral("import.parser.") + code, structure_message(code)), limit_(limit) {}
 
 AssignmentStructureInvalidError::AssignmentStructureInvalidError(bool ambiguous, QStringList candidate_summaries)
     : ImportValueError(

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace zorvek {
 
@@ -77,11 +78,17 @@ class ImportValueError : public ValidationError {
 };
 
 // A structural refusal of a source parser: no usable header row, an ambiguous one, a column
-// that is repeated or missing, or more rows than the limits allow. Its code is the finding's
-// code ("header_missing"); its message is the Hungarian text of that finding.
+// that is repeated or missing, or more rows or cells than the limits allow. Its code is the
+// finding's code ("header_missing"); its message is the Hungarian text of that finding. A
+// refusal of size keeps the bound that refused, which the user's text names.
 class ImportStructureError : public ImportValueError {
  public:
-  explicit ImportStructureError(const QString& code);
+  explicit ImportStructureError(const QString& code, std::optional<qint64> limit = std::nullopt);
+
+  const std::optional<qint64>& limit() const noexcept { return limit_; }
+
+ private:
+  std::optional<qint64> limit_;
 };
 
 // No teaching-assignment table was recognised, or several equally good ones were found.

@@ -20,4 +20,15 @@ ImportLimits checked_limits(ImportLimits limits) {
   return limits;
 }
 
+QString limit_text(qint64 bound) {
+  const QString digits = QString::number(bound < 0 ? -bound : bound);
+  if (digits.size() < 5) return QString::number(bound);
+  QString grouped;
+  for (qsizetype index = 0; index < digits.size(); ++index) {
+    if (index > 0 && (digits.size() - index) % 3 == 0) grouped += u'\u00A0';
+    grouped += digits[index];
+  }
+  return bound < 0 ? u'-' + grouped : grouped;
+}
+
 }  // namespace zorvek

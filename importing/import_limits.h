@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace zorvek {
@@ -27,5 +28,9 @@ struct ImportLimits {
 ImportLimits checked_limits(ImportLimits limits);
 
 inline constexpr ImportLimits DEFAULT_IMPORT_LIMITS{};
+
+// A bound as a Hungarian text reads it: numbers of five digits or more in groups of three,
+// kept together by no-break spaces ("10 000", "5 000 000"); shorter ones as they are ("512").
+QString limit_text(qint64 bound);
 
 }  // namespace zorvek

@@ -113,6 +113,17 @@ QStringList candidate_lines(std::exception_ptr error) {
   return lines;
 }
 
+// The bound that refused a workbook too large, when the refusal names one.
+std::optional<qint64> refusing_limit(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const ImportStructureError& structure) {
+    return structure.limit();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 struct OwnText {
   QString title;
   QString message;
@@ -129,8 +140,9 @@ bool is_header_refusal(const QString& code) {
 }
 
 // The title and the Hungarian sentences that tell the cause of a refusal and what to do,
-// by its code; empty for a code without a text of its own.
-std::optional<OwnText> own_text(const QString& code) {
+// by its code; empty for a code without a text of its own. A refusal of size names
+// `refused_at`, the bound that refused, when it is known, and the workbook bound otherwise.
+std::optional<OwnText> own_text(const QString& code, std::optional<qint64> refused_at) {
   const ImportLimits& limits = DEFAULT_IMPORT_LIMITS;
   const auto text = [](const QString& title, const QString& message) {
     return OwnText{.title = title, .message = message + u' ' + UNCHANGED};
@@ -140,25 +152,25 @@ std::optional<OwnText> own_text(const QString& code) {
                 QStringLiteral("A munkafüzet egyik munkalapja %1 oszlopnál szélesebb, ennyit az import egyszerre nem olvas be."
                                "\n\nExportáld a táblázatot több részletben (például évfolyamonként), hogy egy munkalap "
                                "legfeljebb %1 oszlopos legyen, és importáld a részeket egymás után.")
-                    .arg(limits.max_column_count));
+                    .arg(limit_text(refused_at.value_or(limits.max_column_count))));
   }
   if (code == u"row_limit_exceeded") {
     return text(QStringLiteral("Túl sok sor a munkalapon"),
                 QStringLiteral("A munkalap %1 sornál többet tartalmaz, ennyit az import egyszerre nem olvas be.\n\n"
                                "Bontsd a táblázatot több fájlra, és importáld őket egymás után.")
-                    .arg(limits.max_row_count));
+                    .arg(limit_text(refused_at.value_or(limits.max_row_count))));
   }
   if (code == u"cell_limit_exceeded") {
     return text(QStringLiteral("Túl sok cella a munkafüzetben"),
                 QStringLiteral("A munkafüzet %1 cellánál többet tartalmaz, ennyit az import egyszerre nem olvas be.\n\n"
                                "Bontsd a táblázatot több fájlra, és importáld őket egymás után.")
-                    .arg(limits.max_cell_count));
+                    .arg(limit_text(refused_at.value_or(limits.max_cell_count))));
   }
   if (code == u"sheet_limit_exceeded") {
     return text(QStringLiteral("Túl sok munkalap a munkafüzetben"),
                 QStringLiteral("A munkafüzet %1 munkalapnál többet tartalmaz.\n\nTöröld a felesleges munkalapokat, vagy "
                                "exportáld csak az importálandó táblázatot.")
-                    .arg(limits.max_sheet_count));
+                    .arg(limit_text(refused_at.value_or(limits.max_sheet_count))));
   }
   if (code == u"artifact_too_large") {
     return text(QStringLiteral("Túl nagy fájl"),
@@ -307,7 +319,7 @@ ImportUserError format_import_user_error(std::exception_ptr error,
     result.title = QStringLiteral("Nem megfelelő tantárgyfelosztás-export");
     result.message =
         own_message(error, QStringLiteral("Az Export (Kereszttáblás, osztályoszlopokkal) KRÉTA-exportot válaszd."));
-  } else if (const std::optional<OwnText> text = own_text(failure.code)) {
+  } else if (const std::optional<OwnText> text = own_text(failure.code, refusing_limit(error))) {
     // A refusal that names where it happened (a cell past the column limit) says so in its
     // own text; the others say their cause by their code.
     result.title = text->title;
@@ -323,11 +335,16 @@ ImportUserError format_import_user_error(std::exception_ptr error,
     } catch (...) {
     }
   }
-  // A cell whose text no project can store is named where it stands.
+  // A cell whose text no project can store is named where it stands. A project file that
+  // could not be written (the saved result of an import) says why in its own words: the
+  // workbook is not at fault then.
   try {
     if (error) std::rethrow_exception(error);
   } catch (const XlsxCellTextError& cell) {
     result.message = cell.user_message();
+  } catch (const PersistenceError& refusal) {
+    result.title = QStringLiteral("A projektfájl nem írható");
+    result.message = refusal.message();
   } catch (...) {
   }
   QStringList lines{QStringLiteral("diagnostic_code=%1").arg(failure.code),

@@ -2,6 +2,7 @@
 
 #include "persistence/project_file_connection.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -114,6 +115,17 @@ bool FileOperations::publish_new(const std::filesystem::path& from, const std::f
 }
 
 void FileOperations::sync(const std::filesystem::path& file) { sync_file(file); }
+
+std::unique_ptr<QFileDevice> FileOperations::open_for_writing(const std::filesystem::path& file) {
+  auto device = std::make_unique<QFile>(from_fs_path(file));
+  errno = 0;
+  if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Qt keeps only a text; the system's own code is what tells a refusal from a full disk.
+    const int error = errno != 0 ? errno : EIO;
+    throw std::filesystem::filesystem_error("open", file, std::error_code(error, std::generic_category()));
+  }
+  return device;
+}
 
 void FileOperations::copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::copy_file(from, to);

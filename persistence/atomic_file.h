@@ -3,11 +3,13 @@
 #include "persistence/native_path.h"
 #include "persistence/sqlite/connection.h"
 
+#include <QFileDevice>
 #include <QString>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace zorvek {
 
@@ -29,6 +31,11 @@ class FileOperations {
   virtual bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to);
   // Copies a file to a new name, which must not exist yet, and makes the copy durable.
   virtual void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Creates (or empties) a file and opens it for a stream of writes, such as a document that
+  // a writer produces page by page. A failed write shows in the device's error(), where
+  // QFileDevice::ResourceError means the disk is full. Raises filesystem_error when the file
+  // cannot be opened.
+  virtual std::unique_ptr<QFileDevice> open_for_writing(const std::filesystem::path& file);
   // Forces a written file's content to the disk (sync_file).
   virtual void sync(const std::filesystem::path& file);
   // Removes a file; false when there was none. A file that cannot go raises filesystem_error.

@@ -12,6 +12,17 @@ namespace zorvek {
 
 class FileOperations;
 
+// The file on disk is no longer the one the caller read: another program (or another copy
+// of this one) saved it since. Nothing was written.
+class FileChangedElsewhereError : public PersistenceError {
+ public:
+  using PersistenceError::PersistenceError;
+};
+
+// "A(z) „…” projektfájlt a megnyitása óta egy másik program módosította, …": the refusal to
+// write over a file that changed since it was opened, with the way out (save as).
+QString file_changed_elsewhere_message(const QString& shown_name);
+
 // "A projektfájlt egy másik program használja; …": SQLite waited its busy time-out for a
 // lock that another program (or another copy of this one) holds.
 QString file_in_use_message();
@@ -45,5 +56,37 @@ void create_folder(const std::filesystem::path& folder, FileOperations& files);
 // Whether the failure says that a file could not be created or opened for writing: the
 // file system's refusal, or SQLite's "cannot open" or read-only refusal.
 bool is_write_refusal(const std::exception_ptr& failure);
+
+// "A(z) „…” mappában nincs több szabad hely, …": the refusal of a write for want of room,
+// naming the folder, saying that nothing was changed and what to do.
+QString disk_full_message(const std::filesystem::path& folder);
+
+// What the person can do instead when a file cannot be written: a project is kept by saving
+// it elsewhere ("Mentés másként"), an output by choosing another target.
+enum class WriteAlternative { SaveAs, AnotherTarget };
+
+// The sentence for a write to `target` that failed for want of room or of permission, when
+// the failure itself (SQLite's or the file system's, not one already told in words) says so:
+// the folder has no room left (SQLITE_FULL, ENOSPC, EDQUOT), or the file or its folder is
+// not writable (a refusal of the write, and the file or the folder refusing it to this
+// process). Each sentence says that nothing was changed and what to do. Nothing for any
+// other failure, which the operation reports in its own words.
+std::optional<QString> write_failure_reason(const std::exception_ptr& failure, const std::filesystem::path& target,
+                                            WriteAlternative alternative);
+
+// The refusal to replace an existing file that is read-only: one this process may not write,
+// or one that nobody may, since the person took its write permission away (root writes any
+// file, but a file made read-only is still not for replacing). Nothing for any other target.
+std::optional<QString> read_only_target_reason(const std::filesystem::path& target, WriteAlternative alternative);
+
+// For the catch-all handler of a write: a failure with such a reason becomes `Kind` with
+// that reason and the failure as its cause.
+template <class Kind>
+void rethrow_write_failure(const std::filesystem::path& target, WriteAlternative alternative) {
+  const std::exception_ptr failure = std::current_exception();
+  if (const std::optional<QString> reason = write_failure_reason(failure, target, alternative)) {
+    throw Kind(*reason, failure);
+  }
+}
 
 }  // namespace zorvek

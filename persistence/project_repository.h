@@ -1,8 +1,11 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "persistence/file_stamp.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace zorvek {
 
@@ -17,10 +20,21 @@ class ProjectRepository {
   virtual void create(const QString& path, const ProjectAggregate& project) const = 0;
   // As create, and the new file is read back and compared before it replaces anything.
   virtual void create_validated(const QString& path, const ProjectAggregate& project) const = 0;
-  // Replaces all rows of an existing current-schema project file in one transaction.
-  virtual void save(const QString& path, const ProjectAggregate& project) const = 0;
-  // Reads a current-schema file with every check and validates it.
+  // Replaces all rows of an existing current-schema project file in one transaction. With
+  // `unchanged_since`, the stamp the caller took when it read the file, the write lock is
+  // taken first and the file is written only while its stamp is still that one; otherwise
+  // FileChangedElsewhereError (file_failure.h) and nothing is changed. Holding the lock from
+  // the comparison to the commit is what keeps two programs from both saving one file.
+  virtual void save(const QString& path, const ProjectAggregate& project,
+                    const std::optional<FileStamp>& unchanged_since) const = 0;
+  void save(const QString& path, const ProjectAggregate& project) const { save(path, project, std::nullopt); }
+  // Reads a current-schema file with every check and validates it. A file whose only fault
+  // is a text with a noncharacter raises UnstorableTextError (unstorable_text.h), naming it.
   virtual ProjectAggregate load(const QString& path) const = 0;
+  // As load, from a private copy of the file in which every noncharacter of every text was
+  // replaced by U+FFFD; the file itself stays as it is. For the person who chose to open
+  // such a file.
+  virtual ProjectAggregate load_replacing_unstorable_text(const QString& path) const = 0;
   // A verified copy of a current-schema file.
   virtual void backup(const QString& source, const QString& destination) const = 0;
   // The file's schema version, unjudged.

@@ -15,6 +15,7 @@
 #include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
 #include "persistence/sqlite_project_repository_read_back.h"
+#include "persistence/unstorable_text.h"
 
 #include <exception>
 #include <system_error>
@@ -89,10 +90,15 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   project.validate();
   // A name that is a link is written through: the real file is replaced, the link stays.
   const std::filesystem::path target = real_file_path(path);
+  // A file the person made read-only is not replaced, even where the system would allow it.
+  if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::SaveAs)) {
+    throw PersistenceError(*refusal);
+  }
   create_folder(target.parent_path(), *files_);
   try {
     write_new_file(target, project, read_back);
   } catch (...) {
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::SaveAs);
     rethrow_passed_or_wrap<PersistenceError, PersistenceError, InvalidProjectFileError>(text(CREATE_FAILED));
   }
 }
@@ -119,7 +125,8 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
       *files_);
 }
 
-void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project) const {
+void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project,
+                                   const std::optional<FileStamp>& unchanged_since) const {
   project.validate();
   // The real file, once: SQLite keeps its journal beside the real file, not beside a link,
   // and a link must never be replaced by a regular file.
@@ -128,14 +135,22 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
   try {
     // A read-write connection would create a missing file and leave an empty database.
     require_regular_file(file);
+    if (const std::optional<QString> refusal = read_only_target_reason(target, WriteAlternative::SaveAs)) {
+      throw PersistenceError(*refusal);
+    }
     remove_abandoned_temporaries(target.parent_path(), *files_);
     // A read-write connection would also roll a journal left beside the file back into it.
     recover_interrupted_save(file, *files_);
     if (companion_names_fit(target)) {
       Connection connection = files_->open_database(file, false);
+      // The write lock comes first: from the comparison to the commit no other program can
+      // write the file, so a save that started while another was writing sees that one.
+      Transaction transaction(connection, Transaction::Mode::Immediate);
+      if (unchanged_since && read_file_stamp(target, connection) != *unchanged_since) {
+        throw FileChangedElsewhereError(file_changed_elsewhere_message(shown_path(target)));
+      }
       validate_open_file(connection);
       verify_current_schema(connection);
-      Transaction transaction(connection);
       refuse_other_project(connection, project);
       replace_all(connection, project);
       transaction.commit();
@@ -149,10 +164,16 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
         verify_current_schema(connection);
         refuse_other_project(connection, project);
       }
+      // Without a journal there is no lock to hold across the write; the stamp is compared
+      // once more right before it, which leaves the shortest window this file allows.
+      if (unchanged_since && file_stamp_if_present(target) != unchanged_since) {
+        throw FileChangedElsewhereError(file_changed_elsewhere_message(shown_path(target)));
+      }
       write_new_file(target, project, false);
     }
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::SaveAs);
     rethrow_passed_or_wrap<PersistenceError, MigrationRequiredError, UnsupportedSchemaError, PersistenceError>(
         text(SAVE_FAILED));
   }
@@ -174,6 +195,26 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
   }
 }
 
+ProjectAggregate SQLiteProjectRepository::load_replacing_unstorable_text(const QString& path) const {
+  const std::filesystem::path real = real_file_path(path);
+  const QString file = from_fs_path(real);
+  require_regular_file(file);
+  try {
+    const ProjectFileForReading readable(file, *files_);
+    Connection source = files_->open_database(readable.path(), true);
+    validate_open_file(source);
+    verify_current_schema(source);
+    Connection copy = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWriteCreate);
+    copy_database(source, copy);
+    replace_unstorable_text(copy);
+    return read_verified_project(copy);
+  } catch (...) {
+    rethrow_plain_file_failure<InvalidProjectFileError>();
+    rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
+                           InvalidProjectFileError, ValidationError>(text(LOAD_FAILED));
+  }
+}
+
 ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) const {
   return read_verified_project(connection);
 }
@@ -188,7 +229,16 @@ ProjectAggregate read_verified_project(Connection& connection) {
   }
   Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
   if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
-  project.validate();
+  try {
+    project.validate();
+  } catch (const ValidationError&) {
+    // A text that an older build stored with a noncharacter is named where it stands, so
+    // that the person can choose to open the otherwise sound file with it replaced.
+    if (std::optional<UnstorableText> found = find_unstorable_text(connection)) {
+      throw UnstorableTextError(std::move(*found));
+    }
+    throw;
+  }
   return project;
 }
 
@@ -217,6 +267,7 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
         *files_);
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();
+    rethrow_write_failure<PersistenceError>(target, WriteAlternative::AnotherTarget);
     rethrow_passed_or_wrap<PersistenceError, PersistenceError>(text(BACKUP_FAILED));
   }
 }

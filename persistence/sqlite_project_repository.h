@@ -31,8 +31,11 @@ class SQLiteProjectRepository final : public ProjectRepository {
 
   void create(const QString& path, const ProjectAggregate& project) const override;
   void create_validated(const QString& path, const ProjectAggregate& project) const override;
-  void save(const QString& path, const ProjectAggregate& project) const override;
+  using ProjectRepository::save;
+  void save(const QString& path, const ProjectAggregate& project,
+            const std::optional<FileStamp>& unchanged_since) const override;
   ProjectAggregate load(const QString& path) const override;
+  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override;
   void backup(const QString& source, const QString& destination) const override;
   int schema_version(const QString& path) const override;
 

@@ -7,6 +7,7 @@
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 #include "persistence/project_repository.h"
 
@@ -57,11 +58,7 @@ void ProjectService::refuse_file_changed_elsewhere() const {
   // A file that is gone is created again by the save; only a changed one is refused.
   const std::optional<FileStamp> on_disk = file_stamp_if_present(to_fs_path(*real_file_path_));
   if (!on_disk || *on_disk == *file_stamp_) return;
-  throw PersistenceError(
-      QStringLiteral("A(z) „%1” projektfájlt a megnyitása óta egy másik program módosította, ezért a ZORVEK nem írja "
-                     "felül, és semmit sem változtatott rajta. A módosításaidat a Mentés másként paranccsal "
-                     "mentheted új fájlba.")
-          .arg(shown_text(file_path_.value_or(*real_file_path_))));
+  throw PersistenceError(file_changed_elsewhere_message(shown_text(file_path_.value_or(*real_file_path_))));
 }
 
 void ProjectService::new_project(const QString& institution_name, const QString& display_name,
@@ -122,10 +119,17 @@ QString ProjectService::save(const std::optional<QString>& path) {
   project_.metadata.updated_at = utc_now();
   try {
     if (own_file) {
-      repository_->save(real, project_);
+      // Compared once more by the repository under the write lock: the check above only
+      // spares the work when the change is already visible.
+      repository_->save(real, project_, file_stamp_);
     } else {
       repository_->create(real, project_);
     }
+  } catch (const FileChangedElsewhereError&) {
+    project_.metadata.updated_at = previous_updated_at;
+    // Named as the user knows the file, which may be a link to the real one.
+    throw PersistenceError(file_changed_elsewhere_message(shown_text(file_path_.value_or(real))),
+                           std::current_exception());
   } catch (...) {
     project_.metadata.updated_at = previous_updated_at;
     throw;
@@ -173,13 +177,20 @@ PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
   return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp};
 }
 
+PreparedProjectOpen ProjectService::prepare_open_replacing_unstorable_text(const QString& path) const {
+  const QString real = real_file_name(path);
+  ValidatedCandidate loaded(repository_->load_replacing_unstorable_text(real));
+  std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
+  return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp, .differs_from_file = true};
+}
+
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
   const std::optional<FileStamp> stamp = prepared.stamp ? prepared.stamp : file_stamp_if_present(to_fs_path(real));
-  swap_in({std::move(prepared.project).release(), prepared.target, false, false, real, stamp});
+  swap_in({std::move(prepared.project).release(), prepared.target, prepared.differs_from_file, false, real, stamp});
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
     state_change_.notify();

@@ -46,6 +46,9 @@ struct PreparedProjectOpen {
   // its stamp right after the read; empty when the caller built the candidate itself.
   QString file{};
   std::optional<FileStamp> stamp{};
+  // The candidate differs from the file (a text repaired as it was read): it opens with
+  // unsaved changes, and the file changes only when the person saves.
+  bool differs_from_file = false;
 };
 
 enum class ReplacementPhase { None, Prepare, Rollback };
@@ -134,6 +137,9 @@ class ProjectService {
   QString save(const std::optional<QString>& path = std::nullopt);
   QString save_as(const QString& path, bool overwrite = false);
   PreparedProjectOpen prepare_open(const QString& path) const;
+  // As prepare_open, for a file that prepare_open refused with UnstorableTextError and that
+  // the person chose to open with those characters replaced by U+FFFD.
+  PreparedProjectOpen prepare_open_replacing_unstorable_text(const QString& path) const;
   ProjectAggregate open_prepared(PreparedProjectOpen prepared,
                                  const std::function<void()>& publish = {},
                                  const std::function<void()>& rollback_publish = {});

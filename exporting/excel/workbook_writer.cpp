@@ -4,24 +4,78 @@
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
 #include "importing/adapters/xlsx/written_workbook_check.h"
+#include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 
 #include <QTime>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
 namespace {
 
-// The one place where the writer's status codes become the output's errors.
-void require(lxw_error status, const char* step) {
+// What a writer's status means to a person: the file steps name the full disk or the refused
+// folder when the system said so (errno as the writer left it), the rest in Hungarian words.
+QString status_text(lxw_error status) {
+  switch (status) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("nincs elég memória");
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("a fájl nem hozható létre");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("az ideiglenes fájl nem írható");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("a tömörített fájl nem írható");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED: return QStringLiteral("érvénytelen vagy foglalt munkalapnév");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("túl hosszú szöveg");
+    default: return QStringLiteral("belső hiba (%1)").arg(static_cast<int>(status));
+  }
+}
+
+// The folder where a file step of the writer failed: its own temporary files lie in the
+// system's temporary folder, the workbook itself beside its target.
+// (A name in the temporary folder stands for the writer's own files, which have none.)
+std::filesystem::path failed_file(lxw_error status, const std::filesystem::path& path) {
+  if (status == LXW_ERROR_CREATING_TMPFILE || status == LXW_ERROR_READING_TMPFILE) {
+    return std::filesystem::temp_directory_path() / "xlsx";
+  }
+  return path;
+}
+
+bool is_file_step(lxw_error status) {
+  return status == LXW_ERROR_CREATING_XLSX_FILE || status == LXW_ERROR_CREATING_TMPFILE ||
+         status == LXW_ERROR_READING_TMPFILE || (status >= LXW_ERROR_ZIP_FILE_OPERATION && status <= LXW_ERROR_ZIP_CLOSE);
+}
+
+// The one place where the writer's status codes become the output's errors. `step` is UTF-8.
+void require(lxw_error status, const char* step, const std::filesystem::path& path) {
   if (status == LXW_NO_ERROR) return;
+  const int system_error = errno;
+  if (is_file_step(status) && system_error != 0) {
+    const std::filesystem::path file = failed_file(status, path);
+    const std::exception_ptr cause = std::make_exception_ptr(std::filesystem::filesystem_error(
+        lxw_strerror(status), file, std::error_code(system_error, std::generic_category())));
+    if (const std::optional<QString> reason = write_failure_reason(cause, file, WriteAlternative::AnotherTarget)) {
+      throw OutputFileError(OutputFileError::Kind::FileSystem, *reason, cause);
+    }
+  }
   throw OutputFileError(OutputFileError::Kind::FileSystem,
-                        QStringLiteral("A munkafüzet nem írható (%1: %2).")
-                            .arg(QString::fromLatin1(step), QString::fromUtf8(lxw_strerror(status))));
+                        QStringLiteral("A munkafüzet nem írható (%1: %2).").arg(QString::fromUtf8(step), status_text(status)),
+                        std::make_exception_ptr(std::runtime_error(lxw_strerror(status))));
 }
 
 // The formats of one workbook, one per distinct style.
@@ -55,10 +109,11 @@ class FormatCache {
   std::vector<std::pair<CellStyle, lxw_format*>> formats_;
 };
 
-void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookSheet& sheet) {
+void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookSheet& sheet,
+                 const std::filesystem::path& path) {
   const QByteArray name = sheet.name.toUtf8();
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.constData());
-  if (worksheet == nullptr) require(LXW_ERROR_SHEETNAME_ALREADY_USED, "munkalap");
+  if (worksheet == nullptr) require(LXW_ERROR_SHEETNAME_ALREADY_USED, "munkalap", path);
   for (int row = 0; row < sheet.row_count(); ++row) {
     const std::vector<WorkbookCell>& cells = sheet.rows[static_cast<std::size_t>(row)];
     for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -70,26 +125,26 @@ void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookShe
         case WorkbookCell::Kind::Text:
           // An empty text is a blank cell to every reader; only its style needs writing.
           if (cell.text.isEmpty()) {
-            if (format != nullptr) require(worksheet_write_blank(worksheet, r, c, format), "cella");
+            if (format != nullptr) require(worksheet_write_blank(worksheet, r, c, format), "cella", path);
           } else {
-            require(worksheet_write_string(worksheet, r, c, escaped_workbook_literals(cell.text).toUtf8().constData(), format), "cella");
+            require(worksheet_write_string(worksheet, r, c, escaped_workbook_literals(cell.text).toUtf8().constData(), format), "cella", path);
           }
           break;
         case WorkbookCell::Kind::Number:
-          require(worksheet_write_number(worksheet, r, c, cell.number, format), "cella");
+          require(worksheet_write_number(worksheet, r, c, cell.number, format), "cella", path);
           break;
         case WorkbookCell::Kind::Blank:
-          if (format != nullptr) require(worksheet_write_blank(worksheet, r, c, format), "cella");
+          if (format != nullptr) require(worksheet_write_blank(worksheet, r, c, format), "cella", path);
           break;
       }
     }
   }
   for (const auto& [column, width] : sheet.column_widths) {
     require(worksheet_set_column(worksheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr),
-            "oszlop");
+            "oszlop", path);
   }
   for (const auto& [row, height] : sheet.row_heights) {
-    require(worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr), "sor");
+    require(worksheet_set_row(worksheet, static_cast<lxw_row_t>(row), height, nullptr), "sor", path);
   }
   if (sheet.frozen_at) {
     worksheet_freeze_panes(worksheet, static_cast<lxw_row_t>(sheet.frozen_at->first),
@@ -99,7 +154,7 @@ void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookShe
     const int last_row = std::max(0, sheet.row_count() - 1);
     const int last_column = std::max(0, sheet.column_count() - 1);
     require(worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(last_row), static_cast<lxw_col_t>(last_column)),
-            "szűrő");
+            "szűrő", path);
   }
   if (sheet.hide_gridlines) worksheet_gridlines(worksheet, LXW_HIDE_ALL_GRIDLINES);
   for (const ListValidation& validation : sheet.validations) {
@@ -112,7 +167,7 @@ void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookShe
                                             static_cast<lxw_col_t>(validation.column),
                                             static_cast<lxw_row_t>(validation.last_row),
                                             static_cast<lxw_col_t>(validation.column), &rule),
-            "érvényesítés");
+            "érvényesítés", path);
   }
 }
 
@@ -212,6 +267,7 @@ void check_cancelled(const CancelPredicate& cancelled) {
 
 void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path& path) {
   const QByteArray file = native_path_bytes(from_fs_path(path));
+  errno = 0;
   lxw_workbook* book = workbook_new(file.constData());
   if (book == nullptr) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A munkafüzet nem hozható létre."));
@@ -220,13 +276,15 @@ void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path
   bool closed = false;
   const auto close = [&]() {
     closed = true;
+    // What the system says of a failed file step is read from errno right after the call.
+    errno = 0;
     return workbook_close(book);
   };
   try {
     FormatCache formats(book);
-    for (const WorkbookSheet& sheet : workbook.sheets) write_sheet(book, formats, sheet);
+    for (const WorkbookSheet& sheet : workbook.sheets) write_sheet(book, formats, sheet, path);
     for (const DefinedName& name : workbook.defined_names) {
-      require(workbook_define_name(book, name.name.toUtf8().constData(), name.formula.toUtf8().constData()), "név");
+      require(workbook_define_name(book, name.name.toUtf8().constData(), name.formula.toUtf8().constData()), "név", path);
     }
     const QByteArray creator = workbook.properties.creator.toUtf8();
     const QByteArray title = workbook.properties.title.toUtf8();
@@ -237,8 +295,8 @@ void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path
     properties.title = const_cast<char*>(title.constData());
     properties.subject = const_cast<char*>(subject.constData());
     if (!description.isEmpty()) properties.comments = const_cast<char*>(description.constData());
-    require(workbook_set_properties(book, &properties), "tulajdonságok");
-    require(close(), "mentés");
+    require(workbook_set_properties(book, &properties), "tulajdonságok", path);
+    require(close(), "mentés", path);
   } catch (...) {
     if (!closed) close();
     throw;

@@ -4,13 +4,17 @@
 #include "exporting/atomic_writer.h"
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
+#include "persistence/atomic_file.h"
+#include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 
 #include <QElapsedTimer>
 #include <QPdfDocument>
 #include <QPdfWriter>
 
+#include <exception>
 #include <memory>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -64,6 +68,32 @@ QByteArray xmp_metadata(const QString& title, const QString& author) {
   return xmp;
 }
 
+// The temporary file the writer draws into; a folder that takes no file, or has no room for
+// one, is named.
+std::unique_ptr<QFileDevice> open_pdf_file(FileOperations& files, const std::filesystem::path& file) {
+  try {
+    return files.open_for_writing(file);
+  } catch (const std::filesystem::filesystem_error&) {
+    const std::exception_ptr failure = std::current_exception();
+    throw OutputFileError(OutputFileError::Kind::FileSystem,
+                          write_failure_reason(failure, file, WriteAlternative::AnotherTarget)
+                              .value_or(u"A PDF-fájl nem hozható létre."_s),
+                          failure);
+  }
+}
+
+// Qt's writer does not stop at a failed write: the file's own error tells whether every page
+// reached it, and a full disk is named as such.
+void require_written(QFileDevice& file, const std::filesystem::path& path) {
+  if (file.isOpen()) file.flush();
+  if (file.error() == QFileDevice::NoError) return;
+  const std::exception_ptr cause = std::make_exception_ptr(std::runtime_error(file.errorString().toStdString()));
+  if (file.error() == QFileDevice::ResourceError) {
+    throw OutputFileError(OutputFileError::Kind::FileSystem, disk_full_message(path.parent_path()), cause);
+  }
+  throw OutputFileError(OutputFileError::Kind::FileSystem, u"A PDF-fájl nem írható."_s, cause);
+}
+
 }  // namespace
 
 QString pdf_document_title(const ExportSnapshot& snapshot, const ExportPlan& plan,
@@ -108,16 +138,25 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
   const QString temporary = from_fs_path(output.temporary_path());
   PrintRenderStats stats;
   {
-    QPdfWriter writer(temporary);
-    configure_page_device(writer, plan.page());
-    writer.setResolution(PDF_RESOLUTION_DPI);
-    const QString title = pdf_document_title(snapshot, plan, models);
-    writer.setTitle(title);
-    writer.setCreator(u"ZORVEK Ridevuz"_s);
-    writer.setDocumentXmpMetadata(xmp_metadata(title, snapshot.institution_name));
-    stats = renderer_.render(writer, models,
-                             {.page = plan.page(), .layout = plan.layout(), .draft = plan.draft(),
-                              .cancelled = options.cancelled, .logo_path = options.logo_path});
+    const std::unique_ptr<QFileDevice> file = open_pdf_file(files, output.temporary_path());
+    try {
+      QPdfWriter writer(file.get());
+      configure_page_device(writer, plan.page());
+      writer.setResolution(PDF_RESOLUTION_DPI);
+      const QString title = pdf_document_title(snapshot, plan, models);
+      writer.setTitle(title);
+      writer.setCreator(u"ZORVEK Ridevuz"_s);
+      writer.setDocumentXmpMetadata(xmp_metadata(title, snapshot.institution_name));
+      stats = renderer_.render(writer, models,
+                               {.page = plan.page(), .layout = plan.layout(), .draft = plan.draft(),
+                                .cancelled = options.cancelled, .logo_path = options.logo_path});
+    } catch (const ExportError&) {
+      // A page that cannot be started is how the drawing meets a disk that filled up.
+      require_written(*file, output.temporary_path());
+      throw;
+    }
+    require_written(*file, output.temporary_path());
+    file->close();
   }
   check_cancelled(options.cancelled);
   if (read_back_page_count(temporary) != stats.pages) {

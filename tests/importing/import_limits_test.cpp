@@ -1,6 +1,7 @@
 #include "domain/errors.h"
 #include "importing/import_errors.h"
 #include "importing/import_limits.h"
+#include "importing/import_user_error.h"
 #include "importing/savable_candidate.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
@@ -23,6 +24,24 @@ QString structure_refusal(const std::function<void()>& call) {
     return error.code();
   }
   return QString();
+}
+
+// The first paragraph of what the person reads for the refusal.
+QString told(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (...) {
+    return format_import_user_error(std::current_exception()).message.section(QStringLiteral("\n\n"), 0, 0);
+  }
+  return QString();
+}
+
+TEST(ImportLimits, ABoundIsWrittenInGroupsOfThreeFromFiveDigitsOn) {
+  EXPECT_EQ(limit_text(512), QStringLiteral("512"));
+  EXPECT_EQ(limit_text(5000), QStringLiteral("5000"));
+  EXPECT_EQ(limit_text(10'000), QStringLiteral("10\u00A0000"));
+  EXPECT_EQ(limit_text(250'000), QStringLiteral("250\u00A0000"));
+  EXPECT_EQ(limit_text(5'000'000), QStringLiteral("5\u00A0000\u00A0000"));
 }
 
 TEST(ImportLimits, TheSchoolBoundsArePositiveLikeEveryOther) {
@@ -55,6 +74,9 @@ TEST(ImportLimits, AMasterDataFileHoldsAtMostTenThousandRecords) {
   test::write_xlsx(one_more, {{.name = QStringLiteral("Tanárok"), .rows = rows}});
   EXPECT_EQ(structure_refusal([&] { parse_master_data(preflight_xlsx(one_more), TEACHERS_V1); }),
             QStringLiteral("row_limit_exceeded"));
+  // The person reads the bound that refused, not the larger one of any sheet.
+  EXPECT_EQ(told([&] { parse_master_data(preflight_xlsx(one_more), TEACHERS_V1); }),
+            QStringLiteral("A munkalap 10\u00A0000 sornál többet tartalmaz, ennyit az import egyszerre nem olvas be."));
 }
 
 TEST(ImportLimits, TeachingAssignmentCellsAreCountedAgainstTheirOwnBound) {
@@ -70,6 +92,8 @@ TEST(ImportLimits, TeachingAssignmentCellsAreCountedAgainstTheirOwnBound) {
   limits.max_teaching_assignment_cells = 23;
   EXPECT_EQ(structure_refusal([&] { parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, limits); }),
             QStringLiteral("cell_limit_exceeded"));
+  EXPECT_EQ(told([&] { parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, limits); }),
+            QStringLiteral("A munkafüzet 23 cellánál többet tartalmaz, ennyit az import egyszerre nem olvas be."));
   EXPECT_EQ(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells, 20'000);
 }
 

@@ -3,7 +3,14 @@
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_review_session.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "persistence/sqlite_project_repository.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/persistence/full_disk.h"
+#include "tests/support/aggregate_fixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +248,32 @@ TEST(ImportUserErrors, InspectionFactsComeFromTheDescriptionAndDetection) {
   EXPECT_TRUE(lines[4].contains(QStringLiteral("KRETA_MASTER_TEACHERS/1")));
   EXPECT_EQ(lines[5], QStringLiteral("file_sha256_prefix=") + inspection.evidence.sha256.left(16));
   for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("Kovács")));
+}
+
+// The imported project saved to a new file (the tools' --out) on a full disk: the person
+// reads that the folder has no room left, not that the workbook is wrong.
+TEST(ImportUserErrors, AProjectFileThatCannotBeWrittenIsToldInItsOwnWords) {
+  QTemporaryDir folder;
+  const auto repository = std::make_shared<SQLiteProjectRepository>();
+  ProjectService projects(repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
+                          testing::rich_project());
+  std::exception_ptr failure;
+  {
+    const testing::FullDisk disk(0);
+    try {
+      projects.save_as(folder.filePath(QStringLiteral("Iskola.zorvek")));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  ASSERT_TRUE(failure);
+  const ImportUserError text = format_import_user_error(failure);
+  EXPECT_EQ(text.title, QStringLiteral("A projektfájl nem írható"));
+  EXPECT_EQ(text.message,
+            QStringLiteral("A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. "
+                           "Szabadíts fel helyet, vagy válassz másik mappát.")
+                .arg(folder.path()));
+  EXPECT_EQ(import_failure_code(failure).code, QStringLiteral("persistence_error"));
 }
 
 }  // namespace

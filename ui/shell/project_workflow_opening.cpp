@@ -8,6 +8,7 @@
 #include "local_logging/redaction.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
+#include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/window_dialogs.h"
@@ -117,6 +118,23 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   std::optional<PreparedProjectOpen> prepared;
   try {
     prepared = project_service_.prepare_open(target);
+  } catch (const UnstorableTextError& refusal) {
+    // The file is repaired only in the opened copy and only when the person agrees.
+    const bool agreed = feedback_.interactive_prompts() &&
+                        feedback_.ask({.title = QStringLiteral("Nem menthető karakter a projektben"),
+                                       .text = refusal.message() + QStringLiteral("\n\nMegnyitod a cserével?"),
+                                       .tone = QStringLiteral("warning"),
+                                       .accept = QMessageBox::Open});
+    if (!agreed) {
+      feedback_.show_error(OPEN_FAILED, std::current_exception());
+      return false;
+    }
+    try {
+      prepared = project_service_.prepare_open_replacing_unstorable_text(target);
+    } catch (...) {
+      feedback_.show_error(OPEN_FAILED, std::current_exception());
+      return false;
+    }
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
     return false;

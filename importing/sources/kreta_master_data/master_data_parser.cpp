@@ -211,9 +211,9 @@ MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const 
                          }
                          const QString row_id = header.sheet_name + u'!' + QString::number(row_number);
                          result.records.push_back(parse_row(contract, columns, row_id, cells));
-                         if (static_cast<qint64>(result.records.size()) >
-                             std::min(limits.max_row_count, limits.max_master_data_records)) {
-                           throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
+                         const qint64 most_records = std::min(limits.max_row_count, limits.max_master_data_records);
+                         if (static_cast<qint64>(result.records.size()) > most_records) {
+                           throw ImportStructureError(QStringLiteral("row_limit_exceeded"), most_records);
                          }
                          return true;
                        },

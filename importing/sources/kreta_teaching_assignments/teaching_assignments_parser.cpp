@@ -236,7 +236,9 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   const auto pass_empty_rows = [&](qint64 until) {
     for (; next_row < until; ++next_row) {
       if (next_row % CANCEL_POLL_ROWS == 0) poll();
-      if (++rows_read > limits.max_row_count) throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
+      if (++rows_read > limits.max_row_count) {
+        throw ImportStructureError(QStringLiteral("row_limit_exceeded"), limits.max_row_count);
+      }
       ++result.skipped_empty_rows;
       result.skipped_empty_cells += target_count;
     }
@@ -246,7 +248,9 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   std::vector<bool> row_formulas(table.target_columns.size());
   const auto read_row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
     if (row_number % CANCEL_POLL_ROWS == 0) poll();
-    if (++rows_read > limits.max_row_count) throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
+    if (++rows_read > limits.max_row_count) {
+      throw ImportStructureError(QStringLiteral("row_limit_exceeded"), limits.max_row_count);
+    }
     std::vector<std::size_t> filled;
     for (std::size_t index = 0; index < table.target_columns.size(); ++index) {
       const CellValue& value = cells[static_cast<std::size_t>(table.target_columns[index] - 1)];
@@ -309,9 +313,9 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
       cell.diagnostics = sorted_diagnostics(std::move(found));
       all.insert(all.end(), cell.diagnostics.begin(), cell.diagnostics.end());
       result.assignments.push_back(std::move(cell));
-      if (static_cast<qint64>(result.assignments.size()) >
-          std::min(limits.max_cell_count, limits.max_teaching_assignment_cells)) {
-        throw ImportStructureError(QStringLiteral("cell_limit_exceeded"));
+      const qint64 most_cells = std::min(limits.max_cell_count, limits.max_teaching_assignment_cells);
+      if (static_cast<qint64>(result.assignments.size()) > most_cells) {
+        throw ImportStructureError(QStringLiteral("cell_limit_exceeded"), most_cells);
       }
     }
   };

@@ -155,12 +155,18 @@ class CopyRefusingRepository final : public ProjectRepository {
   void create_validated(const QString& path, const ProjectAggregate& project) const override {
     real_.create_validated(path, project);
   }
-  void save(const QString& path, const ProjectAggregate& project) const override { real_.save(path, project); }
+  void save(const QString& path, const ProjectAggregate& project,
+            const std::optional<FileStamp>& unchanged_since) const override {
+    real_.save(path, project, unchanged_since);
+  }
   ProjectAggregate load(const QString& path) const override {
     if (path != shipped_ && refusal_ == Refusal::Load) {
       throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
     return real_.load(path);
+  }
+  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
+    return real_.load_replacing_unstorable_text(path);
   }
   void backup(const QString& source, const QString& destination) const override {
     real_.backup(source, destination);

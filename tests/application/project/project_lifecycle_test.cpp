@@ -4,6 +4,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/persistence/full_disk.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/live_project.h"
 
@@ -385,6 +386,65 @@ TEST_F(ProjectLifecycleTest, AnAutosaveWhoseBackupFolderCannotBeMadeNamesItAndCh
             QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.").arg(folder));
   EXPECT_EQ(testing::file_bytes(path), before);
   EXPECT_TRUE(service().dirty());
+}
+
+// The disk fills up under save, autosave and save as: each names the folder that has no room
+// left, and the file stays as it was.
+TEST_F(ProjectLifecycleTest, AFullDiskIsNamedBySaveAutosaveAndSaveAs) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  const QByteArray before = testing::file_bytes(path);
+  const auto disk_full = [](const QString& folder) {
+    return QStringLiteral(
+               "A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. Szabadíts fel "
+               "helyet, vagy válassz másik mappát.")
+        .arg(folder);
+  };
+  const QString backups =
+      service().project_backups().directory_for(*service().real_file_path(), service().project().metadata.id);
+  edit();
+  {
+    const testing::FullDisk disk(0);
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().save(); }), disk_full(fixture.folder.path()));
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().autosave(); }), disk_full(backups));
+    EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("Masik.zorvek")); }),
+              disk_full(fixture.folder.path()));
+  }
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_TRUE(service().dirty());
+  EXPECT_EQ(service().file_path(), path);
+}
+
+// A file in which an older build stored a noncharacter: opening it names the record and the
+// field; opened with the character replaced, the project has unsaved changes and the file
+// changes only when it is saved.
+TEST_F(ProjectLifecycleTest, AFileWithANoncharacterOpensWithItReplacedOnlyWhenAsked) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  const QString teacher = service().project().teachers.nth(0).first;
+  {
+    Connection connection = connect(path, false);
+    Statement update = connection.prepare("UPDATE teachers SET name = ?1 WHERE id = ?2");
+    update.bind(1, QStringLiteral("Kovács") + QChar(0xFFFF) + QStringLiteral(" Anna"));
+    update.bind(2, teacher);
+    update.step();
+  }
+  const QByteArray before = testing::file_bytes(path);
+
+  ProjectService& other = fixture.service;
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { other.open(path); }),
+            QStringLiteral("A projektfájl egyik szövege nem menthető karaktert tartalmaz: a „Kovács\uFFFD Anna” tanár "
+                           "„név” mezője. A fájl többi része ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket "
+                           "helyettesítő jelre (\uFFFD) cseréli; a fájl csak akkor változik, ha utána mented."));
+
+  other.open_prepared(other.prepare_open_replacing_unstorable_text(path));
+  EXPECT_EQ(other.project().teachers.at(teacher).name, QStringLiteral("Kovács\uFFFD Anna"));
+  EXPECT_TRUE(other.dirty());
+  EXPECT_EQ(testing::file_bytes(path), before);
+
+  other.save();
+  EXPECT_FALSE(other.dirty());
+  EXPECT_EQ(fixture.repository->load(path).teachers.at(teacher).name, QStringLiteral("Kovács\uFFFD Anna"));
 }
 
 // A folder reached through a file: save as names it and changes nothing.

@@ -1,11 +1,13 @@
 #include "application/project/project_summary_service.h"
 #include "application/project/recent_projects.h"
 #include "persistence/current_schema_version.h"
+#include "persistence/project_file_connection.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/upgrade_fixtures.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/support/live_project.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -101,6 +103,43 @@ TEST_F(OpeningTest, FilesThatCannotBeUpgradedAreRefusedBeforeAnyQuestion) {
     EXPECT_EQ(window.last_notice(), QString::fromUtf8(c.message)) << c.name;
     EXPECT_FALSE(window.has_active_project());
   }
+}
+
+// A text in which an older build stored a noncharacter: the planner is asked, and only a yes
+// opens the project with the character replaced, as unsaved changes; the file stays as it was.
+TEST_F(OpeningTest, AFileWithANoncharacterOpensWithItReplacedOnlyOnceThePlannerAgrees) {
+  const QString file = project_file(QStringLiteral("regi-szoveg.zorvek"));
+  const QString teacher = rich_project().teachers.nth(0).first;
+  {
+    Connection connection = connect(file, false);
+    Statement update = connection.prepare("UPDATE teachers SET name = ?1 WHERE id = ?2");
+    update.bind(1, QStringLiteral("Kovács") + QChar(0xFFFE) + QStringLiteral(" Anna"));
+    update.bind(2, teacher);
+    update.step();
+  }
+  QFile stored(file);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  const QByteArray before = stored.readAll();
+  stored.close();
+  const QString question = QStringLiteral("Nem menthető karakter a projektben");
+  MainWindow& window = make_window(true);
+
+  answers_.questions = {false};
+  EXPECT_FALSE(window.project_workflow().open_project(file));
+  ASSERT_FALSE(answers_.asked.isEmpty());
+  EXPECT_EQ(answers_.asked.front(), question);
+  EXPECT_TRUE(window.last_notice().contains(QStringLiteral("„Kovács\uFFFD Anna” tanár „név” mezője")))
+      << window.last_notice().toStdString();
+  EXPECT_FALSE(window.has_active_project());
+
+  answers_.asked.clear();
+  answers_.questions = {true};
+  ASSERT_TRUE(window.project_workflow().open_project(file));
+  EXPECT_EQ(answers_.asked, QStringList{question});
+  EXPECT_EQ(service_->project().teachers.at(teacher).name, QStringLiteral("Kovács\uFFFD Anna"));
+  EXPECT_TRUE(service_->dirty());
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll(), before);
 }
 
 TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {

@@ -1,0 +1,166 @@
+#include "persistence/unstorable_text.h"
+
+#include "domain/hungarian_article.h"
+#include "persistence/sqlite/transaction.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+bool is_noncharacter(char32_t code_point) {
+  return (code_point >= 0xFDD0 && code_point <= 0xFDEF) || (code_point & 0xFFFE) == 0xFFFE;
+}
+
+bool holds_noncharacter(const QString& text) {
+  for (const char32_t code_point : text.toUcs4()) {
+    if (is_noncharacter(code_point)) return true;
+  }
+  return false;
+}
+
+QString with_noncharacters_replaced(const QString& text) {
+  std::u32string code_points = text.toStdU32String();
+  for (char32_t& code_point : code_points) {
+    if (is_noncharacter(code_point)) code_point = U'\uFFFD';
+  }
+  return QString::fromStdU32String(code_points);
+}
+
+// An identifier of the verified schema, quoted for SQL all the same.
+std::string quoted(const QString& identifier) {
+  QString escaped = identifier;
+  escaped.replace(u'"', QStringLiteral("\"\""));
+  return "\"" + escaped.toStdString() + "\"";
+}
+
+struct TextColumns {
+  QString table;
+  QStringList columns;
+  QString label_column;  // the column that names a record to a person, or empty
+};
+
+std::vector<TextColumns> text_columns(Connection& connection) {
+  std::vector<TextColumns> tables;
+  Statement listed =
+      connection.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                         "ORDER BY rowid");
+  while (listed.step()) tables.push_back({.table = listed.text_at(0), .columns = {}, .label_column = {}});
+  for (TextColumns& table : tables) {
+    Statement info = connection.prepare("PRAGMA table_info(" + quoted(table.table) + ")");
+    QStringList all;
+    while (info.step()) {
+      const QString column = info.text_at(1);
+      all << column;
+      if (info.text_at(2).compare(QStringLiteral("TEXT"), Qt::CaseInsensitive) == 0) table.columns << column;
+    }
+    for (const char* label : {"name", "display_name", "label", "id"}) {
+      if (all.contains(QString::fromLatin1(label))) {
+        table.label_column = QString::fromLatin1(label);
+        break;
+      }
+    }
+  }
+  return tables;
+}
+
+// Visits every text cell of the table with its rowid until `visit` returns false.
+void each_text(Connection& connection, const TextColumns& table,
+               const std::function<bool(qint64 rowid, const QString& column, const QString& value,
+                                        const QString& label)>& visit) {
+  if (table.columns.isEmpty()) return;
+  std::string sql = "SELECT rowid, " + (table.label_column.isEmpty() ? std::string("NULL") : quoted(table.label_column));
+  for (const QString& column : table.columns) sql += ", " + quoted(column);
+  sql += " FROM " + quoted(table.table) + " ORDER BY rowid";
+  Statement rows = connection.prepare(sql);
+  while (rows.step()) {
+    const QString label = rows.text_at(1);
+    for (int index = 0; index < table.columns.size(); ++index) {
+      if (!visit(rows.int64_at(0), table.columns[index], rows.text_at(index + 2), label)) return;
+    }
+  }
+}
+
+// The Hungarian names of the records and fields a person edits; any other stands as the
+// file names it.
+QString entity_name(const QString& table) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"project", "projekt"},          {"institutions", "intézmény"},     {"sites", "telephely"},
+      {"education_branches", "képzés"}, {"schedule_profiles", "órarendprofil"},
+      {"teaching_periods", "tanítási időszak"}, {"teachers", "tanár"},   {"classes", "osztály"},
+      {"subjects", "tantárgy"},         {"groups", "csoport"},           {"rooms", "terem"},
+      {"teaching_days", "tanítási nap"}, {"bell_periods", "csengetési sáv"},
+      {"lesson_cards", "foglalkozás"},  {"lesson_structures", "óraszerkezet"},
+      {"timetable_rules", "szabály"},   {"check_issue_suppressions", "elrejtett figyelmeztetés"}};
+  for (const auto& [file_name, shown] : names) {
+    if (table == QLatin1String(file_name)) return QString::fromUtf8(shown);
+  }
+  return table;
+}
+
+QString field_name(const QString& column) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"name", "név"},         {"display_name", "név"},          {"short_name", "rövid név"},
+      {"code", "kód"},         {"notes", "megjegyzés"},          {"institution_name", "intézmény neve"},
+      {"email", "e-mail"},     {"specialty", "szakterület"},     {"address", "cím"},
+      {"label", "felirat"},    {"title_override", "cím"},        {"reason", "indoklás"},
+      {"config_json", "beállítások"}, {"school_year", "tanév"},  {"grade_label", "évfolyam"}};
+  for (const auto& [file_name, shown] : names) {
+    if (column == QLatin1String(file_name)) return QString::fromUtf8(shown);
+  }
+  return column;
+}
+
+QString unstorable_text_message(const UnstorableText& where) {
+  const QString record = QStringLiteral("„%1”").arg(with_noncharacters_replaced(where.record));
+  return QStringLiteral(
+             "A projektfájl egyik szövege nem menthető karaktert tartalmaz: %1 %2 %3 „%4” mezője. A fájl többi része "
+             "ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (�) cseréli; a fájl csak "
+             "akkor változik, ha utána mented.")
+      .arg(hungarian_article(record), record, entity_name(where.table), field_name(where.column));
+}
+
+}  // namespace
+
+UnstorableTextError::UnstorableTextError(UnstorableText where)
+    : InvalidProjectFileError(unstorable_text_message(where)), where_(std::move(where)) {}
+
+std::optional<UnstorableText> find_unstorable_text(Connection& connection) {
+  std::optional<UnstorableText> found;
+  for (const TextColumns& table : text_columns(connection)) {
+    each_text(connection, table, [&](qint64 rowid, const QString& column, const QString& value, const QString& label) {
+      if (!holds_noncharacter(value)) return true;
+      found = UnstorableText{
+          .table = table.table, .column = column, .record = label.isEmpty() ? QString::number(rowid) : label};
+      return false;
+    });
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+void replace_unstorable_text(Connection& connection) {
+  Transaction transaction(connection, Transaction::Mode::Immediate);
+  for (const TextColumns& table : text_columns(connection)) {
+    std::vector<std::pair<qint64, std::pair<QString, QString>>> changes;
+    each_text(connection, table, [&](qint64 rowid, const QString& column, const QString& value, const QString&) {
+      if (holds_noncharacter(value)) changes.push_back({rowid, {column, with_noncharacters_replaced(value)}});
+      return true;
+    });
+    for (const auto& [rowid, change] : changes) {
+      Statement update =
+          connection.prepare("UPDATE " + quoted(table.table) + " SET " + quoted(change.first) + " = ?1 WHERE rowid = ?2");
+      update.bind(1, change.second);
+      update.bind(2, rowid);
+      update.step();
+    }
+  }
+  transaction.commit();
+}
+
+}  // namespace zorvek

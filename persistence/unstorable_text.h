@@ -1,0 +1,41 @@
+#pragma once
+
+#include "domain/errors.h"
+#include "persistence/sqlite/connection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zorvek {
+
+// A text of a project file that no project may hold: one with a noncharacter (U+FDD0 to
+// U+FDEF, U+FFFE, U+FFFF and their kin in every plane), which older builds stored. The rest
+// of such a file is sound, so it is named where it stands and can be opened with those
+// characters replaced.
+struct UnstorableText {
+  QString table;   // as the file names them
+  QString column;
+  QString record;  // the record's name, or its id when it has none
+};
+
+// The refusal to open such a file, naming the record and field in Hungarian and offering
+// the replacement; the load that replaces them is the person's choice.
+class UnstorableTextError : public InvalidProjectFileError {
+ public:
+  explicit UnstorableTextError(UnstorableText where);
+  const UnstorableText& where() const noexcept { return where_; }
+
+ private:
+  UnstorableText where_;
+};
+
+// The first such text of the database: tables in the order the file lists them, then their
+// text columns, rows by rowid. Reads only; the schema must have been verified before.
+std::optional<UnstorableText> find_unstorable_text(Connection& connection);
+
+// Replaces every such character of every text of the database by U+FFFD, in one
+// transaction. For a private copy: the file itself is never changed this way.
+void replace_unstorable_text(Connection& connection);
+
+}  // namespace zorvek

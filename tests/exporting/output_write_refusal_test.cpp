@@ -1,0 +1,203 @@
+// Outputs whose write the disk or the permissions refuse: a full disk and a folder that takes
+// no file are named as what they are, in Hungarian, and an old file at the target stays.
+#include "exporting/errors.h"
+#include "exporting/excel/human_timetable.h"
+#include "exporting/excel/kreta_timetable.h"
+#include "exporting/excel/workbook_writer.h"
+#include "exporting/rendering/pdf_writer.h"
+#include "persistence/atomic_file.h"
+#include "persistence/native_path.h"
+#include "tests/exporting/snapshot_fixture.h"
+#include "tests/persistence/full_disk.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+namespace zorvek {
+namespace {
+
+using namespace zorvek::testing;
+
+QString disk_full(const QString& folder) {
+  return QStringLiteral(
+             "A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. Szabadíts fel helyet, "
+             "vagy válassz másik mappát.")
+      .arg(folder);
+}
+
+QString message_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ZorvekError& error) {
+    return error.message();
+  }
+  return QStringLiteral("(no error)");
+}
+
+QByteArray read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ExportSnapshot school() {
+  ExportSnapshot snapshot = small_school();
+  add(snapshot, card("c1", {.weekly_weight_half_units = 2}), "d1", "l1");
+  add(snapshot, card("c2", {.subject_id = "sub2", .teacher_id = "t2"}), "d2", "l2");
+  return snapshot;
+}
+
+enum class Output { Kreta, Readable, Pdf };
+
+struct OutputCase {
+  const char* name;
+  Output output;
+  const char* file_name;
+};
+
+// The disk is full when the finished output is forced to it.
+class FullAtTheSync final : public FileOperations {
+ public:
+  void sync(const std::filesystem::path& file) override {
+    throw std::filesystem::filesystem_error("fsync", file, std::make_error_code(std::errc::no_space_on_device));
+  }
+};
+
+// Every byte the drawing writes meets a full disk: the output goes to /dev/full.
+class FullWhileDrawing final : public FileOperations {
+ public:
+  std::unique_ptr<QFileDevice> open_for_writing(const std::filesystem::path&) override {
+    return FileOperations::open_for_writing("/dev/full");
+  }
+};
+
+class OutputWriteRefusalTest : public ::testing::TestWithParam<OutputCase> {
+ protected:
+  QString target() const { return folder.filePath(QString::fromUtf8(GetParam().file_name)); }
+
+  void write(FileOperations& files) const {
+    switch (GetParam().output) {
+      case Output::Kreta:
+        write_kreta_timetable_xlsx(school(),
+                                   plan_of({.kind = ExportKind::KretaTimetableXlsx,
+                                            .validity_start = QDate(2025, 9, 1),
+                                            .validity_end = QDate(2026, 6, 18),
+                                            .output_path = target(),
+                                            .overwrite_policy = OverwritePolicy::Replace}),
+                                   {.files = &files});
+        break;
+      case Output::Readable:
+        write_human_timetable_xlsx(
+            school(),
+            plan_of({.kind = ExportKind::HumanXlsx, .output_path = target(), .overwrite_policy = OverwritePolicy::Replace}),
+            {.files = &files});
+        break;
+      case Output::Pdf:
+        QtPdfExporter().export_pdf(school(),
+                                   plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes,
+                                            .output_path = target(), .overwrite_policy = OverwritePolicy::Replace}),
+                                   {.files = &files});
+        break;
+    }
+  }
+
+  void SetUp() override {
+    QFile old(target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("régi kimenet");
+  }
+
+  QTemporaryDir folder;
+};
+
+// On a real disk that is full every write meets it; here the last step of the output does.
+TEST_P(OutputWriteRefusalTest, AFullDiskIsNamed) {
+  FullAtTheSync seam;
+  FileOperations& files = FullDisk::on_real_disk() ? FileOperations::standard() : seam;
+  {
+    const FullDisk disk(0);
+    EXPECT_EQ(message_of([&] { write(files); }), disk_full(folder.path()));
+  }
+  EXPECT_EQ(read(target()), "régi kimenet");
+}
+
+// A target the person made read-only is not replaced, not even by root, whom the system would let.
+TEST_P(OutputWriteRefusalTest, AReadOnlyTargetIsNotReplaced) {
+  const std::filesystem::path path = to_fs_path(target());
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ(message_of([&] { write(FileOperations::standard()); }),
+            QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. Válassz másik "
+                           "fájlt vagy mappát.")
+                .arg(target()));
+  EXPECT_EQ(read(target()), "régi kimenet");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A folder that takes no new file, as one without write permission does for anyone but root.
+TEST_P(OutputWriteRefusalTest, AFolderThatTakesNoFileIsNamed) {
+  const std::filesystem::path path = to_fs_path(folder.path());
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool refused = ::access(path.c_str(), W_OK) != 0;
+  QString message;
+  if (refused) {
+    message = message_of([&] { write(FileOperations::standard()); });
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  if (!refused) GTEST_SKIP() << "the write bit binds no one here (running as root)";
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappa nem írható, ezért a ZORVEK semmit sem változtatott. Válassz "
+                                    "másik mappát.")
+                         .arg(folder.path()));
+  EXPECT_EQ(read(target()), "régi kimenet");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputWriteRefusalTest,
+                         ::testing::Values(OutputCase{"kreta_workbook", Output::Kreta, "kreta.xlsx"},
+                                           OutputCase{"readable_workbook", Output::Readable, "orarend.xlsx"},
+                                           OutputCase{"pdf", Output::Pdf, "orarend.pdf"}),
+                         [](const ::testing::TestParamInfo<OutputCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+TEST(PdfWriteRefusal, ADiskThatFillsWhileThePagesAreDrawnIsNamed) {
+  QTemporaryDir folder;
+  FullWhileDrawing seam;
+  FileOperations& files = FullDisk::on_real_disk() ? FileOperations::standard() : seam;
+  const QString target = folder.filePath(QStringLiteral("orarend.pdf"));
+  const FullDisk disk(20'000);
+  EXPECT_EQ(message_of([&] {
+              QtPdfExporter().export_pdf(school(),
+                                         plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes,
+                                                  .output_path = target}),
+                                         {.files = &files});
+            }),
+            disk_full(folder.path()));
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+// The writer's own refusals read in Hungarian, their step decoded as UTF-8.
+TEST(WorkbookWriteRefusal, TheWritersErrorsAreToldInHungarian) {
+  QTemporaryDir folder;
+  WorkbookDocument twice;
+  twice.sheets = {WorkbookSheet{.name = QStringLiteral("Órarend")}, WorkbookSheet{.name = QStringLiteral("Órarend")}};
+  EXPECT_EQ(message_of([&] { save_workbook(twice, to_fs_path(folder.filePath(QStringLiteral("a.xlsx")))); }),
+            QStringLiteral("A munkafüzet nem írható (munkalap: érvénytelen vagy foglalt munkalapnév)."));
+
+  WorkbookDocument one;
+  one.sheets = {WorkbookSheet{.name = QStringLiteral("Órarend")}};
+  set_text(one.sheets[0], 0, 0, QStringLiteral("tanár"));
+  EXPECT_EQ(message_of([&] { save_workbook(one, "/dev/full"); }), disk_full(QStringLiteral("/dev")));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,157 @@
+// Writes that the disk or the permissions refuse: a full disk and a file or folder that is not
+// writable are named as what they are, and the old file stays byte for byte as it was.
+#include "persistence/sqlite_project_repository.h"
+
+#include "domain/errors.h"
+#include "tests/persistence/full_disk.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/aggregate_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace zorvek {
+namespace {
+
+using testing::file_bytes;
+using testing::files_below;
+using testing::message_of;
+
+QString disk_full(const QString& folder) {
+  return QStringLiteral(
+             "A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. Szabadíts fel helyet, "
+             "vagy válassz másik mappát.")
+      .arg(folder);
+}
+
+enum class Operation { Create, CreateValidated, Save, Backup };
+
+struct FullDiskCase {
+  const char* name;
+  Operation operation;
+  long long bytes_left;  // what the disk still takes
+};
+
+class WriteRefusalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target = folder.filePath(QStringLiteral("Iskola.zorvek"));
+    source = folder.filePath(QStringLiteral("Forras.zorvek"));
+    SQLiteProjectRepository().create(target, old_project);
+    SQLiteProjectRepository().create(source, old_project);
+    old_bytes = file_bytes(target);
+    new_project = old_project;
+    new_project.metadata.notes = QStringLiteral("új változat");
+  }
+
+  void run(Operation operation, const SQLiteProjectRepository& repository) const {
+    switch (operation) {
+      case Operation::Create: repository.create(target, new_project); break;
+      case Operation::CreateValidated: repository.create_validated(target, new_project); break;
+      case Operation::Save: repository.save(target, new_project); break;
+      case Operation::Backup: repository.backup(source, target); break;
+    }
+  }
+
+  QTemporaryDir folder;
+  QString target;
+  QString source;
+  ProjectAggregate old_project = testing::rich_project();
+  ProjectAggregate new_project;
+  QByteArray old_bytes;
+};
+
+class FullDiskTest : public WriteRefusalTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, AFullDiskIsNamedAndTheOldFileStays) {
+  const QStringList before = files_below(folder.path());
+  {
+    const testing::FullDisk disk(GetParam().bytes_left);
+    EXPECT_EQ(message_of<PersistenceError>([&] { run(GetParam().operation, SQLiteProjectRepository()); }),
+              disk_full(folder.path()));
+  }
+  EXPECT_EQ(file_bytes(target), old_bytes);
+  EXPECT_EQ(files_below(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriteOfTheRepository, FullDiskTest,
+    ::testing::Values(FullDiskCase{"create_at_once", Operation::Create, 0},
+                      FullDiskCase{"create_midway", Operation::Create, 40'000},
+                      FullDiskCase{"create_validated_midway", Operation::CreateValidated, 40'000},
+                      FullDiskCase{"save_at_once", Operation::Save, 0},
+                      FullDiskCase{"save_in_the_journal", Operation::Save, 3'000},
+                      FullDiskCase{"save_midway", Operation::Save, 40'000},
+                      FullDiskCase{"backup_at_once", Operation::Backup, 0},
+                      FullDiskCase{"backup_midway", Operation::Backup, 40'000}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& param_info) { return std::string(param_info.param.name); });
+
+// The folder has no room left for the finished file's new name.
+class NoSpaceAtTheFileStep final : public FileOperations {
+ public:
+  void rename_over(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    throw std::filesystem::filesystem_error("rename", from, to, std::make_error_code(std::errc::no_space_on_device));
+  }
+};
+
+TEST_F(WriteRefusalTest, AFullDiskAtTheFileStepIsNamedToo) {
+  NoSpaceAtTheFileStep files;
+  const SQLiteProjectRepository repository(files);
+  for (const Operation operation : {Operation::Create, Operation::Backup}) {
+    EXPECT_EQ(message_of<PersistenceError>([&] { run(operation, repository); }), disk_full(folder.path()));
+    EXPECT_EQ(file_bytes(target), old_bytes);
+  }
+}
+
+// Whether the permission bits now refuse this process: root writes regardless of them.
+bool refused_to_this_process(const QString& path) { return ::access(path.toLocal8Bit().constData(), W_OK) != 0; }
+
+// A read-only project file is named as not writable, with the way out; root, whom the system
+// would let write it, leaves it too.
+TEST_F(WriteRefusalTest, AnInPlaceSaveOfAReadOnlyFileNamesTheFile) {
+  std::filesystem::permissions(target.toStdString(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(message_of<PersistenceError>([&] { SQLiteProjectRepository().save(target, new_project); }),
+            QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. A módosításaidat "
+                           "a Mentés másként paranccsal mentheted másik fájlba.")
+                .arg(target));
+  EXPECT_EQ(file_bytes(target), old_bytes);
+}
+
+// A file the person made read-only is not replaced by a new one, not even by root, whom the
+// system would let.
+TEST_F(WriteRefusalTest, ANewFileNeverReplacesAReadOnlyOne) {
+  std::filesystem::permissions(target.toStdString(), std::filesystem::perms::owner_read);
+  for (const Operation operation : {Operation::Create, Operation::CreateValidated}) {
+    EXPECT_EQ(message_of<PersistenceError>([&] { run(operation, SQLiteProjectRepository()); }),
+              QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. A "
+                             "módosításaidat a Mentés másként paranccsal mentheted másik fájlba.")
+                  .arg(target));
+  }
+  EXPECT_EQ(file_bytes(target), old_bytes);
+  EXPECT_EQ(std::filesystem::status(target.toStdString()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read);
+}
+
+// In a read-only folder no journal can stand beside the file: the folder is named.
+TEST_F(WriteRefusalTest, AnInPlaceSaveInAReadOnlyFolderNamesTheFolder) {
+  const std::filesystem::path path = folder.path().toStdString();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool refused = refused_to_this_process(folder.path());
+  QString message;
+  if (refused) message = message_of<PersistenceError>([&] { SQLiteProjectRepository().save(target, new_project); });
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  if (!refused) GTEST_SKIP() << "the write bit binds no one here (running as root)";
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappa nem írható, ezért a ZORVEK semmit sem változtatott. A "
+                                    "módosításaidat a Mentés másként paranccsal mentheted másik mappába.")
+                         .arg(folder.path()));
+  EXPECT_EQ(file_bytes(target), old_bytes);
+}
+
+}  // namespace
+}  // namespace zorvek
