@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <array>
+#include <string_view>
 
 namespace zorvek {
 namespace {
@@ -34,8 +35,9 @@ WorkbookSheet summary_sheet(const ExportSnapshot& snapshot, const ExportPlan& pl
   title.bold = true;
   title.font_size = 16;
   title.font_color = SUBTLE_FONT_COLOR;
+  // The contract version names the layout for programs (the document's subject carries it);
+  // a person reading the summary has no use for it.
   const std::pair<const char16_t*, QString> facts[] = {
-      {u"Szerződés", HUMAN_TIMETABLE_CONTRACT_VERSION.toString()},
       {u"Projekt", snapshot.project_name},
       {u"Intézmény", snapshot.institution_name},
       {u"Tanév", snapshot.school_year},
@@ -51,7 +53,7 @@ WorkbookSheet summary_sheet(const ExportSnapshot& snapshot, const ExportPlan& pl
     style.fill = SUBTLE_FILL;
     style.bold = true;
     style.font_color = SUBTLE_FONT_COLOR;
-    if (row == 8) {
+    if (label == std::u16string_view(u"Elhelyezett órák")) {
       set_number(sheet, row, 1, lesson_rows, QString());
     } else {
       set_text(sheet, row, 1, value);

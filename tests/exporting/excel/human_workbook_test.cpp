@@ -55,10 +55,13 @@ TEST_F(HumanWorkbook, WritesTheSummaryTheDataSheetAndTheLegend) {
   const QJsonObject summary = sheet(book, 0);
   EXPECT_EQ(cell(summary, "A1")["value"].toString(), "ZORVEK Ridevuz – órarendi kimenet");
   EXPECT_DOUBLE_EQ(cell(summary, "A1")["size"].toDouble(), 16);
-  EXPECT_EQ(cell(summary, "B3")["value"].toString(), "HumanTimetableWorkbook/1");
-  EXPECT_EQ(cell(summary, "B8")["value"].toString(), "TERVEZET");
-  EXPECT_EQ(cell(summary, "B9")["type"].toString(), "n");
-  EXPECT_EQ(cell(summary, "B9")["value"].toInt(), 2);
+  EXPECT_EQ(cell(summary, "A3")["value"].toString(), "Projekt");
+  EXPECT_EQ(cell(summary, "B3")["value"].toString(), "Órarend 2025/2026");
+  EXPECT_EQ(cell(summary, "B7")["value"].toString(), "TERVEZET");
+  EXPECT_EQ(cell(summary, "B8")["type"].toString(), "n");
+  EXPECT_EQ(cell(summary, "B8")["value"].toInt(), 2);
+  EXPECT_EQ(summary["max_row"].toInt(), 9) << "the summary names no internal contract";
+  EXPECT_EQ(book["properties"]["subject"].toString(), "HumanTimetableWorkbook/1");
   EXPECT_EQ(cell(summary, "A3")["fill"].toString(), "FFE8F4F2");
   EXPECT_FALSE(summary["gridlines"].toBool());
 
