@@ -43,6 +43,18 @@ void take_request_target(LessonCard& card, const TeachingTaskEditRequest& reques
   card.set_rooms(request.all_room_ids());
 }
 
+// The request's teaching period on the card, when it names one. A placed card keeps its own:
+// its placement names that period, and moving it to another would leave the placement behind.
+void take_request_period(LessonCard& card, const TeachingTaskEditRequest& request, bool placed) {
+  if (!request.period_scope_kind) return;
+  const std::optional<QString> period =
+      *request.period_scope_kind == u"specific_period"_s ? request.teaching_period_id : std::nullopt;
+  if (card.period_scope_kind == *request.period_scope_kind && card.teaching_period_id == period) return;
+  if (placed) refuse(u"Elhelyezett órakártya tanítási időszaka nem módosítható. Előbb helyezd vissza a panelre."_s);
+  card.period_scope_kind = *request.period_scope_kind;
+  card.teaching_period_id = period;
+}
+
 bool contains_card(const QList<LessonCard>& cards, const QString& id) {
   return std::any_of(cards.begin(), cards.end(), [&](const LessonCard& card) { return card.id == id; });
 }
@@ -195,6 +207,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
     if (removed.contains(card.id)) continue;
     LessonCard kept = card;
     take_request_target(kept, request);
+    take_request_period(kept, request, live.placements.contains(card.id));
     kept.counts_towards_class_daily_max = request.counts_towards_class_daily_max;
     kept.planning_enabled = request.planning_enabled;
     if (strategy != u"preserve"_s) kept.week_mode = strategy;
@@ -217,6 +230,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
       card = source.manual_duplicate(prefixed_id(u"user-"_s));
     }
     take_request_target(card, request);
+    take_request_period(card, request, false);
     card.counts_towards_class_daily_max = request.counts_towards_class_daily_max;
     card.planning_enabled = request.planning_enabled;
     card.duration_units = 1;
@@ -314,6 +328,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_lesson_structure_edit(const QList
       card.duration_units = duration;
       card.week_mode = u"every"_s;
       take_request_target(card, request);
+      take_request_period(card, request, false);
       card.counts_towards_class_daily_max = request.counts_towards_class_daily_max;
       occurrence = {.id = prefixed_id(u"occurrence-"_s),
                     .structure_id = structure.id,
@@ -326,6 +341,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_lesson_structure_edit(const QList
       card = old_card;
       if (identity_of(old_card) == identity_of(source)) {
         take_request_target(card, request);
+        take_request_period(card, request, live.placements.contains(card.id));
         card.counts_towards_class_daily_max = request.counts_towards_class_daily_max;
       }
       card.updated_at = stamp;

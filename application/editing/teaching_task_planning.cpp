@@ -178,6 +178,9 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
           .room_id = first ? request.room_id : std::nullopt,
           .duration_units = shape.duration,
           .week_mode = shape.week_mode,
+          .period_scope_kind = request.period_scope_kind.value_or(QStringLiteral("all_periods")),
+          .teaching_period_id = request.period_scope_kind == u"specific_period"_s ? request.teaching_period_id
+                                                                                   : std::nullopt,
           .counts_towards_class_daily_max = request.counts_towards_class_daily_max,
           .planning_enabled = request.planning_enabled,
           .teacher_ids = members.size() == 1 ? request.all_teacher_ids() : QStringList{member.teacher_id},

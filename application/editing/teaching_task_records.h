@@ -36,6 +36,11 @@ struct TeachingTaskEditRequest {
   QStringList parallel_teacher_ids{};  // one teacher per further group, same order
   bool parallel_rule_enabled = false;
   QStringList class_ids{};  // primary first
+  // The teaching period of the task's cards: "all_periods", "any_period" or "specific_period"
+  // with teaching_period_id. None keeps each existing card's own and gives a new task the
+  // whole year, so that callers that do not choose a period change none.
+  std::optional<QString> period_scope_kind{};
+  std::optional<QString> teaching_period_id{};  // only with "specific_period"
 
   bool operator==(const TeachingTaskEditRequest&) const = default;
 

@@ -4,6 +4,7 @@
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "exporting/snapshot_lookup.h"
+#include "sorting/scope_entity_sort.h"
 
 #include <QHash>
 #include <QSet>
@@ -279,6 +280,29 @@ std::vector<TimetableLessonRow> build_timetable_rows(const ExportSnapshot& snaps
   rows.reserve(keyed.size());
   for (KeyedRow& entry : keyed) rows.push_back(std::move(entry.row));
   return rows;
+}
+
+std::vector<SnapshotEntity> scope_entities_in_order(const ExportSnapshot& snapshot, const ExportPlan& plan) {
+  const std::vector<SnapshotEntity>* collection = scope_entities(snapshot, plan.scope());
+  if (collection == nullptr) return {};
+  const QStringList selected = selected_scope_entity_ids(snapshot, plan);
+  const QSet<QString> wanted(selected.begin(), selected.end());
+  std::vector<SnapshotEntity> entities;
+  for (const SnapshotEntity& entity : *collection) {
+    if (entity.active && wanted.contains(entity.id)) entities.push_back(entity);
+  }
+  return sorted_scope_entities(plan.scope(), entities);
+}
+
+bool row_belongs_to_entity(TimetableScope scope, const TimetableLessonRow& row, const QString& entity_id) {
+  switch (scope) {
+    case TimetableScope::Classes: return row.class_id == entity_id || row.group_source_class_ids.contains(entity_id);
+    case TimetableScope::Teachers: return row.teacher_ids.contains(entity_id);
+    case TimetableScope::Rooms: return row.room_ids.contains(entity_id);
+    case TimetableScope::Subjects: return row.subject_id == entity_id;
+    case TimetableScope::CurrentView: break;
+  }
+  return false;
 }
 
 }  // namespace zorvek

@@ -64,6 +64,14 @@ struct TimetableLessonRow {
 // scope's kind in snapshot order; nothing under the current view.
 QStringList selected_scope_entity_ids(const ExportSnapshot& snapshot, const ExportPlan& plan);
 
+// The active entities of the plan's scope that it admits, in the order a person reads them;
+// none under the current view. Each gets a timetable of its own in a per-entity output.
+std::vector<SnapshotEntity> scope_entities_in_order(const ExportSnapshot& snapshot, const ExportPlan& plan);
+
+// Whether the row is part of the entity's own timetable: a class's also holds the group
+// lessons its students attend, a teacher's and a room's every lesson they share.
+bool row_belongs_to_entity(TimetableScope scope, const TimetableLessonRow& row, const QString& entity_id);
+
 // Whether the card passes the plan's branch, site, profile and entity filters (not its weeks).
 bool card_is_in_scope(const ExportSnapshot& snapshot, const ExportPlan& plan, const SnapshotCard& card);
 

@@ -3,7 +3,12 @@
 #include "exporting/datasets/timetable.h"
 #include "exporting/preflight.h"
 
+#include "domain/folded_text.h"
+
+#include <QSet>
+
 #include <array>
+#include <string_view>
 
 namespace zorvek {
 namespace {
@@ -30,8 +35,9 @@ WorkbookSheet summary_sheet(const ExportSnapshot& snapshot, const ExportPlan& pl
   title.bold = true;
   title.font_size = 16;
   title.font_color = SUBTLE_FONT_COLOR;
+  // The contract version names the layout for programs (the document's subject carries it);
+  // a person reading the summary has no use for it.
   const std::pair<const char16_t*, QString> facts[] = {
-      {u"Szerződés", HUMAN_TIMETABLE_CONTRACT_VERSION.toString()},
       {u"Projekt", snapshot.project_name},
       {u"Intézmény", snapshot.institution_name},
       {u"Tanév", snapshot.school_year},
@@ -47,7 +53,7 @@ WorkbookSheet summary_sheet(const ExportSnapshot& snapshot, const ExportPlan& pl
     style.fill = SUBTLE_FILL;
     style.bold = true;
     style.font_color = SUBTLE_FONT_COLOR;
-    if (row == 8) {
+    if (label == std::u16string_view(u"Elhelyezett órák")) {
       set_number(sheet, row, 1, lesson_rows, QString());
     } else {
       set_text(sheet, row, 1, value);
@@ -58,15 +64,16 @@ WorkbookSheet summary_sheet(const ExportSnapshot& snapshot, const ExportPlan& pl
   return sheet;
 }
 
-WorkbookSheet data_sheet(const ExportPlan& plan, const std::vector<TimetableLessonRow>& rows,
+WorkbookSheet data_sheet(const QString& name, const ExportPlan& plan, const std::vector<const TimetableLessonRow*>& rows,
                          const CancelPredicate& cancelled) {
-  WorkbookSheet sheet{.name = human_data_sheet_name(plan.scope())};
+  WorkbookSheet sheet{.name = name};
   for (std::size_t column = 0; column < HUMAN_HEADERS.size(); ++column) {
     set_text(sheet, 0, static_cast<int>(column), HUMAN_HEADERS[column].toString());
   }
   style_header(sheet);
   int index = 1;
-  for (const TimetableLessonRow& row : rows) {
+  for (const TimetableLessonRow* lesson : rows) {
+    const TimetableLessonRow& row = *lesson;
     if ((index + 1) % 32 == 0) check_cancelled(cancelled);
     set_text(sheet, index, 0, row.profile_name);
     set_text(sheet, index, 1, row.branch_name);
@@ -89,6 +96,53 @@ WorkbookSheet data_sheet(const ExportPlan& plan, const std::vector<TimetableLess
   apply_table_layout(sheet, DATA_WIDTHS,
                      plan.layout().freeze_panes ? std::optional<std::pair<int, int>>(std::pair{1, 0}) : std::nullopt, true);
   return sheet;
+}
+
+// A sheet name the spreadsheet programs accept: at most 31 characters, none of : \\ / ? * [ ],
+// no apostrophe at either end, and unlike every name already taken (ignoring case, as they
+// compare them); a clash gets " (2)", " (3)" … within the length.
+QString unique_sheet_name(const QString& wanted, QSet<QString>& taken) {
+  constexpr int MAX_LENGTH = 31;
+  QString base;
+  for (const QChar character : wanted) {
+    base += QStringLiteral(":\\/?*[]").contains(character) || character.category() == QChar::Other_Control
+                ? QChar(u'_')
+                : character;
+  }
+  base = base.trimmed();
+  while (base.startsWith(u'\'')) base.remove(0, 1);
+  while (base.endsWith(u'\'')) base.chop(1);
+  if (base.isEmpty()) base = QStringLiteral("Órarend");
+  QString name = base.left(MAX_LENGTH);
+  for (int number = 2; taken.contains(folded_text(name)); ++number) {
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    name = base.left(MAX_LENGTH - static_cast<int>(suffix.size())) + suffix;
+  }
+  taken.insert(folded_text(name));
+  return name;
+}
+
+// The data sheets: one for the whole scope, or, when the plan asks for a sheet per entity,
+// one for each chosen class, teacher, room or subject with that entity's own lessons (a
+// lesson shared by several shows on each of their sheets). The current view has no entities
+// and keeps its one sheet.
+void add_data_sheets(WorkbookDocument& workbook, const ExportSnapshot& snapshot, const ExportPlan& plan,
+                     const std::vector<TimetableLessonRow>& rows, const CancelPredicate& cancelled) {
+  if (!plan.layout().split_sheets_by_entity || plan.scope() == TimetableScope::CurrentView) {
+    std::vector<const TimetableLessonRow*> all;
+    all.reserve(rows.size());
+    for (const TimetableLessonRow& row : rows) all.push_back(&row);
+    workbook.sheets.push_back(data_sheet(human_data_sheet_name(plan.scope()), plan, all, cancelled));
+    return;
+  }
+  QSet<QString> taken{folded_text(QStringLiteral("Összesítés")), folded_text(QStringLiteral("Jelmagyarázat"))};
+  for (const SnapshotEntity& entity : scope_entities_in_order(snapshot, plan)) {
+    std::vector<const TimetableLessonRow*> own;
+    for (const TimetableLessonRow& row : rows) {
+      if (row_belongs_to_entity(plan.scope(), row, entity.id)) own.push_back(&row);
+    }
+    workbook.sheets.push_back(data_sheet(unique_sheet_name(entity.name, taken), plan, own, cancelled));
+  }
 }
 
 WorkbookSheet legend_sheet() {
@@ -161,7 +215,7 @@ ExportResult write_human_timetable_xlsx(const ExportSnapshot& snapshot, const Ex
                          .description = {}};
   if (plan.layout().include_metadata) workbook.sheets.push_back(summary_sheet(snapshot, plan, lesson_rows));
   check_cancelled(options.cancelled);
-  workbook.sheets.push_back(data_sheet(plan, rows, options.cancelled));
+  add_data_sheets(workbook, snapshot, plan, rows, options.cancelled);
   if (plan.layout().include_legend) workbook.sheets.push_back(legend_sheet());
   for (WorkbookSheet& sheet : workbook.sheets) align(sheet, options.cancelled);
   return finish_workbook(workbook, plan, preflight, started, lesson_rows, options.cancelled,

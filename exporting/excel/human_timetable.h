@@ -12,7 +12,8 @@ inline constexpr QStringView HUMAN_TIMETABLE_CONTRACT_VERSION = u"HumanTimetable
 QString human_data_sheet_name(TimetableScope scope);
 
 // Writes the timetable as a workbook for people: the summary "Összesítés" (with the layout's
-// metadata), one data sheet of sixteen columns for the whole scope and the legend
+// metadata), data sheets of sixteen columns (one for the whole scope, or one per chosen
+// entity when the layout splits the sheets) and the legend
 // "Jelmagyarázat" (with the layout's legend), through a hidden temporary file published in
 // one step. Raises ValidationError for a plan of another kind or version or a clock time
 // that is no time of day, WorkbookExportBlockedError when blocked and ExportCancelledError

@@ -105,17 +105,6 @@ ProjectAggregate colour_source(const ExportSnapshot& snapshot) {
   return source;
 }
 
-bool row_belongs_to_entity(TimetableScope scope, const TimetableLessonRow& row, const QString& entity_id) {
-  switch (scope) {
-    case TimetableScope::Classes: return row.class_id == entity_id || row.group_source_class_ids.contains(entity_id);
-    case TimetableScope::Teachers: return row.teacher_ids.contains(entity_id);
-    case TimetableScope::Rooms: return row.room_ids.contains(entity_id);
-    case TimetableScope::Subjects: return row.subject_id == entity_id;
-    case TimetableScope::CurrentView: break;
-  }
-  return false;
-}
-
 bool row_in_group(const TimetableLessonRow& row, const PrintGroupContext& context) {
   return row.profile_id == context.profile_id && (context.branch_id.isEmpty() || context.branch_id == row.branch_id) &&
          (context.site_id.isEmpty() || context.site_id == row.site_id);
@@ -310,18 +299,6 @@ QStringList profile_ids_for_plan(const ExportSnapshot& snapshot, const ExportPla
 
 // The printed entities: the active records of the scope that the plan selects, in the
 // scope's sort order.
-std::vector<SnapshotEntity> printed_entities(const ExportSnapshot& snapshot, const ExportPlan& plan) {
-  const std::vector<SnapshotEntity>* collection = scope_entities(snapshot, plan.scope());
-  if (collection == nullptr) return {};
-  const QStringList selected = selected_scope_entity_ids(snapshot, plan);
-  const QSet<QString> wanted(selected.begin(), selected.end());
-  std::vector<SnapshotEntity> entities;
-  for (const SnapshotEntity& entity : *collection) {
-    if (entity.active && wanted.contains(entity.id)) entities.push_back(entity);
-  }
-  return sorted_scope_entities(plan.scope(), entities);
-}
-
 // The profile a class is printed in without lessons: its branch's.
 QString class_branch_profile(const ExportSnapshot& snapshot, const SnapshotEntity& school_class) {
   const SnapshotEntity* branch = find_by_id(snapshot.branches, school_class.branch_id);
@@ -458,7 +435,7 @@ std::vector<TimetablePrintViewModel> build_timetable_print_view_models(const Exp
     return documents;
   }
 
-  const std::vector<SnapshotEntity> entities = printed_entities(snapshot, plan);
+  const std::vector<SnapshotEntity> entities = scope_entities_in_order(snapshot, plan);
   if (is_grouped_aggregate_mode(plan.layout().aggregate_mode)) {
     const std::vector<PrintGroupContext> contexts = aggregate_group_contexts(snapshot, plan, profiles, entities, rows);
     for (const PrintGroupContext& context : contexts) {

@@ -37,10 +37,9 @@ struct MatrixGridPage {
 };
 using RenderedPage = std::variant<PrintPage, OverviewPage, MatrixGridPage, PosterTile>;
 
-// The narrowest and the lowest lesson box that still reads at the layout's font scale: at
-// these sizes a box keeps its title and details without shortening common words.
+// The narrowest lesson box that still reads at the layout's font scale: at this width a box
+// keeps its title and details without shortening common words.
 constexpr double READABLE_BOX_WIDTH_MM = 18.0;
-constexpr double READABLE_BOX_HEIGHT_MM = 8.0;
 constexpr int WHOLE_WIDTH = 1'000'000;  // a limit that never splits the page's width
 
 // The lesson boxes of a timetable fitted on one page: the narrowest box width and the lowest
@@ -71,44 +70,28 @@ BoxSize single_page_box(const PrintPage& single, const PageSettings& page, const
   return {.width = cell_width - 2.0 * gap, .height = (cell_height - gap * (stacked + 1)) / stacked};
 }
 
-// Entity pages by fit mode. "fit_page": every timetable on one page. "readable": one page
-// when the week fits at a readable box size; else, with days as rows, as many whole days per
-// page as still read, otherwise split by days and lesson lines.
+// Entity pages by fit mode. "fit_page" and "readable": every timetable on one page, its
+// cells sized to the page and the lessons of a cell stacked in it, as the printing center
+// prints individual timetables: a week is read at one glance, never continued on a second
+// sheet, and the same classes give the same pages from either place.
 // "fit_width": one page when every box is wide enough to read, however low; else the
 // timetable keeps the page's whole width (all days across, or all slots across) and
 // continues on further pages downwards.
 std::vector<PrintPage> entity_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
                                     const LayoutSettings& layout) {
-  if (layout.fit_mode == u"fit_page") return fit_print_view_models_to_single_pages(models);
+  if (layout.fit_mode != u"fit_width") return fit_print_view_models_to_single_pages(models);
   const double scale = std::max(0.5, static_cast<double>(layout.font_scale_percent) / 100.0);
-  const bool width_only = layout.fit_mode == u"fit_width";
   PaginationLimits limits = pagination_limits_for_page(page);
-  if (width_only) {
-    (layout.grid_orientation == u"days_columns" ? limits.max_days : limits.max_row_units) = WHOLE_WIDTH;
-  }
-  const bool days_as_rows = layout.grid_orientation != u"days_columns";
+  (layout.grid_orientation == u"days_columns" ? limits.max_days : limits.max_row_units) = WHOLE_WIDTH;
   std::vector<PrintPage> pages;
   for (const TimetablePrintViewModel& model : models) {
     std::vector<PrintPage> single = fit_print_view_models_to_single_pages({model});
-    const auto readable = [&](std::size_t day_count) {
-      const BoxSize box = single_page_box(single.front(), page, layout, day_count);
-      return box.width >= READABLE_BOX_WIDTH_MM * scale && (width_only || box.height >= READABLE_BOX_HEIGHT_MM * scale);
-    };
-    if (readable(model.days.size())) {
+    const BoxSize box = single_page_box(single.front(), page, layout, model.days.size());
+    if (box.width >= READABLE_BOX_WIDTH_MM * scale) {
       pages.push_back(std::move(single.front()));
       continue;
     }
-    PaginationLimits own = limits;
-    // Days as rows: fewer days on a page give every box more height, while each page still
-    // shows the whole day from its first lesson to its last.
-    if (days_as_rows && !width_only) {
-      for (std::size_t day_count = model.days.size(); day_count > 1; --day_count) {
-        if (!readable(day_count - 1)) continue;
-        own = {.max_days = static_cast<int>(day_count - 1), .max_row_units = WHOLE_WIDTH};
-        break;
-      }
-    }
-    for (PrintPage& built : paginate_print_view_models({model}, own)) pages.push_back(std::move(built));
+    for (PrintPage& built : paginate_print_view_models({model}, limits)) pages.push_back(std::move(built));
   }
   const int count = static_cast<int>(pages.size());
   for (int index = 0; index < count; ++index) {

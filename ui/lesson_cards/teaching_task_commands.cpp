@@ -67,6 +67,9 @@ TeachingTaskEditRequest copy_request(const ProjectAggregate& project, const QStr
                                   .weekly_weight_half_units = 0,
                                   .room_id = first.room_id,
                                   .counts_towards_class_daily_max = first.counts_towards_class_daily_max};
+  // A copy starts in the period of the original; the form lets it be carried to another.
+  request.period_scope_kind = first.period_scope_kind;
+  request.teaching_period_id = first.teaching_period_id;
   QSet<QString> weeks;
   for (const QString& id : ids) {
     const LessonCard& card = project.lesson_cards.at(id);

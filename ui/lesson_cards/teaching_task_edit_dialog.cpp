@@ -151,6 +151,45 @@ void TeachingTaskEditDialog::build_fields() {
                       : prefill ? prefill->counts_towards_class_daily_max
                                 : true;
   class_daily_load->setCurrentIndex(counts ? 0 : 1);
+  // A school year cut into terms ("I. félév", "II. félév") plans each term's lessons on cards
+  // of their own; a task of the whole year stays on every term's timetable.
+  if (project_.teaching_periods.size() > 1) {
+    teaching_period = new ComboField(this);
+    teaching_period->setAccessibleName(QStringLiteral("Tanítási időszak"));
+    teaching_period->setAccessibleDescription(QStringLiteral(
+        "Meghatározza, hogy az órakártyák minden időszakban, egy elhelyezéskor választott időszakban vagy egy "
+        "konkrét időszakban érvényesek."));
+    const auto add_period = [this](const QString& text, const QString& scope, const QString& id) {
+      teaching_period->addItem(text);
+      teaching_period->setItemData(teaching_period->count() - 1, scope, PERIOD_SCOPE_ROLE);
+      teaching_period->setItemData(teaching_period->count() - 1, id, PERIOD_ID_ROLE);
+    };
+    add_period(QStringLiteral("Minden tanítási időszak"), QStringLiteral("all_periods"), QString());
+    for (const TeachingPeriod* period : by_sort_order(project_.teaching_periods)) {
+      add_period(QStringLiteral("Csak: %1").arg(period->name), QStringLiteral("specific_period"), period->id);
+    }
+    add_period(QStringLiteral("Egy időszakban, elhelyezéskor kiválasztva"), QStringLiteral("any_period"), QString());
+    const QString scope = source_   ? source_->period_scope_kind
+                          : prefill ? prefill->period_scope_kind.value_or(QStringLiteral("all_periods"))
+                                    : QStringLiteral("all_periods");
+    const QString period_id = scope != u"specific_period" ? QString()
+                              : source_                  ? source_->teaching_period_id.value_or(QString())
+                                                         : prefill->teaching_period_id.value_or(QString());
+    for (int index = 0; index < teaching_period->count(); ++index) {
+      if (teaching_period->itemData(index, PERIOD_SCOPE_ROLE).toString() == scope &&
+          teaching_period->itemData(index, PERIOD_ID_ROLE).toString() == period_id) {
+        teaching_period->setCurrentIndex(index);
+      }
+    }
+    const bool placed = std::any_of(card_ids.begin(), card_ids.end(),
+                                    [this](const QString& id) { return project_.placements.contains(id); });
+    if (!create_mode() && placed) {
+      teaching_period->setEnabled(false);
+      teaching_period->setToolTip(QStringLiteral(
+          "Az elhelyezett órakártya tanítási időszaka nem módosítható. A módosításhoz előbb helyezd vissza a "
+          "panelre."));
+    }
+  }
   planning_enabled = new QCheckBox(QStringLiteral("Elhelyezendő az órarendben"), this);
   planning_enabled->setChecked(source_ ? source_->planning_enabled : prefill ? prefill->planning_enabled : true);
   planning_enabled->setAccessibleDescription(QStringLiteral(
@@ -262,6 +301,7 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Csoport"), group);
   add(QStringLiteral("Heti óraszám *"), weekly_weight);
   add(QStringLiteral("Foglalkozás típusa *"), class_daily_load);
+  if (teaching_period != nullptr) add(QStringLiteral("Tanítási időszak *"), teaching_period);
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
   if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
   auto* room_box = new QWidget(card);

@@ -83,6 +83,11 @@ class TeachingTaskEditDialog : public QDialog {
   ComboField* weekly_weight = nullptr;
   ComboField* class_daily_load = nullptr;
   QCheckBox* planning_enabled = nullptr;
+  // The teaching period of the task's cards; only with several teaching periods. Each entry
+  // holds a period scope and, for one named period, its id.
+  ComboField* teaching_period = nullptr;
+  static constexpr int PERIOD_SCOPE_ROLE = Qt::UserRole;
+  static constexpr int PERIOD_ID_ROLE = Qt::UserRole + 1;
   ComboField* week_strategy = nullptr;
   QCheckBox* use_home_room = nullptr;
   ComboField* room = nullptr;

@@ -404,6 +404,13 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .parallel_rule_enabled = parallel && parallel_rule_enabled->isChecked(),
       .class_ids = classes.size() > 1 ? classes : QStringList{},
   };
+  // Without a choice (one teaching period) every card keeps the period it has.
+  if (teaching_period != nullptr) {
+    const QString scope = teaching_period->currentData(PERIOD_SCOPE_ROLE).toString();
+    const QString period_id = teaching_period->currentData(PERIOD_ID_ROLE).toString();
+    result.period_scope_kind = scope;
+    if (scope == u"specific_period") result.teaching_period_id = period_id;
+  }
   return result;
 }
 

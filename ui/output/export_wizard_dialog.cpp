@@ -63,18 +63,17 @@ const std::array<std::pair<OverwritePolicy, const char*>, 3> OVERWRITE_POLICIES{
     {OverwritePolicy::Replace, "Felülírás külön megerősítéssel"},
 }};
 
-// The result step's rows: key and label.
-const std::array<std::pair<const char*, const char*>, 10> RESULT_ROWS{{
+// The result step's rows: key and label. What the output took in milliseconds and the
+// error's code are for the diagnostics log, not for the person reading the result.
+const std::array<std::pair<const char*, const char*>, 8> RESULT_ROWS{{
     {"path", "Fájl"},
     {"sha256", "SHA-256"},
     {"bytes", "Méret"},
     {"pages", "Oldalak"},
     {"sheets", "Munkalapok"},
     {"rows", "Sorok"},
-    {"duration", "Időtartam"},
     {"warnings", "Figyelmeztetések"},
     {"preflight", "Ellenőrzés"},
-    {"diagnostic", "Hibakód"},
 }};
 
 const std::array<const char*, 6> SUMMARY_ROWS{"Formátum", "Tartalom", "Kijelölés", "Hét", "Dátum", "Állapot"};
@@ -433,8 +432,6 @@ void ExportWizardDialog::build_settings_step() {
   for (const auto& [policy, text] : OVERWRITE_POLICIES) {
     overwrite_policy->addItem(QString::fromUtf8(text), static_cast<int>(policy));
   }
-  contract_version = plain_text_label(QString(), QStringLiteral("1"), settings_card);
-  contract_version->setAccessibleName(QStringLiteral("Kimeneti szerződés verziója: 1"));
   strict_validation = check_box(QStringLiteral("Szigorú KRÉTA-ellenőrzés"), true, settings_card);
   strict_validation->setEnabled(false);
   strict_validation->setAccessibleDescription(QStringLiteral("A KRÉTA-nak szánt kimenetnél mindig kötelező."));
@@ -449,7 +446,6 @@ void ExportWizardDialog::build_settings_step() {
     settings_form_->addRow(box);
   }
   settings_form_->addRow(form_caption(QStringLiteral("Ha a fájl létezik"), settings_card), overwrite_policy);
-  settings_form_->addRow(form_caption(QStringLiteral("Szerződésverzió"), settings_card), contract_version);
   settings_form_->addRow(strict_validation);
   settings_column->addLayout(settings_form_);
   layout->addWidget(settings_card);
@@ -507,7 +503,8 @@ void ExportWizardDialog::build_result_step() {
 
   QVBoxLayout* values_column = nullptr;
   SectionCard* values_card = section_card(content, &values_column);
-  auto* form = new QFormLayout;
+  result_form_ = new QFormLayout;
+  QFormLayout* form = result_form_;
   for (const auto& [key, label] : RESULT_ROWS) {
     auto* value = wrapped_plain_label(QString(), DASH, values_card);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -553,6 +550,8 @@ void ExportWizardDialog::apply_kind_visibility() {
   settings_form_->setRowVisible(draft, kind_ == ExportKind::PrintPreview || kind_ == ExportKind::Pdf);
   settings_form_->setRowVisible(strict_validation, kreta);
   kreta_notice->setVisible(kreta);
+  result_form_->setRowVisible(result_values[QStringLiteral("pages")], printed);
+  result_form_->setRowVisible(result_values[QStringLiteral("sheets")], workbook);
 }
 
 void ExportWizardDialog::connect_controls() {
@@ -671,7 +670,6 @@ ExportWizardRequest ExportWizardDialog::request() const {
                                .grayscale = grayscale->isChecked()},
       .output_path = path.isEmpty() ? std::nullopt : std::optional<QString>(path),
       .overwrite_policy = static_cast<OverwritePolicy>(overwrite_policy->currentData().toInt()),
-      .contract_version = contract_version->text(),
       .draft = draft->isChecked(),
   };
 }
@@ -734,12 +732,9 @@ void ExportWizardDialog::set_result(const ExportResult& result) {
   result_values[QStringLiteral("pages")]->setText(QString::number(result.pages));
   result_values[QStringLiteral("sheets")]->setText(QString::number(result.sheets));
   result_values[QStringLiteral("rows")]->setText(QString::number(result.rows));
-  result_values[QStringLiteral("duration")]->setText(
-      QStringLiteral("%1 ms").arg(QString::number(result.duration_ms, 'f', 1)));
   result_values[QStringLiteral("warnings")]->setText(result.warnings.isEmpty() ? QStringLiteral("Nincs")
                                                                                : result.warnings.join(u'\n'));
   result_values[QStringLiteral("preflight")]->setText(or_dash(result.preflight_summary));
-  result_values[QStringLiteral("diagnostic")]->setText(or_dash(result.diagnostic_code));
   open_button->setEnabled(result_names_file());
   folder_button->setEnabled(result_names_file());
   show_step(RESULT_STEP);
@@ -837,7 +832,9 @@ void ExportWizardDialog::show_step(int index) {
   footer->create_button->setVisible(index >= CHECK_STEP);
   footer->create_button->setText(index == RESULT_STEP ? QStringLiteral("Bezárás") : MAKE_OUTPUT);
   footer->create_button->setEnabled(!processing_ || index == RESULT_STEP);
-  footer->cancel_button->setText(index == RESULT_STEP ? QStringLiteral("Bezárás") : QStringLiteral("Mégse"));
+  // The result step closes through its primary button alone; a second "Bezárás" beside it
+  // would only leave the person wondering how the two differ.
+  footer->cancel_button->setVisible(index != RESULT_STEP);
   update_live_summary();
   if (QWidget* content = stack->currentWidget()->findChild<QWidget*>(QStringLiteral("OutputWizardStep%1").arg(index + 1))) {
     content->setFocus();

@@ -129,7 +129,6 @@ class ExportWizardDialog : public QDialog {
   QCheckBox* grayscale = nullptr;
   QCheckBox* draft = nullptr;
   ComboField* overwrite_policy = nullptr;
-  QLabel* contract_version = nullptr;
   QCheckBox* strict_validation = nullptr;
   InfoBanner* kreta_notice = nullptr;
 
@@ -195,6 +194,7 @@ class ExportWizardDialog : public QDialog {
   bool processing_ = false;
   QFormLayout* filter_form_ = nullptr;
   QFormLayout* settings_form_ = nullptr;
+  QFormLayout* result_form_ = nullptr;
 };
 
 }  // namespace zorvek

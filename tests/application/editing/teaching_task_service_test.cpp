@@ -250,5 +250,43 @@ TEST_F(TeachingTaskServiceTest, AStalePlanIsRefusedAndLeavesTheProjectAsItWas) {
   live.expect_refused([&] { tasks.apply_teaching_task_state({}, {}); }, "Érvénytelen tanítási feladat-módosítás.");
 }
 
+// A task of the second term: its cards name that term, an edit carries unplaced cards to
+// another term, a request without a period keeps each card's own, and a placed card stays in
+// the term its placement names.
+TEST_F(TeachingTaskServiceTest, TheTaskPeriodGoesOnItsCardsAndAPlacedCardKeepsItsOwn) {
+  TeachingTaskEditRequest second_term = physics("every", 4);
+  second_term.period_scope_kind = QStringLiteral("specific_period");
+  second_term.teaching_period_id = QStringLiteral("tp2");
+  const QList<LessonCard> cards = create(second_term);
+  ASSERT_EQ(cards.size(), 2);
+  for (const LessonCard& card : cards) {
+    EXPECT_EQ(card.period_scope_kind, "specific_period");
+    EXPECT_EQ(card.teaching_period_id, "tp2");
+  }
+
+  const TeachingTaskEditPlan kept = tasks.plan_teaching_task_edit(ids_of(cards), physics("preserve", 4), true);
+  EXPECT_FALSE(kept.changed()) << "no period asked for: the cards keep theirs";
+
+  TeachingTaskEditRequest first_term = physics("preserve", 4);
+  first_term.period_scope_kind = QStringLiteral("specific_period");
+  first_term.teaching_period_id = QStringLiteral("tp1");
+  const TeachingTaskEditPlan carried = tasks.plan_teaching_task_edit(ids_of(cards), first_term, true);
+  for (const LessonCard& card : carried.after.cards) EXPECT_EQ(card.teaching_period_id, "tp1");
+
+  TeachingTaskEditRequest whole_year = physics("preserve", 4);
+  whole_year.period_scope_kind = QStringLiteral("all_periods");
+  whole_year.teaching_period_id = QStringLiteral("tp1");  // ignored outside one named period
+  for (const LessonCard& card : tasks.plan_teaching_task_edit(ids_of(cards), whole_year, true).after.cards) {
+    EXPECT_EQ(card.period_scope_kind, "all_periods");
+    EXPECT_FALSE(card.teaching_period_id);
+  }
+
+  live.owner.live_project().placements.insert_or_assign(
+      cards.front().id, Placement{.id = "p-first", .lesson_card_id = cards.front().id, .teaching_day_id = "d1",
+                                  .bell_period_id = "l1", .teaching_period_id = "tp2"});
+  EXPECT_EQ(refusal([&] { tasks.plan_teaching_task_edit(ids_of(cards), first_term, true); }),
+            "Elhelyezett órakártya tanítási időszaka nem módosítható. Előbb helyezd vissza a panelre.");
+}
+
 }  // namespace
 }  // namespace zorvek

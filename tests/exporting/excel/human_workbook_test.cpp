@@ -55,10 +55,13 @@ TEST_F(HumanWorkbook, WritesTheSummaryTheDataSheetAndTheLegend) {
   const QJsonObject summary = sheet(book, 0);
   EXPECT_EQ(cell(summary, "A1")["value"].toString(), "ZORVEK Ridevuz – órarendi kimenet");
   EXPECT_DOUBLE_EQ(cell(summary, "A1")["size"].toDouble(), 16);
-  EXPECT_EQ(cell(summary, "B3")["value"].toString(), "HumanTimetableWorkbook/1");
-  EXPECT_EQ(cell(summary, "B8")["value"].toString(), "TERVEZET");
-  EXPECT_EQ(cell(summary, "B9")["type"].toString(), "n");
-  EXPECT_EQ(cell(summary, "B9")["value"].toInt(), 2);
+  EXPECT_EQ(cell(summary, "A3")["value"].toString(), "Projekt");
+  EXPECT_EQ(cell(summary, "B3")["value"].toString(), "Órarend 2025/2026");
+  EXPECT_EQ(cell(summary, "B7")["value"].toString(), "TERVEZET");
+  EXPECT_EQ(cell(summary, "B8")["type"].toString(), "n");
+  EXPECT_EQ(cell(summary, "B8")["value"].toInt(), 2);
+  EXPECT_EQ(summary["max_row"].toInt(), 9) << "the summary names no internal contract";
+  EXPECT_EQ(book["properties"]["subject"].toString(), "HumanTimetableWorkbook/1");
   EXPECT_EQ(cell(summary, "A3")["fill"].toString(), "FFE8F4F2");
   EXPECT_FALSE(summary["gridlines"].toBool());
 
@@ -94,6 +97,7 @@ TEST_F(HumanWorkbook, WithoutMetadataAndLegendHoldsTheDataSheetAloneEvenWhenEmpt
   fields.layout.include_metadata = false;
   fields.layout.include_legend = false;
   fields.layout.freeze_panes = false;
+  fields.layout.split_sheets_by_entity = false;
   const ExportResult result = write_human_timetable_xlsx(school(), plan(fields));
   EXPECT_EQ(result.sheets, 1);
   EXPECT_EQ(result.rows, 0);
@@ -102,6 +106,45 @@ TEST_F(HumanWorkbook, WithoutMetadataAndLegendHoldsTheDataSheetAloneEvenWhenEmpt
   EXPECT_EQ(sheet(book, 0)["name"].toString(), "Tanárok");
   EXPECT_EQ(sheet(book, 0)["filter"].toString(), "A1:P1");
   EXPECT_TRUE(sheet(book, 0)["freeze"].isNull());
+}
+
+// "Külön munkalap elemenként": every chosen class gets a sheet of its own lessons, in the
+// order a person reads the classes, a group lesson on the sheet of each class it draws on, and
+// a class without lessons a sheet with the header row alone; names the spreadsheet refuses
+// (too long, a slash, a clash ignoring case) are made acceptable.
+TEST_F(HumanWorkbook, ASheetPerEntityHoldsEachEntitysOwnLessons) {
+  ExportSnapshot snapshot = school();
+  snapshot.classes[0].name = "10.A/B Nagyon hosszú nevű osztály neve";
+  snapshot.classes[1].name = "9.c";
+  snapshot.classes[2].name = "9.C";
+  snapshot.groups[0].source_class_ids = {"k1", "k2"};
+  add(snapshot, card("second", {.class_id = QStringLiteral("k2")}), "d3", "l2");
+  ExportPlanFields fields{.scope = TimetableScope::Classes, .selected_entity_ids = {"k1", "k2", "k3"}};
+  fields.layout.split_sheets_by_entity = true;
+  fields.layout.include_legend = false;
+  const ExportResult result = write_human_timetable_xlsx(snapshot, plan(fields));
+  EXPECT_EQ(result.sheets, 4);
+  EXPECT_EQ(result.rows, 3);
+  const QJsonObject book = read_back(target());
+  ASSERT_EQ(book["sheets"].toArray().size(), 4);
+  EXPECT_EQ(sheet(book, 0)["name"].toString(), "Összesítés");
+  EXPECT_EQ(sheet(book, 1)["name"].toString(), "9.c");
+  EXPECT_EQ(sheet(book, 2)["name"].toString(), "9.C (2)");
+  EXPECT_EQ(sheet(book, 3)["name"].toString(), "10.A_B Nagyon hosszú nevű osztá");
+
+  const QJsonObject first_class = sheet(book, 3);
+  EXPECT_EQ(first_class["filter"].toString(), "A1:P3");
+  EXPECT_EQ(cell(first_class, "I2")["value"].toString(), "10.A/B Nagyon hosszú nevű osztály neve");
+  EXPECT_EQ(cell(first_class, "J3")["value"].toString(), "9.A angol");
+  EXPECT_EQ(cell(first_class, "F2")["format"].toString(), "hh:mm");
+  const QJsonObject second_class = sheet(book, 1);
+  EXPECT_EQ(second_class["filter"].toString(), "A1:P3");
+  EXPECT_EQ(cell(second_class, "D2")["value"].toString(), "Kedd");  // the group lesson
+  EXPECT_EQ(cell(second_class, "D3")["value"].toString(), "Szerda");
+  EXPECT_EQ(second_class["freeze"].toString(), "A2");
+  const QJsonObject third_class = sheet(book, 2);
+  EXPECT_EQ(third_class["filter"].toString(), "A1:P1");
+  EXPECT_EQ(cell(third_class, "A1")["value"].toString(), "Profil");
 }
 
 TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {

@@ -329,7 +329,9 @@ TimetablePrintViewModel class_with_parallel_groups(int parallel) {
   return model;
 }
 
-TEST(EntityPages, TheReadableSizingsKeepAClassWeekOnOnePageWhenItFitsAndDifferWhenItDoesNot) {
+// "Olvasható méret" keeps every week on one page, stacking a crowded cell, as the printing
+// center does.
+TEST(EntityPages, TheReadableSizingKeepsEveryWeekOnOnePage) {
   const QtTimetableRenderer renderer;
   const PageSettings a3{.paper_size = "A3", .orientation = "landscape"};
   const PageSettings a4{.paper_size = "A4", .orientation = "landscape"};
@@ -344,7 +346,9 @@ TEST(EntityPages, TheReadableSizingsKeepAClassWeekOnOnePageWhenItFitsAndDifferWh
       {"three groups, readable A3", 3, a3, "readable", 1},
       {"three groups, page width A3", 3, a3, "fit_width", 1},
       {"three groups, readable A4", 3, a4, "readable", 1},
-      {"eight groups, readable A4: two whole days a page", 8, a4, "readable", 3},
+      {"eight groups, readable A4: stacked on one page", 8, a4, "readable", 1},
+      {"eight groups, readable A4 portrait: stacked on one page", 8,
+       PageSettings{.paper_size = "A4", .orientation = "portrait"}, "readable", 1},
       {"eight groups, page width A4: every day across, one page", 8, a4, "fit_width", 1},
   };
   for (const Case& test : cases) {

@@ -13,9 +13,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvek::testing {
@@ -221,6 +223,72 @@ TEST(TeachingTaskEditDialog, ANewTaskOfAnABProjectMayBeTaughtInOneWeekOnly) {
   EXPECT_EQ(request.week_strategy, "A");
   EXPECT_EQ(request.weekly_weight_half_units, 1);
   EXPECT_TRUE(request.occurrence_durations.isEmpty());
+}
+
+QStringList entry_texts(const ComboField* field) {
+  QStringList texts;
+  for (int index = 0; index < field->count(); ++index) texts << field->itemText(index);
+  return texts;
+}
+
+// With the school year cut into terms the task form asks for the term: a new task chosen for
+// the second term by keys names it, an unplaced task can be carried to the other term, a task
+// with placed cards keeps its term fixed, and with one period no choice is offered or sent.
+TEST(TeachingTaskEditDialog, WithTermsTheTaskChoosesItsTeachingPeriod) {
+  TaskSchool task;
+  ProjectAggregate& project = task.school.project;
+  {
+    TeachingTaskEditDialog single(project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
+    EXPECT_EQ(single.teaching_period, nullptr);
+    EXPECT_FALSE(single.request().period_scope_kind);
+  }
+  TeachingPeriod& first = project.teaching_periods.mutable_at("year");
+  first.name = "I. félév";
+  first.end_date = "2026-01-23";
+  put(project.teaching_periods, TeachingPeriod{.id = "second", .name = "II. félév", .schedule_profile_id = "p",
+                                               .start_date = "2026-01-26", .end_date = "2026-06-19",
+                                               .sort_order = 1});
+
+  TeachingTaskEditDialog dialog(project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_NE(dialog.teaching_period, nullptr);
+  EXPECT_EQ(entry_texts(dialog.teaching_period),
+            (QStringList{"Minden tanítási időszak", "Csak: I. félév", "Csak: II. félév",
+                         "Egy időszakban, elhelyezéskor kiválasztva"}));
+  EXPECT_EQ(dialog.teaching_period->currentText(), "Minden tanítási időszak");
+  EXPECT_TRUE(dialog.teaching_period->isVisible());
+  const QList<QLabel*> captions = dialog.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(captions.begin(), captions.end(), [](const QLabel* label) {
+    return label->text() == "Tanítási időszak *" && label->isVisible();
+  }));
+  EXPECT_EQ(dialog.request().period_scope_kind, "all_periods");
+  dialog.teaching_period->setFocus();
+  QTest::keyClick(dialog.teaching_period, Qt::Key_Down);
+  QTest::keyClick(dialog.teaching_period, Qt::Key_Down);
+  EXPECT_EQ(dialog.teaching_period->currentText(), "Csak: II. félév");
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.period_scope_kind, "specific_period");
+  EXPECT_EQ(request.teaching_period_id, "second");
+  QTest::mouseClick(dialog.submit, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+  LessonCard& card = task.school.add_card("term", {});
+  card.period_scope_kind = "specific_period";
+  card.teaching_period_id = "second";
+  {
+    TeachingTaskEditDialog unplaced(project, {"term"}, nullptr);
+    EXPECT_EQ(unplaced.teaching_period->currentText(), "Csak: II. félév") << "an edit opens on the task's term";
+    EXPECT_TRUE(unplaced.teaching_period->isEnabled());
+    unplaced.teaching_period->setCurrentIndex(1);
+    EXPECT_EQ(unplaced.request().teaching_period_id, "year");
+  }
+  task.school.place("term", "d1", "l1");
+  TeachingTaskEditDialog placed(project, {"term"}, nullptr);
+  EXPECT_FALSE(placed.teaching_period->isEnabled());
+  EXPECT_EQ(placed.teaching_period->toolTip(),
+            "Az elhelyezett órakártya tanítási időszaka nem módosítható. A módosításhoz előbb helyezd vissza a panelre.");
+  EXPECT_EQ(placed.request().teaching_period_id, "second");
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <vector>
@@ -45,6 +47,18 @@ void show(ExportWizardDialog& dialog) {
   dialog.show();
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// The texts a person sees in the widget: every shown label and button.
+QStringList visible_texts(QWidget* root) {
+  QStringList texts;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (label->isVisibleTo(root) && !label->text().isEmpty()) texts << label->text();
+  }
+  for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(root) && !button->text().isEmpty()) texts << button->text();
+  }
+  return texts;
 }
 
 int selected_count(const QListWidget& list) { return static_cast<int>(list.selectedItems().size()); }
@@ -295,14 +309,12 @@ TEST(ExportWizardDialog, AResultShowsItsFiguresAndOpensOnlyAProducedFile) {
   dialog.set_result({.success = true, .actual_output_path = QStringLiteral("/tmp/ki.xlsx"), .sha256 = "ab12",
                      .bytes_written = 2048, .sheets = 3, .rows = 120, .duration_ms = 12.345});
   ASSERT_EQ(dialog.current_step(), ExportWizardDialog::RESULT_STEP);
-  EXPECT_EQ(dialog.result_values[QStringLiteral("duration")]->text(), QStringLiteral("12.3 ms"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("bytes")]->text(), QStringLiteral("2048 bájt"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("warnings")]->text(), QStringLiteral("Nincs"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("sheets")]->text(), QStringLiteral("3"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("preflight")]->text(), QStringLiteral("—"));
   EXPECT_EQ(dialog.result_banner->text(), QStringLiteral("A kimenet sikeresen elkészült."));
   EXPECT_EQ(dialog.result_banner->property("state").toString(), QStringLiteral("success"));
-  EXPECT_EQ(dialog.footer->cancel_button->text(), QStringLiteral("Bezárás"));
   dialog.open_button->click();
   dialog.folder_button->click();
   EXPECT_EQ(opened, (QStringList{"file:/tmp/ki.xlsx", "folder:/tmp/ki.xlsx"}));
@@ -315,7 +327,6 @@ TEST(ExportWizardDialog, AResultShowsItsFiguresAndOpensOnlyAProducedFile) {
   EXPECT_EQ(dialog.result_banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("path")]->text(), QStringLiteral("—"));
   EXPECT_EQ(dialog.result_values[QStringLiteral("warnings")]->text(), QStringLiteral("A lemez megtelt."));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("diagnostic")]->text(), QStringLiteral("file_system"));
   EXPECT_FALSE(dialog.open_button->isEnabled());
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Állapot")]->text(), QStringLiteral("Sikertelen"));
 
@@ -323,6 +334,40 @@ TEST(ExportWizardDialog, AResultShowsItsFiguresAndOpensOnlyAProducedFile) {
   QObject::connect(&dialog, &QDialog::finished, [&finished_result](int result) { finished_result = result; });
   dialog.cancel();
   EXPECT_EQ(finished_result, QDialog::Accepted) << "closing from the result step accepts";
+}
+
+// What the result step and the settings show a person: no contract version, no milliseconds,
+// no error code and one way to close; the counts of the kind written, not the other's zero.
+TEST(ExportWizardDialog, TheResultStepShowsOnlyWhatAPersonReads) {
+  for (const ExportKind kind : {ExportKind::HumanXlsx, ExportKind::Pdf}) {
+    ExportWizardDialog dialog(kind, school_options());
+    show(dialog);
+    QTest::mouseClick(dialog.footer->next_button, Qt::LeftButton);
+    dialog.set_output_path(QStringLiteral("/tmp/ki.xlsx"));
+    const QStringList settings_texts = visible_texts(dialog.stack->currentWidget());
+    EXPECT_FALSE(settings_texts.contains(QStringLiteral("Szerződésverzió"))) << settings_texts.join(u'|').toStdString();
+    QTest::mouseClick(dialog.footer->next_button, Qt::LeftButton);
+    QTest::mouseClick(dialog.footer->create_button, Qt::LeftButton);
+    ASSERT_TRUE(dialog.processing());
+    dialog.set_processing(false);
+    dialog.set_result({.success = false, .warnings = {"A lemez megtelt."}, .duration_ms = 84.0,
+                       .diagnostic_code = "file_system"});
+    dialog.set_result({.success = true, .actual_output_path = QStringLiteral("/tmp/ki.xlsx"), .sha256 = "ab12",
+                       .bytes_written = 2048, .pages = 40, .sheets = 3, .rows = 120, .duration_ms = 84.0});
+    ASSERT_EQ(dialog.current_step(), ExportWizardDialog::RESULT_STEP);
+    const QString shown = visible_texts(&dialog).join(u'|');
+    for (const char* internal : {"84.0 ms", "84,0", "Időtartam", "Hibakód", "file_system", "HumanTimetableWorkbook",
+                                 "Szerződés"}) {
+      EXPECT_FALSE(shown.contains(QString::fromUtf8(internal))) << internal << " in " << shown.toStdString();
+    }
+    EXPECT_EQ(shown.count(QStringLiteral("Bezárás")), 1) << shown.toStdString();
+    EXPECT_EQ(shown.contains(QStringLiteral("Munkalapok")), kind == ExportKind::HumanXlsx);
+    EXPECT_EQ(shown.contains(QStringLiteral("Oldalak")), kind == ExportKind::Pdf);
+    int finished_result = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&finished_result](int result) { finished_result = result; });
+    QTest::mouseClick(dialog.footer->create_button, Qt::LeftButton);
+    EXPECT_EQ(finished_result, QDialog::Accepted);
+  }
 }
 
 TEST(ExportWizardDialog, TheSummaryPanelShowsOnlyOnAWideDialog) {
