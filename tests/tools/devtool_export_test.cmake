@@ -22,7 +22,8 @@ file(SHA256 "${target}" digest)
 expect_match("${written}" "sha256: ${digest}\n")
 
 devtool(0 readable export "${DEMO}" --kind workbook --out "${WORK}/orarend.xlsx" --override)
-expect_match("${readable}" "\nsheets: 3\n")
+# The summary, the legend and the data sheets, one for each of the school's classes.
+expect_match("${readable}" "\nsheets: 18\n")
 
 devtool(1 unknown export "${DEMO}" --kind csv --out "${WORK}/x.csv")
 expect_match("${unknown_ERROR}" "^Ismeretlen kimenettípus: csv")

@@ -1,6 +1,6 @@
 # import-assignments on a teaching-assignment matrix written from a demonstration school's
 # cards: imported into that school's master data without cards, it gives the school's weekly
-# hours per class and subject; the same file again asks for the re-import choice, and a
+# hours per class and subject; the same file again updates its own earlier import and changes nothing, and a
 # workbook without a teaching-assignment table is refused with its code.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
@@ -21,11 +21,9 @@ if(NOT compared EQUAL 0)
 endif()
 devtool(0 checked check "${WORK}/imported.zorvek")
 
-devtool(1 again import-assignments "${workbook}" "${WORK}/imported.zorvek" --out "${WORK}/again.zorvek")
-expect_match("${again_ERROR}" "^code: reimport_choice_required\n")
-if(EXISTS "${WORK}/again.zorvek")
-  message(FATAL_ERROR "a refused import wrote its output")
-endif()
+devtool(0 again import-assignments "${workbook}" "${WORK}/imported.zorvek" --out "${WORK}/again.zorvek")
+expect_match("${again}" "\ncards created: 0\ncards updated: 0\ncards deleted: 0\n")
+expect_match("${again}" "\nnothing changed\n")
 
 execute_process(COMMAND "${PYTHON}" -c "
 import openpyxl, sys

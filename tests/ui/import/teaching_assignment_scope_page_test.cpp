@@ -62,10 +62,13 @@ TEST_F(TeachingAssignmentScopePageTest, WaitsForABranchWhenThereAreTwoAndSetsThe
 }
 
 TEST_F(TeachingAssignmentScopePageTest, OffersTwoEarlierImportsAndWaitsForTheChoice) {
-  fixture_.commit(fixture_.review(path_));
-  TeachingAssignmentReviewSession separate = fixture_.review(path_);
-  separate.start_new_import_batch();
-  fixture_.commit(separate);
+  // Two earlier imports of the scope, each a batch of its own: neither is this file's, whose
+  // import would be updated without a question.
+  for (int batch = 0; batch < 2; ++batch) {
+    TeachingAssignmentReviewSession separate = fixture_.review(path_);
+    separate.start_new_import_batch();
+    fixture_.commit(separate);
+  }
 
   TeachingAssignmentReviewSession session = fixture_.review(path_);
   ASSERT_EQ(session.existing_scope_batch_hmacs().size(), 2);
