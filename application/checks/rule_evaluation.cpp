@@ -17,9 +17,11 @@
 #include "domain/text_rules.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -590,6 +592,44 @@ CheckIssue damaged_rule_issue(const TimetableRule& rule, const QString& key) {
        .violation_value = 1});
 }
 
+// The configuration keys that name bell periods: one id, or a list of them.
+constexpr std::array<QStringView, 4> PERIOD_KEYS{u"period_id", u"earliest_period_id", u"period_ids",
+                                                 u"allowed_period_ids"};
+
+// The bell periods the rule's configuration names that the project does not hold, sorted. A
+// rule edited before its periods were deleted, or carried over from another project, would
+// otherwise go on judging the timetable as if those periods were not there, and say nothing.
+QStringList missing_period_ids(const ProjectAggregate& project, const TimetableRule& rule) {
+  QStringList missing;
+  for (const QStringView key : PERIOD_KEYS) {
+    const QJsonValue value = rule.config.value(key);
+    QStringList named;
+    if (value.isString()) named << value.toString();
+    for (const QJsonValue& id : value.toArray()) {
+      if (id.isString()) named << id.toString();
+    }
+    for (const QString& id : named) {
+      if (!id.isEmpty() && project.bell_periods.find(id) == nullptr) missing << id;
+    }
+  }
+  return sorted_distinct_non_empty(missing);
+}
+
+CheckIssue missing_period_issue(const TimetableRule& rule, const QStringList& missing) {
+  return CheckService::issue(
+      {.check_type = QStringLiteral("rule_configuration_invalid"),
+       .severity = QStringLiteral("error"),
+       .category = QStringLiteral("Szabálybeállítás"),
+       .description = QStringLiteral("%1 „%2” szabály nem létező idősávra hivatkozik (%3), ezért ott nem érvényesül. "
+                                     "Nyisd meg a szabályt, és válassz a meglévő idősávok közül.")
+                          .arg(hungarian_article(rule.name, true), rule.name, missing.join(QStringLiteral(", "))),
+       .rule_id = rule.id,
+       .affected_ids = {rule.id},
+       .context = {{QStringLiteral("reason"), QStringLiteral("missing_period")},
+                   {QStringLiteral("period_ids"), missing}},
+       .violation_value = static_cast<int>(missing.size())});
+}
+
 }  // namespace
 
 std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
@@ -603,7 +643,11 @@ std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& proj
 std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& project, const Facts& facts,
                                                     const TimetableRule& rule, bool allow_incomplete_relations) {
   try {
-    return evaluate_valid_rule(project, facts, rule, allow_incomplete_relations);
+    std::vector<CheckIssue> found = evaluate_valid_rule(project, facts, rule, allow_incomplete_relations);
+    if (const QStringList missing = missing_period_ids(project, rule); !missing.isEmpty()) {
+      found.insert(found.begin(), missing_period_issue(rule, missing));
+    }
+    return found;
   } catch (const DamagedRuleConfig& damaged) {
     return {damaged_rule_issue(rule, damaged.key())};
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 namespace zorvek {
 namespace {
 
@@ -369,6 +371,44 @@ TEST(RuleEvaluationTest, ExtendedWarningsWeighByPriorityAndErrorsDoNot) {
     EXPECT_EQ(found[0].severity, severity);
     EXPECT_EQ(found[0].effective_weight, weight);
     EXPECT_EQ(found[0].quality_penalty, penalty);
+  }
+}
+
+// A rule whose periods were deleted from the project says so, with the ids it names, beside
+// what it still finds on the periods that exist; a rule whose periods all exist says nothing.
+TEST(RuleEvaluationTest, ARuleNamingAPeriodThatDoesNotExistIsReportedWithTheIds) {
+  struct Case {
+    const char* name;
+    const char* rule_type;
+    QJsonObject config;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"a window over a lost period",
+       "time_window_weekly_max",
+       {{"period_ids", QJsonArray{"l1", "torolt"}}, {"max_per_week", 0}, {"week_mode", "every"},
+        {"count_mode", "occurrence"}},
+       {"rule_configuration_invalid:1:r", "teacher_time_window_limit_violation:1:t1",
+        "teacher_time_window_limit_violation:1:t1"}},  // weeks A and B
+      {"a window over existing periods",
+       "time_window_weekly_max",
+       {{"period_ids", QJsonArray{"l1"}}, {"max_per_week", 1}, {"week_mode", "every"}, {"count_mode", "occurrence"}},
+       {}},
+      {"a latest period that is gone",
+       "target_latest_period",
+       {{"period_id", "torolt"}, {"limit_mode", "start"}, {"week_mode", "every"}},
+       {"rule_configuration_invalid:1:r"}},
+  };
+  for (const Case& expected : cases) {
+    SCOPED_TRACE(expected.name);
+    CheckProject school;
+    school.add_rule("r", expected.rule_type, {.teachers = {"t1"}}, "mandatory", expected.config).name = "Ablak";
+    lessons(school, {"l1"});
+    const std::vector<CheckIssue> found = testing::rule_findings(school.project, "r");
+    EXPECT_EQ(testing::outline(found).join(u" | ").toStdString(), expected.expected.join(u" | ").toStdString());
+    if (!expected.expected.isEmpty() && !found.empty()) {
+      EXPECT_TRUE(found.front().description.contains(QStringLiteral("torolt"))) << found.front().description.toStdString();
+    }
   }
 }
 
