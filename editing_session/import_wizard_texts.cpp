@@ -50,19 +50,37 @@ QString master_import_result_text(const ImportCommitSummary& summary) {
            QString::number(summary.skipped), QString::number(summary.rejected));
 }
 
-QString master_import_failure_text(const QString& code) {
+namespace {
+
+// Why the commit stopped, as a sentence of its own; empty when only the code is known.
+QString failure_reason(const QString& code, const QString& reason) {
+  if (!reason.trimmed().isEmpty()) return reason.trimmed();
+  if (code == QLatin1String("stale_preview")) return QStringLiteral("A projekt az előnézet elkészülte óta megváltozott.");
+  if (code == QLatin1String("plan_invalid")) return QStringLiteral("Az importterv blokkoló hibát tartalmaz.");
+  return {};
+}
+
+QString failure_text(const QString& code, const QString& reason, const QString& what_to_check) {
+  const QString why = failure_reason(code, reason);
+  const QString ending = QStringLiteral("A projekt változatlan maradt; ellenőrizd újra az %1.").arg(what_to_check);
+  if (why.isEmpty()) return QStringLiteral("Az import nem történt meg. ") + ending;
+  const bool sentence = why.endsWith(u'.') || why.endsWith(u'!') || why.endsWith(u'?');
+  return QStringLiteral("Az import nem történt meg. %1%2 %3").arg(why, sentence ? QString() : QStringLiteral("."), ending);
+}
+
+}  // namespace
+
+QString master_import_failure_text(const QString& code, const QString& reason) {
   if (code == QLatin1String("group_type_invalid")) {
     return QStringLiteral(
         "Az import nem történt meg, mert egy csoport típusa nem érvényes. Lépj vissza az előnézethez; az ismeretlen "
         "forrástípusokat az alkalmazás biztonságosan az „Egyéb” kategóriába sorolja.");
   }
-  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az előnézetet.")
-      .arg(code);
+  return failure_text(code, reason, QStringLiteral("előnézetet"));
 }
 
-QString teaching_assignment_import_failure_text(const QString& code) {
-  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az importtervet.")
-      .arg(code);
+QString teaching_assignment_import_failure_text(const QString& code, const QString& reason) {
+  return failure_text(code, reason, QStringLiteral("importtervet"));
 }
 
 }  // namespace zorvek

@@ -31,8 +31,9 @@ QString teaching_assignment_import_success_message(const TeachingAssignmentCommi
 // The result banner of a successful master-data commit, with every count.
 QString master_import_result_text(const ImportCommitSummary& summary);
 
-// What a refused commit tells the user, by the refusal's code; the project is unchanged.
-QString master_import_failure_text(const QString& code);
-QString teaching_assignment_import_failure_text(const QString& code);
+// What a refused commit tells the user, chosen by the refusal's code and never showing it; the
+// project is unchanged. `reason` is the Hungarian text of the refusal behind it, when known.
+QString master_import_failure_text(const QString& code, const QString& reason = QString());
+QString teaching_assignment_import_failure_text(const QString& code, const QString& reason = QString());
 
 }  // namespace zorvek

@@ -155,7 +155,8 @@ void SubjectsPage::store_room_pool(const QString& subject_id, const SubjectEdito
   }
 }
 
-bool SubjectsPage::add_from_editor(const SubjectEditorDialog& editor, const QString& failure_title) {
+bool SubjectsPage::add_from_editor(SubjectEditorDialog& editor, const QString& failure_title) {
+  if (!run_dialog(editor)) return false;
   NamedEntity created;
   try {
     created = service->add_subject(SubjectValues{.name = editor.name->text(),
@@ -185,22 +186,15 @@ bool SubjectsPage::edit_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
   SubjectEditorDialog editor(*service, this, item);
-  if (!run_dialog(editor)) return false;
-  try {
+  return write_from_editor(*this, editor, QStringLiteral("A tantárgy nem módosítható"), [&] {
     service->edit_subject(item->id, SubjectEdit{.name = editor.name->text(),
                                                 .code = editor.code->text(),
                                                 .active = editor.status->currentData().toBool(),
                                                 .color_mode = editor.color_editor->color_mode(),
                                                 .color_value = editor.color_editor->color_value()});
     store_room_pool(item->id, editor);
-  } catch (...) {
-    refresh(item->id);
-    report_error(QStringLiteral("A tantárgy nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+    return std::optional<QString>(item->id);
+  });
 }
 
 bool SubjectsPage::open_scheduling_constraints() {

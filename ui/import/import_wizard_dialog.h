@@ -142,7 +142,7 @@ class ImportWizardDialog : public QDialog {
   void commit();
   void commit_master();
   void commit_ttf();
-  void commit_failed(const QString& code);
+  void commit_failed(const QString& code, const QString& reason);
   void refresh_ttf_result();
   void review_changed();
   void update_live();

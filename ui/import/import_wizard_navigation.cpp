@@ -6,6 +6,7 @@
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_commit.h"
+#include "local_logging/library_logger.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/import/import_wizard_live_summary.h"
@@ -31,6 +32,23 @@
 namespace zorvek {
 
 namespace {
+
+// The Hungarian words of the refusal behind an import's failure (a name that the project already
+// holds, a case twin), when the project's own checks gave it; the import's own codes are not
+// shown to a person.
+QString refusal_reason(const ImportCoreError& error) {
+  if (!error.cause()) return {};
+  try {
+    std::rethrow_exception(error.cause());
+  } catch (const ImportCoreError&) {
+    return {};
+  } catch (const ZorvekError& refusal) {
+    return refusal.message();
+  } catch (...) {
+    return {};
+  }
+}
+
 
 const QString TTF_STEPPER_FULL =
     QStringLiteral("1. Hatókör és feldolgozás  →  2. Csoportkapcsolatok  →  3. Import összegzése");
@@ -292,7 +310,9 @@ void ImportWizardDialog::commit() {
       commit_master();
     }
   } catch (const ImportCoreError& error) {
-    commit_failed(error.code());
+    log_failure(*library_logger(), spdlog::level::warn, QStringLiteral("Import commit refused"),
+                std::current_exception());
+    commit_failed(error.code(), refusal_reason(error));
   } catch (...) {
     // Not a refusal of the import engine: the wizard says so and stays usable.
     commit_in_progress_ = false;
@@ -324,18 +344,18 @@ void ImportWizardDialog::commit_ttf() {
   show_ttf_result();
 }
 
-void ImportWizardDialog::commit_failed(const QString& code) {
+void ImportWizardDialog::commit_failed(const QString& code, const QString& reason) {
   commit_in_progress_ = false;
   if (teaching_assignments_) {
     confirmation->import_button->setEnabled(card_plan_ && card_plan_->can_commit());
     confirmation->import_button->setText(QStringLiteral("Importálás"));
-    confirmation->set_banner(QStringLiteral("danger"), teaching_assignment_import_failure_text(code));
+    confirmation->set_banner(QStringLiteral("danger"), teaching_assignment_import_failure_text(code, reason));
     confirmation->retry_button->show();
     confirmation->banner->setFocusPolicy(Qt::StrongFocus);
     confirmation->banner->setFocus(Qt::OtherFocusReason);
     return;
   }
-  result_page->show_failure(master_import_failure_text(code));
+  result_page->show_failure(master_import_failure_text(code, reason));
   show_step(3);
 }
 
