@@ -21,6 +21,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <exception>
 
 namespace zorvek {
 
@@ -156,29 +157,27 @@ void SubjectsPage::store_room_pool(const QString& subject_id, const SubjectEdito
 }
 
 bool SubjectsPage::add_from_editor(SubjectEditorDialog& editor, const QString& failure_title) {
-  if (!run_dialog(editor)) return false;
-  NamedEntity created;
-  try {
-    created = service->add_subject(SubjectValues{.name = editor.name->text(),
-                                                 .code = editor.code->text(),
-                                                 .active = editor.status->currentData().toBool(),
-                                                 .color_mode = editor.color_editor->color_mode(),
-                                                 .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
+  std::exception_ptr pool_failure;
+  const bool written = write_from_editor(*this, editor, failure_title, [&] {
+    const NamedEntity created = service->add_subject(SubjectValues{.name = editor.name->text(),
+                                                                   .code = editor.code->text(),
+                                                                   .active = editor.status->currentData().toBool(),
+                                                                   .color_mode = editor.color_editor->color_mode(),
+                                                                   .color_value = editor.color_editor->color_value()});
+    // The subject is stored once add_subject returns, so the editor closes whatever its room
+    // pool does: kept open, its button would add the subject a second time.
+    try {
+      store_room_pool(created.id, editor);
+    } catch (...) {
+      pool_failure = std::current_exception();
+    }
+    return std::optional<QString>(created.id);
+  });
+  if (!written) return false;
+  if (pool_failure) {
+    report_error(QStringLiteral("A tantárgy létrejött, de a teremigénye nem menthető"), pool_failure);
     return false;
   }
-  try {
-    store_room_pool(created.id, editor);
-  } catch (...) {
-    // The subject is stored; only its room pool failed. Show the subject and say so.
-    refresh(created.id);
-    emit changed();
-    report_error(QStringLiteral("A tantárgy létrejött, de a teremigénye nem menthető"), std::current_exception());
-    return false;
-  }
-  refresh(created.id);
-  emit changed();
   return true;
 }
 

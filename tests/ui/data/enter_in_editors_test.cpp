@@ -11,8 +11,10 @@
 #include "ui_system/components/buttons.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -64,14 +66,29 @@ struct Seen {
   bool showed_the_problem = false;
   bool kept_the_typed_text = false;
   bool closed_when_complete = false;
+  bool opened_another_window = false;
 };
 
+// Closes any modal window that opens over the editor or after it (a colour picker, a message),
+// so that a wrong Enter fails the test instead of leaving it waiting for an answer.
+void close_windows_over(const QPointer<QDialog>& editor, Seen& seen, QObject& owner) {
+  auto* watch = new QTimer(&owner);
+  QObject::connect(watch, &QTimer::timeout, &owner, [&editor, &seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || editor.isNull() || modal == editor) return;
+    seen.opened_another_window = true;
+    modal->close();
+  });
+  watch->start(50);
+}
+
 // Runs inside the editor's modal loop: Enter with only the first field typed, then with all.
-void press_enter_in_the_opened_editor(const EditorCase& test_case, Seen& seen) {
-  QTimer::singleShot(0, [&test_case, &seen] {
+void press_enter_in_the_opened_editor(const EditorCase& test_case, Seen& seen, QPointer<QDialog>& editor) {
+  QTimer::singleShot(0, [&test_case, &seen, &editor] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr) << test_case.name << ": the new button opens the editor";
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    editor = dialog;
     const auto type_into = [&](const std::pair<QString, QString>& typed) {
       QLineEdit* edit = field(*dialog, typed.first);
       ASSERT_NE(edit, nullptr) << test_case.name << ": " << typed.first.toStdString();
@@ -142,12 +159,16 @@ TEST(EnterInEditors, SavesAValidFormAndShowsWhatIsMissingOtherwise) {
     page->show();
     const QStringList before = test_case.names(school.service->project());
     Seen seen;
-    press_enter_in_the_opened_editor(test_case, seen);
+    QPointer<QDialog> editor;
+    QObject watch_owner;
+    close_windows_over(editor, seen, watch_owner);
+    press_enter_in_the_opened_editor(test_case, seen, editor);
     QTest::mouseClick(page->new_button, Qt::LeftButton);
     EXPECT_TRUE(seen.stayed_open_when_incomplete) << test_case.name << ": Enter closed an incomplete form";
     EXPECT_TRUE(seen.showed_the_problem) << test_case.name << ": Enter did not say what is missing";
     EXPECT_TRUE(seen.kept_the_typed_text) << test_case.name;
     EXPECT_TRUE(seen.closed_when_complete) << test_case.name << ": Enter did not save a complete form";
+    EXPECT_FALSE(seen.opened_another_window) << test_case.name << ": Enter opened another window over the form";
     QStringList expected = before;
     expected << test_case.typed.front().second;
     QStringList after = test_case.names(school.service->project());

@@ -8,6 +8,8 @@
 #include "ui/data/classes_page.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/subject_editor_dialog.h"
+#include "ui/data/subjects_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"
@@ -18,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zorvek::testing {
 namespace {
@@ -34,7 +38,8 @@ TEST(RefusedEdit, KeepsTheClassEditorOpenWithWhatWasTypedAndSaysWhy) {
   school.service->mark_domain_changed();
   const NamedEntity before = *school.service->project().classes.find("k1");
 
-  ClassesPage page(&school.session->master_data_service(), school.session.get(), true);
+  // No message box: on a refusal that closed the form it would wait for an answer.
+  ClassesPage page(&school.session->master_data_service(), school.session.get(), false);
   page.resize(1200, 800);
   page.show();
   ASSERT_TRUE(page.select_class("k1"));
@@ -68,6 +73,56 @@ TEST(RefusedEdit, KeepsTheClassEditorOpenWithWhatWasTypedAndSaysWhy) {
       << shown.toStdString();
   EXPECT_EQ(name_kept, QStringLiteral("9.A"));
   EXPECT_EQ(*school.service->project().classes.find("k1"), before) << "a refused edit changes nothing";
+}
+
+TEST(RefusedEdit, KeepsANewSubjectOpenWhenItsNameIsTakenAndSavesItOnceMended) {
+  install_application_theme();
+  SessionSchool school;
+  school.open();
+  const auto& subjects = school.service->project().subjects;
+  ASSERT_FALSE(subjects.empty());
+  const QString taken = subjects.begin()->second.name;
+  const std::size_t before = subjects.size();
+
+  SubjectsPage page(&school.session->master_data_service(), school.session.get(), false);
+  page.resize(1200, 800);
+  page.show();
+
+  bool stayed_open = false;
+  QString shown;
+  QString code_kept;
+  bool closed_once_mended = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<SubjectEditorDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr) << "\"Új tantárgy\" opens the subject editor";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::mouseClick(editor->name, Qt::LeftButton);
+    QTest::keyClicks(editor->name, taken);
+    QTest::mouseClick(editor->code, Qt::LeftButton);
+    QTest::keyClicks(editor->code, QStringLiteral("CSILL"));
+    QTest::mouseClick(editor->buttons->primary_button, Qt::LeftButton);
+    QApplication::processEvents();
+    stayed_open = editor->isVisible();
+    if (!stayed_open) return;
+    shown = editor->error->isVisible() ? editor->error->text() : QString();
+    code_kept = editor->code->text();
+    QTest::keyClick(editor->name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor->name, QStringLiteral("Csillagaszat"));
+    QTest::keyClick(editor->name, Qt::Key_Return);
+    QApplication::processEvents();
+    closed_once_mended = !editor->isVisible();
+    if (editor->isVisible()) editor->reject();
+  });
+  QTest::mouseClick(page.new_button, Qt::LeftButton);
+
+  EXPECT_TRUE(stayed_open) << "the refused subject closed the form and lost what was typed";
+  EXPECT_EQ(shown, QStringLiteral("Már létezik aktív tantárgy ezzel a névvel."));
+  EXPECT_EQ(code_kept, QStringLiteral("CSILL"));
+  EXPECT_TRUE(closed_once_mended);
+  const auto& after = school.service->project().subjects;
+  EXPECT_EQ(after.size(), before + 1) << "the refusal added nothing, the mended form one subject";
+  EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                          [](const auto& entry) { return entry.second.name == u"Csillagaszat"; }));
 }
 
 }  // namespace
