@@ -1,5 +1,7 @@
 #include "editing_session/import_wizard_texts.h"
 
+#include <QStringList>
+
 namespace zorvek {
 
 const ImportWizardSteps STEPS{
@@ -69,6 +71,20 @@ QString failure_text(const QString& code, const QString& reason, const QString& 
 }
 
 }  // namespace
+
+QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems) {
+  if (problems.empty()) return {};
+  QStringList lines{QStringLiteral("Az importálás így nem indítható el, mert a projekt ellenőrzése elutasítaná:")};
+  for (const ImportCommitProblem& problem : problems) {
+    QStringList where;
+    if (!problem.source_row_id.isEmpty()) where << problem.source_row_id;
+    if (!problem.name.isEmpty()) where << QStringLiteral("„%1”").arg(problem.name);
+    lines << (where.isEmpty() ? QStringLiteral("• %1").arg(problem.reason)
+                              : QStringLiteral("• %1: %2").arg(where.join(QStringLiteral(" · ")), problem.reason));
+  }
+  lines << QStringLiteral("Lépj vissza, és javítsd a jelzett sorok döntését.");
+  return lines.join(u'\n');
+}
 
 QString master_import_failure_text(const QString& code, const QString& reason) {
   if (code == QLatin1String("group_type_invalid")) {

@@ -130,6 +130,7 @@ void ImportWizardDialog::show_master_step() {
   // After a refusal the result page offers its own retry; the footer's primary button
   // stays for what its text says.
   footer->create_button->setVisible(current_step_ == 2 || (current_step_ == 3 && completed_));
+  footer->create_button->setEnabled(current_step_ != 2 || !master_blocked_);
   if (current_step_ == 2) {
     footer->create_button->setText(QStringLiteral("Importálás"));
   } else if (current_step_ == 3) {
@@ -213,15 +214,26 @@ void ImportWizardDialog::fill_master_confirmation() {
       ++related;
     }
   }
+  // The commit's own checks run before the summary calls the import safe: a name that the
+  // project already holds, or a case twin, is shown here with its row instead of refusing the
+  // import after the click.
+  const std::vector<ImportCommitProblem> problems =
+      MasterDataImportCommitAdapter(projects_, *master_session_).dry_run(plan);
+  master_blocked_ = !problems.empty();
   const qint64 warnings = master_session_->preview().warning_rows;
-  const QString warning_part = warnings > 0
-                                   ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
-                                   : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
+  const QString warning_part = warnings > 0 ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
+                               : master_blocked_ ? QString()
+                                                 : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
   confirmation->narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
                                                   "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
                                                   "gomb megnyomásakor változik.")
                                        .arg(QString::number(unchanged), QString::number(related),
                                             warning_part));
+  if (master_blocked_) {
+    confirmation->set_banner(QStringLiteral("danger"), master_import_blocking_text(problems));
+  } else {
+    confirmation->set_banner(QStringLiteral("success"), READY_TEXT);
+  }
 }
 
 void ImportWizardDialog::populate_ttf_confirmation() {
@@ -298,6 +310,7 @@ void ImportWizardDialog::commit() {
     mapping_failure(QStringLiteral("Az importterv még nem készült el."));
     return;
   }
+  if (!teaching_assignments_ && master_blocked_) return;
   commit_in_progress_ = true;
   if (teaching_assignments_) {
     confirmation->import_button->setEnabled(false);
@@ -380,6 +393,7 @@ void ImportWizardDialog::review_changed() {
   // A decision the page could record answers the refusal shown before it.
   mapping_error->hide();
   master_plan_.reset();
+  master_blocked_ = false;
   card_plan_.reset();
   update_live();
   sync_ttf_action_state();

@@ -513,7 +513,10 @@ void MasterDataReviewPage::mapping_controls_changed() {
 
 void MasterDataReviewPage::configure_mapping_editor(const std::optional<MasterDataReviewRow>& plan,
                                                     const std::optional<MasterDataMappingDecision>& decision) {
-  if (!plan || !plan->requires_review) {
+  // A row that the person decided stays open to a second thought; only what the import
+  // settled by itself is shown as done.
+  const bool decided = decision && decision->origin == MappingDecisionOrigin::User;
+  if (!plan || (!plan->requires_review && !decided)) {
     mapping_editor->hide();
     mapping_ready_banner->show();
     return;
@@ -523,9 +526,10 @@ void MasterDataReviewPage::configure_mapping_editor(const std::optional<MasterDa
   std::optional<ImportAction> action = chosen_action();
   if (!action && decision) action = decision->action;
   const QStringList& reasons = plan->reason_codes;
-  const bool identity_review = has_any(reasons, IDENTITY_REASONS);
+  const bool has_candidates = target_combo->count() > 1;
+  const bool identity_review = has_any(reasons, IDENTITY_REASONS) || (decided && has_candidates);
   const bool existing = action == ImportAction::Update || action == ImportAction::Link;
-  const bool code_review = has_any(reasons, CODE_REASONS);
+  const bool code_review = has_any(reasons, CODE_REASONS) || (decided && action == ImportAction::Create);
   const int branch_options = branch_combo->count() - 1;
   const int site_options = site_combo->count() - 1;
   const bool classes = is_kind(QStringLiteral("class"));
