@@ -72,6 +72,33 @@ QString failure_text(const QString& code, const QString& reason, const QString& 
 
 }  // namespace
 
+QString review_reason_text(const QStringList& reason_codes) {
+  static const QList<std::pair<QString, QString>> REASONS{
+      {QStringLiteral("duplicate_source_identity"),
+       QStringLiteral("A táblázat egy másik sora ugyanezt az azonosítót hozza; a kettő közül csak az egyik importálható.")},
+      {QStringLiteral("target_missing"),
+       QStringLiteral("A korábban kapcsolt adat már nincs a projektben. Válassz másik meglévő adatot, vagy hozd létre "
+                      "újként.")},
+      {QStringLiteral("name_suggestion_only"),
+       QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, hozd "
+                      "létre újként, vagy hagyd ki a sort.")},
+      {QStringLiteral("duplicate_source_name"),
+       QStringLiteral("A táblázat egy másik sora is ezt a nevet hozza. Döntsd el, melyik legyen az új adat, a másikat "
+                      "hagyd ki.")},
+      {QStringLiteral("code_required"), QStringLiteral("Az új adathoz rövid kód kell.")},
+      {QStringLiteral("code_conflict"), QStringLiteral("A rövid kód már foglalt. Adj meg másikat.")},
+      {QStringLiteral("class_defaults_required"),
+       QStringLiteral("Válaszd ki az osztály intézményegységét és feladatellátási helyét.")},
+      {QStringLiteral("class_site_not_linked"),
+       QStringLiteral("Az intézményegység nem működik a választott feladatellátási helyen. Válassz másik helyet.")},
+      {QStringLiteral("room_site_required"), QStringLiteral("Válaszd ki a terem feladatellátási helyét.")},
+  };
+  for (const auto& [code, text] : REASONS) {
+    if (reason_codes.contains(code)) return text;
+  }
+  return reason_codes.isEmpty() ? QString() : QStringLiteral("Ez a sor döntést igényel az importálás előtt.");
+}
+
 QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems) {
   if (problems.empty()) return {};
   QStringList lines{QStringLiteral("Az importálás így nem indítható el, mert a projekt ellenőrzése elutasítaná:")};

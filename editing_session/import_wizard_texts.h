@@ -33,6 +33,10 @@ QString teaching_assignment_import_success_message(const TeachingAssignmentCommi
 // The result banner of a successful master-data commit, with every count.
 QString master_import_result_text(const ImportCommitSummary& summary);
 
+// Why a master-data row needs a look, in one sentence for the row's editor: the first of its
+// reason codes that a person can act on; empty for a row without one.
+QString review_reason_text(const QStringList& reason_codes);
+
 // The summary's banner when the commit's own checks would refuse the plan: each problem on a
 // line of its own with the source row and the name it brings; empty when there is none.
 QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems);

@@ -83,5 +83,21 @@ TEST(ImportWizardTexts, ResultTextsCarryTheirCountsAndFailureTextsTheirReasons) 
                            "maradt; ellenőrizd újra az importtervet."));
 }
 
+TEST(ImportWizardTexts, AReviewRowSaysWhyItNeedsALookByItsFirstActionableReason) {
+  const struct {
+    QStringList codes;
+    QString text;
+  } cases[] = {
+      {{}, QString()},
+      {{QStringLiteral("name_suggestion_only")},
+       QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, hozd "
+                      "létre újként, vagy hagyd ki a sort.")},
+      {{QStringLiteral("code_conflict"), QStringLiteral("duplicate_source_identity")},
+       QStringLiteral("A táblázat egy másik sora ugyanezt az azonosítót hozza; a kettő közül csak az egyik importálható.")},
+      {{QStringLiteral("group_classes_required")}, QStringLiteral("Ez a sor döntést igényel az importálás előtt.")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(review_reason_text(c.codes), c.text) << c.codes.join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -69,6 +69,10 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_TRUE(review->mapping_editor->isVisible());
   EXPECT_EQ(review->action_combo->currentText(), QStringLiteral("A meglévő adat használata"));
   EXPECT_EQ(review->target_combo->currentText(), QStringLiteral("Kovács Anna"));
+  EXPECT_TRUE(review->mapping_reason->isVisible());
+  EXPECT_EQ(review->mapping_reason->text(),
+            QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, "
+                           "hozd létre újként, vagy hagyd ki a sort."));
 
   // Decided as new after all, and then looked at again: the decision stays open to change.
   choose(review->action_combo, QStringLiteral("Új adatként létrehozás"));
