@@ -1,5 +1,7 @@
 #include "editing_session/import_wizard_texts.h"
 
+#include <QStringList>
+
 namespace zorvek {
 
 const ImportWizardSteps STEPS{
@@ -50,19 +52,78 @@ QString master_import_result_text(const ImportCommitSummary& summary) {
            QString::number(summary.skipped), QString::number(summary.rejected));
 }
 
-QString master_import_failure_text(const QString& code) {
+namespace {
+
+// Why the commit stopped, as a sentence of its own; empty when only the code is known.
+QString failure_reason(const QString& code, const QString& reason) {
+  if (!reason.trimmed().isEmpty()) return reason.trimmed();
+  if (code == QLatin1String("stale_preview")) return QStringLiteral("A projekt az előnézet elkészülte óta megváltozott.");
+  if (code == QLatin1String("plan_invalid")) return QStringLiteral("Az importterv blokkoló hibát tartalmaz.");
+  return {};
+}
+
+QString failure_text(const QString& code, const QString& reason, const QString& what_to_check) {
+  const QString why = failure_reason(code, reason);
+  const QString ending = QStringLiteral("A projekt változatlan maradt; ellenőrizd újra az %1.").arg(what_to_check);
+  if (why.isEmpty()) return QStringLiteral("Az import nem történt meg. ") + ending;
+  const bool sentence = why.endsWith(u'.') || why.endsWith(u'!') || why.endsWith(u'?');
+  return QStringLiteral("Az import nem történt meg. %1%2 %3").arg(why, sentence ? QString() : QStringLiteral("."), ending);
+}
+
+}  // namespace
+
+QString review_reason_text(const QStringList& reason_codes) {
+  static const QList<std::pair<QString, QString>> REASONS{
+      {QStringLiteral("duplicate_source_identity"),
+       QStringLiteral("A táblázat egy másik sora ugyanezt az azonosítót hozza; a kettő közül csak az egyik importálható.")},
+      {QStringLiteral("target_missing"),
+       QStringLiteral("A korábban kapcsolt adat már nincs a projektben. Válassz másik meglévő adatot, vagy hozd létre "
+                      "újként.")},
+      {QStringLiteral("name_suggestion_only"),
+       QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, hozd "
+                      "létre újként, vagy hagyd ki a sort.")},
+      {QStringLiteral("duplicate_source_name"),
+       QStringLiteral("A táblázat egy másik sora is ezt a nevet hozza. Döntsd el, melyik legyen az új adat, a másikat "
+                      "hagyd ki.")},
+      {QStringLiteral("code_required"), QStringLiteral("Az új adathoz rövid kód kell.")},
+      {QStringLiteral("code_conflict"), QStringLiteral("A rövid kód már foglalt. Adj meg másikat.")},
+      {QStringLiteral("class_defaults_required"),
+       QStringLiteral("Válaszd ki az osztály intézményegységét és feladatellátási helyét.")},
+      {QStringLiteral("class_site_not_linked"),
+       QStringLiteral("Az intézményegység nem működik a választott feladatellátási helyen. Válassz másik helyet.")},
+      {QStringLiteral("room_site_required"), QStringLiteral("Válaszd ki a terem feladatellátási helyét.")},
+  };
+  for (const auto& [code, text] : REASONS) {
+    if (reason_codes.contains(code)) return text;
+  }
+  return reason_codes.isEmpty() ? QString() : QStringLiteral("Ez a sor döntést igényel az importálás előtt.");
+}
+
+QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems) {
+  if (problems.empty()) return {};
+  QStringList lines{QStringLiteral("Az importálás így nem indítható el, mert a projekt ellenőrzése elutasítaná:")};
+  for (const ImportCommitProblem& problem : problems) {
+    QStringList where;
+    if (!problem.source_row_id.isEmpty()) where << problem.source_row_id;
+    if (!problem.name.isEmpty()) where << QStringLiteral("„%1”").arg(problem.name);
+    lines << (where.isEmpty() ? QStringLiteral("• %1").arg(problem.reason)
+                              : QStringLiteral("• %1: %2").arg(where.join(QStringLiteral(" · ")), problem.reason));
+  }
+  lines << QStringLiteral("Lépj vissza, és javítsd a jelzett sorok döntését.");
+  return lines.join(u'\n');
+}
+
+QString master_import_failure_text(const QString& code, const QString& reason) {
   if (code == QLatin1String("group_type_invalid")) {
     return QStringLiteral(
         "Az import nem történt meg, mert egy csoport típusa nem érvényes. Lépj vissza az előnézethez; az ismeretlen "
         "forrástípusokat az alkalmazás biztonságosan az „Egyéb” kategóriába sorolja.");
   }
-  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az előnézetet.")
-      .arg(code);
+  return failure_text(code, reason, QStringLiteral("előnézetet"));
 }
 
-QString teaching_assignment_import_failure_text(const QString& code) {
-  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az importtervet.")
-      .arg(code);
+QString teaching_assignment_import_failure_text(const QString& code, const QString& reason) {
+  return failure_text(code, reason, QStringLiteral("importtervet"));
 }
 
 }  // namespace zorvek

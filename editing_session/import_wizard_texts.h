@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importing/import_contracts.h"
+#include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_commit.h"
 
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zorvek {
 
@@ -31,8 +33,17 @@ QString teaching_assignment_import_success_message(const TeachingAssignmentCommi
 // The result banner of a successful master-data commit, with every count.
 QString master_import_result_text(const ImportCommitSummary& summary);
 
-// What a refused commit tells the user, by the refusal's code; the project is unchanged.
-QString master_import_failure_text(const QString& code);
-QString teaching_assignment_import_failure_text(const QString& code);
+// Why a master-data row needs a look, in one sentence for the row's editor: the first of its
+// reason codes that a person can act on; empty for a row without one.
+QString review_reason_text(const QStringList& reason_codes);
+
+// The summary's banner when the commit's own checks would refuse the plan: each problem on a
+// line of its own with the source row and the name it brings; empty when there is none.
+QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems);
+
+// What a refused commit tells the user, chosen by the refusal's code and never showing it; the
+// project is unchanged. `reason` is the Hungarian text of the refusal behind it, when known.
+QString master_import_failure_text(const QString& code, const QString& reason = QString());
+QString teaching_assignment_import_failure_text(const QString& code, const QString& reason = QString());
 
 }  // namespace zorvek

@@ -132,29 +132,91 @@ QString uniqueness_scope(const ProjectAggregate& project, const QString& kind, c
   return QString();
 }
 
+// The entity's name and code as the copy holds them; empty for an entity it does not know.
+EntityFacts facts_of(const ProjectAggregate& project, const QString& kind, const QString& id) {
+  for (EntityFacts& entity : entity_facts(project, kind)) {
+    if (entity.id == id) return std::move(entity);
+  }
+  return {};
+}
+
+QString kind_noun(const QString& kind) {
+  if (kind == u"teacher") return u"tanár"_s;
+  if (kind == u"class") return u"osztály"_s;
+  if (kind == u"group") return u"csoport"_s;
+  if (kind == u"subject") return u"tantárgy"_s;
+  return u"terem"_s;
+}
+
+// Why a clash blocks, said of the row that brings it: the project's own entity of that name or
+// code when there is one (the row is then better linked to it), else the other row of the sheet.
+QString clash_reason(const ProjectAggregate& project, const ImportedClash& clash, const QHash<QString, QString>& created_rows) {
+  const EntityFacts mine = facts_of(project, clash.kind, clash.id);
+  const auto existing = std::find_if(clash.others.begin(), clash.others.end(),
+                                     [&](const QString& id) { return !created_rows.contains(id); });
+  if (existing != clash.others.end()) {
+    const EntityFacts theirs = facts_of(project, clash.kind, *existing);
+    if (clash.code) {
+      return u"A rövid kód („%1”) már foglalt: a projektben „%2” használja. Adj meg másik kódot."_s.arg(mine.code,
+                                                                                                      theirs.name);
+    }
+    const QString twin = theirs.name == mine.name ? QString() : u" (csak a kis- és nagybetűkben tér el)"_s;
+    return u"A projektben már van „%1” nevű aktív %2%3. Kapcsold a sort a meglévő adathoz, vagy hagyd ki."_s.arg(
+        theirs.name, kind_noun(clash.kind), twin);
+  }
+  const QString other_row = clash.others.isEmpty() ? QString() : created_rows.value(clash.others.front());
+  if (clash.code) {
+    return u"Ugyanezt a rövid kódot („%1”) kapja a táblázat %2 sora is. Adj meg másik kódot."_s.arg(mine.code, other_row);
+  }
+  return u"Ugyanezt a nevet hozza a táblázat %1 sora is. Hagyd ki az egyik sort."_s.arg(other_row);
+}
+
 }  // namespace
 
-void validate_imported_uniqueness(const ProjectAggregate& project, const std::set<std::pair<QString, QString>>& touched) {
+std::vector<ImportedClash> imported_uniqueness_clashes(const ProjectAggregate& project,
+                                                       const std::set<std::pair<QString, QString>>& touched) {
+  std::vector<ImportedClash> clashes;
   for (const QString& kind : {u"teacher"_s, u"class"_s, u"group"_s, u"subject"_s, u"room"_s}) {
     // Every active entity of the kind counts, so that an import cannot add "MATEMATIKA"
     // beside the project's own "Matematika"; only an entity the import touched is refused.
-    QHash<QString, int> names;
-    QHash<QString, int> codes;
-    std::vector<std::pair<QString, QString>> imported;  // name key, code key
+    QHash<QString, QStringList> names;
+    QHash<QString, QStringList> codes;
+    struct Imported {
+      QString id;
+      QString name;  // name key
+      QString code;  // code key
+    };
+    std::vector<Imported> imported;
     for (const EntityFacts& entity : entity_facts(project, kind)) {
       if (!entity.active) continue;
       const QString scope = uniqueness_scope(project, kind, entity.id) + QChar(0x1F);
       const QString name = scope + case_folded(entity.name);
       const QString code = kind != u"teacher" && !entity.code.isEmpty() ? scope + case_folded(entity.code) : QString();
-      ++names[name];
-      if (!code.isEmpty()) ++codes[code];
-      if (touched.contains({kind, entity.id})) imported.emplace_back(name, code);
+      names[name].append(entity.id);
+      if (!code.isEmpty()) codes[code].append(entity.id);
+      if (touched.contains({kind, entity.id})) imported.push_back({entity.id, name, code});
     }
-    for (const auto& [name, code] : imported) {
-      if (names.value(name) > 1) throw ValidationError(u"Az aktív importált nevek nem lehetnek azonosak."_s);
-      if (!code.isEmpty() && codes.value(code) > 1) throw ValidationError(u"Az aktív importált kódok nem lehetnek azonosak."_s);
+    const auto others = [](QStringList ids, const QString& id) {
+      ids.removeAll(id);
+      return ids;
+    };
+    for (const Imported& entity : imported) {
+      if (names.value(entity.name).size() > 1) {
+        clashes.push_back({.kind = kind, .id = entity.id, .code = false, .others = others(names.value(entity.name), entity.id)});
+      }
+      if (!entity.code.isEmpty() && codes.value(entity.code).size() > 1) {
+        clashes.push_back({.kind = kind, .id = entity.id, .code = true, .others = others(codes.value(entity.code), entity.id)});
+      }
     }
   }
+  return clashes;
+}
+
+void validate_imported_uniqueness(const ProjectAggregate& project, const std::set<std::pair<QString, QString>>& touched) {
+  const std::vector<ImportedClash> clashes = imported_uniqueness_clashes(project, touched);
+  if (clashes.empty()) return;
+  throw ValidationError(clashes.front().code ? u"Az aktív importált kódok nem lehetnek azonosak."_s
+                                             : u"Az aktív importált nevek nem lehetnek azonosak."_s);
 }
 
 MasterDataImportCommitAdapter::MasterDataImportCommitAdapter(ProjectService& projects, const ImportReviewSession& session)
@@ -381,6 +443,80 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
   }
 }
 
+bool MasterDataImportCommitAdapter::apply(ProjectAggregate& copy, const ImportPlan& plan, ImportCommitSummary& summary,
+                                          std::set<std::pair<QString, QString>>& touched) const {
+  bool changed = false;
+  const QString stamp = utc_now();
+  NewColours colours;
+  ImportMappingKeyIndex mappings(copy);
+  for (const PlannedOperation& operation : plan.operations) {
+    switch (operation.kind) {
+      case ImportOperationKind::Create:
+        create(copy, operation, stamp, colours);
+        touched.insert({entity_kind_of(operation), *operation.target_id});
+        ++summary.created;
+        changed = true;
+        break;
+      case ImportOperationKind::Update:
+        if (update(copy, operation, stamp)) {
+          ++summary.updated;
+          changed = true;
+        } else {
+          ++summary.skipped;
+        }
+        touched.insert({entity_kind_of(operation), *operation.target_id});
+        break;
+      case ImportOperationKind::Link:
+        if (!operation.target_id || !entity_exists(copy, entity_kind_of(operation), *operation.target_id)) {
+          throw StalePreviewError();
+        }
+        ++summary.linked;
+        break;
+      case ImportOperationKind::Reject: ++summary.rejected; break;
+      case ImportOperationKind::Skip: ++summary.skipped; break;
+    }
+    changed = stage_mapping(copy, mappings, operation, stamp) || changed;
+  }
+  return changed;
+}
+
+std::vector<ImportCommitProblem> MasterDataImportCommitAdapter::dry_run(const ImportPlan& plan) const {
+  ProjectAggregate copy = projects_.project();
+  ImportCommitSummary summary;
+  std::set<std::pair<QString, QString>> touched;
+  bool changed = false;
+  try {
+    changed = apply(copy, plan, summary, touched);
+  } catch (const ImportCoreError&) {
+    return {};
+  } catch (const ZorvekError& refusal) {
+    return {{.reason = refusal.message()}};
+  }
+  QHash<QString, QString> rows;  // the source row of each entity that the plan writes
+  QHash<QString, QString> created_rows;
+  for (const PlannedOperation& operation : plan.operations) {
+    if (!operation.target_id) continue;
+    if (operation.kind == ImportOperationKind::Create) created_rows.insert(*operation.target_id, operation.source_row_id);
+    if (operation.kind == ImportOperationKind::Create || operation.kind == ImportOperationKind::Update) {
+      rows.insert(*operation.target_id, operation.source_row_id);
+    }
+  }
+  std::vector<ImportCommitProblem> problems;
+  for (const ImportedClash& clash : imported_uniqueness_clashes(copy, touched)) {
+    problems.push_back({.source_row_id = rows.value(clash.id),
+                        .name = facts_of(copy, clash.kind, clash.id).name,
+                        .reason = clash_reason(copy, clash, created_rows)});
+  }
+  if (problems.empty() && changed) {
+    try {
+      savable_import_candidate(std::move(copy));
+    } catch (const ZorvekError& refusal) {
+      problems.push_back({.reason = refusal.message()});
+    }
+  }
+  return problems;
+}
+
 ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan, const QString& expected_revision) {
   if (applied_.contains(plan.fingerprint)) return all_skipped(plan);
   if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) throw StalePreviewError();
@@ -395,38 +531,8 @@ ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan
   ProjectAggregate copy = projects_.project();
   bool changed = false;
   try {
-    const QString stamp = utc_now();
     std::set<std::pair<QString, QString>> touched;
-    NewColours colours;
-    ImportMappingKeyIndex mappings(copy);
-    for (const PlannedOperation& operation : plan.operations) {
-      switch (operation.kind) {
-        case ImportOperationKind::Create:
-          create(copy, operation, stamp, colours);
-          touched.insert({entity_kind_of(operation), *operation.target_id});
-          ++summary.created;
-          changed = true;
-          break;
-        case ImportOperationKind::Update:
-          if (update(copy, operation, stamp)) {
-            ++summary.updated;
-            changed = true;
-          } else {
-            ++summary.skipped;
-          }
-          touched.insert({entity_kind_of(operation), *operation.target_id});
-          break;
-        case ImportOperationKind::Link:
-          if (!operation.target_id || !entity_exists(copy, entity_kind_of(operation), *operation.target_id)) {
-            throw StalePreviewError();
-          }
-          ++summary.linked;
-          break;
-        case ImportOperationKind::Reject: ++summary.rejected; break;
-        case ImportOperationKind::Skip: ++summary.skipped; break;
-      }
-      changed = stage_mapping(copy, mappings, operation, stamp) || changed;
-    }
+    changed = apply(copy, plan, summary, touched);
     validate_imported_uniqueness(copy, touched);
     // The whole copy is validated once, by the project service before it swaps the copy in;
     // a copy that changed nothing is the open project itself.

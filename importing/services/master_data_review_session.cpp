@@ -64,6 +64,12 @@ MasterDataPlanDefaults derived_defaults(const ProjectAggregate& project, const Q
   return defaults;
 }
 
+// A row whose name names exactly one entity of the project, which no identifier matched either
+// way (the project's entities carry none of KRÉTA's), and which no other row of the sheet shares.
+bool confident_name_match(const IdentityResolution& resolution, int rows_with_the_name) {
+  return resolution.status != IdentityStatus::Exact && resolution.candidate_ids.size() == 1 && rows_with_the_name == 1;
+}
+
 }  // namespace
 
 QString import_action_text(ImportAction action) {
@@ -419,6 +425,14 @@ void ImportReviewSession::rebuild(bool keep_all) {
     MasterDataMappingDecision decision;
     if (const auto found = kept.find(record.source_row_id); found != kept.end()) {
       decision = found->second;
+    } else if (confident_name_match(resolution, name_counts.value(forms_[index].name))) {
+      // One entity of the project bears the row's name and no other row does: most likely the
+      // same one, so linking to it is offered first. The row still asks for a look, since a
+      // name alone does not prove it.
+      decision = mapping_decision({.source_row_id = record.source_row_id,
+                                   .action = ImportAction::Link,
+                                   .target_id = resolution.candidate_ids.front(),
+                                   .origin = MappingDecisionOrigin::Auto});
     } else if (resolution.status == IdentityStatus::Exact && resolution.target_id) {
       const bool remembered = resolution.matched_by == u"approved_mapping";
       decision = mapping_decision({.source_row_id = record.source_row_id,

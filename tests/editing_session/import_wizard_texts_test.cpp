@@ -65,17 +65,38 @@ TEST(ImportWizardTexts, TeachingAssignmentSuccessSeesRemovalsAndMappingChanges) 
   for (const Case& c : cases) EXPECT_EQ(teaching_assignment_import_success_message(c.summary), c.message);
 }
 
-TEST(ImportWizardTexts, ResultAndFailureTextsCarryTheirCountsAndCodes) {
+TEST(ImportWizardTexts, ResultTextsCarryTheirCountsAndFailureTextsTheirReasons) {
   EXPECT_EQ(master_import_result_text({.created = 1, .updated = 2, .linked = 3, .skipped = 4, .rejected = 5}),
             QStringLiteral("Sikeres import. Létrehozva: 1, frissítve: 2, kapcsolva: 3, kihagyva: 4, elutasítva: 5."));
   EXPECT_EQ(master_import_failure_text(QStringLiteral("stale_preview")),
-            QStringLiteral("Az import nem történt meg (stale_preview). A projekt változatlan maradt; ellenőrizd újra az "
-                           "előnézetet."));
+            QStringLiteral("Az import nem történt meg. A projekt az előnézet elkészülte óta megváltozott. A projekt "
+                           "változatlan maradt; ellenőrizd újra az előnézetet."));
+  // A refusal of the project's own checks is told in its words, and no code is ever shown.
+  EXPECT_EQ(master_import_failure_text(QStringLiteral("commit_failed"), QStringLiteral("A tanár neve már foglalt.")),
+            QStringLiteral("Az import nem történt meg. A tanár neve már foglalt. A projekt változatlan maradt; "
+                           "ellenőrizd újra az előnézetet."));
+  EXPECT_FALSE(master_import_failure_text(QStringLiteral("commit_failed")).contains(QStringLiteral("commit_failed")));
   EXPECT_TRUE(master_import_failure_text(QStringLiteral("group_type_invalid")).contains(QStringLiteral("„Egyéb”")));
   EXPECT_FALSE(master_import_failure_text(QStringLiteral("group_type_invalid")).contains(QStringLiteral("(")));
   EXPECT_EQ(teaching_assignment_import_failure_text(QStringLiteral("plan_invalid")),
-            QStringLiteral("Az import nem történt meg (plan_invalid). A projekt változatlan maradt; ellenőrizd újra az "
-                           "importtervet."));
+            QStringLiteral("Az import nem történt meg. Az importterv blokkoló hibát tartalmaz. A projekt változatlan "
+                           "maradt; ellenőrizd újra az importtervet."));
+}
+
+TEST(ImportWizardTexts, AReviewRowSaysWhyItNeedsALookByItsFirstActionableReason) {
+  const struct {
+    QStringList codes;
+    QString text;
+  } cases[] = {
+      {{}, QString()},
+      {{QStringLiteral("name_suggestion_only")},
+       QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, hozd "
+                      "létre újként, vagy hagyd ki a sort.")},
+      {{QStringLiteral("code_conflict"), QStringLiteral("duplicate_source_identity")},
+       QStringLiteral("A táblázat egy másik sora ugyanezt az azonosítót hozza; a kettő közül csak az egyik importálható.")},
+      {{QStringLiteral("group_classes_required")}, QStringLiteral("Ez a sor döntést igényel az importálás előtt.")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(review_reason_text(c.codes), c.text) << c.codes.join(u',').toStdString();
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void BranchEditorDialog::validate() {
     return;
   }
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

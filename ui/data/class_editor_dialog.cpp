@@ -157,7 +157,7 @@ void ClassEditorDialog::validate() {
     return EditorScaffold::show_problem(error, failure.message(), color_editor->hex_value());
   }
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

@@ -158,27 +158,23 @@ void ClassesPage::refresh_details() {
   table->viewport()->update();
 }
 
-bool ClassesPage::add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) {
-  return write_and_reload(*this, failure_title,
-                          [&] { return ClassGroupService(*service).add_class(class_values_of<ClassValues>(editor)).id; });
+bool ClassesPage::add_from_editor(ClassEditorDialog& editor, const QString& failure_title) {
+  return write_from_editor(*this, editor, failure_title, [&] {
+    return std::optional<QString>(ClassGroupService(*service).add_class(class_values_of<ClassValues>(editor)).id);
+  });
 }
 
 bool ClassesPage::edit_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
   ClassEditorDialog editor(*service, this, item);
-  if (!run_dialog(editor)) return false;
-  const QString failure_title = QStringLiteral("Az osztály nem módosítható");
   const auto edit = [&](MasterDataService& master_data) {
     ClassGroupService(master_data).edit_class(item->id, class_values_of<ClassEdit>(editor));
   };
-  try {
-    if (!write_profile_edit(session, QStringLiteral("Osztály módosítása"), edit)) return false;
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  return write_and_reload(*this, failure_title, [&] { return item->id; });
+  return write_from_editor(*this, editor, QStringLiteral("Az osztály nem módosítható"), [&] {
+    return write_profile_edit(session, QStringLiteral("Osztály módosítása"), edit) ? std::optional<QString>(item->id)
+                                                                                  : std::nullopt;
+  });
 }
 
 bool ClassesPage::manage_groups() {

@@ -46,7 +46,7 @@ class ClassesPage : public ClassesListPage {
   void populate_filters() override;
   void apply_filters() override;
   void refresh_details() override;
-  bool add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) override;
+  bool add_from_editor(ClassEditorDialog& editor, const QString& failure_title) override;
 };
 
 }  // namespace zorvek

@@ -180,6 +180,9 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   footer_layout->addWidget(back_button);
   footer_layout->addWidget(next_button);
 
+  // Enter goes on like "Tovább" and so says what a step still lacks; left to the dialog it
+  // would press "Mégse", the first button of the footer, and lose what was typed.
+  make_enter_press(*this, *next_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::back", [&] { back(); }); });
   connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::next", [&] { next(); }); });

@@ -10,7 +10,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -34,6 +36,40 @@ DataDialogButtonBox::DataDialogButtonBox(const QString& primary_text, QWidget* p
 void DataDialogButtonBox::set_primary_text(const QString& text) {
   primary_button->setText(text);
   primary_button->setAccessibleName(text);
+}
+
+namespace {
+
+// Sees the Enter that no field of the dialog took for itself.
+class EnterPressesPrimary : public QObject {
+ public:
+  EnterPressesPrimary(QDialog& dialog, QAbstractButton& primary) : QObject(&dialog), primary_(&primary) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier ||
+                       (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter);
+    if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) return false;
+    if (primary_.isNull() || !primary_->isVisible() || !primary_->isEnabled()) return false;
+    // The key comes here from the focused field only when that field left it unhandled.
+    primary_->click();
+    return true;
+  }
+
+ private:
+  QPointer<QAbstractButton> primary_;
+};
+
+}  // namespace
+
+void make_enter_press(QDialog& dialog, QAbstractButton& primary) {
+  dialog.installEventFilter(new EnterPressesPrimary(dialog, primary));
+  if (auto* button = qobject_cast<QPushButton*>(&primary)) {
+    // Also the default that the dialog paints, now that the button sits inside the dialog.
+    button->setDefault(true);
+  }
 }
 
 EditorScaffold::EditorScaffold(QDialog* dialog, const QString& object_name, const EditorHeading& heading,
@@ -100,6 +136,7 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
   QObject::connect(buttons->primary_button, &QPushButton::clicked, dialog_,
                    [where, check] { run_guarded(where, [&] { check(); }); });
   QObject::connect(buttons->cancel_button, &QPushButton::clicked, dialog_, &QDialog::reject);
+  make_enter_press(*dialog_, *buttons->primary_button);
   return buttons;
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QFormLayout;
 class QFrame;
 class QHBoxLayout;
@@ -41,6 +42,14 @@ class DataDialogButtonBox : public QDialogButtonBox {
   PrimaryButton* const primary_button;
   SecondaryButton* const cancel_button;
 };
+
+// Makes Enter in any field of `dialog` press `primary`, the button that runs the editor's own
+// check: a valid form is saved, an incomplete one shows what is missing. Left to itself a dialog
+// gives Enter to whichever push button comes first in the focus chain when it is shown (the
+// colour editor's picker, or "Mégse"), which closes the form or opens another and loses what was
+// typed. Widgets that take Enter themselves (a button with the focus, a multi-line note, an open
+// list) keep it.
+void make_enter_press(QDialog& dialog, QAbstractButton& primary);
 
 // The margins of an editor's body below its header card, the spacing in the body (negative: the
 // style's) and the margins and spacing of its button row.

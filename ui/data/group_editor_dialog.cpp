@@ -179,7 +179,7 @@ void GroupEditorDialog::validate() {
     return EditorScaffold::show_problem(error, QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válassz."), selector->list);
   }
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

@@ -242,19 +242,19 @@ void GroupsPage::refresh_details() {
   table->viewport()->update();
 }
 
-bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
-  return write_and_reload(*this, failure_title,
-                          [&] { return ClassGroupService(*service).add_group(group_values_of<GroupValues>(editor)).id; });
+bool GroupsPage::add_from_editor(GroupEditorDialog& editor, const QString& failure_title) {
+  return write_from_editor(*this, editor, failure_title, [&] {
+    return std::optional<QString>(ClassGroupService(*service).add_group(group_values_of<GroupValues>(editor)).id);
+  });
 }
 
 bool GroupsPage::edit_selected() {
   const std::optional<Group> item = selected_item();
   if (!item) return false;
   GroupEditorDialog editor(*service, this, item);
-  if (!run_dialog(editor)) return false;
-  return write_and_reload(*this, QStringLiteral("A csoport nem módosítható"), [&] {
+  return write_from_editor(*this, editor, QStringLiteral("A csoport nem módosítható"), [&] {
     ClassGroupService(*service).edit_group(item->id, group_values_of<GroupEdit>(editor));
-    return item->id;
+    return std::optional<QString>(item->id);
   });
 }
 

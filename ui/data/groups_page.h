@@ -61,7 +61,7 @@ class GroupsPage : public GroupsListPage {
   void apply_filters() override;
   void refresh_details() override;
   void fit_page_to_width(int width) override;
-  bool add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) override;
+  bool add_from_editor(GroupEditorDialog& editor, const QString& failure_title) override;
 
  private:
   void parallel_selection_changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/data/master_page_base.h"
+#include "ui/data/record_editor_dialog.h"
 
 #include <QList>
 #include <QString>
@@ -172,6 +173,40 @@ class MasterListPage : public MasterPageBase {
   static void refill_filter(ComboField* combo, const QString& all_text,
                             const std::vector<std::pair<QString, QString>>& rows);
   bool run_dialog(QDialog& dialog);
+  // Runs `editor` with the write of its values inside it: `write` calls the service and answers
+  // the id to select afterwards, or none when the person declined what it would bring along. The
+  // editor's primary button writes, and a refusal keeps the editor open with the reason on its
+  // error line and all that was typed. An editor accepted without its own button is written once
+  // it has closed, a refusal then reported under `failure_title`. After a write the page reloads
+  // keeping that id and announces the change.
+  template <typename Page, typename Write>
+  bool write_from_editor(Page& page, RecordEditorDialog& editor, const QString& failure_title, Write&& write) {
+    std::optional<QString> keep_id;
+    editor.write = [&] {
+      try {
+        keep_id = write();
+      } catch (...) {
+        // The page's notice line says it too; the editor shows it where it can be mended.
+        note_error(failure_title, std::current_exception());
+        throw;
+      }
+      return keep_id.has_value();
+    };
+    if (!run_dialog(editor)) return false;
+    if (!editor.written()) {
+      try {
+        keep_id = write();
+      } catch (...) {
+        report_error(failure_title, std::current_exception());
+        return false;
+      }
+      if (!keep_id) return false;
+    }
+    clear_notice();
+    page.refresh(keep_id);
+    emit page.changed();
+    return true;
+  }
   void filters_changed();
   void select_first();
 

@@ -277,9 +277,13 @@ bool MasterPageBase::write_profile_edit(EditingSession* session, const QString& 
   return true;
 }
 
-void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
+void MasterPageBase::note_error(const QString& title, std::exception_ptr error) {
   last_error = user_failure_text(error);
   show_notice(QStringLiteral("%1: %2").arg(title, last_error), QStringLiteral("error"));
+}
+
+void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
+  note_error(title, error);
   if (!interactive_prompts) return;
   ZorvekMessageBox box(this, QStringLiteral("warning"));
   box.setIcon(QMessageBox::Warning);

@@ -140,6 +140,8 @@ class MasterPageBase : public QWidget {
   bool write_profile_edit(EditingSession* session, const QString& undo_text,
                           const std::function<void(MasterDataService&)>& edit);
   void report_error(const QString& title, std::exception_ptr error);
+  // The failure on the notice line and in last_error only, for a failure shown where it happened.
+  void note_error(const QString& title, std::exception_ptr error);
   void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));
 
   // Whether a successful write clears the notice line: an editor's write does, so an earlier

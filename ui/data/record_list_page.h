@@ -14,7 +14,7 @@ namespace zorvek {
 // The list page of one kind of the project's records, shown by its model behind its proxy. It
 // finds the selected record in the project's map of that kind, names it to the list operations,
 // reloads the model, and runs the record's editor for a new record or for a copy of the
-// selected one; the page writes what the editor holds by add_from_editor.
+// selected one; the page runs the editor and writes what it holds by add_from_editor.
 //
 // The editor is built as Editor(service, parent, record, copy_mode). The members are defined
 // below the class and not inline: each page's header declares its instantiation extern and its
@@ -37,8 +37,8 @@ class RecordListPage : public MasterListPage {
 
   std::optional<ListedRecord> selected_record() const override;
   void reload_rows() override;
-  // Writes the editor's values as a new record; the title names the failure.
-  virtual bool add_from_editor(const Editor& editor, const QString& failure_title) = 0;
+  // Runs the editor and writes its values as a new record; the title names the failure.
+  virtual bool add_from_editor(Editor& editor, const QString& failure_title) = 0;
 
  private:
   const Records records_;
@@ -78,7 +78,6 @@ void RecordListPage<Record, Model, Proxy, Editor>::reload_rows() {
 template <class Record, class Model, class Proxy, class Editor>
 bool RecordListPage<Record, Model, Proxy, Editor>::create_record() {
   Editor editor(*service, this);
-  if (!run_dialog(editor)) return false;
   return add_from_editor(editor, description.create_failure_title);
 }
 
@@ -87,7 +86,6 @@ bool RecordListPage<Record, Model, Proxy, Editor>::copy_selected() {
   const std::optional<Record> item = selected_item();
   if (!item) return false;
   Editor editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
   return add_from_editor(editor, description.copy_failure_title);
 }
 

@@ -133,7 +133,7 @@ void RoomEditorDialog::validate() {
   if (code->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg a terem rövidítését."), code);
   if (!site->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz feladatellátási helyet."), site);
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

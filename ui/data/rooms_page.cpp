@@ -168,19 +168,19 @@ void RoomsPage::refresh_details() {
   table->viewport()->update();
 }
 
-bool RoomsPage::add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) {
-  return write_and_reload(*this, failure_title,
-                          [&] { return RoomSchoolService(*service).add_room(values_of(editor)).id; });
+bool RoomsPage::add_from_editor(RoomEditorDialog& editor, const QString& failure_title) {
+  return write_from_editor(*this, editor, failure_title, [&] {
+    return std::optional<QString>(RoomSchoolService(*service).add_room(values_of(editor)).id);
+  });
 }
 
 bool RoomsPage::edit_selected() {
   const std::optional<Room> item = selected_item();
   if (!item) return false;
   RoomEditorDialog editor(*service, this, item);
-  if (!run_dialog(editor)) return false;
-  return write_and_reload(*this, QStringLiteral("A terem nem módosítható"), [&] {
+  return write_from_editor(*this, editor, QStringLiteral("A terem nem módosítható"), [&] {
     RoomSchoolService(*service).edit_room(item->id, values_of(editor));
-    return item->id;
+    return std::optional<QString>(item->id);
   });
 }
 

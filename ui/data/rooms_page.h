@@ -42,7 +42,7 @@ class RoomsPage : public RoomsListPage {
   void populate_filters() override;
   void apply_filters() override;
   void refresh_details() override;
-  bool add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) override;
+  bool add_from_editor(RoomEditorDialog& editor, const QString& failure_title) override;
 };
 
 }  // namespace zorvek

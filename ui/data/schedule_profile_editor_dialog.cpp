@@ -622,7 +622,7 @@ void ScheduleProfileEditorDialog::validate() {
     show_problem(refusal.message(), no_active_day ? DATA_TAB : SLOTS_TAB);
     return;
   }
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

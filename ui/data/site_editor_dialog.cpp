@@ -73,7 +73,7 @@ void SiteEditorDialog::validate() {
     return;
   }
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

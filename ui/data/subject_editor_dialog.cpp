@@ -104,7 +104,7 @@ void SubjectEditorDialog::validate() {
     return show_problem(failure.message(), color_editor->hex_value());
   }
   error->hide();
-  accept();
+  finish();
 }
 
 }  // namespace zorvek

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <exception>
 
 namespace zorvek {
 
@@ -155,29 +156,28 @@ void SubjectsPage::store_room_pool(const QString& subject_id, const SubjectEdito
   }
 }
 
-bool SubjectsPage::add_from_editor(const SubjectEditorDialog& editor, const QString& failure_title) {
-  NamedEntity created;
-  try {
-    created = service->add_subject(SubjectValues{.name = editor.name->text(),
-                                                 .code = editor.code->text(),
-                                                 .active = editor.status->currentData().toBool(),
-                                                 .color_mode = editor.color_editor->color_mode(),
-                                                 .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
+bool SubjectsPage::add_from_editor(SubjectEditorDialog& editor, const QString& failure_title) {
+  std::exception_ptr pool_failure;
+  const bool written = write_from_editor(*this, editor, failure_title, [&] {
+    const NamedEntity created = service->add_subject(SubjectValues{.name = editor.name->text(),
+                                                                   .code = editor.code->text(),
+                                                                   .active = editor.status->currentData().toBool(),
+                                                                   .color_mode = editor.color_editor->color_mode(),
+                                                                   .color_value = editor.color_editor->color_value()});
+    // The subject is stored once add_subject returns, so the editor closes whatever its room
+    // pool does: kept open, its button would add the subject a second time.
+    try {
+      store_room_pool(created.id, editor);
+    } catch (...) {
+      pool_failure = std::current_exception();
+    }
+    return std::optional<QString>(created.id);
+  });
+  if (!written) return false;
+  if (pool_failure) {
+    report_error(QStringLiteral("A tantárgy létrejött, de a teremigénye nem menthető"), pool_failure);
     return false;
   }
-  try {
-    store_room_pool(created.id, editor);
-  } catch (...) {
-    // The subject is stored; only its room pool failed. Show the subject and say so.
-    refresh(created.id);
-    emit changed();
-    report_error(QStringLiteral("A tantárgy létrejött, de a teremigénye nem menthető"), std::current_exception());
-    return false;
-  }
-  refresh(created.id);
-  emit changed();
   return true;
 }
 
@@ -185,22 +185,15 @@ bool SubjectsPage::edit_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
   SubjectEditorDialog editor(*service, this, item);
-  if (!run_dialog(editor)) return false;
-  try {
+  return write_from_editor(*this, editor, QStringLiteral("A tantárgy nem módosítható"), [&] {
     service->edit_subject(item->id, SubjectEdit{.name = editor.name->text(),
                                                 .code = editor.code->text(),
                                                 .active = editor.status->currentData().toBool(),
                                                 .color_mode = editor.color_editor->color_mode(),
                                                 .color_value = editor.color_editor->color_value()});
     store_room_pool(item->id, editor);
-  } catch (...) {
-    refresh(item->id);
-    report_error(QStringLiteral("A tantárgy nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+    return std::optional<QString>(item->id);
+  });
 }
 
 bool SubjectsPage::open_scheduling_constraints() {

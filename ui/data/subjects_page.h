@@ -38,7 +38,7 @@ class SubjectsPage : public SubjectsListPage {
   void apply_filters() override;
   void refresh_details() override;
   void fit_page_to_width(int width) override;
-  bool add_from_editor(const SubjectEditorDialog& editor, const QString& failure_title) override;
+  bool add_from_editor(SubjectEditorDialog& editor, const QString& failure_title) override;
 
  private:
   void store_room_pool(const QString& subject_id, const SubjectEditorDialog& editor);

@@ -106,9 +106,9 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   save_button = new PrimaryButton(options.title == u"Tanár szerkesztése" ? QStringLiteral("Módosítások mentése")
                                                                           : QStringLiteral("Tanár hozzáadása"),
                                   buttons->parentWidget());
-  save_button->setDefault(true);
   buttons->addWidget(cancel_button);
   buttons->addWidget(save_button);
+  make_enter_press(*this, *save_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
 

@@ -142,7 +142,7 @@ class ImportWizardDialog : public QDialog {
   void commit();
   void commit_master();
   void commit_ttf();
-  void commit_failed(const QString& code);
+  void commit_failed(const QString& code, const QString& reason);
   void refresh_ttf_result();
   void review_changed();
   void update_live();
@@ -171,6 +171,8 @@ class ImportWizardDialog : public QDialog {
   std::unique_ptr<TeachingAssignmentReviewSession> ttf_session_;
   qint64 initial_manual_group_count_ = 0;
   std::optional<ImportPlan> master_plan_;
+  // Whether the commit's own checks refuse master_plan_; its summary then offers no import.
+  bool master_blocked_ = false;
   std::optional<LessonCardImportPlan> card_plan_;
   std::optional<ImportCommitSummary> master_summary_;
   std::optional<TeachingAssignmentCommitSummary> ttf_summary_;

@@ -6,6 +6,7 @@
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_commit.h"
+#include "local_logging/library_logger.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/import/import_wizard_live_summary.h"
@@ -31,6 +32,23 @@
 namespace zorvek {
 
 namespace {
+
+// The Hungarian words of the refusal behind an import's failure (a name that the project already
+// holds, a case twin), when the project's own checks gave it; the import's own codes are not
+// shown to a person.
+QString refusal_reason(const ImportCoreError& error) {
+  if (!error.cause()) return {};
+  try {
+    std::rethrow_exception(error.cause());
+  } catch (const ImportCoreError&) {
+    return {};
+  } catch (const ZorvekError& refusal) {
+    return refusal.message();
+  } catch (...) {
+    return {};
+  }
+}
+
 
 const QString TTF_STEPPER_FULL =
     QStringLiteral("1. Hatókör és feldolgozás  →  2. Csoportkapcsolatok  →  3. Import összegzése");
@@ -112,6 +130,7 @@ void ImportWizardDialog::show_master_step() {
   // After a refusal the result page offers its own retry; the footer's primary button
   // stays for what its text says.
   footer->create_button->setVisible(current_step_ == 2 || (current_step_ == 3 && completed_));
+  footer->create_button->setEnabled(current_step_ != 2 || !master_blocked_);
   if (current_step_ == 2) {
     footer->create_button->setText(QStringLiteral("Importálás"));
   } else if (current_step_ == 3) {
@@ -195,15 +214,26 @@ void ImportWizardDialog::fill_master_confirmation() {
       ++related;
     }
   }
+  // The commit's own checks run before the summary calls the import safe: a name that the
+  // project already holds, or a case twin, is shown here with its row instead of refusing the
+  // import after the click.
+  const std::vector<ImportCommitProblem> problems =
+      MasterDataImportCommitAdapter(projects_, *master_session_).dry_run(plan);
+  master_blocked_ = !problems.empty();
   const qint64 warnings = master_session_->preview().warning_rows;
-  const QString warning_part = warnings > 0
-                                   ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
-                                   : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
+  const QString warning_part = warnings > 0 ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
+                               : master_blocked_ ? QString()
+                                                 : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
   confirmation->narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
                                                   "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
                                                   "gomb megnyomásakor változik.")
                                        .arg(QString::number(unchanged), QString::number(related),
                                             warning_part));
+  if (master_blocked_) {
+    confirmation->set_banner(QStringLiteral("danger"), master_import_blocking_text(problems));
+  } else {
+    confirmation->set_banner(QStringLiteral("success"), READY_TEXT);
+  }
 }
 
 void ImportWizardDialog::populate_ttf_confirmation() {
@@ -280,6 +310,7 @@ void ImportWizardDialog::commit() {
     mapping_failure(QStringLiteral("Az importterv még nem készült el."));
     return;
   }
+  if (!teaching_assignments_ && master_blocked_) return;
   commit_in_progress_ = true;
   if (teaching_assignments_) {
     confirmation->import_button->setEnabled(false);
@@ -292,7 +323,9 @@ void ImportWizardDialog::commit() {
       commit_master();
     }
   } catch (const ImportCoreError& error) {
-    commit_failed(error.code());
+    log_failure(*library_logger(), spdlog::level::warn, QStringLiteral("Import commit refused"),
+                std::current_exception());
+    commit_failed(error.code(), refusal_reason(error));
   } catch (...) {
     // Not a refusal of the import engine: the wizard says so and stays usable.
     commit_in_progress_ = false;
@@ -324,18 +357,18 @@ void ImportWizardDialog::commit_ttf() {
   show_ttf_result();
 }
 
-void ImportWizardDialog::commit_failed(const QString& code) {
+void ImportWizardDialog::commit_failed(const QString& code, const QString& reason) {
   commit_in_progress_ = false;
   if (teaching_assignments_) {
     confirmation->import_button->setEnabled(card_plan_ && card_plan_->can_commit());
     confirmation->import_button->setText(QStringLiteral("Importálás"));
-    confirmation->set_banner(QStringLiteral("danger"), teaching_assignment_import_failure_text(code));
+    confirmation->set_banner(QStringLiteral("danger"), teaching_assignment_import_failure_text(code, reason));
     confirmation->retry_button->show();
     confirmation->banner->setFocusPolicy(Qt::StrongFocus);
     confirmation->banner->setFocus(Qt::OtherFocusReason);
     return;
   }
-  result_page->show_failure(master_import_failure_text(code));
+  result_page->show_failure(master_import_failure_text(code, reason));
   show_step(3);
 }
 
@@ -360,6 +393,7 @@ void ImportWizardDialog::review_changed() {
   // A decision the page could record answers the refusal shown before it.
   mapping_error->hide();
   master_plan_.reset();
+  master_blocked_ = false;
   card_plan_.reset();
   update_live();
   sync_ttf_action_state();

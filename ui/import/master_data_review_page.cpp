@@ -235,6 +235,14 @@ void MasterDataReviewPage::build() {
   mapping_ready_banner->hide();
   layout->addWidget(mapping_ready_banner);
 
+  // Above the editor, not in its form: as a wrapping row among the form's rows that come and
+  // go, the form's height-for-width layout (Qt 6.4) wrote past its own buffers.
+  mapping_reason = new QLabel(this);
+  mapping_reason->setObjectName(QStringLiteral("ImportRowReason"));
+  mapping_reason->setWordWrap(true);
+  mapping_reason->setAccessibleName(QStringLiteral("Miért kell ellenőrizni ezt a sort"));
+  mapping_reason->hide();
+  layout->addWidget(mapping_reason);
   layout->addWidget(build_editor());
 
   connect(mapping_search, &QLineEdit::textChanged, this,
@@ -513,19 +521,27 @@ void MasterDataReviewPage::mapping_controls_changed() {
 
 void MasterDataReviewPage::configure_mapping_editor(const std::optional<MasterDataReviewRow>& plan,
                                                     const std::optional<MasterDataMappingDecision>& decision) {
-  if (!plan || !plan->requires_review) {
+  // A row that the person decided stays open to a second thought; only what the import
+  // settled by itself is shown as done.
+  const bool decided = decision && decision->origin == MappingDecisionOrigin::User;
+  if (!plan || (!plan->requires_review && !decided)) {
+    mapping_reason->hide();
     mapping_editor->hide();
     mapping_ready_banner->show();
     return;
   }
   mapping_editor->show();
   mapping_ready_banner->hide();
+  const QString why = plan->requires_review ? review_reason_text(plan->reason_codes) : QString();
+  mapping_reason->setText(why);
+  mapping_reason->setVisible(!why.isEmpty());
   std::optional<ImportAction> action = chosen_action();
   if (!action && decision) action = decision->action;
   const QStringList& reasons = plan->reason_codes;
-  const bool identity_review = has_any(reasons, IDENTITY_REASONS);
+  const bool has_candidates = target_combo->count() > 1;
+  const bool identity_review = has_any(reasons, IDENTITY_REASONS) || (decided && has_candidates);
   const bool existing = action == ImportAction::Update || action == ImportAction::Link;
-  const bool code_review = has_any(reasons, CODE_REASONS);
+  const bool code_review = has_any(reasons, CODE_REASONS) || (decided && action == ImportAction::Create);
   const int branch_options = branch_combo->count() - 1;
   const int site_options = site_combo->count() - 1;
   const bool classes = is_kind(QStringLiteral("class"));
@@ -657,6 +673,7 @@ void MasterDataReviewPage::refresh_mapping_empty() {
   mapping_empty->setVisible(empty);
   if (empty) {
     // Nothing is selected, so there is no decision to edit.
+    mapping_reason->hide();
     mapping_editor->hide();
     mapping_ready_banner->hide();
   } else if (current_row() < 0) {

@@ -79,6 +79,8 @@ class MasterDataReviewPage : public QWidget {
   SuccessBanner* mapping_ready_banner = nullptr;
   SectionCard* mapping_editor = nullptr;
   QFormLayout* mapping_form = nullptr;
+  // Why the selected row needs a look; hidden for a row that the person already decided.
+  QLabel* mapping_reason = nullptr;
   ComboField* action_combo = nullptr;
   ComboField* target_combo = nullptr;
   TextField* code_field = nullptr;

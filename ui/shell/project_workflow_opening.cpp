@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace zorvek {
 
@@ -42,8 +43,16 @@ UnsavedChangesDecision ProjectWorkflow::unsaved_decision(std::optional<UnsavedCh
 }
 
 UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChangesDecision> decision) {
-  const UnsavedChangesDecision settled = unsaved_decision(decision);
-  if (settled == UnsavedChangesDecision::Save && !save_project()) return UnsavedChangesDecision::Cancel;
+  // The question is modal, and a due autosave would write the file while it stands: "Mentés
+  // nélkül" would then keep the very edits it promised to drop. The autosave waits for the answer.
+  const bool autosave_pending = autosave_timer_->isActive();
+  autosave_timer_->stop();
+  UnsavedChangesDecision settled = unsaved_decision(decision);
+  if (settled == UnsavedChangesDecision::Save && !save_project()) settled = UnsavedChangesDecision::Cancel;
+  // Staying keeps the crash safety of the edits that are still unsaved.
+  if (settled == UnsavedChangesDecision::Cancel && autosave_pending && project_service_.dirty()) {
+    autosave_timer_->start();
+  }
   return settled;
 }
 

@@ -322,6 +322,55 @@ TEST_F(MasterDataCommit, RefusesANameThatDiffersFromAnActiveOneOnlyInLetterCase)
   }
 }
 
+TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesNothing) {
+  ProjectAggregate project = projects_->project();
+  const QString subject = new_id();
+  project.subjects.insert_or_assign(subject, NamedEntity{.id = subject,
+                                                         .name = QStringLiteral("Matematika"),
+                                                         .code = QStringLiteral("MAT"),
+                                                         .created_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                         .updated_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                         .color_value = QStringLiteral("#669933")});
+  projects_->publish_candidate(project);
+  const struct {
+    const char* what;
+    const char16_t* sheet;
+    std::vector<QStringList> rows;
+    std::vector<ImportCommitProblem> problems;
+  } cases[] = {
+      {"two rows of one name",
+       u"Tanárok",
+       {{QStringLiteral("Tanár neve"), QStringLiteral("Munkakör")},
+        {QStringLiteral("Kovács Anna"), QStringLiteral("tanár")},
+        {QStringLiteral("kovács anna"), QStringLiteral("tanár")}},
+       {{QStringLiteral("Tanárok!2"), QStringLiteral("Kovács Anna"),
+         QStringLiteral("Ugyanezt a nevet hozza a táblázat Tanárok!3 sora is. Hagyd ki az egyik sort.")},
+        {QStringLiteral("Tanárok!3"), QStringLiteral("kovács anna"),
+         QStringLiteral("Ugyanezt a nevet hozza a táblázat Tanárok!2 sora is. Hagyd ki az egyik sort.")}}},
+      {"a case twin of the project's subject",
+       u"Tantárgyak",
+       {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
+        {QStringLiteral("MATEMATIKA"), QStringLiteral("Közismereti")}},
+       {{QStringLiteral("Tantárgyak!2"), QStringLiteral("MATEMATIKA"),
+         QStringLiteral("A projektben már van „Matematika” nevű aktív tantárgy (csak a kis- és nagybetűkben tér el). "
+                        "Kapcsold a sort a meglévő adathoz, vagy hagyd ki.")}}},
+      {"new names only", u"Tanárok", TEACHERS, {}},
+  };
+  for (const auto& test_case : cases) {
+    const QString sheet = QString::fromUtf16(test_case.sheet);
+    ImportReviewSession session = review(workbook(sheet, test_case.rows));
+    for (std::size_t row = 1; row < test_case.rows.size(); ++row) {
+      const QString id = sheet + QStringLiteral("!%1").arg(row + 1);
+      session.set_decision(session.allocate_create_decision(id, {.code = QStringLiteral("K%1").arg(row)}));
+    }
+    const ProjectAggregate before = projects_->project();
+    const ImportPlan plan = session.build_plan(CREATED);
+    const MasterDataImportCommitAdapter adapter(*projects_, session);
+    EXPECT_EQ(adapter.dry_run(plan), test_case.problems) << test_case.what;
+    EXPECT_EQ(projects_->project(), before) << test_case.what;
+  }
+}
+
 TEST_F(MasterDataCommit, AnUpdateThatChangesNothingIsSkippedAndAStaleClassLinkIsRefused) {
   ProjectAggregate project = projects_->project();
   const QString teacher = test::add_teacher(project, QStringLiteral("Kiss Béla"));

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,25 @@ TEST(ConflictGroupEditorDialog, TabWalksTheStepsFieldsThenTheFooter) {
     dialog.next();
     ASSERT_EQ(dialog.current_step(), std::min(step + 1, 2));
   }
+}
+
+TEST(ConflictGroupEditorDialog, EnterPressesTovabbAndShowsWhatIsMissing) {
+  install_application_theme();
+  ConflictSchool school;
+  ConflictGroupEditorDialog dialog = school.editor();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QTest::mouseClick(dialog.name, Qt::LeftButton);
+  QTest::keyClick(dialog.name, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible()) << "Enter on an empty name closed the editor";
+  EXPECT_EQ(dialog.current_step(), 0);
+  EXPECT_EQ(dialog.error_label->text(), "A konfliktuscsoport neve kötelező.");
+  QTest::keyClicks(dialog.name, "Nyelvek");
+  QTest::keyClick(dialog.name, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.current_step(), 1) << "Enter with a name goes on like \"Tovább\"";
+  EXPECT_EQ(dialog.name->text(), "Nyelvek");
 }
 
 TEST(ConflictGroupEditorDialog, AMandatoryParallelRuleBlocksTheGroup) {

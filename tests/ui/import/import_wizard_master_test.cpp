@@ -133,8 +133,8 @@ TEST(ImportWizardMaster, RefusedCommitShowsTheDangerBannerWithItsOwnRetryAndNoOp
   EXPECT_EQ(wizard->success_message(), QString());
   EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(wizard->result_page->banner->text(),
-            QStringLiteral("Az import nem történt meg (stale_preview). A projekt változatlan maradt; ellenőrizd újra az "
-                           "előnézetet."));
+            QStringLiteral("Az import nem történt meg. A projekt az előnézet elkészülte óta megváltozott. A projekt "
+                           "változatlan maradt; ellenőrizd újra az előnézetet."));
   EXPECT_FALSE(wizard->result_page->open_data->isVisible());
   EXPECT_TRUE(wizard->result_page->retry_button->isVisible());
   EXPECT_FALSE(wizard->result_page->subtitle->text().contains(QStringLiteral("sikeresen")));

@@ -263,8 +263,8 @@ TEST(ImportWizardTeachingAssignment, RefusedCommitKeepsTheSummaryWithTheDangerBa
   EXPECT_FALSE(wizard->result_visible());
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(wizard->confirmation->banner->text(),
-            QStringLiteral("Az import nem történt meg (stale_preview). A projekt változatlan maradt; ellenőrizd újra az "
-                           "importtervet."));
+            QStringLiteral("Az import nem történt meg. A projekt az előnézet elkészülte óta megváltozott. A projekt "
+                           "változatlan maradt; ellenőrizd újra az importtervet."));
   EXPECT_EQ(QApplication::focusWidget(), wizard->confirmation->banner);
   EXPECT_TRUE(wizard->confirmation->import_button->isEnabled());
   EXPECT_EQ(wizard->confirmation->import_button->text(), QStringLiteral("Importálás"));

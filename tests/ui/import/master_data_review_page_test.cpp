@@ -81,7 +81,7 @@ TEST_F(MasterDataReviewPageTest, ARowWithoutCandidatesOffersOnlyCreateAndSkip) {
   EXPECT_FALSE(page.can_continue());
 }
 
-TEST_F(MasterDataReviewPageTest, ARowWithCandidatesListsThemWithThePlaceholderChosenForACreate) {
+TEST_F(MasterDataReviewPageTest, ARowWithOneCandidateListsItAndOffersTheLinkToIt) {
   const QString kiss = test::add_teacher(project_, s("Kiss Béla"));
   test::add_teacher(project_, s("Nagy Éva"));
   auto session = teachers({{s("Kiss Béla"), s("7000000002")}});
@@ -91,7 +91,9 @@ TEST_F(MasterDataReviewPageTest, ARowWithCandidatesListsThemWithThePlaceholderCh
                          s("A meglévő adat frissítése"), s("Ezt a sort kihagyom")}));
   EXPECT_EQ(combo_texts(page.target_combo), (QStringList{s("Válaszd ki a felismert adatot"), s("Kiss Béla")}));
   EXPECT_EQ(page.target_combo->itemData(1).toString(), kiss);
-  EXPECT_EQ(page.target_combo->currentIndex(), 0);
+  // The one project teacher of that name is most likely the same person.
+  EXPECT_EQ(page.action_combo->currentText(), s("A meglévő adat használata"));
+  EXPECT_EQ(page.target_combo->currentIndex(), 1);
   // Choosing to update shows the existing-record row and the name box.
   page.action_combo->setCurrentIndex(page.action_combo->findText(s("A meglévő adat frissítése")));
   EXPECT_TRUE(row_visible(page, page.target_combo));
@@ -176,6 +178,8 @@ TEST_F(MasterDataReviewPageTest, WithTheExceptionsFilterOnTheRowThatTookTheSaved
 }
 
 TEST_F(MasterDataReviewPageTest, RefusedDecisionsAreShownAndThePageStaysUsable) {
+  // Two project teachers of the name: none of them is offered, so a link needs its target.
+  test::add_teacher(project_, s("Kiss Béla"));
   test::add_teacher(project_, s("Kiss Béla"));
   auto session = teachers({{s("Kiss Béla"), s("7000000002")}});
   MasterDataReviewPage page(*session, project_);

@@ -40,6 +40,7 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
       .unsaved_changes =
           [&answers](QWidget*) {
             answers.asked << QStringLiteral("unsaved");
+            if (answers.while_unsaved) answers.while_unsaved();
             return next(answers.unsaved, UnsavedChangesDecision::Cancel);
           },
       .recovery =

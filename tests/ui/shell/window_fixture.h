@@ -45,6 +45,7 @@ struct ScriptedAnswers {
   std::vector<ImportErrorNotice> import_errors;  // every import error box, in order
   std::function<void()> while_support_notice;  // runs while the support-contact notice is open
   std::function<void()> while_about;  // runs while the about dialog is open
+  std::function<void()> while_unsaved;  // runs while the unsaved-changes question is open
   QStringList question_texts;  // the text and informative text of every question, in order
   // The forms of the lesson commands, each filled in and answered by the next script; an
   // unscripted form is rejected. Every form's window title is recorded in `asked`.

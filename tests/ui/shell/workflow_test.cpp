@@ -110,6 +110,48 @@ TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
+TEST_F(WorkflowTest, WithoutSavingKeepsTheFileAsTheAutosaveLeftItThoughItsDelayEndsWhileAsking) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.project_workflow().open_project(file));
+  window.show();
+  QTimer* autosave = window.project_workflow().autosave_timer();
+  // The timer stands in for the clock: it fires only while it runs, as its delay would end.
+  const auto delay_ends = [autosave] {
+    if (autosave->isActive()) {
+      ASSERT_TRUE(QMetaObject::invokeMethod(autosave, "timeout"));
+    }
+  };
+  const auto edit_notes = [this](const QString& notes) {
+    testing::live_project(*service_).metadata.notes = notes;
+    service_->mark_domain_changed();
+  };
+
+  // An edit that the autosave wrote leaves nothing unsaved: closing only asks to confirm.
+  edit_notes(QStringLiteral("első"));
+  delay_ends();
+  EXPECT_EQ(repository_->load(file).metadata.notes, QStringLiteral("első"));
+  answers_.questions = {false};
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(answers_.question_texts.join(u' ').count(QStringLiteral("A projekt mentett állapotban van.")), 1);
+
+  // The next edit is closed on before its autosave; the delay ends while the question stands.
+  edit_notes(QStringLiteral("második"));
+  answers_.while_unsaved = delay_ends;
+  answers_.unsaved = {UnsavedChangesDecision::Cancel};
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(repository_->load(file).metadata.notes, QStringLiteral("első")) << "nothing was written while asking";
+  // Staying keeps the crash safety: the autosave is due again.
+  answers_.while_unsaved = nullptr;
+  ASSERT_TRUE(autosave->isActive());
+
+  answers_.while_unsaved = delay_ends;
+  answers_.unsaved = {UnsavedChangesDecision::Discard};
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
+  EXPECT_EQ(repository_->load(file).metadata.notes, QStringLiteral("első")) << "\"Mentés nélkül\" wrote the edit";
+}
+
 TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
   MainWindow& window = make_window();
   const DemoDescriptor& demo = DEMO_CATALOG.front();
