@@ -237,9 +237,12 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
                                    "kér: add meg őket az órakártyákon, mielőtt exportálsz.")
                         .arg(roomless));
   }
+  // The groups that the file gives a class or whose name lists theirs need nothing more; the
+  // planner learns how many are still open.
   if (!preview.unresolved_groups.isEmpty()) {
-    warnings.append(QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt hozzá "
-                                   "kell rendelni őket."));
+    warnings.append(QStringLiteral("%1 csoport forrásosztályait sem a fájl, sem a csoport neve nem adja meg; "
+                                   "importálás előtt hozzá kell rendelni őket.")
+                        .arg(preview.unresolved_groups.size()));
   }
   return warnings;
 }

@@ -1,8 +1,7 @@
 # import-timetable on the weekly timetables of two demonstration schools, written here as
 # KRÉTA's Excel import page exports them: each becomes a new project whose placements name the
 # same classes, groups, subjects, teachers, rooms, weeks, days and lesson numbers as the
-# school's own, and which opens again as it was saved. The export with validity dates that the
-# program writes for KRÉTA reads back too.
+# school's own, and which opens again as it was saved.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 set(script "${CMAKE_CURRENT_LIST_DIR}/kreta_weekly_timetable.py")
@@ -43,12 +42,21 @@ foreach(demo IN ITEMS "${DEMO}" "${DEMO_AB}")
 endforeach()
 expect_match("${imported}" "\nwarning: Az A/B hetirend megmarad")
 
+# The export with validity dates that the program writes for KRÉTA reads back: every group of
+# one class comes with its class and every group whose name lists its classes takes them. The
+# groups of several classes named by a grade only ("5. évf. diáksport") are named, in
+# Hungarian order, and the build asks for their classes as the review would.
 devtool(0 exported export "${DEMO}" --kind kreta --out "${WORK}/ervenyessegi.xlsx" --override)
-# The preview reads its lessons; the build may still need the classes of groups that the
-# file names without one, and then says so.
-execute_process(COMMAND "${DEVTOOL}" import-timetable "${WORK}/ervenyessegi.xlsx" "${WORK}/ervenyessegi.zorvek"
-  RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE read_error)
+devtool(1 read import-timetable "${WORK}/ervenyessegi.xlsx" "${WORK}/ervenyessegi.zorvek")
 expect_match("${read}" "^lessons: [1-9][0-9]*\n")
-if(NOT status EQUAL 0)
-  expect_match("${read_error}" "^Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.")
+expect_match("${read}" "\nunresolved groups: 3\n")
+expect_match("${read}" "\nunresolved group: 5\\. évf\\. diáksport\nunresolved group: 7\\. évf\\. matematika szakkör\nunresolved group: 8\\. évf\\. matematika szakkör\n$")
+expect_match("${read_ERROR}" "Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.")
+if(EXISTS "${WORK}/ervenyessegi.zorvek")
+  message(FATAL_ERROR "a refused import left a project file behind")
 endif()
+# Grade 9's groups come before grade 10's.
+devtool(0 exported export "${DEMO_AB}" --kind kreta --out "${WORK}/ervenyessegi_ab.xlsx" --override)
+devtool(1 read import-timetable "${WORK}/ervenyessegi_ab.xlsx" "${WORK}/ervenyessegi_ab.zorvek")
+expect_match("${read}" "\nunresolved groups: 20\n(warning: [^\n]*\n)+unresolved group: 9\\. évf\\. francia\n")
+expect_match("${read}" "\nunresolved group: 12\\. évf\\. német 2\n$")

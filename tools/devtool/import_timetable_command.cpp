@@ -2,18 +2,21 @@
 // previewed and built into a new, fully placed project as the program does it, then saved as
 // OUT (an existing file is not replaced). Without a review, the project is named after the
 // file for the current school year, and each group keeps the classes that the file names it
-// with; a group that the file names with none is refused as the program refuses it. Prints
-// the preview's counts and warnings and the built project's; a refusal prints its Hungarian
-// text.
+// with or that its name lists; a group whose classes neither says is named, in Hungarian
+// order, and refused as the program refuses it. Prints the preview's counts and warnings and
+// the built project's; a refusal prints its Hungarian text.
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
 #include "application/wizard/wizard_draft.h"
 #include "domain/school_year.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "sorting/hungarian_natural_key.h"
 #include "tools/devtool/tool_project.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zorvek::devtool {
 
@@ -32,6 +35,12 @@ int run_import_timetable(const QStringList& operands) {
                    .arg(preview.duplicate_count())
                    .arg(preview.unresolved_groups.size()));
     for (const QString& warning : preview.warnings) print_line(QStringLiteral("warning: %1").arg(warning));
+    // The review would ask for these groups' classes; the developer sees which they are.
+    QStringList unresolved = preview.unresolved_groups;
+    std::sort(unresolved.begin(), unresolved.end(), [](const QString& left, const QString& right) {
+      return hungarian_natural_key(left) < hungarian_natural_key(right);
+    });
+    for (const QString& group : unresolved) print_line(QStringLiteral("unresolved group: %1").arg(group));
 
     const ProjectAggregate project =
         service.build_project(preview, {.institution_name = QStringLiteral("KRÉTA-import"),

@@ -1,9 +1,10 @@
 // The KRÉTA workbook that the program writes, read back by the program's own weekly timetable
 // import: a school that leaves for KRÉTA and comes back must keep every lesson it had.
-#include "application/project/demo_catalog.h"
+#include "domain/folded_text.h"
 #include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/kreta_timetable.h"
+#include "importing/group_class_resolution.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
 #include "tools/demo_builder/generator/demo_projects.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 namespace zorvek {
 namespace {
@@ -122,52 +124,91 @@ ProjectAggregate with_co_teachers(ProjectAggregate project, int wanted) {
   return project;
 }
 
-TEST(KretaRoundTrip, ADemonstrationSchoolComesBackWithEveryLessonSlotAndNoNewCheckErrors) {
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    SCOPED_TRACE(descriptor.key.toStdString());
-    const ProjectAggregate original = with_co_teachers(demo::build_catalogue_demo(descriptor.key), 6);
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("kreta.xlsx"));
-    ASSERT_TRUE(write_kreta_timetable_xlsx(build_export_snapshot(original), kreta_plan(original, target)).success);
-
-    const KretaTimetableImportService import;
-    const KretaTimetablePreview preview = import.preview(target);
-    // The file names the class of every group of one class; the user gives the classes of
-    // the groups of several, as the review asks.
-    const std::map<QString, QStringList> classes = group_classes(original);
-    std::map<QString, QStringList> supplied;
-    for (const QString& group : preview.unresolved_groups) {
-      ASSERT_TRUE(classes.contains(group)) << group.toStdString();
-      EXPECT_GT(classes.at(group).size(), 1) << group.toStdString() << " has one class, which the file should name";
-      supplied[group] = classes.at(group);
-    }
-    for (const auto& [group, names] : preview.group_class_names) {
-      ASSERT_TRUE(classes.contains(group)) << group.toStdString();
-      EXPECT_EQ(names, classes.at(group)) << group.toStdString();
-    }
-    const ProjectAggregate imported = import.build_project(preview, {.institution_name = original.metadata.institution_name,
-                                                                     .display_name = original.metadata.display_name,
-                                                                     .school_year = original.metadata.school_year,
-                                                                     .group_classes = supplied});
-
-    const QStringList before = lesson_slots(original);
-    const QStringList after = lesson_slots(imported);
-    ASSERT_FALSE(before.isEmpty());
-    EXPECT_EQ(after.size(), before.size());
-    const QStringList lost = missing_from(before, after);
-    EXPECT_TRUE(lost.isEmpty()) << "lesson slots lost on the way:\n" << lost.join(u'\n').toStdString();
-    const QStringList gained = missing_from(after, before);
-    EXPECT_TRUE(gained.isEmpty()) << "lesson slots that came from nowhere:\n" << gained.join(u'\n').toStdString();
-
-    // No kind of check error that the school did not have, and none more often.
-    const std::map<QString, int> errors_before = full_check_errors(original);
-    const std::map<QString, int> errors_after = full_check_errors(imported);
-    for (const auto& [type, count] : errors_after) {
-      EXPECT_LE(count, errors_before.contains(type) ? errors_before.at(type) : 0)
-          << type.toStdString() << "\nbefore: " << outline(errors_before) << "\nafter: " << outline(errors_after);
+// The placed groups whose classes the workbook cannot say: KRÉTA's template has one class per
+// row, so a group of several classes is written without one, and a name that gives only a
+// grade ("10. évf. francia") does not say which of the grade's classes take part.
+QStringList groups_the_file_cannot_place(const ProjectAggregate& project) {
+  QSet<QString> placed;
+  for (const TimetableLessonRow& row : build_timetable_rows(build_export_snapshot(project), kreta_plan(project, QStringLiteral("k.xlsx")))) {
+    if (row.group_id) placed.insert(row.group_name);
+  }
+  QStringList groups;
+  for (const auto& [name, classes] : group_classes(project)) {
+    if (classes.size() < 2 || !placed.contains(name)) continue;
+    switch (parse_group_class_marker(name).pattern_kind) {
+      case GroupClassPatternKind::ExplicitSingle:
+      case GroupClassPatternKind::ExplicitMulti:
+      case GroupClassPatternKind::CompactMulti: break;
+      default: groups << name;
     }
   }
+  return sorted_timetable_names(groups);
 }
+
+struct RoundTripCase {
+  const char* key;
+  // The groups that the import still asks a person about, each named by its grade only.
+  int groups_asked;
+
+  friend void PrintTo(const RoundTripCase& school, std::ostream* out) { *out << school.key; }
+};
+
+class KretaRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(KretaRoundTrip, ADemonstrationSchoolComesBackWithEveryLessonSlotAndNoNewCheckErrors) {
+  const QString key = QString::fromLatin1(GetParam().key);
+  const ProjectAggregate original = with_co_teachers(demo::build_catalogue_demo(key), 6);
+  QTemporaryDir folder;
+  const QString target = folder.filePath(QStringLiteral("kreta.xlsx"));
+  ASSERT_TRUE(write_kreta_timetable_xlsx(build_export_snapshot(original), kreta_plan(original, target)).success);
+
+  const KretaTimetableImportService import;
+  const KretaTimetablePreview preview = import.preview(target);
+  // Every group of one class comes with its class, every group whose name lists its classes
+  // takes them from the name; only the groups named by a grade are left to the review.
+  const std::map<QString, QStringList> classes = group_classes(original);
+  for (const auto& [group, names] : preview.group_class_names) {
+    ASSERT_TRUE(classes.contains(group)) << group.toStdString();
+    EXPECT_EQ(names, classes.at(group)) << group.toStdString();
+  }
+  const QStringList unsaid = groups_the_file_cannot_place(original);
+  EXPECT_EQ(preview.unresolved_groups.join(QStringLiteral("; ")).toStdString(), unsaid.join(QStringLiteral("; ")).toStdString())
+      << "the groups asked for, and the groups whose classes the file does not say";
+  EXPECT_EQ(preview.unresolved_groups.size(), GetParam().groups_asked);
+  std::map<QString, QStringList> supplied;
+  for (const QString& group : preview.unresolved_groups) {
+    ASSERT_TRUE(classes.contains(group)) << group.toStdString();
+    supplied[group] = classes.at(group);
+  }
+  const ProjectAggregate imported = import.build_project(preview, {.institution_name = original.metadata.institution_name,
+                                                                   .display_name = original.metadata.display_name,
+                                                                   .school_year = original.metadata.school_year,
+                                                                   .group_classes = supplied});
+
+  const QStringList before = lesson_slots(original);
+  const QStringList after = lesson_slots(imported);
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_EQ(after.size(), before.size());
+  const QStringList lost = missing_from(before, after);
+  EXPECT_TRUE(lost.isEmpty()) << "lesson slots lost on the way:\n" << lost.join(u'\n').toStdString();
+  const QStringList gained = missing_from(after, before);
+  EXPECT_TRUE(gained.isEmpty()) << "lesson slots that came from nowhere:\n" << gained.join(u'\n').toStdString();
+
+  // No kind of check error that the school did not have, and none more often.
+  const std::map<QString, int> errors_before = full_check_errors(original);
+  const std::map<QString, int> errors_after = full_check_errors(imported);
+  for (const auto& [type, count] : errors_after) {
+    EXPECT_LE(count, errors_before.contains(type) ? errors_before.at(type) : 0)
+        << type.toStdString() << "\nbefore: " << outline(errors_before) << "\nafter: " << outline(errors_after);
+  }
+}
+
+// The multi-site school's grade groups take the classes of one site only (10.A–10.E of
+// 10.A–10.I), so neither the grade nor the times of the classes' own lessons say them.
+INSTANTIATE_TEST_SUITE_P(DemonstrationSchools, KretaRoundTrip,
+                         ::testing::Values(RoundTripCase{"basic_primary", 3}, RoundTripCase{"combined_school", 20},
+                                         RoundTripCase{"expert_multisite", 48}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& school) { return std::string(school.param.key); });
 
 }  // namespace
 }  // namespace zorvek

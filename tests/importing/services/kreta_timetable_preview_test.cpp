@@ -165,8 +165,8 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   // The row of week B has no room, which the KRÉTA export will ask for.
   EXPECT_EQ(result.warnings[5], QStringLiteral("1 órának nincs helyisége. A KRÉTA-nak szánt export minden órájához "
                                                "helyiséget kér: add meg őket az órakártyákon, mielőtt exportálsz."));
-  EXPECT_EQ(result.warnings[6], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
-                                               "hozzá kell rendelni őket."));
+  EXPECT_EQ(result.warnings[6], QStringLiteral("1 csoport forrásosztályait sem a fájl, sem a csoport neve nem adja meg; "
+                                               "importálás előtt hozzá kell rendelni őket."));
 
   // A copy without the duplicate counts alike; its warnings stay as the preview made them.
   KretaTimetablePreview copy = result;
