@@ -20,6 +20,7 @@ endfunction()
 # does compare (position-independent code, the language standard) are the same for every
 # target. The headers are only added to what a file reads: each file still includes what it
 # uses, and a build with ZORVEK_PRECOMPILED_HEADERS=OFF proves it.
+option(ZORVEK_UNITY_TESTS "Compile the test files of a suite a few at a time as one" ON)
 option(ZORVEK_PRECOMPILED_HEADERS "Compile the common standard library and Qt headers once" ON)
 set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
@@ -126,12 +127,12 @@ function(zorvek_add_library name)
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
 endfunction()
 
-# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
+# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...] [ALONE <files>...])
 # One GoogleTest program per test folder (sub-folders with a CMakeLists.txt of their own are
 # suites of their own); every test case becomes a CTest test.
 # GUI suites get a main() that creates a QApplication (run offscreen).
 function(zorvek_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINKS;ALONE" ${ARGN})
   zorvek_folder_sources(sources cpp h)
   if(NOT sources)
     return()
@@ -148,6 +149,16 @@ function(zorvek_add_test_suite name)
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+  # A few test files compile as one: GoogleTest's and Qt's templates are instantiated once for
+  # them instead of once for each. Six keep a compile error's file easy to find.
+  # ALONE names the files (relative to the suite's folder) whose file-local helpers share a
+  # name with another file's of the suite: they compile on their own.
+  if(ZORVEK_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    foreach(file IN LISTS ARG_ALONE)
+      set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qstring_printer.h"
+
 #include "importing/import_errors.h"
 
 #include <QByteArray>
@@ -14,8 +16,6 @@
 #include <string>
 #include <vector>
 
-// Failed comparisons of texts show the texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zorvek::test {
 

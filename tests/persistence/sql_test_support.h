@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qstring_printer.h"
+
 #include "persistence/sqlite/connection.h"
 
 #include <QString>
@@ -8,8 +10,6 @@
 
 #include <ostream>
 
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zorvek::testing {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qstring_printer.h"
+
 #include "tests/application/updates/test_signing_key.h"
 
 #include <QByteArray>
@@ -8,8 +10,6 @@
 
 #include <ostream>
 
-// Readable test failures for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zorvek::testing {
 

@@ -20,7 +20,7 @@
 namespace zorvek::testing {
 namespace {
 
-struct Case {
+struct PrimaryButtonCase {
   const char* name;
   QString text;
   std::function<std::unique_ptr<QDialog>(EditingSession&)> open;
@@ -29,7 +29,7 @@ struct Case {
 
 TEST(DialogPrimaryButtons, TheSaveButtonIsThePrimaryKindAndPaintedSo) {
   install_application_theme();
-  const std::vector<Case> cases = {
+  const std::vector<PrimaryButtonCase> cases = {
       {"constraints", QStringLiteral("Beállítások mentése"),
        [](EditingSession& session) { return std::make_unique<ClassSchedulingDialog>(session, QStringLiteral("k1")); },
        [](QDialog& dialog) -> QPushButton* { return static_cast<ClassSchedulingDialog&>(dialog).buttons->primary_button; }},
@@ -39,7 +39,7 @@ TEST(DialogPrimaryButtons, TheSaveButtonIsThePrimaryKindAndPaintedSo) {
        },
        [](QDialog& dialog) -> QPushButton* { return static_cast<SettingsDialog&>(dialog).save_button; }},
   };
-  for (const Case& test_case : cases) {
+  for (const PrimaryButtonCase& test_case : cases) {
     SessionSchool school;
     EditingSession& session = school.open();
     const std::unique_ptr<QDialog> dialog = test_case.open(session);

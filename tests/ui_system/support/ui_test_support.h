@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qstring_printer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtMessageHandler>
@@ -48,5 +50,3 @@ class CapturedMessages {
 #include <QString>
 #include <ostream>
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -449,7 +449,7 @@ TEST(CompactnessSearchTest, TheOffGridListFollowsTheGridThroughRandomWalksWithUn
         two_day_model(problem, buckets, [](int resource, int day) { return resource * DAYS + day; });
     const bool mandatory_only = trial % 4 >= 2;
     const bool place_unplaced = trial % 2 == 1;
-    SCOPED_TRACE(testing::Message() << "trial " << trial << ", mandatory only " << mandatory_only
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << ", mandatory only " << mandatory_only
                                     << ", placing " << place_unplaced);
     CompactnessSearchResult result;
     ASSERT_NO_THROW(result = compactness_search(problem, model,

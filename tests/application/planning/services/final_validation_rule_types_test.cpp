@@ -22,7 +22,7 @@ namespace {
 
 using testing::BatchSchool;
 
-struct Case {
+struct RuleTypeCase {
   RuleTargets targets;
   QJsonObject config;
   std::vector<std::pair<QString, GridCell>> plan;  // card → cell of profile "p" (row l1.., column d1..)
@@ -47,7 +47,7 @@ const RuleTargets GROUPS{.groups = {"g1", "g2"}};
 
 // Room r1 at the school's site, room r2 at a second site ten minutes away, and card "s" of
 // teacher t1 in room r2, so that a day with "r" and "s" changes site once.
-Case site_change(const QString& key) {
+RuleTypeCase site_change(const QString& key) {
   return {TEACHER,
           {{key, 0}},
           {{"r", MONDAY_FIRST}, {"s", MONDAY_SECOND}},
@@ -97,7 +97,7 @@ void afternoon_from_fifth(BatchSchool& school) {
   school.project.schedule_profiles.mutable_at("p").afternoon_start_period_id = "l5";
 }
 
-std::map<QString, Case> cases() {
+std::map<QString, RuleTypeCase> cases() {
   const QJsonObject monday_morning{
       {"weekday", 1}, {"start_time", "08:00"}, {"end_time", "08:45"}, {"applies_to", "all_activities"}};
   return {
@@ -196,10 +196,10 @@ class FinalValidationRuleTypes : public ::testing::TestWithParam<QString> {};
 
 TEST_P(FinalValidationRuleTypes, APlanThatBreaksAMandatoryRuleOfTheTypeIsTakenBack) {
   const QString type = GetParam();
-  const std::map<QString, Case> all = cases();
+  const std::map<QString, RuleTypeCase> all = cases();
   const auto found = all.find(type);
   ASSERT_NE(found, all.end()) << "no case for " << type.toStdString();
-  const Case& rule_case = found->second;
+  const RuleTypeCase& rule_case = found->second;
 
   BatchSchool school;
   for (const char* id : {"a", "b", "c"}) school.add_card(id, {.teacher = "t1"});
@@ -249,7 +249,7 @@ QStringList catalogue_types() {
 }
 
 TEST(FinalValidationRuleTypesCatalogue, EveryTypeHasACase) {
-  const std::map<QString, Case> all = cases();
+  const std::map<QString, RuleTypeCase> all = cases();
   for (const QStringView type : RULE_TYPES) EXPECT_TRUE(all.contains(type.toString())) << type.toString().toStdString();
 }
 
