@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zorvek::tight_school {
 
@@ -38,6 +39,12 @@ struct TightSchoolOptions {
   bool no_class_gaps = true;          // the mandatory class-gap limit of 0
   bool load_limits = true;            // mandatory daily and consecutive lesson limits
   bool room_closures = true;          // special rooms unavailable for an afternoon
+  // The teachers' mandatory daily gap limit that some schools set beside the students' one,
+  // for the teachers whose planted days keep it; off by default, like the benchmark schools
+  // measured so far. The planners' construction keeps it card by card, but their moves that
+  // close the students' gaps do not see it, so the first check of a construction that placed
+  // every card takes whole class-days back.
+  std::optional<int> teacher_daily_gaps_max{};
 };
 
 struct TightSchoolSpec {
