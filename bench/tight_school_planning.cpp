@@ -9,8 +9,7 @@
 // the reasons the run gives for the cards it left out. The "plain" 760 variant has none of the
 // real school's structure (no grade blocks, splits, closed hours, gap limit or load limits):
 // the old benchmark's kind of school, for comparison. The "teacher-gaps" 760 variant adds the
-// teachers' mandatory daily gap limit, whose take-back of whole class-days by the first check
-// the real school shows.
+// teachers' mandatory daily gap limit.
 // Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
 // and within 30 s on 1,400; quick at least 95 %; thorough never below normal; teacher gaps no
 // worse than planted; peak memory under 1 GB at every depth.
@@ -148,9 +147,9 @@ tight_school::TightSchoolSpec plain(tight_school::TightSchoolSpec spec) {
   return spec;
 }
 
-// The real school's structure with the teachers' daily gap limit of two lessons as well: the
-// closing of the students' gaps does not see it, so the first check takes whole class-days
-// back from a construction that placed every card, as it does on the real school.
+// The real school's structure with the teachers' daily gap limit of two lessons as well: a
+// closing of the students' gaps that opens a teacher's third has the first check take whole
+// class-days back from a construction that placed every card.
 tight_school::TightSchoolSpec with_teacher_gap_limit(tight_school::TightSchoolSpec spec) {
   spec.key += QStringLiteral("-teacher-gaps");
   spec.options.teacher_daily_gaps_max = 2;

@@ -41,9 +41,8 @@ struct TightSchoolOptions {
   bool room_closures = true;          // special rooms unavailable for an afternoon
   // The teachers' mandatory daily gap limit that some schools set beside the students' one,
   // for the teachers whose planted days keep it; off by default, like the benchmark schools
-  // measured so far. The planners' construction keeps it card by card, but their moves that
-  // close the students' gaps do not see it, so the first check of a construction that placed
-  // every card takes whole class-days back.
+  // measured so far. Every move of the planners that closes the students' gaps has to keep it
+  // too, or the first check takes whole class-days back from a construction that placed them.
   std::optional<int> teacher_daily_gaps_max{};
 };
 
