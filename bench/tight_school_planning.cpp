@@ -8,7 +8,8 @@
 // that each depth of a staged run had placed when it ended with its teacher and class gaps, and
 // the reasons the run gives for the cards it left out. The "plain" 760 variant has none of the
 // real school's structure (no grade blocks, splits, closed hours, gap limit or load limits):
-// the old benchmark's kind of school, for comparison.
+// the old benchmark's kind of school, for comparison. The "teacher-gaps" 760 variant adds the
+// teachers' mandatory daily gap limit.
 // Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
 // and within 30 s on 1,400; quick at least 95 %; thorough never below normal; teacher gaps no
 // worse than planted; peak memory under 1 GB at every depth.
@@ -146,6 +147,15 @@ tight_school::TightSchoolSpec plain(tight_school::TightSchoolSpec spec) {
   return spec;
 }
 
+// The real school's structure with the teachers' daily gap limit of two lessons as well: a
+// closing of the students' gaps that opens a teacher's third has the first check take whole
+// class-days back from a construction that placed every card.
+tight_school::TightSchoolSpec with_teacher_gap_limit(tight_school::TightSchoolSpec spec) {
+  spec.key += QStringLiteral("-teacher-gaps");
+  spec.options.teacher_daily_gaps_max = 2;
+  return spec;
+}
+
 void run_tight_school(benchmark::State& state, const std::string& name, const tight_school::TightSchoolSpec& spec,
                       const SearchBudget& budget) {
   const tight_school::TightSchool school = tight_school::build_tight_school(spec);
@@ -224,7 +234,8 @@ void register_runs() {
   const std::pair<const char*, tight_school::TightSchoolSpec> schools[] = {
       {"760", tight_school::tight_school_760()},
       {"1400", tight_school::tight_school_1400()},
-      {"760-plain", plain(tight_school::tight_school_760())}};
+      {"760-plain", plain(tight_school::tight_school_760())},
+      {"760-teacher-gaps", with_teacher_gap_limit(tight_school::tight_school_760())}};
   for (const auto& [size, spec] : schools) {
     for (const SearchBudget& budget : {SearchBudget::quick(), SearchBudget::normal(), SearchBudget::thorough()}) {
       const QString identifier = budget.strategy == u"deep" ? QStringLiteral("thorough") : budget.strategy;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -822,6 +823,7 @@ class TightSchoolBuilder {
     }
     const WeekGrid grid = teacher_grid();
     if (options_.load_limits) write_load_limits(grid);
+    if (options_.teacher_daily_gaps_max) write_teacher_gap_limit(*options_.teacher_daily_gaps_max);
     write_teacher_days();
     write_teacher_absences(grid, profile);
     if (options_.room_closures) write_room_closures(profile);
@@ -894,6 +896,55 @@ class TightSchoolBuilder {
       add_rule(QStringLiteral("Legfeljebb hat óra egymás után"), QStringLiteral("teacher_consecutive_max"),
                {{QStringLiteral("max_consecutive_lessons"), TEACHER_CONSECUTIVE_MAX}}, {.teachers = not_too_long});
     }
+  }
+
+  // The teachers' daily gap limit, for those whose planted days have no more empty lessons
+  // between their first and last lesson. The check counts a day's gaps among the lessons of
+  // one week mode (every week, week A only, week B only), so they are counted so here, from
+  // the placements written.
+  void write_teacher_gap_limit(int most_gaps) {
+    std::map<QString, int> day_of;
+    std::map<QString, int> period_of;
+    for (std::size_t d = 0; d < day_ids_.size(); ++d) day_of[day_ids_[d]] = static_cast<int>(d);
+    for (std::size_t p = 0; p < period_ids_.size(); ++p) period_of[period_ids_[p]] = static_cast<int>(p);
+    // [teacher][day][every week, week A, week B][slot] busy
+    std::map<QString, std::vector<std::array<std::vector<bool>, 3>>> busy;
+    for (const auto& [card_id, placement] : project_.placements) {
+      const LessonCard& card = project_.lesson_cards.at(card_id);
+      const int day = day_of.at(placement.teaching_day_id);
+      const int first = period_of.at(placement.bell_period_id);
+      for (const QString& teacher : card.all_teacher_ids()) {
+        auto& days = busy[teacher];
+        if (days.empty()) {
+          days.resize(static_cast<std::size_t>(DAYS));
+          for (auto& weeks : days) weeks.fill(std::vector<bool>(PERIODS, false));
+        }
+        for (int k = 0; k < card.duration_units; ++k) {
+          const auto slot = static_cast<std::size_t>(first + k);
+          auto& weeks = days[static_cast<std::size_t>(day)];
+          weeks[card.week_mode == u"A" ? 1 : card.week_mode == u"B" ? 2 : 0][slot] = true;
+        }
+      }
+    }
+    const auto gaps = [](const std::vector<bool>& span) {
+      const auto first = std::find(span.begin(), span.end(), true);
+      if (first == span.end()) return 0L;
+      const auto last = std::find(span.rbegin(), span.rend(), true).base();
+      return static_cast<long>(std::distance(first, last) - std::count(first, last, true));
+    };
+    QStringList kept;
+    for (const QString& teacher : teacher_ids_) {
+      const auto found = busy.find(teacher);
+      if (found == busy.end()) continue;
+      bool within = true;
+      for (const auto& weeks : found->second) {
+        for (const std::vector<bool>& span : weeks) within = within && gaps(span) <= most_gaps;
+      }
+      if (within) kept.push_back(teacher);
+    }
+    if (kept.isEmpty()) return;
+    add_rule(QStringLiteral("Tanárok napi lyukasórái legfeljebb %1").arg(most_gaps), QStringLiteral("teacher_daily_gaps_max"),
+             {{QStringLiteral("max_gaps_per_day"), most_gaps}}, {.teachers = kept});
   }
 
   void write_teacher_days() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zorvek::tight_school {
 
@@ -38,6 +39,11 @@ struct TightSchoolOptions {
   bool no_class_gaps = true;          // the mandatory class-gap limit of 0
   bool load_limits = true;            // mandatory daily and consecutive lesson limits
   bool room_closures = true;          // special rooms unavailable for an afternoon
+  // The teachers' mandatory daily gap limit that some schools set beside the students' one,
+  // for the teachers whose planted days keep it; off by default, like the benchmark schools
+  // measured so far. Every move of the planners that closes the students' gaps has to keep it
+  // too, or the first check takes whole class-days back from a construction that placed them.
+  std::optional<int> teacher_daily_gaps_max{};
 };
 
 struct TightSchoolSpec {

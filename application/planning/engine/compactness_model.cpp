@@ -102,6 +102,8 @@ class ModelBuilder {
         rules_.push_back({&rule, QualityBucket::Kind::ClassDailyMaxDay, config.integer(u"max_lessons_per_day")});
       } else if (rule.rule_type == u"class_daily_gaps_max") {
         rules_.push_back({&rule, QualityBucket::Kind::ClassGapLimitDay, config.integer(u"max_gaps_per_day")});
+      } else if (rule.rule_type == u"teacher_daily_gaps_max") {
+        rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_day")});
       }
     }
   }
@@ -295,8 +297,8 @@ class ModelBuilder {
     if (!known) known = rule_entities(entry, card, shape.profile);
     const auto record = [&] { return QualityBucket{.kind = entry.kind, .limit = entry.limit}; };
     const int rule = static_cast<int>(index);
-    // The check counts a teacher's days and runs per week mode of the cards, whatever the
-    // profile, the runs in the active lesson slots' orders.
+    // The check counts a teacher's days, runs and gaps per week mode of the cards, whatever the
+    // profile, the runs and gaps in the active lesson slots' orders.
     if (entry.kind == QualityBucket::Kind::TeacherWeekDays) {
       if (shape.weekday < 0 || shape.weekday >= 32) return;
       for (const int entity : *known) {
@@ -305,7 +307,7 @@ class ModelBuilder {
       }
       return;
     }
-    if (entry.kind == QualityBucket::Kind::TeacherConsecutiveDay) {
+    if (entry.kind == QualityBucket::Kind::TeacherConsecutiveDay || entry.kind == QualityBucket::Kind::TeacherGapLimitDay) {
       if (shape.active_orders == 0) return;
       for (const int entity : *known) {
         found.push_back(

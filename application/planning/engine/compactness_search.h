@@ -67,12 +67,13 @@ struct QualityBucket {
     TeacherDailyMaxDay,
     TeacherWeekDays,
     ClassDailyMaxDay,
-    ClassGapLimitDay
+    ClassGapLimitDay,
+    TeacherGapLimitDay
   };
   Kind kind = Kind::ClassDay;
   int limit = 0;                // the rule's: the lessons a day with any must hold, the run or
                                 // the lessons a day may have, the days a week may have, the
-                                // empty lessons a day may have
+                                // empty lessons a students' or a teacher's day may have
   int first_regular_order = 0;  // class day: a lesson before it is a late start
   int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
   int week = -1;                // class day: its class week

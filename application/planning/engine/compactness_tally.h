@@ -28,18 +28,22 @@ inline CompactnessMeasures subtracted(CompactnessMeasures left, const Compactnes
 // Whether the bucket counts a limit that the construction never breaks.
 inline bool is_hard_limit(QualityBucket::Kind kind) {
   return kind == QualityBucket::Kind::TeacherWeekDays || kind == QualityBucket::Kind::TeacherDailyMaxDay ||
-         kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay;
+         kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay ||
+         kind == QualityBucket::Kind::TeacherGapLimitDay;
 }
 
 // How far a bucket of such a limit, holding what it holds, breaks it: the lessons of a
-// teacher's day, the longest run of her lessons, the days of her week (weekdays as orders) or
-// the lesson orders of a class's day (parallel groups count once) beyond the limit.
+// teacher's day, the longest run of her lessons, the empty lessons between them, the days of
+// her week (weekdays as orders) or the lesson orders of a class's day (parallel groups count
+// once) beyond the limit.
 inline int hard_limit_cost(QualityBucket::Kind kind, int limit, const OrderCounts& counts) {
   switch (kind) {
     case QualityBucket::Kind::TeacherDailyMaxDay:
       return std::max(0, counts.lessons - limit);
     case QualityBucket::Kind::TeacherConsecutiveDay:
       return std::max(0, longest_run_of(counts.orders) - limit);
+    case QualityBucket::Kind::TeacherGapLimitDay:
+      return std::max(0, gaps_of(counts.orders) - limit);
     case QualityBucket::Kind::TeacherWeekDays:
     case QualityBucket::Kind::ClassDailyMaxDay:
       return std::max(0, std::popcount(counts.orders) - limit);
@@ -103,6 +107,7 @@ inline void CompactnessTally::measure(int bucket) {
     case QualityBucket::Kind::TeacherWeekDays:
     case QualityBucket::Kind::ClassDailyMaxDay:
     case QualityBucket::Kind::TeacherConsecutiveDay:
+    case QualityBucket::Kind::TeacherGapLimitDay:
       state.cost[HardLimitTier] = hard_limit_cost(model.kind, model.limit, state);
       break;
     case QualityBucket::Kind::ClassGapLimitDay:

@@ -1,5 +1,7 @@
 #include "application/planning/engine/hard_limit_tally.h"
 
+#include <algorithm>
+
 namespace zorvek {
 
 HardLimitTally::HardLimitTally(const CompactnessModel& model) {
@@ -47,7 +49,9 @@ int HardLimitTally::breaks_added(int unit, int start) const {
     for (std::size_t j = k; j < contributions.size(); ++j) {
       if (contributions[j].bucket == bucket) with.add(contributions[j].orders, +1);
     }
-    added += cost_of(bucket, with) - cost_of(bucket, now);
+    // A lesson that fills a teacher's empty one mends her gap limit; that mends no other
+    // bucket's break, so it counts as none.
+    added += std::max(0, cost_of(bucket, with) - cost_of(bucket, now));
   }
   return added;
 }

@@ -8,16 +8,16 @@
 namespace zorvek {
 
 // The limits of a compactness model that the construction never breaks (a teacher's days a
-// week, lessons a day and lessons in a row, a class's lesson orders a day), counted as units
-// come and go, so that a search that knows only clashes can tell which free start would break
-// one. Aligned with the model's units and their starts; the fixed lessons count from the
-// outset.
+// week, lessons a day, lessons in a row and empty lessons a day, a class's lesson orders a
+// day), counted as units come and go, so that a search that knows only clashes can tell which
+// free start would break one. Aligned with the model's units and their starts; the fixed
+// lessons count from the outset.
 class HardLimitTally {
  public:
   explicit HardLimitTally(const CompactnessModel& model);
 
   // How much more the limits are broken with the unit at the start, the unit being off the
-  // grid now.
+  // grid now; a bucket that the start mends counts as none.
   int breaks_added(int unit, int start) const;
   void place(int unit, int start) { add(unit, start, +1); }
   void remove(int unit, int start) { add(unit, start, -1); }

@@ -199,6 +199,9 @@ class Reinsertion {
         case QualityBucket::Kind::TeacherConsecutiveDay:
           sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, longest_run_of(state.orders) - model.limit);
           break;
+        case QualityBucket::Kind::TeacherGapLimitDay:
+          sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, gaps_of(state.orders) - model.limit);
+          break;
         case QualityBucket::Kind::SubjectDay:
         case QualityBucket::Kind::ClassWeek:
           break;

@@ -245,5 +245,30 @@ TEST(TightSchoolTest, WithoutClosedHoursNoClassIsClosed) {
   expect_no_check_error(school.planted);
 }
 
+// The teachers' daily gap limit binds the teachers whose planted days keep it, a third of them
+// at least, and the planted timetable still passes the full check; by default no school has it.
+TEST(TightSchoolTest, TheTeachersGapLimitBindsTheTeachersWhosePlantedDaysKeepIt) {
+  const auto gap_limits = [](const ProjectAggregate& project) {
+    std::vector<const TimetableRule*> rules;
+    for (const auto& [id, rule] : project.timetable_rules) {
+      if (rule.rule_type == u"teacher_daily_gaps_max") rules.push_back(&rule);
+    }
+    return rules;
+  };
+  EXPECT_TRUE(gap_limits(small_school().planted).empty());
+  EXPECT_TRUE(gap_limits(school_760().planted).empty());
+  for (TightSchoolSpec spec : {tight_school_small(), tight_school_760()}) {
+    SCOPED_TRACE(qPrintable(spec.key));
+    spec.options.teacher_daily_gaps_max = 2;
+    const TightSchool school = build_tight_school(spec);
+    const std::vector<const TimetableRule*> rules = gap_limits(school.planted);
+    ASSERT_EQ(rules.size(), 1U);
+    EXPECT_EQ(rules.front()->requirement_level, u"mandatory");
+    EXPECT_EQ(rules.front()->config.value(QStringLiteral("max_gaps_per_day")).toInt(), 2);
+    EXPECT_GE(rules.front()->targets.teachers.size() * 3, school.planted.teachers.size());
+    expect_no_check_error(school.planted);
+  }
+}
+
 }  // namespace
 }  // namespace zorvek::tight_school

@@ -295,3 +295,55 @@ TEST(QuickConstructionShareTest, TheConstructionEndsByTheCallersClockAndTheRepai
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// Three classes of twenty lessons with five teachers in turn, each class's day and each
+// teacher's without an empty lesson and a teacher's day of four lessons at least. The quick
+// construction places every card; the moves that close the students' gaps and the teachers'
+// minimums must not open a teacher's gap for the check to take back, or the check takes back
+// whole days of lessons that the chains, placing one card at a time, cannot place again under
+// both minimums.
+TEST(QuickFirstCheckTest, AConstructionThatPlacedEveryCardEndsComplete) {
+  testing::BatchSchool school;
+  school.add_class("k3");
+  school.add_class("k4");
+  const QStringList teachers{"t1", "t2", "t3", "t4", "t5"};
+  for (const QString& id : teachers.mid(2)) testing::put(school.project.teachers, Teacher{.id = id, .name = id.toUpper()});
+  QStringList ids;
+  for (const char* klass : {"k1", "k3", "k4"}) {
+    for (int index = 0; index < 20; ++index) {
+      const QString id = QStringLiteral("%1-%2").arg(klass).arg(index, 2, 10, QChar(u'0'));
+      const QString subject = QStringLiteral("s%1").arg(index % 7);
+      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+      school.add_card(id, {.teacher = teachers[ids.size() % teachers.size()], .class_id = klass, .subject = subject});
+      ids.push_back(id);
+    }
+  }
+  school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3", "k4"}}, "mandatory", {{"max_gaps_per_day", 0}});
+  school.add_rule("minimum", "teacher_daily_min", {.teachers = teachers}, "mandatory", {{"min_lessons_per_day", 4}});
+  school.add_rule("teacher-gaps", "teacher_daily_gaps_max", {.teachers = teachers}, "mandatory", {{"max_gaps_per_day", 0}});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  int most_constructed = 0;
+  // Without the exact model, which would place a school this small whole on its own; the
+  // caller's clock stands still, so that no phase runs short of time.
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.remaining_time_s = [] { return std::optional<double>(10.0); },
+       .progress =
+           [&](int done, int, const QString& stage) {
+             if (stage == u"Az órák helyének összeállítása") most_constructed = std::max(most_constructed, done);
+           },
+       .global_solve = {},
+       .global_attempt = {}});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  EXPECT_EQ(most_constructed, 60) << "the construction placed every card";
+  EXPECT_TRUE(outcome.deferrals.empty()) << outcome.deferrals.size() << " cards left out";
+  EXPECT_EQ(workspace.project().placements.size(), 60u);
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
+}  // namespace
+}  // namespace zorvek
