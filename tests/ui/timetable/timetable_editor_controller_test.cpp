@@ -10,6 +10,7 @@
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/view_controls.h"
+#include "ui_system/components/combo_fields.h"
 
 #include <QTest>
 #include <QWidget>
@@ -120,6 +121,33 @@ TEST_F(EditorController, TheWaysToOtherPagesGoThroughTheHost) {
   EXPECT_TRUE(controller->show_site_travel_times());
   controller->open_automatic_planning_target(QStringLiteral("rule"), QStringLiteral("r1"));
   EXPECT_EQ(host.requests, (QStringList{"planning placement", "data center", "relationships"}));
+}
+
+// The grid shows one calendar week; choosing the second half-year in the row must show a
+// week of it, or every card of that half-year stays hidden.
+TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
+  TeachingPeriod& first = fixture.school.project.teaching_periods.mutable_at("year");
+  first.name = "I. félév";
+  first.end_date = "2026-01-23";
+  testing::put(fixture.school.project.teaching_periods,
+               TeachingPeriod{.id = "second", .name = "II. félév", .schedule_profile_id = "p", .short_name = "II",
+                              .start_date = "2026-01-24", .end_date = "2026-06-19", .sort_order = 1});
+  fixture.school.add_card("a", {});
+  fixture.school.place("a", "d1", "l2");
+  build();
+  controls->show();
+  ComboField* periods = controls->period_selector();
+  ASSERT_TRUE(periods->isVisible());
+  ASSERT_EQ(periods->currentText(), "I. félév");
+  ASSERT_TRUE(session().card_is_visible("a", false));
+
+  periods->setFocus();
+  QTest::keyClick(periods, Qt::Key_Down);
+
+  EXPECT_EQ(session().view().teaching_period_id, "second");
+  EXPECT_EQ(session().view().week_start, QDate(2026, 1, 26));
+  EXPECT_TRUE(session().card_is_visible("a", false));
+  EXPECT_EQ(session().location_of("a"), cell(2, 0));
 }
 
 }  // namespace
