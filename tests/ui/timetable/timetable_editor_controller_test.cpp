@@ -12,7 +12,9 @@
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/combo_fields.h"
 
+#include <QAction>
 #include <QTest>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,34 @@ TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
   EXPECT_EQ(session().view().week_start, QDate(2026, 1, 26));
   EXPECT_TRUE(session().card_is_visible("a", false));
   EXPECT_EQ(session().location_of("a"), cell(2, 0));
+}
+
+// The window's Ctrl+Z is the undo stack's own action; the status bar then names the step.
+TEST_F(EditorController, CtrlZNamesTheStepItTookBack) {
+  fixture.school.add_card("a", {});
+  build();
+  QAction* undo = session().undo_stack().createUndoAction(page.get());
+  undo->setShortcut(QKeySequence::Undo);
+  page->addAction(undo);
+  ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
+  TimetableView& view = *page->view();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
+  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  const QString step = session().undo_stack().text(0);
+  ASSERT_FALSE(step.isEmpty());
+
+  page->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+
+  EXPECT_TRUE(session().unplaced().contains("a"));
+  ASSERT_FALSE(host.statuses.isEmpty());
+  EXPECT_EQ(host.statuses.back(), QStringLiteral("Visszavonva: ") + step);
+  // Doing it again is a step of its own, not an undo: nothing more is said of it.
+  const qsizetype said = host.statuses.size();
+  session().undo_stack().redo();
+  EXPECT_EQ(host.statuses.size(), said);
 }
 
 }  // namespace
