@@ -5,6 +5,8 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
+#include "ui/timetable/decision_box.h"
+#include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -12,7 +14,9 @@
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/combo_fields.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
 #include <QWidget>
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zorvek {
 namespace {
@@ -32,7 +37,7 @@ using testing::SessionSchool;
 class FakeHost final : public TimetableEditorHost {
  public:
   QWidget* dialog_parent() override { return &parent; }
-  bool interactive_prompts() const override { return false; }
+  bool interactive_prompts() const override { return prompts; }
   bool has_active_project() const override { return true; }
   bool project_is_file_backed() const override { return false; }
   void show_status(const QString& text, int) override { statuses.append(text); }
@@ -67,6 +72,7 @@ class FakeHost final : public TimetableEditorHost {
   }
 
   QWidget parent;
+  bool prompts = false;
   LessonCommandDialogs dialogs{};
   QStringList statuses, errors, notices, requests;
 };
@@ -81,7 +87,8 @@ class EditorController : public ::testing::Test {
     page->show();
     controller = std::make_unique<TimetableEditorController>(host, *fixture.session, settings, page.get(),
                                                              controls.get(),
-                                                             TimetableEditorOptions{.motion_enabled = false});
+                                                             TimetableEditorOptions{.decisions = decisions,
+                                                                                    .motion_enabled = false});
     QCoreApplication::processEvents();
     return *controller;
   }
@@ -90,6 +97,7 @@ class EditorController : public ::testing::Test {
   SessionSchool fixture;
   MemorySettings settings;
   FakeHost host;
+  std::optional<EditorDecisionProvider> decisions;
   std::unique_ptr<TimetableEditorPage> page;
   std::unique_ptr<ViewControls> controls;
   std::unique_ptr<TimetableEditorController> controller;
@@ -178,6 +186,45 @@ TEST_F(EditorController, CtrlZNamesTheStepItTookBack) {
   const qsizetype said = host.statuses.size();
   session().undo_stack().redo();
   EXPECT_EQ(host.statuses.size(), said);
+}
+
+// Two split groups of one class in the same slot: the box that asks says what is missing and
+// leads to the groups, where the two are linked as parallel.
+TEST_F(EditorController, ASecondGroupOfTheClassInTheSlotLeadsToLinkingTheGroups) {
+  fixture.school.add_group("g1", "K1 angol 1");
+  fixture.school.add_group("g2", "K1 angol 2");
+  fixture.school.add_card("a", {.group = QString("g1")});
+  fixture.school.place("a", "d4", "l2");
+  fixture.school.add_card("b", {.teacher = "t2", .subject = "art", .group = QString("g2")});
+  host.prompts = true;
+  QStringList buttons;
+  QString details;
+  decisions = EditorDecisionProvider{.ask = [&](ZorvekMessageBox& box) -> QAbstractButton* {
+                                       auto& decision = dynamic_cast<DecisionBox&>(box);
+                                       buttons = decision.button_texts();
+                                       details = box.detailedText();
+                                       return decision.button_of(QStringLiteral("link_groups"));
+                                     },
+                                     .open = [](ZorvekMessageBox&) {}};
+  build();
+  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  ASSERT_TRUE(page->panel()->select_lesson(QString("b")));
+  // To the occupied cell with the keys: a click on a card there would pick that card up.
+  TimetableView& view = *page->view();
+  view.setFocus();
+  view.setCurrentIndex(view.model()->index(2, 2));
+  QTest::keyClick(&view, Qt::Key_Right);
+  ASSERT_EQ(view.currentIndex(), view.model()->index(2, 3));
+  QTest::keyClick(&view, Qt::Key_Return);
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(buttons.contains("Párhuzamos csoportok beállítása")) << buttons.join(", ").toStdString();
+  EXPECT_TRUE(details.contains("nincsenek párhuzamos csoportként összekapcsolva")) << details.toStdString();
+  EXPECT_TRUE(details.contains("Adatok › Csoportok")) << details.toStdString();
+  EXPECT_TRUE(session().unplaced().contains("b"));
+  EXPECT_TRUE(host.requests.contains("data center"));
+  ASSERT_FALSE(host.statuses.isEmpty());
+  EXPECT_TRUE(host.statuses.back().startsWith("Csoportok · ")) << host.statuses.back().toStdString();
 }
 
 }  // namespace
