@@ -85,6 +85,19 @@ bool view_period_is_active(const ProjectAggregate& project, const SessionView& v
   return teaching_period_overlaps_week(project, view.teaching_period_id, view.week_start);
 }
 
+QDate week_start_showing_period(const ProjectAggregate& project, const SessionView& view,
+                                const QString& period_id) {
+  if (teaching_period_overlaps_week(project, period_id, view.week_start)) return view.week_start;
+  const TeachingPeriod* period = project.teaching_periods.find(period_id);
+  if (period == nullptr || !period->start_date) return view.week_start;
+  const QDate start = QDate::fromString(*period->start_date, Qt::ISODate);
+  // A period that starts on a weekend is taught from the next Monday on.
+  const QDate first_week = monday_of_date(start.dayOfWeek() >= Qt::Saturday ? start.addDays(2) : start);
+  if (teaching_period_overlaps_week(project, period_id, first_week)) return first_week;
+  const QDate start_week = monday_of_date(start);
+  return teaching_period_overlaps_week(project, period_id, start_week) ? start_week : view.week_start;
+}
+
 CardVisibilityTest::CardVisibilityTest(const ProjectAggregate& project, const SessionView& view)
     : project_(project),
       view_(view),

@@ -45,6 +45,12 @@ QSet<QString> view_week_modes(const ProjectAggregate& project, const SessionView
 // Whether the viewed teaching period meets the viewed Monday-to-Sunday week.
 bool view_period_is_active(const ProjectAggregate& project, const SessionView& view);
 
+// The week to show with a newly chosen teaching period: the viewed week while the period
+// meets it, else the Monday of the period's first week (a period that starts on a weekend
+// is taught from the next Monday). A period that meets no week keeps the viewed week.
+QDate week_start_showing_period(const ProjectAggregate& project, const SessionView& view,
+                                const QString& period_id);
+
 // The visibility test of many cards against one view: the view's teaching period and week
 // modes are worked out once instead of once per card.
 class CardVisibilityTest {

@@ -19,6 +19,10 @@ const QString COLLISION = QStringLiteral("Ütközés");
 const QString MISSING_DATA = QStringLiteral("Tantárgyfelosztás / hiányzó adat");
 const QString OTHER = QStringLiteral("Egyéb");
 const QString GROUP_PLACEMENT = QStringLiteral("Csoport elhelyezése");
+const QString AUDIENCE_OVERLAP = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel.");
+const QString SIBLING_GROUPS_OVERLAP = QStringLiteral(
+    "Az osztály két csoportja egy időben tanul, de nincsenek párhuzamos csoportként összekapcsolva. Ha valóban "
+    "egyszerre tanulnak, kapcsold össze őket: Adatok › Csoportok, jelöld ki a két csoportot, majd Összekapcsolás.");
 
 // Facts grouped by (key, weekday) in order of first appearance, each group in the facts' order.
 class FactGroups {
@@ -85,10 +89,15 @@ bool profile_mapping_broken(const ProjectAggregate& project, const PlacementFact
 CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
                                        const QString& resource) {
   if (kind == OverlapKind::Audience) {
+    // Two groups of one class at the same time are mostly a split lesson whose groups were
+    // never linked as parallel: the finding says how to link them.
+    const bool sibling_groups = resource.startsWith(u"class:") && first.card && second.card &&
+                                first.card->group_id && second.card->group_id &&
+                                *first.card->group_id != *second.card->group_id;
     return issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
                   .severity = SEVERITY_OF_ERRORS,
                   .category = COLLISION,
-                  .description = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel."),
+                  .description = sibling_groups ? SIBLING_GROUPS_OVERLAP : AUDIENCE_OVERLAP,
                   .facts = {&first, &second},
                   .affected_ids = {resource}});
   }

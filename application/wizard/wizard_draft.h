@@ -30,8 +30,8 @@ struct DefaultLessonTime {
 // Lesson number 0 to 12 → the clock times of a lesson made without given times.
 inline constexpr std::array<DefaultLessonTime, MAX_TEACHING_PERIOD + 1> DEFAULT_LESSON_TIMES = {{
     {"07:10", "07:55"}, {"08:00", "08:45"}, {"09:00", "09:45"}, {"09:55", "10:40"}, {"10:50", "11:35"},
-    {"11:45", "12:30"}, {"12:45", "13:30"}, {"13:45", "14:30"}, {"14:30", "15:15"}, {"15:15", "16:00"},
-    {"16:00", "16:45"}, {"16:50", "17:35"}, {"17:40", "18:25"},
+    {"11:45", "12:30"}, {"12:45", "13:30"}, {"13:45", "14:30"}, {"14:40", "15:25"}, {"15:35", "16:20"},
+    {"16:30", "17:15"}, {"17:25", "18:10"}, {"18:20", "19:05"},
 }};
 
 // One row of a profile's bell schedule.
@@ -49,6 +49,9 @@ struct WizardTimeSlot {
 
   bool operator==(const WizardTimeSlot&) const = default;
 };
+
+// Whether the text is a clock time of the bell schedule, "HH:MM" from "00:00" to "23:59".
+bool is_clock_time(const QString& text);
 
 // A new lesson slot with a fresh id, the label "{number}. óra" and, for numbers 0 to 12, the
 // default clock times.

@@ -12,6 +12,11 @@
 
 namespace zorvek {
 
+bool is_clock_time(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+  return form.match(text).hasMatch();
+}
+
 namespace {
 
 void set_message(StepMessages& messages, const QString& key, const QString& message) {
@@ -43,11 +48,6 @@ std::optional<QDate> iso_date(const std::optional<QString>& text) {
   if (!text || !form.match(*text).hasMatch()) return std::nullopt;
   const QDate date = QDate::fromString(*text, Qt::ISODate);
   return date.isValid() ? std::optional(date) : std::nullopt;
-}
-
-bool is_clock_time(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
-  return form.match(text).hasMatch();
 }
 
 StepMessages project_basics(const WizardDraftState& draft) {

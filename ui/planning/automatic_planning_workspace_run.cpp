@@ -59,9 +59,11 @@ QString change_set_status(const Result& result, const QString& prefix) {
         [&card_id](const Placement& placement) { return placement.lesson_card_id == card_id; });
     if (has_placement) ++placed;
   }
-  return QStringLiteral("%1 · %2/%3 érintett órakártya elhelyezve · %4 változtatás")
-      .arg(prefix, QString::number(placed), QString::number(targets.size()),
-           QString::number(result.change_set->changed_card_ids.size()));
+  const QString placed_text = QStringLiteral("%1 · %2/%3 érintett órakártya elhelyezve")
+                                  .arg(prefix, QString::number(placed), QString::number(targets.size()));
+  const auto changes = result.change_set->changed_card_ids.size();
+  if (changes == 0) return placed_text + QStringLiteral(" · nincs szükség változtatásra");
+  return placed_text + QStringLiteral(" · %1 változtatás").arg(changes);
 }
 
 }  // namespace

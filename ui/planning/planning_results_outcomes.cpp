@@ -206,7 +206,8 @@ void PlanningResultsView::show_placement_result() {
       const bool emergency = item.message.startsWith(QStringLiteral("Kényszermegoldás"));
       add_row(item.lesson_id, item.profile_id, item.target, week_of(item.lesson_id),
               emergency ? QStringLiteral("Kényszermegoldás") : QStringLiteral("Tervbe kerül"),
-              emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"), item.message);
+              emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
+              plain_planning_note(item.message));
       listed.insert(item.lesson_id);
     }
     for (const BatchPlacementSkip& skip : result.witness_plan->skipped) {
@@ -291,6 +292,7 @@ void PlanningResultsView::show_placement_result() {
                         QStringLiteral("warning"));
   }
   refresh_advisor_sections();
+  fit_result_columns();
   filter_rows();
 }
 
@@ -306,15 +308,15 @@ void PlanningResultsView::list_advisor_suggestions(const std::vector<AdvisorSugg
 }
 
 void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
-  show_change_set_result(result, true);
+  show_change_set_result(result);
 }
 
 void PlanningResultsView::show_change_set_outcome(const RegenerationResult* result) {
-  show_change_set_result(result, result == nullptr && settings_.mode() == u"optimisation");
+  show_change_set_result(result);
 }
 
 template <typename Result>
-void PlanningResultsView::show_change_set_result(const Result* result, bool optimisation) {
+void PlanningResultsView::show_change_set_result(const Result* result) {
   reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
                       u"Kötelező szabály"_s, u"Megjegyzés"_s},
                      {180, 115, 145, 145, 122, 130});
@@ -323,10 +325,12 @@ void PlanningResultsView::show_change_set_result(const Result* result, bool opti
   metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
   metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
 
+  // Before a run, and after one that proposes nothing, the tiles count what the project
+  // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
     metric_primary->set_value(QStringLiteral("—"));
-    metric_secondary->set_value(optimisation ? QVariant(QStringLiteral("—")) : QVariant(0));
-    metric_tertiary->set_value(optimisation ? QVariant(0) : QVariant(QStringLiteral("—")));
+    metric_secondary->set_value(waiting_card_count());
+    metric_tertiary->set_value(QStringLiteral("—"));
     set_advisor_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
     preview_button->setEnabled(false);
@@ -348,15 +352,14 @@ void PlanningResultsView::show_change_set_result(const Result* result, bool opti
         const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
         metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
         metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
-        metric_tertiary->set_value(0);
         measured = true;
       }
     }
     if (!measured) {
       metric_primary->set_value(QStringLiteral("—"));
-      metric_secondary->set_value(0);
-      metric_tertiary->set_value(QStringLiteral("—"));
+      metric_secondary->set_value(waiting_card_count());
     }
+    metric_tertiary->set_value(QStringLiteral("—"));
     set_advisor_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
     preview_button->setEnabled(false);
@@ -387,7 +390,8 @@ void PlanningResultsView::show_change_set_result(const Result* result, bool opti
     append_result_row(change.card_id,
                       {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
                        placement_text(change.before), placement_text(change.after), status,
-                       emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"), change.reason_hu},
+                       emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
+                       plain_planning_note(change.reason_hu)},
                       true, {}, std::nullopt);
   }
 
@@ -437,6 +441,7 @@ void PlanningResultsView::show_change_set_result(const Result* result, bool opti
                         {}, QStringLiteral("warning"));
   }
   refresh_advisor_sections();
+  fit_result_columns();
   filter_rows();
 }
 

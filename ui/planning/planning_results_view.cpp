@@ -23,6 +23,7 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -156,8 +159,11 @@ void PlanningResultsView::build_center_panel(QWidget* content_host) {
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setMinimumSectionSize(64);
   header->setStretchLastSection(true);
-  const int widths[] = {180, 115, 145, 74, 122, 72};
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[column]);
+  column_widths_ = {180, 115, 145, 74, 122, 72};
+  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, column_widths_[static_cast<size_t>(column)]);
+  // The table gets its width only once it is shown and follows the window: its columns
+  // widen to their texts whenever its width changes.
+  table->viewport()->installEventFilter(this);
   table->setItemDelegateForColumn(4, new PlanningStatusDelegate(table));
   empty_results = new EmptyState(QStringLiteral("Még nincs terv"),
                                  QStringLiteral("Indítsd el a tervezést az eredmények megjelenítéséhez."),
@@ -284,10 +290,49 @@ void PlanningResultsView::refresh_result_view() {
 void PlanningResultsView::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
   table->setRowCount(0);
   table->setHorizontalHeaderLabels(heads);
+  column_widths_ = widths;
   for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[static_cast<size_t>(column)]);
   selected_result_target_.reset();
   bottlenecks->clear();
   advisor->clear();
+}
+
+bool PlanningResultsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table->viewport() && event->type() == QEvent::Resize) {
+    run_guarded("PlanningResultsView::eventFilter", [this] { fit_result_columns(); });
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+int PlanningResultsView::text_width_of_column(int column) const {
+  // The cells' padding and the header's sort mark, as the stylesheet draws them.
+  constexpr int PADDING = 28;
+  const QTableWidgetItem* head = table->horizontalHeaderItem(column);
+  int widest = head ? table->horizontalHeader()->fontMetrics().horizontalAdvance(head->text()) : 0;
+  const QFontMetrics metrics = table->fontMetrics();
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (const QTableWidgetItem* item = table->item(row, column)) {
+      widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    }
+  }
+  return widest + PADDING;
+}
+
+void PlanningResultsView::fit_result_columns() {
+  // The mode's widths suit a narrow window; where the table has room, a column grows to its
+  // longest text (up to a bound), so a wide screen shows whole names instead of cut ones.
+  constexpr int WIDEST_COLUMN = 340;
+  constexpr int NOTE_COLUMN_MINIMUM = 160;
+  int room = table->viewport()->width() - NOTE_COLUMN_MINIMUM;
+  for (int column = 0; column < 6; ++column) room -= column_widths_[static_cast<size_t>(column)];
+  for (int column = 0; column < 6 && room > 0; ++column) {
+    const int base = column_widths_[static_cast<size_t>(column)];
+    const int wanted = std::min(WIDEST_COLUMN, text_width_of_column(column));
+    const int grown = std::min(wanted - base, room);
+    if (grown <= 0) continue;
+    table->setColumnWidth(column, base + grown);
+    room -= grown;
+  }
 }
 
 void PlanningResultsView::add_row(const QString& card_id, const QString& profile_id,

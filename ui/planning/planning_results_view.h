@@ -195,8 +195,13 @@ class PlanningResultsView : public QObject {
   void append_result_row(const QString& card_id, const std::array<QString, 7>& texts, bool raw_place_columns,
                          const QString& detail, const std::optional<std::pair<QString, QString>>& row_target);
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
+  // Widens the first six columns to their texts as far as the table's width allows.
+  void fit_result_columns();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The width of the column's widest text, its header's included, with the cell padding.
+  int text_width_of_column(int column) const;
   template <typename Result>
-  void show_change_set_result(const Result* result, bool optimisation);
+  void show_change_set_result(const Result* result);
   // The depth of the run that made the current mode's result, when known.
   std::optional<SearchBudget> result_budget() const;
 
@@ -250,6 +255,7 @@ class PlanningResultsView : public QObject {
   std::vector<PlanningVariant> planning_variants_{};
   int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};
+  std::array<int, 6> column_widths_{};
   std::optional<std::pair<QString, QString>> selected_result_target_{};
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };

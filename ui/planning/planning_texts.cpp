@@ -2,6 +2,7 @@
 
 #include "editing_session/planning_service_entries.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -205,6 +206,27 @@ QString public_planning_text(const QString& text) {
   result = replace_all(result, internal_solver_term_pattern(), u"ellentmondó szabályok"_s);
   for (const auto& [regex, replacement] : public_word_replacements()) result = replace_all(result, regex, replacement);
   return result;
+}
+
+QString plain_planning_note(const QString& note) {
+  static const QHash<QString, QString> PLAIN{
+      {u"Terv utáni tömörítés"_s, u"Áthelyezve, hogy a napok tömörebbek legyenek"_s},
+      {u"Tömörítés cserékkel"_s, u"Másik órával helyet cserélt, hogy kevesebb legyen a lyukasóra"_s},
+      {u"Cserés javítás"_s, u"Más órák arrébb tételével került be"_s},
+      {u"Egylépéses előnézeti helycsere"_s, u"Egy másik órával helyet cserélt"_s},
+      {u"Kétlépéses előnézeti visszakeresés"_s, u"Két másik óra arrébb tételével került be"_s},
+      {u"A változtatás magasabb prioritású órarendi mutatót nem ront."_s,
+       u"Az új hely egyetlen fontosabb szempontot sem ront."_s},
+  };
+  static const QRegularExpression QUALITY_ROUND(u"^Minőségjavító kör \\d+$"_s);
+  QStringList parts;
+  for (const QString& raw : note.split(u" · "_s)) {
+    const QString part = raw.trimmed();
+    QString plain = PLAIN.value(part, part);
+    if (QUALITY_ROUND.match(part).hasMatch()) plain = u"Áthelyezve a jobb órarendért"_s;
+    if (!plain.isEmpty() && !parts.contains(plain)) parts.append(plain);
+  }
+  return public_planning_text(parts.join(u" · "_s));
 }
 
 QString planning_diagnostic_text(const PlanningDiagnostic& parts) {

@@ -72,6 +72,11 @@ QString format_elapsed_ms(const QVariant& milliseconds);
 // does not know where a text came from, so a user's own label is changed the same way.
 QString public_planning_text(const QString& text);
 
+// The note of a planned or moved card in plain words, then made public: the planner names
+// the phase that found a place ("Tömörítés cserékkel"), which tells a planner nothing of what
+// changed for the card. Notes the planner joins with " · " are read part by part.
+QString plain_planning_note(const QString& note);
+
 // The three parts of the explanation of a card that did not get into a plan.
 struct PlanningDiagnostic {
   QString happened{};

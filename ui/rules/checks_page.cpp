@@ -46,6 +46,8 @@ const QStringList CATEGORIES{QStringLiteral("Ütközés"),     QStringLiteral("T
                              QStringLiteral("Utazási idő"), QStringLiteral("KRÉTA-export"),
                              QStringLiteral("Egyéb")};
 
+const QString NOT_CHECKED_YET_TEXT = QStringLiteral("Még nem futott ellenőrzés");
+
 const QString STALE_RESULT_TEXT = QStringLiteral(
     "A lista elavult: a projekt az ellenőrzés óta megváltozott. Futtasd újra az ellenőrzést.");
 
@@ -326,10 +328,18 @@ void ChecksPage::refresh() {
     warnings += issue.severity == u"warning";
     suggestions += issue.severity == u"suggestion";
   }
-  summary_values.value(QStringLiteral("error"))->setText(QString::number(errors));
-  summary_values.value(QStringLiteral("warning"))->setText(QString::number(warnings));
-  summary_values.value(QStringLiteral("suggestion"))->setText(QString::number(suggestions));
-  summary_values.value(QStringLiteral("total"))->setText(QString::number(model->items().size()));
+  // Before the first check a count of 0 would read as a clean timetable: the cards say that
+  // nothing has been counted yet.
+  const bool never_checked = !service_.check_state().last_run_at;
+  const auto show_count = [&](const char* key, qsizetype count) {
+    QLabel* value = summary_values.value(QString::fromLatin1(key));
+    value->setText(never_checked ? QStringLiteral("—") : QString::number(count));
+    value->setToolTip(never_checked ? NOT_CHECKED_YET_TEXT : QString());
+  };
+  show_count("error", errors);
+  show_count("warning", warnings);
+  show_count("suggestion", suggestions);
+  show_count("total", model->items().size());
   footer->set_count(proxy->rowCount(), model->rowCount(), QStringLiteral("probléma"));
   if (proxy->rowCount() > 0) {
     table->setCurrentIndex(proxy->index(0, 0));
@@ -370,8 +380,8 @@ void ChecksPage::sync_results_state() {
   QString message;
   QString button;
   if (!state.last_run_at) {
-    title = QStringLiteral("Még nem futott ellenőrzés");
-    message = QStringLiteral("Futtasson ellenőrzést a hibák, figyelmeztetések és javaslatok megjelenítéséhez.");
+    title = NOT_CHECKED_YET_TEXT;
+    message = QStringLiteral("Futtass ellenőrzést a hibák, figyelmeztetések és javaslatok megjelenítéséhez.");
     button = QStringLiteral("Ellenőrzés futtatása");
   } else if (model->rowCount() > 0) {
     title = QStringLiteral("Nincs a szűrőknek megfelelő probléma");

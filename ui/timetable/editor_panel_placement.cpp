@@ -226,6 +226,13 @@ bool TimetableEditorController::show_batch_placement_plan() {
   return true;
 }
 
+void TimetableEditorController::show_group_links() {
+  context_.host.show_data_center();
+  context_.show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
+                                      "Összekapcsolás műveletet."),
+                       7000);
+}
+
 void TimetableEditorController::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
   static const QStringList DATA_KINDS{QStringLiteral("teacher"), QStringLiteral("subject"), QStringLiteral("room"),
                                       QStringLiteral("class")};
@@ -240,10 +247,7 @@ void TimetableEditorController::open_automatic_planning_target(const QString& ta
   } else if (DATA_KINDS.contains(target_kind)) {
     context_.host.show_data_center();
   } else if (target_kind == QLatin1String("groups")) {
-    context_.host.show_data_center();
-    context_.show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
-                                        "Összekapcsolás műveletet."),
-                         7000);
+    show_group_links();
   } else {
     context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   }

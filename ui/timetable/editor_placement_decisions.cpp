@@ -85,9 +85,22 @@ QString TimetableEditorController::show_placement_decision(const QString& lesson
        .has_errors = !preview.errors.empty(),
        .overlap_can_be_ignored = placement_overlap_can_be_ignored(preview),
        .names_other_card = names_other_card,
-       .resolution_options = context_.session.placement_resolution_options(lesson_id, target, preview)},
+       .resolution_options = context_.session.placement_resolution_options(lesson_id, target, preview),
+       .offer_group_link = clashes_with_sibling_group(context_.session.project(), preview.errors, lesson_id)},
       context_.dialog_parent());
-  return dialog.answer_of(context_.ask(dialog));
+  const QString answer = dialog.answer_of(context_.ask(dialog));
+  if (answer != placement_decision::LINK_GROUPS) return answer;
+  open_group_links();
+  return placement_decision::CANCEL;
+}
+
+void TimetableEditorController::open_group_links() {
+  // After the placement that asked has ended as cancelled, so that the page and its hint
+  // are what the person sees last.
+  QTimer::singleShot(0, this, [this] {
+    context_.guarded(QStringLiteral("A csoportok nem nyithatók meg"),
+                     [this] { show_group_links(); });
+  });
 }
 
 bool TimetableEditorController::confirm_placement_overlap_override(const QString& lesson_id,
@@ -100,8 +113,11 @@ bool TimetableEditorController::confirm_placement_overlap_override(const QString
   }
   const LessonDisplay* lesson = context_.session.lessons().find(lesson_id);
   PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types,
-                                placement_issue_blocks(lesson_id, described), context_.dialog_parent());
-  return dialog.answer_of(context_.ask(dialog)) == QLatin1String("accept");
+                                placement_issue_blocks(lesson_id, described), context_.dialog_parent(),
+                                clashes_with_sibling_group(context_.session.project(), preview.errors, lesson_id));
+  const QString answer = dialog.answer_of(context_.ask(dialog));
+  if (answer == placement_decision::LINK_GROUPS) open_group_links();
+  return answer == QLatin1String("accept");
 }
 
 bool TimetableEditorController::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {

@@ -7,6 +7,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
+#include "editing_session/session_view.h"
 #include "editing_session/timetable_model.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/timetable/aggregate_day_header.h"
@@ -171,7 +172,11 @@ bool EditorViewState::show_timetable_view(const QString& view_type, const QStrin
 }
 
 bool EditorViewState::change_view_teaching_period(const QString& period_id) {
-  return context_.session.set_view_teaching_period(period_id);
+  // The grid shows one calendar week; a period that does not meet it would show no card at
+  // all, so the view moves to the period's first week.
+  const QDate week_start = week_start_showing_period(context_.session.project(), context_.session.view(), period_id);
+  if (!context_.session.set_view_teaching_period(period_id)) return false;
+  return context_.session.set_view_week_start(week_start);
 }
 
 bool EditorViewState::change_view_filters(const QVariantMap& filters) {

@@ -14,6 +14,9 @@ inline const QString IGNORE_PLACEMENT_OVERLAP = QStringLiteral("ignore_placement
 inline const QString FORCE_MANUAL = QStringLiteral("force_manual");
 inline const QString SHOW_CONFLICT = QStringLiteral("show_conflict");  // nothing moves
 inline const QString CANCEL = QStringLiteral("cancel");
+// Nothing moves: the groups page opens, where the colliding groups are linked as parallel.
+inline const QString LINK_GROUPS = QStringLiteral("link_groups");
+inline const QString LINK_GROUPS_TEXT = QStringLiteral("Párhuzamos csoportok beállítása");
 }  // namespace placement_decision
 
 }  // namespace zorvek

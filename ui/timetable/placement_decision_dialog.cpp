@@ -18,6 +18,9 @@ PlacementDecisionDialog::PlacementDecisionDialog(const PlacementDecisionContent&
   setDetailedText(blocks.join(QStringLiteral("\n\n")));
 
   QPushButton* cancel = add_answer(QStringLiteral("Mégse"), QMessageBox::RejectRole, placement_decision::CANCEL);
+  if (content.offer_group_link) {
+    add_answer(placement_decision::LINK_GROUPS_TEXT, QMessageBox::ActionRole, placement_decision::LINK_GROUPS);
+  }
   if (content.names_other_card) {
     add_answer(QStringLiteral("Ütköző óra megmutatása"), QMessageBox::ActionRole, placement_decision::SHOW_CONFLICT);
   }

@@ -18,6 +18,8 @@ struct PlacementDecisionContent {
   bool names_other_card = false;
   // The session's resolutions for the target: "swap" and "return_conflicts".
   QStringList resolution_options{};
+  // The moving card's group collides with another group of its class (link_groups).
+  bool offer_group_link = false;
 };
 
 // How to go on with a doubtful or blocked target; the answer is a placement decision

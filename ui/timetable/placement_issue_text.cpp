@@ -84,4 +84,24 @@ QString placement_target_label(const ProjectAggregate& project, const QString& p
   return joined_parts({day_name, period ? period->label : QString()}, QStringLiteral(" · "));
 }
 
+bool clashes_with_sibling_group(const ProjectAggregate& project, const std::vector<CheckIssue>& errors,
+                                const QString& moving_lesson_id) {
+  const LessonCard* moving = project.lesson_cards.find(moving_lesson_id);
+  if (moving == nullptr || !moving->group_id) return false;
+  const QStringList classes = moving->all_class_ids();
+  for (const CheckIssue& issue : errors) {
+    if (issue.check_type != u"class_or_group_time_overlap") continue;
+    for (const QString& id : issue.lesson_card_ids) {
+      const LessonCard* other = id == moving_lesson_id ? nullptr : project.lesson_cards.find(id);
+      if (other == nullptr || !other->group_id || other->group_id == moving->group_id) continue;
+      const QStringList other_classes = other->all_class_ids();
+      if (std::any_of(classes.begin(), classes.end(),
+                      [&other_classes](const QString& class_id) { return other_classes.contains(class_id); })) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace zorvek

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zorvek {
 
 // The texts with which the placement decision boxes describe one finding and one target.
@@ -23,6 +25,11 @@ QString placement_issue_kind(const CheckIssue& issue);
 // the box is about it, and its place is the one it leaves, not the one it collides at.
 QString placement_issue_details(const ProjectAggregate& project, const OrderedMap<QString, LessonDisplay>& lessons,
                                 const CheckIssue& issue, const QString& moving_lesson_id);
+
+// Whether an error is the overlap of the moving card's group with another group of the same
+// class: such groups mostly only lack their link as parallel groups.
+bool clashes_with_sibling_group(const ProjectAggregate& project, const std::vector<CheckIssue>& errors,
+                                const QString& moving_lesson_id);
 
 // The day of the column and the bell period of the row in the profile, joined by " · ";
 // empty parts are left out.

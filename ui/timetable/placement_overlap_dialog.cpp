@@ -1,5 +1,7 @@
 #include "ui/timetable/placement_overlap_dialog.h"
 
+#include "ui/timetable/placement_decision.h"
+
 #include <QPushButton>
 
 namespace zorvek {
@@ -17,7 +19,8 @@ QStringList PlacementOverlapDialog::overlap_kinds(const QStringList& error_types
 }
 
 PlacementOverlapDialog::PlacementOverlapDialog(const QString& subject, const QStringList& error_types,
-                                               const QStringList& issue_details, QWidget* parent)
+                                               const QStringList& issue_details, QWidget* parent,
+                                               bool offer_group_link)
     : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("cancel")) {
   setObjectName(QStringLiteral("PlacementOverlapDialog"));
   setIcon(QMessageBox::Warning);
@@ -45,6 +48,9 @@ PlacementOverlapDialog::PlacementOverlapDialog(const QString& subject, const QSt
   }
   if (!sections.isEmpty()) setDetailedText(sections.join(QStringLiteral("\n\n")));
   QPushButton* cancel = add_answer(QStringLiteral("Mégse"), QMessageBox::RejectRole, QStringLiteral("cancel"));
+  if (offer_group_link) {
+    add_answer(placement_decision::LINK_GROUPS_TEXT, QMessageBox::ActionRole, placement_decision::LINK_GROUPS);
+  }
   add_answer(QStringLiteral("Elhelyezés ennek ellenére"), QMessageBox::AcceptRole, QStringLiteral("accept"));
   setDefaultButton(cancel);
   setEscapeButton(cancel);

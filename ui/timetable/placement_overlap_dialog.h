@@ -14,8 +14,10 @@ class PlacementOverlapDialog : public DecisionBox {
  public:
   // `error_types` are the check types of the preview's errors in order; `issue_details` the
   // details of each error with a description.
+  // With `offer_group_link` (two groups of one class collide) it also answers "link_groups"
+  // for "Párhuzamos csoportok beállítása".
   PlacementOverlapDialog(const QString& subject, const QStringList& error_types, const QStringList& issue_details,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, bool offer_group_link = false);
 
   // "tanári ütközés", "teremütközés" and "osztály- vagy csoportütközés" for the overlap types
   // among the given ones, each once, in first-seen order.

@@ -226,8 +226,17 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
   if (c.height() > 46 * s) {
     painter.setFont(sized_font(option.font, 7.8 * s * t, false));
     painter.setPen(token(COLORS.text_secondary));
-    elided_text(painter, QRectF(text_left, c.top() + 24 * s * t, text_width, 14 * s * t), text.meta);
-    elided_text(painter, QRectF(text_left, c.top() + 39 * s * t, text_width, 14 * s * t), text.teacher);
+    // A grid squeezed by the banner above it leaves room for two lines only: the teacher
+    // then shares the second line instead of being cut off at the card's edge.
+    const bool teacher_line_fits = c.height() >= (39 + 14) * s * t + 2 * s;
+    QString second_line = text.meta;
+    if (!teacher_line_fits && !text.teacher.isEmpty()) {
+      second_line = second_line.isEmpty() ? text.teacher : second_line + QStringLiteral("  ·  ") + text.teacher;
+    }
+    elided_text(painter, QRectF(text_left, c.top() + 24 * s * t, text_width, 14 * s * t), second_line);
+    if (teacher_line_fits) {
+      elided_text(painter, QRectF(text_left, c.top() + 39 * s * t, text_width, 14 * s * t), text.teacher);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_zoom_control.h"
+#include "ui/timetable/undo_step_notices.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/text_fields.h"
@@ -42,6 +43,9 @@ TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, 
   view_state_.read_preferences();
   connect_editor_requests();
   view_state_.refresh_timetable_controls();
+  // The undo shortcut belongs to the window; the editor names what it took back.
+  new UndoStepNotices(
+      session.undo_stack(), [this](const QString& text) { context_.show_status(text, 6000); }, this);
 }
 
 TimetableEditorController::~TimetableEditorController() = default;

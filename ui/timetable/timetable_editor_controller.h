@@ -98,6 +98,8 @@ class TimetableEditorController : public QObject {
   std::optional<GridCell> recommend_panel_target();
   bool show_batch_placement_plan();
   void open_automatic_planning_target(const QString& target_kind, const QString& target_id);
+  // The data center's groups, with the hint how to link groups that run in parallel.
+  void show_group_links();
   void automatic_planning_applied(int count, const QStringList& scope_class_ids);
   void cancel_panel_placement();
   void card_returned_to_panel(const QString& lesson_id);
@@ -189,6 +191,8 @@ class TimetableEditorController : public QObject {
   QStringList placement_issue_blocks(const QString& lesson_id, const std::vector<CheckIssue>& issues) const;
   bool move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                           const PlacementPreview& preview, bool warnings_confirmed);
+  // Shows the group links once the placement that asked has ended.
+  void open_group_links();
 
   TimetableEditorContext context_;
   EditorFeedback feedback_;

@@ -4,6 +4,7 @@
 
 #include "domain/ids.h"
 #include "ui/wizard/wizard_summary_texts.h"
+#include "ui/wizard/wizard_time_delegate.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -138,6 +139,9 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   slot_table_->setSelectionMode(QAbstractItemView::SingleSelection);
   slot_table_->setAccessibleDescription(
       QStringLiteral("Csengetési idősorok. A megnevezés, kezdés és befejezés közvetlenül szerkeszthető."));
+  auto* times = new WizardTimeDelegate(slot_table_);
+  slot_table_->setItemDelegateForColumn(2, times);
+  slot_table_->setItemDelegateForColumn(3, times);
   slots_card_->body_layout->addWidget(slot_table_);
   layout->addWidget(slots_card_);
 
@@ -214,8 +218,7 @@ void WizardProfilesPage::refresh_profile_tabs() {
   const WizardScheduleProfile* edited = edited_profile();
   int position = 0;
   for (const WizardScheduleProfile& profile : draft_.profiles) {
-    auto* tab = new WizardProfileTab(profile.name, QStringLiteral("1–%1. óra").arg(last_lesson_of(profile)),
-                                     profile_tab_strip_);
+    auto* tab = new WizardProfileTab(profile.name, lesson_range_text(profile), profile_tab_strip_);
     tab->setProperty("profileId", profile.id);
     tab->setChecked(edited && edited->id == profile.id);
     const QString id = profile.id;

@@ -43,6 +43,13 @@ int last_lesson_of(const WizardScheduleProfile& profile) {
   return last;
 }
 
+QString lesson_range_text(const WizardScheduleProfile& profile) {
+  const bool zero = std::any_of(profile.time_slots.begin(), profile.time_slots.end(), [](const WizardTimeSlot& slot) {
+    return slot.slot_type == u"lesson" && slot.lesson_number == 0;
+  });
+  return QStringLiteral("%1–%2. óra").arg(zero ? 0 : 1).arg(last_lesson_of(profile));
+}
+
 std::vector<LiveSummaryRow> live_summary_rows(const WizardDraftState& draft) {
   const std::vector<WizardScheduleProfile> used = draft.used_profiles();
   QStringList sites;
@@ -51,7 +58,7 @@ std::vector<LiveSummaryRow> live_summary_rows(const WizardDraftState& draft) {
   for (const WizardScheduleProfile& profile : used) profiles << profile.name;
   QStringList schedule;
   for (std::size_t i = 0; i < used.size() && i < 2; ++i) {
-    schedule << QStringLiteral("%1: 1–%2. óra").arg(used[i].name, QString::number(last_lesson_of(used[i])));
+    schedule << QStringLiteral("%1: %2").arg(used[i].name, lesson_range_text(used[i]));
   }
   return {
       {QStringLiteral("institution"), trimmed_or_empty(draft.institution_name), {}},

@@ -29,5 +29,7 @@ std::array<QString, 4> summary_card_texts(const WizardDraftState& draft);
 
 // The highest lesson number among a profile's lessons; 0 without any.
 int last_lesson_of(const WizardScheduleProfile& profile);
+// The profile's lessons as "0–8. óra" with a zero lesson, else "1–8. óra".
+QString lesson_range_text(const WizardScheduleProfile& profile);
 
 }  // namespace zorvek

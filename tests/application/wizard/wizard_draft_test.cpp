@@ -147,5 +147,17 @@ TEST(WizardDraft, EqualityIgnoresTheRememberedProfilePairings) {
   EXPECT_FALSE(draft == copy);
 }
 
+// Lessons added up to the last one a profile may have keep a break between any two of them.
+TEST(WizardDraft, DefaultLessonTimesLeaveABreakBetweenLessons) {
+  for (int number = 1; number < MAX_TEACHING_PERIOD; ++number) {
+    SCOPED_TRACE(number);
+    const WizardTimeSlot lesson = lesson_slot(number, 0);
+    const WizardTimeSlot next = lesson_slot(number + 1, 1);
+    ASSERT_TRUE(is_clock_time(lesson.end_time) && is_clock_time(next.start_time));
+    EXPECT_LT(lesson.end_time, next.start_time);
+    EXPECT_EQ(lesson.duration_minutes(), 45);
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -9,18 +9,21 @@
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/empty_state.h"
+#include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -527,6 +530,47 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   EXPECT_NE(page.results_view().current_fingerprint(), before);
   session.undo_stack().undo();
   EXPECT_EQ(page.results_view().current_fingerprint(), before);
+}
+
+// The regeneration tab on a wide screen, chosen with the mouse: before a run its tiles count
+// the project's waiting cards and no change; a proposal's notes are plain words and its
+// columns take the room the screen gives.
+class RegenerationTabTest : public PlanningApplyTest {
+ protected:
+  void SetUp() override {
+    school.school.project.subjects.mutable_at("math").name = "Magyar nyelv és irodalom – emelt szint";
+    PlanningApplyTest::SetUp();
+    page->resize(1920, 1040);
+    page->apply_width_mode(1920, true);
+    page->show();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(RegenerationTabTest, BeforeARunItCountsWhatWaitsAndNoChange) {
+  QTest::mouseClick(page->mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
+  ASSERT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  const PlanningResultsView& results = page->results_view();
+  EXPECT_EQ(results.metric_secondary->title->text(), "Elhelyezetlen órák");
+  EXPECT_EQ(results.metric_secondary->value->text(), "3");
+  EXPECT_EQ(results.metric_tertiary->value->text(), "—");
+  EXPECT_EQ(results.empty_results->title->text(), "Még nincs javaslat");
+}
+
+TEST_F(RegenerationTabTest, AProposalReadsInPlainWordsAndShowsWholeNames) {
+  QTest::mouseClick(page->mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
+  PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}, {"b", "d2", "l1"}});
+  proposal.changes[0].reason_hu = QStringLiteral("Tömörítés cserékkel");
+  proposal.changes[1].reason_hu = QStringLiteral("Terv utáni tömörítés · Cserés javítás");
+  show_regeneration(proposal, false);
+  QTableWidget& table = *page->results_view().table;
+  ASSERT_EQ(table.rowCount(), 2);
+  EXPECT_EQ(table.item(0, 6)->text(), "Másik órával helyet cserélt, hogy kevesebb legyen a lyukasóra");
+  EXPECT_EQ(table.item(1, 6)->text(),
+            "Áthelyezve, hogy a napok tömörebbek legyenek · Más órák arrébb tételével került be");
+  const QString card = table.item(0, 0)->text();
+  ASSERT_TRUE(card.startsWith("Magyar nyelv és irodalom")) << card.toStdString();
+  EXPECT_GT(table.columnWidth(0), table.fontMetrics().horizontalAdvance(card));
 }
 
 }  // namespace

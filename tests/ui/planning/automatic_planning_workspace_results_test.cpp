@@ -52,9 +52,23 @@ class PlanningResultsTest : public ::testing::Test {
     return count;
   }
 
+  // The unplaced cards of the page's scope that planning may place.
+  int waiting_cards() const {
+    const ProjectAggregate& project = run->project();
+    int count = 0;
+    for (const QString& id : page->settings_panel().snapshot()->scope.unplaced_card_ids) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      count += card != nullptr && card->planning_enabled && !project.placements.contains(id);
+    }
+    return count;
+  }
+
   std::unique_ptr<testing::DemoPlanningRun> run;
   std::unique_ptr<AutomaticPlanningWorkspace> page;
 };
+
+// A case's tile that counts the cards waiting for a place.
+constexpr const char* WAITING = "waiting";
 
 TEST_F(PlanningResultsTest, QuickPlacementResultListsEveryCardWithItsStatusAndTheCounts) {
   const FeasibilityResult& result = run->result;
@@ -589,10 +603,11 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     const char* mode;
     const char* secondary;
     const char* tertiary;
-  } cases[] = {{"optimisation", "—", "0"}, {"regeneration", "0", "—"}, {"full_regeneration", "0", "—"}};
+  } cases[] = {{"optimisation", WAITING, "—"}, {"regeneration", WAITING, "—"}, {"full_regeneration", WAITING, "—"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.mode);
     page->set_mode(QString::fromUtf8(row.mode));
+    const QString secondary = row.secondary == WAITING ? QString::number(waiting_cards()) : QString::fromUtf8(row.secondary);
     // A shown change set first, so the empty view must clear what it left.
     page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
@@ -607,7 +622,8 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     EXPECT_EQ(page->results_view().advisor->count(), 0);
     EXPECT_EQ(page->results_view().metric_primary->title->text(), QStringLiteral("Súlyos eltérések"));
     EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("—"));
-    EXPECT_EQ(page->results_view().metric_secondary->value->text(), QString::fromUtf8(row.secondary));
+    // Before a run the tiles count the cards that wait; no change is counted without a proposal.
+    EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
     EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
     EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("Még nincs elemzés"));
     EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("neutral"));
@@ -634,13 +650,14 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     const char* secondary;
     const char* tertiary;
     const char* tone;
-  } cases[] = {{"measured optimisation", "optimisation", baseline, 12, true, "4 → 4", "2 → 2", "0", "warning"},
-               {"unmeasured optimisation", "optimisation", std::nullopt, 0, false, "—", "0", "—", "neutral"},
-               {"regeneration", "regeneration", std::nullopt, 5, true, "—", "0", "—", "warning"},
-               {"full regeneration", "full_regeneration", std::nullopt, 0, false, "—", "0", "—", "neutral"}};
+  } cases[] = {{"measured optimisation", "optimisation", baseline, 12, true, "4 → 4", "2 → 2", "—", "warning"},
+               {"unmeasured optimisation", "optimisation", std::nullopt, 0, false, "—", WAITING, "—", "neutral"},
+               {"regeneration", "regeneration", std::nullopt, 5, true, "—", WAITING, "—", "warning"},
+               {"full regeneration", "full_regeneration", std::nullopt, 0, false, "—", WAITING, "—", "neutral"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     page->set_mode(QString::fromUtf8(row.mode));
+    const QString secondary = row.secondary == WAITING ? QString::number(waiting_cards()) : QString::fromUtf8(row.secondary);
     page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
     page->results_view().show_change_set_outcome(&*page->results_view().optimization_result);
@@ -667,7 +684,8 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
 
     EXPECT_EQ(page->results_view().table->rowCount(), 0);
     EXPECT_EQ(page->results_view().metric_primary->value->text(), QString::fromUtf8(row.primary));
-    EXPECT_EQ(page->results_view().metric_secondary->value->text(), QString::fromUtf8(row.secondary));
+    // A run without a proposal changed nothing: the cards that wait are still counted.
+    EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
     EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
     EXPECT_EQ(page->results_view().right_status->text(), label);
     EXPECT_EQ(page->results_view().right_summary->text(), message);

@@ -63,7 +63,18 @@ TEST(ChecksPage, BeforeARunTheEmptyStateOffersTheFirstRun) {
   EXPECT_EQ(page.empty_button->text(), "Ellenőrzés futtatása");
   EXPECT_FALSE(page.empty_button->isHidden());
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 0 probléma");
-  for (const char* key : {"error", "warning", "suggestion", "total"}) EXPECT_EQ(card_value(page, key), "0") << key;
+  // No count before the first check: "Hibák 0" would read as a clean timetable.
+  for (const char* key : {"error", "warning", "suggestion", "total"}) {
+    EXPECT_EQ(card_value(page, key), "—") << key;
+    EXPECT_EQ(page.summary_values.value(key)->toolTip(), "Még nem futott ellenőrzés") << key;
+  }
+  // The first run, started with the mouse, fills them in.
+  page.show();
+  QTest::mouseClick(page.empty_button, Qt::LeftButton);
+  EXPECT_EQ(card_value(page, "error"), "0");
+  EXPECT_EQ(card_value(page, "warning"), "1");
+  EXPECT_EQ(card_value(page, "total"), "1");
+  EXPECT_TRUE(page.summary_values.value("error")->toolTip().isEmpty());
 }
 
 TEST(ChecksPage, ARunListsTheWarningAndSuppressionKeepsTheTrimmedReason) {
@@ -162,7 +173,7 @@ TEST(ChecksPage, AnotherProjectEmptiesTheList) {
   school.service->replace_with_new_project(other);
   page.refresh();
   EXPECT_EQ(page.model->rowCount(), 0);
-  EXPECT_EQ(card_value(page, "warning"), "0");
+  EXPECT_EQ(card_value(page, "warning"), "—");
   EXPECT_EQ(page.empty_title->text(), "Még nem futott ellenőrzés");
   EXPECT_FALSE(page.selected_issue());
 }

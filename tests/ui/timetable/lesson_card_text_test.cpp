@@ -40,6 +40,8 @@ TEST(LessonCardText, TitleNamesContinuationsLabelsPositionsAndSpans) {
       {"", "1 / 1", 2, false, "Matematika · 2 idősáv"},
       {"", "2 / 3", 1, false, "Matematika · 2 / 3"},
       {"Blokk", "1 / 2", 2, false, "Matematika · Blokk · 1 / 2"},
+      // A teaching task's single lesson: its label and number say nothing of the card.
+      {"Egyszeres", "1 / 3", 1, false, "Matematika"},
   };
   for (const Case& c : cases) {
     LessonDisplay lesson = display();
@@ -54,7 +56,7 @@ TEST(LessonCardText, LowerLinesLeaveOutWhatTheViewedEntitySays) {
   const LessonDisplay lesson = display();
   // The class view of the card's only class, without a group, shows the room alone.
   EXPECT_EQ(lesson_card_text(lesson, card(), false, "class", "k1"), (LessonCardText{"Matematika", "R1", "Kiss Anna"}));
-  EXPECT_EQ(lesson_card_text(lesson, card({"k1"}, QString("g1")), false, "class", "k1").meta, "9.A  ·  R1");
+  EXPECT_EQ(lesson_card_text(lesson, card({"k1"}, QString("g1")), false, "class", "k1").meta, "R1");
   EXPECT_EQ(lesson_card_text(lesson, card({"k1", "k2"}), false, "class", "k1").meta, "9.A  ·  R1");
   EXPECT_EQ(lesson_card_text(lesson, card(), false, "room", "r1").meta, "9.A");
   EXPECT_EQ(lesson_card_text(lesson, card(), false, "teacher", "t1").teacher, "");
@@ -64,6 +66,21 @@ TEST(LessonCardText, LowerLinesLeaveOutWhatTheViewedEntitySays) {
   EXPECT_EQ(lesson_card_text(lesson, card(), false, "subject", "math"),
             (LessonCardText{"Matematika", "9.A  ·  R1", "Kiss Anna"}));
   EXPECT_EQ(lesson_card_text(lesson, card(), false, "class", "").meta, "9.A  ·  R1");
+}
+
+// Low stacked cards show their title alone: two groups of one class must differ there.
+TEST(LessonCardText, AGroupCardNamesItsGroupInTheTitle) {
+  LessonDisplay lesson = display();
+  lesson.group = "9.A angol 1";
+  lesson.structure_label = "Egyszeres";
+  lesson.structure_position = "1 / 3";
+  const LessonCardText first = lesson_card_text(lesson, card({"k1"}, QString("g1")), false, "class", "k1");
+  EXPECT_EQ(first, (LessonCardText{"Matematika · 9.A angol 1", "R1", "Kiss Anna"}));
+  lesson.group = "9.A angol 2";
+  lesson.duration_units = 2;
+  lesson.structure_label.clear();
+  lesson.structure_position.clear();
+  EXPECT_EQ(lesson_card_text(lesson, card({"k1"}, QString("g2"))).title, "Matematika · 9.A angol 2 · 2 idősáv");
 }
 
 TEST(LessonCardText, CardWithoutRoomShowsTheDash) {

@@ -46,12 +46,12 @@ class DelegateCell : public ::testing::Test {
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
 
-  QImage paint(QStyle::State state = QStyle::State_Enabled) {
-    QImage image(CELL_WIDTH, CELL_HEIGHT, QImage::Format_ARGB32);
+  QImage paint(QStyle::State state = QStyle::State_Enabled, int height = CELL_HEIGHT) {
+    QImage image(CELL_WIDTH, height, QImage::Format_ARGB32);
     image.fill(QColor("#FF00FF"));
     QPainter painter(&image);
     QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, CELL_WIDTH, CELL_HEIGHT);
+    option.rect = QRect(0, 0, CELL_WIDTH, height);
     option.state = state;
     option.font = view.font();
     delegate->paint(&painter, option, model.index(0, 0));
@@ -142,6 +142,27 @@ TEST_F(DelegateCell, StackedCardsKeepTheirMinimumHeightAndGap) {
   EXPECT_NE(image.pixelColor(100, 30), background);
   EXPECT_EQ(image.pixelColor(100, 59), background);
   EXPECT_NE(image.pixelColor(100, 70), background);
+}
+
+// Rows squeezed under the issue banner leave a card room for two lines: the teacher moves up
+// beside the room instead of being drawn past the card's lower edge.
+TEST_F(DelegateCell, ALowCardKeepsItsTeacherOnTheCardInsteadOfCuttingTheLine) {
+  const auto painted = [&](const QString& teacher, int height) {
+    LessonDisplay lesson = school.session->lessons().at("c1");
+    lesson.teacher = teacher;
+    model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
+    return paint(QStyle::State_Enabled, height);
+  };
+  constexpr int LOW = 52;  // a card of 49 px: three lines need 55
+  const QImage with_teacher = painted("Kiss Anna", LOW);
+  const QImage without_teacher = painted("", LOW);
+  // Nothing of the name reaches the card's lowest pixels, the rounded edge among them ...
+  EXPECT_EQ(with_teacher.copy(0, LOW - 7, CELL_WIDTH, 7), without_teacher.copy(0, LOW - 7, CELL_WIDTH, 7));
+  // ... and the name is still on the card, on the second line.
+  EXPECT_NE(with_teacher.copy(0, 25, CELL_WIDTH, 13), without_teacher.copy(0, 25, CELL_WIDTH, 13));
+  // A card with room for three lines keeps the teacher on a line of its own.
+  EXPECT_EQ(painted("Kiss Anna", CELL_HEIGHT).copy(0, 25, CELL_WIDTH, 13),
+            painted("", CELL_HEIGHT).copy(0, 25, CELL_WIDTH, 13));
 }
 
 TEST_F(DelegateCell, SizeHintFollowsTheZoom) {

@@ -5,18 +5,26 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
+#include "ui/timetable/decision_box.h"
+#include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/view_controls.h"
+#include "ui_system/components/combo_fields.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zorvek {
 namespace {
@@ -29,7 +37,7 @@ using testing::SessionSchool;
 class FakeHost final : public TimetableEditorHost {
  public:
   QWidget* dialog_parent() override { return &parent; }
-  bool interactive_prompts() const override { return false; }
+  bool interactive_prompts() const override { return prompts; }
   bool has_active_project() const override { return true; }
   bool project_is_file_backed() const override { return false; }
   void show_status(const QString& text, int) override { statuses.append(text); }
@@ -64,6 +72,7 @@ class FakeHost final : public TimetableEditorHost {
   }
 
   QWidget parent;
+  bool prompts = false;
   LessonCommandDialogs dialogs{};
   QStringList statuses, errors, notices, requests;
 };
@@ -78,7 +87,8 @@ class EditorController : public ::testing::Test {
     page->show();
     controller = std::make_unique<TimetableEditorController>(host, *fixture.session, settings, page.get(),
                                                              controls.get(),
-                                                             TimetableEditorOptions{.motion_enabled = false});
+                                                             TimetableEditorOptions{.decisions = decisions,
+                                                                                    .motion_enabled = false});
     QCoreApplication::processEvents();
     return *controller;
   }
@@ -87,6 +97,7 @@ class EditorController : public ::testing::Test {
   SessionSchool fixture;
   MemorySettings settings;
   FakeHost host;
+  std::optional<EditorDecisionProvider> decisions;
   std::unique_ptr<TimetableEditorPage> page;
   std::unique_ptr<ViewControls> controls;
   std::unique_ptr<TimetableEditorController> controller;
@@ -120,6 +131,100 @@ TEST_F(EditorController, TheWaysToOtherPagesGoThroughTheHost) {
   EXPECT_TRUE(controller->show_site_travel_times());
   controller->open_automatic_planning_target(QStringLiteral("rule"), QStringLiteral("r1"));
   EXPECT_EQ(host.requests, (QStringList{"planning placement", "data center", "relationships"}));
+}
+
+// The grid shows one calendar week; choosing the second half-year in the row must show a
+// week of it, or every card of that half-year stays hidden.
+TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
+  TeachingPeriod& first = fixture.school.project.teaching_periods.mutable_at("year");
+  first.name = "I. félév";
+  first.end_date = "2026-01-23";
+  testing::put(fixture.school.project.teaching_periods,
+               TeachingPeriod{.id = "second", .name = "II. félév", .schedule_profile_id = "p", .short_name = "II",
+                              .start_date = "2026-01-24", .end_date = "2026-06-19", .sort_order = 1});
+  fixture.school.add_card("a", {});
+  fixture.school.place("a", "d1", "l2");
+  build();
+  controls->show();
+  ComboField* periods = controls->period_selector();
+  ASSERT_TRUE(periods->isVisible());
+  ASSERT_EQ(periods->currentText(), "I. félév");
+  ASSERT_TRUE(session().card_is_visible("a", false));
+
+  periods->setFocus();
+  QTest::keyClick(periods, Qt::Key_Down);
+
+  EXPECT_EQ(session().view().teaching_period_id, "second");
+  EXPECT_EQ(session().view().week_start, QDate(2026, 1, 26));
+  EXPECT_TRUE(session().card_is_visible("a", false));
+  EXPECT_EQ(session().location_of("a"), cell(2, 0));
+}
+
+// The window's Ctrl+Z is the undo stack's own action; the status bar then names the step.
+TEST_F(EditorController, CtrlZNamesTheStepItTookBack) {
+  fixture.school.add_card("a", {});
+  build();
+  QAction* undo = session().undo_stack().createUndoAction(page.get());
+  undo->setShortcut(QKeySequence::Undo);
+  page->addAction(undo);
+  ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
+  TimetableView& view = *page->view();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
+  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  const QString step = session().undo_stack().text(0);
+  ASSERT_FALSE(step.isEmpty());
+
+  page->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+
+  EXPECT_TRUE(session().unplaced().contains("a"));
+  ASSERT_FALSE(host.statuses.isEmpty());
+  EXPECT_EQ(host.statuses.back(), QStringLiteral("Visszavonva: ") + step);
+  // Doing it again is a step of its own, not an undo: nothing more is said of it.
+  const qsizetype said = host.statuses.size();
+  session().undo_stack().redo();
+  EXPECT_EQ(host.statuses.size(), said);
+}
+
+// Two split groups of one class in the same slot: the box that asks says what is missing and
+// leads to the groups, where the two are linked as parallel.
+TEST_F(EditorController, ASecondGroupOfTheClassInTheSlotLeadsToLinkingTheGroups) {
+  fixture.school.add_group("g1", "K1 angol 1");
+  fixture.school.add_group("g2", "K1 angol 2");
+  fixture.school.add_card("a", {.group = QString("g1")});
+  fixture.school.place("a", "d4", "l2");
+  fixture.school.add_card("b", {.teacher = "t2", .subject = "art", .group = QString("g2")});
+  host.prompts = true;
+  QStringList buttons;
+  QString details;
+  decisions = EditorDecisionProvider{.ask = [&](ZorvekMessageBox& box) -> QAbstractButton* {
+                                       auto& decision = dynamic_cast<DecisionBox&>(box);
+                                       buttons = decision.button_texts();
+                                       details = box.detailedText();
+                                       return decision.button_of(QStringLiteral("link_groups"));
+                                     },
+                                     .open = [](ZorvekMessageBox&) {}};
+  build();
+  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  ASSERT_TRUE(page->panel()->select_lesson(QString("b")));
+  // To the occupied cell with the keys: a click on a card there would pick that card up.
+  TimetableView& view = *page->view();
+  view.setFocus();
+  view.setCurrentIndex(view.model()->index(2, 2));
+  QTest::keyClick(&view, Qt::Key_Right);
+  ASSERT_EQ(view.currentIndex(), view.model()->index(2, 3));
+  QTest::keyClick(&view, Qt::Key_Return);
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(buttons.contains("Párhuzamos csoportok beállítása")) << buttons.join(", ").toStdString();
+  EXPECT_TRUE(details.contains("nincsenek párhuzamos csoportként összekapcsolva")) << details.toStdString();
+  EXPECT_TRUE(details.contains("Adatok › Csoportok")) << details.toStdString();
+  EXPECT_TRUE(session().unplaced().contains("b"));
+  EXPECT_TRUE(host.requests.contains("data center"));
+  ASSERT_FALSE(host.statuses.isEmpty());
+  EXPECT_TRUE(host.statuses.back().startsWith("Csoportok · ")) << host.statuses.back().toStdString();
 }
 
 }  // namespace

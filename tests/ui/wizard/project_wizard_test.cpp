@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -263,7 +264,8 @@ TEST_F(ProjectWizard, TheLastLessonAppendsLessonsAndKeepsTheZeroPeriod) {
   ASSERT_EQ(lessons.size(), 9u);
   EXPECT_EQ(lessons.front().lesson_number, 0);
   EXPECT_EQ(lessons.back().lesson_number, 8);
-  EXPECT_EQ(lessons.back().start_time, QStringLiteral("14:30"));
+  // The 8th lesson follows the 7th (13:45–14:30) after a break.
+  EXPECT_EQ(lessons.back().start_time, QStringLiteral("14:40"));
   EXPECT_EQ(wizard.profiles_page()->slot_table()->rowCount(), 9);
 }
 
@@ -387,6 +389,61 @@ TEST_F(ProjectWizard, EveryPageAtTwoWidths) {
       testing::save_screenshot(wizard, QStringLiteral("project_wizard_step%1_%2").arg(step + 1).arg(width));
     }
   }
+}
+
+// The zero lesson chosen with the keyboard: the profile's tab says where the day begins.
+TEST_F(ProjectWizard, TheZeroLessonShowsOnTheProfileTab) {
+  ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
+  wizard.resize(1366, 768);
+  wizard.show();
+  wizard.show_step(3);
+  const auto tab_text = [&wizard] {
+    const QList<WizardProfileTab*> tabs = wizard.profiles_page()->findChildren<WizardProfileTab*>();
+    return tabs.isEmpty() ? QString() : tabs.front()->text();
+  };
+  ASSERT_TRUE(tab_text().endsWith(QStringLiteral("\n1–7. óra"))) << tab_text().toStdString();
+  ComboField* zero = wizard.profiles_page()->zero_period_field();
+  zero->setFocus();
+  QTest::keyClick(zero, Qt::Key_Down);
+  ASSERT_EQ(zero->currentIndex(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(tab_text().endsWith(QStringLiteral("\n0–7. óra"))) << tab_text().toStdString();
+}
+
+// A time typed into the bell schedule as a planner types it: the digits fill "HH:MM", the
+// editor lies over its cell, and a time that is no clock time leaves the cell as it was.
+TEST_F(ProjectWizard, TheTimeEditorTakesDigitsAsAClockTimeAndRefusesOthers) {
+  ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
+  wizard.resize(1366, 768);
+  wizard.show();
+  wizard.show_step(3);
+  wizard.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+  QTableWidget* table = wizard.profiles_page()->slot_table();
+  const auto type_into = [table](int row, const QString& keys) {
+    const QRect cell = table->visualItemRect(table->item(row, 2));
+    // A click picks the cell and F2 opens its editor.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_NE(editor, nullptr);
+    if (editor == nullptr) return QRect();
+    const QRect placed(editor->mapTo(table->viewport(), QPoint(0, 0)), editor->size());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, keys);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor in a queued call.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return placed;
+  };
+  const QRect cell = table->visualItemRect(table->item(0, 2));
+  EXPECT_EQ(type_into(0, QStringLiteral("1440")), cell);
+  EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("14:40"));
+  EXPECT_EQ(wizard.draft.profiles[0].time_slots[0].start_time, QStringLiteral("14:40"));
+  type_into(1, QStringLiteral("2575"));
+  EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("09:00"));
+  EXPECT_EQ(wizard.draft.profiles[0].time_slots[1].start_time, QStringLiteral("09:00"));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(StartWorkspace, DaysLessonsSitesAndWeeksShapeTheDraft) {
   const WizardDraftState& draft = *workspace.result_draft;
   EXPECT_EQ(draft.profiles[0].enabled_weekdays().size(), 7u);
   ASSERT_EQ(draft.profiles[0].time_slots.size(), 12u);
-  EXPECT_EQ(draft.profiles[0].time_slots.back().start_time, QStringLiteral("17:40"));
+  EXPECT_EQ(draft.profiles[0].time_slots.back().start_time, QStringLiteral("18:20"));
   EXPECT_EQ(draft.profiles[0].week_cycle_mode, QStringLiteral("AB"));
   EXPECT_EQ(draft.profiles[0].first_week_type, QStringLiteral("A"));
   ASSERT_EQ(draft.sites.size(), 2u);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+namespace zorvek {
+
+// Names the step that Ctrl+Z (or the undo button) just took back: "Visszavonva: {text}", from
+// the undo command's own text. The stack only tells that its index moved; a step back by one
+// over an unchanged number of commands is an undo, since a new step always ends at the top
+// and a cleared history has no commands.
+class UndoStepNotices : public QObject {
+  Q_OBJECT
+
+ public:
+  UndoStepNotices(QUndoStack& stack, std::function<void(const QString&)> show, QObject* parent = nullptr);
+
+ private:
+  void index_changed(int index);
+
+  QUndoStack& stack_;
+  std::function<void(const QString&)> show_;
+  int index_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace zorvek
