@@ -8,24 +8,10 @@
 # first write outside a buffer ends the run with its stack. It takes far longer than CI allows
 # (the thorough run alone several minutes), so it is run by hand after changing the engine.
 # JOBS sets the build's parallel jobs.
-#
-# Warnings stay warnings in this build only, as in sanitize-import-tests.sh.
 set -euo pipefail
-REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${ZORVEK_SANITIZER_BUILD_DIR:-$REPO_ROOT/build-sanitizers}"
-JOBS="${JOBS:-4}"
+source "$(dirname "${BASH_SOURCE[0]}")/sanitizer-build.sh"
 BENCHMARK_FILTER="${BENCHMARK_FILTER:-BM_TightSchoolPlanning/760/thorough}"
-SANITIZERS="address,undefined,leak"
-FLAGS="-fsanitize=$SANITIZERS -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1"
-cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEK_WERROR=OFF \
-  -DZORVEK_BUILD_BENCH=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$FLAGS" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$FLAGS" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$SANITIZERS" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$SANITIZERS" \
-  >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$JOBS" --target application_tests bench_tight_school_planning
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export QT_QPA_PLATFORM=offscreen
+sanitizer_build ON application_tests bench_tight_school_planning
 
 # The engine's tests are the suites of the files under tests/application/planning/.
 suites="$(grep -rhoE '^TEST(_F|_P)?\(\w+' "$REPO_ROOT/tests/application/planning" | sed -E 's/^TEST(_F|_P)?\(//' | sort -u)"
