@@ -136,7 +136,9 @@ TEST_F(ProjectRoundTripTest, TextsAndTimeStampsReadBackExactlyAsWritten) {
   teacher.email = QStringLiteral("  ");
   teacher.updated_at = QStringLiteral("2025-09-01T07:45:00.5+02:00");
   testing::write_project_file(path_, project_);
-  const Teacher& read = testing::read_project_file(path_).teachers.at(teacher.id);
+  // The aggregate read back stays alive while its teacher is compared.
+  const ProjectAggregate read_back = testing::read_project_file(path_);
+  const Teacher& read = read_back.teachers.at(teacher.id);
   EXPECT_EQ(read.name, teacher.name);
   EXPECT_EQ(read.specialty, teacher.specialty);
   EXPECT_EQ(read.email, teacher.email);
