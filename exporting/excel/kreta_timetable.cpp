@@ -5,11 +5,13 @@
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/preflight.h"
+#include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace zorvek {
 namespace {
@@ -74,6 +76,25 @@ QHash<QString, QString> single_class_names(const ExportSnapshot& snapshot) {
   return by_group;
 }
 
+// The classes of every group that a written row names without a class, by group name: KRÉTA
+// has no place for them, so they go into the workbook's own properties, where our import
+// finds them again. The names are spelled as the cells spell them, formula-like ones escaped.
+std::map<QString, QStringList> multi_class_groups(const ExportSnapshot& snapshot, const QSet<QString>& written_group_ids) {
+  QHash<QString, QString> class_names;
+  for (const SnapshotEntity& school_class : snapshot.classes) class_names.insert(school_class.id, school_class.name);
+  std::map<QString, QStringList> by_name;
+  for (const SnapshotEntity& group : snapshot.groups) {
+    if (!written_group_ids.contains(group.id)) continue;
+    QStringList names;
+    for (const QString& class_id : group.source_class_ids) {
+      if (const QString name = class_names.value(class_id).trimmed(); !name.isEmpty()) names << escape_formula_text(name);
+    }
+    names = cleaned_list(names);
+    if (names.size() > 1) by_name.emplace(escape_formula_text(group.name.trimmed()), names);
+  }
+  return by_name;
+}
+
 struct KretaWorkbook {
   WorkbookDocument workbook{};
   int data_rows = 0;
@@ -119,8 +140,10 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
   const QString start = date_text(*plan.validity_start());
   const QString end = date_text(*plan.validity_end());
   int row_number = 1;  // zero-based; the sheet row is one more
+  QSet<QString> classless_groups;
   for (const TimetableLessonRow& row : build_timetable_rows(snapshot, plan)) {
     const QString class_name = row.group_id ? group_classes.value(*row.group_id) : row.class_name;
+    if (row.group_id && class_name.isEmpty() && !row.occupied_slot_ids.isEmpty()) classless_groups.insert(*row.group_id);
     const QStringList teachers = lesson_teachers(row);
     for (const QString& slot_id : row.occupied_slot_ids) {
       const SnapshotSlot* slot = slots_by_id.value(slot_id, nullptr);
@@ -143,6 +166,7 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
     }
   }
   result.data_rows = row_number - 1;
+  workbook.properties.custom_texts = kreta_group_class_properties(multi_class_groups(snapshot, classless_groups));
   for (std::size_t column = 0; column < MAIN_WIDTHS.size(); ++column) {
     main.column_widths.emplace_back(static_cast<int>(column), MAIN_WIDTHS[column]);
   }

@@ -296,6 +296,10 @@ void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path
     properties.subject = const_cast<char*>(subject.constData());
     if (!description.isEmpty()) properties.comments = const_cast<char*>(description.constData());
     require(workbook_set_properties(book, &properties), "tulajdonságok", path);
+    for (const auto& [name, text] : workbook.properties.custom_texts) {
+      require(workbook_set_custom_property_string(book, name.toUtf8().constData(), text.toUtf8().constData()),
+              "egyéni tulajdonságok", path);
+    }
     require(close(), "mentés", path);
   } catch (...) {
     if (!closed) close();

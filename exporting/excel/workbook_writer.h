@@ -91,6 +91,9 @@ struct DocumentProperties {
   QString title{};
   QString subject{};
   QString description{};
+  // Custom text properties as (name, text), in this order: what a program keeps for itself
+  // beside the sheets. Each name and text is at most 255 characters, as Excel allows.
+  std::vector<std::pair<QString, QString>> custom_texts{};
 };
 
 struct WorkbookDocument {

@@ -22,10 +22,11 @@ struct KretaTimetablePreview {
   QString source_name{};                        // the file's name without its folder
   std::vector<KretaTimetableLesson> lessons{};  // in sheet order
   QStringList class_names{};                    // of the lessons and of the class lookup sheet, sorted
-  // Each group that a row names together with a class, with those classes sorted; by
-  // sorted group name.
+  // Each group with its classes, sorted: those that rows name it with, else those that the
+  // program's own KRÉTA export kept for it (when each is a class of the file), else those its
+  // name lists; by sorted group name.
   std::vector<std::pair<QString, QStringList>> group_class_names{};
-  QStringList unresolved_groups{};  // groups no row names with a class, sorted
+  QStringList unresolved_groups{};  // groups whose classes none of these gives, sorted
   QStringList warnings{};
 
   qsizetype lesson_count() const { return static_cast<qsizetype>(lessons.size()); }

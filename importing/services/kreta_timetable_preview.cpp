@@ -11,6 +11,7 @@
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/group_class_resolution.h"
+#include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -208,7 +209,8 @@ qsizetype distinct_names(const std::vector<KretaTimetableLesson>& lessons, Field
   return names.size();
 }
 
-QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableSheetLayout layout) {
+QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableSheetLayout layout,
+                             bool group_properties_refused) {
   QStringList warnings{
       QStringLiteral("A fájl nem tartalmaz csengetési időket: ideiglenes időpontok készülnek; ellenőrizd őket az "
                      "Adatok oldalon."),
@@ -237,6 +239,11 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
                                    "kér: add meg őket az órakártyákon, mielőtt exportálsz.")
                         .arg(roomless));
   }
+  if (group_properties_refused) {
+    warnings.append(QStringLiteral("A fájlban a ZORVEK által írt csoportosztály-adatok sérültek vagy módosultak, ezért "
+                                   "a program nem használja őket; a csoportok osztályait a fájl sorai és a csoportok "
+                                   "neve adják."));
+  }
   // The groups that the file gives a class or whose name lists theirs need nothing more; the
   // planner learns how many are still open.
   if (!preview.unresolved_groups.isEmpty()) {
@@ -252,6 +259,9 @@ struct WorkbookContent {
   QString lesson_sheet;
   std::vector<KretaTimetableLesson> lessons;
   std::vector<NameInFile> lookup_classes;
+  // The classes that our own export keeps for groups of several classes, by group name.
+  std::map<QString, QStringList> property_group_classes;
+  bool group_properties_refused = false;
 };
 
 WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancelled) {
@@ -278,9 +288,19 @@ WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancel
   WorkbookContent content{.layout = sheet->layout,
                           .lesson_sheet = sheet->title,
                           .lessons = read_lessons(workbook, *sheet, cancelled),
-                          .lookup_classes = {}};
+                          .lookup_classes = {},
+                          .property_group_classes = {},
+                          .group_properties_refused = false};
   if (const std::optional<std::size_t> lookup = sheet_index(workbook, kreta::CLASS_SHEET)) {
     content.lookup_classes = read_lookup_classes(workbook, *lookup, cancelled);
+  }
+  const std::optional<std::vector<XlsxCustomProperty>> properties = workbook.custom_text_properties(cancelled);
+  const std::optional<std::map<QString, QStringList>> group_classes =
+      properties ? read_kreta_group_class_properties(*properties) : std::nullopt;
+  if (group_classes) {
+    content.property_group_classes = *group_classes;
+  } else {
+    content.group_properties_refused = true;
   }
   return content;
 }
@@ -304,6 +324,20 @@ qsizetype KretaTimetablePreview::duplicate_count() const {
 }
 
 namespace {
+
+// The classes that our own export recorded for the group, when every one of them is a class
+// of the file; nothing otherwise, so that an edited record never brings in a class the file
+// does not have.
+std::optional<QStringList> classes_recorded_for(const QString& group, const std::map<QString, QStringList>& recorded,
+                                                const QStringList& class_names) {
+  const auto found = recorded.find(group);
+  if (found == recorded.end() || found->second.isEmpty()) return std::nullopt;
+  const QSet<QString> known(class_names.begin(), class_names.end());
+  for (const QString& name : found->second) {
+    if (!known.contains(name)) return std::nullopt;
+  }
+  return sorted_timetable_names(found->second);
+}
 
 // The classes that a group's name names ("9.C/D angol 2", "8.a–8.b fiú testnevelés"), read as
 // the master-data import reads group names, when every one of them is a class of the file;
@@ -377,8 +411,11 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
     const auto found = classes_of_group.constFind(group);
     if (found == classes_of_group.cend()) {
       // KRÉTA's template has one class per row, so a group of several classes comes without
-      // one; its name still says them.
-      if (const std::optional<QStringList> named = classes_named_by(group, preview.class_names)) {
+      // one; our own export records them beside the sheets, and a name often says them.
+      if (const std::optional<QStringList> recorded =
+              classes_recorded_for(group, content.property_group_classes, preview.class_names)) {
+        preview.group_class_names.emplace_back(group, *recorded);
+      } else if (const std::optional<QStringList> named = classes_named_by(group, preview.class_names)) {
         preview.group_class_names.emplace_back(group, *named);
       } else {
         preview.unresolved_groups.append(group);
@@ -387,7 +424,7 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
       preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
     }
   }
-  preview.warnings = preview_warnings(preview, content.layout);
+  preview.warnings = preview_warnings(preview, content.layout, content.group_properties_refused);
   return preview;
 }
 

@@ -4,6 +4,8 @@ what the output tests compare as JSON on standard output."""
 import datetime
 import json
 import sys
+import xml.etree.ElementTree as ElementTree
+import zipfile
 
 import openpyxl
 from openpyxl.utils import get_column_letter
@@ -66,6 +68,27 @@ def workbook_names(book):
     return {item.name: item.attr_text for item in entries}
 
 
+CUSTOM_NS = "{http://schemas.openxmlformats.org/officeDocument/2006/custom-properties}"
+TYPES_NS = "{http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes}"
+
+
+def custom_properties(book, path):
+    """The text-valued custom document properties as name -> text. openpyxl 3.1 reads them
+    into `custom_doc_props`; 3.0 does not read them, so its part is parsed here."""
+    if hasattr(book, "custom_doc_props"):
+        return {item.name: item.value for item in book.custom_doc_props.props if isinstance(item.value, str)}
+    with zipfile.ZipFile(path) as archive:
+        if "docProps/custom.xml" not in archive.namelist():
+            return {}
+        root = ElementTree.fromstring(archive.read("docProps/custom.xml"))
+    found = {}
+    for item in root.findall(CUSTOM_NS + "property"):
+        text = item.find(TYPES_NS + "lpwstr")
+        if text is not None:
+            found[item.get("name")] = text.text or ""
+    return found
+
+
 def main():
     book = openpyxl.load_workbook(sys.argv[1])
     names = workbook_names(book)
@@ -79,6 +102,7 @@ def main():
             "subject": properties.subject,
             "description": properties.description,
         },
+        "custom_properties": custom_properties(book, sys.argv[1]),
     }, ensure_ascii=False))
 
 

@@ -42,21 +42,33 @@ foreach(demo IN ITEMS "${DEMO}" "${DEMO_AB}")
 endforeach()
 expect_match("${imported}" "\nwarning: Az A/B hetirend megmarad")
 
-# The export with validity dates that the program writes for KRÉTA reads back: every group of
-# one class comes with its class and every group whose name lists its classes takes them. The
-# groups of several classes named by a grade only ("5. évf. diáksport") are named, in
-# Hungarian order, and the build asks for their classes as the review would.
-devtool(0 exported export "${DEMO}" --kind kreta --out "${WORK}/ervenyessegi.xlsx" --override)
-devtool(1 read import-timetable "${WORK}/ervenyessegi.xlsx" "${WORK}/ervenyessegi.zorvek")
-expect_match("${read}" "^lessons: [1-9][0-9]*\n")
+# The export with validity dates that the program writes for KRÉTA reads back with no review:
+# every group of one class comes with its class, and every group of several, also one named by
+# a grade only ("5. évf. diáksport"), with the classes that the workbook keeps for it.
+foreach(demo IN ITEMS "${DEMO}" "${DEMO_AB}")
+  get_filename_component(name "${demo}" NAME_WE)
+  devtool(0 exported export "${demo}" --kind kreta --out "${WORK}/${name}_kreta.xlsx" --override)
+  devtool(0 read import-timetable "${WORK}/${name}_kreta.xlsx" "${WORK}/${name}_kreta.zorvek")
+  expect_match("${read}" "^lessons: [1-9][0-9]*\n")
+  expect_match("${read}" "\nunresolved groups: 0\n")
+  if(read MATCHES "unresolved group:")
+    message(FATAL_ERROR "${name}: the export read back names open groups:\n${read}")
+  endif()
+  python(source placements "${demo}")
+  python(built placements "${WORK}/${name}_kreta.zorvek")
+  if(NOT source STREQUAL built)
+    message(FATAL_ERROR "${name}: the placements read back from the KRÉTA export differ from the school's:\n${source}${built}")
+  endif()
+endforeach()
+
+# The same workbook without what the program keeps beside the sheets, as a foreign file comes:
+# the groups of several classes named by a grade only are named, in Hungarian order, and the
+# build asks for their classes as the review would.
+python(stripped strip-custom-properties "${WORK}/zorvek_demo_1_altalanos_iskola_kreta.xlsx" "${WORK}/idegen.xlsx")
+devtool(1 read import-timetable "${WORK}/idegen.xlsx" "${WORK}/idegen.zorvek")
 expect_match("${read}" "\nunresolved groups: 3\n")
 expect_match("${read}" "\nunresolved group: 5\\. évf\\. diáksport\nunresolved group: 7\\. évf\\. matematika szakkör\nunresolved group: 8\\. évf\\. matematika szakkör\n$")
 expect_match("${read_ERROR}" "Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.")
-if(EXISTS "${WORK}/ervenyessegi.zorvek")
+if(EXISTS "${WORK}/idegen.zorvek")
   message(FATAL_ERROR "a refused import left a project file behind")
 endif()
-# Grade 9's groups come before grade 10's.
-devtool(0 exported export "${DEMO_AB}" --kind kreta --out "${WORK}/ervenyessegi_ab.xlsx" --override)
-devtool(1 read import-timetable "${WORK}/ervenyessegi_ab.xlsx" "${WORK}/ervenyessegi_ab.zorvek")
-expect_match("${read}" "\nunresolved groups: 20\n(warning: [^\n]*\n)+unresolved group: 9\\. évf\\. francia\n")
-expect_match("${read}" "\nunresolved group: 12\\. évf\\. német 2\n$")

@@ -1,8 +1,11 @@
-"""The weekly timetable of a project file as KRÉTA's Excel import page exports it, and the
-fingerprint of a project's placements by name, for the developer tool's timetable import test.
+"""The weekly timetable of a project file as KRÉTA's Excel import page exports it, the
+fingerprint of a project's placements by name, and a workbook without the custom properties
+that the program's own export keeps, for the developer tool's timetable import test.
 
   kreta_weekly_timetable.py write PROJECT WORKBOOK   writes the "Órarend" workbook of PROJECT
   kreta_weekly_timetable.py placements PROJECT       prints the fingerprint of its placements
+  kreta_weekly_timetable.py strip-custom-properties WORKBOOK OUT
+                                                     copies the workbook without custom properties
 
 KRÉTA lists one row per class and lesson slot: a lesson of several slots gives a row for
 each slot, and a group lesson names the group together with each of its classes.
@@ -10,8 +13,10 @@ each slot, and a group lesson names the group together with each of its classes.
 
 import hashlib
 import json
+import re
 import sqlite3
 import sys
+import zipfile
 
 import openpyxl
 
@@ -102,5 +107,22 @@ def placements(project):
     print(f"placements: {len(rows)} {digest}")
 
 
+def strip_custom_properties(workbook_path, stripped_path):
+    """Copies the workbook without its custom document properties, as a workbook that another
+    program wrote comes: the part, its relationship and its content type are left out."""
+    with zipfile.ZipFile(workbook_path) as source, zipfile.ZipFile(stripped_path, "w", zipfile.ZIP_DEFLATED) as target:
+        for item in source.infolist():
+            if item.filename == "docProps/custom.xml":
+                continue
+            data = source.read(item.filename)
+            if item.filename == "_rels/.rels":
+                data = re.sub(rb'<Relationship [^>]*Target="docProps/custom.xml"/>', b"", data)
+            elif item.filename == "[Content_Types].xml":
+                data = re.sub(rb'<Override PartName="/docProps/custom.xml"[^>]*/>', b"", data)
+            target.writestr(item, data)
+    print("stripped")
+
+
 if __name__ == "__main__":
-    {"write": write, "placements": placements}[sys.argv[1]](*sys.argv[2:])
+    {"write": write, "placements": placements, "strip-custom-properties": strip_custom_properties}[sys.argv[1]](
+        *sys.argv[2:])

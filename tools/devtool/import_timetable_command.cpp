@@ -2,8 +2,8 @@
 // previewed and built into a new, fully placed project as the program does it, then saved as
 // OUT (an existing file is not replaced). Without a review, the project is named after the
 // file for the current school year, and each group keeps the classes that the file names it
-// with or that its name lists; a group whose classes neither says is named, in Hungarian
-// order, and refused as the program refuses it. Prints the preview's counts and warnings and
+// with, that the program's own KRÉTA export kept for it or that its name lists; a group whose
+// classes none of these says is named, in Hungarian order, and refused as the program refuses it. Prints the preview's counts and warnings and
 // the built project's; a refusal prints its Hungarian text.
 #include "tools/devtool/devtool_command.h"
 

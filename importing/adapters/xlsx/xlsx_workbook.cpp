@@ -660,6 +660,67 @@ void XlsxWorkbook::read_sheet(std::size_t index, const XlsxSheetVisitor& visitor
   reader.tell_dimension();  // a sheet without rows still declares its extents
 }
 
+std::optional<std::vector<XlsxCustomProperty>> XlsxWorkbook::custom_text_properties(const CancelPredicate& cancelled) {
+  // Spreadsheet programs keep the custom properties under this one name; a part by another
+  // name is not looked for, so that a workbook reads as it did before properties were read.
+  const ZipEntry* part = parts_->entry(QStringLiteral("docprops/custom.xml"));
+  if (part == nullptr) return std::vector<XlsxCustomProperty>{};
+  std::vector<XlsxCustomProperty> properties;
+  bool refused = false;
+  int depth = 0;            // of the element being read, the root being 1
+  int property_depth = 0;   // of the open <property>, 0 outside one
+  bool in_text = false;     // inside a text value that is the property's own child
+  bool has_text = false;
+  XlsxCustomProperty current;
+  XmlStream* stream_handle = nullptr;
+  const auto refuse = [&] {
+    refused = true;
+    stream_handle->stop();
+  };
+  XmlStream stream(
+      {.start =
+           [&](const QString& name, const std::vector<XmlStream::Attribute>& attributes) {
+             ++depth;
+             const QString local = local_name(name);
+             if (property_depth == 0 && depth == 2 && local == QStringLiteral("property")) {
+               property_depth = depth;
+               current = {.name = attribute_value(attributes, QStringLiteral("name")), .text = {}};
+               has_text = false;
+               if (current.name.size() > XLSX_CUSTOM_PROPERTY_MAX_LENGTH) refuse();
+             } else if (property_depth > 0 && depth == property_depth + 1 &&
+                        (local == QStringLiteral("lpwstr") || local == QStringLiteral("lpstr") ||
+                         local == QStringLiteral("bstr"))) {
+               in_text = true;
+               has_text = true;
+             }
+           },
+       .end =
+           [&](const QString&) {
+             if (in_text && depth == property_depth + 1) in_text = false;
+             if (property_depth > 0 && depth == property_depth) {
+               property_depth = 0;
+               if (has_text) {
+                 if (static_cast<qsizetype>(properties.size()) >= XLSX_MAX_CUSTOM_PROPERTIES) return refuse();
+                 properties.push_back(std::move(current));
+               }
+             }
+             --depth;
+           },
+       .text =
+           [&](const QChar* text, qsizetype length) {
+             if (!in_text || refused) return;
+             if (current.text.size() + length > XLSX_CUSTOM_PROPERTY_MAX_LENGTH) return refuse();
+             current.text.append(text, length);
+           }});
+  stream_handle = &stream;
+  const XmlStream::Outcome outcome = stream_part(*parts_->archive, *part, stream, cancelled);
+  if (refused || outcome != XmlStream::Outcome::Done) return std::nullopt;
+  for (const XlsxCustomProperty& property : properties) {
+    if (!is_storable_text(property.name) || !is_storable_text(property.text)) return std::nullopt;
+  }
+  return properties;
+}
+
 XlsxWorkbook open_xlsx_read_only(const XlsxFileEvidence& evidence, const ImportLimits& given_limits) {
   const ImportLimits limits = checked_limits(given_limits);
   std::unique_ptr<OpenedFile> file = open_verified_file(evidence);

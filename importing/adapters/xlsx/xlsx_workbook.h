@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorvek {
@@ -44,6 +45,21 @@ struct XlsxSheetVisitor {
   CancelPredicate cancelled{};
 };
 
+// A text-valued custom document property of the workbook (docProps/custom.xml), such as a
+// program keeps beside the sheets for itself where neither the sheets nor a peer's template
+// show it.
+struct XlsxCustomProperty {
+  QString name{};
+  QString text{};
+  friend bool operator==(const XlsxCustomProperty&, const XlsxCustomProperty&) = default;
+};
+
+// Excel's bound for the name and for the text value of a custom document property, in
+// characters; a workbook that holds a longer one was not written by a spreadsheet program.
+inline constexpr qsizetype XLSX_CUSTOM_PROPERTY_MAX_LENGTH = 255;
+// The most custom properties that a reading takes from one workbook.
+inline constexpr qsizetype XLSX_MAX_CUSTOM_PROPERTIES = 20'000;
+
 // A cell whose text no project can store, even with the workbook's escapes decoded: a NUL, a
 // lone surrogate or a noncharacter. It is refused with its place instead of being cut or
 // changed; the place is the sheet's title and the cell's "A1" reference, never the text.
@@ -74,6 +90,13 @@ class XlsxWorkbook {
   // Streams one worksheet. A sheet that cannot be read raises XlsxSecurityError. The
   // workbook's shared strings are loaded by the first reading, polled as its sheet is.
   void read_sheet(std::size_t index, const XlsxSheetVisitor& visitor);
+  // The text-valued custom document properties of the part "docProps/custom.xml", in the
+  // part's order (properties of other value types are passed over); none when the workbook
+  // has no such part. Nothing when the part is there but cannot be trusted: not well-formed,
+  // a document type declaration, more than XLSX_MAX_CUSTOM_PROPERTIES properties, or a name
+  // or text longer than XLSX_CUSTOM_PROPERTY_MAX_LENGTH. What the properties say is the
+  // caller's to check. `cancelled` is asked as a sheet reading asks it.
+  std::optional<std::vector<XlsxCustomProperty>> custom_text_properties(const CancelPredicate& cancelled = {});
 
   struct Parts;  // the open archive and the workbook's parts, defined beside the reader
 

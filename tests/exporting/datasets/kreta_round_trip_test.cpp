@@ -4,7 +4,6 @@
 #include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/kreta_timetable.h"
-#include "importing/group_class_resolution.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
 #include "tools/demo_builder/generator/demo_projects.h"
@@ -124,31 +123,24 @@ ProjectAggregate with_co_teachers(ProjectAggregate project, int wanted) {
   return project;
 }
 
-// The placed groups whose classes the workbook cannot say: KRÉTA's template has one class per
-// row, so a group of several classes is written without one, and a name that gives only a
-// grade ("10. évf. francia") does not say which of the grade's classes take part.
-QStringList groups_the_file_cannot_place(const ProjectAggregate& project) {
+// The placed groups whose rows the workbook writes without a class: KRÉTA's template has one
+// class per row, so a group of several classes has an empty "Osztály".
+QStringList groups_written_without_a_class(const ProjectAggregate& project) {
   QSet<QString> placed;
   for (const TimetableLessonRow& row : build_timetable_rows(build_export_snapshot(project), kreta_plan(project, QStringLiteral("k.xlsx")))) {
     if (row.group_id) placed.insert(row.group_name);
   }
   QStringList groups;
   for (const auto& [name, classes] : group_classes(project)) {
-    if (classes.size() < 2 || !placed.contains(name)) continue;
-    switch (parse_group_class_marker(name).pattern_kind) {
-      case GroupClassPatternKind::ExplicitSingle:
-      case GroupClassPatternKind::ExplicitMulti:
-      case GroupClassPatternKind::CompactMulti: break;
-      default: groups << name;
-    }
+    if (classes.size() > 1 && placed.contains(name)) groups << name;
   }
-  return sorted_timetable_names(groups);
+  return groups;
 }
 
 struct RoundTripCase {
   const char* key;
-  // The groups that the import still asks a person about, each named by its grade only.
-  int groups_asked;
+  // The groups written without a class, among them those whose name gives only a grade.
+  int groups_of_several_classes;
 
   friend void PrintTo(const RoundTripCase& school, std::ostream* out) { *out << school.key; }
 };
@@ -164,26 +156,23 @@ TEST_P(KretaRoundTrip, ADemonstrationSchoolComesBackWithEveryLessonSlotAndNoNewC
 
   const KretaTimetableImportService import;
   const KretaTimetablePreview preview = import.preview(target);
-  // Every group of one class comes with its class, every group whose name lists its classes
-  // takes them from the name; only the groups named by a grade are left to the review.
+  // Every group of one class comes with its class, every group of several with the classes
+  // that the workbook keeps for it, also those whose name gives only a grade; nobody is asked.
   const std::map<QString, QStringList> classes = group_classes(original);
+  EXPECT_EQ(preview.unresolved_groups.join(QStringLiteral("; ")).toStdString(), "");
+  QSet<QString> given;
   for (const auto& [group, names] : preview.group_class_names) {
     ASSERT_TRUE(classes.contains(group)) << group.toStdString();
-    EXPECT_EQ(names, classes.at(group)) << group.toStdString();
+    EXPECT_EQ(names, sorted_timetable_names(classes.at(group))) << group.toStdString();
+    given.insert(group);
   }
-  const QStringList unsaid = groups_the_file_cannot_place(original);
-  EXPECT_EQ(preview.unresolved_groups.join(QStringLiteral("; ")).toStdString(), unsaid.join(QStringLiteral("; ")).toStdString())
-      << "the groups asked for, and the groups whose classes the file does not say";
-  EXPECT_EQ(preview.unresolved_groups.size(), GetParam().groups_asked);
-  std::map<QString, QStringList> supplied;
-  for (const QString& group : preview.unresolved_groups) {
-    ASSERT_TRUE(classes.contains(group)) << group.toStdString();
-    supplied[group] = classes.at(group);
-  }
+  const QStringList several = groups_written_without_a_class(original);
+  EXPECT_EQ(several.size(), GetParam().groups_of_several_classes);
+  for (const QString& group : several) EXPECT_TRUE(given.contains(group)) << group.toStdString();
   const ProjectAggregate imported = import.build_project(preview, {.institution_name = original.metadata.institution_name,
                                                                    .display_name = original.metadata.display_name,
                                                                    .school_year = original.metadata.school_year,
-                                                                   .group_classes = supplied});
+                                                                   .group_classes = std::nullopt});
 
   const QStringList before = lesson_slots(original);
   const QStringList after = lesson_slots(imported);
@@ -204,10 +193,11 @@ TEST_P(KretaRoundTrip, ADemonstrationSchoolComesBackWithEveryLessonSlotAndNoNewC
 }
 
 // The multi-site school's grade groups take the classes of one site only (10.A–10.E of
-// 10.A–10.I), so neither the grade nor the times of the classes' own lessons say them.
+// 10.A–10.I), so neither the grade nor the times of the classes' own lessons say them: only
+// what the workbook keeps for them does.
 INSTANTIATE_TEST_SUITE_P(DemonstrationSchools, KretaRoundTrip,
-                         ::testing::Values(RoundTripCase{"basic_primary", 3}, RoundTripCase{"combined_school", 20},
-                                         RoundTripCase{"expert_multisite", 48}),
+                         ::testing::Values(RoundTripCase{"basic_primary", 7}, RoundTripCase{"combined_school", 36},
+                                         RoundTripCase{"expert_multisite", 84}),
                          [](const ::testing::TestParamInfo<RoundTripCase>& school) { return std::string(school.param.key); });
 
 }  // namespace

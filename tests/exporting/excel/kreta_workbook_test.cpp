@@ -169,12 +169,16 @@ TEST_F(KretaWorkbook, EveryTeacherOfALessonHasARowOfTheirOwnForEachOfItsSlots) {
 // KRÉTA asks for the class of a class split beside its group; a group of several classes
 // has no one class to name.
 TEST_F(KretaWorkbook, AGroupRowCarriesItsClassWhenTheGroupBelongsToExactlyOne) {
+  // A group of several classes has an empty "Osztály"; its classes go into a custom property
+  // that KRÉTA does not read, which an independent reader finds as written.
+  const QJsonObject none;
+  const QJsonObject both{{QStringLiteral("ZORVEK csoportosztályok v1 #0001"), QStringLiteral(R"(["Csoport",2,"9.A","9.B"])")}};
   struct Case {
     QStringList sources;
-    bool class_active;
     QString expected;
+    QJsonObject properties;
   };
-  for (const Case& item : {Case{{"k2"}, true, "9.B"}, Case{{"k1", "k2"}, true, ""}, Case{{"k2", "k2"}, true, "9.B"}}) {
+  for (const Case& item : {Case{{"k2"}, "9.B", none}, Case{{"k1", "k2"}, "", both}, Case{{"k2", "k2"}, "9.B", none}}) {
     ExportSnapshot snapshot = small_school();
     snapshot.groups.push_back({.id = "g", .name = "Csoport", .source_class_ids = item.sources});
     QStringList card_classes = item.sources;
@@ -183,9 +187,11 @@ TEST_F(KretaWorkbook, AGroupRowCarriesItsClassWhenTheGroupBelongsToExactlyOne) {
                                   .class_ids = card_classes}),
         "d1", "l1");
     ASSERT_TRUE(write_kreta_timetable_xlsx(snapshot, plan(OverwritePolicy::Replace)).success);
-    const QJsonObject main = sheet(read_back(target()), 0);
+    const QJsonObject book = read_back(target());
+    const QJsonObject main = sheet(book, 0);
     EXPECT_EQ(value(main, "F2"), item.expected) << item.sources.join(u',').toStdString();
     EXPECT_EQ(value(main, "G2"), "Csoport");
+    EXPECT_EQ(book["custom_properties"].toObject(), item.properties) << item.sources.join(u',').toStdString();
   }
 }
 

@@ -233,6 +233,70 @@ TEST_F(Reader, NeverOpensAFileChangedSinceItsPreflight) {
   EXPECT_TRUE(refusal([&] { open_xlsx_read_only(evidence); }).startsWith(QStringLiteral("workbook_changed: ")));
 }
 
+// The custom properties part as spreadsheet programs write it, with these <property> elements.
+QByteArray custom_part(const QByteArray& properties) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
+         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">" +
+         properties + "</Properties>";
+}
+
+QByteArray text_property(const QByteArray& name, const QByteArray& text, int pid = 2) {
+  return "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + QByteArray::number(pid) + "\" name=\"" +
+         name + "\"><vt:lpwstr>" + text + "</vt:lpwstr></property>";
+}
+
+TEST_F(Reader, ReadsTheTextCustomPropertiesAndRefusesAPartThatNoSpreadsheetProgramWrites) {
+  using Properties = std::vector<XlsxCustomProperty>;
+  const QByteArray longest(255, 'x');
+  struct Case {
+    const char* name;
+    std::optional<QByteArray> part;  // none: the workbook has no custom properties
+    std::optional<Properties> expected;
+  };
+  const Case cases[] = {
+      {"no part", std::nullopt, Properties{}},
+      {"texts in order, other value types passed over, entities decoded",
+       custom_part(text_property("Második", "b") + text_property("Első", "A &amp; B", 3) +
+                   "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"4\" name=\"Szám\"><vt:i4>7</vt:i4></property>"
+                   "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"5\" name=\"Lista\"><vt:vector size=\"1\" "
+                   "baseType=\"lpwstr\"><vt:lpwstr>rejtett</vt:lpwstr></vt:vector></property>" +
+                   text_property("Üres", "", 6)),
+       Properties{{QStringLiteral("Második"), QStringLiteral("b")},
+                  {QStringLiteral("Első"), QStringLiteral("A & B")},
+                  {QStringLiteral("Üres"), QString()}}},
+      {"texts of Excel's longest", custom_part(text_property(longest, longest)),
+       Properties{{QString::fromLatin1(longest), QString::fromLatin1(longest)}}},
+      {"a text longer", custom_part(text_property("n", longest + "y")), std::nullopt},
+      {"a name longer", custom_part(text_property(longest + "y", "t")), std::nullopt},
+      {"not well-formed", custom_part(text_property("n", "t")).replace("</Properties>", "</Propertie>"), std::nullopt},
+      {"a character no project stores", custom_part(text_property("n", "a&#xFDD0;b")), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"))});
+    if (c.part) members.push_back({.name = "docProps/custom.xml", .data = *c.part});
+    XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+    EXPECT_EQ(workbook.custom_text_properties(), c.expected);
+  }
+}
+
+TEST_F(Reader, TakesNoMoreCustomPropertiesThanItsBound) {
+  QByteArray properties;
+  for (qsizetype index = 0; index < XLSX_MAX_CUSTOM_PROPERTIES; ++index) {
+    properties += text_property("p" + QByteArray::number(index), "t", static_cast<int>(index) + 2);
+  }
+  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"))});
+  members.push_back({.name = "docProps/custom.xml", .data = custom_part(properties)});
+  XlsxWorkbook within = open_xlsx_read_only(admitted(members));
+  const auto read = within.custom_text_properties();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(static_cast<qsizetype>(read->size()), XLSX_MAX_CUSTOM_PROPERTIES);
+  members.back().data = custom_part(properties + text_property("one more", "t", 1));
+  XlsxWorkbook beyond = open_xlsx_read_only(admitted(members));
+  EXPECT_EQ(beyond.custom_text_properties(), std::nullopt);
+}
+
 TEST(ColumnLetters, CountInBase26WithoutZero) {
   EXPECT_EQ(column_letters(1), QStringLiteral("A"));
   EXPECT_EQ(column_letters(26), QStringLiteral("Z"));

@@ -2,6 +2,7 @@
 #include "domain/kreta_timetable_names.h"
 #include "importing/adapters/xlsx/sheet_coordinates.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <QFile>
@@ -500,6 +501,74 @@ TEST_F(TimetablePreview, ReadsAWorkbookWithSharedStrings) {
   EXPECT_TRUE(result.unresolved_groups.isEmpty());
   EXPECT_EQ(result.group_class_names, (std::vector<std::pair<QString, QStringList>>{
                                           {QStringLiteral("9.a angol 1"), {QStringLiteral("9.a")}}}));
+}
+
+// A custom properties part of these (name, text) properties, as spreadsheet programs write it.
+QByteArray custom_properties_part(const std::vector<std::pair<QString, QString>>& properties) {
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                   "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
+                   "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">";
+  int pid = 2;
+  for (const auto& [name, text] : properties) {
+    xml += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + QByteArray::number(pid++) + "\" name=\"" +
+           name.toHtmlEscaped().toUtf8() + "\"><vt:lpwstr>" + text.toHtmlEscaped().toUtf8() + "</vt:lpwstr></property>";
+  }
+  return xml + "</Properties>";
+}
+
+TEST_F(TimetablePreview, GroupsWithoutAClassTakeTheClassesThatTheProgramsOwnExportKeptForThem) {
+  const auto group_lesson = [](const QString& day, const QString& group) {
+    return lesson(QStringLiteral("Minden héten"), day, QStringLiteral("3"), QString(), group, QStringLiteral("Francia"),
+                  QStringLiteral("Nagy Béla"), QStringLiteral("12"));
+  };
+  const std::vector<SheetSpec> sheets{
+      weekly_sheet({monday_lesson(), group_lesson(QStringLiteral("Kedd"), QStringLiteral("10. évf. francia")),
+                    group_lesson(QStringLiteral("Szerda"), QStringLiteral("Szakkör")),
+                    group_lesson(QStringLiteral("Péntek"), QStringLiteral("9.a/b angol"))}),
+      class_sheet({QStringLiteral("9.a"), QStringLiteral("9.b"), QStringLiteral("10.A"), QStringLiteral("10.B"),
+                   QStringLiteral("10.C")})};
+  const auto property = [](int number, const QString& text) {
+    return std::pair{KRETA_GROUP_CLASSES_PROPERTY_PREFIX.toString() + QString::number(number), text};
+  };
+  const QString french = QStringLiteral(R"(["10. évf. francia",2,"10.B","10.A"])");
+  using Groups = std::vector<std::pair<QString, QStringList>>;
+  const QStringList tens{QStringLiteral("10.A"), QStringLiteral("10.B")};
+  const QStringList nines{QStringLiteral("9.a"), QStringLiteral("9.b")};
+  const QString refused_warning =
+      QStringLiteral("A fájlban a ZORVEK által írt csoportosztály-adatok sérültek vagy módosultak, ezért a program nem "
+                     "használja őket; a csoportok osztályait a fájl sorai és a csoportok neve adják.");
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::pair<QString, QString>>> properties;  // none: no custom properties part
+    Groups expected_groups;
+    QStringList expected_unresolved;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a foreign workbook", std::nullopt, Groups{{QStringLiteral("9.a/b angol"), nines}},
+       {QStringLiteral("10. évf. francia"), QStringLiteral("Szakkör")}, false},
+      {"our own export", std::vector{property(1, french), property(2, QStringLiteral(R"(["Szakkör",2,"9.b","10.C"])"))},
+       Groups{{QStringLiteral("10. évf. francia"), tens},
+              {QStringLiteral("9.a/b angol"), nines},
+              {QStringLiteral("Szakkör"), {QStringLiteral("10.C"), QStringLiteral("9.b")}}},
+       {}, false},
+      // An edited value that names a class the file lacks is not taken; the group is asked for.
+      {"a class the file lacks", std::vector{property(1, french), property(2, QStringLiteral(R"(["Szakkör",2,"9.b","11.A"])"))},
+       Groups{{QStringLiteral("10. évf. francia"), tens}, {QStringLiteral("9.a/b angol"), nines}},
+       {QStringLiteral("Szakkör")}, false},
+      {"a record that is not the program's",
+       std::vector{property(1, french), property(2, QStringLiteral("Szakkör: 9.b, 10.C"))},
+       Groups{{QStringLiteral("9.a/b angol"), nines}}, {QStringLiteral("10. évf. francia"), QStringLiteral("Szakkör")}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<test::ZipMember> members = test::workbook_members(sheets);
+    if (c.properties) members.push_back({.name = "docProps/custom.xml", .data = custom_properties_part(*c.properties)});
+    const KretaTimetablePreview result = preview(written(members));
+    EXPECT_EQ(result.group_class_names, c.expected_groups);
+    EXPECT_EQ(result.unresolved_groups, c.expected_unresolved);
+    EXPECT_EQ(result.warnings.contains(refused_warning), c.refused);
+  }
 }
 
 TEST_F(TimetablePreview, StopsWhenCancelled) {
