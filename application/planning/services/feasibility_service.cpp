@@ -127,11 +127,6 @@ void reword_as_search_limit(BatchPlacementSkip& skip) {
   skip.guidance = u"Próbáld meg a Normál vagy Alapos tervezési módot."_s;
 }
 
-// The share of a stage's hard limit that it may go without placing more cards before it hands
-// over to the deeper stage after it: a quick stage's construction places cards every moment,
-// and its chains place what the check took back within a second or two when they can.
-constexpr double STALL_WINDOW_SHARE = 0.15;
-
 // A twentieth of the hard limit, at most five seconds.
 double finalization_reserve_s(const SearchBudget& budget) {
   return budget.hard_time_limit_s ? std::min(5.0, *budget.hard_time_limit_s / 20.0) : 0.0;

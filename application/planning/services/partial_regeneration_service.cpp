@@ -164,23 +164,41 @@ namespace {
 
 using Exit = std::optional<RegenerationResult>;
 
+// The part of a stage's proposal that the planner placed where the proposal keeps it: its
+// assignments and its placements on the planner's working copy. A deeper stage takes it as
+// its construction instead of building the timetable again.
+struct StageContinuation {
+  std::vector<PlannedAssignment> assignments{};
+  std::vector<Placement> placements{};
+};
+
 // What one stage of a run ends with, and what the comparison between stages reads.
 struct RegenerationStage {
   RegenerationResult result{};
   bool searched = false;              // the planner ran
   OptimizationObjectiveKey key{};     // of the proposal, when the stage has one
+  StageContinuation continuation{};   // empty when the stage offers no proposal
 };
+
+bool same_cell(const Placement& first, const Placement& second) {
+  return first.teaching_day_id == second.teaching_day_id && first.bell_period_id == second.bell_period_id &&
+         first.teaching_period_id == second.teaching_period_id;
+}
 
 // One regeneration run: what its stages build, in the order they build it, and the stages
 // themselves. Each stage either leaves its part in the run or returns the run's result.
 class RegenerationRun {
  public:
-  // The stage's budget bounds the search; the change set carries the run's own settings.
+  // The stage's budget bounds the search; the change set carries the run's own settings. A
+  // stage that a deeper one follows hands over once it stalls; a stage after a shallower one
+  // goes on from the plan that the shallower stages ended with.
   RegenerationRun(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options,
-                  const SearchBudget& stage_budget)
+                  const SearchBudget& stage_budget, bool deeper_follows, const StageContinuation* shallower)
       : snapshot_(snapshot),
         options_(options),
         settings_(with_scope_closure(options.settings)),
+        deeper_follows_(deeper_follows),
+        shallower_(shallower),
         control_(stage_budget, options.cancel_event, options.clock),
         scope_(selected_card_swap_neighbourhood(
             snapshot, materialize_movable_scope(snapshot, options.protection, /*accept_scope_closure=*/true),
@@ -193,7 +211,8 @@ class RegenerationRun {
     if (Exit exit = plan()) return {.result = std::move(*exit), .searched = true};
     if (Exit exit = judge_plan()) return {.result = std::move(*exit), .searched = true};
     RegenerationResult decided = decide();
-    return {.result = std::move(decided), .searched = true, .key = proposed_key_};
+    StageContinuation continuation = decided.change_set ? continuation_of_proposal() : StageContinuation{};
+    return {.result = std::move(decided), .searched = true, .key = proposed_key_, .continuation = std::move(continuation)};
   }
 
  private:
@@ -287,13 +306,24 @@ class RegenerationRun {
     const bool large_global = depth.large_global_construction &&
                               std::any_of(targets_.begin(), targets_.end(),
                                           [&](const QString& id) { return !before_.contains(id); });
+    // A stage that a deeper one follows hands its plan over once it stops placing more before it
+    // has a complete plan, instead of waiting for its clock; the deeper stage goes on from it.
+    if (deeper_follows_ && budget.hard_time_limit_s) {
+      control_.watch_for_stall(STALL_WINDOW_SHARE * *budget.hard_time_limit_s);
+    }
     PlannerOptions planner_options{
         .should_stop = [this] { return control_.search_should_stop(); },
         .is_cancelled = [event] { return event.is_set(); },
         .remaining_time_s = [this] { return control_.remaining_s(); },
-        .progress = options_.progress,
+        .progress =
+            [this](int done, int total, const QString& stage) {
+              control_.note_placed(done);
+              if (options_.progress) options_.progress(done, total, stage);
+            },
         .max_explored_targets = budget.state_limit,
         .improve_quality = settings_.full_regeneration || baseline_check_.errors.empty(),
+        // A complete plan is improved on the stage's own clock.
+        .begin_quality_phase = [this] { control_.start_timed_phase(); },
         .prepared_global_domains = snapshot_.prepared_global_domains,
         .large_global_construction = large_global,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
@@ -304,14 +334,56 @@ class RegenerationRun {
         planner_options.preferred_placements.emplace(id, *start);
       }
     }
+    if (shallower_ != nullptr) planner_options.starting_assignments = continue_from(*shallower_);
     IncrementalPlacementPlanner planner(*working_, depth.strategy, std::move(planner_options));
     outcome_ = planner.run(targets_);
+    planned_ = working_->placements();
     if (cancel_requested()) return cancelled();
     // Work finished past the hard limit is dropped: the run's time was promised to the user.
     if (control_.hard_deadline_reached()) {
       return PartialRegenerationService::stopped(snapshot_, scope_, control_, outcome_.explored_targets);
     }
     return std::nullopt;
+  }
+
+  // The shallower stages' plan of the targets on the working copy, as the planner's starting
+  // assignments; every stage frees the same targets of the same timetable, so the rest of the
+  // working copy is the shallower stage's as well.
+  std::vector<PlannedAssignment> continue_from(const StageContinuation& shallower) {
+    const QSet<QString> targets(targets_.begin(), targets_.end());
+    OrderedMap<QString, Placement> placements = working_->placements();
+    std::vector<PlannedAssignment> assignments;
+    for (std::size_t index = 0; index < shallower.assignments.size(); ++index) {
+      const PlannedAssignment& assignment = shallower.assignments[index];
+      if (!targets.contains(assignment.lesson_id)) continue;
+      placements.insert_or_assign(assignment.lesson_id, shallower.placements[index]);
+      assignments.push_back(assignment);
+    }
+    working_->restore_placements(placements);
+    return assignments;
+  }
+
+  // What a deeper stage goes on from: the planner's assignments that the decided proposal
+  // keeps in the planner's cell. A card that the checked partial result put back or left out
+  // is left out with its whole unit, which the deeper stage then plans again as a whole.
+  StageContinuation continuation_of_proposal() const {
+    QSet<QString> dropped;
+    for (const PlannedAssignment& assignment : outcome_.assignments) {
+      const Placement* planned = planned_.find(assignment.lesson_id);
+      const Placement* kept = after_.find(assignment.lesson_id);
+      if (planned == nullptr || kept == nullptr || !same_cell(*planned, *kept)) dropped.insert(assignment.lesson_id);
+    }
+    for (const QStringList& unit : scope_.atomic_units) {
+      if (!shares_any(unit, dropped)) continue;
+      for (const QString& id : unit) dropped.insert(id);
+    }
+    StageContinuation continuation;
+    for (const PlannedAssignment& assignment : outcome_.assignments) {
+      if (dropped.contains(assignment.lesson_id)) continue;
+      continuation.assignments.push_back(assignment);
+      continuation.placements.push_back(planned_.at(assignment.lesson_id));
+    }
+    return continuation;
   }
 
   // The planner's timetable judged against the start; when it is no valid proposal, the
@@ -484,7 +556,9 @@ class RegenerationRun {
   const PlanningSnapshot& snapshot_;
   const PlanningModeRunOptions& options_;
   const OptimisationSettings settings_;
-  const SearchControl control_;
+  const bool deeper_follows_;
+  const StageContinuation* const shallower_;  // none for the first stage
+  SearchControl control_;
   const MaterializedMovableScope scope_;
   QStringList targets_{};
   OrderedMap<QString, Placement> before_{};
@@ -492,6 +566,7 @@ class RegenerationRun {
   PlacementPreview baseline_check_{};
   std::unique_ptr<PlanningWorkspace> working_{};  // the planner's
   IncrementalPlanOutcome outcome_{};
+  OrderedMap<QString, Placement> planned_{};  // the working copy as the planner left it
   std::optional<TimetablePrinciplesEvaluator> principles_{};
   std::optional<ObjectiveFrame> frame_{};
   JudgedTimetable baseline_{};
@@ -523,15 +598,22 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
   const auto was_cancelled = [](const RegenerationStage& stage) {
     return stage.result.status == RegenerationStatus::Cancelled;
   };
+  // The plan of the ending that the last depth kept, which the next deeper stage goes on from.
+  std::optional<StageContinuation> kept_plan;
   const DepthStaging<RegenerationStage> staging{
-      .run_once = [&](const SearchBudget& budget, bool /*deeper_follows*/) {
-        return RegenerationRun(snapshot, options, budget).run();
+      .run_once = [&](const SearchBudget& budget, bool deeper_follows) {
+        return RegenerationRun(snapshot, options, budget, deeper_follows, kept_plan ? &*kept_plan : nullptr).run();
       },
       // Before any search the answer is the same at every depth.
       .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
       .cancelled = was_cancelled,
       .ends_better = ends_better,
       .set_elapsed_ms = [](RegenerationStage& stage, double elapsed_ms) { stage.result.elapsed_ms = elapsed_ms; },
+      .depth_ended =
+          [&](const SearchBudget& budget, const RegenerationStage& ending) {
+            kept_plan = ending.continuation;
+            if (options.regeneration_depth_ended) options.regeneration_depth_ended(budget, ending.result);
+          },
   };
   return run_in_depth_stages(options.settings.budget, options.clock, staging).result;
 }

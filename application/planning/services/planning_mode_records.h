@@ -10,20 +10,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace zorvek {
-
-// What an optimisation or regeneration run is given besides its snapshot. The progress
-// callback is called on the run's thread, also by the engine.
-struct PlanningModeRunOptions {
-  PlanningProtection protection{};
-  OptimisationSettings settings{};
-  CancellationEvent cancel_event{};
-  PlannerProgress progress{};
-  PlanningClock clock = steady_planning_clock();
-};
 
 // The outcome of one optimisation run. A change set comes only with Improved.
 struct OptimizationResult {
@@ -54,6 +45,19 @@ struct RegenerationResult {
   QString message_hu{};
 
   bool operator==(const RegenerationResult&) const = default;
+};
+
+// What an optimisation or regeneration run is given besides its snapshot. The progress
+// callback is called on the run's thread, also by the engine.
+struct PlanningModeRunOptions {
+  PlanningProtection protection{};
+  OptimisationSettings settings{};
+  CancellationEvent cancel_event{};
+  PlannerProgress progress{};
+  PlanningClock clock = steady_planning_clock();
+  // The ending of each depth of a staged regeneration as the run reaches it, shallowest first,
+  // with the depth's whole budget: a normal run reports its quick stage and then itself.
+  std::function<void(const SearchBudget&, const RegenerationResult&)> regeneration_depth_ended{};
 };
 
 }  // namespace zorvek

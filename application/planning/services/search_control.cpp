@@ -22,9 +22,8 @@ SearchControl::SearchControl(SearchBudget budget, CancellationEvent cancel_event
 double SearchControl::elapsed_s() const { return std::max(0.0, clock_() - started_); }
 
 void SearchControl::start_timed_phase() {
-  if (timed_phase_started_) return;
-  timed_phase_started_ = clock_();
   stall_window_s_.reset();
+  if (!timed_phase_started_) timed_phase_started_ = clock_();
 }
 
 double SearchControl::timed_elapsed_s() const {

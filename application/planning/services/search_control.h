@@ -21,6 +21,11 @@ class CancellationEvent {
   std::shared_ptr<std::atomic<bool>> flag_;
 };
 
+// The share of a stage's hard limit that it may go without placing more cards before it hands
+// over to the deeper stage after it: a quick stage's construction places cards every moment,
+// and its chains place what the check took back within a second or two when they can.
+inline constexpr double STALL_WINDOW_SHARE = 0.15;
+
 // Seconds of a monotonic clock.
 using PlanningClock = std::function<double()>;
 PlanningClock steady_planning_clock();
@@ -39,7 +44,8 @@ class SearchControl {
 
   double elapsed_s() const;
   double elapsed_ms() const { return elapsed_s() * 1000.0; }
-  // Starts the soft clock and ends the stall watch; only the first call counts.
+  // Starts the soft clock, unless it runs already, and ends the stall watch: the planner calls
+  // it at its first complete plan, also in a run whose soft clock ran from creation.
   void start_timed_phase();
   double timed_elapsed_s() const;
   bool soft_deadline_reached() const;

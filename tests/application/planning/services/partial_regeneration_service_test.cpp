@@ -1,11 +1,16 @@
 #include "application/planning/services/partial_regeneration_service.h"
 
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/optimization_objective.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -294,6 +299,122 @@ TEST_F(PartialRegenerationServiceTest, AWholeProjectRunOverAnEmptyTimetablePlace
                                              {.scope = result.change_set->scope_fingerprint,
                                               .protection = result.change_set->protection_fingerprint,
                                               .settings = result.change_set->settings_fingerprint}));
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// A whole-project regeneration at normal over an empty timetable whose card "away" has no
+// cell (its teacher is never available): the quick stage places the other ten at once and then
+// only goes round the chains for the eleventh. The clock moves a hundredth of a second at
+// every reading, so the stages' clocks run on the run's own work, whatever the machine's load.
+class StagedRegenerationTest : public PartialRegenerationServiceTest {
+ protected:
+  struct Report {
+    double at_s = 0.0;
+    int done = 0;
+    QString stage;
+  };
+  struct DepthEnding {
+    QString strategy;
+    RegenerationResult result;
+  };
+
+  StagedRegenerationTest() {
+    testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+    for (int index = 0; index < 5; ++index) {
+      school.add_card(QStringLiteral("a%1").arg(index), {.teacher = "t1"});
+      school.add_card(QStringLiteral("b%1").arg(index), {.teacher = "t2", .class_id = "k3"});
+    }
+    school.add_card("away", {.teacher = "t3", .class_id = "k3", .subject = "art"});
+    for (int day = 1; day <= 5; ++day) {
+      school.add_rule(QStringLiteral("t3-%1").arg(day), "teacher_unavailable_time",
+                      {.teachers = {"t3"}, .schedule_profiles = {"p"}}, "mandatory",
+                      {{"weekday", day}, {"start_time", "07:00"}, {"end_time", "17:00"}});
+    }
+  }
+
+  RegenerationResult run_staged() {
+    frozen = snapshot();
+    return run(frozen,
+               {.settings = make_optimisation_settings({.budget = SearchBudget::normal(), .full_regeneration = true}),
+                .progress = [this](int done, int, const QString& stage) {
+                  reports.push_back({.at_s = now_s.load(), .done = done, .stage = stage});
+                },
+                .clock = [this] { return now_s.fetch_add(0.01) + 0.01; },
+                .regeneration_depth_ended = [this](const SearchBudget& budget, const RegenerationResult& ending) {
+                  endings.push_back({.strategy = budget.strategy, .result = ending});
+                }});
+  }
+
+  // Where each stage starts: its report of the cards it prepares.
+  std::vector<std::size_t> stage_starts() const {
+    std::vector<std::size_t> starts;
+    for (std::size_t index = 0; index < reports.size(); ++index) {
+      if (reports[index].stage == u"Az érintett órák előkészítése") starts.push_back(index);
+    }
+    return starts;
+  }
+
+  // The regeneration's own ranking of a stage's proposal against the starting timetable.
+  OptimizationObjectiveKey key_of(const PlanningChangeSet& change_set) const {
+    PlanningWorkspace workspace(frozen.project);
+    const TimetablePrinciplesEvaluator principles(workspace.project());
+    OrderedMap<QString, Placement> after;
+    for (const Placement& placement : change_set.after_placements) after.insert_or_assign(placement.lesson_card_id, placement);
+    const MaterializedMovableScope scope = materialize_movable_scope(frozen, {}, /*accept_scope_closure=*/true);
+    const ObjectiveFrame frame(workspace.project(), scope);
+    return optimisation_objective(frame, frozen.project.placements, judge_timetable(workspace, principles, after)).key();
+  }
+
+  PlanningSnapshot frozen;
+  std::atomic<double> now_s = 0.0;
+  std::vector<Report> reports;
+  std::vector<DepthEnding> endings;
+};
+
+// The quick stage hands over once it has gone its stall window (15 % of its 15 s) without
+// placing more, instead of running to its soft limit of 12 s; the normal stage after it gets
+// the rest of the run's time.
+TEST_F(StagedRegenerationTest, AQuickStageThatStallsStartsTheNextStageBeforeItsClockRunsOut) {
+  const RegenerationResult result = run_staged();
+  ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
+  const std::vector<std::size_t> starts = stage_starts();
+  ASSERT_EQ(starts.size(), 2U) << "a quick stage, then the normal one";
+  const double quick_placed_all_s = std::find_if(reports.begin(), reports.end(), [](const Report& report) {
+                                      return report.done == 10;
+                                    })->at_s;
+  const double normal_started_s = reports[starts[1]].at_s;
+  EXPECT_LT(normal_started_s, SearchBudget::quick().soft_time_limit_s.value());
+  EXPECT_GE(normal_started_s, quick_placed_all_s + STALL_WINDOW_SHARE * SearchBudget::quick().hard_time_limit_s.value())
+      << "the quick stage had its whole window to place the last card";
+  ASSERT_EQ(endings.size(), 2U);
+  EXPECT_EQ(endings[0].strategy, "quick");
+  EXPECT_EQ(endings[0].result.status, RegenerationStatus::ImprovedScope) << "it hands over what it placed";
+}
+
+// The normal stage takes the quick stage's checked plan as its construction, reported at once
+// with every card that plan holds, where a fresh construction would place card by card; and
+// each depth's kept ending ranks no worse by the regeneration's key than the one before it.
+TEST_F(StagedRegenerationTest, TheDeeperStageGoesOnFromTheShallowerPlanAndNeverEndsWorseByTheKey) {
+  const RegenerationResult result = run_staged();
+  ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
+  const std::vector<std::size_t> starts = stage_starts();
+  ASSERT_EQ(starts.size(), 2U);
+  const auto construction = std::find_if(reports.begin() + static_cast<std::ptrdiff_t>(starts[1]), reports.end(),
+                                         [](const Report& report) { return report.stage == u"Az órák helyének összeállítása"; });
+  ASSERT_NE(construction, reports.end());
+  EXPECT_EQ(construction->done, 10) << "the normal stage constructed the timetable again";
+
+  ASSERT_EQ(endings.size(), 2U);
+  ASSERT_TRUE(endings[0].result.change_set.has_value());
+  ASSERT_TRUE(endings[1].result.change_set.has_value());
+  EXPECT_EQ(endings[1].result.change_set->after_placements.size(), 10U);
+  EXPECT_FALSE(key_of(*endings[0].result.change_set) < key_of(*endings[1].result.change_set));
+  EXPECT_EQ(result.change_set, endings[1].result.change_set) << "the run's own ending is its deepest depth's";
 }
 
 }  // namespace
