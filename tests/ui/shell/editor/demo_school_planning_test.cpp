@@ -233,6 +233,9 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   click_shown(page->run_button);
   ASSERT_TRUE(dialog_checked);
   EXPECT_LE(gates, 1);
+  // While the whole project is planned anew the tiles count the cards that wait, not zero.
+  EXPECT_EQ(results.metric_secondary->title->text(), "Elhelyezetlen órák");
+  EXPECT_EQ(results.metric_secondary->value->text(), QString::number(waiting));
   ASSERT_TRUE(wait_with_events([&] { return !page->is_busy() && !page->has_active_workers(); }, 240000))
       << page->status_label->text().toStdString();
   EXPECT_TRUE(wait_with_events([] { return testing::living_children().empty(); }, 10000));
