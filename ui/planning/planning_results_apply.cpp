@@ -24,9 +24,9 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QListWidget>
 #include <QScreen>
 #include <QTableWidget>
 #include <QSet>
@@ -201,8 +201,8 @@ void PlanningResultsView::apply_placement_plan() {
 
 void PlanningResultsView::show_apply_busy() {
   applying_ = true;
+  // Every way out of an apply leaves the button off: applied, refused or to be computed again.
   apply_button->setEnabled(false);
-  preview_button->setEnabled(false);
   phase_label->setText(APPLY_BUSY_TEXT);
   phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
   phase_label->show();
