@@ -178,7 +178,8 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
       complete_card(new QFrame()),
       complete_summary(wrapped_plain_label(QStringLiteral("ManualImportCompleteSummary"), QString(), nullptr)),
       back_to_subjects_button(new SecondaryButton(QStringLiteral("Vissza a tantárgyakhoz"))),
-      finish_button(new PrimaryButton(QStringLiteral("Tovább a tanítási feladatokhoz"))) {
+      finish_button(new PrimaryButton(QStringLiteral("Tovább a tanítási feladatokhoz"))),
+      start_options_button(new SecondaryButton(QStringLiteral("Vissza a három lehetőséghez"), this)) {
   setObjectName(QStringLiteral("ManualImportJourney"));
   setAccessibleName(QStringLiteral("Kézi adatbevitel lépésről lépésre"));
   step_states_.fill(ManualStepState::Pending);
@@ -186,9 +187,15 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
+  auto* heading_row = new QHBoxLayout();
   auto* heading = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
                                    QStringLiteral("Adatok megadása lépésről lépésre"), this);
-  layout->addWidget(heading);
+  heading_row->addWidget(heading, 1);
+  start_options_button->set_icon_kind(QStringLiteral("left"));
+  start_options_button->setToolTip(
+      QStringLiteral("A TTF, a gyors kézi és a részletes importálási lehetőségek megnyitása"));
+  heading_row->addWidget(start_options_button);
+  layout->addLayout(heading_row);
 
   step_row->setSpacing(8);
   for (int step = 0; step < STEP_COUNT; ++step) {
@@ -389,6 +396,8 @@ void ManualImportJourney::connect_signals() {
   connect(back_to_subjects_button, &QPushButton::clicked, this,
           [this] { run_guarded("journey back", [&] { go_to_step(STEP_COUNT - 1); }); });
   connect(finish_button, &QPushButton::clicked, this, [this] { run_guarded("journey finish", [&] { emit finished(); }); });
+  connect(start_options_button, &QPushButton::clicked, this,
+          [this] { run_guarded("journey start options", [&] { emit startOptionsRequested(); }); });
 }
 
 void ManualImportJourney::reset() {

@@ -93,6 +93,9 @@ class ManualImportJourney : public QWidget {
   QLabel* const complete_summary;
   SecondaryButton* const back_to_subjects_button;
   PrimaryButton* const finish_button;
+  // Leaves the guided entry for the import center's start options, from any step and after
+  // the last one: the imports stay on offer once the master data has been entered by hand.
+  SecondaryButton* const start_options_button;
 
  signals:
   void clipboardRequested(const zorvek::SourceContractId& contract);
@@ -103,6 +106,7 @@ class ManualImportJourney : public QWidget {
   void entriesRequested(const zorvek::SourceContractId& contract);
   void stepChanged(int step_number, const QString& title);
   void finished();
+  void startOptionsRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,9 +19,17 @@ QString teacher_task_key(const LessonCard& card) {
 }
 
 QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project) {
+  // The cards of one lesson structure are one teaching task however their durations differ
+  // (a "2 + 1" task holds a double and a single card), as the tasks view lists them in one row.
+  QHash<QString, QString> structure_of_card;
+  for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
+    if (occurrence.active) structure_of_card.insert(occurrence.lesson_card_id, occurrence.structure_id);
+  }
   QHash<QString, TeacherTaskLoad> loads;
   for (const auto& [id, card] : project.lesson_cards) {
-    const QString key = teacher_task_key(card);
+    const auto structure = structure_of_card.constFind(id);
+    const QString key = structure != structure_of_card.cend() ? QStringLiteral("structure") + QChar(0x1f) + *structure
+                                                              : teacher_task_key(card);
     const int weight = card.weekly_weight_half_units.value_or(0);
     for (const QString& teacher_id : card.all_teacher_ids()) {
       TeacherTaskLoad& load = loads[teacher_id];

@@ -22,7 +22,8 @@ struct TeacherTaskLoad {
 QString teacher_task_key(const LessonCard& card);
 
 // The load of every teacher that some card names, over all cards of the project; a card of
-// several teachers counts for each of them.
+// several teachers counts for each of them. The cards of one active lesson structure are one
+// task; any other card counts by its task key.
 QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project);
 
 // "{count} feladat · {hours} óra/hét" over the given teachers: the count sums each teacher's

@@ -131,7 +131,8 @@ void AutomaticPlanningWorkspace::session_domain_edited() {
   if (timetable_model) timetable_model->clear_batch_preview();
   settings_->materialize_scope();
   results_->refresh_result_view();
-  status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+  // The page's own apply says how it ends once it has; until then it is still at work.
+  if (!results_->applying()) status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
 }
 
 void AutomaticPlanningWorkspace::change_set_configuration_changed() {

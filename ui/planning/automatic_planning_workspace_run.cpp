@@ -213,6 +213,8 @@ void AutomaticPlanningWorkspace::show_running(bool active) {
   cancel_button->setEnabled(active);
   cancel_button->setVisible(active);
   if (active) results_->apply_button->setEnabled(false);
+  // An apply shows its own work on the bar; the run state it resets leaves that alone.
+  if (results_->applying()) return;
   results_->progress->setVisible(active);
   results_->phase_label->setVisible(active);
   if (active) {

@@ -13,11 +13,11 @@
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
 #include "ui/planning/planning_variants_dialog.h"
+#include "ui/planning/planning_wait_cursor.h"
 #include "ui/planning/timetable_quality_report_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QSet>
 
@@ -26,16 +26,6 @@
 namespace zorvek {
 
 namespace {
-
-// The wait cursor over the whole application while it lives, so that a failing test gives
-// the pointer back as well.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool shares_any(const QStringList& ids, const QSet<QString>& set) {
   return std::any_of(ids.begin(), ids.end(), [&set](const QString& id) { return set.contains(id); });
@@ -78,7 +68,7 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
 
   const double started = steady_planning_clock()();
   PlanningTestReport report = [&] {
-    const WaitCursor wait;
+    const PlanningWaitCursor wait;
     const PlacementPreview evaluation =
         session.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
     std::vector<CheckIssue> issues = evaluation.errors;
@@ -158,7 +148,7 @@ bool AutomaticPlanningWorkspace::open_planning_repairs(const PlanningRepairRepor
 
 void AutomaticPlanningWorkspace::show_quality_report() {
   TimetableQualityReport report = [this] {
-    const WaitCursor wait;
+    const PlanningWaitCursor wait;
     return build_timetable_quality_report(session.project());
   }();
   TimetableQualityReportDialog dialog(std::move(report), this);

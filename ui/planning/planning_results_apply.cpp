@@ -17,6 +17,7 @@
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui/planning/planning_wait_cursor.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -24,6 +25,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QSet>
@@ -38,6 +41,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString ROOMS_NOT_FINISHED = u"a teremkiosztás nem fejezhető be"_s;
+const QString APPLY_BUSY_TEXT = u"A terv alkalmazása folyamatban…"_s;
 
 // Collects what one apply pushes into a single undo step (a macro when it is titled) and takes
 // all of it back unless committed. The steps taken back are also dropped from the redo side:
@@ -195,7 +199,31 @@ void PlanningResultsView::apply_placement_plan() {
   run_apply(request);
 }
 
+void PlanningResultsView::show_apply_busy() {
+  applying_ = true;
+  // Every way out of an apply leaves the button off: applied, refused or to be computed again.
+  apply_button->setEnabled(false);
+  phase_label->setText(APPLY_BUSY_TEXT);
+  phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
+  phase_label->show();
+  progress->setRange(0, 0);
+  progress->show();
+  emit statusChanged(APPLY_BUSY_TEXT);
+  // The apply holds this thread until it ends: the window is painted now, with no event
+  // handled in between, so that nothing can change the project under the apply.
+  if (QWidget* window = page_->window()) window->repaint();
+}
+
+void PlanningResultsView::end_apply_busy() {
+  applying_ = false;
+  progress->hide();
+  phase_label->hide();
+}
+
 void PlanningResultsView::run_apply(const ApplyRequest& request) {
+  const PlanningWaitCursor wait;
+  show_apply_busy();
+  const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
   std::vector<std::pair<QString, QString>> rooms_to_write;
   if (request.assign_rooms) {
     // Decided on the planned copy first, so a plan whose cards cannot all get a room never

@@ -126,6 +126,8 @@ class PlanningResultsView : public QObject {
   void close_preview_dialog();
   void show_preview();
   void apply_plan();
+  // While an apply runs: the page's own reaction to the edit it makes keeps the busy display.
+  bool applying() const noexcept { return applying_; }
   PlanningTimetablePreviewDialog* preview_dialog() const;
   // The preview dialog's size for a screen's available area: 48 pixels narrower and 72 lower,
   // bounded to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
@@ -237,6 +239,11 @@ class PlanningResultsView : public QObject {
   void apply_change_set();
   void apply_placement_plan();
   void run_apply(const ApplyRequest& request);
+  // The busy display of an apply, which runs on this thread for seconds on a large school:
+  // the phase line, a working progress bar and the status text, painted before the work
+  // starts; end_apply_busy takes the bar and the line away again.
+  void show_apply_busy();
+  void end_apply_busy();
   void refuse_apply(const QString& reason);
   // Rooms for the roomless, unlocked, planning-enabled placed cards of the planned project
   // among the touched ones; nothing is written.
@@ -252,6 +259,7 @@ class PlanningResultsView : public QObject {
   QHash<QString, SearchBudget> result_budgets_{};
   QHash<QString, bool> result_assign_rooms_{};
   int preview_room_assignment_skipped_ = 0;
+  bool applying_ = false;
   std::vector<PlanningVariant> planning_variants_{};
   int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};

@@ -78,8 +78,25 @@ QString helper_text(const PlanningTestReport& report) {
     text = QStringLiteral("A részletes teszt a gyors ellenőrzések mellett egy korlátozott, egzakt erőforráspróbát is "
                           "lefuttatott. ");
   }
-  return text + QStringLiteral("A zöld eredmény azt jelenti, hogy a teszt nem talált bizonyított akadályt; nem "
-                               "garantálja a teljes órarend elkészíthetőségét.");
+  // The note explains the rows the tables show: a report with findings is read by their
+  // statuses, never by the green that none of its rows has.
+  if (report.red_count() == 0 && report.yellow_count() == 0) {
+    return text + QStringLiteral("A zöld eredmény azt jelenti, hogy a teszt nem talált bizonyított akadályt; nem "
+                                 "garantálja a teljes órarend elkészíthetőségét.");
+  }
+  QStringList sentences;
+  if (report.red_count() > 0) {
+    sentences << QStringLiteral("Az „Akadály” sor bizonyított akadályt jelez: az érintett órák a jelenlegi "
+                                "beállításokkal nem helyezhetők el mind.");
+  }
+  if (report.yellow_count() > 0) {
+    sentences << QStringLiteral("A „Szűk feltétel” sor nem bizonyított akadály, de ott kevés a tervezési mozgástér: "
+                                "a tervezés tovább tarthat, és egyes órák elhelyezetlenek maradhatnak.");
+  }
+  if (report.red_count() == 0) {
+    sentences << QStringLiteral("A teszt nem garantálja a teljes órarend elkészíthetőségét.");
+  }
+  return text + sentences.join(u' ');
 }
 
 QTableWidgetItem* table_cell(const QString& text, Qt::GlobalColor colour) {

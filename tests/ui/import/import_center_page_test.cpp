@@ -154,6 +154,45 @@ TEST(ImportCenterPage, QuickPathResetsTheJourneyAndItsRequestsReachThePage) {
   EXPECT_EQ(finished.count(), 1);
 }
 
+// After the guided entry's last step the completion card is not the end of the road: the
+// journey leads back to the three start options, whose imports are still there to use.
+TEST(ImportCenterPage, AfterTheGuidedEntryTheImportsAreStillOffered) {
+  install_application_theme();
+  ImportCenterPage page;
+  page.resize(1400, 860);
+  page.show();
+  ManualImportJourney* journey = page.manual_journey;
+  QSignalSpy files(&page, &ImportCenterPage::fileRequested);
+  QSignalSpy pastes(&page, &ImportCenterPage::clipboardRequested);
+  page.show_start_path("quick");
+  for (int step = 0; step < ManualImportJourney::STEP_COUNT; ++step) {
+    QTest::mouseClick(journey->next_button, Qt::LeftButton);
+  }
+  ASSERT_TRUE(journey->showing_completion());
+  ASSERT_TRUE(journey->start_options_button->isVisible()) << "the completion card leaves a way out";
+  EXPECT_EQ(journey->start_options_button->text(), "Vissza a három lehetőséghez");
+
+  QTest::mouseClick(journey->start_options_button, Qt::LeftButton);
+  EXPECT_EQ(page.content_stack->currentWidget(), page.start_view);
+  EXPECT_EQ(page.head_mode(), "start");
+  EXPECT_TRUE(page.hero->isVisible());
+  EXPECT_EQ(page.section_title->text(), "Hogyan szeretnéd elkezdeni?");
+  QTest::mouseClick(page.start_cards[0]->button, Qt::LeftButton);
+  ASSERT_EQ(files.count(), 1);
+  EXPECT_EQ(files.at(0).at(0).value<SourceContractId>(), KRETA_TEACHING_ASSIGNMENTS_V1.contract_id);
+  QTest::mouseClick(page.start_cards[1]->button, Qt::LeftButton);
+  EXPECT_EQ(pastes.count(), 1);
+
+  // The way out is there on every step as well, and the journey keeps its place.
+  page.show_start_path("quick");
+  QTest::mouseClick(journey->next_button, Qt::LeftButton);
+  ASSERT_TRUE(journey->start_options_button->isVisible());
+  QTest::mouseClick(journey->start_options_button, Qt::LeftButton);
+  EXPECT_EQ(page.content_stack->currentWidget(), page.start_view);
+  page.show_manual_journey();
+  EXPECT_EQ(journey->current_step(), 1);
+}
+
 TEST(ImportCenterPage, EachGuidedRequestOfTheJourneyLeavesThePageUnderItsOwnName) {
   ImportCenterPage page;
   ManualImportJourney* journey = page.manual_journey;

@@ -173,6 +173,40 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
   EXPECT_EQ(page.model->teacher_filter(), "t3");
 }
 
+// A teaching task of "2 + 1" lessons holds a double and a single card; the teacher list counts
+// it once, as the tasks view lists it in one row when the teacher is chosen there.
+TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
+  testing::install_application_theme();
+  ManagerPageSchool fixture;
+  put(fixture.school.project.lesson_structures,
+      LessonStructure{.id = "s2", .display_name = "Matek 2 + 1", .mode = "custom",
+                      .required_weekly_weight_half_units = 6});
+  for (const auto& [id, duration] : {std::pair{"d2", 2}, {"d1", 1}}) {
+    fixture.school.add_card(id, {.teacher = "t2", .class_id = "k2", .duration = duration});
+    put(fixture.school.project.lesson_structure_occurrences,
+        LessonStructureOccurrence{.id = QStringLiteral("o") + id, .structure_id = "s2", .lesson_card_id = id,
+                                  .sort_order = duration == 2 ? 1 : 2, .duration_units = duration,
+                                  .weekly_weight_half_units = 2 * duration});
+  }
+  LessonCardManagerPage& page = fixture.page();
+  page.resize(1600, 900);
+  page.show();
+  page.apply_width_mode(1600);
+  QCoreApplication::processEvents();
+  choose(page.view_mode, "tasks");
+  ASSERT_TRUE(page.teacher_list->isVisible());
+
+  QListWidgetItem* aladar = page.teacher_list->item(1);
+  ASSERT_TRUE(aladar->text().startsWith("Aladár\n")) << aladar->text().toStdString();
+  page.teacher_list->scrollToItem(aladar);
+  QTest::mouseClick(page.teacher_list->viewport(), Qt::LeftButton, {},
+                    page.teacher_list->visualItemRect(aladar).center());
+  ASSERT_EQ(page.selected_teacher_id(), "t2");
+  EXPECT_EQ(page.model->rowCount(), 2) << "the imported art task and the mixed-length math task";
+  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n2 feladat · 3,5 óra/hét");
+  EXPECT_EQ(page.teacher_list->item(0)->text(), "Összes tanár\n7 feladat · 8,5 óra/hét");
+}
+
 TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();

@@ -20,8 +20,11 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QStackedWidget>
@@ -381,6 +384,62 @@ TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
 
   session->undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
+}
+
+// An apply holds the window's thread for seconds on a large school: from the click until it
+// ends the pointer waits and the page says what it does, painted before the work starts; once
+// done the pointer and the page are as before, with the outcome in the status.
+TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
+  for (const bool assign_rooms : {false, true}) {
+    SCOPED_TRACE(assign_rooms ? "with rooms" : "without rooms");
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    show_placement_plan(assign_rooms);
+    PlanningResultsView& results = page->results_view();
+    // The busy display as the session sees it while it takes the plan, and the paints the
+    // status line got between the click and that moment.
+    int status_paints = 0;
+    int paints_before_change = -1;
+    std::optional<Qt::CursorShape> cursor_during;
+    QString status_during;
+    bool progress_during = false;
+    QString phase_during;
+    struct PaintCounter : QObject {
+      explicit PaintCounter(int& count) : count_(count) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count_;
+        return false;
+      }
+      int& count_;
+    } counter(status_paints);
+    page->status_label->installEventFilter(&counter);
+    const QMetaObject::Connection watch = QObject::connect(&session->undo_stack(), &QUndoStack::indexChanged, [&] {
+      if (paints_before_change >= 0) return;
+      paints_before_change = status_paints;
+      if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
+      status_during = page->status_label->text();
+      progress_during = results.progress->isVisible();
+      phase_during = results.phase_label->text();
+    });
+    ASSERT_TRUE(results.apply_button->isEnabled());
+    status_paints = 0;
+    QTest::mouseClick(results.apply_button, Qt::LeftButton);
+    QObject::disconnect(watch);
+    page->status_label->removeEventFilter(&counter);
+
+    ASSERT_GE(paints_before_change, 0) << "the plan reached the project";
+    EXPECT_EQ(cursor_during, Qt::WaitCursor);
+    EXPECT_EQ(status_during, QStringLiteral("A terv alkalmazása folyamatban…"));
+    EXPECT_TRUE(progress_during);
+    EXPECT_EQ(phase_during, QStringLiteral("A terv alkalmazása folyamatban…"));
+    EXPECT_GE(paints_before_change, 1) << "the busy text is painted before the work starts";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(results.progress->isVisible());
+    EXPECT_FALSE(results.phase_label->isVisible());
+    EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült")))
+        << page->status_label->text().toStdString();
+    session->undo_stack().undo();
+  }
 }
 
 TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneStep) {

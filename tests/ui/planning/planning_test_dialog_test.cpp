@@ -177,10 +177,53 @@ TEST_F(PlanningTestDialogTest, TheNoteNamesTheExactTestOnlyWhenItRan) {
   PlanningTestReport report = red_report();
   report.exact_resource_test_performed = true;
   PlanningTestDialog dialog(report);
-  EXPECT_EQ(dialog.note->text(),
-            "A részletes teszt a gyors ellenőrzések mellett egy korlátozott, egzakt erőforráspróbát is lefuttatott. "
-            "A zöld eredmény azt jelenti, hogy a teszt nem talált bizonyított akadályt; nem garantálja a teljes "
-            "órarend elkészíthetőségét.");
+  EXPECT_TRUE(dialog.note->text().startsWith(
+      "A részletes teszt a gyors ellenőrzések mellett egy korlátozott, egzakt erőforráspróbát is lefuttatott. "))
+      << dialog.note->text().toStdString();
+}
+
+// The note explains the statuses the rows show: "zöld" only where every row reads "Rendben".
+TEST_F(PlanningTestDialogTest, TheNoteExplainsTheStatusesItsRowsShow) {
+  const QString green = "A zöld eredmény azt jelenti, hogy a teszt nem talált bizonyított akadályt; nem garantálja a "
+                        "teljes órarend elkészíthetőségét.";
+  const QString red = "Az „Akadály” sor bizonyított akadályt jelez: az érintett órák a jelenlegi beállításokkal nem "
+                      "helyezhetők el mind.";
+  const QString yellow = "A „Szűk feltétel” sor nem bizonyított akadály, de ott kevés a tervezési mozgástér: a "
+                         "tervezés tovább tarthat, és egyes órák elhelyezetlenek maradhatnak.";
+  const QString no_promise = "A teszt nem garantálja a teljes órarend elkészíthetőségét.";
+  struct NoteCase {
+    const char* name;
+    PlanningTestReport report;
+    QString note;
+  };
+  const NoteCase cases[] = {
+      {"no finding", PlanningTestReport{}, green},
+      {"tight only",
+       {.findings = {finding("Osztályok", PlanningTestLevel::Yellow, "Szűk"),
+                     finding("Termek", PlanningTestLevel::Yellow, "Teremminimum")}},
+       yellow + " " + no_promise},
+      {"obstacle and tight", red_report(), red + " " + yellow},
+      {"obstacle only", {.findings = {finding("Tanárok", PlanningTestLevel::Red, "Kapacitás")}}, red},
+  };
+  for (const NoteCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    PlanningTestDialog dialog(row.report, nullptr, {.allow_continue = true});
+    EXPECT_EQ(dialog.note->text(), row.note);
+    for (const QTableWidget* table : dialog.category_tables()) {
+      for (int line = 0; line < table->rowCount(); ++line) {
+        const QString status = table->item(line, 0)->text();
+        if (status != "Rendben") {
+          EXPECT_FALSE(dialog.note->text().contains("zöld")) << status.toStdString();
+        }
+        if (status == "Szűk feltétel") {
+          EXPECT_TRUE(dialog.note->text().contains("„Szűk feltétel”"));
+        }
+        if (status == "Akadály") {
+          EXPECT_TRUE(dialog.note->text().contains("„Akadály”"));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PlanningTestDialogTest, AYellowReportShowsTheWarningBadge) {
