@@ -85,9 +85,10 @@ class ImportFlows : public QObject {
   // contract the workbook's own kind is used, asked of the user when it is undecided.
   // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
   // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
+  // `source_title` titles the wizard of a workbook that is no KRÉTA export (a pasted table).
   bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
                         std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
-                        bool guided_flow = false);
+                        bool guided_flow = false, const QString& source_title = QString());
   // A teaching-assignment workbook, after the guide that names the one export it reads. A
   // cancelled or refused import returns to `return_page` (the import center when none).
   bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
