@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
@@ -378,16 +377,23 @@ void WizardStructurePage::refresh_tables() {
     branch_table_->setItem(row, 0, text_item(branch.name, branch.id));
     branch_table_->setItem(row, 1, text_item(branch.short_name, branch.id));
     branch_table_->setItem(row, 3, text_item(grades_text(branch), branch.id));
+    // A choice of the known types (and the branch's own, when it came with another), never a
+    // free text: a typed type would only be a misspelt one.
     auto* type = new ComboField(branch_table_, true);
-    type->setEditable(true);
     for (const char* name : BRANCH_TYPES) type->addItem(QString::fromUtf8(name));
     if (type->findText(branch.branch_type) < 0) type->addItem(branch.branch_type);
-    type->setCurrentText(branch.branch_type);
-    if (type->lineEdit()) type->lineEdit()->setCursorPosition(0);
+    type->setCurrentIndex(type->findText(branch.branch_type));
     type->setToolTip(branch.branch_type);
+    type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    type->ensurePolished();
+    type_column_width_ = std::max(type_column_width_, type->sizeHint().width() + TYPE_CELL_MARGIN);
     type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
-    connect(type, &QComboBox::currentTextChanged, this,
-            [this] { run_guarded("wizard branch type", [this] { sync(); }); });
+    connect(type, &QComboBox::currentTextChanged, this, [this, type] {
+      run_guarded("wizard branch type", [&] {
+        type->setToolTip(type->currentText());
+        sync();
+      });
+    });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
     site->set_elide_text(true);
@@ -434,9 +440,9 @@ void WizardStructurePage::fit_branch_columns() {
   struct Column {
     int index, full, least;
   };
-  // The site and profile fields shorten their names, the type field shows the start of what
-  // is typed; each has the whole text in its tooltip.
-  std::vector<Column> columns{{2, 200, 170}, {4, wide_ ? 310 : 300, 170}};
+  // The site and profile fields shorten their names, with the whole text in their tooltips; the
+  // type column keeps the width of its longest type, which is never cut.
+  std::vector<Column> columns{{2, type_column_width_, type_column_width_}, {4, wide_ ? 310 : 300, 170}};
   if (!branch_table_->isColumnHidden(5)) columns.push_back({5, 190, 150});
   const int actions = ROW_ACTIONS_WIDTH;
   branch_table_->setColumnWidth(6, actions);
