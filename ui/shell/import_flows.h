@@ -129,10 +129,12 @@ class ImportFlows : public QObject {
 
   // A rejected import: the texts come from the failure's code alone; the technical detail is
   // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
-  // back to the import choice.
+  // back to the import choice. A header row that is not the expected one names the column
+  // titles of `expected_contract` (of every master-data kind without one) instead of a code.
   void show_import_error(std::exception_ptr error,
                          const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
-                         const QString& expected_source_hu = QString());
+                         const QString& expected_source_hu = QString(),
+                         const std::optional<SourceContractId>& expected_contract = std::nullopt);
   const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
   // Clears the undo history when the open project was replaced since `revision_before`; a
   // commit that changed nothing keeps it. True when it cleared.

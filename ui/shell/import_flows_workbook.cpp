@@ -117,7 +117,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
     } catch (...) {
       if (!is_expected_import_failure(error)) throw;
     }
-    show_import_error(error, facts, expected_source);
+    show_import_error(error, facts, expected_source, selected_contract);
     return false;
   };
 
