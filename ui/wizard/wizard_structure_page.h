@@ -80,10 +80,9 @@ class WizardStructurePage : public WizardStepPage {
   QLabel* profile_status_ = nullptr;
   WizardSectionCard* explainer_ = nullptr;
   int structure_row_height_ = 58;
-  // The branch type column: as wide as its type field needs for its longest type, and the
-  // room its cell takes around the field.
-  static constexpr int TYPE_CELL_MARGIN = 2;
-  int type_column_width_ = 200;
+  // The room a table cell takes around the branch type field, which sets its column's width:
+  // the table's item padding (8 px on either side) and its grid line.
+  static constexpr int TYPE_CELL_MARGIN = 18;
   bool wide_ = false;
 };
 

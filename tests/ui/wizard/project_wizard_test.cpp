@@ -457,7 +457,8 @@ TEST_F(ProjectWizard, TheBranchTypeIsAChoiceThatShowsEveryTypeWhole) {
     wizard.apply_width_mode(screen.width());
     wizard.show();
     wizard.show_step(1);
-    QApplication::processEvents();
+    // As the window settles before the planner looks: styles, fonts and column widths applied.
+    QTest::qWait(100);
     auto* type = qobject_cast<QComboBox*>(wizard.structure_page()->branch_table()->cellWidget(0, 2));
     ASSERT_NE(type, nullptr);
     EXPECT_FALSE(type->isEditable()) << screen.width();
