@@ -229,6 +229,7 @@ class DocumentBuilder {
             .subject = row.subject_name,
             .teacher = row.teacher_name,
             .class_or_group = row.target_name(),
+            .group_classes = row.group_name.isEmpty() ? QString() : class_names(row.group_source_class_ids),
             .room = row.room_name.isEmpty() ? u"—"_s : row.room_name,
             .week_label = week_label(row.week_mode),
             .start_time = row.start_time,
@@ -242,6 +243,20 @@ class DocumentBuilder {
             .color_accent = colours.accent,
             .color_border = colours.border,
             .color_source = lesson_colour_source_};
+  }
+
+  // The names of the classes in the order a person reads them.
+  QString class_names(const QStringList& class_ids) const {
+    QStringList names;
+    for (const QString& id : class_ids) {
+      if (const SnapshotEntity* found = find_by_id(snapshot_.classes, id); found && !names.contains(found->name)) {
+        names << found->name;
+      }
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
+      return hungarian_natural_key(left) < hungarian_natural_key(right);
+    });
+    return names.join(u", "_s);
   }
 
   std::vector<PrintCell> cells_of(const TimetablePrintViewModel& model,
@@ -376,6 +391,16 @@ std::vector<PrintGroupContext> aggregate_group_contexts(const ExportSnapshot& sn
 }
 
 }  // namespace
+
+QString PrintLesson::audience() const {
+  if (group_classes.isEmpty()) return class_or_group;
+  // A group whose name already says its class ("9.A angol 1") needs nothing before it.
+  const QString folded_name = case_folded(class_or_group);
+  for (const QString& name : group_classes.split(u", "_s)) {
+    if (folded_name.contains(case_folded(name))) return class_or_group;
+  }
+  return group_classes + u' ' + class_or_group;
+}
 
 QString PrintLesson::time_span_text() const {
   QString text = start_time + u'–' + end_time;

@@ -40,6 +40,7 @@ struct PrintLesson {
   QString subject{};
   QString teacher{};         // every teacher, joined by " + "
   QString class_or_group{};  // the group's name, else the class's
+  QString group_classes{};   // a group lesson's classes in reading order, joined by ", "; else empty
   QString room{};            // "—" without a room
   QString week_label{};      // "Minden hét", "A hét", "B hét" …
   QString start_time{};
@@ -54,6 +55,9 @@ struct PrintLesson {
   QString color_border = QStringLiteral("#C9D4DF");
   QString color_source = QStringLiteral("subject");  // "subject" or "class_or_group"
 
+  // Whom the lesson is for, as a reader outside the class needs it: a group named without its
+  // class ("1M1") with its classes before it ("9.A 1M1"), any other group or class as named.
+  QString audience() const;
   // "08:00–08:45", followed by " · {n} idősáv" for a lesson of several slots.
   QString time_span_text() const;
   // Covers more than one slot: printed in each of them with the legend's "↕" mark.

@@ -61,6 +61,16 @@ QString joined_parts(const QStringList& parts) {
   return kept.join(u" · "_s);
 }
 
+// Whom the lesson is for, shortened for a narrow cell: the classes and the group each on its
+// own, so that a group code keeps its class before it.
+QString compact_audience(const PrintLesson& lesson) {
+  const QString audience = lesson.audience();
+  if (audience == lesson.class_or_group) return compact_lesson_title(audience);
+  QStringList classes;
+  for (const QString& name : lesson.group_classes.split(u", "_s)) classes << compact_lesson_title(name);
+  return classes.join(u',') + u' ' + compact_lesson_title(lesson.class_or_group);
+}
+
 }  // namespace
 
 std::vector<std::vector<TimetablePrintViewModel>> group_print_models(const std::vector<TimetablePrintViewModel>& models) {
@@ -245,9 +255,9 @@ QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
   QStringList context;
   switch (scope) {
     case TimetableScope::Classes: context = {lesson.teacher, lesson.room}; break;
-    case TimetableScope::Teachers: context = {lesson.class_or_group, lesson.room}; break;
-    case TimetableScope::Rooms: context = {lesson.class_or_group, lesson.teacher}; break;
-    case TimetableScope::Subjects: context = {lesson.class_or_group, lesson.teacher, lesson.room}; break;
+    case TimetableScope::Teachers: context = {lesson.audience(), lesson.room}; break;
+    case TimetableScope::Rooms: context = {lesson.audience(), lesson.teacher}; break;
+    case TimetableScope::Subjects: context = {lesson.audience(), lesson.teacher, lesson.room}; break;
     case TimetableScope::CurrentView: break;
   }
   context << week_marker(lesson.week_label);
@@ -259,7 +269,7 @@ QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
 
 QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
   const QString title = compact_lesson_title(lesson.title);
-  const QString target = compact_lesson_title(lesson.class_or_group);
+  const QString target = compact_audience(lesson);
   QStringList lines;
   if (scope == TimetableScope::Subjects) {
     lines << (target.isEmpty() ? title : target);

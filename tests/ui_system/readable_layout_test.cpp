@@ -98,6 +98,47 @@ TEST_F(ReadableLayout, ATextShortenedOnPurposeCountsOnlyWithItsWholeTextInTheToo
   EXPECT_TRUE(found.front().contains(QStringLiteral("tooltip"))) << found.front().toStdString();
 }
 
+// "Os…ly" fits its label, yet it is "Osztály" cut; an ellipsis that ends a text is written on
+// purpose, and a field that shortens on purpose keeps its whole text in the tooltip.
+TEST_F(ReadableLayout, ATextShortenedInsideAWordIsNamedAlthoughItFits) {
+  struct Case {
+    std::function<QWidget*()> make;
+    bool named;
+  };
+  const Case cases[] = {
+      {[] { return label(QStringLiteral("Os…ly")); }, true},
+      {[] { return label(QStringLiteral("Technikai részletek…")); }, false},
+      {[] {
+         auto* tool = new QToolButton;
+         tool->setText(QStringLiteral("T…y"));
+         return tool;
+       },
+       true},
+      {[] {
+         QLabel* marked = label(QStringLiteral("Osz…ly"));
+         mark_elided_text(*marked);
+         marked->setToolTip(QStringLiteral("Osztály"));
+         return marked;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    QWidget* widget = c.make();
+    const QStringList found = clipped_with(widget, natural);
+    EXPECT_EQ(found.size(), c.named ? 1 : 0) << found.join(u'\n').toStdString();
+    if (c.named && !found.isEmpty()) {
+      EXPECT_TRUE(found.front().contains(QStringLiteral("szó közepén")));
+    }
+    delete widget;
+  }
+  auto* bar = new QTabBar(&host);
+  bar->addTab(QStringLiteral("Os…ly"));
+  bar->setGeometry(0, 200, 300, 40);
+  bar->show();
+  const QStringList tabs = testing::unreachable_content(host);
+  EXPECT_TRUE(tabs.contains(QStringLiteral("fül „Os…ly”: szó közepén rövidített felirat"))) << tabs.join(u'\n').toStdString();
+}
+
 TEST_F(ReadableLayout, AWindowNarrowerThanItsTitleIsNamed) {
   QWidget window;
   window.setWindowTitle(QStringLiteral("Nem mentett munka állítható vissza – ZORVEK Ridevuz"));

@@ -1,6 +1,7 @@
 #include "ui/help/support_contact_notice_dialog.h"
 
 #include "domain/hungarian_article.h"
+#include "program_version.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -9,6 +10,7 @@
 #include "ui_system/tokens.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyleOption>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,11 +43,11 @@ QLabel#ZorvekSupportContactEyebrow { color: ${teal_700}; font-size: 11px; font-w
 QLabel#ZorvekSupportContactTitle { color: ${navy_950}; font-size: 26px; font-weight: 700; }
 QLabel#ZorvekSupportContactWelcome { color: ${text_primary}; font-size: 15px; font-weight: 650; }
 QLabel#ZorvekSupportContactBody { color: ${text_secondary}; font-size: 14px; }
-QLabel#ZorvekSupportContactPrompt { color: ${text_primary}; font-size: 14px; font-weight: 650; }
+QLabel#ZorvekSupportContactPrompt, QLabel#ZorvekSupportReportPrompt { color: ${text_primary}; font-size: 14px; font-weight: 650; }
 QFrame#ZorvekSupportContactEmailPanel { background: ${selected}; border: 1px solid ${teal_500}; border-radius: 12px; }
 QLabel#ZorvekSupportContactEmail { color: ${teal_700}; font-size: 19px; font-weight: 700; }
 QLabel#ZorvekSupportContactEmail:hover, QLabel#ZorvekSupportContactEmail:focus { color: ${navy_800}; }
-QLabel#ZorvekSupportContactCopyFeedback { color: ${text_faint}; font-size: 11px; }
+QLabel#ZorvekSupportContactCopyFeedback, QLabel#ZorvekSupportReportFeedback { color: ${text_faint}; font-size: 11px; }
 QLabel#ZorvekSupportContactOnce { color: ${text_faint}; font-size: 12px; }
 QToolButton#ZorvekSupportContactClose { background: transparent; border: 1px solid transparent; border-radius: 16px; }
 QToolButton#ZorvekSupportContactClose:hover { background: ${hover}; border-color: ${border_default}; }
@@ -61,6 +64,15 @@ QLabel* icon_label(const QString& icon, IconRole role, int icon_size, int box_si
 }
 
 }  // namespace
+
+QString support_report_text(const QString& log_folder) {
+  QStringList lines{QStringLiteral("ZORVEK Ridevuz %1").arg(QString::fromLatin1(PROGRAM_VERSION)),
+                    QStringLiteral("Rendszer: %1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture()),
+                    QStringLiteral("Qt: %1").arg(QString::fromLatin1(qVersion()))};
+  if (!log_folder.isEmpty()) lines << QStringLiteral("Naplómappa: %1").arg(QDir::toNativeSeparators(log_folder));
+  lines << QString() << QStringLiteral("Mi történt, és mit csináltál előtte?") << QString();
+  return lines.join(u'\n');
+}
 
 void CopyableEmailLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
@@ -81,8 +93,10 @@ void CopyableEmailLabel::keyPressEvent(QKeyEvent* event) {
 }
 
 SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QString& support_address,
-                                                       const QString& contact_page)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), support_address_(support_address) {
+                                                       const QString& contact_page, SupportReportRoute report)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      support_address_(support_address),
+      report_(std::move(report)) {
   setObjectName(QStringLiteral("ZorvekSupportContactNoticeDialog"));
   setModal(true);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -152,7 +166,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   body_layout->setContentsMargins(0, 0, 8, 0);
   body_layout->setSpacing(14);
   const QString body_name = QStringLiteral("ZorvekSupportContactBody");
-  body_layout->addWidget(named_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója!"),
+  body_layout->addWidget(named_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója vagy!"),
                                      QStringLiteral("ZorvekSupportContactWelcome"), body, true));
   body_layout->addWidget(named_label(
       QStringLiteral("A ZORVEK felhasználói közössége folyamatosan bővül, ezért szeretnénk, hogy minden kérdésre és "
@@ -207,6 +221,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
                        "a Kapcsolat gomb a kapcsolati oldalunkra visz."),
         QStringLiteral("ZorvekSupportContactPrompt"), body, true));
   }
+  add_report_section(*body_layout, *body, !support_address_.isEmpty(), !contact_page.isEmpty());
   body_layout->addStretch(1);
   scroll->setWidget(body);
   content_layout->addWidget(scroll, 1);
@@ -224,6 +239,61 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   content_layout->addLayout(footer);
 
   acknowledge->setFocus();
+}
+
+void SupportContactNoticeDialog::add_report_section(QVBoxLayout& layout, QWidget& body, bool has_address,
+                                                    bool has_contact_page) {
+  // A desktop program reports without a server: the person copies the report and sends it the
+  // way the notice names, with the logs when asked for them.
+  layout.addWidget(named_label(QStringLiteral("Hibát találtál?"), QStringLiteral("ZorvekSupportReportPrompt"), &body, true));
+  const QString where = has_address        ? QStringLiteral("illeszd be a fenti címre írt leveledbe")
+                        : has_contact_page ? QStringLiteral("küldd el a kapcsolati oldalunkon")
+                                           : QStringLiteral("küldd el annak, aki a programot az iskoládban telepítette "
+                                                            "vagy támogatja");
+  QString text = QStringLiteral("A „Hibajelentés másolása” a program és a rendszer adatait a vágólapra teszi: %1, és "
+                                "írd mellé, mi történt.")
+                     .arg(where);
+  if (!report_.log_folder.isEmpty()) {
+    text += QStringLiteral(" Ha a naplófájlokat is kérik, a „Naplómappa megnyitása” mutatja meg őket.");
+  }
+  layout.addWidget(named_label(text, QStringLiteral("ZorvekSupportContactBody"), &body, true));
+  auto* row = new QHBoxLayout();
+  row->setSpacing(10);
+  auto* copy = new SecondaryButton(QStringLiteral("Hibajelentés másolása"), &body);
+  copy->set_icon_kind(QStringLiteral("copy"));
+  copy->setAccessibleDescription(QStringLiteral("A program és a rendszer adatait a vágólapra másolja."));
+  connect(copy, &QPushButton::clicked, this,
+          [this] { run_guarded("SupportContactNoticeDialog report", [this] { copy_report(); }); });
+  copy_report_button = copy;
+  row->addWidget(copy);
+  if (!report_.log_folder.isEmpty() && report_.open_folder) {
+    auto* logs = new SecondaryButton(QStringLiteral("Naplómappa megnyitása"), &body);
+    logs->setAccessibleDescription(QStringLiteral("Megnyitja a program naplófájljainak mappáját."));
+    connect(logs, &QPushButton::clicked, this,
+            [this] { run_guarded("SupportContactNoticeDialog logs", [this] { open_logs(); }); });
+    open_logs_button = logs;
+    row->addWidget(logs);
+  }
+  row->addStretch(1);
+  layout.addLayout(row);
+  report_feedback = named_label(QString(), QStringLiteral("ZorvekSupportReportFeedback"), &body, true);
+  report_feedback->setAccessibleName(QStringLiteral("Hibajelentés állapota"));
+  report_feedback->hide();
+  layout.addWidget(report_feedback);
+}
+
+void SupportContactNoticeDialog::copy_report() {
+  QGuiApplication::clipboard()->setText(support_report_text(report_.log_folder));
+  report_feedback->setText(QStringLiteral("A hibajelentés a vágólapra került; illeszd be oda, ahová küldöd."));
+  report_feedback->show();
+}
+
+void SupportContactNoticeDialog::open_logs() {
+  const bool opened = report_.open_folder(report_.log_folder);
+  report_feedback->setText(opened ? QStringLiteral("A naplómappa megnyílt.")
+                                  : QStringLiteral("A naplómappa nem nyílt meg. Itt találod: %1")
+                                        .arg(QDir::toNativeSeparators(report_.log_folder)));
+  report_feedback->show();
 }
 
 void SupportContactNoticeDialog::copy_email() {

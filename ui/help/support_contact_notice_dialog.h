@@ -5,7 +5,10 @@
 #include <QDialog>
 #include <QLabel>
 
+#include <functional>
+
 class QFrame;
+class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -30,6 +33,17 @@ class CopyableEmailLabel : public QLabel {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// How a problem can be reported from this computer, with no server: the folder of the
+// program's logs, and the way to open it in the file manager (false when it did not open).
+struct SupportReportRoute {
+  QString log_folder{};
+  std::function<bool(const QString& folder)> open_folder{};
+};
+
+// The text that a report of a problem carries: the program and its version, the system and the
+// log folder. No project data and nothing that names the user beyond the folder's path.
+QString support_report_text(const QString& log_folder);
+
 // The one-time notice of how to reach the maker's support: a frameless modal overlay that
 // dims the whole main window, with a card in its centre whose address copies on a click.
 class SupportContactNoticeDialog : public QDialog {
@@ -38,9 +52,10 @@ class SupportContactNoticeDialog : public QDialog {
  public:
   // Without a support address (a build that names none) every line about e-mail is left out
   // and email_label and copy_feedback stay null; the notice then points to the contact page of
-  // the about dialog when the build names one.
+  // the about dialog when the build names one. Every build offers the report: its text copied
+  // to the clipboard and, with a log folder and a way to open it, the folder of the logs.
   explicit SupportContactNoticeDialog(QWidget* parent, const QString& support_address = support_email(),
-                                      const QString& contact_page = contact_url());
+                                      const QString& contact_page = contact_url(), SupportReportRoute report = {});
 
   QFrame* card = nullptr;
   QLabel* title = nullptr;
@@ -49,6 +64,9 @@ class SupportContactNoticeDialog : public QDialog {
   QLabel* copy_feedback = nullptr;
   QLabel* once_label = nullptr;
   QPushButton* acknowledge_button = nullptr;
+  QPushButton* copy_report_button = nullptr;
+  QPushButton* open_logs_button = nullptr;  // null without a log folder or a way to open it
+  QLabel* report_feedback = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,10 +76,14 @@ class SupportContactNoticeDialog : public QDialog {
 
  private:
   void copy_email();
+  void add_report_section(QVBoxLayout& layout, QWidget& body, bool has_address, bool has_contact_page);
+  void copy_report();
+  void open_logs();
   // The overlay takes exactly the parent's outer frame; the card fits inside its margins.
   void sync_geometry();
 
   QString support_address_;
+  SupportReportRoute report_;
 };
 
 }  // namespace zorvek

@@ -142,6 +142,9 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   table->setWordWrap(false);
   table->verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
   table->verticalHeader()->setMinimumSectionSize(ROW_HEIGHT);
+  // The titles start where their values do: a centred title over a left-aligned column (the
+  // last one as wide as the spare room) stands far from what it names.
+  table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table->horizontalHeader()->setStretchLastSection(true);
   frame_layout->addWidget(table);

@@ -91,6 +91,12 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
 
 ImportWizardDialog::~ImportWizardDialog() = default;
 
+void ImportWizardDialog::set_source_title(const QString& title) {
+  header->title->setText(title);
+  setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(title));
+  setAccessibleName(QStringLiteral("Háromlépéses importvarázsló: %1").arg(title));
+}
+
 void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

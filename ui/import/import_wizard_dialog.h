@@ -80,6 +80,9 @@ class ImportWizardDialog : public QDialog {
 
   void apply_width_mode(int width);
   void apply_ttf_confirmation_height_mode(int height);
+  // Titles the wizard for a source that is no KRÉTA export (a table pasted from the clipboard):
+  // its header, window title and accessible name say what is imported.
+  void set_source_title(const QString& title);
 
   // The step machine, as the footer, the action bars and the shortcuts reach it.
   void show_step(int step);

@@ -100,7 +100,7 @@ ImportWizardResultPage::ImportWizardResultPage(bool guided, QWidget* parent) : Q
 }
 
 void ImportWizardResultPage::show_success(const QString& text) {
-  subtitle->setText(QStringLiteral("A tranzakció sikeresen lezárult. Részleges eredmény hiba esetén nem marad."));
+  subtitle->setText(QStringLiteral("Minden változás egyszerre került a projektbe; hiba esetén egyik sem került volna be."));
   subtitle->show();
   banner->setProperty("state", QStringLiteral("success"));
   banner->setText(text);
@@ -111,8 +111,8 @@ void ImportWizardResultPage::show_success(const QString& text) {
 }
 
 void ImportWizardResultPage::show_failure(const QString& text) {
-  subtitle->setText(QStringLiteral("A tranzakció nem zárult le, a projekt változatlan. Részleges eredmény hiba esetén "
-                                   "nem marad."));
+  subtitle->setText(QStringLiteral("Az import nem került a projektbe, a projekt változatlan: részleges eredmény nem "
+                                   "marad."));
   subtitle->show();
   banner->setProperty("state", QStringLiteral("danger"));
   banner->setText(text);

@@ -50,6 +50,7 @@ std::unique_ptr<ImportWizardRun> open_import_wizard(QWidget* parent, ImportWizar
   auto* dialog = new ImportWizardDialog(*request.projects, request.path, request.selected_contract,
                                         take_session(request.session), parent, request.interactive_prompts,
                                         request.guided_flow, request.embedded);
+  if (!request.source_title.isEmpty()) dialog->set_source_title(request.source_title);
   auto run = std::make_unique<ImportWizardDialogRun>(dialog);
   QObject::connect(dialog, &ImportWizardDialog::openDataRequested, dialog, requests.open_data);
   QObject::connect(dialog, &ImportWizardDialog::openCardsRequested, dialog, requests.open_cards);

@@ -44,6 +44,9 @@ struct ImportWizardRequest {
   bool guided_flow = false;
   // A teaching-assignment wizard runs as a page of the window instead of a dialog.
   bool embedded = false;
+  // The wizard's title for a source that is no KRÉTA export (a pasted table); empty keeps the
+  // KRÉTA import's title.
+  QString source_title{};
 };
 
 // The wizard's ways back into the window, called while it runs.

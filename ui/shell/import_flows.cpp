@@ -8,8 +8,10 @@
 #include "importing/import_errors.h"
 #include "local_logging/local_logging.h"
 #include "ui/data/data_center_page.h"
+#include "ui/import/expected_column_titles.h"
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/import_contract_choice.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui_system/window_feedback.h"
@@ -91,10 +93,20 @@ void ImportFlows::restore_ttf_import_origin() {
 }
 
 void ImportFlows::show_import_error(std::exception_ptr error, const std::optional<ImportInspectionFacts>& inspection,
-                                    const QString& expected_source_hu) {
-  const ImportUserError texts = format_import_user_error(error, inspection, expected_source_hu);
+                                    const QString& expected_source_hu,
+                                    const std::optional<SourceContractId>& expected_contract) {
+  ImportUserError texts = format_import_user_error(error, inspection, expected_source_hu);
   const QString code = import_failure_code(error).code;
   const bool variant_required = code == QString::fromLatin1(TTF_EXPORT_VARIANT_REQUIRED);
+  // A header row that no master-data kind reads is mended in the file: the person needs the
+  // titles it must hold, not the refusal's code, which stays in the log and the kept detail.
+  const std::optional<MasterDataSourceContract> master =
+      expected_contract ? master_data_contract(*expected_contract) : std::nullopt;
+  const bool unknown_header = is_unknown_header_refusal(code) && (master || !expected_contract);
+  if (unknown_header) {
+    texts.message += QStringLiteral("\n\n") +
+                     (master ? expected_column_titles_text(*master) : expected_column_titles_text(ALL_MASTER_DATA_CONTRACTS));
+  }
   unit_logger()->warn("Import rejected safely: {}", code.toStdString());
   feedback_.record_notice(texts.message);
   last_import_developer_detail_ = texts.developer_detail;
@@ -102,7 +114,7 @@ void ImportFlows::show_import_error(std::exception_ptr error, const std::optiona
     dialogs_.import_error(feedback_.dialog_parent(),
                           {.title = texts.title,
                            .message = texts.message,
-                           .developer_detail = variant_required ? QString() : texts.developer_detail,
+                           .developer_detail = variant_required || unknown_header ? QString() : texts.developer_detail,
                            .export_variant_required = variant_required});
     if (variant_required) restore_ttf_import_origin();
     return;

@@ -85,9 +85,10 @@ class ImportFlows : public QObject {
   // contract the workbook's own kind is used, asked of the user when it is undecided.
   // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
   // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
+  // `source_title` titles the wizard of a workbook that is no KRÉTA export (a pasted table).
   bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
                         std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
-                        bool guided_flow = false);
+                        bool guided_flow = false, const QString& source_title = QString());
   // A teaching-assignment workbook, after the guide that names the one export it reads. A
   // cancelled or refused import returns to `return_page` (the import center when none).
   bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
@@ -128,10 +129,12 @@ class ImportFlows : public QObject {
 
   // A rejected import: the texts come from the failure's code alone; the technical detail is
   // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
-  // back to the import choice.
+  // back to the import choice. A header row that is not the expected one names the column
+  // titles of `expected_contract` (of every master-data kind without one) instead of a code.
   void show_import_error(std::exception_ptr error,
                          const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
-                         const QString& expected_source_hu = QString());
+                         const QString& expected_source_hu = QString(),
+                         const std::optional<SourceContractId>& expected_contract = std::nullopt);
   const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
   // Clears the undo history when the open project was replaced since `revision_before`; a
   // commit that changed nothing keeps it. True when it cleared.

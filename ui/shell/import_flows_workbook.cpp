@@ -85,7 +85,7 @@ const char* failure_kind(std::exception_ptr error) {
 }  // namespace
 
 bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_contract, std::optional<QString> path,
-                                   bool allow_teaching_assignments, bool guided_flow) {
+                                   bool allow_teaching_assignments, bool guided_flow, const QString& source_title) {
   if (!window_.has_project()) {
     window_.show_import_center();
     feedback_.show_status(QStringLiteral("Az importáláshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
@@ -117,7 +117,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
     } catch (...) {
       if (!is_expected_import_failure(error)) throw;
     }
-    show_import_error(error, facts, expected_source);
+    show_import_error(error, facts, expected_source, selected_contract);
     return false;
   };
 
@@ -228,7 +228,8 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
                                              .session = session,
                                              .interactive_prompts = feedback_.interactive_prompts(),
                                              .guided_flow = guided_flow,
-                                             .embedded = teaching_assignments},
+                                             .embedded = teaching_assignments,
+                                             .source_title = source_title},
                                             requests);
   } catch (...) {
     return refuse(std::current_exception(), facts);
@@ -313,7 +314,7 @@ bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected
     for (const MasterDataSourceContract& master : ALL_MASTER_DATA_CONTRACTS) labels << master.display_name_hu;
     const std::optional<int> chosen =
         dialogs_.choose_item(feedback_.dialog_parent(), QStringLiteral("Gyors beillesztés"),
-                             QStringLiteral("Milyen adatokat másolt a vágólapra?"), labels);
+                             QStringLiteral("Milyen adatokat másoltál a vágólapra?"), labels);
     if (!chosen || *chosen < 0 || *chosen >= labels.size()) return false;
     contract = ALL_MASTER_DATA_CONTRACTS[static_cast<std::size_t>(*chosen)].contract_id;
   }
@@ -336,7 +337,7 @@ bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected
   if (pasted.trimmed().isEmpty()) {
     feedback_.info_notice(
         QStringLiteral("Üres vágólap"),
-        QStringLiteral("Másoljon ki előbb egy névlistát vagy fejléces táblázatot Excelből, majd próbáld újra."));
+        QStringLiteral("Másolj ki előbb egy névlistát vagy fejléces táblázatot Excelből, majd próbáld újra."));
     return false;
   }
   // The workbook and its folder live until the import below has returned, on every exit.
@@ -350,12 +351,14 @@ bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected
     feedback_.show_status(QStringLiteral("A vágólap tartalma nem alakítható biztonságos importtá"), 6000);
     if (feedback_.interactive_prompts()) {
       feedback_.notify(QMessageBox::Warning, QStringLiteral("A beillesztés nem sikerült"),
-                       QStringLiteral("Másoljon ki egy névlistát vagy fejléces táblázatot. A túl nagy, üres vagy "
+                       QStringLiteral("Másolj ki egy névlistát vagy fejléces táblázatot. A túl nagy, üres vagy "
                                       "szabálytalan kijelölés nem importálható."));
     }
     return false;
   }
-  return open_import_file(*contract, workbook->path(), false, guided_flow);
+  // The pasted table goes through the workbook import, but it is no KRÉTA export.
+  return open_import_file(*contract, workbook->path(), false, guided_flow,
+                          QStringLiteral("Beillesztett adatok importálása · %1").arg(master->display_name_hu));
 }
 
 }  // namespace zorvek

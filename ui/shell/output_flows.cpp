@@ -84,7 +84,7 @@ void OutputFlows::start_kreta_export(const QDate& validity_start, const QDate& v
   const bool exists = QFileInfo::exists(target);
   if (exists && feedback_.interactive_prompts() &&
       !feedback_.ask({.title = QStringLiteral("Létező fájl felülírása"),
-                      .text = QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?").arg(target),
+                      .text = QStringLiteral("A fájl már létezik:\n%1\n\nFelülírod?").arg(target),
                       .tone = QStringLiteral("warning"),
                       .accept = QMessageBox::Yes})) {
     return;
@@ -144,14 +144,20 @@ bool OutputFlows::open_finished_output(const QString& path) {
     open_output_file(path, *opener_);
     return true;
   } catch (const OutputFileError& failure) {
+    // The output is a success: the status line says where it is instead of a box that every
+    // export on a system without a viewer for the file would stop at.
     unit_logger()->info("A finished output was not opened: {}", failure.message().toStdString());
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    feedback_.info_notice(QStringLiteral("A kimenet elkészült"),
-                          QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1 · Innen "
-                                         "megnyithatod egy arra alkalmas programmal.")
-                              .arg(folder));
+    const QString notice = unopened_output_notice(path);
+    feedback_.record_notice(notice);
+    feedback_.show_status(notice, UNOPENED_OUTPUT_NOTICE_MS);
     return false;
   }
+}
+
+QString unopened_output_notice(const QString& path) {
+  return QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1 · Innen megnyithatod "
+                        "egy arra alkalmas programmal.")
+      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
 QString OutputFlows::report_output_failure(const char* log_text, std::exception_ptr error) {

@@ -32,6 +32,12 @@ struct NativePrintFactories;
 struct PrintCenterRequest;
 struct WindowDialogs;
 
+// How long the status line says where a finished output lies that the system did not open.
+inline constexpr int UNOPENED_OUTPUT_NOTICE_MS = 15000;
+
+// The notice of a finished output that the system did not open: the folder it lies in.
+QString unopened_output_notice(const QString& path);
+
 // What the output flows ask of the window beyond its feedback.
 struct OutputFlowsWindow {
   // The open project as the window shows it, and whether there is one.
@@ -86,7 +92,8 @@ class OutputFlows : public QObject {
   bool open_export_result(const QString& path);
   bool open_export_result_folder(const QString& path);
   // Opens a file that an output has just written. The output has already succeeded: a system
-  // with no program for the file gets a notice naming the file's folder, never an error box.
+  // with no program for the file gets the status-line notice naming the file's folder (and
+  // kept as the last notice), never a box; false then.
   bool open_finished_output(const QString& path);
   // The export wizard over one snapshot, opened window-modally without waiting; an open dialog
   // of the window is raised and returned instead. None without a project.

@@ -64,10 +64,13 @@ void OutputFlows::execute_print_center_request(ExportKind kind, const PrintCente
             }
           }));
       record_output(result, ExportKind::Pdf);
-      if (result.actual_output_path && !result.actual_output_path->isEmpty()) {
-        open_finished_output(*result.actual_output_path);
-      }
       message = QStringLiteral("A PDF elkészült: %1").arg(result.actual_output_path.value_or(QString()));
+      // The status line below is the only notice: an output that did not open keeps saying
+      // where it lies.
+      if (result.actual_output_path && !result.actual_output_path->isEmpty() &&
+          !open_finished_output(*result.actual_output_path)) {
+        message = unopened_output_notice(*result.actual_output_path);
+      }
     }
   } catch (const ExportCancelledError&) {
     message = QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt.");

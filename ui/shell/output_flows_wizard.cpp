@@ -124,7 +124,7 @@ void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const Expor
     if (plan.output_path() && QFileInfo::exists(*plan.output_path()) &&
         plan.overwrite_policy() == OverwritePolicy::Replace && feedback_.interactive_prompts() &&
         !dialogs_.ask(&wizard, {.title = QStringLiteral("Létező fájl felülírása"),
-                                .text = QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?").arg(*plan.output_path()),
+                                .text = QStringLiteral("A fájl már létezik:\n%1\n\nFelülírod?").arg(*plan.output_path()),
                                 .tone = QStringLiteral("warning"),
                                 .accept = QMessageBox::Yes})) {
       wizard.set_processing(false);

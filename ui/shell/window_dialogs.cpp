@@ -1,5 +1,7 @@
 #include "ui/shell/window_dialogs.h"
 
+#include "local_logging/log_folder.h"
+#include "ui/folder_opening.h"
 #include "ui/help/about_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
 #include "ui/shell/demo_chooser.h"
@@ -117,7 +119,9 @@ void show_about_dialog(QWidget* parent) {
 }
 
 void show_support_contact_notice(QWidget* parent) {
-  SupportContactNoticeDialog notice(parent);
+  SupportContactNoticeDialog notice(
+      parent, support_email(), contact_url(),
+      {.log_folder = log_folder(), .open_folder = [](const QString& folder) { return open_folder_in_file_manager(folder); }});
   notice.exec();
 }
 

@@ -332,7 +332,7 @@ void ViewControls::connect_widgets() {
     });
   });
   connect(&fit_recheck_, &QTimer::timeout, this,
-          [this] { run_guarded("ViewControls fit", [&] { escalate_full_view_fit(); }); });
+          [this] { run_guarded("ViewControls fit", [&] { escalate_fit(); }); });
 }
 
 // --- Configuring from the session --------------------------------------------------------
@@ -350,6 +350,7 @@ void ViewControls::configure(const ProjectAggregate& project, const EditingSessi
     period_selector_->setCurrentIndex(index >= 0 ? index : (periods.isEmpty() ? -1 : 0));
   }
   period_selector_->setVisible(periods.size() >= 2);
+  fit_row();
 
   const TimetableProfileScope scope = timetable_profile_scope(project, profile_id);
   QList<std::pair<QString, QString>> grades;
@@ -477,7 +478,7 @@ void ViewControls::sync_visible_controls(const QString& view_type, const QString
     target_selector->hide();
     chip_->set_summary(kind, active_counts_.value(kind));
     apply_full_view_condensation();
-    fit_full_view_row();
+    fit_row();
     return;
   }
   full_view_ = false;
@@ -488,6 +489,7 @@ void ViewControls::sync_visible_controls(const QString& view_type, const QString
   target_selector->set_options(kind, entity_lists_.value(kind), entity_id);
   target_selector->show();
   apply_editor_actions();
+  fit_row();
 }
 
 void ViewControls::renew_target_tooltip() {

@@ -132,8 +132,9 @@ class ViewControls : public QWidget {
   void apply_full_view_condensation();
   void settle_layout();
   bool row_fits();
-  void fit_full_view_row();
-  void escalate_full_view_fit();
+  void fit_row();
+  void set_room_button_icon_only(bool icon_only);
+  void escalate_fit();
 
   SettingsStore* settings_;
   bool collapsed_ = false;

@@ -1,6 +1,7 @@
-// The full view's selectors in the control row and the fitting of the row to the window
+// The full view's selectors in the control row and the fitting of the row (in either scope) to the window
 // width: the full controls, then the condensed ones (combos, actions in the overflow menu),
-// then icon-only kind tabs, each stage taken only when the one before does not fit.
+// then icon-only kind tabs, then the room command by its icon, each stage taken only when the
+// one before does not fit.
 #include "ui/timetable/grade_multi_select_field.h"
 #include "ui/timetable/timetable_full_view_chip.h"
 #include "ui/timetable/timetable_target_selector.h"
@@ -52,7 +53,7 @@ QString normalised_layout(const QString& layout_mode) {
 bool ViewControls::is_condensed() const {
   if (!applied_width_) return false;
   if (*applied_width_ < WIDE_WIDTH) return true;
-  return full_view_ && fit_condensed_;
+  return fit_condensed_;
 }
 
 // --- Layout, grades and density ----------------------------------------------------------
@@ -70,7 +71,7 @@ void ViewControls::set_full_view_layout(const QString& layout_mode) {
   check_segment(layout_selector_, full_view_layout_);
   if (full_view_) apply_chip_rule();
   apply_layout_controls();
-  fit_full_view_row();
+  fit_row();
 }
 
 void ViewControls::set_full_view_grades(const QStringList& grade_keys) {
@@ -105,8 +106,6 @@ void ViewControls::apply_layout_controls() {
     grade_field_->hide();
     view_type_control_->show();
     mode_separator_->show();
-    fit_condensed_ = false;
-    view_type_control_->set_icon_only(false);
     return;
   }
   const bool condensed = is_condensed();
@@ -163,7 +162,7 @@ void ViewControls::apply_width_mode(int width) {
   colour_selector()->setMaximumWidth(172);
   setProperty("compact", compact_width_);
   repolish(this);
-  fit_full_view_row();
+  fit_row();
 }
 
 void ViewControls::settle_layout() {
@@ -181,35 +180,58 @@ bool ViewControls::row_fits() {
   return minimumSizeHint().width() <= *applied_width_;
 }
 
-void ViewControls::fit_full_view_row() {
+void ViewControls::set_room_button_icon_only(bool icon_only) {
+  // The label is the one the scope gave the button last; the accessible name keeps it.
+  if (icon_only) {
+    if (!room_button_->text().isEmpty()) room_button_->setProperty("fullText", room_button_->text());
+    room_button_->setText(QString());
+  } else if (room_button_->text().isEmpty()) {
+    room_button_->setText(room_button_->property("fullText").toString());
+  }
+}
+
+void ViewControls::fit_row() {
   if (fitting_) return;
   fitting_ = true;
+  set_room_button_icon_only(false);
   view_type_control_->set_icon_only(false);
   fit_condensed_ = false;
   apply_full_view_condensation();
-  if (full_view_ && !row_fits()) {
+  // Either scope: the individual row grows too, by the teaching period choice of a year of
+  // several periods, and a row wider than the window would squeeze its kind tabs until their
+  // labels are cut.
+  if (!row_fits()) {
     bool fits = false;
     if (!is_condensed()) {
       fit_condensed_ = true;
       apply_full_view_condensation();
       fits = row_fits();
     }
-    if (!fits) view_type_control_->set_icon_only(true);
+    if (!fits) {
+      view_type_control_->set_icon_only(true);
+      // The last stage: the room command by its icon, its name in its accessible name.
+      if (!row_fits()) set_room_button_icon_only(true);
+    }
   }
   settle_layout();
   fitting_ = false;
-  if (full_view_) fit_recheck_.start();
+  fit_recheck_.start();
 }
 
-void ViewControls::escalate_full_view_fit() {
-  if (!full_view_ || row_fits()) return;
+void ViewControls::escalate_fit() {
+  if (row_fits()) return;
   if (!is_condensed()) {
     fit_condensed_ = true;
     apply_full_view_condensation();
     fit_recheck_.start();
     return;
   }
-  if (!view_type_control_->is_icon_only()) view_type_control_->set_icon_only(true);
+  if (!view_type_control_->is_icon_only()) {
+    view_type_control_->set_icon_only(true);
+    fit_recheck_.start();
+    return;
+  }
+  set_room_button_icon_only(true);
   settle_layout();
 }
 

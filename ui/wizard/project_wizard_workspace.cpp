@@ -61,7 +61,7 @@ bool ask_to_discard(QWidget* parent) {
   ZorvekMessageBox box(parent, QStringLiteral("warning"));
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QStringLiteral("Új projekt megszakítása"));
-  box.setText(QStringLiteral("A megadott adatok elvesznek. Bezárja a varázslót?"));
+  box.setText(QStringLiteral("A megadott adatok elvesznek. Bezárod a varázslót?"));
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;

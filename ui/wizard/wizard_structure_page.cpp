@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
@@ -378,16 +377,24 @@ void WizardStructurePage::refresh_tables() {
     branch_table_->setItem(row, 0, text_item(branch.name, branch.id));
     branch_table_->setItem(row, 1, text_item(branch.short_name, branch.id));
     branch_table_->setItem(row, 3, text_item(grades_text(branch), branch.id));
+    // A choice of the known types (and the branch's own, when it came with another), never a
+    // free text: a typed type would only be a misspelt one.
     auto* type = new ComboField(branch_table_, true);
-    type->setEditable(true);
     for (const char* name : BRANCH_TYPES) type->addItem(QString::fromUtf8(name));
     if (type->findText(branch.branch_type) < 0) type->addItem(branch.branch_type);
-    type->setCurrentText(branch.branch_type);
-    if (type->lineEdit()) type->lineEdit()->setCursorPosition(0);
+    type->setCurrentIndex(type->findText(branch.branch_type));
     type->setToolTip(branch.branch_type);
+    type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The column follows the field's look: a wide page gives it a larger font after this.
+    type->setProperty("branchTypeField", true);
+    type->installEventFilter(this);
     type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
-    connect(type, &QComboBox::currentTextChanged, this,
-            [this] { run_guarded("wizard branch type", [this] { sync(); }); });
+    connect(type, &QComboBox::currentTextChanged, this, [this, type] {
+      run_guarded("wizard branch type", [&] {
+        type->setToolTip(type->currentText());
+        sync();
+      });
+    });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
     site->set_elide_text(true);
@@ -424,6 +431,7 @@ void WizardStructurePage::refresh_tables() {
   }
   fit_table(site_table_);
   fit_table(branch_table_);
+  fit_branch_columns();
   loading_ = was_loading;
 }
 
@@ -434,10 +442,22 @@ void WizardStructurePage::fit_branch_columns() {
   struct Column {
     int index, full, least;
   };
-  // The site and profile fields shorten their names, the type field shows the start of what
-  // is typed; each has the whole text in its tooltip.
+  // The site and profile fields shorten their names, with the whole text in their tooltips; the
+  // type column keeps the width of its longest type, which is never cut.
   std::vector<Column> columns{{2, 200, 170}, {4, wide_ ? 310 : 300, 170}};
   if (!branch_table_->isColumnHidden(5)) columns.push_back({5, 190, 150});
+  // Measured in place: the field's look (and so its width) comes from where it stands.
+  int type_width = 0;
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    if (auto* type = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 2))) {
+      type->ensurePolished();
+      type_width = std::max(type_width, type->sizeHint().width() + TYPE_CELL_MARGIN);
+    }
+  }
+  if (type_width > 0) {
+    columns.front().full = type_width;
+    columns.front().least = type_width;
+  }
   const int actions = ROW_ACTIONS_WIDTH;
   branch_table_->setColumnWidth(6, actions);
   int full = NAME_LEAST + actions;
@@ -459,7 +479,9 @@ void WizardStructurePage::fit_branch_columns() {
 }
 
 bool WizardStructurePage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == branch_table_->viewport()) {
+  const bool restyled_type = (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) &&
+                             watched->property("branchTypeField").toBool();
+  if ((event->type() == QEvent::Resize && watched == branch_table_->viewport()) || restyled_type) {
     run_guarded("wizard branch columns", [this] { fit_branch_columns(); });
   }
   return WizardStepPage::eventFilter(watched, event);

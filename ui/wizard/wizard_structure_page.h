@@ -80,6 +80,9 @@ class WizardStructurePage : public WizardStepPage {
   QLabel* profile_status_ = nullptr;
   WizardSectionCard* explainer_ = nullptr;
   int structure_row_height_ = 58;
+  // The room a table cell takes around the branch type field, which sets its column's width:
+  // the table's item padding (8 px on either side) and its grid line.
+  static constexpr int TYPE_CELL_MARGIN = 18;
   bool wide_ = false;
 };
 

@@ -218,6 +218,42 @@ TEST(CrowdedStrips, TheWeekOverviewOfAWholeStaffKeepsEachLessonsClass) {
             strips);
 }
 
+// A group named by a code alone ("1M1", as KRÉTA names them) says nothing in a teacher's week
+// overview without its class: the printed strip names the class before the group, a group
+// whose name holds its class stands as it is, and a class lesson names its class.
+TEST(CrowdedStrips, TheTeachersWeekOverviewNamesTheClassOfAGroupCode) {
+  use_program_fonts();
+  ExportSnapshot snapshot = small_school();
+  snapshot.groups.push_back({.id = "g1", .name = "1M1", .source_class_ids = {"k1"}});
+  snapshot.groups.push_back({.id = "g2", .name = "9.B angol", .source_class_ids = {"k2"}});
+  snapshot.groups.push_back({.id = "g3", .name = "2N", .source_class_ids = {"k3", "k2"}});
+  add(snapshot, card("code", {.group_id = QStringLiteral("g1")}), "d1", "l1");
+  add(snapshot, card("named", {.class_id = "k2", .group_id = QStringLiteral("g2")}), "d1", "l2");
+  add(snapshot, card("two", {.class_id = "k2", .group_id = QStringLiteral("g3")}), "d1", "l3");
+  add(snapshot, card("whole"), "d1", "l4");
+  const ExportPlan plan = plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Teachers,
+                                   .selected_entity_ids = {"t1"},
+                                   .page = {.paper_size = "A3", .orientation = "landscape"},
+                                   .layout = {.aggregate_mode = "week_overview"}, .output_path = "x.pdf"});
+  const std::vector<TimetablePrintViewModel> models = build_timetable_print_view_models(snapshot, plan);
+  ASSERT_EQ(models.size(), 1u);
+  const MatrixPage page = build_overview_matrix(models, plan.layout());
+  RecordingDevice device(static_cast<int>(408 * MM), static_cast<int>(285 * MM), DPI);
+  {
+    QPainter painter(&device);
+    draw_overview_grid(painter, QRectF(0, 0, 408 * MM, 268 * MM), page, plan.layout(), MM);
+  }
+  QStringList drawn;
+  for (const DrawnText& text : device.engine().texts) drawn << QString(text.text).replace(u'\n', u' ');
+  const QString all = drawn.join(u'|');
+  // The strips of a whole week are narrow: each line is drawn on its own, and the classes are
+  // listed without a blank.
+  for (const char* audience : {"|9.A 1M1|", "|9.B,9.C 2N|", "|9.A|T1"}) {
+    EXPECT_TRUE(all.contains(QString::fromUtf8(audience))) << audience << " in " << all.toStdString();
+  }
+  EXPECT_FALSE(all.contains(u"|9.B 9"_s)) << "a group that names its class: " << all.toStdString();
+}
+
 TEST(CrowdedStrips, ParallelLanguageGroupsOfTheDayOverviewNeverDropTheirDetailsUnmarked) {
   std::vector<TimetablePrintViewModel> models;
   for (int number = 1; number <= 40; ++number) {

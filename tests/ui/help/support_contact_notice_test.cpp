@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +148,47 @@ TEST(SupportContactNotice, OnlyANoticeWithAnAddressAsksForAnEmail) {
     EXPECT_EQ(all.contains(QStringLiteral("e-mail"), Qt::CaseInsensitive), c.asks_for_email) << all.toStdString();
     EXPECT_EQ(all.contains(QStringLiteral("Kapcsolat gomb")), c.names_contact_page) << all.toStdString();
   }
+}
+
+// Every build, also one with no address and no contact page, gives a way to report a problem
+// without a server: a click copies the report (program, version, system, log folder) and says
+// where it goes; another opens the log folder through the given opener and names the folder
+// when it does not open.
+TEST(SupportContactNotice, EveryNoticeOffersTheReportAndTheLogFolder) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1366, 768);
+  owner.show();
+  const QString folder = QStringLiteral("/home/tanar/.local/share/zorvek-ridevuz/logs");
+  for (const bool opens : {true, false}) {
+    QStringList opened;
+    SupportContactNoticeDialog notice(&owner, QString(), QString(),
+                                      {.log_folder = folder, .open_folder = [&](const QString& asked) {
+                                         opened << asked;
+                                         return opens;
+                                       }});
+    notice.show();
+    ASSERT_NE(notice.copy_report_button, nullptr);
+    ASSERT_NE(notice.open_logs_button, nullptr);
+    QStringList texts;
+    for (const QLabel* label : notice.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("annak, aki a programot az iskoládban telepítette")))
+        << texts.join(u'\n').toStdString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("előző"));
+    QTest::mouseClick(notice.copy_report_button, Qt::LeftButton);
+    const QString report = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("ZORVEK Ridevuz "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Naplómappa: ") + QDir::toNativeSeparators(folder))) << report.toStdString();
+    EXPECT_TRUE(notice.report_feedback->isVisible());
+    QTest::mouseClick(notice.open_logs_button, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{folder});
+    EXPECT_EQ(notice.report_feedback->text().contains(QDir::toNativeSeparators(folder)), !opens)
+        << notice.report_feedback->text().toStdString();
+  }
+  // Without a log folder the report is still offered, with nothing to open.
+  SupportContactNoticeDialog bare(&owner, ADDRESS);
+  EXPECT_NE(bare.copy_report_button, nullptr);
+  EXPECT_EQ(bare.open_logs_button, nullptr);
 }
 
 }  // namespace

@@ -248,6 +248,30 @@ TEST(ClipboardPreview, EmptyStateCoversTheViewportAlsoAfterAResize) {
   EXPECT_TRUE(dialog.empty_state->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// Pasted classes with their own header row: each column's title stands where its values
+// start, at the left edge of the column, also over the last column, which takes the spare width.
+TEST(ClipboardPreview, PastedClassesLineUpUnderTheirTitles) {
+  testing::install_application_theme();
+  Preview preview(u"Osztály neve\tÉvfolyam\tOsztályfőnök\n9.A\t9\tKiss Anna\n9.B\t9\tNagy Béla\n10.A\t10\tTóth Csaba"_s,
+                  CLASSES_V1);
+  ClipboardPreviewDialog& dialog = preview.dialog;
+  dialog.resize(1240, 720);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_EQ(dialog.table->columnCount(), 3);
+  const QHeaderView* header = dialog.table->horizontalHeader();
+  for (int column = 0; column < dialog.table->columnCount(); ++column) {
+    SCOPED_TRACE(column);
+    const QVariant own = dialog.table->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    const Qt::Alignment title = own.isValid() ? Qt::Alignment(own.toInt()) : header->defaultAlignment();
+    const QVariant value = dialog.table->model()->data(dialog.table->model()->index(0, column), Qt::TextAlignmentRole);
+    const Qt::Alignment cells = value.isValid() ? Qt::Alignment(value.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+    EXPECT_EQ(title & Qt::AlignHorizontal_Mask, cells & Qt::AlignHorizontal_Mask);
+    EXPECT_TRUE(title & Qt::AlignLeft);
+  }
+  testing::save_screenshot(dialog, u"clipboard_preview_classes"_s);
+}
+
 TEST(ClipboardPreview, Pictures) {
   testing::install_application_theme();
   Preview preview(u"Név\tMunkakör\tOktatási azonosító\nKiss Anna\ttanár\t72345678901\nNagy Béla\tigazgató\t"

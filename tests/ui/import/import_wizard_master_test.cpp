@@ -97,8 +97,9 @@ TEST(ImportWizardMaster, SuccessShowsTheResultAndNothingCommitsAgain) {
   EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("success"));
   EXPECT_EQ(wizard->result_page->banner->text(),
             QStringLiteral("Sikeres import. Létrehozva: 3, frissítve: 0, kapcsolva: 0, kihagyva: 0, elutasítva: 0."));
+  // Said as a planner would say it, not in the words of a database.
   EXPECT_EQ(wizard->result_page->subtitle->text(),
-            QStringLiteral("A tranzakció sikeresen lezárult. Részleges eredmény hiba esetén nem marad."));
+            QStringLiteral("Minden változás egyszerre került a projektbe; hiba esetén egyik sem került volna be."));
   EXPECT_TRUE(wizard->result_page->open_data->isVisible());
   EXPECT_FALSE(wizard->result_page->retry_button->isVisible());
   EXPECT_EQ(wizard->footer->create_button->text(), QStringLiteral("Bezárás"));

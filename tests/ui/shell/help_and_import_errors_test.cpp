@@ -1,4 +1,6 @@
 #include "importing/import_errors.h"
+#include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "tests/importing/workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/contextual_help_dialog.h"
@@ -183,17 +185,41 @@ TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
   window.page_navigator().show_start_center();
   const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {1}, .artifact_sha256 = QString(64, u'a')};
   window.import_flows().show_import_error(
-      std::make_exception_ptr(
-          ImportCoreError(QStringLiteral("source_unknown"), QStringLiteral("import.source.unknown"))),
-      facts, QStringLiteral("Tanárok"));
+      std::make_exception_ptr(ImportCoreError(QStringLiteral("zip_encrypted"), QStringLiteral("import.xlsx.encrypted"))),
+      facts, QStringLiteral("Tanárok"), TEACHERS_V1.contract_id);
   ASSERT_EQ(answers_.import_errors.size(), 1u);
   const ImportErrorNotice& shown = answers_.import_errors.front();
-  EXPECT_EQ(shown.title, QStringLiteral("A forrástípus nem ismerhető fel"));
+  EXPECT_EQ(shown.title, QStringLiteral("A munkafüzet jelszóval védett"));
   EXPECT_FALSE(shown.export_variant_required);
   EXPECT_EQ(shown.developer_detail, window.import_flows().last_import_developer_detail());
-  EXPECT_TRUE(shown.developer_detail.startsWith(QStringLiteral("diagnostic_code=source_unknown\n")));
-  EXPECT_TRUE(shown.message.startsWith(QStringLiteral("A fájlt nem sikerült Tanárok exportként felismerni.")));
+  EXPECT_TRUE(shown.developer_detail.startsWith(QStringLiteral("diagnostic_code=zip_encrypted\n")));
+  EXPECT_FALSE(shown.message.contains(QStringLiteral("oszlopcím")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
+}
+
+// A workbook whose header row is not a teachers' one, chosen as teachers or left to be
+// recognised: the box says which column titles the file needs, and shows no code; support
+// still reads the code in the kept detail.
+TEST_F(ImportErrorTest, AnUnknownHeaderRowNamesTheTitlesItNeedsAndNoCode) {
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  const QString workbook = path(QStringLiteral("ismeretlen.xlsx"));
+  test::write_xlsx(workbook, {{.name = QStringLiteral("Munka1"),
+                               .rows = {{QStringLiteral("Dolgozó"), QStringLiteral("Azonosító")},
+                                        {QStringLiteral("Kiss Anna"), QStringLiteral("72345678901")}}}});
+  for (const std::optional<SourceContractId>& contract :
+       {std::optional<SourceContractId>(TEACHERS_V1.contract_id), std::optional<SourceContractId>()}) {
+    SCOPED_TRACE(contract ? "chosen as teachers" : "left to be recognised");
+    answers_.import_errors.clear();
+    EXPECT_FALSE(window.import_flows().open_import_file(contract, workbook));
+    ASSERT_EQ(answers_.import_errors.size(), 1u);
+    const ImportErrorNotice& shown = answers_.import_errors.front();
+    EXPECT_TRUE(shown.message.contains(QStringLiteral("„Tanár neve” (kötelező)"))) << shown.message.toStdString();
+    EXPECT_EQ(shown.message.contains(QStringLiteral("Osztályok: ")), !contract) << shown.message.toStdString();
+    EXPECT_FALSE(shown.message.contains(QStringLiteral("diagnostic_code"))) << shown.message.toStdString();
+    EXPECT_TRUE(shown.developer_detail.isEmpty()) << shown.developer_detail.toStdString();
+    EXPECT_TRUE(window.import_flows().last_import_developer_detail().startsWith(QStringLiteral("diagnostic_code=")));
+  }
 }
 
 TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {

@@ -7,6 +7,9 @@
 #include "tests/ui/shell/scripted_wizard_run.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/import/import_center_page.h"
+#include "ui/import/import_wizard_dialog.h"
+#include "ui/shell/import_dialogs.h"
+#include "ui_system/components/wizard_bars.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/guided_entry_rows.h"
 #include "ui/shell/import_flows.h"
@@ -164,6 +167,29 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<ImportReviewSession>>(seen.session));
     EXPECT_EQ(status(), QStringLiteral("Az import kész."));
   }
+}
+
+// Classes pasted from the clipboard go through the workbook import, but they are no KRÉTA
+// export: the wizard that opens is titled for what is imported.
+TEST_F(ImportFlowsTest, PastedClassesAreImportedUnderTheirOwnTitleNotAsAKretaImport) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  QString title;
+  QString window_title;
+  answers_.imports.import_wizard = [&](QWidget* parent, ImportWizardRequest request, ImportWizardRequests requests) {
+    const std::unique_ptr<ImportWizardRun> real =
+        standard_import_dialogs().import_wizard(parent, std::move(request), std::move(requests));
+    auto* dialog = qobject_cast<ImportWizardDialog*>(real->widget());
+    if (dialog != nullptr) {
+      title = dialog->header->title->text();
+      window_title = dialog->windowTitle();
+    }
+    return std::make_unique<ScriptedWizardRun>(ScriptedWizardRun::Ending::Rejected, [](QWidget*) {});
+  };
+  EXPECT_FALSE(window.import_flows().open_import_clipboard(CLASSES_V1.contract_id,
+                                                           QStringLiteral("Osztály neve\n9.D\n9.E\n")));
+  EXPECT_EQ(title, QStringLiteral("Beillesztett adatok importálása · Osztályok"));
+  EXPECT_EQ(window_title, QStringLiteral("Beillesztett adatok importálása · Osztályok – ZORVEK Ridevuz"));
 }
 
 TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadAfterTheFilePick) {

@@ -11,6 +11,7 @@
 #include "tests/ui/shell/window_fixture.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -113,7 +114,7 @@ TEST_F(OutputFlowsFeedbackTest, ARefusedKretaExportIsReportedInTheStatusLineAndK
   EXPECT_TRUE(opener_.urls.isEmpty());
 }
 
-TEST_F(OutputFlowsFeedbackTest, AFinishedOutputThatDoesNotOpenGetsANoticeWhileARequestedOneGetsAnErrorBox) {
+TEST_F(OutputFlowsFeedbackTest, AFinishedOutputThatDoesNotOpenGetsAStatusNoticeWhileARequestedOneGetsAnErrorBox) {
   const QString file = folder_.filePath(QStringLiteral("kesz.pdf"));
   QFile written(file);
   ASSERT_TRUE(written.open(QIODevice::WriteOnly));
@@ -123,7 +124,9 @@ TEST_F(OutputFlowsFeedbackTest, AFinishedOutputThatDoesNotOpenGetsANoticeWhileAR
   EXPECT_FALSE(flows->open_finished_output(file));
   EXPECT_FALSE(flows->open_export_result(file));
   EXPECT_FALSE(flows->open_export_result_folder(file));
-  EXPECT_EQ(feedback_.events, (QStringList{QStringLiteral("info: A kimenet elkészült"),
+  const QString notice = unopened_output_notice(file);
+  EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(folder_.path()))) << notice.toStdString();
+  EXPECT_EQ(feedback_.events, (QStringList{QStringLiteral("notice: ") + notice, QStringLiteral("status: ") + notice,
                                            QStringLiteral("error: A kimeneti fájl nem nyitható meg"),
                                            QStringLiteral("error: A kimeneti mappa nem nyitható meg")}));
   opener_.refuse = false;

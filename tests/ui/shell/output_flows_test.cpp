@@ -199,6 +199,9 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
   const QString notice = QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1")
                              .arg(QDir::toNativeSeparators(QFileInfo(workbook).absolutePath()));
   EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
+  // ... in the status line, with no box to close after every export.
+  EXPECT_TRUE(status().startsWith(notice)) << status().toStdString();
+  EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimenet elkészült"))) << answers_.asked.join(u'|').toStdString();
 
   ASSERT_TRUE(window.page_navigator().show_output_center(QStringLiteral("print")));
   answers_.files.push_back(path(QStringLiteral("osztalyok")));
@@ -206,9 +209,12 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
   const QString pdf = path(QStringLiteral("osztalyok.pdf"));
   ASSERT_TRUE(QFileInfo::exists(pdf));
   EXPECT_EQ(opener_.urls.size(), 2);
-  EXPECT_EQ(status(), QStringLiteral("A PDF elkészült: %1").arg(pdf));
-  EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
+  const QString pdf_notice = QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(pdf).absolutePath()));
+  EXPECT_TRUE(status().startsWith(pdf_notice)) << status().toStdString();
+  EXPECT_TRUE(window.last_notice().startsWith(pdf_notice)) << window.last_notice().toStdString();
   EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimeneti fájl nem nyitható meg")));
+  EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimenet elkészült"))) << answers_.asked.join(u'|').toStdString();
 }
 
 TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFreshWizard) {
@@ -512,7 +518,7 @@ TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
   answers_.questions.push_back(false);
   window.output_flows().start_kreta_export(QDate(2025, 9, 1), QDate(2026, 6, 18), true);
   EXPECT_EQ(answers_.asked.last(), QStringLiteral("Létező fájl felülírása"));
-  EXPECT_EQ(answers_.question_texts.last(), QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?\n").arg(target));
+  EXPECT_EQ(answers_.question_texts.last(), QStringLiteral("A fájl már létezik:\n%1\n\nFelülírod?\n").arg(target));
   EXPECT_EQ(file_bytes(target), QByteArray("régi"));
   EXPECT_TRUE(opener_.urls.isEmpty());
 }

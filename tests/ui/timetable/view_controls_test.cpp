@@ -374,5 +374,32 @@ TEST_F(ControlRow, ReadableInBothScopesOnBothScreens) {
   }
 }
 
+// A school year of two teaching periods ("I. félév", "II. félév", as the new-project wizard
+// sets it up) adds the period choice to the row: on both screens and in both scopes the kind
+// tabs still show their whole labels ("Osztály", not "Os…ly") and nothing else is cut.
+TEST_F(ControlRow, ReadableWithTwoTeachingPeriodsOnBothScreens) {
+  ASSERT_FALSE(school().project.teaching_periods.empty());
+  TeachingPeriod second = school().project.teaching_periods.begin()->second;
+  school().project.teaching_periods.mutable_at(second.id).name = QStringLiteral("I. félév");
+  second.id = QStringLiteral("period-2");
+  second.name = QStringLiteral("II. félév");
+  second.sort_order += 1;
+  testing::put(school().project.teaching_periods, second);
+  open();
+  InstalledActions actions(*row);
+  row->show();
+  ASSERT_FALSE(row->period_selector()->isHidden());
+  for (const char* view_type : {"class", "teacher", "all_teachers"}) {
+    select_view_type(view_type);
+    testing::check_page_at_screen_sizes(*row, QStringLiteral("control_row_two_periods_%1").arg(QString::fromLatin1(view_type)),
+                                        [this, view_type](QSize screen) {
+                                          row->apply_width_mode(screen.width());
+                                          row->resize(screen.width(), 48);
+                                          EXPECT_EQ(row->width(), screen.width())
+                                              << view_type << ": the row needs more than the screen";
+                                        });
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

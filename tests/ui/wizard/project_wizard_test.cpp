@@ -1,5 +1,6 @@
 #include "ui/wizard/project_wizard_workspace.h"
 
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/start_parts.h"
@@ -444,6 +445,38 @@ TEST_F(ProjectWizard, TheTimeEditorTakesDigitsAsAClockTimeAndRefusesOthers) {
   type_into(1, QStringLiteral("2575"));
   EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("09:00"));
   EXPECT_EQ(wizard.draft.profiles[0].time_slots[1].start_time, QStringLiteral("09:00"));
+}
+
+// A branch's type is chosen from the known types with the keyboard, as a planner goes through
+// the list; no type can be typed over, and the field shows each one whole, the longest too, on
+// both screens.
+TEST_F(ProjectWizard, TheBranchTypeIsAChoiceThatShowsEveryTypeWhole) {
+  for (const QSize screen : testing::SCREEN_SIZES) {
+    ProjectWizardWorkspace wizard(nullptr, {.draft = named_draft()});
+    wizard.resize(screen);
+    wizard.apply_width_mode(screen.width());
+    wizard.show();
+    wizard.show_step(1);
+    // As the window settles before the planner looks: styles, fonts and column widths applied.
+    QTest::qWait(100);
+    auto* type = qobject_cast<QComboBox*>(wizard.structure_page()->branch_table()->cellWidget(0, 2));
+    ASSERT_NE(type, nullptr);
+    EXPECT_FALSE(type->isEditable()) << screen.width();
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Home);
+    QStringList seen;
+    for (int step = 0; step < static_cast<int>(BRANCH_TYPES.size()); ++step) {
+      seen.append(type->currentText());
+      const QStringList clipped = testing::clipped_texts(*type);
+      EXPECT_TRUE(clipped.isEmpty()) << screen.width() << ": " << clipped.join(u'\n').toStdString();
+      QTest::keyClick(type, Qt::Key_Down);
+    }
+    QStringList known;
+    for (const char* name : BRANCH_TYPES) known.append(QString::fromUtf8(name));
+    EXPECT_EQ(seen, known) << screen.width();
+    EXPECT_EQ(wizard.draft.branches.front().branch_type, known.back()) << "the last choice is the draft's";
+    testing::save_screenshot(wizard, QStringLiteral("project_wizard_branch_type_%1").arg(screen.width()));
+  }
 }
 
 }  // namespace

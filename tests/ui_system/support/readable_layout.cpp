@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -223,6 +224,21 @@ QStringList unreadable_sections(const QHeaderView& header) {
   return found;
 }
 
+// A text that was shortened inside a word ("Os…ly", "Tantár…gy"): an ellipsis between two
+// letters is never written on purpose, unlike the one that ends "Technikai részletek…".
+bool shortened_mid_word(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("\\p{L}…\\p{L}"), QRegularExpression::UseUnicodePropertiesOption);
+  return pattern.match(text).hasMatch();
+}
+
+// The text a widget shows, for the check of a shortened word.
+QString shown_text_of(const QWidget& widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) return is_rich(*label) ? QString() : label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return drawn_text(button->text());
+  if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->currentText();
+  return {};
+}
+
 QString size_text(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
 
 QString widget_name(const QWidget& widget) {
@@ -254,6 +270,16 @@ QStringList clipped_texts(const QWidget& root) {
   }
   for (const QWidget* widget : shown_widgets(root)) {
     if (const auto* header = qobject_cast<const QHeaderView*>(widget)) found << unreadable_sections(*header);
+    // A text shortened by the code that set it fits its widget and is still cut; it counts as
+    // whole only where the widget says it shortens on purpose and its tooltip holds the text.
+    if (const QString shown = shown_text_of(*widget); shortened_mid_word(shown)) {
+      const bool on_purpose = widget->property(ELIDED_TEXT_PROPERTY).toBool() && !widget->toolTip().isEmpty() &&
+                              !shortened_mid_word(widget->toolTip());
+      if (!on_purpose) {
+        found << QStringLiteral("%1 „%2”: szó közepén rövidített szöveg").arg(widget_name(*widget), shown);
+        continue;
+      }
+    }
     const std::optional<Fit> fit = fit_of(*widget);
     if (!fit) continue;
     const bool fits = fit->needed.width() <= fit->given.width() && fit->needed.height() <= fit->given.height();
@@ -455,6 +481,10 @@ QStringList cut_tabs(const QTabBar& bar) {
       continue;
     }
     if (text.isEmpty()) continue;
+    if (shortened_mid_word(text)) {
+      found << QStringLiteral("fül „%1”: szó közepén rövidített felirat").arg(text);
+      continue;
+    }
     QStyleOptionTab option;
     option.initFrom(&bar);
     option.rect = tab;
@@ -521,6 +551,9 @@ void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::f
     QCoreApplication::processEvents();
     const QString picture = QStringLiteral("%1_%2").arg(name).arg(screen.width());
     save_screenshot(page, picture);
+    // A page wider than the screen is squeezed by the window that holds it: its labels then get
+    // less room than they have here, and the window cuts them.
+    EXPECT_LE(page.width(), screen.width()) << picture.toStdString() << ": a lap szélesebb a képernyőnél";
     expect_readable_layout(page, picture);
   }
 }

@@ -20,6 +20,7 @@ inline constexpr std::array<QSize, 2> SCREEN_SIZES{QSize(1366, 768), QSize(1920,
 // width and height of its lines; every shown column of a horizontal table header by the width
 // its text needs in the section's font and padding; and a window `root` by the width its title
 // needs in its title bar (title_bar_width). One line each: "<class> „<text>”: kell WxH px, van WxH px".
+// A text shortened inside a word ("Os…ly") by the code that set it is named too, although it fits.
 // A widget marked with mark_elided_text shortens its text on purpose and is left out, as long
 // as its tooltip holds the whole text; a marked header draws its sections itself and is left out
 // whole.
@@ -34,7 +35,8 @@ QStringList overlapping_buttons(const QWidget& root);
 // tab bars and views that an ancestor cuts, where a scroll area's viewport counts as large as
 // its content can scroll (not at all along an axis whose scroll bar is off); the columns of a
 // horizontal header that lie past its table's edges where the table cannot scroll to them; and
-// the tabs of a tab bar that lie past its edge or show less than their whole label.
+// the tabs of a tab bar that lie past its edge, show less than their whole label or a label
+// shortened inside a word.
 QStringList unreachable_content(const QWidget& root);
 
 // Fails the running test with every clipped text, every overlapping button and everything out
@@ -43,7 +45,8 @@ void expect_readable_layout(const QWidget& root, const QString& where);
 
 // Lays a page out for each of the screen sizes (the window gives a page the screen less its
 // frame: `lay_out` receives the screen size and sizes the page), saves its picture as
-// <name>_<screen width> and runs both checks on it.
+// <name>_<screen width> and runs both checks on it. A page that ends up wider than the screen
+// fails: the window would squeeze it and cut what it shows.
 void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::function<void(QSize)>& lay_out);
 
 }  // namespace zorvek::testing
