@@ -9,7 +9,7 @@ namespace zorvek {
 
 namespace {
 
-using Indexes = TimetablePrinciplesEvaluator::Indexes;
+using Indexes = PrincipleIndexes;
 
 // The end of the latest class lesson of one source class on the weekday, or null when the
 // class has none there.

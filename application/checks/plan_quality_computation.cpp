@@ -11,7 +11,7 @@ namespace zorvek {
 
 namespace {
 
-using Indexes = TimetablePrinciplesEvaluator::Indexes;
+using Indexes = PrincipleIndexes;
 
 // The weeks of a card as indices 0 (A), 1 (B) and 2 (pending).
 QVarLengthArray<int, 2> week_indices(std::uint8_t weeks) {
@@ -465,7 +465,7 @@ class QualityBuilder {
   const Indexes& indexes_;
   TimetablePlanQuality quality_{};
   std::vector<const Placement*> placed_{};
-  TimetablePrinciplesEvaluator::SubjectRunContext subject_run_{};
+  SubjectRunContext subject_run_{};
   std::unordered_map<SubjectKey, int, SubjectKeyHash> weekly_units_{};
   std::unordered_map<SubjectKey, SubjectCount, SubjectKeyHash> subject_counts_{};
   std::unordered_map<SubjectKey, SubjectCount, SubjectKeyHash> core_subject_counts_{};

@@ -40,8 +40,8 @@ int longest_run(Orders& orders) {
   return longest;
 }
 
-using Context = TimetablePrinciplesEvaluator::SubjectRunContext;
-using Indexes = TimetablePrinciplesEvaluator::Indexes;
+using Context = SubjectRunContext;
+using Indexes = PrincipleIndexes;
 
 // The finding of the subject-run test, or null.
 const QString* forbidden_subject_run(const Indexes& indexes, const PrincipleCard& card, const PrincipleProfile& profile,
@@ -126,7 +126,7 @@ QString CandidatePrincipleEvaluation::message_hu() const {
   return parts.join(u' ');
 }
 
-std::shared_ptr<const TimetablePrinciplesEvaluator::SubjectRunContext> TimetablePrinciplesEvaluator::subject_run_context(
+std::shared_ptr<const SubjectRunContext> TimetablePrinciplesEvaluator::subject_run_context(
     const QString& card_id, const std::optional<QString>& profile_id) const {
   const PrincipleCard* card = indexes_->card(card_id);
   const PrincipleProfile* profile =

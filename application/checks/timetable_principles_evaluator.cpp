@@ -8,7 +8,7 @@
 namespace zorvek {
 
 TimetablePrinciplesEvaluator::TimetablePrinciplesEvaluator(const ProjectAggregate& project)
-    : indexes_(std::make_unique<Indexes>(project)) {}
+    : indexes_(std::make_unique<PrincipleIndexes>(project)) {}
 
 TimetablePrinciplesEvaluator::~TimetablePrinciplesEvaluator() = default;
 

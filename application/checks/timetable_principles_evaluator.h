@@ -17,6 +17,13 @@
 
 namespace zorvek {
 
+// The placed lessons of one card's subject that meet its classes and weeks, grouped by day;
+// built once per card and profile and shared by every target of a batch.
+struct SubjectRunContext;
+// The evaluator's precomputed indexes (timetable_principles_indexes.h), shared by the files
+// that implement it.
+struct PrincipleIndexes;
+
 // The human timetable principles that the mandatory rules do not express: the zero lesson only
 // where a rule asks for it, no three lessons of one subject in a row and physical education at
 // most once a day (unless an explicit block says otherwise), a recommended latest lesson by
@@ -35,10 +42,6 @@ class TimetablePrinciplesEvaluator {
   ~TimetablePrinciplesEvaluator();
   TimetablePrinciplesEvaluator(const TimetablePrinciplesEvaluator&) = delete;
   TimetablePrinciplesEvaluator& operator=(const TimetablePrinciplesEvaluator&) = delete;
-
-  // The placed lessons of one card's subject that meet its classes and weeks, grouped by day;
-  // built once per card and profile and shared by every target of a batch.
-  struct SubjectRunContext;
 
   // The context for the card in the profile (empty text: the card's own profile). It reads
   // the placements that the project holds now.
@@ -94,10 +97,8 @@ class TimetablePrinciplesEvaluator {
   // Compiled from the project's rules on first use and kept for the evaluator's life.
   const CompoundPlanningGraph& compound_graph() const;
 
-  struct Indexes;
-
  private:
-  std::unique_ptr<Indexes> indexes_;
+  std::unique_ptr<PrincipleIndexes> indexes_;
 };
 
 }  // namespace zorvek

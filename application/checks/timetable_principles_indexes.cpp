@@ -195,7 +195,7 @@ QSet<QString> explicit_allowed_periods(const LessonCard& card, const QString& pr
 
 }  // namespace
 
-TimetablePrinciplesEvaluator::Indexes::Indexes(const ProjectAggregate& project_state) : project(project_state) {
+PrincipleIndexes::PrincipleIndexes(const ProjectAggregate& project_state) : project(project_state) {
   for (int value = 0; value < static_cast<int>(latest_lesson_reasons.size()); ++value) {
     latest_lesson_reasons[static_cast<std::size_t>(value)] =
         QStringLiteral("Az óra az ajánlott legkésőbbi %1. óra utánra kerül.").arg(value);
@@ -338,7 +338,7 @@ TimetablePrinciplesEvaluator::Indexes::Indexes(const ProjectAggregate& project_s
   }
 }
 
-const PrincipleGraphFacts& TimetablePrinciplesEvaluator::Indexes::graph() const {
+const PrincipleGraphFacts& PrincipleIndexes::graph() const {
   std::call_once(graph_once_, [this] {
     auto facts = std::make_unique<PrincipleGraphFacts>();
     facts->graph = compile_compound_planning_graph(project);
@@ -363,7 +363,7 @@ const PrincipleGraphFacts& TimetablePrinciplesEvaluator::Indexes::graph() const 
   return *graph_;
 }
 
-int TimetablePrinciplesEvaluator::Indexes::recommended_latest_lesson(const PrincipleCard& card,
+int PrincipleIndexes::recommended_latest_lesson(const PrincipleCard& card,
                                                                     const PrincipleProfile* profile) const {
   static const std::vector<int> default_table(DEFAULT_LATEST_PERIODS_BY_GRADE.begin(), DEFAULT_LATEST_PERIODS_BY_GRADE.end());
   const bool known = profile && profile->record;
@@ -374,16 +374,16 @@ int TimetablePrinciplesEvaluator::Indexes::recommended_latest_lesson(const Princ
   return value >= 0 && value <= 24 ? value : 8;
 }
 
-bool TimetablePrinciplesEvaluator::Indexes::explicit_subject_block(const PrincipleCard& card) const {
+bool PrincipleIndexes::explicit_subject_block(const PrincipleCard& card) const {
   return card.structural_block || graph().in_consecutive_unit[static_cast<std::size_t>(number_of(card))];
 }
 
-bool TimetablePrinciplesEvaluator::Indexes::parallel_pair(int first_card, int second_card) const {
+bool PrincipleIndexes::parallel_pair(int first_card, int second_card) const {
   const auto [low, high] = std::minmax(first_card, second_card);
   return graph().parallel_pairs.contains((std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high));
 }
 
-void TimetablePrinciplesEvaluator::Indexes::span_orders(const PrincipleProfile& profile, const QString& period_id,
+void PrincipleIndexes::span_orders(const PrincipleProfile& profile, const QString& period_id,
                                                         int duration, QVarLengthArray<int, 12>& orders) const {
   orders.clear();
   const auto start = profile.span_position_of_period.find(period_id);

@@ -4,7 +4,6 @@
 // depends on placements.
 
 #include "application/checks/compound_planning_graph.h"
-#include "application/checks/timetable_principles_evaluator.h"
 #include "domain/ordered_map.h"
 #include "domain/project_aggregate.h"
 
@@ -22,6 +21,8 @@
 #include <vector>
 
 namespace zorvek {
+
+struct SubjectRunContext;
 
 // Small dense numbers for the ids that the measures group by.
 class IdNumbers {
@@ -113,8 +114,8 @@ struct PrincipleGraphFacts {
   std::vector<char> in_consecutive_unit{};             // by card number
 };
 
-struct TimetablePrinciplesEvaluator::Indexes {
-  explicit Indexes(const ProjectAggregate& project);
+struct PrincipleIndexes {
+  explicit PrincipleIndexes(const ProjectAggregate& project);
 
   const ProjectAggregate& project;
   std::vector<PrincipleProfile> profiles{};
@@ -166,7 +167,7 @@ struct TimetablePrinciplesEvaluator::Indexes {
 };
 
 // The placed lessons of one card's subject that share a class and a week with it.
-struct TimetablePrinciplesEvaluator::SubjectRunContext {
+struct SubjectRunContext {
   struct Entry {
     QVarLengthArray<int, 12> orders{};  // sorted, distinct
     bool explicit_block = false;

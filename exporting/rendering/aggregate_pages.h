@@ -4,7 +4,7 @@
 // lessons it drew.
 
 #include "exporting/rendering/matrix_pages.h"
-#include "exporting/rendering/qt_timetable_renderer.h"
+#include "exporting/rendering/print_render_options.h"
 
 #include <QRectF>
 

@@ -5,7 +5,7 @@
 // seams fall on column and row edges of the grid, so no cell is cut in two.
 
 #include "exporting/rendering/matrix_pages.h"
-#include "exporting/rendering/qt_timetable_renderer.h"
+#include "exporting/rendering/print_render_options.h"
 
 #include <QRectF>
 

@@ -8,10 +8,10 @@
 #include "exporting/contracts.h"
 #include "exporting/layouts/pagination.h"
 #include "exporting/layouts/print_view_models.h"
+#include "exporting/rendering/print_render_options.h"
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -26,14 +26,6 @@ struct PrintRenderStats {
 
   int watermark_pages() const { return draft_watermark_pages; }
   bool operator==(const PrintRenderStats& other) const = default;
-};
-
-struct PrintRenderOptions {
-  PageSettings page{};
-  LayoutSettings layout{};
-  bool draft = false;                     // "TERVEZET" over every page
-  std::function<bool()> cancelled{};      // asked before every page
-  QString logo_path{};                    // the header's logo image; none when empty
 };
 
 // Gives the device the page size (A3, else A4), orientation and equal margins of the settings.

@@ -7,7 +7,6 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui/data/teachers_dialog.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/buttons.h"
@@ -29,7 +28,6 @@ namespace {
 
 MasterDataService* resolve_service(QWidget* parent, MasterDataService* given) {
   if (given) return given;
-  if (auto* teachers = qobject_cast<TeachersDialog*>(parent)) return &teachers->service;
   if (auto* page = qobject_cast<MasterPageBase*>(parent); page && page->service) return page->service;
   throw std::invalid_argument("A tanár színének szerkesztéséhez projekt-szolgáltatás szükséges.");
 }

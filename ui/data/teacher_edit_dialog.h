@@ -33,7 +33,7 @@ struct TeacherEditOptions {
   const ProjectAggregate* project = nullptr;
   QStringList room_ids{};
   bool room_mandatory = false;
-  // Without one the parent's service is used (a teachers dialog or a list page).
+  // Without one the parent list page's service is used (the teachers dialog always gives its own).
   MasterDataService* service = nullptr;
   QString color_mode = QStringLiteral("auto");
   std::optional<QString> color_value{};

@@ -239,6 +239,16 @@ MainWindow::~MainWindow() {
   delete takeCentralWidget();
 }
 
+NewProjectWindow MainWindow::new_project_window() {
+  return {.frame = *this,
+          .pages = *pages_,
+          .toolbar = toolbar_,
+          .interactive_prompts = interactive_prompts_,
+          .wizard_workspace = wizard_workspace_,
+          .page_navigator = *page_navigator_,
+          .import_flows = *import_flows_};
+}
+
 void MainWindow::build_pages() {
   start_center_ =
       new start_center::StartCenterPage(project_workflow_->recent_projects(), project_workflow_->project_summaries(),
@@ -327,8 +337,8 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
                 pages_->setCurrentWidget(wizard_workspace_);
                 return true;
               },
-          .project_from_wizard = [this] { return project_from_wizard(*this); },
-          .follow_data_path = [this] { follow_data_path(*this); },
+          .project_from_wizard = [this] { return project_from_wizard(new_project_window()); },
+          .follow_data_path = [this] { follow_data_path(new_project_window()); },
           .has_undo_history = [this] { return session_->undo_stack().count() > 0; },
           .show_class_data =
               [this] {

@@ -44,6 +44,7 @@ class UpdateFlow;
 class ViewControls;
 class WorkspacePages;
 class ZorvekActionToolbar;
+struct NewProjectWindow;
 
 namespace start_center {
 class StartCenterPage;
@@ -179,6 +180,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
+  // The parts of the window that the new-project pages use, as they stand now.
+  NewProjectWindow new_project_window();
   // The New command: the create operation of the data center's section or of the
   // relationships section shown, else a new project.
   void run_new_command();

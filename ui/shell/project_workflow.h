@@ -165,7 +165,8 @@ class ProjectWorkflow : public QObject {
 
  private:
   void record_recent(const QString& path);
-  bool upgrade_file(const QString& path, int version, std::optional<bool> migration_decision);
+  // Whether an older file may be upgraded: the decision given, else the person's answer.
+  bool agrees_to_upgrade(std::optional<bool> migration_decision);
   ProjectAggregate blank_candidate() const;
   QString suggested_file_name() const;
   bool confirm_overwrite();

@@ -1,12 +1,11 @@
 // Opening a project (with the upgrade of an older file), restoring an autosave backup, and
 // settling the unsaved changes of the open project before another takes its place.
+#include "application/project/project_opening.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "application/upgrades/project_upgrade.h"
 #include "domain/errors.h"
 #include "local_logging/local_logging.h"
 #include "local_logging/redaction.h"
-#include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
 #include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
@@ -67,31 +66,16 @@ bool ProjectWorkflow::refuse_during_planning_run() {
   return true;
 }
 
-bool ProjectWorkflow::upgrade_file(const QString& path, int version, std::optional<bool> migration_decision) {
-  bool consent = false;
-  if (migration_decision) {
-    consent = *migration_decision;
-  } else if (feedback_.interactive_prompts()) {
-    consent =
-        feedback_.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
-                       .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
-                       .informative_text = QStringLiteral(
-                           "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
-                           "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
-                       .tone = QStringLiteral("warning"),
-                       .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
-  }
-  if (!consent) {
-    feedback_.show_status(QStringLiteral("A schema-%1 projekt frissítése megszakítva").arg(version), 5000);
-    return false;
-  }
-  try {
-    upgrade_to_current(*repository_, path);
-    return true;
-  } catch (...) {
-    feedback_.show_error(QStringLiteral("A projekt biztonságos frissítése nem sikerült"), std::current_exception());
-    return false;
-  }
+bool ProjectWorkflow::agrees_to_upgrade(std::optional<bool> migration_decision) {
+  if (migration_decision) return *migration_decision;
+  if (!feedback_.interactive_prompts()) return false;
+  return feedback_.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
+                        .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
+                        .informative_text = QStringLiteral(
+                            "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
+                            "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
+                        .tone = QStringLiteral("warning"),
+                        .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
 }
 
 bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::optional<UnsavedChangesDecision> unsaved,
@@ -105,28 +89,10 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   }
   register_private_path(QFileInfo(target).absolutePath());
 
-  int version = 0;
+  UpgradingOpen opening;
   try {
-    version = repository_->schema_version(target);
-  } catch (...) {
-    feedback_.show_error(OPEN_FAILED, std::current_exception());
-    return false;
-  }
-  // A database without the project format row is no old project: nothing to upgrade.
-  if (version <= 0) {
-    feedback_.show_error(OPEN_FAILED,
-                         as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem ZORVEK Ridevuz projekt."))));
-    return false;
-  }
-  if (version > CURRENT_SCHEMA_VERSION) {
-    feedback_.show_error(OPEN_FAILED, as_failure(UnsupportedSchemaError(version)));
-    return false;
-  }
-  if (version < CURRENT_SCHEMA_VERSION && !upgrade_file(target, version, migration_decision)) return false;
-
-  std::optional<PreparedProjectOpen> prepared;
-  try {
-    prepared = project_service_.prepare_open(target);
+    opening = open_with_upgrade(project_service_, *repository_, target,
+                                [&](int) { return agrees_to_upgrade(migration_decision); });
   } catch (const UnstorableTextError& refusal) {
     // The file is repaired only in the opened copy and only when the person agrees.
     const bool agreed = feedback_.interactive_prompts() &&
@@ -139,13 +105,21 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
       return false;
     }
     try {
-      prepared = project_service_.prepare_open_replacing_unstorable_text(target);
+      opening.prepared = project_service_.prepare_open_replacing_unstorable_text(target);
     } catch (...) {
       feedback_.show_error(OPEN_FAILED, std::current_exception());
       return false;
     }
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
+    return false;
+  }
+  if (opening.upgrade == UpgradeOutcome::Declined) {
+    feedback_.show_status(QStringLiteral("A schema-%1 projekt frissítése megszakítva").arg(opening.older_version), 5000);
+    return false;
+  }
+  if (opening.upgrade == UpgradeOutcome::Failed) {
+    feedback_.show_error(QStringLiteral("A projekt biztonságos frissítése nem sikerült"), opening.upgrade_failure);
     return false;
   }
 
@@ -158,7 +132,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
 
   try {
     project_service_.open_prepared(
-        std::move(*prepared), [this] { window_.publish_opened(); }, window_.remember_shown());
+        std::move(*opening.prepared), [this] { window_.publish_opened(); }, window_.remember_shown());
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
     return false;

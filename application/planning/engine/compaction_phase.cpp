@@ -1,7 +1,7 @@
 #include "application/planning/engine/compaction_phase.h"
 
 #include "application/planning/engine/compactness_search.h"
-#include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/quality_move_support.h"
 
 #include <QHash>
@@ -45,7 +45,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   // changes besides what it places; this search trades places freely, so it stays out.
   if (!planner_.options().preferred_placements.empty() || planner_.stop_requested()) return;
   planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
-  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_, frontier_ids);
+  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_.compiled_problems(), planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
   double limit_s = compactness_time_limit_s(planner_.strategy().identifier, problem->units.size());

@@ -1,10 +1,12 @@
-#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compactness_model.h"
 
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/rule_config.h"
 #include "application/checks/rule_scope.h"
-#include "application/planning/engine/incremental_planner.h"
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/compilation_inputs.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 
@@ -68,9 +70,9 @@ struct CardTerms {
 
 class ModelBuilder {
  public:
-  ModelBuilder(IncrementalPlacementPlanner& planner, CompactnessModel& model)
-      : planner_(planner),
-        project_(planner.session().project()),
+  ModelBuilder(CompilationInputs& inputs, CompactnessModel& model)
+      : planner_(inputs),
+        project_(inputs.session().project()),
         model_(model),
         slot_order_(project_, false),
         active_slot_order_(project_, true) {
@@ -329,7 +331,7 @@ class ModelBuilder {
     }
   };
 
-  IncrementalPlacementPlanner& planner_;
+  CompilationInputs& planner_;
   const ProjectAggregate& project_;
   CompactnessModel& model_;
   LessonSlotOrder slot_order_;
@@ -345,13 +347,13 @@ class ModelBuilder {
 
 }  // namespace
 
-CompactnessModel build_compactness_model(IncrementalPlacementPlanner& planner, const CompiledPlanningProblem& problem) {
+CompactnessModel build_compactness_model(CompilationInputs& inputs, const CompiledPlanningProblem& problem) {
   CompactnessModel model;
-  ModelBuilder builder(planner, model);
-  const ProjectAggregate& project = planner.session().project();
+  ModelBuilder builder(inputs, model);
+  const ProjectAggregate& project = inputs.session().project();
   QSet<QString> movable;
   for (const CompiledUnit& unit : problem.units) {
-    const ProfileGrid& grid = planner.session().grid(unit.profile_id);
+    const ProfileGrid& grid = inputs.session().grid(unit.profile_id);
     const int profile = builder.intern(unit.profile_id);
     std::vector<std::pair<const LessonCard*, CardTerms*>> members;
     for (const QString& id : unit.lesson_ids) {

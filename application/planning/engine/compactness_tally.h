@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compactness_model.h"
 #include "application/planning/engine/order_counts.h"
 
 #include <algorithm>

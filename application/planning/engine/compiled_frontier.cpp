@@ -2,7 +2,9 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
-#include "application/planning/engine/incremental_planner.h"
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/card_period_ids.h"
+#include "application/planning/engine/compilation_inputs.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 
@@ -142,9 +144,9 @@ void fill_fixed_occupancy(const CompiledFrontier& frontier, const PlanningWorksp
   }
 }
 
-// What every step of a compilation reads: the planner, its workspace and the project there.
+// What every step of a compilation reads: the run, its workspace and the project there.
 struct Compilation {
-  IncrementalPlacementPlanner& planner;
+  CompilationInputs& inputs;
   PlanningWorkspace& session;
   const ProjectAggregate& project;
   const TimetablePrinciplesEvaluator& principles;
@@ -248,7 +250,7 @@ std::vector<MemberStart> member_starts(const Compilation& compilation, const QSt
                                        const QString& profile_id, const std::optional<QString>& period,
                                        const std::vector<GridCell>& cells, const QSet<QString>& moving,
                                        ShapeFacts& shape) {
-  const std::vector<GridCell> allowed = compilation.planner.policy_cells(member, cells);
+  const std::vector<GridCell> allowed = compilation.inputs.policy_cells(member, cells);
   std::vector<MemberStart> starts;
   // The card's classes, as every start's fact would work them out again.
   PlacementFact own{.card = &card};
@@ -279,11 +281,11 @@ void draft_starts(const Compilation& compilation, const QSet<QString>& moving, s
   QHash<QString, ShapeFacts> shapes;
   for (UnitDraft& draft : drafts) {
     const QString& profile_id = draft.unit.profile_id;
-    compilation.planner.activate_profile(profile_id);
-    const std::vector<GridCell> cells = compilation.planner.profile_cells(profile_id);
+    compilation.inputs.activate_profile(profile_id);
+    const std::vector<GridCell> cells = compilation.inputs.profile_cells(profile_id);
     for (const QString& member : draft.unit.lesson_ids) {
       const LessonCard& card = compilation.project.lesson_cards.at(member);
-      const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
+      const std::vector<std::optional<QString>> periods = card_period_ids(
           compilation.project, card, profile_id, compilation.session.view().teaching_period_id);
       if (periods.size() != 1) {
         draft.members.clear();
@@ -424,15 +426,15 @@ CompiledUnit compiled_unit(const ProjectAggregate& project, const WeekSegments& 
 
 }  // namespace
 
-std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& planner,
+std::optional<CompiledFrontier> compile_frontier(CompilationInputs& inputs,
                                                  const QStringList& frontier_ids) {
-  PlanningWorkspace& session = planner.session();
+  PlanningWorkspace& session = inputs.session();
   const ProjectAggregate& project = session.project();
   const WeekSegments segments(project);
   if (!segments.fits()) return std::nullopt;
   const PlanningView remembered = session.view();
   const Compilation compilation{
-      .planner = planner, .session = session, .project = project, .principles = planner.principles()};
+      .inputs = inputs, .session = session, .project = project, .principles = inputs.principles()};
 
   std::vector<UnitDraft> drafts = unit_drafts(compilation, frontier_ids);
   QSet<QString> moving = moving_cards(drafts);

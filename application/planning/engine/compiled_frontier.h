@@ -14,7 +14,7 @@
 
 namespace zorvek {
 
-class IncrementalPlacementPlanner;
+class CompilationInputs;
 
 // Where a card stands, as far as the judgement of another card's starts reads it.
 struct StandingPlacement {
@@ -47,10 +47,10 @@ struct CompiledFrontier {
   std::vector<StandingPlacement> judged_beside{};  // the other placed cards, in the workspace's order
 };
 
-// The frontier's units and their starts on the planner's workspace, or none when the week
+// The frontier's units and their starts on the run's workspace, or none when the week
 // has more clock segments than a mask holds. The workspace's placements never change; its
 // view is put back.
-std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids);
+std::optional<CompiledFrontier> compile_frontier(CompilationInputs& inputs, const QStringList& frontier_ids);
 
 // Whether compiling the frontier on the workspace now would give the same units and starts:
 // the same frontier and viewed week, and every card outside the moving ones where it stood

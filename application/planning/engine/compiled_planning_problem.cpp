@@ -1,20 +1,13 @@
 #include "application/planning/engine/compiled_planning_problem.h"
 
-#include "application/planning/engine/compiled_problem_cache.h"
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/workspace/planning_workspace.h"
+
 
 #include <algorithm>
 
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
-
-std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
-                                                                const QStringList& frontier_ids) {
-  const CompiledPlanningProblem* problem = planner.compiled_problems().problem(planner, frontier_ids);
-  if (problem == nullptr) return std::nullopt;
-  return *problem;
-}
 
 std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
                                                        const std::vector<int>& starts) {

@@ -14,7 +14,6 @@
 
 namespace zorvek {
 
-class IncrementalPlacementPlanner;
 class PlanningWorkspace;
 
 // The clock time a lesson covers in the week, as bits: the elementary segments between all
@@ -110,16 +109,6 @@ struct CompiledPlanningProblem {
 
   bool operator==(const CompiledPlanningProblem&) const = default;
 };
-
-// The compiled form of the frontier's cards on the planner's workspace, or none when the
-// week has more clock segments than a mask holds. Placed cards of a unit that cannot be
-// compiled (another kind of link, several teaching periods, an activity after lessons)
-// stay where they are as fixed occupancy; unplaced ones are left to the other phases.
-// The workspace's placements never change; its view is put back. The planner keeps the
-// compiled starts for its next call (CompiledProblemCache), which then costs little while only
-// the frontier's own cards moved.
-std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
-                                                                const QStringList& frontier_ids);
 
 // Puts a search's answer (a start per unit, -1: off the grid) on the workspace that the
 // problem was compiled from: every unit whose start changed leaves the grid first, then goes

@@ -11,7 +11,7 @@
 
 namespace zorvek {
 
-class IncrementalPlacementPlanner;
+class CompilationInputs;
 
 // The compiled problem of a run's frontier, kept from one repair round to the next. Between
 // the rounds mostly the frontier's own cards move, and judging every start of every unit
@@ -23,15 +23,15 @@ class IncrementalPlacementPlanner;
 // lessons stand stay the same. Either way the answer equals a fresh compilation's.
 class CompiledProblemCache {
  public:
-  // The problem of the frontier on the planner's workspace now, as compile_planning_problem
+  // The problem of the frontier on the run's workspace now, as compile_planning_problem
   // gives it; null where that gives none. Valid until the next call.
-  const CompiledPlanningProblem* problem(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids);
+  const CompiledPlanningProblem* problem(CompilationInputs& inputs, const QStringList& frontier_ids);
   // Whether the frontier's problem is at hand: the next call of problem() for it then only
   // follows where its cards stand, without judging the starts again.
-  bool holds(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids) const;
+  bool holds(CompilationInputs& inputs, const QStringList& frontier_ids) const;
   // The compactness model of the problem the last call gave, as build_compactness_model
   // gives it. Valid until the next call of either.
-  const CompactnessModel& model(IncrementalPlacementPlanner& planner);
+  const CompactnessModel& model(CompilationInputs& inputs);
 
   // How often the starts were compiled, and the model built.
   int frontier_compilations() const { return frontier_compilations_; }
@@ -46,5 +46,14 @@ class CompiledProblemCache {
   int frontier_compilations_ = 0;
   int model_builds_ = 0;
 };
+
+// The compiled form of the frontier's cards on the run's workspace, or none when the week
+// has more clock segments than a mask holds. Placed cards of a unit that cannot be compiled
+// (another kind of link, several teaching periods, an activity after lessons) stay where
+// they are as fixed occupancy; unplaced ones are left to the other phases. The workspace's
+// placements never change; its view is put back. The run's cache keeps the compiled starts
+// for its next call, which then costs little while only the frontier's own cards moved.
+std::optional<CompiledPlanningProblem> compile_planning_problem(CompiledProblemCache& cache, CompilationInputs& inputs,
+                                                                const QStringList& frontier_ids);
 
 }  // namespace zorvek

@@ -1,6 +1,6 @@
 #include "application/planning/engine/daily_balance_phase.h"
 
-#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/global_student_gap_positions.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "domain/text_rules.h"
 

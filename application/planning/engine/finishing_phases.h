@@ -1,13 +1,11 @@
 #pragma once
 
 #include "application/planning/engine/finishing_steps.h"
+#include "application/planning/engine/global_student_gap_positions.h"
 
 #include <QString>
 
 namespace zorvek {
-
-// The class positions that mandatory class-targeted unavailability rules keep free.
-StudentGapPositions mandatory_student_gap_positions(const ProjectAggregate& project);
 
 // The candidate budget of the partial rescue, shared by the profiles that hold assignments.
 int partial_rescue_budget(const QString& strategy_identifier);

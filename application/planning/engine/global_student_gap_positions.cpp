@@ -1,4 +1,4 @@
-#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/global_student_gap_positions.h"
 
 #include "application/checks/clock_minutes.h"
 #include "application/checks/group_scheduling_intent.h"

@@ -1,5 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/card_period_ids.h"
+
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
 #include "application/planning/units/batch_single_options.h"
@@ -111,18 +113,6 @@ std::optional<QString> IncrementalPlacementPlanner::card_period_id(const LessonC
                                                                    const std::optional<QString>& fallback) {
   if (card.period_scope_kind == u"specific_period") return card.teaching_period_id;
   return fallback;
-}
-
-std::vector<std::optional<QString>> IncrementalPlacementPlanner::card_period_ids(
-    const ProjectAggregate& project, const LessonCard& card, const QString& profile_id,
-    const std::optional<QString>& fallback) {
-  if (card.period_scope_kind == u"all_periods") return {std::nullopt};
-  if (card.period_scope_kind == u"specific_period") return {card.teaching_period_id};
-  const QStringList ordered = ordered_teaching_period_ids(project, profile_id);
-  if (ordered.isEmpty()) return {fallback};
-  std::vector<std::optional<QString>> ids;
-  for (const QString& id : ordered) ids.emplace_back(id);
-  return ids;
 }
 
 int IncrementalPlacementPlanner::subject_daily_cap(const QString& lesson_id, const QString& profile_id) {

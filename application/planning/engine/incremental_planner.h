@@ -2,6 +2,7 @@
 
 #include "application/checks/placement_preview.h"
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/compilation_inputs.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/finishing_steps.h"
 #include "application/planning/workspace/batch_records.h"
@@ -141,7 +142,7 @@ struct ConstructionState {
 // (frontier_search.h, compaction_phase.h, daily_balance_phase.h, quality_phase.h). The phase
 // operations are public so that the optimiser and the run's own phases can be composed and
 // checked one by one.
-class IncrementalPlacementPlanner {
+class IncrementalPlacementPlanner final : public CompilationInputs {
  public:
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
   IncrementalPlacementPlanner(const IncrementalPlacementPlanner&) = delete;
@@ -149,8 +150,8 @@ class IncrementalPlacementPlanner {
 
   const PlannerStrategy& strategy() const noexcept { return strategy_; }
   const PlannerStrategy& construction_strategy() const noexcept { return construction_strategy_; }
-  const TimetablePrinciplesEvaluator& principles() const noexcept { return principles_; }
-  PlanningWorkspace& session() noexcept { return session_; }
+  const TimetablePrinciplesEvaluator& principles() const noexcept override { return principles_; }
+  PlanningWorkspace& session() noexcept override { return session_; }
   // What the caller gave the run; the global model's first attempt reads it.
   const PlannerOptions& options() const noexcept { return options_; }
   // The seconds the caller's deadline leaves; empty when the run has none.
@@ -185,10 +186,6 @@ class IncrementalPlacementPlanner {
   // SHA-256 of the card's subject, classes, group, teachers, rooms and week mode.
   static std::uint32_t stable_offset(const LessonCard& card);
   static std::optional<QString> card_period_id(const LessonCard& card, const std::optional<QString>& fallback);
-  // Never empty; an absent entry stands for no teaching period.
-  static std::vector<std::optional<QString>> card_period_ids(const ProjectAggregate& project, const LessonCard& card,
-                                                             const QString& profile_id,
-                                                             const std::optional<QString>& fallback);
   // Cached by card: the profile asked first decides.
   int subject_daily_cap(const QString& lesson_id, const QString& profile_id);
   std::optional<GridCell> preferred_target(const QString& lesson_id, const QString& profile_id);
@@ -197,8 +194,8 @@ class IncrementalPlacementPlanner {
       const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
       const ProfileLoadIndex& fallback);
   QHash<QString, int> resource_pressure(const QStringList& lesson_ids) const;
-  std::vector<GridCell> profile_cells(const QString& profile_id) const;
-  std::vector<GridCell> policy_cells(const QString& lesson_id, const std::vector<GridCell>& cells);
+  std::vector<GridCell> profile_cells(const QString& profile_id) const override;
+  std::vector<GridCell> policy_cells(const QString& lesson_id, const std::vector<GridCell>& cells) override;
   static std::vector<int> candidate_quality_key(const CandidatePrincipleEvaluation& principle,
                                                 const PlacementPreview& preview);
   std::vector<int> candidate_rank_key(const QString& lesson_id, GridCell target, const QString& profile_id,
@@ -253,7 +250,7 @@ class IncrementalPlacementPlanner {
   int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
 
   // Views the profile with its default teaching period (the week stays).
-  void activate_profile(const QString& profile_id);
+  void activate_profile(const QString& profile_id) override;
 
   // ---- Finishing phases ----
   // The three places in the run where they act: before the linked-unit phases (the global

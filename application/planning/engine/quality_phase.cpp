@@ -1,6 +1,7 @@
 #include "application/planning/engine/quality_phase.h"
 
-#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/card_period_ids.h"
+#include "application/planning/engine/finishing_steps.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -136,7 +137,7 @@ PlannerCandidate QualityPhase::own_candidate(const PlannedAssignment& record, co
   const std::vector<int> own_rank =
       planner_.candidate_rank_key(record.lesson_id, record.target, profile_id, own_verdict, own_preview, own_load);
   own.rank.insert(own.rank.end(), own_rank.begin(), own_rank.end());
-  const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
+  const std::vector<std::optional<QString>> periods = card_period_ids(
       project, card, profile_id, planner_.session().view().teaching_period_id);
   own.period_rank = static_cast<int>(std::find(periods.begin(), periods.end(), own_period) - periods.begin());
   return own;

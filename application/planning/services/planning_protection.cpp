@@ -1,10 +1,7 @@
 #include "application/planning/services/planning_protection.h"
 
-#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "fingerprints/canonical_record.h"
-#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
 
@@ -64,10 +61,6 @@ QString regeneration_status_label(RegenerationStatus status) {
   return {};
 }
 
-QString PlanningProtection::fingerprint() const {
-  return stable_fingerprint(canonical_record(*this, PLANNING_PROTECTION_FIELDS));
-}
-
 PlanningProtection make_planning_protection(QStringList protected_card_ids) {
   for (const QString& id : protected_card_ids) {
     if (id.isEmpty()) throw ValidationError(QStringLiteral("A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."));
@@ -76,10 +69,6 @@ PlanningProtection make_planning_protection(QStringList protected_card_ids) {
   protected_card_ids.erase(std::unique(protected_card_ids.begin(), protected_card_ids.end()),
                            protected_card_ids.end());
   return {.protected_card_ids = std::move(protected_card_ids)};
-}
-
-QString OptimisationSettings::fingerprint() const {
-  return stable_fingerprint(canonical_record(*this, OPTIMISATION_SETTINGS_FIELDS));
 }
 
 OptimisationSettings make_optimisation_settings(OptimisationSettings fields) {

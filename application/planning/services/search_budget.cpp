@@ -1,8 +1,6 @@
 #include "application/planning/services/search_budget.h"
 
-#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
-#include "fingerprints/canonical_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +86,5 @@ QString too_many_cards_message() {
   return u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s;
 }
 
-CanonicalData canonical_data(const SearchBudget& budget) { return canonical_record(budget, SEARCH_BUDGET_FIELDS); }
 
 }  // namespace zorvek

@@ -1,11 +1,9 @@
 #include "application/planning/workspace/planning_scope.h"
 
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/workspace/planning_scope_fields.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "fingerprints/canonical_record.h"
 
 #include <QSet>
 
@@ -244,10 +242,6 @@ MaterializedPlanningScope materialize_planning_scope(const ProjectAggregate& pro
   return make_materialized_planning_scope(std::move(result));
 }
 
-CanonicalData canonical_data(const PlanningViewContext& context) {
-  return canonical_record(context, PLANNING_VIEW_CONTEXT_FIELDS);
-}
-
 CanonicalData canonical_data(const PlanningScope& scope) {
   return CanonicalData::record({{u"whole_project"_s, scope.whole_project},
                                 {u"current_view"_s, scope.current_view},
@@ -260,10 +254,6 @@ CanonicalData canonical_data(const PlanningScope& scope) {
                                 {u"day_ids"_s, scope.day_ids},
                                 {u"card_ids"_s, scope.card_ids},
                                 {u"unplaced_only"_s, scope.unplaced_only}});
-}
-
-CanonicalData canonical_data(const MaterializedPlanningScope& scope) {
-  return canonical_record(scope, MATERIALIZED_PLANNING_SCOPE_FIELDS);
 }
 
 }  // namespace zorvek

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "importing/adapters/xlsx/xlsx_security.h"
-#include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
+#include "importing/import_errors.h"
 
 #include <QString>
 
@@ -13,6 +13,18 @@ namespace zorvek {
 class OpenedFile;
 class ZipArchive;
 struct ZipEntry;
+
+// How far down a sheet the structure discovery looks, and so the merged cells it reads.
+inline constexpr qint64 MAX_DISCOVERY_ROWS = 50;
+
+// A merged block of cells, one-based and inclusive.
+struct MergedRange {
+  qint64 first_column = 0;
+  qint64 first_row = 0;
+  qint64 last_column = 0;
+  qint64 last_row = 0;
+  auto operator<=>(const MergedRange&) const = default;
+};
 
 // The merged cells of worksheets, read straight from their XML parts because the workbook
 // reader does not report them. The archive is opened once, through the file whose evidence

@@ -3,6 +3,7 @@
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/import_errors.h"
 #include "importing/import_limits.h"
+#include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,22 +14,12 @@
 
 namespace zorvek {
 
-inline constexpr qint64 MAX_DISCOVERY_ROWS = 50;
 // The best candidates kept in rank order. More would be no choice the user could make: a
 // sheet that offers dozens of equally good tables is refused as ambiguous either way.
 inline constexpr std::size_t MAX_RANKED_CANDIDATES = 16;
 
 enum class StructureDiscoveryStatus { Matched, Ambiguous, Unknown };
 QString structure_discovery_status_text(StructureDiscoveryStatus status);
-
-// A merged block of cells, one-based and inclusive.
-struct MergedRange {
-  qint64 first_column = 0;
-  qint64 first_row = 0;
-  qint64 last_column = 0;
-  qint64 last_row = 0;
-  auto operator<=>(const MergedRange&) const = default;
-};
 
 // One place in a workbook where a teaching-assignment table of a known layout stands, with
 // the rows and columns to read. Rows and columns are one-based, the sheet index zero-based

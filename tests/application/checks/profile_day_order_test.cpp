@@ -48,7 +48,7 @@ TEST(ProfileDayOrder, ActiveDaysOfTheProfileByWeekdaySortOrderAndCodePointId) {
 // Every grid of a profile numbers its columns alike: the principle checks, the planner's grid
 // and the shared day order agree even where code units and code points disagree.
 TEST(ProfileDayOrder, ThePrincipleIndexesAndThePlannersGridNumberColumnsAlike) {
-  const TimetablePrinciplesEvaluator::Indexes indexes(mixed_week());
+  const PrincipleIndexes indexes(mixed_week());
   const PrincipleProfile* principles = indexes.profile(QStringLiteral("p"));
   ASSERT_NE(principles, nullptr);
   EXPECT_EQ(QStringList(principles->day_ids.begin(), principles->day_ids.end()), EXPECTED_COLUMNS);

@@ -31,7 +31,7 @@ struct Compiled {
 
   explicit Compiled(const ProjectAggregate& project)
       : workspace(project), planner(workspace, PlannerStrategy::quick()),
-        problem(*compile_planning_problem(planner, card_ids(project))) {}
+        problem(*compile_planning_problem(planner.compiled_problems(), planner, card_ids(project))) {}
 };
 
 // The planted timetable is valid, so every unit compiles with its planted cell among its

@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
+#include "application/planning/engine/card_period_ids.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
@@ -134,7 +135,7 @@ std::optional<CompiledFrontier> straightforward_compiled_frontier(IncrementalPla
     bool usable = true;
     for (const QString& member : draft.unit.lesson_ids) {
       const LessonCard& card = project.lesson_cards.at(member);
-      const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
+      const std::vector<std::optional<QString>> periods = card_period_ids(
           project, card, draft.unit.profile_id, session.view().teaching_period_id);
       if (periods.size() != 1) {
         usable = false;

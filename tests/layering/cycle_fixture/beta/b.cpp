@@ -1,0 +1,3 @@
+#include "beta/b.h"
+
+#include "gamma/c.h"
