@@ -7,7 +7,7 @@
 #include "exporting/os_open.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
 #include "ui/shell/background_work.h"
@@ -144,7 +144,7 @@ bool OutputFlows::open_finished_output(const QString& path) {
     open_output_file(path, *opener_);
     return true;
   } catch (const OutputFileError& failure) {
-    unit_logger()->info("A finished output was not opened: {}", failure.message().toStdString());
+    qCInfo(library_log).noquote() << "A finished output was not opened:" << failure.message();
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     feedback_.info_notice(QStringLiteral("A kimenet elkészült"),
                           QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1 · Innen "
@@ -155,7 +155,7 @@ bool OutputFlows::open_finished_output(const QString& path) {
 }
 
 QString OutputFlows::report_output_failure(const char* log_text, std::exception_ptr error) {
-  log_failure(*unit_logger(), spdlog::level::err, QString::fromLatin1(log_text), error);
+  log_failure(library_log(), QtCriticalMsg, QString::fromLatin1(log_text), error);
   const QString message = describe_output_failure(error).message;
   feedback_.record_notice(message);
   return message;
