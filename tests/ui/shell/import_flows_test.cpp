@@ -69,9 +69,9 @@ TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAn
 TEST_F(ImportFlowsTest, ARefusedImportLeavesOneCategorisedLineWithItsCauseInTheDiagnosticsLog) {
   MainWindow& window = make_window(false);
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  const QString workbook = path(QStringLiteral("ketes.xlsx"));
+  const QString workbook = path(QStringLiteral("ismeretlen.xlsx"));
   write_xlsx(workbook, {{.name = QStringLiteral("Munka1"),
-                         .rows = {{QStringLiteral("Név"), QStringLiteral("Kategória")},
+                         .rows = {{QStringLiteral("Alma"), QStringLiteral("Körte")},
                                   {QStringLiteral("Kiss Anna"), QStringLiteral("Tanár")}}}});
   struct Case {
     const char* name;
@@ -80,8 +80,9 @@ TEST_F(ImportFlowsTest, ARefusedImportLeavesOneCategorisedLineWithItsCauseInTheD
   };
   const QString refused_cell = QStringLiteral("Tanár neve\nKiss ") + QChar(u'\0') + QStringLiteral("Anna");
   for (const Case& c :
-       {Case{"an ambiguous workbook", [&] { return window.import_flows().open_import_file(std::nullopt, workbook); },
-             QStringLiteral(" WARNING zorvek_v2 Import rejected safely: source_ambiguous")},
+       {Case{"a workbook of no known source",
+             [&] { return window.import_flows().open_import_file(std::nullopt, workbook); },
+             QStringLiteral(" WARNING zorvek_v2 Import rejected safely: source_unknown")},
         Case{"a paste with a refused cell",
              [&] { return window.import_flows().open_import_clipboard(TEACHERS_V1.contract_id, refused_cell); },
              QStringLiteral(" WARNING zorvek_v2 Clipboard import rejected: invalid_value")}}) {
