@@ -1,7 +1,7 @@
 // The program's entry: a child process started for the splash or for a planning run runs
 // only that; the main process sets up its logs and application and runs the main window.
 #include "application/planning/process/child.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui/program_start.h"
 #include "ui/splash_process.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   } catch (...) {
     // The start failed before the window could report anything: the log keeps the cause and
     // the terminal shows it.
-    zorvek::log_failure(*zorvek::unit_logger(), spdlog::level::critical,
+    zorvek::log_failure(zorvek::library_log(), QtCriticalMsg,
                         QStringLiteral("A program indítása nem sikerült"), std::current_exception());
     try {
       throw;

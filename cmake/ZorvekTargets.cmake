@@ -91,7 +91,7 @@ endfunction()
 # headers expose to its users; PRIVATE_LINKS are used by its .cpp files only. These links are
 # the library's one declaration of its dependencies: the layer table is written from them.
 # A library that links zorvek_local_logging logs under a category of its own
-# (local_logging/library_logger.h): LOG_CATEGORY, by default "zorvek_v2." and the folder with
+# (local_logging/library_log.h): LOG_CATEGORY, by default "zorvek_v2." and the folder with
 # dots, such as "zorvek_v2.application.updates".
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).

@@ -2,13 +2,17 @@
 
 #include "domain/errors.h"
 
-#include <QtDebug>
+#include <QLoggingCategory>
 
 #include <typeinfo>
 
 namespace zorvek {
 
 namespace {
+
+// The domain sits below the log's own library (local_logging/library_log.h, where the build
+// names each library's category), so it names its category itself, in the same way.
+Q_LOGGING_CATEGORY(library_log, "zorvek_v2.domain")
 
 const QString PROGRAM_FAULT =
     QStringLiteral("Váratlan programhiba történt. A részleteket a diagnosztikai napló tartalmazza.");
@@ -22,10 +26,10 @@ QString user_failure_text(std::exception_ptr error) {
   } catch (const ZorvekError& failure) {
     return failure.message();
   } catch (const std::exception& fault) {
-    qWarning().noquote() << "program fault shown to the user:" << typeid(fault).name()
-                         << QString::fromUtf8(fault.what());
+    qCWarning(library_log).noquote() << "program fault shown to the user:" << typeid(fault).name()
+                                     << QString::fromUtf8(fault.what());
   } catch (...) {
-    qWarning().noquote() << "program fault shown to the user: an exception of no known kind";
+    qCWarning(library_log).noquote() << "program fault shown to the user: an exception of no known kind";
   }
   return PROGRAM_FAULT;
 }

@@ -317,7 +317,7 @@ class EditingSession : public QObject {
   // --- Automatic placement (session_batch_plans.cpp) --------------------------------------
   // A plan for the unplaced, unlocked cards of the scope ("filtered": the visible ones,
   // "profile": the viewed profile's, "project": all) or of the given ids, computed on a
-  // private copy; writes nothing. std::invalid_argument for an unknown scope or card.
+  // private copy; writes nothing. std::logic_error for an unknown scope, ValidationError for an unknown card.
   BatchPlacementPlan build_batch_placement_plan(const QString& scope = QStringLiteral("filtered"),
                                                 const std::optional<QStringList>& lesson_ids = std::nullopt,
                                                 const std::function<bool()>& cancelled = {},

@@ -3,6 +3,7 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/folded_text.h"
 #include "editing_session/editing_session.h"
+#include "local_logging/library_log.h"
 #include "sorting/hungarian_natural_key.h"
 
 #include <QTimer>
@@ -162,7 +163,7 @@ void LessonCardManagerModel::schedule_refresh() {
         stale_ = true;
       }
     } catch (const std::exception& error) {
-      qCritical().noquote() << "LessonCardManagerModel::refresh" << QString::fromUtf8(error.what());
+      qCCritical(library_log).noquote() << "LessonCardManagerModel::refresh" << QString::fromUtf8(error.what());
     }
   });
 }

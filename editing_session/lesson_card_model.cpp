@@ -28,8 +28,7 @@ QString category_of(const LessonCard& card) {
 
 void require_kind(const QString& kind) {
   if (!RELATION_KINDS.contains(kind)) {
-    throw std::invalid_argument(
-        QStringLiteral("Ismeretlen órakártya-kapcsolati szűrő: %1").arg(kind).toStdString());
+    throw std::logic_error("Unknown lesson card relation filter: " + kind.toStdString());
   }
 }
 
@@ -104,7 +103,7 @@ void LessonCardModel::set_query(const QString& query) {
 
 void LessonCardModel::set_category(const QString& category) {
   if (!CATEGORIES.contains(category)) {
-    throw std::invalid_argument(QStringLiteral("Ismeretlen órakártya-kategória: %1").arg(category).toStdString());
+    throw std::logic_error("Unknown lesson card category: " + category.toStdString());
   }
   if (category == category_) return;
   category_ = category;

@@ -46,11 +46,11 @@ class LessonCardModel final : public QAbstractListModel {
   const CardRelationFilters& relation_filters() const noexcept { return relation_filters_; }
 
   void set_query(const QString& query);
-  // Raise std::invalid_argument for a category other than "all", "direct", "group", "pending".
+  // Raise std::logic_error for a category other than "all", "direct", "group", "pending".
   void set_category(const QString& category);
   void set_show_planning_excluded(bool show);
   void set_stacked(bool stacked);
-  // Raise std::invalid_argument for a kind other than the four; an empty id switches off.
+  // Raise std::logic_error for a kind other than the four; an empty id switches off.
   void set_relation_filter(const QString& kind, const std::optional<QString>& entity_id);
   void set_exclusive_relation_filter(const QString& kind, const QString& entity_id);
   void clear_relation_filters();

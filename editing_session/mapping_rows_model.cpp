@@ -1,5 +1,6 @@
 #include "editing_session/mapping_rows_model.h"
 
+#include "domain/user_failure_text.h"
 #include "importing/services/master_data_review_session.h"
 
 #include <exception>
@@ -157,11 +158,11 @@ bool MappingRowsModel::setData(const QModelIndex& index, const QVariant& value, 
     } else {
       session_.update_generated_code(source_row_id, value.toString());
     }
-  } catch (const std::exception& error) {
-    // A value refusal carries the session's reason; a closed session or an unknown row is
-    // refused the same way, so that no failure escapes into the item view's editor.
+  } catch (const std::exception&) {
+    // A value refusal carries the session's reason, a fault of the program (a closed session)
+    // the general text, its detail going to the log; no failure escapes into the item view's editor.
     const QString field = column == 0 ? QStringLiteral("A megnevezés") : QStringLiteral("A rövid kód");
-    emit editRejected(QStringLiteral("%1 nem menthető: %2").arg(field, QString::fromUtf8(error.what())));
+    emit editRejected(QStringLiteral("%1 nem menthető: %2").arg(field, user_failure_text(std::current_exception())));
     return false;
   }
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1),

@@ -69,7 +69,7 @@ void TeachingAssignmentRowsModel::set_exceptions_only(bool enabled) {
 
 void TeachingAssignmentRowsModel::set_phase(const QString& phase) {
   if (phase != REQUIRED_PHASE && phase != SUGGESTIONS_PHASE) {
-    throw std::invalid_argument("Unknown teaching-assignment review phase: " + phase.toStdString());
+    throw std::logic_error("Unknown teaching-assignment review phase: " + phase.toStdString());
   }
   phase_ = phase;
   refresh();

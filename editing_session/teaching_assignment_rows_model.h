@@ -31,7 +31,7 @@ class TeachingAssignmentRowsModel : public QAbstractTableModel {
   void refresh();
   void set_filter(const QString& text);
   void set_exceptions_only(bool enabled);
-  // "required" or "suggestions"; any other phase is a programming fault (std::invalid_argument
+  // "required" or "suggestions"; any other phase is a programming fault (std::logic_error
   // carrying the phase) and changes nothing.
   void set_phase(const QString& phase);
   const QString& phase() const { return phase_; }

@@ -108,7 +108,7 @@ QString float_hex(double value) {
 }
 
 CanonicalData::CanonicalData(double value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("Fingerprint floats must be finite");
+  if (!std::isfinite(value)) throw std::logic_error("Fingerprint floats must be finite");
   *this = tagged(u"$float_hex", float_hex(value));
 }
 

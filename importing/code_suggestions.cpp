@@ -1,5 +1,6 @@
 #include "importing/code_suggestions.h"
 
+#include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "importing/group_class_resolution.h"
 
@@ -175,9 +176,9 @@ CodeSuggestion suggest_code(const QString& entity_kind, const QString& display_n
 
 QString validate_code_override(const QString& value, const CodePolicy& policy) {
   const QString code = value.trimmed();
-  if (code.isEmpty()) throw std::invalid_argument("code is required");
+  if (code.isEmpty()) throw ValidationError(QStringLiteral("Az új adathoz rövid kód kell."));
   if (character_count(code) > policy.max_length) {
-    throw std::invalid_argument("code must be at most " + std::to_string(policy.max_length) + " characters");
+    throw ValidationError(QStringLiteral("A rövid kód legfeljebb %1 karakter lehet.").arg(policy.max_length));
   }
   return code;
 }

@@ -32,8 +32,8 @@ CodeSuggestion suggest_code(const QString& entity_kind, const QString& display_n
 CodeSuggestion suggest_code_folded(const QString& entity_kind, const QString& display_name,
                                    const QSet<QString>& folded_reserved, const CodePolicy& policy = CodePolicy{});
 
-// A code that the reviewer typed, trimmed; refuses (std::invalid_argument) an empty one,
-// "code is required", and one longer than the policy allows, "code must be at most {max_length} characters".
+// A code that the reviewer typed, trimmed; refuses (ValidationError) an empty one and one
+// longer than the policy allows, with the text the reviewer reads.
 QString validate_code_override(const QString& value, const CodePolicy& policy = CodePolicy{});
 
 }  // namespace zorvek

@@ -146,11 +146,28 @@ std::optional<QString> configure_local_logging(const std::optional<QString>& bas
   }
 }
 
-void log_failure(spdlog::logger& logger, spdlog::level::level_enum level, const QString& message,
+void log_failure(const QLoggingCategory& category, QtMsgType level, const QString& message,
                  std::exception_ptr failure) {
+  if (!category.isEnabled(level)) return;
   QString text = message;
   if (failure) describe(failure, text);
-  logger.log(level, "{}", text.toStdString());
+  QMessageLogger logger(nullptr, 0, nullptr, category.categoryName());
+  switch (level) {
+    case QtDebugMsg:
+      logger.debug("%s", qUtf8Printable(text));
+      return;
+    case QtInfoMsg:
+      logger.info("%s", qUtf8Printable(text));
+      return;
+    case QtWarningMsg:
+      logger.warning("%s", qUtf8Printable(text));
+      return;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+      // A failure is reported, never a reason to end the program here.
+      logger.critical("%s", qUtf8Printable(text));
+      return;
+  }
 }
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include <spdlog/logger.h>
 
+#include <QLoggingCategory>
 #include <QString>
 
 #include <cstdint>
@@ -30,9 +31,10 @@ std::optional<QString> configure_local_logging(const std::optional<QString>& bas
 // "zorvek_v2", at its level. A failure to write a record never reaches the caller.
 std::shared_ptr<spdlog::logger> unit_logger(const QString& name = QString::fromLatin1(ROOT_LOGGER_NAME));
 
-// Writes a record that carries a failure: the message, then on the following lines the
-// failure's kind and text and those of every cause it wraps. The whole record is redacted.
-void log_failure(spdlog::logger& logger, spdlog::level::level_enum level, const QString& message,
+// Writes a record under a library's category (local_logging/library_log.h) that carries a
+// failure: the message, then on the following lines the failure's kind and text and those of
+// every cause it wraps. The whole record is redacted when it is written.
+void log_failure(const QLoggingCategory& category, QtMsgType level, const QString& message,
                  std::exception_ptr failure);
 
 }  // namespace zorvek

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QtDebug>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +24,10 @@
 
 namespace zorvek {
 namespace {
+
+// Persistence sits below the log's own library (local_logging/library_log.h, where the build
+// names each library's category), so it names its category itself, in the same way.
+Q_LOGGING_CATEGORY(library_log, "zorvek_v2.persistence")
 
 #ifndef _WIN32
 // A rename is durable only once the folder that records it reaches the disk.
@@ -174,7 +178,7 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOpera
       files.remove_file(entries->path());
     } catch (const std::filesystem::filesystem_error& failure) {
       // A leftover that cannot go is harmless; the operation that looked goes on.
-      qWarning().noquote() << "Félbehagyott ideiglenes fájl nem törölhető:" << failure.what();
+      qCWarning(library_log).noquote() << "Félbehagyott ideiglenes fájl nem törölhető:" << failure.what();
     }
   }
 }
@@ -210,7 +214,7 @@ AtomicFile::~AtomicFile() {
     remove_database_files(temporary_, files_);
   } catch (const std::filesystem::filesystem_error& failure) {
     // The write's own failure is what the caller must see; the leftover is only logged.
-    qWarning().noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
+    qCWarning(library_log).noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui_system/font_loader.h"
 
+#include "local_logging/library_log.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/elapsed_ms.h"
 #include "ui_system/typography.h"
@@ -18,7 +19,7 @@ namespace zorvek {
 namespace {
 
 [[noreturn]] void fail(const QString& message) {
-  qCritical().noquote() << message;
+  qCCritical(library_log).noquote() << message;
   throw std::runtime_error(message.toStdString());
 }
 

@@ -18,8 +18,7 @@ QFont font_for(QStringView role) {
       return font;
     }
   }
-  throw std::invalid_argument(
-      QStringLiteral("Ismeretlen tipográfiai szerep: %1").arg(role).toStdString());
+  throw std::logic_error("Unknown typography role: " + role.toString().toStdString());
 }
 
 }  // namespace zorvek

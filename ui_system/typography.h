@@ -41,7 +41,7 @@ inline constexpr std::array<TypographyRole, 16> TYPOGRAPHY_ROLES{{
 }};
 
 // A fresh font of a role: the fallback families, the role's exact pixel size and weight.
-// Throws std::invalid_argument "Ismeretlen tipográfiai szerep: {role}" for an unknown role.
+// Throws std::logic_error "Unknown typography role: {role}" for an unknown role.
 QFont font_for(QStringView role);
 
 }  // namespace zorvek

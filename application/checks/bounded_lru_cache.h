@@ -16,7 +16,7 @@ template <class Key, class Value>
 class BoundedLruCache {
  public:
   explicit BoundedLruCache(int maximum_entries = 8) : maximum_entries_(maximum_entries) {
-    if (maximum_entries <= 0) throw std::invalid_argument("maximum_entries must be positive");
+    if (maximum_entries <= 0) throw std::logic_error("maximum_entries must be positive");
   }
 
   // The value, which becomes the most recently used; none when the key is not kept.

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "fingerprints/sha256.h"
+#include "local_logging/library_log.h"
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/project_repository.h"
@@ -164,10 +165,10 @@ std::vector<ProjectBackup> ProjectBackupStore::list(const QString& source,
     try {
       if (repository_->load(path).metadata.id != expected_project_id) continue;
     } catch (const InvalidProjectFileError&) {
-      qWarning().noquote() << QStringLiteral("Sérült vagy nem olvasható projekt-backup kihagyva: %1").arg(path);
+      qCWarning(library_log).noquote() << QStringLiteral("Sérült vagy nem olvasható projekt-backup kihagyva: %1").arg(path);
       continue;
     } catch (const fs::filesystem_error&) {
-      qWarning().noquote() << QStringLiteral("Sérült vagy nem olvasható projekt-backup kihagyva: %1").arg(path);
+      qCWarning(library_log).noquote() << QStringLiteral("Sérült vagy nem olvasható projekt-backup kihagyva: %1").arg(path);
       continue;
     }
     backups.push_back({path, system_time(file.modified)});
@@ -217,7 +218,7 @@ void ProjectBackupStore::prune(const QString& folder) const {
   for (std::size_t index = static_cast<std::size_t>(retention_); index < files.size(); ++index) {
     std::error_code error;
     if (!fs::remove(files[index].path, error) && error) {
-      qWarning().noquote() << QStringLiteral("Régi projekt-backup nem törölhető: %1").arg(from_fs_path(files[index].path))
+      qCWarning(library_log).noquote() << QStringLiteral("Régi projekt-backup nem törölhető: %1").arg(from_fs_path(files[index].path))
                            << QString::fromStdString(error.message());
     }
   }

@@ -7,6 +7,7 @@
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "local_logging/library_log.h"
 #include "persistence/file_failure.h"
 #include "persistence/native_path.h"
 #include "persistence/project_repository.h"
@@ -165,7 +166,7 @@ void ProjectService::release_recovery_snapshot() {
     if (recovery_store_->clear_if_project(project_.metadata.id)) owns_recovery_ = false;
   } catch (const std::exception& failure) {
     // The project is saved by now; a snapshot left behind must not turn that into a failure.
-    qWarning().noquote() << "A mentett projekthez tartozó recovery nem törölhető." << failure.what();
+    qCWarning(library_log).noquote() << "A mentett projekthez tartozó recovery nem törölhető." << failure.what();
   }
 }
 
@@ -204,9 +205,9 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
       project_replaced_.notify();
       if (rollback_publish) rollback_publish();
     } catch (const std::exception& failure) {
-      qCritical().noquote() << "A projektmegnyitás UI-visszagörgetése hibázott." << failure.what();
+      qCCritical(library_log).noquote() << "A projektmegnyitás UI-visszagörgetése hibázott." << failure.what();
     } catch (...) {
-      qCritical().noquote() << "A projektmegnyitás UI-visszagörgetése hibázott.";
+      qCCritical(library_log).noquote() << "A projektmegnyitás UI-visszagörgetése hibázott.";
     }
     replacement_phase_ = ReplacementPhase::None;
     throw;

@@ -3,6 +3,7 @@
 #include "application/project/recovery_store.h"
 #include "data/demo_project.h"
 #include "domain/time_text.h"
+#include "local_logging/library_log.h"
 
 #include <QDir>
 #include <QtDebug>
@@ -106,9 +107,9 @@ void ProjectService::retell_restored_project() {
     domain_change_.notify();
     state_change_.notify();
   } catch (const std::exception& failure) {
-    qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
+    qCCritical(library_log).noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
   } catch (...) {
-    qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott.";
+    qCCritical(library_log).noquote() << "A visszagörgetett módosítás utáni értesítés hibázott.";
   }
 }
 

@@ -5,7 +5,7 @@
 #include "application/updates/manifest_validation_error.h"
 #include "application/updates/sha256_stream.h"
 #include "application/updates/update_release_settings.h"
-#include "local_logging/library_logger.h"
+#include "local_logging/library_log.h"
 #include "program_version.h"
 
 #include <QDir>
@@ -416,7 +416,7 @@ void UpdateRuntime::complete_download() {
     const QString warning = QStringLiteral(
         "A telepítő nem tartalmaz Authenticode-aláírást; a manifest-aláírás, a HTTPS origin, a fájlméret és az "
         "SHA-256 ellenőrzése sikeres.");
-    library_logger()->warn("Updater security policy warning: {}", warning.toStdString());
+    qCWarning(library_log).noquote() << "Updater security policy warning:" << warning;
     emit securityWarning(warning);
   }
   const QString installer_path = QDir(operation.directory).filePath(QString::fromLatin1(INSTALLER_FILE_NAME));

@@ -6,6 +6,7 @@
 #include "application/upgrades/upgrade_files.h"
 #include "domain/errors.h"
 #include "domain/hungarian_article.h"
+#include "local_logging/library_log.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/file_failure.h"
 #include "persistence/native_path.h"
@@ -39,7 +40,7 @@ void require_writable_folder(const QString& path, FileOperations& files) {
       remove_database_files(probe, files);
     } catch (const std::filesystem::filesystem_error& failure) {
       // Harmless: the next open removes it once this process has ended.
-      qWarning().noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
+      qCWarning(library_log).noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
     }
   };
   try {

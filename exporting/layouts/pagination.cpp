@@ -57,7 +57,7 @@ void number(std::vector<PrintPage>& pages) {
 std::vector<PrintPage> paginate_print_view_models(const std::vector<TimetablePrintViewModel>& models,
                                                   PaginationLimits limits) {
   if (limits.max_days < 1 || limits.max_row_units < 1) {
-    throw std::invalid_argument("A lapozási korlátoknak pozitívnak kell lenniük.");
+    throw std::logic_error("Pagination limits must be positive");
   }
   std::vector<PrintPage> pages;
   for (const TimetablePrintViewModel& model : models) {

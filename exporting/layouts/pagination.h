@@ -41,7 +41,7 @@ struct PaginationLimits {
 };
 
 // The pages of all documents in order, numbered 1 to N. Limits below 1 are a programmer
-// fault: std::invalid_argument "A lapozási korlátoknak pozitívnak kell lenniük.".
+// fault: std::logic_error "Pagination limits must be positive".
 std::vector<PrintPage> paginate_print_view_models(const std::vector<TimetablePrintViewModel>& models,
                                                   PaginationLimits limits = {});
 

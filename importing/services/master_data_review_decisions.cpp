@@ -1,4 +1,5 @@
 // The operations through which the reviewer changes decisions, and the building of the plan.
+#include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "importing/code_suggestions.h"
@@ -22,7 +23,7 @@ const char* const NOT_CREATE = "Row has no editable CREATE plan";
 void ImportReviewSession::set_decision(const MasterDataMappingDecision& decision) {
   require_open();
   record_position(decision.source_row_id);
-  if (!decision.explicitly_confirmed) throw std::invalid_argument("Mapping decision must be explicitly confirmed");
+  if (!decision.explicitly_confirmed) throw std::logic_error("Mapping decision must be explicitly confirmed");
   MasterDataMappingDecision stored = mapping_decision(decision);
   stored.origin = MappingDecisionOrigin::User;
   stored.generated_code = false;
@@ -49,20 +50,30 @@ void ImportReviewSession::set_defaults(const QString& education_branch_id, const
                               .import_room_type = import_room_type.value_or(defaults_.import_room_type)};
   if (!education_branch_id.isEmpty()) {
     const EducationBranch* branch = project_.education_branches.find(education_branch_id);
-    if (!branch || !branch->active) throw std::invalid_argument("Unknown or inactive education branch");
+    if (!branch || !branch->active) {
+      throw ValidationError(u"A kiválasztott intézményegység már nincs a projektben. Válassz másikat."_s);
+    }
     const ScheduleProfile* profile = project_.schedule_profiles.find(branch->schedule_profile_id);
-    if (!profile || !profile->active) throw std::invalid_argument("Unknown or inactive schedule profile");
+    if (!profile || !profile->active) {
+      throw ValidationError(
+          u"Az intézményegység órarendi profilja már nincs a projektben. Ellenőrizd az alapadatokat."_s);
+    }
     if (!site_id.isEmpty() && !branch_site_linked(project_, education_branch_id, site_id)) {
-      throw std::invalid_argument("Site is not linked to education branch");
+      throw ValidationError(
+          u"Az intézményegység nem működik a választott feladatellátási helyen. Válassz másik helyet."_s);
     }
     next.schedule_profile_id = branch->schedule_profile_id;
   }
   if (!site_id.isEmpty()) {
     const Site* site = project_.sites.find(site_id);
-    if (!site || !site->active) throw std::invalid_argument("Unknown or inactive site");
+    if (!site || !site->active) {
+      throw ValidationError(u"A kiválasztott feladatellátási hely már nincs a projektben. Válassz másikat."_s);
+    }
   }
   for (const QString& id : source_class_ids) {
-    if (!project_.classes.contains(id)) throw std::invalid_argument("Unknown source class");
+    if (!project_.classes.contains(id)) {
+      throw ValidationError(u"A kiválasztott osztály már nincs a projektben. Válassz másikat."_s);
+    }
   }
   next.source_class_ids.removeDuplicates();
   defaults_ = std::move(next);
@@ -106,7 +117,7 @@ void ImportReviewSession::update_generated_code(const QString& source_row_id, co
   require_open();
   record_position(source_row_id);
   const auto found = decisions_.find(source_row_id);
-  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::invalid_argument(NOT_CREATE);
+  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::logic_error(NOT_CREATE);
   const QString checked = validate_code_override(code);
   found->second.code = checked;
   found->second.origin = MappingDecisionOrigin::User;
@@ -118,9 +129,9 @@ void ImportReviewSession::update_preview_name(const QString& source_row_id, cons
   require_open();
   record_position(source_row_id);
   const auto found = decisions_.find(source_row_id);
-  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::invalid_argument(NOT_CREATE);
+  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::logic_error(NOT_CREATE);
   const QString display = normalize_text(name).display;
-  if (display.isEmpty()) throw std::invalid_argument("name is required");
+  if (display.isEmpty()) throw ValidationError(u"Az új adathoz megnevezés kell."_s);
   found->second.name_override = display;
   found->second.origin = MappingDecisionOrigin::User;
   found->second.explicitly_confirmed = true;
@@ -133,10 +144,11 @@ void ImportReviewSession::approve_group_class_rows(const QStringList& source_row
   classes.removeDuplicates();
   if (classes.isEmpty() || std::any_of(classes.begin(), classes.end(),
                                        [&](const QString& id) { return class_index_.find(id) == nullptr; })) {
-    throw std::invalid_argument("Unknown, inactive or invalid source class");
+    throw std::logic_error("Unknown, inactive or invalid source class");
   }
   if (!are_group_classes_compatible(classes, class_index_)) {
-    throw std::invalid_argument("Selected source classes use incompatible timetable contexts");
+    throw ValidationError(
+        u"A kiválasztott osztályok más-más órarendi beállítást használnak, ezért nem kerülhetnek egy csoporthoz."_s);
   }
   if (source_row_ids.isEmpty()) throw ReviewKeyError(QString());
   for (const QString& row : source_row_ids) record_position(row);
@@ -144,7 +156,8 @@ void ImportReviewSession::approve_group_class_rows(const QStringList& source_row
     const auto found = decisions_.find(row);
     if (found == decisions_.end() ||
         (found->second.action != ImportAction::Create && found->second.action != ImportAction::Update)) {
-      throw std::invalid_argument("Only CREATE or UPDATE group rows can receive source classes");
+      throw ValidationError(
+          u"Forrásosztályt csak új vagy frissítendő csoport kaphat. Ellenőrizd a kijelölt sorokat."_s);
     }
   }
   for (const QString& row : source_row_ids) {
@@ -199,11 +212,13 @@ qint64 ImportReviewSession::approve_group_class_suggestions(const QStringList& s
   }
   std::map<QString, QStringList> classes_by_row;
   for (const GroupClassSuggestionBucket* bucket : chosen) {
-    if (!bulk_eligible(*bucket)) throw std::invalid_argument("Only unambiguous group-class suggestions can be approved in bulk");
+    if (!bulk_eligible(*bucket)) {
+      throw std::logic_error("Only unambiguous group-class suggestions can be approved in bulk");
+    }
     for (const QString& row : bucket->source_row_ids) {
       const auto [slot, inserted] = classes_by_row.insert({row, bucket->candidate_class_ids});
       if (!inserted && slot->second != bucket->candidate_class_ids) {
-        throw std::invalid_argument("A group row has competing class suggestions");
+        throw std::logic_error("A group row has competing class suggestions");
       }
     }
   }
@@ -230,11 +245,11 @@ void ImportReviewSession::apply_group_classes(const std::map<QString, QStringLis
     QStringList classes = class_ids;
     classes.removeDuplicates();
     if (classes.isEmpty() || !are_group_classes_compatible(classes, class_index_)) {
-      throw std::invalid_argument("Invalid or incompatible source-class set");
+      throw std::logic_error("Invalid or incompatible source-class set");
     }
     const auto found = decisions_.find(row);
     if (found == decisions_.end() || found->second.action != ImportAction::Create) {
-      throw std::invalid_argument("Only CREATE group rows can receive class suggestions");
+      throw std::logic_error("Only CREATE group rows can receive class suggestions");
     }
   }
   for (const auto& [row, class_ids] : classes_by_row) {

@@ -107,10 +107,10 @@ QString review_row_status_text(ReviewRowStatus status) {
 MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields) {
   const bool has_target = fields.target_id && !fields.target_id->isEmpty();
   if ((fields.action == ImportAction::Update || fields.action == ImportAction::Link) && !has_target) {
-    throw std::invalid_argument("Existing-record actions require target_id");
+    throw std::logic_error("Existing-record actions require target_id");
   }
   if (fields.action == ImportAction::Create && !has_target) {
-    throw std::invalid_argument("CREATE target_id must be allocated in the plan");
+    throw std::logic_error("CREATE target_id must be allocated in the plan");
   }
   fields.source_class_ids.removeDuplicates();
   fields.approved_fields.removeDuplicates();
@@ -119,7 +119,8 @@ MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields) {
 }
 
 ReviewKeyError::ReviewKeyError(const QString& key)
-    : std::out_of_range("Unknown import review key: " + key.toStdString()), key_(key) {}
+    : ValidationError(QStringLiteral("Ez a sor vagy javaslat már nem szerepel az import áttekintésében.")),
+      key_(key) {}
 
 QString payload_text(const ParsedRecord& record, const QString& field) {
   for (const auto& [key, value] : record.payload) {
@@ -449,7 +450,7 @@ void ImportReviewSession::rebuild(bool keep_all) {
         if (take) {
           try {
             validate_code_override(short_name);
-          } catch (const std::invalid_argument&) {
+          } catch (const ValidationError&) {
             take = false;
           }
         }

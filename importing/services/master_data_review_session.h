@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/errors.h"
 #include "domain/project_aggregate.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/detection.h"
@@ -51,7 +52,7 @@ struct MasterDataMappingDecision {
   friend bool operator==(const MasterDataMappingDecision&, const MasterDataMappingDecision&) = default;
 };
 // The decision with its class ids unique (first kept) and its approved fields unique and
-// sorted. Refuses (std::invalid_argument) an update or link without a target,
+// sorted. Refuses (std::logic_error) an update or link without a target,
 // "Existing-record actions require target_id", and a create without one,
 // "CREATE target_id must be allocated in the plan".
 MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields);
@@ -91,7 +92,7 @@ MasterDataInspection inspect_master_data_file(const QString& path, const ImportL
                                               const CancelPredicate& cancelled = {});
 
 // A refusal that names a source row id or suggestion id that the session does not know.
-class ReviewKeyError : public std::out_of_range {
+class ReviewKeyError : public ValidationError {
  public:
   explicit ReviewKeyError(const QString& key);
   const QString& key() const noexcept { return key_; }
@@ -105,7 +106,8 @@ class ReviewKeyError : public std::out_of_range {
 // private copy of the project and never changes it; the result leaves it only as an
 // ImportPlan. Every operation ends with a rebuild of all row plans; a refusal changes nothing.
 // Refusals: std::logic_error for a closed session, ReviewKeyError for an unknown row or
-// suggestion, std::invalid_argument for an invalid value.
+// suggestion, ValidationError for a value or choice the reviewer can correct, std::logic_error
+// for a request the review pages never make.
 class ImportReviewSession {
  public:
   // Raises ImportCoreError "source_unknown" / "source_ambiguous" when no contract can be

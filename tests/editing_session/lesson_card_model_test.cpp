@@ -126,7 +126,7 @@ TEST_F(LessonCardModelTest, CategoriesAndThePlanningSwitch) {
   EXPECT_EQ(model->planning_excluded_count(), 1);
   model->set_category("group");
   EXPECT_EQ(row_ids(0), QStringList{"grouped"});
-  EXPECT_THROW(model->set_category("tanár"), std::invalid_argument);
+  EXPECT_THROW(model->set_category("tanár"), std::logic_error);
   EXPECT_EQ(model->category(), "group");
   model->set_category("all");
   model->set_show_planning_excluded(true);
@@ -152,8 +152,8 @@ TEST_F(LessonCardModelTest, RelationFilters) {
   EXPECT_EQ(model->visible_card_count(), 2);
   model->set_exclusive_relation_filter("teacher", "t2");
   EXPECT_EQ(resets.count(), 1);
-  EXPECT_THROW(model->set_relation_filter("tanterem", QStringLiteral("r1")), std::invalid_argument);
-  EXPECT_THROW(model->set_exclusive_relation_filter("tanterem", "r1"), std::invalid_argument);
+  EXPECT_THROW(model->set_relation_filter("tanterem", QStringLiteral("r1")), std::logic_error);
+  EXPECT_THROW(model->set_exclusive_relation_filter("tanterem", "r1"), std::logic_error);
   model->set_relation_filter("teacher", QString());
   EXPECT_EQ(model->active_relation_filter_count(), 0);
   model->clear_relation_filters();

@@ -169,7 +169,7 @@ TEST_F(MappingRowsModelTest, ClearingTheNameOfANewRowIsRefusedAndTheOldNameStays
   QSignalSpy changed(&model, &MappingRowsModel::dataChanged);
   EXPECT_FALSE(model.setData(model.index(0, 0), QString()));
   ASSERT_EQ(rejected.size(), 1);
-  EXPECT_EQ(rejected[0][0].toString(), s("A megnevezés nem menthető: name is required"));
+  EXPECT_EQ(rejected[0][0].toString(), s("A megnevezés nem menthető: Az új adathoz megnevezés kell."));
   EXPECT_EQ(changed.size(), 0);
   EXPECT_EQ(model.index(0, 0).data().toString(), s("Matematika"));
   // Only the edit role edits.

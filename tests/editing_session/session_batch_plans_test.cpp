@@ -24,7 +24,7 @@ TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   EditingSession& session = *open.session;
   const std::vector<Placement> before = ordered_placements(session.project());
 
-  EXPECT_THROW(session.build_batch_placement_plan("x"), std::invalid_argument);
+  EXPECT_THROW(session.build_batch_placement_plan("x"), std::logic_error);
   const BatchPlacementPlan plan = session.build_batch_placement_plan("project");
   ASSERT_EQ(plan.items.size(), 2u);
   EXPECT_EQ(ordered_placements(session.project()), before) << "planning writes nothing";

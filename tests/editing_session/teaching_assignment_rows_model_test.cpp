@@ -60,7 +60,7 @@ TEST_F(TeachingAssignmentRowsModelTest, KeepsTwoTargetSuggestionsInTheRequiredPh
   TeachingAssignmentRowsModel model(session);
   model.set_phase(TeachingAssignmentRowsModel::SUGGESTIONS_PHASE);
   EXPECT_EQ(model.rowCount(), 0);
-  EXPECT_THROW(model.set_phase(QStringLiteral("minden")), std::invalid_argument);
+  EXPECT_THROW(model.set_phase(QStringLiteral("minden")), std::logic_error);
   EXPECT_EQ(model.phase(), TeachingAssignmentRowsModel::SUGGESTIONS_PHASE);
   model.set_phase(TeachingAssignmentRowsModel::REQUIRED_PHASE);
   EXPECT_EQ(model.rowCount(), 1);

@@ -93,7 +93,7 @@ TEST(CanonicalJson, NonFiniteFloatsAreRefusedAnywhere) {
     try {
       const CanonicalData nested = CanonicalData::map({{"a", CanonicalData::List{1, bad}}});
       FAIL() << "accepted " << bad;
-    } catch (const std::invalid_argument& error) {
+    } catch (const std::logic_error& error) {
       EXPECT_STREQ(error.what(), "Fingerprint floats must be finite");
     }
   }

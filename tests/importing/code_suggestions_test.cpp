@@ -1,4 +1,5 @@
 #include "importing/code_suggestions.h"
+#include "domain/errors.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +68,14 @@ TEST(CodeSuggestions, PolicyAndOverrideRefusals) {
   try {
     validate_code_override(QString(41, u'A'));
     FAIL();
-  } catch (const std::invalid_argument& error) {
-    EXPECT_STREQ(error.what(), "code must be at most 40 characters");
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("A rövid kód legfeljebb 40 karakter lehet."));
   }
   try {
     validate_code_override(QStringLiteral("   "));
     FAIL();
-  } catch (const std::invalid_argument& error) {
-    EXPECT_STREQ(error.what(), "code is required");
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Az új adathoz rövid kód kell."));
   }
 }
 

@@ -16,6 +16,9 @@ using testing::read_lines;
 using testing::read_text;
 using testing::ScopedEnvironment;
 
+// The shell's category, as local_logging/library_log.h gives it to a library.
+Q_LOGGING_CATEGORY(shell_log, "zorvek_v2")
+
 class LocalLoggingTest : public ::testing::Test {
  protected:
   QString log_path(const QString& base) const {
@@ -112,7 +115,7 @@ TEST_F(LocalLoggingTest, AFailureRecordIsRedactedOnEveryLine) {
 
   const QString file = project_folder + QStringLiteral("/iskola.zorvek");
   const auto cause = std::make_exception_ptr(std::runtime_error(("disk I/O error in " + file).toStdString()));
-  log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("Mentés sikertelen: %1").arg(file),
+  log_failure(shell_log(), QtCriticalMsg, QStringLiteral("Mentés sikertelen: %1").arg(file),
               std::make_exception_ptr(PersistenceError(QStringLiteral("Nem írható: %1").arg(file), cause)));
 
   const QString text = read_text(*path);

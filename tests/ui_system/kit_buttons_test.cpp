@@ -25,7 +25,7 @@ class KitButtons : public ::testing::Test {
 QString size_error(const std::function<void()>& call) {
   try {
     call();
-  } catch (const std::invalid_argument& error) {
+  } catch (const std::logic_error& error) {
     return QString::fromUtf8(error.what());
   }
   return QStringLiteral("<no error>");
@@ -58,13 +58,13 @@ TEST_F(KitButtons, SizeVariantsFixTheHeight) {
 TEST_F(KitButtons, UnknownSizeIsRefusedAndKeepsTheHeight) {
   SecondaryButton button(QStringLiteral("Mégse"), nullptr, QStringLiteral("compact"));
   EXPECT_EQ(size_error([&] { button.set_size_variant(QStringLiteral("huge")); }),
-            QStringLiteral("Ismeretlen ZORVEK gombméret: huge"));
+            QStringLiteral("Unknown button size: huge"));
   EXPECT_EQ(button.height(), 36);
   EXPECT_EQ(button.property("sizeVariant").toString(), QStringLiteral("compact"));
 
   QWidget parent;
   EXPECT_EQ(size_error([&] { new PrimaryButton(QStringLiteral("x"), &parent, QStringLiteral("huge")); }),
-            QStringLiteral("Ismeretlen ZORVEK gombméret: huge"));
+            QStringLiteral("Unknown button size: huge"));
   EXPECT_TRUE(parent.findChildren<QPushButton*>().isEmpty()) << "a refused button must not be left behind";
 }
 

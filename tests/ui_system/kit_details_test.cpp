@@ -154,7 +154,7 @@ TEST_F(KitDetails, ActionsGetOneSeparatorBeforeTheFirstDangerAction) {
 QString drawer_error(const QString& side, QWidget* parent) {
   try {
     ZorvekDetailsDrawer drawer(parent, QStringLiteral("Részletek"), side);
-  } catch (const std::invalid_argument& error) {
+  } catch (const std::logic_error& error) {
     return QString::fromUtf8(error.what());
   }
   return QStringLiteral("<no error>");
@@ -165,7 +165,7 @@ TEST_F(KitDetails, DrawerRefusesAnUnknownSideAndLeavesNothingBehind) {
   for (const char* side : {"top", "", "Left", "jobb"}) {
     SCOPED_TRACE(side);
     EXPECT_EQ(drawer_error(QString::fromUtf8(side), &page),
-              QStringLiteral("A fiók oldala csak 'left' vagy 'right' lehet."));
+              QStringLiteral("A drawer opens on the 'left' or on the 'right' only"));
   }
   EXPECT_TRUE(page.children().isEmpty());
   EXPECT_EQ(drawer_error(QStringLiteral("left"), &page), QStringLiteral("<no error>"));

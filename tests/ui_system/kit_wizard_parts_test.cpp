@@ -71,7 +71,7 @@ TEST_F(KitWizardParts, RailMarksTheCurrentStep) {
     EXPECT_EQ(rail.currentRow(), c.current_row);
   }
   EXPECT_EQ(rail.items[0]->accessibleDescription(), QStringLiteral("Befejezett lépés"));
-  EXPECT_THROW(rail.items[0]->set_state(QStringLiteral("skipped")), std::invalid_argument);
+  EXPECT_THROW(rail.items[0]->set_state(QStringLiteral("skipped")), std::logic_error);
   EXPECT_EQ(rail.items[0]->state(), QStringLiteral("completed")) << "a refused state changes nothing";
 }
 

@@ -45,9 +45,9 @@ TEST(Typography, UnknownRoleIsRefused) {
     try {
       font_for(QString::fromLatin1(role));
       FAIL() << "no error";
-    } catch (const std::invalid_argument& error) {
+    } catch (const std::logic_error& error) {
       EXPECT_EQ(QString::fromUtf8(error.what()),
-                QStringLiteral("Ismeretlen tipográfiai szerep: ") + QString::fromLatin1(role));
+                QStringLiteral("Unknown typography role: ") + QString::fromLatin1(role));
     }
   }
 }

@@ -40,7 +40,7 @@ class ConstraintsDialog : public ScreenFittedDialog {
   template <class Record>
   static QString record_name(const OrderedMap<QString, Record>& records, const QString& id, const char* fault) {
     const Record* record = records.find(id);
-    if (record == nullptr) throw std::invalid_argument(fault);
+    if (record == nullptr) throw std::logic_error(fault);
     return record->name;
   }
 };

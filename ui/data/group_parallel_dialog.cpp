@@ -5,7 +5,7 @@
 #include "domain/errors.h"
 #include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
-#include "local_logging/library_logger.h"
+#include "local_logging/library_log.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
@@ -342,7 +342,7 @@ void GroupParallelDialog::save() {
   } catch (...) {
     // Not a refusal of the settings but a fault: it goes to the diagnostics log with its
     // causes, and the person gets a way forward instead of the fault's own text.
-    log_failure(*library_logger(), spdlog::level::err, QStringLiteral("A csoport órarendi beállításainak mentése sikertelen."),
+    log_failure(library_log(), QtCriticalMsg, QStringLiteral("A csoport órarendi beállításainak mentése sikertelen."),
                 std::current_exception());
     invalid(QStringLiteral("A beállításokat most nem sikerült menteni. Zárd be ezt az ablakot, majd próbáld meg újra."));
     return;

@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/user_failure_text.h"
-#include "local_logging/library_logger.h"
+#include "local_logging/library_log.h"
 
 #include <QLabel>
 
@@ -13,7 +13,7 @@ void RecordEditorDialog::finish() {
     try {
       if (!write()) return;
     } catch (const ZorvekError&) {
-      log_failure(*library_logger(), spdlog::level::warn, QStringLiteral("Record editor write refused"),
+      log_failure(library_log(), QtWarningMsg, QStringLiteral("Record editor write refused"),
                   std::current_exception());
       error->setText(user_failure_text(std::current_exception()));
       error->show();

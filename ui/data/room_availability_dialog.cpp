@@ -48,7 +48,7 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
     : ScreenFittedDialog(parent), session_(session), room_id_(room_id) {
   const ProjectAggregate& project = session.projects().project();
   const Room* room = project.rooms.find(room_id);
-  if (room == nullptr) throw std::invalid_argument("RoomAvailabilityDialog: unknown room");
+  if (room == nullptr) throw std::logic_error("RoomAvailabilityDialog: unknown room");
   room_ = *room;
   profiles_ = availability_profiles(project, active_schedule_profiles(project));
   load_rules(project);

@@ -112,7 +112,7 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
     : ScreenFittedDialog(parent), session_(session), teacher_id_(teacher_id) {
   const ProjectAggregate& project = session.projects().project();
   const Teacher* teacher = project.teachers.find(teacher_id);
-  if (teacher == nullptr) throw std::invalid_argument("TeacherAvailabilityDialog: unknown teacher");
+  if (teacher == nullptr) throw std::logic_error("TeacherAvailabilityDialog: unknown teacher");
   teacher_ = *teacher;
   for (const auto& [id, record] : project.teachers) {
     if (record.active && id != teacher_id) active_teachers_.push_back(record);

@@ -29,7 +29,7 @@ namespace {
 MasterDataService* resolve_service(QWidget* parent, MasterDataService* given) {
   if (given) return given;
   if (auto* page = qobject_cast<MasterPageBase*>(parent); page && page->service) return page->service;
-  throw std::invalid_argument("A tanár színének szerkesztéséhez projekt-szolgáltatás szükséges.");
+  throw std::logic_error("The teacher colour editor needs a master data service");
 }
 
 // The body scrolls edge to edge between the header card and the footer frame.

@@ -50,7 +50,7 @@ class TeacherEditDialog : public ScreenFittedDialog {
  public:
   static constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
 
-  // Raises std::invalid_argument when no service can be found.
+  // Raises std::logic_error when no service can be found.
   explicit TeacherEditDialog(QWidget* parent = nullptr, const TeacherEditOptions& options = {});
 
   bool active_value() const;

@@ -1,5 +1,6 @@
 #include "ui/import/group_class_review.h"
 
+#include "domain/user_failure_text.h"
 #include "editing_session/import_wizard_texts.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "ui/import/group_class_review_rows.h"
@@ -70,8 +71,8 @@ bool GroupClassReview::request(Request&& body) {
   try {
     body();
     return true;
-  } catch (const std::exception& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+  } catch (const std::exception&) {
+    emit requestFailed(user_failure_text(std::current_exception()));
     return false;
   }
 }

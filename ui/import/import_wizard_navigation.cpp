@@ -6,7 +6,7 @@
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_commit.h"
-#include "local_logging/library_logger.h"
+#include "local_logging/library_log.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/import/import_wizard_live_summary.h"
@@ -323,7 +323,7 @@ void ImportWizardDialog::commit() {
       commit_master();
     }
   } catch (const ImportCoreError& error) {
-    log_failure(*library_logger(), spdlog::level::warn, QStringLiteral("Import commit refused"),
+    log_failure(library_log(), QtWarningMsg, QStringLiteral("Import commit refused"),
                 std::current_exception());
     commit_failed(error.code(), refusal_reason(error));
   } catch (...) {
@@ -572,7 +572,7 @@ void ImportWizardDialog::guarded(const char* where, const std::function<void()>&
       // The review sessions' own refusals are written for the user.
       mapping_failure(error.message());
     } catch (const std::exception& error) {
-      qWarning().noquote() << where << QString::fromUtf8(error.what());
+      qCWarning(library_log).noquote() << where << QString::fromUtf8(error.what());
       mapping_failure(format_import_user_error(std::current_exception()).message);
     }
   });

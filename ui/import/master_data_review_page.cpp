@@ -1,5 +1,6 @@
 #include "ui/import/master_data_review_page.h"
 
+#include "domain/user_failure_text.h"
 #include "editing_session/import_wizard_texts.h"
 #include "editing_session/mapping_rows_model.h"
 #include "importing/services/master_data_review_session.h"
@@ -294,8 +295,8 @@ void MasterDataReviewPage::request(const char* where, const std::function<void()
   run_guarded(where, [&] {
     try {
       body();
-    } catch (const std::exception& error) {
-      mapping_failure(QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+      mapping_failure(user_failure_text(std::current_exception()));
     }
   });
 }

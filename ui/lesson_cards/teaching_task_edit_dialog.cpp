@@ -45,7 +45,7 @@ TeachingTaskEditDialog::TeachingTaskEditDialog(const ProjectAggregate& project, 
     if (!card_ids.contains(id) && project_.lesson_cards.contains(id)) card_ids << id;
   }
   if (!options_.create_mode && card_ids.isEmpty()) {
-    throw std::invalid_argument("A szerkesztéshez legalább egy órakártya szükséges.");
+    throw std::logic_error("A teaching task is edited through at least one lesson card");
   }
   setObjectName(QStringLiteral("TeachingTaskEditDialog"));
   setModal(true);

@@ -45,7 +45,7 @@ class TeachingTaskEditDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // An edit without any existing card is a caller's fault: std::invalid_argument.
+  // An edit without any existing card is a caller's fault: std::logic_error.
   TeachingTaskEditDialog(const ProjectAggregate& project, const QStringList& card_ids = {}, QWidget* parent = nullptr,
                          TeachingTaskDialogOptions options = {});
 

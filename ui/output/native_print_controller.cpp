@@ -1,5 +1,6 @@
 #include "ui/output/native_print_controller.h"
 
+#include "local_logging/library_log.h"
 #include "ui/output/print_preview.h"
 #include "ui_system/asset_paths.h"
 
@@ -85,7 +86,7 @@ PreparedPrintPreview NativePrintController::create_preview_dialog(const std::vec
                        render(*device, models, page, layout, shows_preview(*device) ? draft : paper_draft);
                      } catch (...) {
                        preview_failure_ = std::current_exception();
-                       qCritical() << "NativePrintController::paintRequested: the preview could not be drawn";
+                       qCCritical(library_log) << "NativePrintController::paintRequested: the preview could not be drawn";
                        dialog->reject();
                      }
                    });

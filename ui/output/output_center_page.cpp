@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "domain/school_year.h"
 #include "domain/user_failure_text.h"
+#include "local_logging/library_log.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -569,7 +570,7 @@ std::optional<ExportPreflightResult> OutputCenterPage::ask_preflight() {
 
 void OutputCenterPage::show_provider_failure(std::exception_ptr error) {
   provider_failure_ = user_failure_text(error);
-  qCritical().noquote() << "OutputCenterPage provider" << provider_failure_;
+  qCCritical(library_log).noquote() << "OutputCenterPage provider" << provider_failure_;
   {
     const QSignalBlocker blocker(override_box);
     override_box->setChecked(false);
@@ -846,7 +847,7 @@ void OutputCenterPage::request_export() {
   } catch (...) {
     request_failure_banner->setText(user_failure_text(std::current_exception()));
     request_failure_banner->show();
-    qCritical().noquote() << "OutputCenterPage export request" << request_failure_banner->text();
+    qCCritical(library_log).noquote() << "OutputCenterPage export request" << request_failure_banner->text();
   }
 }
 

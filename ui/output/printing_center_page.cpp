@@ -3,6 +3,7 @@
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "domain/weekday_names.h"
+#include "local_logging/library_log.h"
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -642,7 +643,7 @@ void PrintingCenterPage::request(bool individual, ExportKind kind) {
   } catch (...) {
     request_failure_banner->setText(user_failure_text(std::current_exception()));
     request_failure_banner->show();
-    qCritical().noquote() << "PrintingCenterPage output request" << request_failure_banner->text();
+    qCCritical(library_log).noquote() << "PrintingCenterPage output request" << request_failure_banner->text();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "domain/sorted_texts.h"
 #include "editing_session/detached_planning_session.h"
 #include "editing_session/editing_session.h"
+#include "local_logging/library_log.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
@@ -61,7 +62,7 @@ class UndoTransaction {
       close_macro();
       if (!committed_) roll_back();
     } catch (const std::exception& error) {
-      qCritical().noquote() << "UndoTransaction" << QString::fromUtf8(error.what());
+      qCCritical(library_log).noquote() << "UndoTransaction" << QString::fromUtf8(error.what());
     }
   }
 
@@ -251,7 +252,7 @@ void PlanningResultsView::run_apply(const ApplyRequest& request) {
     if (published && !rooms.failed()) transaction.commit();
   } catch (const std::exception& error) {
     // The transaction has taken back whatever was pushed; the person hears that it failed.
-    qWarning().noquote() << "PlanningResultsView::run_apply" << QString::fromUtf8(error.what());
+    qCWarning(library_log).noquote() << "PlanningResultsView::run_apply" << QString::fromUtf8(error.what());
     published = false;
   }
 
@@ -289,7 +290,7 @@ PlanningResultsView::AppliedRooms PlanningResultsView::recommend_rooms(
     recommendation = AutomaticRoomAssignmentService(planned).recommend(
         targets, {.overwrite_existing = false, .respect_locks = true});
   } catch (const std::exception& error) {
-    qWarning().noquote() << "PlanningResultsView::recommend_rooms" << QString::fromUtf8(error.what());
+    qCWarning(library_log).noquote() << "PlanningResultsView::recommend_rooms" << QString::fromUtf8(error.what());
     return {.error = ROOMS_NOT_FINISHED};
   }
   if (!recommendation.skipped.empty()) {
@@ -315,7 +316,7 @@ PlanningResultsView::AppliedRooms PlanningResultsView::write_rooms(
       return {.skipped = count, .blocking_reason = session_.last_lesson_edit_feedback};
     }
   } catch (const std::exception& error) {
-    qWarning().noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());
+    qCWarning(library_log).noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());
     return {.error = ROOMS_NOT_FINISHED};
   }
   return {.assigned = count};
@@ -437,7 +438,7 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
             .resolved_scope = resolved_scope, .title = title, .summary = summary, .deviations = deviations},
         page_);
   } catch (const std::exception& error) {
-    qWarning().noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
+    qCWarning(library_log).noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
     set_advisor_summary(QStringLiteral("Az előnézet nem nyitható meg"),
                         QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "

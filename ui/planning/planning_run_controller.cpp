@@ -6,6 +6,7 @@
 
 #include "application/planning/services/global_domain_preparation.h"
 #include "domain/user_failure_text.h"
+#include "local_logging/library_log.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/event_guard.h"
 
@@ -401,7 +402,10 @@ bool PlanningRunController::end_current_run(int generation) {
 }
 
 void PlanningRunController::run_failed(int generation, const QString& message) {
-  if (end_current_run(generation)) emit runFailed(message);
+  if (!end_current_run(generation)) return;
+  // Every road of a failed run ends here, with the text the planner reads: the log keeps it once.
+  qCWarning(library_log).noquote() << "Planning run failed:" << message;
+  emit runFailed(message);
 }
 
 void PlanningRunController::run_cancelled(int generation) {

@@ -76,7 +76,7 @@ bool RuleWizardDialog::opens_in_wizard(const TimetableRule& rule) { return !wiza
 RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& projects, QWidget* parent,
                                    const std::optional<TimetableRule>& rule)
     : QDialog(parent), service_(service), projects_(projects) {
-  if (rule && !opens_in_wizard(*rule)) throw std::invalid_argument("RuleWizardDialog: a plain room pool rule");
+  if (rule && !opens_in_wizard(*rule)) throw std::logic_error("RuleWizardDialog: a plain room pool rule");
   setObjectName(QStringLiteral("RuleWizardDialog"));
   setModal(true);
   setWindowTitle(rule ? QStringLiteral("Kapcsolat szerkesztése") : QStringLiteral("Új kapcsolat"));
@@ -735,7 +735,7 @@ void RuleWizardDialog::load(const std::optional<TimetableRule>& rule) {
     return;
   }
   const QString type = wizard_type_of(*rule);
-  if (type.isEmpty()) throw std::invalid_argument("RuleWizardDialog::load: a plain room pool rule");
+  if (type.isEmpty()) throw std::logic_error("RuleWizardDialog::load: a plain room pool rule");
   loaded_type_ = type;
   loaded_config_ = rule->config;
   select_data(category, wizard_category_of(type));

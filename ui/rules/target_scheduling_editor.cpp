@@ -116,15 +116,15 @@ QFrame* settings_card(const QString& title, const QString& description, QFormLay
 TargetSchedulingEditor::TargetSchedulingEditor(EditingSession& session, const QString& target_kind,
                                                const QString& target_id)
     : session_(session), kind_(target_kind), target_id_(target_id) {
-  if (kind_ != u"class" && kind_ != u"group") throw std::invalid_argument("TargetSchedulingEditor: unknown target kind");
+  if (kind_ != u"class" && kind_ != u"group") throw std::logic_error("TargetSchedulingEditor: unknown target kind");
   const ProjectAggregate& project = session.projects().project();
   if (is_class()) {
     const NamedEntity* school_class = project.classes.find(target_id);
-    if (school_class == nullptr) throw std::invalid_argument("TargetSchedulingEditor: unknown class");
+    if (school_class == nullptr) throw std::logic_error("TargetSchedulingEditor: unknown class");
     target_name_ = school_class->name;
   } else {
     const Group* group = project.groups.find(target_id);
-    if (group == nullptr) throw std::invalid_argument("TargetSchedulingEditor: unknown group");
+    if (group == nullptr) throw std::logic_error("TargetSchedulingEditor: unknown group");
     target_name_ = group->name;
     terminal_activities_ = true;
   }

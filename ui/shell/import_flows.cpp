@@ -6,7 +6,7 @@
 #include "application/project/project_service.h"
 #include "editing_session/editing_session.h"
 #include "importing/import_errors.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui/data/data_center_page.h"
 #include "ui/import/expected_column_titles.h"
 #include "ui/import/import_center_page.h"
@@ -107,7 +107,7 @@ void ImportFlows::show_import_error(std::exception_ptr error, const std::optiona
     texts.message += QStringLiteral("\n\n") +
                      (master ? expected_column_titles_text(*master) : expected_column_titles_text(ALL_MASTER_DATA_CONTRACTS));
   }
-  unit_logger()->warn("Import rejected safely: {}", code.toStdString());
+  qCWarning(library_log).noquote() << "Import rejected safely:" << code;
   feedback_.record_notice(texts.message);
   last_import_developer_detail_ = texts.developer_detail;
   if (feedback_.interactive_prompts()) {

@@ -19,7 +19,7 @@
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/import_failures.h"
 #include "ui/shell/window_dialogs.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/window_feedback.h"
 
@@ -347,7 +347,7 @@ bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     if (!is_expected_import_failure(error)) throw;
-    unit_logger()->debug("Clipboard import rejected: {}", failure_kind(error));
+    qCWarning(library_log) << "Clipboard import rejected:" << failure_kind(error);
     feedback_.show_status(QStringLiteral("A vágólap tartalma nem alakítható biztonságos importtá"), 6000);
     if (feedback_.interactive_prompts()) {
       feedback_.notify(QMessageBox::Warning, QStringLiteral("A beillesztés nem sikerült"),

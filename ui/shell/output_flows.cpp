@@ -7,7 +7,7 @@
 #include "exporting/os_open.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
 #include "ui/shell/background_work.h"
@@ -146,7 +146,7 @@ bool OutputFlows::open_finished_output(const QString& path) {
   } catch (const OutputFileError& failure) {
     // The output is a success: the status line says where it is instead of a box that every
     // export on a system without a viewer for the file would stop at.
-    unit_logger()->info("A finished output was not opened: {}", failure.message().toStdString());
+    qCInfo(library_log).noquote() << "A finished output was not opened:" << failure.message();
     const QString notice = unopened_output_notice(path);
     feedback_.record_notice(notice);
     feedback_.show_status(notice, UNOPENED_OUTPUT_NOTICE_MS);
@@ -161,7 +161,7 @@ QString unopened_output_notice(const QString& path) {
 }
 
 QString OutputFlows::report_output_failure(const char* log_text, std::exception_ptr error) {
-  log_failure(*unit_logger(), spdlog::level::err, QString::fromLatin1(log_text), error);
+  log_failure(library_log(), QtCriticalMsg, QString::fromLatin1(log_text), error);
   const QString message = describe_output_failure(error).message;
   feedback_.record_notice(message);
   return message;

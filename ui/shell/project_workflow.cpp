@@ -9,7 +9,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/settings_store.h"
 #include "domain/user_failure_text.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/window_dialogs.h"
@@ -81,7 +81,7 @@ void ProjectWorkflow::perform_autosave() {
                           4000);
   } catch (...) {
     const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
-    log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("Autosave failed"), std::current_exception());
+    log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), std::current_exception());
     const QString notice = user_failure_text(std::current_exception()) +
                            QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
     feedback_.record_notice(notice);

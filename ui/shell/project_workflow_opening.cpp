@@ -4,7 +4,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
 #include "persistence/unstorable_text.h"
@@ -142,7 +142,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
     try {
       project_service_.recovery_store()->clear_if_project(*discarded_project_id);
     } catch (...) {
-      log_failure(*unit_logger(), spdlog::level::warn,
+      log_failure(library_log(), QtWarningMsg,
                   QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
     }
   }

@@ -7,7 +7,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/folder_opening.h"
@@ -207,7 +207,7 @@ bool ProjectWorkflow::open_demo_project(const QString& key, std::optional<Unsave
     return true;
   }
   if (QFileInfo::exists(copy) && !QFile::remove(copy)) {
-    unit_logger()->warn("A meg nem nyitott demópéldány megmaradt: {}", copy.toStdString());
+    qCWarning(library_log).noquote() << "A meg nem nyitott demópéldány megmaradt:" << copy;
   }
   return false;
 }

@@ -1,6 +1,6 @@
 // How the main window presents notices and expected failures.
 #include "domain/user_failure_text.h"
-#include "local_logging/local_logging.h"
+#include "local_logging/library_log.h"
 #include "ui/shell/main_window.h"
 
 #include <QStatusBar>
@@ -11,7 +11,7 @@
 namespace zorvek {
 
 void MainWindow::show_error(const QString& title, std::exception_ptr error) {
-  log_failure(*unit_logger(), spdlog::level::err, title, error);
+  log_failure(library_log(), QtCriticalMsg, title, error);
   last_notice_ = user_failure_text(error);
   if (interactive_prompts_) {
     dialogs_.notify(this, QMessageBox::Critical, title, last_notice_);
@@ -48,7 +48,7 @@ void MainWindow::show_notice(const QString& title, const QString& text, const QS
   if (!dialogs_.notice(this, title, text) || link_url.trimmed().isEmpty()) return;
   const QUrl link(link_url.trimmed(), QUrl::StrictMode);
   if (!is_safe_notice_link(link)) {
-    unit_logger()->warn("Notice link refused: {}", link_url.toStdString());
+    qCWarning(library_log).noquote() << "Notice link refused:" << link_url;
     show_status(QStringLiteral("A közlemény hivatkozása nem biztonságos webcím, ezért nem nyílik meg."), 6000);
     return;
   }

@@ -214,7 +214,7 @@ void ZorvekActionToolbar::set_context(const QString& name) {
   const auto found = std::find_if(contexts.begin(), contexts.end(),
                                   [&name](const auto& context) { return context.first == name; });
   if (found == contexts.end()) {
-    throw std::out_of_range(QStringLiteral("Ismeretlen eszköztár-környezet: %1").arg(name).toStdString());
+    throw std::out_of_range("Unknown toolbar context: " + name.toStdString());
   }
 
   while (QLayoutItem* item = layout_->takeAt(0)) {
@@ -280,7 +280,7 @@ void ZorvekActionToolbar::set_command_enabled(const QString& command, bool enabl
     set_entry_help(entry, button->toolTip());
   }
   if (!known) {
-    throw std::out_of_range(QStringLiteral("Ismeretlen eszköztár-parancs: %1").arg(command).toStdString());
+    throw std::out_of_range("Unknown toolbar command: " + command.toStdString());
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 QWidget* required_parent(QWidget* parent) {
   if (parent == nullptr) {
-    throw std::invalid_argument("ZorvekBusyOverlay needs the widget that it covers as its parent");
+    throw std::logic_error("ZorvekBusyOverlay needs the widget that it covers as its parent");
   }
   return parent;
 }

@@ -33,7 +33,7 @@ int RoleButton::height_for(const QString& size) {
   if (size == QLatin1String("large")) {
     return CONTROLS.large;
   }
-  throw std::invalid_argument(QStringLiteral("Ismeretlen ZORVEK gombméret: %1").arg(size).toStdString());
+  throw std::logic_error("Unknown button size: " + size.toStdString());
 }
 
 void RoleButton::set_size_variant(const QString& size) {

@@ -13,7 +13,7 @@ namespace zorvek {
 // A push button with a semantic role, copied into the dynamic property `uiRole`, and a size
 // variant ("compact", "default", "large") in `sizeVariant` that fixes its height. Takes the
 // focus by Tab only; Return and Enter click it. An unknown size variant throws
-// std::invalid_argument "Ismeretlen ZORVEK gombméret: {size}", also from the constructor.
+// std::logic_error "Unknown button size: {size}", also from the constructor.
 class RoleButton : public QPushButton {
   Q_OBJECT
 

@@ -23,7 +23,7 @@ constexpr int UNDOCKED_MAX = 330;
 // Checked before the frame is built, so a wrong side leaves nothing half made.
 const QString& checked_side(const QString& side) {
   if (side != QLatin1String("left") && side != QLatin1String("right")) {
-    throw std::invalid_argument("A fiók oldala csak 'left' vagy 'right' lehet.");
+    throw std::logic_error("A drawer opens on the 'left' or on the 'right' only");
   }
   return side;
 }

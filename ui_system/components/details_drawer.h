@@ -18,7 +18,7 @@ class ZorvekDetailsDrawer : public QFrame {
   Q_OBJECT
 
  public:
-  // Throws std::invalid_argument for a side other than "left" or "right", before anything
+  // Throws std::logic_error for a side other than "left" or "right", before anything
   // is built.
   explicit ZorvekDetailsDrawer(QWidget* parent = nullptr, const QString& title = QStringLiteral("Részletek"),
                                const QString& side = QStringLiteral("right"), int width = 316);

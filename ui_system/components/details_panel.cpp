@@ -227,7 +227,7 @@ void ZorvekDetailsPanel::configure_actions(const QList<DetailsAction>& actions) 
 QPushButton* ZorvekDetailsPanel::action_button(const QString& key) const {
   const auto found = buttons_.constFind(key);
   if (found == buttons_.constEnd()) {
-    throw std::out_of_range(QStringLiteral("Ismeretlen részletművelet: %1").arg(key).toStdString());
+    throw std::out_of_range("Unknown details action: " + key.toStdString());
   }
   return *found;
 }

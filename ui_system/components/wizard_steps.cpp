@@ -61,7 +61,7 @@ void WizardStepItem::set_state(const QString& state) {
   } else if (state == QLatin1String("future")) {
     description = QStringLiteral("Későbbi lépés");
   } else {
-    throw std::invalid_argument(QStringLiteral("Ismeretlen lépésállapot: %1").arg(state).toStdString());
+    throw std::logic_error("Unknown wizard step state: " + state.toStdString());
   }
   state_ = state;
   setProperty("stepState", state);

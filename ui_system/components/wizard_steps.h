@@ -19,7 +19,7 @@ class WizardStepItem : public QFrame {
   WizardStepItem(int index, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
   const QString& state() const { return state_; }
-  // Throws std::invalid_argument for any other state.
+  // Throws std::logic_error for any other state.
   void set_state(const QString& state);
 
   const int index;

@@ -165,7 +165,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
 void WizardSummaryPanel::set_row(const QString& key, const QString& value, const QString& badge) {
   const auto found = rows.constFind(key);
   if (found == rows.constEnd()) {
-    throw std::out_of_range(QStringLiteral("Ismeretlen összegzősor: %1").arg(key).toStdString());
+    throw std::out_of_range("Unknown summary row: " + key.toStdString());
   }
   (*found)->set_value(value, badge);
 }

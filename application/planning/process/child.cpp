@@ -47,8 +47,7 @@ std::optional<QJsonValue> run_task(const PlanningProcessRequest& request, const 
   if (cancel_event.is_set()) return std::nullopt;
   const PlanningProcessTask* task = planning_process_task(request.mode);
   if (task == nullptr) {
-    throw std::invalid_argument(
-        QStringLiteral("Ismeretlen automatikus tervezési mód: '%1'").arg(request.mode).toStdString());
+    throw ValidationError(QStringLiteral("Ismeretlen automatikus tervezési mód: '%1'").arg(request.mode));
   }
   const PlanningTaskOutcome outcome =
       task->run({.request = request,
@@ -155,8 +154,8 @@ QString planning_failure_detail(std::exception_ptr failure) {
     const QString text = error.message().trimmed();
     return text.isEmpty() ? kind_name(typeid(error)) : text;
   } catch (const std::exception& error) {
-    const QString text = QString::fromUtf8(error.what()).trimmed();
-    return text.isEmpty() ? kind_name(typeid(error)) : text;
+    // A fault of the program is named by its kind: its own text is not written for a person.
+    return kind_name(typeid(error));
   } catch (...) {
     return QStringLiteral("ismeretlen hiba");
   }

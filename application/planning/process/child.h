@@ -77,8 +77,8 @@ class PlanningChildMessages {
 void run_planning_process(const PlanningProcessRequest& request, const CancellationEvent& cancel_event,
                           PlanningMessageConnection& connection);
 
-// The detail of a failure as a failed message names it: its text trimmed, or the name of
-// its kind when the text is empty.
+// The detail of a failure as a failed message names it: the project's own failure by its
+// text trimmed (its kind when the text is empty), any other by the name of its kind.
 QString planning_failure_detail(std::exception_ptr failure);
 
 }  // namespace zorvek

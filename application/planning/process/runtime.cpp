@@ -3,6 +3,7 @@
 #include "application/planning/process/protocol.h"
 #include "application/planning/process/request.h"
 #include "domain/errors.h"
+#include "local_logging/library_log.h"
 
 #include <QtDebug>
 
@@ -68,9 +69,9 @@ PlanningProcessRuntime::PlanningProcessRuntime(QObject* parent, PlanningProcessT
     try {
       poll();
     } catch (const std::exception& error) {
-      qCritical().noquote() << "PlanningProcessRuntime::poll" << QString::fromUtf8(error.what());
+      qCCritical(library_log).noquote() << "PlanningProcessRuntime::poll" << QString::fromUtf8(error.what());
     } catch (...) {
-      qCritical().noquote() << "PlanningProcessRuntime::poll" << "ismeretlen hiba";
+      qCCritical(library_log).noquote() << "PlanningProcessRuntime::poll" << "ismeretlen hiba";
     }
   });
 }

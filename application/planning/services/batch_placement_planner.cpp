@@ -488,8 +488,7 @@ class Planner {
 
 void validate_batch_planning_request(const ProjectAggregate& project, const BatchPlanningRequest& request) {
   if (!SCOPES.contains(request.scope)) {
-    throw std::invalid_argument(
-        QStringLiteral("Ismeretlen automatikus terv-hatókör: %1").arg(request.scope).toStdString());
+    throw std::logic_error("Unknown batch planning scope: " + request.scope.toStdString());
   }
   if (request.lesson_ids) {
     for (const QString& id : *request.lesson_ids) {

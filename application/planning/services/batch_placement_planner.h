@@ -39,8 +39,8 @@ struct BatchPlanningSource {
   RoomFeasibilityTest room_feasibility{};
 };
 
-// Raises std::invalid_argument for an unknown scope ("Ismeretlen automatikus terv-hatókör:
-// {scope}"), a fault of the caller, and ValidationError for explicit ids that name no card of
+// Raises std::logic_error for an unknown scope ("Unknown batch planning scope: {scope}"), a
+// fault of the caller, and ValidationError for explicit ids that name no card of
 // the project.
 void validate_batch_planning_request(const ProjectAggregate& project, const BatchPlanningRequest& request);
 

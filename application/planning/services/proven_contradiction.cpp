@@ -1,6 +1,7 @@
 #include "application/planning/services/proven_contradiction.h"
 
 #include "application/planning/readiness/exact_resource_core.h"
+#include "application/planning/workspace/batch_records.h"
 #include "domain/errors.h"
 #include "domain/hungarian_article.h"
 
@@ -36,6 +37,8 @@ std::optional<ProvenContradiction> proven_resource_contradiction(const ProjectAg
   try {
     outcome = exact_resource_core_finding(project, card_ids, graph,
                                           {.time_limit_s = PRECHECK_TIME_LIMIT_S, .is_cancelled = is_cancelled});
+  } catch (const BatchPlanningCancelled&) {
+    throw;
   } catch (const ZorvekError&) {
     // A solver that cannot run or data the model cannot read proves nothing; the search
     // meets the same data on its own terms.

@@ -6,6 +6,7 @@
 #include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "application/timetable/grid_cell.h"
+#include "domain/errors.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>
@@ -81,9 +82,9 @@ struct BatchPlacementPlan {
 };
 
 // Raised by a detached planning calculation when its cancellation callback says so.
-class BatchPlanningCancelled : public std::runtime_error {
+class BatchPlanningCancelled : public ZorvekError {
  public:
-  BatchPlanningCancelled() : std::runtime_error("batch planning cancelled") {}
+  BatchPlanningCancelled() : ZorvekError(QStringLiteral("A futás megszakítva; a projekt változatlan maradt.")) {}
 };
 
 // One linked unit of cards that must be placed together: one component of the compound

@@ -171,7 +171,7 @@ TEST(BoundedLruCacheTest, ACapacityBelowOneIsRefused) {
     try {
       BoundedLruCache<int, int> refused(capacity);
       ADD_FAILURE() << "a capacity of " << capacity << " was taken";
-    } catch (const std::invalid_argument& failure) {
+    } catch (const std::logic_error& failure) {
       EXPECT_STREQ(failure.what(), "maximum_entries must be positive");
     }
   }

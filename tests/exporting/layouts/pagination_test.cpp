@@ -103,8 +103,8 @@ TEST(PrintPagination, LimitsBelowOneAreRefused) {
     try {
       paginate_print_view_models({document("k", 5, {1})}, limits);
       ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument& refusal) {
-      EXPECT_STREQ(refusal.what(), "A lapozási korlátoknak pozitívnak kell lenniük.");
+    } catch (const std::logic_error& refusal) {
+      EXPECT_STREQ(refusal.what(), "Pagination limits must be positive");
     }
   }
 }

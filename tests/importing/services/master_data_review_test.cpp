@@ -113,7 +113,8 @@ TEST_F(MasterDataReview, PlansAreFingerprintedByTheirDecisionsAndCreationTime) {
   }
   EXPECT_THROW(session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Tanárok!9"), .explicitly_confirmed = true})),
                ReviewKeyError);
-  EXPECT_THROW(session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Tanárok!2")})), std::invalid_argument);
+  EXPECT_THROW(session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Tanárok!2")})),
+               std::logic_error);
   session.close();
   EXPECT_THROW(session.build_plan(CREATED), std::logic_error);
   EXPECT_TRUE(session.row_plans().empty());
@@ -136,7 +137,7 @@ TEST_F(MasterDataReview, NewClassesTakeTheOnlyBranchAndSiteAsDefaults) {
   EXPECT_EQ(status(session, QStringLiteral("Osztályok!2")), Status::AutoCreate);
   EXPECT_EQ(session.decision_for(QStringLiteral("Osztályok!2"))->site_id, second);
   EXPECT_NE(*session.decision_for(QStringLiteral("Osztályok!2"))->target_id, before);
-  EXPECT_THROW(session.set_defaults(QStringLiteral("nope")), std::invalid_argument);
+  EXPECT_THROW(session.set_defaults(QStringLiteral("nope")), ValidationError);
 }
 
 TEST_F(MasterDataReview, SubjectCodesComeFromUniqueFreeShortNamesOrSuggestions) {
@@ -165,8 +166,8 @@ TEST_F(MasterDataReview, SubjectCodesComeFromUniqueFreeShortNamesOrSuggestions) 
   EXPECT_EQ(status(session, QStringLiteral("Tantárgyak!3")), Status::Incomplete);
   EXPECT_EQ(status(session, QStringLiteral("Tantárgyak!4")), Status::Incomplete);
   EXPECT_TRUE(reasons(session, QStringLiteral("Tantárgyak!4")).contains(QStringLiteral("code_conflict")));
-  EXPECT_THROW(session.update_generated_code(QStringLiteral("Tantárgyak!3"), QString(41, u'X')), std::invalid_argument);
-  EXPECT_THROW(session.update_generated_code(QStringLiteral("Tantárgyak!3"), QStringLiteral("  ")), std::invalid_argument);
+  EXPECT_THROW(session.update_generated_code(QStringLiteral("Tantárgyak!3"), QString(41, u'X')), ValidationError);
+  EXPECT_THROW(session.update_generated_code(QStringLiteral("Tantárgyak!3"), QStringLiteral("  ")), ValidationError);
   session.regenerate_codes();
   QSet<QString> codes;
   for (const MasterDataMappingDecision& decision : session.decisions()) codes.insert(decision.code.toUpper());
@@ -199,14 +200,14 @@ TEST_F(MasterDataReview, GroupRowsReceiveApprovedClassSets) {
   EXPECT_EQ(session.decision_for(QStringLiteral("Csoportok!4"))->source_class_ids, (QStringList{a, b}));
   EXPECT_EQ(session.approve_all_unambiguous_group_suggestions(), 0);
 
-  EXPECT_THROW(session.approve_group_class_rows({QStringLiteral("Csoportok!5")}, {a, far}), std::invalid_argument);
+  EXPECT_THROW(session.approve_group_class_rows({QStringLiteral("Csoportok!5")}, {a, far}), ValidationError);
   session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Csoportok!3"),
                                          .action = ImportAction::Link,
                                          .target_id = existing.id,
                                          .explicitly_confirmed = true}));
   const std::vector<MasterDataMappingDecision> before = session.decisions();
   EXPECT_THROW(session.approve_group_class_rows({QStringLiteral("Csoportok!5"), QStringLiteral("Csoportok!3")}, QStringList{b}),
-               std::invalid_argument);
+               ValidationError);
   EXPECT_EQ(session.decisions(), before);
   session.approve_group_class_rows({QStringLiteral("Csoportok!5")}, QStringList{b, a});
   EXPECT_EQ(session.review_required_count(), 0);

@@ -53,7 +53,7 @@ TEST(TeacherEditDialog, TheSaveButtonNamesWhatItDoes) {
     EXPECT_EQ(dialog.save_button->text(), sample.button) << sample.title;
     EXPECT_EQ(dialog.windowTitle(), QString(sample.title) + " – ZORVEK Ridevuz");
   }
-  EXPECT_THROW(TeacherEditDialog(nullptr, {}), std::invalid_argument);
+  EXPECT_THROW(TeacherEditDialog(nullptr, {}), std::logic_error);
 }
 
 TEST(TeacherEditDialog, ABlankNameOrABadColourKeepsTheDialogOpen) {

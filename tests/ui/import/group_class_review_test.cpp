@@ -253,7 +253,8 @@ TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
   review.class_selector->set_selected_ids({school.class_9a, school.class_far});
   review.bulk_apply->click();
   ASSERT_EQ(failed.count(), 3);
-  EXPECT_EQ(failed.at(2).at(0).toString(), "Selected source classes use incompatible timetable contexts");
+  EXPECT_EQ(failed.at(2).at(0).toString(),
+            "A kiválasztott osztályok más-más órarendi beállítást használnak, ezért nem kerülhetnek egy csoporthoz.");
   EXPECT_EQ(school.session->decisions(), before);
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(3), group_row(4)}));

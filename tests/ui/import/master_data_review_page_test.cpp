@@ -216,7 +216,7 @@ TEST_F(MasterDataReviewPageTest, AnInlineEditRefusalReachesTheErrorLine) {
   MasterDataReviewPage page(*session, project_);
   QSignalSpy failed(&page, &MasterDataReviewPage::requestFailed);
   EXPECT_FALSE(page.mapping_model->setData(page.mapping_model->index(0, 0), QString()));
-  EXPECT_EQ(page.mapping_error->text(), s("A megnevezés nem menthető: name is required"));
+  EXPECT_EQ(page.mapping_error->text(), s("A megnevezés nem menthető: Az új adathoz megnevezés kell."));
   EXPECT_FALSE(page.mapping_error->isHidden());
   EXPECT_EQ(failed.size(), 1);
   QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
@@ -273,7 +273,8 @@ TEST_F(MasterDataReviewPageTest, ARefusedCommonDefaultIsShownAndChangesNothing) 
   page.site_combo->setCurrentIndex(index);
   emit page.site_combo->activated(index);
   EXPECT_FALSE(page.mapping_error->isHidden());
-  EXPECT_EQ(page.mapping_error->text(), s("Unknown or inactive site"));
+  EXPECT_EQ(page.mapping_error->text(),
+            s("A kiválasztott feladatellátási hely már nincs a projektben. Válassz másikat."));
   EXPECT_EQ(session->defaults(), defaults);
   // The known site is applied and clears the error.
   const int known = page.site_combo->findData(test::first_site(project_));

@@ -180,7 +180,7 @@ TEST(TeachingTaskEditDialog, LongCardsWithoutStructureAndImpossibleTotalsCannotB
   heavy.weekly_weight->setCurrentIndex(heavy.weekly_weight->findData(80));
   EXPECT_TRUE(heavy.submit->isEnabled());
 
-  EXPECT_THROW(TeachingTaskEditDialog(task.school.project, {"gone"}), std::invalid_argument);
+  EXPECT_THROW(TeachingTaskEditDialog(task.school.project, {"gone"}), std::logic_error);
 }
 
 TEST(TeachingTaskEditDialog, ACopyKeepsTheWeekOfItsSource) {

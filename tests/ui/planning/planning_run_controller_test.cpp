@@ -1,6 +1,10 @@
 #include "ui/planning/planning_run_controller.h"
 
+#include "local_logging/local_logging.h"
+#include "tests/local_logging/log_test_support.h"
+
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,24 @@ TEST(PlanningRunController, ACancelStopsTheWorkAndItsEndEndsTheBusyState) {
   EXPECT_FALSE(controller.is_busy());
   EXPECT_FALSE(controller.busy_timer().isActive());
   EXPECT_FALSE(controller.cancel()) << "nothing is left to cancel";
+}
+
+TEST(PlanningRunController, AFailedRunLeavesOneLineWithItsReasonUnderThePagesCategory) {
+  QTemporaryDir logs;
+  const std::optional<QString> log = configure_local_logging(logs.path());
+  ASSERT_TRUE(log.has_value());
+  PlacementController fixture;
+  PlanningRunController& controller = fixture.controller;
+  QSignalSpy failed(&controller, &PlanningRunController::runFailed);
+  controller.begin_busy_work();
+  const QString reason = QStringLiteral("A tervezőfolyamat váratlanul leállt.");
+  emit controller.process_runtime().failed(controller.generation(), reason);
+  emit controller.process_runtime().failed(controller.generation() - 1, QStringLiteral("egy elfelejtett futás"));
+  ASSERT_EQ(failed.count(), 1);
+  const QStringList lines = testing::read_lines(*log);
+  ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" WARNING zorvek_v2.ui.planning Planning run failed: ") + reason))
+      << lines[0].toStdString();
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(RuleWizardDialog, EditedRulesReopenWithTheirValuesAndKeepHiddenKeys) {
   EXPECT_EQ(draft.config.value("end_time").toString(), "09:40");
   EXPECT_EQ(draft.targets, stored.targets);
   EXPECT_FALSE(RuleWizardDialog::opens_in_wizard(TimetableRule{.rule_type = "room_preference_policy"}));
-  EXPECT_THROW(school.wizard(TimetableRule{.rule_type = "room_preference_policy"}), std::invalid_argument);
+  EXPECT_THROW(school.wizard(TimetableRule{.rule_type = "room_preference_policy"}), std::logic_error);
 }
 
 TEST(RuleWizardDialog, EachWizardTypeRoundTripsThroughTheDialog) {

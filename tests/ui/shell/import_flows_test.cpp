@@ -3,7 +3,9 @@
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
+#include "local_logging/local_logging.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/local_logging/log_test_support.h"
 #include "tests/ui/shell/scripted_wizard_run.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/import/import_center_page.h"
@@ -22,11 +24,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zorvek::testing {
@@ -61,6 +65,40 @@ TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAn
   EXPECT_TRUE(answers_.choices.isEmpty()) << "no choice is offered without prompts";
   EXPECT_EQ(service_->project(), before);
   EXPECT_FALSE(window.background_work().import_step_running());
+}
+
+// The diagnostics log keeps one line per refused import, under the shell's category and with
+// the failure's kind or code, never the pasted or read values themselves.
+TEST_F(ImportFlowsTest, ARefusedImportLeavesOneCategorisedLineWithItsCauseInTheDiagnosticsLog) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  const QString workbook = path(QStringLiteral("ismeretlen.xlsx"));
+  write_xlsx(workbook, {{.name = QStringLiteral("Munka1"),
+                         .rows = {{QStringLiteral("Alma"), QStringLiteral("Körte")},
+                                  {QStringLiteral("Kiss Anna"), QStringLiteral("Tanár")}}}});
+  struct Case {
+    const char* name;
+    std::function<bool()> import;
+    QString line;
+  };
+  const QString refused_cell = QStringLiteral("Tanár neve\nKiss ") + QChar(u'\0') + QStringLiteral("Anna");
+  for (const Case& c :
+       {Case{"a workbook of no known source",
+             [&] { return window.import_flows().open_import_file(std::nullopt, workbook); },
+             QStringLiteral(" WARNING zorvek_v2 Import rejected safely: source_unknown")},
+        Case{"a paste with a refused cell",
+             [&] { return window.import_flows().open_import_clipboard(TEACHERS_V1.contract_id, refused_cell); },
+             QStringLiteral(" WARNING zorvek_v2 Clipboard import rejected: invalid_value")}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir logs;
+    const std::optional<QString> log = configure_local_logging(logs.path());
+    ASSERT_TRUE(log.has_value());
+    EXPECT_FALSE(c.import());
+    const QStringList lines = read_lines(*log);
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(c.line)) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("Kiss")));
+  }
 }
 
 TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {

@@ -212,9 +212,12 @@ TEST(PlanningChildMessagesTest, LargeMessagesFromTwoThreadsReachThePipeWholeAndN
   }
 }
 
-TEST(PlanningFailureDetailTest, AFailureIsNamedByItsTrimmedTextOrByItsKindWhenItHasNone) {
-  EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(std::runtime_error("  elromlott \n"))), "elromlott");
+TEST(PlanningFailureDetailTest, AFailureIsNamedByItsTrimmedTextOrAProgramFaultByItsKind) {
+  EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(std::runtime_error("  elromlott \n"))),
+            "std::runtime_error");
   EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(std::runtime_error(""))), "std::runtime_error");
+  EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(ValidationError(QStringLiteral(" ")))),
+            "zorvek::ValidationError");
   EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(ValidationError(QStringLiteral("Hibás adat.")))),
             "Hibás adat.");
   EXPECT_EQ(planning_failure_detail(std::make_exception_ptr(42)), "ismeretlen hiba");

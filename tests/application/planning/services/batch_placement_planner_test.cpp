@@ -64,8 +64,8 @@ TEST(BatchPlanningRequestTest, UnknownScopesAndCardsFailBeforeAnyWork) {
   try {
     build_batch_placement_plan(open.source(), {.scope = "x"});
     FAIL() << "an unknown scope must fail";
-  } catch (const std::invalid_argument& error) {
-    EXPECT_EQ(QString::fromUtf8(error.what()), "Ismeretlen automatikus terv-hatókör: x");
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "Unknown batch planning scope: x");
   }
   try {
     open.plan({"a", "nope"});
