@@ -9,6 +9,8 @@
 #include "ui_system/components/message_box.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -255,10 +257,21 @@ TEST(ImportErrorBox, TheDetailFoldsBehindTechnicalDetailsExceptInTheVariantCase)
       EXPECT_EQ(box->accessibleName(), QStringLiteral("Importhiba"));
       EXPECT_EQ(box->icon(), QMessageBox::Warning);
       EXPECT_EQ(box->button(QMessageBox::Close)->text(), QStringLiteral("Bezárás"));
-      QAbstractButton* details = nullptr;
-      for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
-        if (button->text() == QStringLiteral("Technikai részletek…")) details = button;
+      // The box relabels its generated buttons once it has settled after showing; a person sees
+      // it settled, so the check waits for that (bounded) instead of racing the box's own timers.
+      const auto details_button = [box]() -> QAbstractButton* {
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+          if (button->text() == QStringLiteral("Technikai részletek…")) return button;
+        }
+        return nullptr;
+      };
+      QElapsedTimer settling;
+      settling.start();
+      while (!variant && details_button() == nullptr && settling.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       }
+      QCoreApplication::processEvents();
+      QAbstractButton* details = details_button();
       if (variant) {
         EXPECT_EQ(details, nullptr);
         EXPECT_TRUE(box->detailedText().isEmpty());
