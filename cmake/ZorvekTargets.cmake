@@ -21,6 +21,7 @@ endfunction()
 # target. The headers are only added to what a file reads: each file still includes what it
 # uses, and a build with ZORVEK_PRECOMPILED_HEADERS=OFF proves it.
 option(ZORVEK_UNITY_TESTS "Compile the test files of a suite a few at a time as one" ON)
+option(ZORVEK_UNITY_LIBRARIES "Compile the files of a library a few at a time as one" ON)
 option(ZORVEK_PRECOMPILED_HEADERS "Compile the common standard library and Qt headers once" ON)
 set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
@@ -84,7 +85,28 @@ function(zorvek_folder_sources out_var)
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# zorvek_unity_batches(<target> <switch> <files>...)
+# With the switch on, the target's files compile six at a time as one: the headers that they
+# share are parsed and Qt's and the standard library's templates instantiated once for the six
+# instead of once for each. Six keep a compile error's file easy to find and a rebuild after
+# touching one file short. The files given (relative to the calling folder) have file-local
+# helpers that share a name with another file's of the target: they compile on their own.
+function(zorvek_unity_batches target switch)
+  if(NOT ${switch})
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  foreach(file IN LISTS ARGN)
+    set(path "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "${target}: the file ${file} that compiles alone does not exist")
+    endif()
+    set_source_files_properties("${path}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
+#                    [ALONE <files>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
 # excepted) into one library whose include root is the repository root, so that headers are
 # included as "domain/records.h". LINKS are the layers and libraries that the library's
@@ -95,8 +117,9 @@ endfunction()
 # dots, such as "zorvek_v2.application.updates".
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).
+# ALONE: the files that stay out of the unity batches (zorvek_unity_batches).
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;ALONE" ${ARGN})
   zorvek_folder_sources(sources cpp)
   zorvek_folder_sources(headers h)
   if(NOT sources)
@@ -125,6 +148,7 @@ function(zorvek_add_library name)
   endif()
   zorvek_warnings(${name})
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES ${ARG_ALONE})
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...] [ALONE <files>...])
@@ -149,16 +173,8 @@ function(zorvek_add_test_suite name)
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_test_headers)
-  # A few test files compile as one: GoogleTest's and Qt's templates are instantiated once for
-  # them instead of once for each. Six keep a compile error's file easy to find.
-  # ALONE names the files (relative to the suite's folder) whose file-local helpers share a
-  # name with another file's of the suite: they compile on their own.
-  if(ZORVEK_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-    foreach(file IN LISTS ARG_ALONE)
-      set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endforeach()
-  endif()
+  # GoogleTest's templates are instantiated once for a batch of test files too.
+  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS ${ARG_ALONE})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
