@@ -106,7 +106,7 @@ function(zorvek_unity_batches target switch)
 endfunction()
 
 # zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
-#                    [ALONE <files>...])
+#                    [ALONE <files>...] [PARTS <object libraries>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
 # excepted) into one library whose include root is the repository root, so that headers are
 # included as "domain/records.h". LINKS are the layers and libraries that the library's
@@ -118,10 +118,17 @@ endfunction()
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).
 # ALONE: the files that stay out of the unity batches (zorvek_unity_batches).
+# PARTS: object libraries of files of this folder that a build-time tool uses as well; they
+# compile once for both, and the library takes their objects instead of its own copies.
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;ALONE;PARTS" ${ARGN})
   zorvek_folder_sources(sources cpp)
   zorvek_folder_sources(headers h)
+  foreach(part IN LISTS ARG_PARTS)
+    get_target_property(part_sources ${part} SOURCES)
+    list(REMOVE_ITEM sources ${part_sources})
+    list(APPEND sources $<TARGET_OBJECTS:${part}>)
+  endforeach()
   if(NOT sources)
     # A folder without code of its own (its sub-folders hold it, or it has not arrived yet)
     # still offers its links to dependants.
