@@ -48,11 +48,23 @@ function(zorvek_define_precompiled_headers name)
 endfunction()
 
 # Test suites and benchmarks keep line tables and function names (a failure's stack still
-# reads file and line) but not the description of every local variable: that part of the debug
-# information took a third of their compile time and most of their size. The libraries they
-# test keep the full debug information of the build type.
+# reads file and line) but not the description of every local variable and type: that part of
+# the debug information took a third of their compile time and most of their size.
+# The development build's libraries do the same (ZORVEK_LEAN_DEBUG_INFO): a debugger still
+# shows every frame with its function, file and line, inlined ones too, but no local variables,
+# arguments or members. Configure with -DZORVEK_LEAN_DEBUG_INFO=OFF to step through with them.
+# A release build (ZORVEK_SHARED_LIBS=OFF) keeps the build type's full debug information.
+option(ZORVEK_LEAN_DEBUG_INFO "Line tables and function names only in the libraries" ${ZORVEK_SHARED_LIBS})
 function(zorvek_program_debug_information target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+endfunction()
+
+# The debug information of a library, or of what compiles with the libraries' precompiled
+# header: lean in the development build (above), the build type's otherwise.
+function(zorvek_library_debug_information target)
+  if(ZORVEK_LEAN_DEBUG_INFO)
+    zorvek_program_debug_information(${target})
+  endif()
 endfunction()
 
 function(zorvek_use_precompiled_headers target holder)
@@ -154,6 +166,7 @@ function(zorvek_add_library name)
     target_compile_definitions(${name} PRIVATE "ZORVEK_LOG_CATEGORY=\"${ARG_LOG_CATEGORY}\"")
   endif()
   zorvek_warnings(${name})
+  zorvek_library_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
   zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES ${ARG_ALONE})
 endfunction()
@@ -196,5 +209,9 @@ function(zorvek_add_benchmark name source)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_bench_headers)
+  if(ZORVEK_LEAN_DEBUG_INFO)
+    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_bench_headers)
+  endif()
 endfunction()
