@@ -21,6 +21,7 @@ endfunction()
 # target. The headers are only added to what a file reads: each file still includes what it
 # uses, and a build with ZORVEK_PRECOMPILED_HEADERS=OFF proves it.
 option(ZORVEK_UNITY_TESTS "Compile the test files of a suite a few at a time as one" ON)
+option(ZORVEK_UNITY_LIBRARIES "Compile the files of a library a few at a time as one" ON)
 option(ZORVEK_PRECOMPILED_HEADERS "Compile the common standard library and Qt headers once" ON)
 set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <functional> <map> <memory> <mutex>
@@ -47,11 +48,23 @@ function(zorvek_define_precompiled_headers name)
 endfunction()
 
 # Test suites and benchmarks keep line tables and function names (a failure's stack still
-# reads file and line) but not the description of every local variable: that part of the debug
-# information took a third of their compile time and most of their size. The libraries they
-# test keep the full debug information of the build type.
+# reads file and line) but not the description of every local variable and type: that part of
+# the debug information took a third of their compile time and most of their size.
+# The development build's libraries do the same (ZORVEK_LEAN_DEBUG_INFO): a debugger still
+# shows every frame with its function, file and line, inlined ones too, but no local variables,
+# arguments or members. Configure with -DZORVEK_LEAN_DEBUG_INFO=OFF to step through with them.
+# A release build (ZORVEK_SHARED_LIBS=OFF) keeps the build type's full debug information.
+option(ZORVEK_LEAN_DEBUG_INFO "Line tables and function names only in the libraries" ${ZORVEK_SHARED_LIBS})
 function(zorvek_program_debug_information target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+endfunction()
+
+# The debug information of a library, or of what compiles with the libraries' precompiled
+# header: lean in the development build (above), the build type's otherwise.
+function(zorvek_library_debug_information target)
+  if(ZORVEK_LEAN_DEBUG_INFO)
+    zorvek_program_debug_information(${target})
+  endif()
 endfunction()
 
 function(zorvek_use_precompiled_headers target holder)
@@ -84,7 +97,28 @@ function(zorvek_folder_sources out_var)
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# zorvek_unity_batches(<target> <switch> <files>...)
+# With the switch on, the target's files compile six at a time as one: the headers that they
+# share are parsed and Qt's and the standard library's templates instantiated once for the six
+# instead of once for each. Six keep a compile error's file easy to find and a rebuild after
+# touching one file short. The files given (relative to the calling folder) have file-local
+# helpers that share a name with another file's of the target: they compile on their own.
+function(zorvek_unity_batches target switch)
+  if(NOT ${switch})
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  foreach(file IN LISTS ARGN)
+    set(path "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "${target}: the file ${file} that compiles alone does not exist")
+    endif()
+    set_source_files_properties("${path}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
+#                    [ALONE <files>...] [PARTS <object libraries>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
 # excepted) into one library whose include root is the repository root, so that headers are
 # included as "domain/records.h". LINKS are the layers and libraries that the library's
@@ -95,10 +129,18 @@ endfunction()
 # dots, such as "zorvek_v2.application.updates".
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).
+# ALONE: the files that stay out of the unity batches (zorvek_unity_batches).
+# PARTS: object libraries of files of this folder that a build-time tool uses as well; they
+# compile once for both, and the library takes their objects instead of its own copies.
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;ALONE;PARTS" ${ARGN})
   zorvek_folder_sources(sources cpp)
   zorvek_folder_sources(headers h)
+  foreach(part IN LISTS ARG_PARTS)
+    get_target_property(part_sources ${part} SOURCES)
+    list(REMOVE_ITEM sources ${part_sources})
+    list(APPEND sources $<TARGET_OBJECTS:${part}>)
+  endforeach()
   if(NOT sources)
     # A folder without code of its own (its sub-folders hold it, or it has not arrived yet)
     # still offers its links to dependants.
@@ -124,7 +166,9 @@ function(zorvek_add_library name)
     target_compile_definitions(${name} PRIVATE "ZORVEK_LOG_CATEGORY=\"${ARG_LOG_CATEGORY}\"")
   endif()
   zorvek_warnings(${name})
+  zorvek_library_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES ${ARG_ALONE})
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...] [ALONE <files>...])
@@ -149,16 +193,8 @@ function(zorvek_add_test_suite name)
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_test_headers)
-  # A few test files compile as one: GoogleTest's and Qt's templates are instantiated once for
-  # them instead of once for each. Six keep a compile error's file easy to find.
-  # ALONE names the files (relative to the suite's folder) whose file-local helpers share a
-  # name with another file's of the suite: they compile on their own.
-  if(ZORVEK_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-    foreach(file IN LISTS ARG_ALONE)
-      set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endforeach()
-  endif()
+  # GoogleTest's templates are instantiated once for a batch of test files too.
+  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS ${ARG_ALONE})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -173,5 +209,9 @@ function(zorvek_add_benchmark name source)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_bench_headers)
+  if(ZORVEK_LEAN_DEBUG_INFO)
+    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_bench_headers)
+  endif()
 endfunction()
