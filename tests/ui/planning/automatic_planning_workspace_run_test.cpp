@@ -2,6 +2,7 @@
 
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
@@ -12,6 +13,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/details_drawer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -382,6 +384,9 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
     QTabBar* tabs = settings.settings_sections->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     ASSERT_TRUE(settings.change_budget->isVisible());
+    // The selected tab's bolder label widens its bar once the posted layout request is handled.
+    QApplication::processEvents();
+    testing::expect_readable_layout(page, QStringLiteral("a nyitott beállítások"));
     QTest::mouseClick(settings.change_budget, Qt::LeftButton);
     QTest::keyClick(settings.change_budget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(settings.change_budget, QStringLiteral("7"));
