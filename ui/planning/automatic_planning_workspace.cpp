@@ -120,8 +120,8 @@ void AutomaticPlanningWorkspace::build_mode_row() {
   settings_toggle->setCheckable(true);
   settings_toggle->setAccessibleDescription(
       QStringLiteral("Az érintett órák, a védelem és a tervezési mód beállításainak megnyitása."));
-  // The start dialog sets scope and depth; the drawer has no visible opener.
-  settings_toggle->hide();
+  // The start dialog sets only scope and depth; the change budget and the protection are
+  // reached through this drawer alone, so its opener stands in the row at every width.
   advisor_toggle = icon_secondary(QStringLiteral("Tanácsadó"), QStringLiteral("help"), this);
   advisor_toggle->setCheckable(true);
   advisor_toggle->setChecked(true);
@@ -131,6 +131,7 @@ void AutomaticPlanningWorkspace::build_mode_row() {
   row->addStretch(1);
   row->addWidget(test_button);
   row->addWidget(parallel_overview_button);
+  row->addWidget(settings_toggle);
   row->addWidget(advisor_toggle);
   root_layout->addLayout(row);
 }

@@ -176,6 +176,7 @@ struct StageContinuation {
 struct RegenerationStage {
   RegenerationResult result{};
   bool searched = false;              // the planner ran
+  bool names_bound = false;           // ended without a plan for a bound that longer search keeps
   OptimizationObjectiveKey key{};     // of the proposal, when the stage has one
   StageContinuation continuation{};   // empty when the stage offers no proposal
 };
@@ -212,7 +213,12 @@ class RegenerationRun {
     if (Exit exit = judge_plan()) return {.result = std::move(*exit), .searched = true};
     RegenerationResult decided = decide();
     StageContinuation continuation = decided.change_set ? continuation_of_proposal() : StageContinuation{};
-    return {.result = std::move(decided), .searched = true, .key = proposed_key_, .continuation = std::move(continuation)};
+    const bool names_bound = !decided.change_set && named_bound().has_value();
+    return {.result = std::move(decided),
+            .searched = true,
+            .names_bound = names_bound,
+            .key = proposed_key_,
+            .continuation = std::move(continuation)};
   }
 
  private:
@@ -398,6 +404,8 @@ class RegenerationRun {
     frame_.emplace(evaluator_->project(), scope_);
     baseline_key_ = optimisation_objective(*frame_, before_, baseline_).key();
     judge(proposal_from(working_->placements(), before_, scope_.movable_card_ids));
+    search_fault_ = fault_;
+    search_disturbed_units_ = disturbed_units_;
     if (cancel_requested()) return cancelled();
 
     // A search that ended without a valid timetable still offers what it placed, checked: the
@@ -451,29 +459,68 @@ class RegenerationRun {
     valid_ = fault_ == ProposalFault::None;
   }
 
-  // Why the run ends without a plan, told by what kept its last proposal out.
+  // Why the run ends without a plan: the bound that kept its last proposal out, or, when none
+  // can be named, that the search did not get every card back in place.
   QString refusal_message() const {
-    switch (fault_) {
+    if (std::optional<QString> bound = named_bound()) return *bound;
+    if (fault_ == ProposalFault::NoCheckedPart && before_.empty()) {
+      return u"Az időkeretben egyetlen órát sem sikerült szabályosan elhelyezni; a projekt változatlan. Próbáld "
+             u"meg a Normál vagy Alapos tervezési módot."_s;
+    }
+    return u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan visszahelyezni; a projekt "
+           u"változatlan."_s;
+  }
+
+  // The bound that kept the last judged proposal out and that no longer search would lift: an
+  // error between cards the run may not move, the change budget, or a worse timetable. When the
+  // checked part of an invalid search result is the start itself, that part tells nothing, and
+  // the bound is the one that kept the search's own plan out. Every refusal goes through here,
+  // so the message names the same bound whichever way the run got there.
+  std::optional<QString> named_bound() const {
+    if (valid_) return std::nullopt;
+    const bool back_at_start = fault_ == ProposalFault::NoCheckedPart;
+    const ProposalFault fault = back_at_start ? search_fault_ : fault_;
+    if (const CheckIssue* fixed = error_beyond_targets(); fixed != nullptr && fault == ProposalFault::BreaksRule) {
+      return u"Kötelező szabály sérül olyan órák között, amelyeket ez a futás nem mozdíthat (védett vagy a körön "
+             u"kívüli órák): %1 A projekt változatlan. Javítsd ezt a hibát, vagy vedd le az érintett "
+             u"órákról a védelmet, illetve vedd fel őket a körbe."_s.arg(sentence(fixed->description));
+    }
+    switch (fault) {
       case ProposalFault::OverChangeBudget:
         return u"A terv %1 már elhelyezett óracsoportot mozdítana el, többet a változtatási keretnél (%2); a projekt "
-               u"változatlan. Emeld a változtatási keretet, vagy válassz kisebb kört."_s.arg(disturbed_units_)
-                   .arg(settings_.change_budget);
+               u"változatlan. Emeld a változtatási keretet, vagy válassz kisebb kört."_s
+            .arg(back_at_start ? search_disturbed_units_ : disturbed_units_)
+            .arg(settings_.change_budget);
       case ProposalFault::RanksWorse:
         return u"A keresés terve rosszabb lett volna a kiinduló órarendnél; a projekt változatlan."_s;
-      case ProposalFault::NoCheckedPart:
-        if (before_.empty()) {
-          return u"Az időkeretben egyetlen órát sem sikerült szabályosan elhelyezni; a projekt változatlan. Próbáld "
-                 u"meg a Normál vagy Alapos tervezési módot."_s;
-        }
-        break;
       case ProposalFault::None:
       case ProposalFault::BreaksRule:
       case ProposalFault::LosesPlacedCard:
       case ProposalFault::MovesFixedCard:
+      case ProposalFault::NoCheckedPart:
         break;
     }
-    return u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan visszahelyezni; a projekt "
-           u"változatlan."_s;
+    return std::nullopt;
+  }
+
+  // The first error of the last judged timetable that names cards and none of the targets: no
+  // proposal of this run can mend it, however long it searches or however much it may change.
+  const CheckIssue* error_beyond_targets() const {
+    const QSet<QString> targets(targets_.begin(), targets_.end());
+    for (const CheckIssue& error : proposal_.check.errors) {
+      if (error.lesson_card_ids.isEmpty()) continue;
+      if (std::none_of(error.lesson_card_ids.begin(), error.lesson_card_ids.end(),
+                       [&](const QString& id) { return targets.contains(id); })) {
+        return &error;
+      }
+    }
+    return nullptr;
+  }
+
+  // A check's description as a sentence of the message: with its closing full stop.
+  static QString sentence(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.endsWith(u'.') ? trimmed : trimmed + u'.';
   }
 
   // The result of a judged proposal: refused, no better than the start, or a change set.
@@ -577,12 +624,19 @@ class RegenerationRun {
   bool valid_ = false;
   ProposalFault fault_ = ProposalFault::None;
   int disturbed_units_ = 0;  // of the last judged proposal
+  ProposalFault search_fault_ = ProposalFault::None;  // of the search's own plan, before any checked part
+  int search_disturbed_units_ = 0;
   bool partial_ = false;
   std::vector<AdvisorSuggestion> advice_{};
 };
 
-// More cards placed, then the smaller objective: a stage without a plan never wins.
+// More cards placed, then the smaller objective; a stage without a plan never wins over one
+// with a plan. Of two stages without one, the one whose reason is a bound that more time does
+// not lift tells the run's reason, and otherwise the deeper one, which had the time the
+// shallower one left: a shallower stage that only ran out of its share of the clock does not
+// hide the change budget or the error that the deeper stage met.
 bool ends_better(const RegenerationStage& candidate, const RegenerationStage& kept) {
+  if (!candidate.result.change_set && !kept.result.change_set) return candidate.names_bound || !kept.names_bound;
   if (!candidate.result.change_set) return false;
   if (!kept.result.change_set) return true;
   const std::size_t placed = candidate.result.change_set->after_placements.size();

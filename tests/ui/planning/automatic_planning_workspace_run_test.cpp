@@ -2,6 +2,7 @@
 
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
@@ -10,11 +11,17 @@
 #include "ui/planning/planning_test_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/details_drawer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +354,57 @@ TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
   EXPECT_EQ(page.settings_panel().scope_key(), "classes");
   EXPECT_EQ(page.settings_panel().scope().class_ids, QStringList{"kx"});
   EXPECT_EQ(StandInState::get().mode, "regeneration");
+}
+
+// The page as the window opens it over a timetable with every card placed: the change budget
+// and the protection live only in the settings drawer, so its opener must be there at every
+// width, and what is set in it must reach the run.
+TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetReachesTheRun) {
+  for (const int width : {1280, 1440, 1600}) {
+    SCOPED_TRACE(width);
+    StandInState::get().reset();
+    OpenProject project(testing::school_with_class_cards(0, 40));
+    AutomaticPlanningWorkspace page(*project.session);
+    page.resize(width, 760);
+    page.show();
+    page.set_mode(QStringLiteral("regeneration"));
+    page.refresh_context();
+    page.apply_width_mode(width, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    PlanningSettingsPanel& settings = page.settings_panel();
+    ASSERT_TRUE(page.settings_toggle->isVisible());
+    EXPECT_FALSE(page.settings_drawer->isVisible());
+    QTest::mouseClick(page.settings_toggle, Qt::LeftButton);
+    EXPECT_TRUE(page.settings_toggle->isChecked());
+    EXPECT_TRUE(page.settings_drawer->isVisible());
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_TRUE(settings.protection_list->isVisible()) << "the protection tab is the one a change-set mode opens on";
+
+    QTabBar* tabs = settings.settings_sections->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(settings.change_budget->isVisible());
+    // The selected tab's bolder label widens its bar once the posted layout request is handled.
+    QApplication::processEvents();
+    testing::expect_readable_layout(page, QStringLiteral("a nyitott beállítások"));
+    QTest::mouseClick(settings.change_budget, Qt::LeftButton);
+    QTest::keyClick(settings.change_budget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(settings.change_budget, QStringLiteral("7"));
+    EXPECT_EQ(settings.change_budget->value(), 7);
+
+    ModalAnswers answers;
+    answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+    answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+      if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
+      dialog.continue_button->click();
+    });
+    QTest::mouseClick(page.run_button, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return idle(page); }));
+    EXPECT_EQ(StandInState::get().mode, "regeneration");
+    ASSERT_TRUE(StandInState::get().settings.has_value());
+    EXPECT_EQ(StandInState::get().settings->change_budget, 7);
+    EXPECT_FALSE(StandInState::get().settings->full_regeneration);
+  }
 }
 
 TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {

@@ -77,7 +77,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
   }
   EXPECT_EQ(page->project_badge->text(), metadata.display_name + QStringLiteral("  ·  ") + metadata.school_year);
-  EXPECT_TRUE(page->settings_toggle->isHidden());
+  EXPECT_FALSE(page->settings_toggle->isHidden()) << "the drawer's opener stands at every width";
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksItAgain) {

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -42,6 +43,8 @@ struct StandInState {
   QString mode{};
   std::shared_ptr<const PreparedGlobalPlacementDomains> domains{};
   bool assign_rooms = false;
+  // The change-set settings the last optimisation or regeneration received.
+  std::optional<OptimisationSettings> settings{};
   // While set a run waits; with ignore_cancel also through a cancellation.
   std::atomic<bool> hold{false};
   std::atomic<bool> ignore_cancel{false};
@@ -57,6 +60,7 @@ struct StandInState {
     mode.clear();
     domains.reset();
     assign_rooms = false;
+    settings.reset();
     hold = false;
     ignore_cancel = false;
     fail = false;
@@ -88,12 +92,20 @@ inline FeasibilityResult stand_in_placement(const PlanningSnapshot& snapshot, co
           .message_hu = QStringLiteral("kész")};
 }
 
+inline void stand_in_note_settings(const PlanningModeRunOptions& options) {
+  StandInState& state = StandInState::get();
+  const std::lock_guard lock(state.mutex);
+  state.settings = options.settings;
+}
+
 inline OptimizationResult stand_in_optimisation(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options) {
+  stand_in_note_settings(options);
   stand_in_enter(snapshot, QStringLiteral("optimisation"), options.cancel_event);
   return {.status = OptimisationStatus::NoBetterPlan, .snapshot_fingerprint = snapshot.fingerprint};
 }
 
 inline RegenerationResult stand_in_regeneration(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options) {
+  stand_in_note_settings(options);
   stand_in_enter(snapshot, QStringLiteral("regeneration"), options.cancel_event);
   return {.status = RegenerationStatus::NoPlan, .snapshot_fingerprint = snapshot.fingerprint};
 }

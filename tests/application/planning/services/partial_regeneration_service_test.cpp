@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace zorvek {
 namespace {
 
 using testing::BatchSchool;
+using namespace Qt::StringLiterals;
 
 class PartialRegenerationServiceTest : public ::testing::Test {
  protected:
@@ -42,6 +44,13 @@ class PartialRegenerationServiceTest : public ::testing::Test {
       placed(QStringLiteral("a%1").arg(day), {.teacher = "t1"}, QStringLiteral("d%1").arg(day), "l1");
       placed(QStringLiteral("b%1").arg(day), {.teacher = "t2", .class_id = "k3"}, QStringLiteral("d%1").arg(day), "l1");
     }
+  }
+  // Two teacher overlaps, on Tuesday and Wednesday: mending both moves at least two units.
+  void two_teacher_overlaps() {
+    placed("x1", {.teacher = "t1", .subject = "art"}, "d2", "l2");
+    placed("x2", {.teacher = "t1", .class_id = "k3", .subject = "art"}, "d2", "l2");
+    placed("y1", {.teacher = "t2", .subject = "art"}, "d3", "l2");
+    placed("y2", {.teacher = "t2", .class_id = "k3", .subject = "art"}, "d3", "l2");
   }
   BatchSchool school;
   ProjectAggregate live;
@@ -107,6 +116,87 @@ TEST_F(PartialRegenerationServiceTest, StartingErrorsOnMovableCardsAreRepairedAr
                                         "keretet"))
       << tight.message_hu.toStdString();
   EXPECT_FALSE(tight.change_set.has_value());
+}
+
+// A run that keeps the timetable as it was says which bound kept its plan out: an error that
+// lies only between cards the run may not move (protected, or outside its scope) outlasts any
+// search or change budget, and a budget too small for the repair is named with its size. Each
+// case is one lesson a day for two classes plus the cards that make its fault.
+TEST_F(PartialRegenerationServiceTest, ARunThatKeepsTheTimetableNamesTheBoundThatKeptItsPlanOut) {
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    PlanningScope scope;
+    PlanningModeRunOptions options;
+    QString expected;  // a part of the message
+  };
+  const PlanningScope whole{.whole_project = true, .unplaced_only = false};
+  // Quick has no shallower stage before it: each case is one search.
+  const OptimisationSettings quick = make_optimisation_settings({.budget = SearchBudget::quick()});
+  const QString beyond_targets = u"Kötelező szabály sérül olyan órák között, amelyeket ez a futás nem mozdíthat"_s;
+  const Case cases[] = {
+      {"a teacher overlap between two protected cards",
+       [this] {
+         placed("x1", {.teacher = "t1", .subject = "art"}, "d2", "l2");
+         placed("x2", {.teacher = "t1", .class_id = "k3", .subject = "art"}, "d2", "l2");
+       },
+       whole, {.protection = make_planning_protection({"x1", "x2"}), .settings = quick}, beyond_targets},
+      {"a class overlap outside the scope",
+       [this] {
+         placed("x1", {.teacher = "t1", .subject = "art"}, "d2", "l2");
+         placed("x2", {.teacher = "t2", .subject = "art"}, "d2", "l2");
+       },
+       PlanningScope{.whole_project = true, .class_ids = {"k3"}, .unplaced_only = false}, {.settings = quick},
+       beyond_targets},
+      {"a repair that needs more than the change budget",
+       [this] { two_teacher_overlaps(); },
+       whole, {.settings = make_optimisation_settings({.budget = SearchBudget::quick(), .change_budget = 1})},
+       u"többet a változtatási keretnél (1); a projekt változatlan. Emeld a változtatási keretet"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    school = BatchSchool();
+    school.add_class("k3");
+    school.project.classes.mutable_at("k3").site_id = "s1";
+    one_lesson_a_day();
+    c.build();
+    const RegenerationResult result = run(snapshot(c.scope), c.options);
+    EXPECT_FALSE(result.change_set.has_value());
+    EXPECT_TRUE(result.status == RegenerationStatus::NoPlan || result.status == RegenerationStatus::NotProven);
+    EXPECT_TRUE(result.message_hu.contains(c.expected)) << result.message_hu.toStdString();
+    EXPECT_FALSE(result.message_hu.contains(u"korábban elhelyezett kártyát"_s)) << result.message_hu.toStdString();
+  }
+}
+
+// A normal run is a quick stage and then the normal one, and the repair of two overlaps needs
+// more than a change budget of one. Whichever stage runs out of its clock (each reading moves
+// it on), the other one, on a clock that stands, meets the budget: the run had time, so what
+// kept its plan out is the budget, and the run says so instead of the stage that ran out.
+TEST_F(PartialRegenerationServiceTest, AStagedRunWithoutAPlanNamesTheBoundThatMoreTimeDoesNotLift) {
+  one_lesson_a_day();
+  two_teacher_overlaps();
+  const PlanningSnapshot frozen = snapshot();
+  struct Case {
+    const char* what;
+    double quick_step_s;   // how far each clock reading moves during the quick stage
+    double normal_step_s;  // and during the normal stage
+  };
+  for (const Case& c : {Case{"the quick stage runs out of its clock", 0.5, 0.0},
+                        Case{"the normal stage runs out of its clock", 0.0, 100.0}}) {
+    SCOPED_TRACE(c.what);
+    double now_s = 0.0;
+    double step_s = c.quick_step_s;
+    int stages = 0;
+    const RegenerationResult result = run(
+        frozen, {.settings = make_optimisation_settings({.budget = SearchBudget::normal(), .change_budget = 1}),
+                 .progress = [&](int, int, const QString& stage) {
+                   if (stage == u"Az érintett órák előkészítése" && ++stages == 2) step_s = c.normal_step_s;
+                 },
+                 .clock = [&] { return now_s += step_s; }});
+    ASSERT_EQ(stages, 2) << "both stages searched";
+    EXPECT_FALSE(result.change_set.has_value());
+    EXPECT_TRUE(result.message_hu.contains(u"többet a változtatási keretnél (1)"_s)) << result.message_hu.toStdString();
+  }
 }
 
 TEST_F(PartialRegenerationServiceTest, AnUnplacedSelectionGetsItsPlaceByMovingOnlySwapPartners) {
