@@ -267,14 +267,7 @@ bool GroupsPage::show_linked_cards() {
 }
 
 bool GroupsPage::open_parallel_groups() {
-  const std::optional<QString> id = selected_id();
-  if (!id || session == nullptr) return false;
-  GroupParallelDialog dialog(*session, *id, this);
-  if (!run_dialog(dialog)) return false;
-  show_notice(QStringLiteral("A csoport órarendi beállításai frissültek."), QStringLiteral("success"), true);
-  emit changed();
-  refresh_details();
-  return true;
+  return open_record_setting<GroupParallelDialog>(QStringLiteral("A csoport órarendi beállításai frissültek."));
 }
 
 bool GroupsPage::link_selected_parallel_groups() {
