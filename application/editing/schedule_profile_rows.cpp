@@ -34,6 +34,16 @@ void collect_texts(const QJsonValue& value, QStringList& texts) {
 
 }  // namespace
 
+ProfileDayRow kept_day_row(const TeachingDay& day) {
+  return {.id = day.id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active};
+}
+
+ProfileSlotRow kept_slot_row(const BellPeriod& slot) {
+  return {.id = slot.id, .slot_type = slot.slot_type, .lesson_number = slot.lesson_number,
+          .label = slot.label, .start_time = slot.start_time, .end_time = slot.end_time,
+          .sort_order = slot.sort_order, .active = slot.active};
+}
+
 bool is_clock_text(const QString& text) {
   return text.size() == 5 && text[2] == u':' && two_digits_up_to(QStringView(text).left(2), 23) &&
          two_digits_up_to(QStringView(text).mid(3), 59);

@@ -35,6 +35,10 @@ struct ProfileSlotRow {
   bool operator==(const ProfileSlotRow&) const = default;
 };
 
+// The rows that keep a stored day or slot as it is (its id included).
+ProfileDayRow kept_day_row(const TeachingDay& day);
+ProfileSlotRow kept_slot_row(const BellPeriod& slot);
+
 // Whether the text is a clock time "HH:MM" of hours 00 to 23 and minutes 00 to 59.
 bool is_clock_text(const QString& text);
 

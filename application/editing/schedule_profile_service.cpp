@@ -196,19 +196,8 @@ void ScheduleProfileService::set_schedule_profile_active(const QString& profile_
                            .first_week_type = current.first_week_type,
                            .notes = current.notes,
                            .active = active};
-  for (const TeachingDay& day : profile_days(profile_id)) {
-    edit.day_rows.push_back({.id = day.id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active});
-  }
-  for (const BellPeriod& slot : profile_slots(profile_id)) {
-    edit.slot_rows.push_back({.id = slot.id,
-                              .slot_type = slot.slot_type,
-                              .lesson_number = slot.lesson_number,
-                              .label = slot.label,
-                              .start_time = slot.start_time,
-                              .end_time = slot.end_time,
-                              .sort_order = slot.sort_order,
-                              .active = slot.active});
-  }
+  for (const TeachingDay& day : profile_days(profile_id)) edit.day_rows.push_back(kept_day_row(day));
+  for (const BellPeriod& slot : profile_slots(profile_id)) edit.slot_rows.push_back(kept_slot_row(slot));
   edit_schedule_profile(profile_id, edit);
 }
 

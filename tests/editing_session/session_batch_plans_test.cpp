@@ -14,6 +14,19 @@ namespace {
 
 using testing::OpenProject;
 
+// An optimisation run's change set from `before` to `after` under the scope, protection and
+// settings fingerprints "s", "p" and "t".
+PlanningChangeSet optimisation_change_set(const QString& source_fingerprint, const std::vector<Placement>& before,
+                                          const std::vector<Placement>& after) {
+  return {.mode = "optimisation",
+          .source_snapshot_fingerprint = source_fingerprint,
+          .scope_fingerprint = "s",
+          .protection_fingerprint = "p",
+          .settings_fingerprint = "t",
+          .before_placements = before,
+          .after_placements = after};
+}
+
 TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   testing::BatchSchool school;
   school.add_card("a", {.teacher = "t1"});
@@ -51,13 +64,8 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   const std::vector<Placement> before = ordered_placements(session.project());
   std::vector<Placement> after = before;
   after[0].teaching_day_id = "d2";
-  const PlanningChangeSet change_set{.mode = "optimisation",
-                                     .source_snapshot_fingerprint = semantic_project_fingerprint(session.project()),
-                                     .scope_fingerprint = "s",
-                                     .protection_fingerprint = "p",
-                                     .settings_fingerprint = "t",
-                                     .before_placements = before,
-                                     .after_placements = after};
+  const PlanningChangeSet change_set =
+      optimisation_change_set(semantic_project_fingerprint(session.project()), before, after);
   EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
   EXPECT_EQ(session.undo_stack().count(), 0);
   ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));
@@ -88,13 +96,7 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
         placement.bell_period_id = period;
       }
     }
-    return PlanningChangeSet{.mode = "optimisation",
-                             .source_snapshot_fingerprint = fingerprint,
-                             .scope_fingerprint = "s",
-                             .protection_fingerprint = "p",
-                             .settings_fingerprint = "t",
-                             .before_placements = before,
-                             .after_placements = after};
+    return optimisation_change_set(fingerprint, before, after);
   };
   EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l1"), "s", "p", "t")) << "t1 teaches twice at once";
   EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l3"), "s", "p", "t")) << "t1 teaches twice a day";

@@ -185,14 +185,7 @@ bool ClassesPage::manage_groups() {
 }
 
 bool ClassesPage::open_scheduling_constraints() {
-  const std::optional<QString> id = selected_id();
-  if (!id || session == nullptr) return false;
-  ClassSchedulingDialog dialog(*session, *id, this);
-  if (!run_dialog(dialog)) return false;
-  show_notice(QStringLiteral("Az osztály órarendi beállításai frissültek."), QStringLiteral("success"), true);
-  emit changed();
-  refresh_details();
-  return true;
+  return open_record_setting<ClassSchedulingDialog>(QStringLiteral("Az osztály órarendi beállításai frissültek."));
 }
 
 }  // namespace zorvek

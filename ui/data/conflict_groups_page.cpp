@@ -306,46 +306,38 @@ auto ConflictGroupsPage::row_actions(const TimetableRule& group) -> QList<RowAct
            .handler = [this] { delete_selected_group(); }, .danger = true}};
 }
 
-void ConflictGroupsPage::copy_selected_group() {
-  const TimetableRule group = *selected_rule();
-  const QString title = QStringLiteral("A másolat nem készíthető el");
+void ConflictGroupsPage::plan_and_apply(const QString& title, const std::function<ConflictGroupPlan()>& make_plan,
+                                        bool select_planned) {
   ConflictGroupPlan plan;
   try {
-    // Inactive, so the copy never stands beside its source as a second active set.
-    plan = service_.plan_create(QStringLiteral("%1 másolata").arg(group.name), group.targets.groups, group.notes,
-                                false);
+    plan = make_plan();
   } catch (...) {
     fail(title, std::current_exception());
     return;
   }
-  apply_plan(plan, title, plan.rule_id);
+  apply_plan(plan, title, select_planned ? std::optional<QString>(plan.rule_id) : std::nullopt);
+}
+
+void ConflictGroupsPage::copy_selected_group() {
+  const TimetableRule group = *selected_rule();
+  // Inactive, so the copy never stands beside its source as a second active set.
+  plan_and_apply(QStringLiteral("A másolat nem készíthető el"), [&] {
+    return service_.plan_create(QStringLiteral("%1 másolata").arg(group.name), group.targets.groups, group.notes, false);
+  }, true);
 }
 
 void ConflictGroupsPage::toggle_selected_group() {
   const TimetableRule group = *selected_rule();
-  const QString title = QStringLiteral("Az állapot nem módosítható");
-  ConflictGroupPlan plan;
-  try {
-    plan = service_.plan_edit(group.id, ConflictGroupEdit{.active = !group.active});
-  } catch (...) {
-    fail(title, std::current_exception());
-    return;
-  }
-  apply_plan(plan, title, group.id);
+  // An edit's plan names the edited rule, which stays selected.
+  plan_and_apply(QStringLiteral("Az állapot nem módosítható"),
+                 [&] { return service_.plan_edit(group.id, ConflictGroupEdit{.active = !group.active}); }, true);
 }
 
 void ConflictGroupsPage::delete_selected_group() {
   const TimetableRule group = *selected_rule();
   if (!delete_confirm(QStringLiteral("Konfliktuscsoport végleges törlése"), group.name)) return;
-  const QString title = QStringLiteral("A konfliktuscsoport nem törölhető");
-  ConflictGroupPlan plan;
-  try {
-    plan = service_.plan_delete(group.id);
-  } catch (...) {
-    fail(title, std::current_exception());
-    return;
-  }
-  apply_plan(plan, title, std::nullopt);
+  plan_and_apply(QStringLiteral("A konfliktuscsoport nem törölhető"), [&] { return service_.plan_delete(group.id); },
+                 false);
 }
 
 void ConflictGroupsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {

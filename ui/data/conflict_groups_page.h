@@ -83,6 +83,9 @@ class ConflictGroupsPage : public MasterPageBase {
   // (false). The page refreshes with `select_id` and emits changed otherwise.
   bool apply_plan(const ConflictGroupPlan& plan, const QString& failure_title, const std::optional<QString>& select_id);
   bool run_editor(const std::optional<TimetableRule>& rule);
+  // Makes a plan and applies it as apply_plan does; a plan that cannot be made is reported
+  // under the title. The page then selects the planned rule, or none without `select_planned`.
+  void plan_and_apply(const QString& title, const std::function<ConflictGroupPlan()>& make_plan, bool select_planned);
   void copy_selected_group();
   void toggle_selected_group();
   void delete_selected_group();

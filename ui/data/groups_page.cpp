@@ -267,14 +267,7 @@ bool GroupsPage::show_linked_cards() {
 }
 
 bool GroupsPage::open_parallel_groups() {
-  const std::optional<QString> id = selected_id();
-  if (!id || session == nullptr) return false;
-  GroupParallelDialog dialog(*session, *id, this);
-  if (!run_dialog(dialog)) return false;
-  show_notice(QStringLiteral("A csoport órarendi beállításai frissültek."), QStringLiteral("success"), true);
-  emit changed();
-  refresh_details();
-  return true;
+  return open_record_setting<GroupParallelDialog>(QStringLiteral("A csoport órarendi beállításai frissültek."));
 }
 
 bool GroupsPage::link_selected_parallel_groups() {
@@ -294,19 +287,12 @@ bool GroupsPage::link_selected_parallel_groups() {
                      "kapcsolatok megmaradnak.\n\n") +
       preview.join(u'\n') + QStringLiteral("\n\nA művelet Ctrl+Z-val visszavonható.");
   if (!confirm(QStringLiteral("Párhuzamos csoportok összekapcsolása"), text)) return false;
-  bool linked = false;
-  try {
-    linked = session->link_parallel_groups(ids);
-  } catch (...) {
-    report_error(QStringLiteral("A csoportok nem kapcsolhatók össze"), std::current_exception());
-    return false;
-  }
-  if (!linked) {
-    show_notice(QStringLiteral("A kijelölt csoportok már párhuzamos kapcsolatban vannak."), QStringLiteral("info"), true);
-    return false;
-  }
-  show_notice(QStringLiteral("%1 csoport párhuzamosan összekapcsolva · Ctrl+Z: visszavonás").arg(ids.size()),
-              QStringLiteral("success"), true);
+  const std::optional<bool> linked = write_through_session(
+      [&] { return session->link_parallel_groups(ids); },
+      {.failure_title = QStringLiteral("A csoportok nem kapcsolhatók össze"),
+       .changed = QStringLiteral("%1 csoport párhuzamosan összekapcsolva · Ctrl+Z: visszavonás").arg(ids.size()),
+       .unchanged = QStringLiteral("A kijelölt csoportok már párhuzamos kapcsolatban vannak.")});
+  if (!linked.value_or(false)) return false;
   model->clear_checked();
   emit changed();
   refresh_details();

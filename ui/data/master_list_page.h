@@ -207,6 +207,20 @@ class MasterListPage : public MasterPageBase {
     emit page.changed();
     return true;
   }
+  // Opens the session's setting dialog of the selected record, made as Dialog(session, id,
+  // parent), which writes for itself; once it is accepted the page passes on `done_text`,
+  // announces the change and shows the details anew.
+  template <typename Dialog>
+  bool open_record_setting(const QString& done_text) {
+    const std::optional<QString> id = selected_id();
+    if (!id || session == nullptr) return false;
+    Dialog dialog(*session, *id, this);
+    if (!run_dialog(dialog)) return false;
+    show_notice(done_text, QStringLiteral("success"), true);
+    emit changed();
+    refresh_details();
+    return true;
+  }
   void filters_changed();
   void select_first();
 

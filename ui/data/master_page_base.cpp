@@ -293,6 +293,23 @@ void MasterPageBase::report_error(const QString& title, std::exception_ptr error
   box.exec();
 }
 
+std::optional<bool> MasterPageBase::write_through_session(const std::function<bool()>& write,
+                                                          const SessionWriteTexts& texts) {
+  bool changed_anything = false;
+  try {
+    changed_anything = write();
+  } catch (...) {
+    report_error(texts.failure_title, std::current_exception());
+    return std::nullopt;
+  }
+  if (changed_anything) {
+    show_notice(texts.changed, QStringLiteral("success"), true);
+  } else {
+    show_notice(texts.unchanged, QStringLiteral("info"), true);
+  }
+  return changed_anything;
+}
+
 void MasterPageBase::info(const QString& text, const QString& title) {
   show_notice(text, QStringLiteral("info"));
   if (!interactive_prompts) return;

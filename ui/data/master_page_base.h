@@ -140,6 +140,17 @@ class MasterPageBase : public QWidget {
   bool write_profile_edit(EditingSession* session, const QString& undo_text,
                           const std::function<void(MasterDataService&)>& edit);
   void report_error(const QString& title, std::exception_ptr error);
+  // The texts of one write through the session: the failure's title, and the passing notice
+  // after a write that changed something or after one that found nothing to change.
+  struct SessionWriteTexts {
+    QString failure_title;
+    QString changed;
+    QString unchanged;
+  };
+  // Runs `write`, which answers whether it changed anything. A failure is reported under the
+  // title and answers no value; otherwise the notice line tells whether anything changed and
+  // the answer is that.
+  std::optional<bool> write_through_session(const std::function<bool()>& write, const SessionWriteTexts& texts);
   // The failure on the notice line and in last_error only, for a failure shown where it happened.
   void note_error(const QString& title, std::exception_ptr error);
   void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));

@@ -332,13 +332,8 @@ bool RelationshipsPage::run_until_saved(RuleWizardDialog& wizard, const QString&
 
 bool RelationshipsPage::create_rule() {
   std::unique_ptr<RuleWizardDialog> wizard = prepare_wizard(std::nullopt);
-  return run_until_saved(*wizard, QStringLiteral("A kapcsolat nem hozható létre"), [&](const TimetableRule& draft) {
-    if (session_ != nullptr) {
-      const std::optional<TimetableRule> created = session_->add_timetable_rule(draft_of(draft));
-      return created ? created->id : QString();
-    }
-    return rules_.add_rule(draft_of(draft)).id;
-  });
+  return run_until_saved(*wizard, QStringLiteral("A kapcsolat nem hozható létre"),
+                         [this](const TimetableRule& draft) { return store_new_rule(draft, false); });
 }
 
 bool RelationshipsPage::copy_selected() {
@@ -348,13 +343,17 @@ bool RelationshipsPage::copy_selected() {
   wizard->setWindowTitle(QStringLiteral("Kapcsolat másolása"));
   wizard->load(*source);
   wizard->name->setText(source->name + QStringLiteral(" másolata"));
-  return run_until_saved(*wizard, QStringLiteral("A kapcsolat másolata nem hozható létre"), [&](const TimetableRule& draft) {
-    if (session_ != nullptr) {
-      const std::optional<TimetableRule> created = session_->copy_timetable_rule(draft_of(draft));
-      return created ? created->id : QString();
-    }
-    return rules_.add_rule(draft_of(draft)).id;
-  });
+  return run_until_saved(*wizard, QStringLiteral("A kapcsolat másolata nem hozható létre"),
+                         [this](const TimetableRule& draft) { return store_new_rule(draft, true); });
+}
+
+QString RelationshipsPage::store_new_rule(const TimetableRule& draft, bool as_copy) {
+  if (session_ != nullptr) {
+    const std::optional<TimetableRule> created =
+        as_copy ? session_->copy_timetable_rule(draft_of(draft)) : session_->add_timetable_rule(draft_of(draft));
+    return created ? created->id : QString();
+  }
+  return rules_.add_rule(draft_of(draft)).id;
 }
 
 bool RelationshipsPage::edit_selected() {

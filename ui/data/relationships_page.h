@@ -84,6 +84,10 @@ class RelationshipsPage : public MasterPageBase {
   // the saved rule's id.
   bool run_until_saved(RuleWizardDialog& wizard, const QString& failure_title,
                        const std::function<QString(const TimetableRule&)>& save);
+  // Stores the wizard's draft as a new rule, through the session when there is one so that it
+  // can be undone (`as_copy`: as the copy of another rule); gives its id, empty when the
+  // session stored nothing.
+  QString store_new_rule(const TimetableRule& draft, bool as_copy);
 
   RuleService& rules_;
   const ProjectService& projects_;

@@ -189,17 +189,11 @@ bool RoomsPage::open_availability() {
   if (!id || session == nullptr) return false;
   RoomAvailabilityDialog dialog(*session, *id, this);
   if (!run_dialog(dialog)) return false;
-  bool changed_anything = false;
-  try {
-    changed_anything = session->set_room_constraints(*id, dialog.constraint_payload());
-  } catch (...) {
-    report_error(QStringLiteral("A terem elérhetősége nem módosítható"), std::current_exception());
+  const auto write = [&] { return session->set_room_constraints(*id, dialog.constraint_payload()); };
+  if (!write_through_session(write, {.failure_title = QStringLiteral("A terem elérhetősége nem módosítható"),
+                                     .changed = QStringLiteral("A terem elérhetősége frissült."),
+                                     .unchanged = QStringLiteral("A terem elérhetősége nem változott.")})) {
     return false;
-  }
-  if (changed_anything) {
-    show_notice(QStringLiteral("A terem elérhetősége frissült."), QStringLiteral("success"), true);
-  } else {
-    show_notice(QStringLiteral("A terem elérhetősége nem változott."), QStringLiteral("info"), true);
   }
   refresh_details();
   emit changed();

@@ -197,14 +197,7 @@ bool SubjectsPage::edit_selected() {
 }
 
 bool SubjectsPage::open_scheduling_constraints() {
-  const std::optional<QString> id = selected_id();
-  if (!id || session == nullptr) return false;
-  SubjectSchedulingDialog dialog(*session, *id, this);
-  if (!run_dialog(dialog)) return false;
-  show_notice(QStringLiteral("A tantárgy órarendi korlátai frissültek."), QStringLiteral("success"), true);
-  emit changed();
-  refresh_details();
-  return true;
+  return open_record_setting<SubjectSchedulingDialog>(QStringLiteral("A tantárgy órarendi korlátai frissültek."));
 }
 
 void SubjectsPage::fit_page_to_width(int width) {

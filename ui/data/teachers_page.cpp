@@ -230,17 +230,12 @@ bool TeachersPage::open_availability() {
   TeacherAvailabilityDialog dialog(*session, teacher->id, this);
   if (!run_dialog(dialog)) return false;
   const TeacherAvailabilityPayload payload = dialog.constraint_payload();
-  bool changed_anything = false;
-  try {
-    changed_anything = session->set_teacher_constraints(payload.teacher_ids, payload.settings());
-  } catch (...) {
-    report_error(QStringLiteral("A tanári beállítások nem alkalmazhatók"), std::current_exception());
+  const auto write = [&] { return session->set_teacher_constraints(payload.teacher_ids, payload.settings()); };
+  if (!write_through_session(write,
+                             {.failure_title = QStringLiteral("A tanári beállítások nem alkalmazhatók"),
+                              .changed = QStringLiteral("A tanári elérhetőség és terhelési korlátok frissültek."),
+                              .unchanged = QStringLiteral("A tanári beállítások nem változtak.")})) {
     return false;
-  }
-  if (changed_anything) {
-    show_notice(QStringLiteral("A tanári elérhetőség és terhelési korlátok frissültek."), QStringLiteral("success"), true);
-  } else {
-    show_notice(QStringLiteral("A tanári beállítások nem változtak."), QStringLiteral("info"), true);
   }
   refresh_details();
   return true;

@@ -165,15 +165,8 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
       "A ZORVEK a módosítások véglegesítése előtt minden kijelölt órakártyát ellenőriz. Kötelező szabály megsértése "
       "esetén egyik órakártya sem változik."));
   layout->addWidget(safety_note);
-  layout->addStretch(1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(cancel_button);
-  buttons->addWidget(submit_button);
-  layout->addLayout(buttons);
+  add_closing_buttons(*this, layout, cancel_button, submit_button);
   submit_button->setAccessibleName(QStringLiteral("%1 órakártya tömeges módosítása").arg(count));
-  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(submit_button, &QPushButton::clicked, this, &QDialog::accept);
   update_submit_state();
 }
 

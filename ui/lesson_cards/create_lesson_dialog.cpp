@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 
 #include "ui/lesson_cards/entity_choices.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -165,15 +166,8 @@ CreateLessonDialog::CreateLessonDialog(QWidget* parent, const ProjectAggregate& 
   refresh_weekly_weight();
   refresh_period_row();
 
-  layout->addStretch(1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(cancel_button);
-  buttons->addWidget(submit_button);
-  layout->addLayout(buttons);
+  add_closing_buttons(*this, layout, cancel_button, submit_button);
 
-  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(submit_button, &QPushButton::clicked, this, &QDialog::accept);
   connect(duration, &QComboBox::currentIndexChanged, this,
           [this] { run_guarded("CreateLessonDialog duration", [this] { refresh_weekly_weight(); }); });
   connect(week_mode, &QComboBox::currentIndexChanged, this,

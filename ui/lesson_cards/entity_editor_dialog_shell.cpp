@@ -2,8 +2,10 @@
 
 #include "ui_system/icons.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -34,6 +36,17 @@ EntityEditorDialogShell::EntityEditorDialogShell(const QString& title, const QSt
   texts->addWidget(title_label);
   texts->addWidget(subtitle_label);
   layout->addLayout(texts, 1);
+}
+
+void add_closing_buttons(QDialog& dialog, QVBoxLayout* layout, QPushButton* cancel, QPushButton* submit) {
+  layout->addStretch(1);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(submit);
+  layout->addLayout(buttons);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  QObject::connect(submit, &QPushButton::clicked, &dialog, &QDialog::accept);
 }
 
 }  // namespace zorvek

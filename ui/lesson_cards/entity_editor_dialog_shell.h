@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class QDialog;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace zorvek {
 
@@ -21,5 +24,9 @@ class EntityEditorDialogShell : public SectionCard {
   QLabel* const title_label;
   QLabel* const subtitle_label;
 };
+
+// The closing row of an editor dialog below a stretch of `layout`: the cancel and the submit
+// button at the right, which reject and accept the dialog.
+void add_closing_buttons(QDialog& dialog, QVBoxLayout* layout, QPushButton* cancel, QPushButton* submit);
 
 }  // namespace zorvek

@@ -29,14 +29,8 @@ class ScheduleProfileServiceTest : public ::testing::Test {
   // The rich project's profile pr1 as the editor would show it.
   ScheduleProfileEdit own_rows() const {
     ScheduleProfileEdit edit{.name = "Nappali"};
-    for (const TeachingDay& day : service.profile_days("pr1")) {
-      edit.day_rows.push_back({.id = day.id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active});
-    }
-    for (const BellPeriod& slot : service.profile_slots("pr1")) {
-      edit.slot_rows.push_back({.id = slot.id, .slot_type = slot.slot_type, .lesson_number = slot.lesson_number,
-                                .label = slot.label, .start_time = slot.start_time, .end_time = slot.end_time,
-                                .sort_order = slot.sort_order, .active = slot.active});
-    }
+    for (const TeachingDay& day : service.profile_days("pr1")) edit.day_rows.push_back(kept_day_row(day));
+    for (const BellPeriod& slot : service.profile_slots("pr1")) edit.slot_rows.push_back(kept_slot_row(slot));
     return edit;
   }
   ProjectSettingsUpdate settings(int days, int lessons) const {

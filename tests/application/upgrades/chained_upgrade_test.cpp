@@ -17,6 +17,7 @@
 namespace zorvek {
 namespace {
 
+using testing::Called;
 using testing::dump_of;
 using testing::HookedFileOperations;
 using testing::rows_of;
@@ -24,18 +25,9 @@ using testing::UpgradeFolder;
 using testing::user_version_of;
 using upgrades::backup_path_for;
 
-// What a call of a member reports, whatever its record type.
-struct Called {
-  bool migrated = false;
-  std::optional<QString> backup_path{};
-};
-
 Called migrate_with_member(int step, const QString& path, const SQLiteProjectRepository& repository,
                            FileOperations& files = FileOperations::standard()) {
-  const auto call = [&](const auto& service) {
-    const auto result = service.migrate(path);
-    return Called{.migrated = result.migrated, .backup_path = result.backup_path};
-  };
+  const auto call = [&](const auto& service) { return testing::called_of(service.migrate(path)); };
   switch (step) {
     case 2:
       return call(Schema2MigrationService(repository, files));
@@ -53,8 +45,6 @@ Called migrate_with_member(int step, const QString& path, const SQLiteProjectRep
       return call(Schema8MigrationService(repository, files));
   }
 }
-
-QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
 
 TEST(ChainedUpgrade, AVersion1FileReachesVersion8InOneCallWithABackupOfEveryStep) {
   UpgradeFolder folder;

@@ -20,20 +20,15 @@ namespace zorvek {
 namespace {
 
 using testing::bytes_of;
+using testing::Called;
 using testing::HookedFileOperations;
 using testing::UpgradeFolder;
 using testing::user_version_of;
 using upgrades::backup_path_for;
 
-struct Called {
-  bool migrated = false;
-  std::optional<QString> backup_path{};
-};
-
 template <class Service>
 Called call(const QString& path, const SQLiteProjectRepository& repository, FileOperations& files) {
-  const auto result = Service(repository, files).migrate(path);
-  return {.migrated = result.migrated, .backup_path = result.backup_path};
+  return testing::called_of(Service(repository, files).migrate(path));
 }
 
 // The single-step services, 9 to 27, by step.
@@ -54,8 +49,6 @@ Called migrate_step(int step, const QString& path, const SQLiteProjectRepository
   };
   return services.at(step)(path, repository, files);
 }
-
-QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
 
 // One small school per version from 7 to 27, written once for the gate cases, which never
 // change a file.

@@ -22,8 +22,6 @@ using testing::UpgradeFolder;
 using testing::user_version_of;
 using upgrades::backup_path_for;
 
-QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
-
 // The step's failure inside the transaction: the integrity error's text, and the file left
 // at the source version.
 QString failure_inside(int step, const QString& path) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace zorvek::testing {
@@ -37,6 +38,20 @@ class UpgradeFolder {
  private:
   QTemporaryDir dir_;
 };
+
+// The project file a test upgrades, in its folder.
+inline QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
+
+// What a call of an upgrade service reports, whatever its result type.
+struct Called {
+  bool migrated = false;
+  std::optional<QString> backup_path{};
+};
+
+template <class Result>
+Called called_of(const Result& result) {
+  return {.migrated = result.migrated, .backup_path = result.backup_path};
+}
 
 inline int user_version_of(const QString& path) {
   Connection connection = connect(path, true);

@@ -17,8 +17,6 @@ using upgrades::CheckedCommit;
 using upgrades::ContentCheck;
 using upgrades::VerifiedContents;
 
-QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
-
 void online_copy(const QString& from, const QString& to) {
   Connection source = connect(from, true);
   Connection target = connect(to);
