@@ -208,14 +208,23 @@ class RuleEvaluation {
     const int maximum = config_.integer(measure.key);
     const LessonSlotOrder order(project_, true);
 
-    using DayKey = std::tuple<QString, QString, QString, int>;  // teacher, week mode, teaching period, weekday
+    // The gaps are a teacher's day as she teaches it: in week A her every-week lessons and her
+    // week-A ones, so that week-A lessons around every-week ones are no gaps and an every-week
+    // day is judged once. The other measures count each week mode apart.
+    const bool by_concrete_week = type.endsWith(u"_gaps_max");
+    using DayKey = std::tuple<QString, QString, QString, int>;  // teacher, week (mode), teaching period, weekday
     Buckets<DayKey> days;
     for (const PlacementFact* fact : selected_) {
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
+      const QStringList weeks = by_concrete_week ? effective_weeks(fact->week_mode) : QStringList{fact->week_mode};
       for (const QString& teacher : judged(fact->card->all_teacher_ids(), rule_.targets.teachers)) {
-        for (const QString& period : periods) days.add({teacher, fact->week_mode, period, fact->weekday.value_or(0)}, fact);
+        for (const QString& period : periods) {
+          for (const QString& week : weeks) days.add({teacher, week, period, fact->weekday.value_or(0)}, fact);
+        }
       }
     }
+    // Week A's and week B's buckets of an every-week timetable are one finding.
+    std::set<std::tuple<QString, QString, QStringList>> raised;
     const auto daily_value = [&](const Facts& facts) {
       if (type == u"teacher_consecutive_max") return longest_run(occupied_orders(facts, order));
       if (type.endsWith(u"_gaps_max")) return gap_count(occupied_orders(facts, order));
@@ -225,6 +234,7 @@ class RuleEvaluation {
     const auto raise = [&](const QString& teacher, const QString& period, const Facts& facts, int value,
                            std::vector<CheckIssue>& issues) {
       if (value <= maximum) return;
+      if (by_concrete_week && !raised.insert({teacher, period, card_ids_of(facts)}).second) return;
       const QString description =
           type == u"teacher_weekly_days_max"
               ? QStringLiteral("A tanár %1 napon tanít, a megengedett maximum %2.").arg(QString::number(value), QString::number(maximum))

@@ -299,8 +299,9 @@ class ModelBuilder {
     if (!known) known = rule_entities(entry, card, shape.profile);
     const auto record = [&] { return QualityBucket{.kind = entry.kind, .limit = entry.limit}; };
     const int rule = static_cast<int>(index);
-    // The check counts a teacher's days, runs and gaps per week mode of the cards, whatever the
-    // profile, the runs and gaps in the active lesson slots' orders.
+    // The check counts a teacher's days and runs per week mode of the cards and her gaps per
+    // week (every-week lessons in both), whatever the profile, the runs and gaps in the active
+    // lesson slots' orders.
     if (entry.kind == QualityBucket::Kind::TeacherWeekDays) {
       if (shape.weekday < 0 || shape.weekday >= 32) return;
       for (const int entity : *known) {
@@ -309,11 +310,20 @@ class ModelBuilder {
       }
       return;
     }
-    if (entry.kind == QualityBucket::Kind::TeacherConsecutiveDay || entry.kind == QualityBucket::Kind::TeacherGapLimitDay) {
+    if (entry.kind == QualityBucket::Kind::TeacherConsecutiveDay) {
       if (shape.active_orders == 0) return;
       for (const int entity : *known) {
         found.push_back(
             {bucket({RuleRunKey, rule, entity, terms.week_mode, shape.weekday, 0}, record), shape.active_orders});
+      }
+      return;
+    }
+    if (entry.kind == QualityBucket::Kind::TeacherGapLimitDay) {
+      if (shape.active_orders == 0) return;
+      for (const int entity : *known) {
+        for (const int week : terms.weeks) {
+          found.push_back({bucket({RuleRunKey, rule, entity, week, shape.weekday, 0}, record), shape.active_orders});
+        }
       }
       return;
     }

@@ -1,4 +1,5 @@
 #include "application/checks/check_type_labels.h"
+#include "application/planning/engine/caller_deadline.h"
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/compiled_problem_cache.h"
@@ -115,10 +116,9 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   // The chains keep the limits that the walk after them mends slowest.
   const CompactnessModel& model = compiled_problems_.model(*this);
   // The chains and the walk share the time that the closing and the check after them do not
-  // need: on a loaded machine their fixed work takes several times as long, and without the
-  // time the check would run long past the deadline.
-  const double check_s =
-      CHECK_TIME_S * std::max(1.0, static_cast<double>(problem->units.size()) / 800.0) * machine_slowdown();
+  // need. Each slice is a share of the caller's clock, the same on any machine: under load the
+  // chains and the walk do less in it, as the check after them takes longer.
+  const double check_s = CHECK_TIME_S * std::max(1.0, static_cast<double>(problem->units.size()) / 800.0);
   const auto time_before_check_s = [&]() -> std::optional<double> {
     const std::optional<double> remaining = time_left_s();
     if (!remaining) return std::nullopt;
@@ -127,31 +127,29 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (const std::optional<double> left = time_before_check_s())
     limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
+  const CallerDeadline chains_end(*this, limit_s);
   const EjectionSearchResult found = ejection_search(
-      *problem, EJECTION_ITERATION_LIMIT,
-      [&] { return stop_signalled() || std::chrono::steady_clock::now() >= deadline; }, /*seed=*/1, model);
+      *problem, EJECTION_ITERATION_LIMIT, [&] { return stop_signalled() || chains_end.passed(); }, /*seed=*/1, model);
   lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!stop_requested()) {
     double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
     if (const std::optional<double> left = time_before_check_s())
       walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
-    const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
+    const CallerDeadline walk_end(*this, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; the walk that may push units off places what that leaves off the grid.
     // Once every unit is on it, that walk only wanders around what the first could not mend
     // and the check then takes back anyway, for the rest of the slice.
     for (const bool place_unplaced : {false, true}) {
       if (place_unplaced && std::find(starts.begin(), starts.end(), -1) == starts.end()) break;
-      const auto now = std::chrono::steady_clock::now();
-      if (now >= walk_end || stop_requested()) break;
-      const auto stage_end = place_unplaced ? walk_end : now + (walk_end - now) / 2;
+      if (walk_end.passed() || stop_requested()) break;
+      const CallerDeadline stage_end(*this, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
       const CompactnessSearchResult walked = compactness_search(
           *problem, model,
           {.iteration_limit = completion_iteration_limit(strategy_.identifier),
-           .time_limit_s = std::chrono::duration<double>(stage_end - now).count(),
-           .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= stage_end; },
+           .time_limit_s = stage_end.left_s(),
+           .should_stop = [&] { return stop_signalled() || stage_end.passed(); },
            .seed = ++completion_walks_,
            .mandatory_only = true,
            .place_unplaced = place_unplaced,

@@ -14,9 +14,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <tuple>
 
 namespace zorvek {
@@ -60,9 +58,7 @@ IncrementalPlacementPlanner::IncrementalPlacementPlanner(PlanningWorkspace& sess
       strategy_(std::move(strategy)),
       construction_strategy_(strategy_.construction_strategy()),
       options_(std::move(options)),
-      principles_(session.project()),
-      started_(std::chrono::steady_clock::now()),
-      processor_started_(std::clock()) {}
+      principles_(session.project()) {}
 
 void IncrementalPlacementPlanner::report(int done, int total, const QString& stage) const {
   if (options_.progress) options_.progress(done, total, stage);
@@ -83,14 +79,6 @@ bool IncrementalPlacementPlanner::stop_requested() {
     return true;
   }
   return false;
-}
-
-// The process's processor time: other threads of it working meanwhile (a solver's workers)
-// only make the machine look less loaded.
-double IncrementalPlacementPlanner::machine_slowdown() const {
-  const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  const double processor_s = static_cast<double>(std::clock() - processor_started_) / CLOCKS_PER_SEC;
-  return processor_s > 0.0 ? std::max(1.0, wall_s / processor_s) : 1.0;
 }
 
 std::uint32_t IncrementalPlacementPlanner::stable_offset(const LessonCard& card) {

@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -264,10 +263,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // The stop test without its side effects, safe to call from the global model's watcher
   // thread while the planner waits for the solve.
   bool stop_signalled() const;
-  // How many times longer than its processor time the planner has taken so far: 1 on an idle
-  // machine, more where other processes share the processors. Fixed work, such as the
-  // authoritative check, takes that many times its idle time.
-  double machine_slowdown() const;
 
   // The whole plan as the checks see it, every placement of the workspace in card id order.
   // The phases judge each trial by it and begin by judging the plan they were handed, which
@@ -397,10 +392,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
   // until the next move) and what the evaluation found.
   std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
-  // The planner's start on the clock and on the process's processor time, which tell how
-  // loaded the machine is.
-  std::chrono::steady_clock::time_point started_;
-  std::clock_t processor_started_;
   // The walks after the ejection chains so far: each takes the next seed, so that a round
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;

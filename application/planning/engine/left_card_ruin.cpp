@@ -16,8 +16,8 @@ namespace {
 // the neighbourhoods would cover most of the timetable, and the chains place many cards
 // faster than the construction places them again.
 constexpr int RUIN_MOST_LEFT_CARDS = 10;
-// What the construction on the freed day and the round after it take of a quick run on an idle
-// machine.
+// The time left by the caller's clock that the construction on the freed day and the round
+// after it need in a quick run.
 constexpr double QUICK_RUIN_LEAST_TIME_S = 3.0;
 
 // The classes and teachers whose days a left card needs room in, with its linked partners'.
@@ -45,7 +45,7 @@ bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const Constructi
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
   if (strategy_.identifier != u"quick") return true;
   const std::optional<double> remaining = time_left_s();
-  return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S * machine_slowdown();
+  return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S;
 }
 
 // With a few cards left after a round, the chains tend to walk the same crowded days again and

@@ -119,6 +119,7 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
     if (mandatory(rule, u"teacher_consecutive_max")) consecutive_max_.push_back(rule);
     if (mandatory(rule, u"class_daily_max")) class_daily_max_.push_back(rule);
     if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
+    if (mandatory(rule, u"teacher_daily_gaps_max")) teacher_gaps_.push_back(rule);
   }
   // Trips matter only where some teacher's cards are taught at two sites.
   QHash<QString, QSet<QString>> teacher_sites;
@@ -132,7 +133,8 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
     }
   }
   needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() ||
-            !consecutive_max_.empty() || !class_daily_max_.empty() || !class_gaps_.empty();
+            !consecutive_max_.empty() || !class_daily_max_.empty() || !class_gaps_.empty() ||
+            !teacher_gaps_.empty();
 }
 
 const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
@@ -215,6 +217,21 @@ void GlobalRuleConstraints::add_teacher_days(const FactShape& shape) {
       }
     }
   }
+  // A teacher's day in a week holds her every-week lessons and that week's.
+  for (std::size_t index = 0; index < teacher_gaps_.size(); ++index) {
+    const TimetableRule& rule = teacher_gaps_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(*fact.card, rule)) {
+      for (const QString& period : shape.periods) {
+        for (const QString& week : shape.weeks) {
+          std::map<int, Cell>& day = teacher_gap_days_[{static_cast<int>(index), teacher, shape.weekday, week, period}];
+          for (const BellPeriod* slot : fact.occupied_slots) {
+            if (const std::optional<int> order = active_slot_order_.order(slot->id)) shape.mark(day[*order]);
+          }
+        }
+      }
+    }
+  }
 }
 
 // The class's daily lessons by the slots they take, and the students' days' holes.
@@ -274,6 +291,7 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
   hold_daily_minima(writer);
   limit_weekly_days(writer);
   limit_class_holes(writer);
+  limit_teacher_holes(writer);
   limit_teacher_runs(writer);
   limit_class_loads(writer);
   forbid_short_trips(writer);
@@ -342,10 +360,14 @@ void GlobalRuleConstraints::limit_weekly_days(Writer& writer) const {
   }
 }
 
-void GlobalRuleConstraints::limit_class_holes(Writer& writer) const {
-  for (const auto& [key, day] : class_days_) {
+// The students' days of a class and the teachers' days hold their gap limits alike: a gap is
+// an empty slot between two taken ones, over the orders each check numbers the day by.
+template <typename Key>
+void GlobalRuleConstraints::limit_holes(Writer& writer, const std::map<Key, std::map<int, Cell>>& days,
+                                        const std::vector<TimetableRule>& rules) const {
+  for (const auto& [key, day] : days) {
     if (std::none_of(day.begin(), day.end(), [](const auto& entry) { return !entry.second.literals.empty(); })) continue;
-    const int maximum = limit_of(class_gaps_[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_day"_s);
+    const int maximum = limit_of(rules[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_day"_s);
     const int low = day.begin()->first;
     const int high = day.rbegin()->first;
     const auto size = static_cast<std::size_t>(high - low + 1);
@@ -403,6 +425,12 @@ void GlobalRuleConstraints::limit_class_holes(Writer& writer) const {
     }
     if (any_hole) writer.limit(holes, std::max(maximum, fixed_gaps));
   }
+}
+
+void GlobalRuleConstraints::limit_class_holes(Writer& writer) const { limit_holes(writer, class_days_, class_gaps_); }
+
+void GlobalRuleConstraints::limit_teacher_holes(Writer& writer) const {
+  limit_holes(writer, teacher_gap_days_, teacher_gaps_);
 }
 
 // A run longer than the maximum holds every window of one slot more than the maximum.

@@ -20,15 +20,15 @@ namespace zorvek {
 
 // The mandatory rules over several cards that the final check judges and that the global
 // model's resource tokens and ordering constraints do not cover: a teacher's daily maximum
-// and minimum, longest run of lessons and weekly teaching days, a class's daily lessons and
-// holes, and a teacher's trips between two sites. An answer that broke one of them would be
+// and minimum, longest run of lessons, daily gaps and weekly teaching days, a class's daily
+// lessons and holes, and a teacher's trips between two sites. An answer that broke one of them would be
 // thrown away by the check after the solve, however complete it was. Each candidate member
 // and each placement that stays is judged as the checks judge it (its placement fact, the
 // rule's targets, the same buckets), and the constraints are then stated over the
 // candidates' variables.
 class GlobalRuleConstraints {
  public:
-  // `rules`: the effective planning rules; only the mandatory ones of the seven kinds count.
+  // `rules`: the effective planning rules; only the mandatory ones of the eight kinds count.
   GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
 
   // Whether anything is to be held: without a rule and without two sites to travel between
@@ -67,6 +67,8 @@ class GlobalRuleConstraints {
   };
   // (rule index, teacher, card week mode, teaching period, weekday) → slot order → occupants.
   using RunKey = std::tuple<int, QString, QString, QString, int>;
+  // (rule index, teacher, weekday, week, teaching period) → active slot order → occupants.
+  using TeacherGapKey = std::tuple<int, QString, int, QString, QString>;
   // (rule index, class, weekday, week, teaching period) → lesson slot → occupants.
   using ClassDayKey = std::tuple<int, QString, int, QString, QString>;
   // (teacher, weekday, week, teaching period) → (site, start, end) → literals.
@@ -103,7 +105,11 @@ class GlobalRuleConstraints {
   void limit_daily_maxima(Writer& writer) const;
   void hold_daily_minima(Writer& writer) const;
   void limit_weekly_days(Writer& writer) const;
+  template <typename Key>
+  void limit_holes(Writer& writer, const std::map<Key, std::map<int, Cell>>& days,
+                   const std::vector<TimetableRule>& rules) const;
   void limit_class_holes(Writer& writer) const;
+  void limit_teacher_holes(Writer& writer) const;
   void limit_teacher_runs(Writer& writer) const;
   void limit_class_loads(Writer& writer) const;
   void forbid_short_trips(Writer& writer) const;
@@ -116,6 +122,7 @@ class GlobalRuleConstraints {
   std::vector<TimetableRule> consecutive_max_;
   std::vector<TimetableRule> class_daily_max_;
   std::vector<TimetableRule> class_gaps_;
+  std::vector<TimetableRule> teacher_gaps_;
   bool travel_ = false;
   bool needed_ = false;
   LessonSlotOrder slot_order_;
@@ -128,6 +135,7 @@ class GlobalRuleConstraints {
   std::map<WeekKey, std::map<int, Day>> weeks_;
   std::map<GapKey, std::map<int, Cell>> class_days_;
   std::map<RunKey, std::map<int, Cell>> teacher_runs_;
+  std::map<TeacherGapKey, std::map<int, Cell>> teacher_gap_days_;
   std::map<ClassDayKey, std::map<QString, Cell>> class_loads_;
   std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;
 };

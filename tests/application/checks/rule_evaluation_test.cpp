@@ -77,11 +77,26 @@ TEST(RuleEvaluationTest, DailyLessonCounts) {
 
 TEST(RuleEvaluationTest, TeacherWorkloadAndClassGaps) {
   testing::expect_rule_cases({
-      {"every-week and week-A lessons fall into different gap buckets",
+      // A teacher's day in week A holds her every-week lessons and her week-A ones.
+      {"an every-week lesson and a week-A lesson two slots later leave a gap in week A",
        [](CheckProject& school) {
          school.add_rule("r", "teacher_daily_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_day", 0));
          lessons(school, {"l1"});
          lessons(school, {"l3"}, "d1", {.week_mode = "A"});
+       },
+       {"teacher_daily_gaps_max:1:t1"}},
+      {"week-A lessons around every-week ones fill week A's day; week B keeps its one gap",
+       [](CheckProject& school) {
+         school.add_rule("r", "teacher_daily_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_day", 1));
+         lessons(school, {"l2", "l3", "l5"});
+         lessons(school, {"l1", "l4", "l6"}, "d1", {.week_mode = "A"});
+       },
+       {}},
+      {"the weekly gaps of week A count its every-week lessons too",
+       [](CheckProject& school) {
+         school.add_rule("r", "teacher_weekly_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_week", 0));
+         lessons(school, {"l2", "l3"});
+         lessons(school, {"l1", "l4"}, "d1", {.week_mode = "A"});
        },
        {}},
       {"a teacher's gap between two every-week lessons",

@@ -347,3 +347,33 @@ TEST(QuickFirstCheckTest, AConstructionThatPlacedEveryCardEndsComplete) {
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// The chains and the walk after them end by the caller's clock too: on a clock that loses half
+// a second at each reading their slices last a few readings, however fast the machine runs
+// them. The teacher has one lesson more than the week has, so the chains would otherwise
+// search their whole slice of the steady clock for it.
+TEST(QuickRepairShareTest, TheChainsEndByTheCallersClock) {
+  testing::BatchSchool school;
+  school.add_class("k3");
+  QStringList ids;
+  for (int index = 0; index < 31; ++index) {
+    const QString id = QStringLiteral("c%1").arg(index, 2, 10, QLatin1Char('0'));
+    school.add_card(id, {.class_id = index % 2 ? "k1" : "k3"});
+    ids.push_back(id);
+  }
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  double left_s = 10.0;
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.remaining_time_s = [&] { return std::optional<double>(left_s = std::max(0.0, left_s - 0.5)); }});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+  EXPECT_EQ(outcome.assignments.size(), 30U);
+  // A reading every 256 steps of the chains and every 512 of the walk.
+  EXPECT_LT(outcome.lns_states, 20 * 512) << "the repairs had only their share of the caller's clock";
+}
+
+}  // namespace
+}  // namespace zorvek
