@@ -4,6 +4,7 @@
 #include "ui_system/components/message_box_layout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -30,11 +31,24 @@ void show_labels_as_plain_text(QMessageBox* box, bool rich_main_text) {
   }
 }
 
+// The box names its folded details button in the toolkit's words, which the program's toolkit
+// translation has already put in Hungarian; read either back as the toolkit's own English label,
+// so that the button is recognised (and given our label) whether or not a translation is loaded.
+QString toolkit_label(const QString& shown) {
+  const auto plain = [](QString text) { return text.remove(QLatin1Char('&')).trimmed(); };
+  for (const char* label : {"Show Details...", "Hide Details..."}) {
+    if (plain(shown) == plain(QCoreApplication::translate("QMessageBox", label))) {
+      return QString::fromLatin1(label);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 void relabel_generated_buttons(QMessageBox* box, const std::function<void()>& repeat) {
   for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
-    const QString before = button->text();
+    const QString before = toolkit_label(button->text());
     const QString folded_label = box->property(DETAILS_SHOW_TEXT).toString();
     const bool folded_details = before.toCaseFolded().startsWith(QLatin1String("show details"));
     button->setText(folded_details && !folded_label.isEmpty() ? folded_label : hungarian_button_text(before));

@@ -5,10 +5,12 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
+#include "ui/program_start.h"
 #include "ui/shell/import_flows.h"
 #include "ui_system/components/message_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -241,10 +243,11 @@ TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
-// The box that the program really shows: the detail folds behind its own button, which the
-// variant case does not have.
+// The box that the program really shows, with the toolkit's Hungarian translation loaded as the
+// program loads it: the detail folds behind its own button, which the variant case does not have.
 TEST(ImportErrorBox, TheDetailFoldsBehindTechnicalDetailsExceptInTheVariantCase) {
   install_application_theme();
+  ASSERT_TRUE(install_toolkit_translation(*qApp));
   QWidget host;
   host.resize(1000, 700);
   host.show();
