@@ -65,7 +65,7 @@ RuleSequence::RuleSequence(const OrderedMap<QString, TimetableRule>& rules) {
 
 GroupPair canonical_group_pair(const QString& first_group_id, const QString& second_group_id) {
   if (first_group_id.isEmpty() || second_group_id.isEmpty() || first_group_id == second_group_id) {
-    throw std::invalid_argument("A conflict pair requires two distinct group IDs.");
+    throw std::logic_error("A conflict pair requires two distinct group IDs.");
   }
   if (code_point_less(second_group_id, first_group_id)) return {second_group_id, first_group_id};
   return {first_group_id, second_group_id};

@@ -69,7 +69,7 @@ class RuleSequence {
 // Each group pair, in ascending pair order, with the rules that join it in ascending id order.
 using GroupPairRules = OrderedMap<GroupPair, QList<TimetableRule>>;
 
-// The pair of two group ids. Raises std::invalid_argument when either is empty or both are
+// The pair of two group ids. Raises std::logic_error when either is empty or both are
 // equal: callers pass ids of a validated project, so that is a programming error.
 GroupPair canonical_group_pair(const QString& first_group_id, const QString& second_group_id);
 inline GroupPair canonical_pair(const QString& first_group_id, const QString& second_group_id) {

@@ -58,7 +58,7 @@ class CanonicalData {
     static_assert(sizeof(T) < sizeof(qint64) || std::is_signed_v<T>,
                   "unsigned 64-bit integers do not fit the canonical integer");
   }
-  // Raises std::invalid_argument for an infinity or not-a-number.
+  // Raises std::logic_error for an infinity or not-a-number.
   CanonicalData(double value);
   CanonicalData(const QString& value) : value_(value) {}
   CanonicalData(QString&& value) : value_(std::move(value)) {}

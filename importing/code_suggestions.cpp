@@ -135,9 +135,9 @@ QString group_base_code(const QString& name) {
 }  // namespace
 
 CodePolicy code_policy(int max_length, const QString& collision_separator) {
-  if (max_length < 1) throw std::invalid_argument("max_length must be positive");
+  if (max_length < 1) throw std::logic_error("max_length must be positive");
   if (!std::all_of(collision_separator.begin(), collision_separator.end(), [](QChar c) { return c.isLetterOrNumber(); })) {
-    throw std::invalid_argument("collision_separator must be alphanumeric");
+    throw std::logic_error("collision_separator must be alphanumeric");
   }
   return CodePolicy{.max_length = max_length, .collision_separator = collision_separator};
 }

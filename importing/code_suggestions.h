@@ -12,7 +12,7 @@ struct CodePolicy {
   QString collision_separator{};  // between a code and its numeric suffix; letters and digits only
   friend bool operator==(const CodePolicy&, const CodePolicy&) = default;
 };
-// Refuses (std::invalid_argument) a length below 1, "max_length must be positive", and a
+// Refuses (std::logic_error) a length below 1, "max_length must be positive", and a
 // separator with another character than a letter or digit, "collision_separator must be alphanumeric".
 CodePolicy code_policy(int max_length = 40, const QString& collision_separator = {});
 

@@ -7,7 +7,7 @@
 namespace zorvek {
 
 RecognitionEvidence recognition_evidence(QString key, double weight, QString message_key, bool structural) {
-  if (!(weight >= 0.0 && weight <= 1.0)) throw std::invalid_argument("Recognition evidence weight must be between 0 and 1");
+  if (!(weight >= 0.0 && weight <= 1.0)) throw std::logic_error("Recognition evidence weight must be between 0 and 1");
   return {.evidence_key = std::move(key), .weight = weight, .message_key = std::move(message_key), .structural = structural};
 }
 
@@ -18,7 +18,7 @@ bool RecognitionCandidate::has_structural_evidence() const {
 RecognitionCandidate recognition_candidate(SourceContractId contract, double score, std::vector<RecognitionEvidence> evidence,
                                            QStringList missing_requirements, std::vector<ImportDiagnostic> warnings,
                                            QString recognizer_id) {
-  if (!(score >= 0.0 && score <= 1.0)) throw std::invalid_argument("Recognition score must be between 0 and 1");
+  if (!(score >= 0.0 && score <= 1.0)) throw std::logic_error("Recognition score must be between 0 and 1");
   std::stable_sort(evidence.begin(), evidence.end(),
                    [](const auto& left, const auto& right) { return left.evidence_key < right.evidence_key; });
   missing_requirements.sort();
@@ -42,16 +42,16 @@ QString detection_status_text(DetectionStatus status) {
 
 DetectionRegistry::DetectionRegistry(double ambiguity_margin) : margin_(ambiguity_margin) {
   if (!(ambiguity_margin >= 0.0 && ambiguity_margin <= 1.0)) {
-    throw std::invalid_argument("ambiguity_margin must be between 0 and 1");
+    throw std::logic_error("ambiguity_margin must be between 0 and 1");
   }
 }
 
 void DetectionRegistry::register_recognizer(std::shared_ptr<const SourceRecognizer> recognizer) {
   const QString id = recognizer->recognizer_id().trimmed();
-  if (id.isEmpty()) throw std::invalid_argument("recognizer_id is required");
-  if (recognizers_.contains(id)) throw std::invalid_argument("Duplicate recognizer_id: " + id.toStdString());
+  if (id.isEmpty()) throw std::logic_error("recognizer_id is required");
+  if (recognizers_.contains(id)) throw std::logic_error("Duplicate recognizer_id: " + id.toStdString());
   const double minimum = recognizer->minimum_score();
-  if (!(minimum >= 0.0 && minimum <= 1.0)) throw std::invalid_argument("minimum_score must be between 0 and 1");
+  if (!(minimum >= 0.0 && minimum <= 1.0)) throw std::logic_error("minimum_score must be between 0 and 1");
   recognizers_.emplace(id, std::move(recognizer));
 }
 

@@ -21,7 +21,7 @@ struct RecognitionEvidence {
   bool structural = false;
   friend bool operator==(const RecognitionEvidence&, const RecognitionEvidence&) = default;
 };
-// Refuses (std::invalid_argument) a weight outside 0 to 1, "Recognition evidence weight must be between 0 and 1".
+// Refuses (std::logic_error) a weight outside 0 to 1, "Recognition evidence weight must be between 0 and 1".
 RecognitionEvidence recognition_evidence(QString key, double weight, QString message_key, bool structural);
 
 // One recognizer's verdict on one described workbook.
@@ -36,7 +36,7 @@ struct RecognitionCandidate {
   bool has_structural_evidence() const;
   friend bool operator==(const RecognitionCandidate&, const RecognitionCandidate&) = default;
 };
-// Builds a candidate in its canonical order; refuses (std::invalid_argument) a score outside
+// Builds a candidate in its canonical order; refuses (std::logic_error) a score outside
 // 0 to 1, "Recognition score must be between 0 and 1".
 RecognitionCandidate recognition_candidate(SourceContractId contract, double score, std::vector<RecognitionEvidence> evidence,
                                            QStringList missing_requirements = {},
@@ -67,10 +67,10 @@ struct DetectionResult {
 // are ranked, and the first two closer than the margin make the result ambiguous.
 class DetectionRegistry {
  public:
-  // Refuses (std::invalid_argument) a margin outside 0 to 1, "ambiguity_margin must be between 0 and 1".
+  // Refuses (std::logic_error) a margin outside 0 to 1, "ambiguity_margin must be between 0 and 1".
   explicit DetectionRegistry(double ambiguity_margin = 0.05);
 
-  // Refuses (std::invalid_argument) an empty id "recognizer_id is required", a repeated id
+  // Refuses (std::logic_error) an empty id "recognizer_id is required", a repeated id
   // "Duplicate recognizer_id: {id}" and a minimum outside 0 to 1 "minimum_score must be between 0 and 1".
   void register_recognizer(std::shared_ptr<const SourceRecognizer> recognizer);
 

@@ -55,7 +55,7 @@ bool operator<(const SourceContractId& left, const SourceContractId& right) {
 }
 
 SourceContractId source_contract_id(SourceKind kind, const QString& version) {
-  if (version.trimmed().isEmpty()) throw std::invalid_argument("contract_version is required");
+  if (version.trimmed().isEmpty()) throw std::logic_error("contract_version is required");
   return SourceContractId{.source_kind = kind, .contract_version = version};
 }
 
@@ -67,7 +67,7 @@ QString normalized_extension(const QString& extension) {
 
 InputArtifactDescriptor input_artifact(QString display_name, const QString& extension, qint64 size_bytes, QString sha256,
                                        const QStringList& logical_sections, ImportItems adapter_metadata) {
-  if (size_bytes < 0) throw std::invalid_argument("size_bytes cannot be negative");
+  if (size_bytes < 0) throw std::logic_error("size_bytes cannot be negative");
   QStringList sections;
   for (const QString& section : logical_sections) {
     if (!sections.contains(section)) sections.append(section);
@@ -81,12 +81,12 @@ InputArtifactDescriptor input_artifact(QString display_name, const QString& exte
 }
 
 HeaderCandidate header_candidate(qint64 row_index, QStringList labels) {
-  if (row_index < 0) throw std::invalid_argument("row_index cannot be negative");
+  if (row_index < 0) throw std::logic_error("row_index cannot be negative");
   return HeaderCandidate{.row_index = row_index, .column_labels = std::move(labels)};
 }
 
 SheetDescriptor sheet_descriptor(QString name, qint64 rows, qint64 columns, std::vector<HeaderCandidate> candidates) {
-  if (rows < 0 || columns < 0) throw std::invalid_argument("Sheet dimensions cannot be negative");
+  if (rows < 0 || columns < 0) throw std::logic_error("Sheet dimensions cannot be negative");
   return SheetDescriptor{.name = std::move(name),
                          .row_count_estimate = rows,
                          .column_count = columns,

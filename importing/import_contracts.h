@@ -44,7 +44,7 @@ struct SourceContractId {
   friend bool operator==(const SourceContractId&, const SourceContractId&) = default;
   friend bool operator<(const SourceContractId& left, const SourceContractId& right);
 };
-// Refuses (std::invalid_argument) a version that is empty after trimming, "contract_version is required".
+// Refuses (std::logic_error) a version that is empty after trimming, "contract_version is required".
 SourceContractId source_contract_id(SourceKind kind, const QString& version);
 
 // A file extension as records keep it: case-folded, with a leading "." unless it is empty.

@@ -76,9 +76,9 @@ int severity_rank(DiagnosticSeverity severity) {
 
 ImportDiagnostic diagnostic(const QString& code, DiagnosticSeverity severity, DiagnosticScope scope,
                             const QString& message_key, DiagnosticOptions options) {
-  if (!is_code_token(code)) throw std::invalid_argument("Diagnostic code must be a stable snake_case token");
+  if (!is_code_token(code)) throw std::logic_error("Diagnostic code must be a stable snake_case token");
   for (const auto& detail : options.details) {
-    if (detail.first.isEmpty()) throw std::invalid_argument("Diagnostic details accept controlled scalar values only");
+    if (detail.first.isEmpty()) throw std::logic_error("Diagnostic details accept controlled scalar values only");
   }
   return ImportDiagnostic{.code = code,
                           .severity = severity,

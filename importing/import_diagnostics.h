@@ -88,7 +88,7 @@ struct DiagnosticOptions {
   ImportItems details{};
 };
 
-// Builds a finding. Refuses (std::invalid_argument) a code that is not a lower-case token
+// Builds a finding. Refuses (std::logic_error) a code that is not a lower-case token
 // (^[a-z][a-z0-9_]*$), "Diagnostic code must be a stable snake_case token", and a detail with
 // an empty key, "Diagnostic details accept controlled scalar values only". Details are stored
 // sorted by key.

@@ -15,7 +15,7 @@ ImportLimits checked_limits(ImportLimits limits) {
       {"max_teaching_assignment_cells", limits.max_teaching_assignment_cells},
   };
   for (const auto& [name, value] : fields) {
-    if (value <= 0) throw std::invalid_argument(std::string(name) + " must be positive");
+    if (value <= 0) throw std::logic_error(std::string(name) + " must be positive");
   }
   return limits;
 }

@@ -23,7 +23,7 @@ struct ImportLimits {
   qint64 max_teaching_assignment_cells = 20'000;
 };
 
-// Refuses (std::invalid_argument) a record with a field not above 0, "{field} must be
+// Refuses (std::logic_error) a record with a field not above 0, "{field} must be
 // positive"; gives the record otherwise.
 ImportLimits checked_limits(ImportLimits limits);
 

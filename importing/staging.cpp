@@ -178,7 +178,7 @@ StagedImport stage_import(const SourceContractId& source_contract, const Workboo
 
 ImportPlan plan_import(const StagedImport& staged, const QString& expected_project_revision, const QDateTime& created_at,
                        const std::vector<PlanIdentityDecision>& explicit_identity_decisions) {
-  if (expected_project_revision.isEmpty()) throw std::invalid_argument("expected_project_revision is required");
+  if (expected_project_revision.isEmpty()) throw std::logic_error("expected_project_revision is required");
   QStringList blocking;
   for (const ImportDiagnostic& item : staged.diagnostics) {
     if (item.severity == DiagnosticSeverity::Error && item.scope != DiagnosticScope::Identity) blocking.append(item.code);

@@ -94,7 +94,7 @@ StagedImport stage_import(const SourceContractId& source_contract, const Workboo
                           bool aggregate_only = false);
 
 // The fingerprinted plan of a staged import, or PlanInvalidError while a blocking diagnostic
-// or an identity without an approved decision remains. Refuses (std::invalid_argument) an
+// or an identity without an approved decision remains. Refuses (std::logic_error) an
 // empty revision, "expected_project_revision is required".
 ImportPlan plan_import(const StagedImport& staged, const QString& expected_project_revision, const QDateTime& created_at,
                        const std::vector<PlanIdentityDecision>& explicit_identity_decisions = {});

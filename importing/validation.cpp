@@ -192,7 +192,7 @@ std::vector<ImportDiagnostic> RequiredFieldRule::validate(const ImportScalar& va
 }
 
 MaximumTextLengthRule::MaximumTextLengthRule(qint64 maximum) : maximum_(maximum) {
-  if (maximum < 1) throw std::invalid_argument("maximum must be positive");
+  if (maximum < 1) throw std::logic_error("maximum must be positive");
 }
 
 std::vector<ImportDiagnostic> MaximumTextLengthRule::validate(const ImportScalar& value,

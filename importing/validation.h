@@ -52,7 +52,7 @@ class RequiredFieldRule : public FieldRule {
 // A display form longer than the maximum gives "text_too_long".
 class MaximumTextLengthRule : public FieldRule {
  public:
-  // Refuses (std::invalid_argument) a maximum below 1, "maximum must be positive".
+  // Refuses (std::logic_error) a maximum below 1, "maximum must be positive".
   explicit MaximumTextLengthRule(qint64 maximum);
   std::vector<ImportDiagnostic> validate(const ImportScalar& value, const FieldValidationContext& context) const override;
 

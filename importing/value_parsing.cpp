@@ -1,5 +1,6 @@
 #include "importing/value_parsing.h"
 
+#include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "importing/normalization.h"
 
@@ -58,13 +59,13 @@ bool is_number(const CellValue& value) {
 }  // namespace
 
 IdentifierPolicy identifier_policy(IdentifierPolicy policy) {
-  if (policy.min_length && *policy.min_length < 1) throw std::invalid_argument("min_length must be positive");
-  if (policy.max_length && *policy.max_length < 1) throw std::invalid_argument("max_length must be positive");
+  if (policy.min_length && *policy.min_length < 1) throw std::logic_error("min_length must be positive");
+  if (policy.max_length && *policy.max_length < 1) throw std::logic_error("max_length must be positive");
   if (policy.min_length && policy.max_length && *policy.min_length > *policy.max_length) {
-    throw std::invalid_argument("min_length cannot exceed max_length");
+    throw std::logic_error("min_length cannot exceed max_length");
   }
-  if (policy.zfill_width && *policy.zfill_width < 1) throw std::invalid_argument("zfill_width must be positive");
-  if (!QRegularExpression(policy.allowed_pattern).isValid()) throw std::invalid_argument("allowed_pattern is not a valid regular expression");
+  if (policy.zfill_width && *policy.zfill_width < 1) throw std::logic_error("zfill_width must be positive");
+  if (!QRegularExpression(policy.allowed_pattern).isValid()) throw std::logic_error("allowed_pattern is not a valid regular expression");
   return policy;
 }
 
@@ -72,7 +73,8 @@ HalfHourValue half_hour_value(const ImportDecimal& value) {
   const ImportDecimal doubled = value.doubled().normalized();
   const bool valid = !value.is_zero() && !value.is_negative() && doubled.exponent() >= 0 &&
                      doubled.digits().size() + doubled.exponent() <= 28;
-  if (!valid) throw std::invalid_argument("Half-hour value must be positive and divisible by 0.5");
+  // A workbook cell holds the value, so a refusal is the user's to mend, not a caller's fault.
+  if (!valid) throw ValidationError(QStringLiteral("A heti óraszám pozitív, 0,5-tel osztható szám legyen."));
   return HalfHourValue{.value = value};
 }
 
@@ -136,7 +138,7 @@ HalfHourResult parse_half_hour(const CellValue& value, const FieldContext& conte
   }
   try {
     return {.value = half_hour_value(*number.value), .state = ValueState::Valid, .diagnostics = {}};
-  } catch (const std::invalid_argument&) {
+  } catch (const ValidationError&) {
     return {.value = std::nullopt,
             .state = ValueState::Invalid,
             .diagnostics = {field_diagnostic(Code::NumberInvalid, DiagnosticSeverity::Error,

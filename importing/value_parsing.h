@@ -22,7 +22,7 @@ struct IdentifierPolicy {
   QString allowed_pattern = QStringLiteral("[0-9A-Za-z._/-]+");
   std::optional<qint64> zfill_width = std::nullopt;
 };
-// Refuses (std::invalid_argument) "min_length must be positive", "max_length must be
+// Refuses (std::logic_error) "min_length must be positive", "max_length must be
 // positive", "min_length cannot exceed max_length", "zfill_width must be positive" (in that
 // order) and a pattern that is not a valid regular expression.
 IdentifierPolicy identifier_policy(IdentifierPolicy policy);
@@ -33,7 +33,7 @@ struct HalfHourValue {
   ImportDecimal value{};
   friend bool operator==(const HalfHourValue&, const HalfHourValue&) = default;
 };
-// Refuses (std::invalid_argument) "Half-hour value must be positive and divisible by 0.5".
+// Refuses with a ValidationError, "A heti óraszám pozitív, 0,5-tel osztható szám legyen."
 HalfHourValue half_hour_value(const ImportDecimal& value);
 
 enum class BooleanValue { True, False, Unknown };

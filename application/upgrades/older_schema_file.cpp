@@ -68,10 +68,10 @@ void run_step(Connection& connection, const migrations::SchemaStep& step,
 void write_older_project_file(const QString& path, int version, const std::optional<VersionOneProjectRow>& project,
                               const std::function<void(Connection&)>& add_version_one_rows) {
   if (version < 1 || version > CURRENT_SCHEMA_VERSION) {
-    throw std::invalid_argument("schema version outside 1 to 27");
+    throw std::logic_error("schema version outside 1 to 27");
   }
   if (QFileInfo::exists(path)) {
-    throw std::invalid_argument("the project file exists already");
+    throw std::logic_error("the project file exists already");
   }
   FileOperations& files = FileOperations::standard();
   write_atomically(

@@ -27,7 +27,7 @@ struct VersionOneProjectRow {
 // `add_version_one_rows` inserts, all at version 1; then steps 2 to `version`, each in a
 // transaction of its own with its version set, as the upgrades of those days ran them (step
 // 2 with foreign keys off and the defaults of the upgrade). The file is written beside its
-// path and moved there only when complete. std::invalid_argument for a version outside 1 to
+// path and moved there only when complete. std::logic_error for a version outside 1 to
 // 27 or a path that exists; database and file errors pass unchanged.
 void write_older_project_file(const QString& path, int version, const std::optional<VersionOneProjectRow>& project,
                               const std::function<void(Connection&)>& add_version_one_rows = {});

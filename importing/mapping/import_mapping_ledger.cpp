@@ -102,7 +102,7 @@ std::optional<std::pair<int, int>> parse_slot_kind(const QString& kind, const QS
 
 int required_version(const SourceContractId& contract) {
   const std::optional<int> version = mapping_contract_version(contract);
-  if (!version) throw std::invalid_argument("Mapping contract version must be an integer");
+  if (!version) throw std::logic_error("Mapping contract version must be an integer");
   return *version;
 }
 
@@ -193,7 +193,7 @@ MappingFingerprints scoped_mapping_fingerprints(const ImportMappingState& state,
 bool same_mapping_hash(const QString& left, const QString& right) { return same_hash(left, right); }
 
 QString group_class_slot_kind(int size, int slot) {
-  if (size < 1 || slot < 1 || slot > size) throw std::invalid_argument("Invalid group-class mapping slot");
+  if (size < 1 || slot < 1 || slot > size) throw std::logic_error("Invalid group-class mapping slot");
   return QString::fromLatin1(GROUP_CLASS_SET_IDENTITY_PREFIX) + u':' + QString::number(size) + u':' +
          u"%1"_s.arg(slot, 4, 10, QChar(u'0'));
 }

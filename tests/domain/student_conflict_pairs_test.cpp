@@ -57,9 +57,9 @@ TEST(GroupPairs, CanonicalPairIgnoresTheOrderOfNaming) {
   // Code point order, not UTF-16 order: U+FB01 comes before U+1F600.
   EXPECT_EQ(canonical_group_pair(QString::fromUtf8("😀"), QString::fromUtf8("ﬁ")).first,
             QString::fromUtf8("ﬁ"));
-  EXPECT_THROW(canonical_group_pair("A", "A"), std::invalid_argument);
-  EXPECT_THROW(canonical_group_pair("A", ""), std::invalid_argument);
-  EXPECT_THROW(canonical_group_pair("", "A"), std::invalid_argument);
+  EXPECT_THROW(canonical_group_pair("A", "A"), std::logic_error);
+  EXPECT_THROW(canonical_group_pair("A", ""), std::logic_error);
+  EXPECT_THROW(canonical_group_pair("", "A"), std::logic_error);
 }
 
 TEST(GroupPairs, DirectPairsOfTheDistinctIdsInOrder) {

@@ -62,8 +62,8 @@ TEST(CodeSuggestions, NeverExceedTheMaximumLength) {
 }
 
 TEST(CodeSuggestions, PolicyAndOverrideRefusals) {
-  EXPECT_THROW(code_policy(0), std::invalid_argument);
-  EXPECT_THROW(code_policy(40, QStringLiteral("-")), std::invalid_argument);
+  EXPECT_THROW(code_policy(0), std::logic_error);
+  EXPECT_THROW(code_policy(40, QStringLiteral("-")), std::logic_error);
   EXPECT_EQ(validate_code_override(QStringLiteral("  9A ")), QStringLiteral("9A"));
   try {
     validate_code_override(QString(41, u'A'));

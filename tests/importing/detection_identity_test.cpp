@@ -91,14 +91,14 @@ TEST(Detection, RefusesBadRegistrationsAndForeignContracts) {
   try {
     registry.register_recognizer(fixed("kreta_master_rooms.v1", SourceKind::KretaMasterRooms, 1.0));
     FAIL() << "accepted a repeated id";
-  } catch (const std::invalid_argument& error) {
+  } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "Duplicate recognizer_id: kreta_master_rooms.v1");
   }
-  EXPECT_THROW(registry.register_recognizer(fixed("  ", SourceKind::KretaMasterRooms, 1.0)), std::invalid_argument);
-  EXPECT_THROW(DetectionRegistry(1.5), std::invalid_argument);
-  EXPECT_THROW(recognition_evidence(QStringLiteral("k"), 1.1, QStringLiteral("m"), true), std::invalid_argument);
+  EXPECT_THROW(registry.register_recognizer(fixed("  ", SourceKind::KretaMasterRooms, 1.0)), std::logic_error);
+  EXPECT_THROW(DetectionRegistry(1.5), std::logic_error);
+  EXPECT_THROW(recognition_evidence(QStringLiteral("k"), 1.1, QStringLiteral("m"), true), std::logic_error);
   EXPECT_THROW(recognition_candidate(source_contract_id(SourceKind::KretaMasterRooms, QStringLiteral("1")), -0.1, {}),
-               std::invalid_argument);
+               std::logic_error);
 
   class Liar : public FixedRecognizer {
    public:

@@ -20,9 +20,9 @@ TEST(ImportRecords, NormaliseWhatTheyAreBuiltFrom) {
   EXPECT_EQ(artifact.logical_sections, (QStringList{"A", "B"}));
   EXPECT_EQ(artifact.adapter_metadata.front().first, QStringLiteral("entry_count"));
   EXPECT_EQ(input_artifact(QString(), QString(), 0, QString()).extension, QString());
-  EXPECT_THROW(input_artifact(QString(), QString(), -1, QString()), std::invalid_argument);
-  EXPECT_THROW(source_contract_id(SourceKind::KretaMasterRooms, QStringLiteral("   ")), std::invalid_argument);
-  EXPECT_THROW(sheet_descriptor(QStringLiteral("A"), -1, 0), std::invalid_argument);
+  EXPECT_THROW(input_artifact(QString(), QString(), -1, QString()), std::logic_error);
+  EXPECT_THROW(source_contract_id(SourceKind::KretaMasterRooms, QStringLiteral("   ")), std::logic_error);
+  EXPECT_THROW(sheet_descriptor(QStringLiteral("A"), -1, 0), std::logic_error);
   const std::set<SourceContractId> ids{source_contract_id(SourceKind::KretaMasterRooms, QStringLiteral("1")),
                                        source_contract_id(SourceKind::KretaMasterRooms, QStringLiteral("1"))};
   EXPECT_EQ(ids.size(), 1u);

@@ -15,14 +15,14 @@ using Scope = DiagnosticScope;
 TEST(ImportDiagnostic, AcceptsOnlyLowerCaseTokensAsCodes) {
   for (const char* code : {"Value_required", "9lives", "_hidden", "", "value-required"}) {
     EXPECT_THROW(diagnostic(QString::fromLatin1(code), Severity::Error, Scope::Field, QStringLiteral("k")),
-                 std::invalid_argument)
+                 std::logic_error)
         << code;
   }
   EXPECT_EQ(diagnostic(QStringLiteral("abc_9_x"), Severity::Error, Scope::Field, QStringLiteral("k")).code,
             QStringLiteral("abc_9_x"));
   EXPECT_THROW(diagnostic(DiagnosticCode::ValueRequired, Severity::Error, Scope::Field, QStringLiteral("k"),
                           {.details = {{QString(), qint64{1}}}}),
-               std::invalid_argument);
+               std::logic_error);
 }
 
 TEST(ImportDiagnostic, CodesAreTheirLowerCaseNames) {
@@ -64,7 +64,7 @@ TEST(ImportLimits, DefaultsAndPositiveFields) {
   try {
     checked_limits(limits);
     FAIL() << "accepted a zero bound";
-  } catch (const std::invalid_argument& error) {
+  } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "max_preview_samples must be positive");
   }
 }

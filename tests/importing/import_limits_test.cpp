@@ -54,7 +54,7 @@ TEST(ImportLimits, TheSchoolBoundsArePositiveLikeEveryOther) {
     try {
       checked_limits(limits);
       ADD_FAILURE() << field << " was accepted";
-    } catch (const std::invalid_argument& error) {
+    } catch (const std::logic_error& error) {
       EXPECT_EQ(std::string(error.what()), std::string(field) + " must be positive");
     }
   }

@@ -71,7 +71,7 @@ TEST(FieldRules, RequireAValueAndBoundItsLength) {
   EXPECT_EQ(codes_of(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QStringLiteral("Anna")}}, rules)),
             (QStringList{"text_too_long"}));
   EXPECT_TRUE(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QString()}}, {}).empty());
-  EXPECT_THROW(MaximumTextLengthRule(0), std::invalid_argument);
+  EXPECT_THROW(MaximumTextLengthRule(0), std::logic_error);
   ImportLimits limits;
   limits.max_text_length = 3;
   EXPECT_EQ(codes_of(validate_payload_limits(QStringLiteral("T!2"),
@@ -170,7 +170,7 @@ TEST(Planning, BlocksOnErrorsAndUnsettledIdentities) {
   const std::vector<ParsedRecord> records{record(QStringLiteral("Tanárok!2"), QStringLiteral("Nagy Béla")),
                                           record(QStringLiteral("Tanárok!3"), QStringLiteral("Kiss Anna"))};
   const StagedImport staged = stage_import(TEACHERS, descriptor, records, {ambiguous, fresh}, operations, REQUIREMENTS, POLICY);
-  EXPECT_THROW(plan_import(staged, QString(), created_at), std::invalid_argument);
+  EXPECT_THROW(plan_import(staged, QString(), created_at), std::logic_error);
   try {
     plan_import(staged, QStringLiteral("rev"), created_at);
     FAIL() << "planned an unsettled identity";

@@ -1,3 +1,4 @@
+#include "domain/errors.h"
 #include "importing/normalization.h"
 #include "importing/value_parsing.h"
 #include "tests/importing/workbook_fixture.h"
@@ -97,11 +98,11 @@ TEST(IdentifierPolicy, RefusesBadBoundsInOrder) {
     try {
       identifier_policy(policy);
       ADD_FAILURE() << message;
-    } catch (const std::invalid_argument& error) {
+    } catch (const std::logic_error& error) {
       EXPECT_STREQ(error.what(), message);
     }
   }
-  EXPECT_THROW(identifier_policy({.allowed_pattern = QStringLiteral("[a-")}), std::invalid_argument);
+  EXPECT_THROW(identifier_policy({.allowed_pattern = QStringLiteral("[a-")}), std::logic_error);
 }
 
 TEST(ParseDecimal, ReadsExactNumbersAndBoundsTheExponent) {
@@ -151,7 +152,7 @@ TEST(ParseHalfHour, AcceptsPositiveMultiplesOfAHalf) {
   EXPECT_EQ(empty.state, ValueState::Missing);
   EXPECT_TRUE(empty.diagnostics.empty());
   EXPECT_EQ(key_of(parse_half_hour(QStringLiteral("x")).diagnostics), QStringLiteral("import.number.invalid"));
-  EXPECT_THROW(half_hour_value(*ImportDecimal::from_text(QStringLiteral("0.3"))), std::invalid_argument);
+  EXPECT_THROW(half_hour_value(*ImportDecimal::from_text(QStringLiteral("0.3"))), ValidationError);
 }
 
 TEST(ParseBoolean, KnowsTheHungarianAndEnglishWords) {

@@ -2,6 +2,7 @@
 
 #include "tests/support/qstring_printer.h"
 
+#include "importing/adapters/clipboard/clipboard_table.h"
 #include "importing/import_errors.h"
 
 #include <QByteArray>
@@ -29,13 +30,12 @@ inline QString refusal(const std::function<void()>& call) {
   return QString();
 }
 
-// The code of a clipboard reader's refusal (a std::invalid_argument), or an empty text when the
-// call succeeds.
+// The code of a clipboard reader's refusal, or an empty text when the call succeeds.
 inline QString argument_refusal(const std::function<void()>& call) {
   try {
     call();
-  } catch (const std::invalid_argument& error) {
-    return QString::fromUtf8(error.what());
+  } catch (const ClipboardRefusedError& error) {
+    return error.code();
   }
   return QString();
 }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace zorvek {
@@ -338,7 +339,9 @@ bool ConflictGroupEditorDialog::build_plan(ConflictGroupPlan& built) {
   } catch (const ZorvekError&) {
     show_error(user_failure_text(std::current_exception()));
     return false;
-  } catch (const std::invalid_argument&) {
+  } catch (const std::logic_error&) {
+    // A pair the domain refuses (a group twice) is a fault of the draft, not of the project:
+    // the dialog stays open with the fault's text instead of closing on it.
     show_error(user_failure_text(std::current_exception()));
     return false;
   }

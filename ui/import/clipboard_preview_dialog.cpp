@@ -68,15 +68,6 @@ int longest(const ClipboardRows& rows) {
 
 }  // namespace
 
-QString clipboard_error_text(const QString& code) {
-  if (code == u"clipboard_empty") return u"Nem találtunk beolvasható listát vagy táblázatot a vágólapon."_s;
-  if (code == u"column_limit_exceeded") return u"A vágólapon túl sok oszlop található."_s;
-  if (code == u"row_limit_exceeded") return u"A vágólapon túl sok sor található."_s;
-  if (code == u"cell_limit_exceeded") return u"A vágólap kijelölése túl nagy."_s;
-  if (code == u"text_too_long") return u"A vágólap egyik cellája túl hosszú szöveget tartalmaz."_s;
-  return u"A vágólap tartalma nem olvasható be."_s;
-}
-
 ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract,
                                                std::function<QString()> clipboard_provider, QWidget* parent)
     : QDialog(parent),
@@ -208,8 +199,9 @@ bool ClipboardPreviewDialog::refresh_preview() {
   ClipboardRows rows;
   try {
     rows = parse_tabular_clipboard(clipboard_text_);
-  } catch (const std::invalid_argument& refusal) {
-    show_error(clipboard_error_text(QString::fromUtf8(refusal.what())));
+  } catch (const ClipboardRefusedError& refusal) {
+    // By the code alone: a cell's own message names its place, which the table below shows.
+    show_error(clipboard_error_text(refusal.code()));
     return false;
   }
   // The same header rule as the workbook that the import writes, so the two agree.

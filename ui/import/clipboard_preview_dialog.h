@@ -20,9 +20,6 @@ class DangerButton;
 class PrimaryButton;
 class SecondaryButton;
 
-// The Hungarian text of a clipboard parser's refusal code.
-QString clipboard_error_text(const QString& code);
-
 // Shows a pasted table before it enters a master-data import: reads the clipboard through the
 // provider, tells a header row of the contract from data, lets the user leave rows out and on
 // acceptance hands back the text to import. Changes neither the project, the clipboard nor any

@@ -6,6 +6,7 @@
 #include "ui/shell/import_flows.h"
 
 #include "application/project/project_service.h"
+#include "importing/adapters/clipboard/clipboard_table.h"
 #include "importing/adapters/clipboard/clipboard_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
@@ -73,7 +74,7 @@ const char* failure_kind(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const std::system_error&) {
     return "file_system";
-  } catch (const std::invalid_argument&) {
+  } catch (const ClipboardRefusedError&) {
     return "invalid_value";
   } catch (const ZorvekError&) {
     return "refused_value";

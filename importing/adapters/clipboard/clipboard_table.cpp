@@ -4,8 +4,6 @@
 #include "importing/normalization.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
 
-#include <stdexcept>
-
 namespace zorvek {
 
 namespace {
@@ -14,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 constexpr char16_t BYTE_ORDER_MARK = u'\uFEFF';
 
-[[noreturn]] void refuse(const char* code) { throw std::invalid_argument(code); }
+[[noreturn]] void refuse(const char* code) { throw ClipboardRefusedError(QString::fromLatin1(code)); }
 
 // Whether the text takes more than `limit` bytes in UTF-8, without encoding it: every UTF-16
 // unit is at least one byte and at most three, a surrogate pair four.
@@ -89,13 +87,26 @@ bool needs_quotes(const QString& value) {
 
 }  // namespace
 
-ClipboardCellRefused::ClipboardCellRefused(int row, int column)
-    : std::invalid_argument("text_not_storable"), row_(row), column_(column) {}
-
-QString ClipboardCellRefused::user_message() const {
-  return u"A vágólap %1. sorának %2. cellájában olyan karakter áll, amelyet a program nem tud tárolni. "
-         u"Javítsd a cellát, majd másold újra."_s.arg(row_).arg(column_);
+QString clipboard_error_text(const QString& code) {
+  if (code == u"clipboard_empty") return u"Nem találtunk beolvasható listát vagy táblázatot a vágólapon."_s;
+  if (code == u"column_limit_exceeded") return u"A vágólapon túl sok oszlop található."_s;
+  if (code == u"row_limit_exceeded") return u"A vágólapon túl sok sor található."_s;
+  if (code == u"cell_limit_exceeded") return u"A vágólap kijelölése túl nagy."_s;
+  if (code == u"text_too_long") return u"A vágólap egyik cellája túl hosszú szöveget tartalmaz."_s;
+  return u"A vágólap tartalma nem olvasható be."_s;
 }
+
+ClipboardRefusedError::ClipboardRefusedError(const QString& code) : ClipboardRefusedError(code, clipboard_error_text(code)) {}
+
+ClipboardRefusedError::ClipboardRefusedError(const QString& code, const QString& user_message_hu)
+    : ImportValueError(code, QString(), user_message_hu) {}
+
+ClipboardCellRefused::ClipboardCellRefused(int row, int column)
+    : ClipboardRefusedError(u"text_not_storable"_s,
+                            u"A vágólap %1. sorának %2. cellájában olyan karakter áll, amelyet a program nem tud "
+                            u"tárolni. Javítsd a cellát, majd másold újra."_s.arg(row).arg(column)),
+      row_(row),
+      column_(column) {}
 
 ClipboardRows parse_tabular_clipboard(const QString& text, const ImportLimits& limits) {
   if (utf8_larger_than(text, limits.max_artifact_bytes)) refuse("cell_limit_exceeded");

@@ -13,7 +13,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -121,7 +120,7 @@ ClipboardImportWorkbook::ClipboardImportWorkbook(const QString& text, const Mast
   if (!folder_->isValid()) write_failed("temporary folder");
   path_ = folder_->filePath(QString::fromLatin1(CLIPBOARD_WORKBOOK_NAME));
   result_ = write_clipboard_master_workbook(path_, text, contract, limits);
-  if (result_.data_rows == 0) throw std::invalid_argument("clipboard_empty");
+  if (result_.data_rows == 0) throw ClipboardRefusedError(u"clipboard_empty"_s);
 }
 
 }  // namespace zorvek

@@ -36,7 +36,7 @@ ClipboardWriteResult write_clipboard_master_workbook(const QString& path, const 
 class ClipboardImportWorkbook {
  public:
   // Writes the workbook; refuses as write_clipboard_master_workbook does, and with
-  // std::invalid_argument "clipboard_empty" when no data row was written. A temporary folder
+  // a ClipboardRefusedError "clipboard_empty" when no data row was written. A temporary folder
   // that cannot be made is std::system_error.
   ClipboardImportWorkbook(const QString& text, const MasterDataSourceContract& contract,
                           const ImportLimits& limits = DEFAULT_IMPORT_LIMITS);

@@ -99,7 +99,7 @@ XlsxSecurityPolicy checked_policy(XlsxSecurityPolicy policy) {
   if (policy.max_archive_entries <= 0 || policy.max_entry_uncompressed_bytes <= 0 ||
       policy.max_total_uncompressed_bytes <= 0 || !(policy.max_compression_ratio > 0.0) ||
       policy.xml_prolog_scan_bytes <= 0) {
-    throw std::invalid_argument("XLSX security limits must be positive");
+    throw std::logic_error("XLSX security limits must be positive");
   }
   return policy;
 }

@@ -21,7 +21,7 @@ struct XlsxSecurityPolicy {
   qint64 xml_prolog_scan_bytes = 65'536;
 };
 
-// Refuses (std::invalid_argument) a policy with a bound not above 0, "XLSX security limits
+// Refuses (std::logic_error) a policy with a bound not above 0, "XLSX security limits
 // must be positive".
 XlsxSecurityPolicy checked_policy(XlsxSecurityPolicy policy);
 

@@ -563,7 +563,7 @@ QStringList candidate_summaries(const std::vector<TeachingAssignmentsStructureCa
 TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(const XlsxFileEvidence& evidence,
                                                                               const ImportLimits& given_limits,
                                                                               const CancelPredicate& cancelled, qint64 max_rows) {
-  if (max_rows < 1 || max_rows > MAX_DISCOVERY_ROWS) throw std::invalid_argument("TTF discovery may inspect at most 50 rows");
+  if (max_rows < 1 || max_rows > MAX_DISCOVERY_ROWS) throw std::logic_error("TTF discovery may inspect at most 50 rows");
   const ImportLimits limits = checked_limits(given_limits);
   const qint64 width = limits.max_column_count;
   const auto poll = [&] {

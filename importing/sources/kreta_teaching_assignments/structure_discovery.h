@@ -74,7 +74,7 @@ QStringList candidate_summaries(const std::vector<TeachingAssignmentsStructureCa
 // class-column matrix is later read; the other layouts are found so that a file of the wrong
 // export variant is told apart from one that is no teaching-assignment table at all. A filled
 // cell of the window past the column limit is refused (ColumnsBeyondLimitError), since the
-// import would not read it. The row bound may only be lowered (std::invalid_argument
+// import would not read it. The row bound may only be lowered (std::logic_error
 // otherwise). A missing or damaged sheet part raises AssignmentStructureInvalidError; a
 // changed file fails as its evidence check says. `cancelled` is polled at the start, at each
 // sheet, while a sheet part is read (XlsxSheetVisitor), at every header row and every few

@@ -171,8 +171,8 @@ TEST_F(StructureDiscovery, MayOnlyLowerItsBounds) {
   const QString path = files.path(QStringLiteral("bounds.xlsx"));
   test::write_assignment_workbook(path, {flat_list(1)});
   const XlsxFileEvidence evidence = preflight_xlsx(path);
-  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 51), std::invalid_argument);
-  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 0), std::invalid_argument);
+  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 51), std::logic_error);
+  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 0), std::logic_error);
   EXPECT_EQ(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 10).scanned_rows, 10);
 }
 

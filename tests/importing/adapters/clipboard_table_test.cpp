@@ -117,7 +117,7 @@ TEST(ClipboardTable, AValueThatNoProjectStoresIsRefusedWithItsCell) {
       parse_tabular_clipboard(c.text);
       ADD_FAILURE() << c.title << " was accepted";
     } catch (const ClipboardCellRefused& refused) {
-      EXPECT_STREQ(refused.what(), "text_not_storable") << c.title;
+      EXPECT_EQ(refused.code(), u"text_not_storable"_s) << c.title;
       EXPECT_EQ(refused.row(), c.row) << c.title;
       EXPECT_EQ(refused.column(), c.column) << c.title;
       EXPECT_EQ(refused.user_message(),

@@ -188,7 +188,7 @@ TEST_F(Preflight, BoundsTheTotalOfDeclaredSizes) {
   EXPECT_EQ(refusal_of(small_workbook(), policy), QString());
   policy.max_total_uncompressed_bytes = total - 1;
   EXPECT_EQ(refusal_of(small_workbook(), policy), QStringLiteral("zip_size_limit_exceeded: import.xlsx.uncompressed_size_limit"));
-  EXPECT_THROW(checked_policy({.max_archive_entries = 0}), std::invalid_argument);
+  EXPECT_THROW(checked_policy({.max_archive_entries = 0}), std::logic_error);
 }
 
 TEST_F(Preflight, ScansOnlyTheStartOfEachXmlPart) {

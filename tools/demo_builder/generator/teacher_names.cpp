@@ -47,7 +47,7 @@ QStringList invent_teacher_names(int count, DeterministicRandom& random) {
   constexpr std::size_t family = std::size(FAMILY_NAMES);
   constexpr std::size_t given = std::size(WOMEN_NAMES) + std::size(MEN_NAMES);
   if (count < 0 || static_cast<std::size_t>(count) > family * given / 2) {
-    throw std::invalid_argument("too many invented teacher names requested");
+    throw std::logic_error("too many invented teacher names requested");
   }
   QStringList names;
   std::set<QString> taken;
