@@ -47,6 +47,7 @@ namespace zorvek {
 namespace {
 
 using testing::built_demo_folder;
+using testing::cancelling_window_dialogs;
 
 // Waits with the event loop running until the condition holds or the time is up.
 bool wait_with_events(const std::function<bool()>& condition, int timeout_ms) {
@@ -136,23 +137,7 @@ class DemoSchoolPlanning : public testing::EditorWindowTest {
             },
         .open = [](ZorvekMessageBox& box) { box.show(); },
     };
-    WindowDialogs dialogs{
-        .open_file = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); },
-        .save_file = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); },
-        .choose_folder = [](QWidget*, const QString&, const QString&) { return QString(); },
-        .unsaved_changes = [](QWidget*) { return UnsavedChangesDecision::Cancel; },
-        .recovery = [](QWidget*) { return RecoveryDecision::Cancel; },
-        .ask = [](QWidget*, const WindowQuestion&) { return false; },
-        .choose_item = [](QWidget*, const QString&, const QString&, const QStringList&) { return std::optional<int>(); },
-        .notify = [this](QWidget*, QMessageBox::Icon, const QString& title,
-                         const QString& text) { notices.append(title + QStringLiteral(": ") + text); },
-        .choose_demo = [](QWidget*) { return DemoChoice{}; },
-        .notice = [](QWidget*, const QString&, const QString&) { return false; },
-        .open_link = [](const QUrl&) { return false; },
-        .about = [](QWidget*) {},
-        .support_contact_notice = [](QWidget*) {},
-        .import_error = [](QWidget*, const ImportErrorNotice&) {},
-    };
+    WindowDialogs dialogs = cancelling_window_dialogs(notices);
     window = std::make_unique<MainWindow>(MainWindowOptions{
         .settings = settings,
         .project_service = service,

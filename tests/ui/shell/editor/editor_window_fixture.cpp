@@ -54,13 +54,8 @@ MainWindow& EditorWindowTest::open_window(bool interactive_prompts, bool motion)
   return open_window_on(school.project, interactive_prompts, motion);
 }
 
-MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bool interactive_prompts,
-                                                       bool motion) {
-  window.reset();
-  install_application_theme();
-  install_dialog_localization(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-  service = std::make_shared<ProjectService>(data.repository, data.recovery, project);
-  WindowDialogs dialogs{
+WindowDialogs cancelling_window_dialogs(QStringList& notices) {
+  return WindowDialogs{
       .open_file = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); },
       .save_file = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); },
       .choose_folder = [](QWidget*, const QString&, const QString&) { return QString(); },
@@ -68,8 +63,8 @@ MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bo
       .recovery = [](QWidget*) { return RecoveryDecision::Cancel; },
       .ask = [](QWidget*, const WindowQuestion&) { return false; },
       .choose_item = [](QWidget*, const QString&, const QString&, const QStringList&) { return std::optional<int>(); },
-      .notify = [this](QWidget*, QMessageBox::Icon, const QString& title,
-                       const QString& text) { notices.append(title + QStringLiteral(": ") + text); },
+      .notify = [&notices](QWidget*, QMessageBox::Icon, const QString& title,
+                           const QString& text) { notices.append(title + QStringLiteral(": ") + text); },
       .choose_demo = [](QWidget*) { return DemoChoice{}; },
       .notice = [](QWidget*, const QString&, const QString&) { return false; },
       .open_link = [](const QUrl&) { return false; },
@@ -77,6 +72,15 @@ MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bo
       .support_contact_notice = [](QWidget*) {},
       .import_error = [](QWidget*, const ImportErrorNotice&) {},
   };
+}
+
+MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bool interactive_prompts,
+                                                       bool motion) {
+  window.reset();
+  install_application_theme();
+  install_dialog_localization(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+  service = std::make_shared<ProjectService>(data.repository, data.recovery, project);
+  WindowDialogs dialogs = cancelling_window_dialogs(notices);
   window = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings,
       .project_service = service,

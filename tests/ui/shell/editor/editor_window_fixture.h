@@ -35,6 +35,10 @@ struct ScriptedDecisions {
 
 EditorDecisionProvider scripted_editor_decisions(ScriptedDecisions& decisions);
 
+// The window's other dialogs answered "cancel"; what it only tells is kept in `notices` as
+// "title: text".
+WindowDialogs cancelling_window_dialogs(QStringList& notices);
+
 // A main window over the session school, open for editing, with its decision boxes answered
 // from `decisions` and its other dialogs answered "cancel".
 class EditorWindowTest : public ::testing::Test {
