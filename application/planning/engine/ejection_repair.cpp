@@ -1,5 +1,6 @@
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/caller_deadline.h"
+#include "application/planning/engine/check_reserve.h"
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/compiled_problem_cache.h"
@@ -48,11 +49,6 @@ int completion_iteration_limit(const QString& strategy) {
   return 40'000'000;
 }
 constexpr double COMPLETION_TIME_SHARE = 0.8;
-// What the closing of the students' days and the authoritative check after the walk take on
-// an idle machine, per 800 units, and the most of the time left that the chains and the walk
-// leave them however slow the machine is.
-constexpr double CHECK_TIME_S = 0.8;
-constexpr double CHECK_TIME_SHARE = 0.5;
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 
@@ -101,6 +97,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
                                                      std::vector<PlanningDeferral>& deferrals,
                                                      DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
                                                      int total, bool whole_plan_rules_follow) {
+  walk_ended_with_s_.reset();
   if (stop_requested()) return;
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
@@ -115,14 +112,16 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   if (!problem || stop_requested()) return;
   // The chains keep the limits that the walk after them mends slowest.
   const CompactnessModel& model = compiled_problems_.model(*this);
-  // The chains and the walk share the time that the closing and the check after them do not
-  // need. Each slice is a share of the caller's clock, the same on any machine: under load the
-  // chains and the walk do less in it, as the check after them takes longer.
-  const double check_s = CHECK_TIME_S * std::max(1.0, static_cast<double>(problem->units.size()) / 800.0);
+  // The chains and the walk share the time that the closing and the check after them, and a
+  // round after a take-back, do not need. Each slice is a share of the caller's clock, the same
+  // on any machine: under load the chains and the walk do less in it, as the check after them
+  // takes longer.
+  const CheckReserve reserve{
+      .units = problem->units.size(), .repair_began_with_s = time_left_s().value_or(0.0), .longest_check_s = longest_check_s_};
   const auto time_before_check_s = [&]() -> std::optional<double> {
     const std::optional<double> remaining = time_left_s();
     if (!remaining) return std::nullopt;
-    return std::max(*remaining * (1.0 - CHECK_TIME_SHARE), *remaining - check_s);
+    return reserve.time_before_check_s(*remaining);
   };
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (const std::optional<double> left = time_before_check_s())
@@ -161,6 +160,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
       }
     }
   }
+  walk_ended_with_s_ = time_left_s();
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));

@@ -353,6 +353,10 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
                                                       const BatchCompoundOption& option) const;
 
  private:
+  // The closing and the check of a mending round have ended: how long they took since the walk
+  // before them ended (or since `began_with_s` left by the caller's clock, where no walk ran)
+  // is what the next round's chains and walk keep back for them.
+  void time_the_check(std::optional<double> began_with_s);
   // The stages of the construction run over its shared lists (construction_run.cpp and the
   // files beside it).
   void sort_out_unplannable(ConstructionRunContext& context);
@@ -395,6 +399,13 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // The walks after the ejection chains so far: each takes the next seed, so that a round
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;
+  // The time left by the caller's clock when the last walk after the chains ended; none: the
+  // last repair ran no walk (or the run has no deadline).
+  std::optional<double> walk_ended_with_s_{};
+  // The longest that the closing and the authoritative check after a walk took in this run,
+  // on the caller's clock: under load they slow down as everything does, and the chains and
+  // the walk keep at least that back for them.
+  double longest_check_s_ = 0.0;
   CompiledProblemCache compiled_problems_{};
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.

@@ -1,6 +1,8 @@
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
 
+#include <algorithm>
+
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
@@ -50,6 +52,12 @@ bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context)
   return context.placed_count() > before;
 }
 
+void IncrementalPlacementPlanner::time_the_check(std::optional<double> began_with_s) {
+  if (walk_ended_with_s_) began_with_s = walk_ended_with_s_;
+  const std::optional<double> left = time_left_s();
+  if (began_with_s && left) longest_check_s_ = std::max(longest_check_s_, *began_with_s - *left);
+}
+
 // What the construction left is placed by ejection chains before the rules judged on the
 // whole plan are mended, so that the mending works on the fuller timetable; then the check.
 // The cards it takes back, and what the chains find from the new timetable, get the same
@@ -79,10 +87,12 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
       if (cover_the_few(context) || ++stalled <= STALLED_ROUNDS) continue;
       break;
     }
+    const std::optional<double> closing_began_with_s = time_left_s();
     if (!stop_requested()) close_whole_plan_rules(frontier, state.assignments, state.total);
     // The check runs at the deadline too: the mending may have left students' days over their
     // gap limit for it, and the final check would take those days back whole.
     check_first_plan(frontier, state, context.deferred_by_profile);
+    time_the_check(closing_began_with_s);
     // What the check takes back for a day the walk could not mend, the next round's day taken
     // apart places in a few seconds; the exact repair's solves around such a day take seconds
     // each and mostly fail, so it comes in where no day is taken apart or that placed no more.

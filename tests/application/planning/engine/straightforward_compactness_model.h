@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/incremental_planner.h"
 
 namespace zorvek {
 
