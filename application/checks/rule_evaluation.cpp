@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -588,18 +589,26 @@ Facts selected_facts(const ProjectAggregate& project, const Facts& complete, con
   return selected;
 }
 
+// A rule that cannot be judged as configured is itself an error of the rule, whatever the cause.
+CheckIssue rule_configuration_issue(const TimetableRule& rule, const QString& description, IssueMembers context,
+                                    int violation_value) {
+  return CheckService::issue({.check_type = QStringLiteral("rule_configuration_invalid"),
+                              .severity = QStringLiteral("error"),
+                              .category = QStringLiteral("Szabálybeállítás"),
+                              .description = description,
+                              .rule_id = rule.id,
+                              .affected_ids = {rule.id},
+                              .context = std::move(context),
+                              .violation_value = violation_value});
+}
+
 CheckIssue damaged_rule_issue(const TimetableRule& rule, const QString& key) {
-  return CheckService::issue(
-      {.check_type = QStringLiteral("rule_configuration_invalid"),
-       .severity = QStringLiteral("error"),
-       .category = QStringLiteral("Szabálybeállítás"),
-       .description = QStringLiteral("%1 „%2” szabály beállítása sérült („%3”), ezért a szabály nem értékelhető. "
-                                     "Nyisd meg és mentsd újra a szabályt.")
-                          .arg(hungarian_article(rule.name, true), rule.name, key),
-       .rule_id = rule.id,
-       .affected_ids = {rule.id},
-       .context = {{QStringLiteral("reason"), QStringLiteral("damaged_configuration")}, {QStringLiteral("key"), key}},
-       .violation_value = 1});
+  return rule_configuration_issue(
+      rule,
+      QStringLiteral("%1 „%2” szabály beállítása sérült („%3”), ezért a szabály nem értékelhető. "
+                     "Nyisd meg és mentsd újra a szabályt.")
+          .arg(hungarian_article(rule.name, true), rule.name, key),
+      {{QStringLiteral("reason"), QStringLiteral("damaged_configuration")}, {QStringLiteral("key"), key}}, 1);
 }
 
 // The configuration keys that name bell periods: one id, or a list of them.
@@ -626,18 +635,14 @@ QStringList missing_period_ids(const ProjectAggregate& project, const TimetableR
 }
 
 CheckIssue missing_period_issue(const TimetableRule& rule, const QStringList& missing) {
-  return CheckService::issue(
-      {.check_type = QStringLiteral("rule_configuration_invalid"),
-       .severity = QStringLiteral("error"),
-       .category = QStringLiteral("Szabálybeállítás"),
-       .description = QStringLiteral("%1 „%2” szabály nem létező idősávra hivatkozik (%3), ezért ott nem érvényesül. "
-                                     "Nyisd meg a szabályt, és válassz a meglévő idősávok közül.")
-                          .arg(hungarian_article(rule.name, true), rule.name, missing.join(QStringLiteral(", "))),
-       .rule_id = rule.id,
-       .affected_ids = {rule.id},
-       .context = {{QStringLiteral("reason"), QStringLiteral("missing_period")},
-                   {QStringLiteral("period_ids"), missing}},
-       .violation_value = static_cast<int>(missing.size())});
+  return rule_configuration_issue(
+      rule,
+      QStringLiteral("%1 „%2” szabály nem létező idősávra hivatkozik (%3), ezért ott nem érvényesül. "
+                     "Nyisd meg a szabályt, és válassz a meglévő idősávok közül.")
+          .arg(hungarian_article(rule.name, true), rule.name, missing.join(QStringLiteral(", "))),
+      {{QStringLiteral("reason"), QStringLiteral("missing_period")},
+       {QStringLiteral("period_ids"), missing}},
+      static_cast<int>(missing.size()));
 }
 
 }  // namespace
