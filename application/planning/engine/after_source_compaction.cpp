@@ -1,6 +1,8 @@
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/compaction_phase.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -123,7 +125,7 @@ std::vector<const PlanningAtom*> atoms_by_waiting(const AfterSourceRun& run, con
 void record_moves(AfterSourceRun& run, const std::vector<PlannedAssignment>& records) {
   for (const PlannedAssignment& record : records) {
     run.movable.insert_or_assign(record.lesson_id, record);
-    IncrementalPlacementPlanner::replace_assignment(run.assignments, record);
+    replace_assignment(run.assignments, record);
   }
 }
 
@@ -281,11 +283,11 @@ bool rebuild_after_source_frontier(AfterSourceRun& run, const std::vector<Planni
       if (terminal_cards.contains(record.lesson_id)) terminal_path.push_back(record);
     }
     const int candidate_waiting = planner.after_source_wait_for_assignments(terminal_path);
-    if (candidate_waiting < best_waiting && IncrementalPlacementPlanner::errors_within(plan, run.allowed)) {
+    if (candidate_waiting < best_waiting && errors_within(plan, run.allowed)) {
       best_waiting = candidate_waiting;
       best_placements = planner.session().placements();
       best_path = std::move(*path);
-      best_allowed = IncrementalPlacementPlanner::preview_error_fingerprints(plan);
+      best_allowed = preview_error_fingerprints(plan);
       won = true;
     }
   }
@@ -386,10 +388,10 @@ bool place_waiting_less(AfterSourceRun& run, const PlanningAtom& atom, int curre
                                                              own.profile_id, candidate.single.teaching_period_id);
     if (!applied || planner.session().project().placements.size() != placement_count) continue;
     const PlacementPreview plan = planner.evaluate_whole_plan();
-    if (!IncrementalPlacementPlanner::errors_within(plan, run.allowed)) continue;
+    if (!errors_within(plan, run.allowed)) continue;
     record_moves(run, atom.compound ? planner.compound_assignments(*atom.unit, candidate.layout)
                                     : std::vector<PlannedAssignment>{moved_record(planner, own, candidate.single)});
-    run.allowed = IncrementalPlacementPlanner::preview_error_fingerprints(plan);
+    run.allowed = preview_error_fingerprints(plan);
     ++planner.lns_improvements;
     return true;
   }
@@ -434,7 +436,7 @@ void CompactionPhase::compact_after_source_activities(std::vector<PlannedAssignm
   const std::vector<PlanningAtom> atoms = placed_atoms(run);
   if (!any_waiting(run, atoms)) return;
 
-  run.allowed = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
+  run.allowed = preview_error_fingerprints(planner_.evaluate_whole_plan());
   const std::size_t placement_count = planner_.session().project().placements.size();
   rebuild_after_source_frontier(run, atoms);
   rebuild_in_pairs(run, atoms);

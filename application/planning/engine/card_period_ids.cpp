@@ -17,4 +17,9 @@ std::vector<std::optional<QString>> card_period_ids(const ProjectAggregate& proj
   return ids;
 }
 
+std::optional<QString> card_period_id(const LessonCard& card, const std::optional<QString>& fallback) {
+  if (card.period_scope_kind == u"specific_period") return card.teaching_period_id;
+  return fallback;
+}
+
 }  // namespace zorvek

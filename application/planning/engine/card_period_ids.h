@@ -13,5 +13,7 @@ namespace zorvek {
 // an absent entry stands for no teaching period.
 std::vector<std::optional<QString>> card_period_ids(const ProjectAggregate& project, const LessonCard& card,
                                                     const QString& profile_id, const std::optional<QString>& fallback);
+// The one teaching period a card is planned in: its own when it names one, else `fallback`.
+std::optional<QString> card_period_id(const LessonCard& card, const std::optional<QString>& fallback);
 
 }  // namespace zorvek

@@ -4,6 +4,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
 

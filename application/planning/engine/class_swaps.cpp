@@ -1,3 +1,4 @@
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
@@ -87,7 +88,7 @@ PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profi
   if (records.empty()) return incumbent_key;
   KeptPlan kept{
       .key = incumbent_key,
-      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+      .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
   const int first = planner_.principles().first_regular_lesson_order(profile_id);
   QHash<QString, const QStringList*> component_of;
@@ -195,7 +196,7 @@ PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile
   if (movable.size() < 2) return incumbent_key;
   KeptPlan kept{
       .key = incumbent_key,
-      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+      .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
   const auto [try_limit, accept_limit] = swap_limits(planner_.strategy().identifier);
   int tried = 0;

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_problem_cache.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 
 #include <QHash>
@@ -70,7 +71,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
   const PlacementPreview entry = planner_.evaluate_whole_plan();
-  const QSet<QString> allowed = IncrementalPlacementPlanner::preview_error_fingerprints(entry);
+  const QSet<QString> allowed = preview_error_fingerprints(entry);
   const PlanQualityKey incumbent = quality_moves::without_tie_break(planner_.authoritative_quality_key(entry));
   for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
     const CompactnessSearchResult found = compactness_search(
@@ -85,7 +86,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
     if (!found.improved()) return;
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(planner_.session(), *problem, found.starts);
     const PlacementPreview plan = planner_.evaluate_whole_plan();
-    if (IncrementalPlacementPlanner::errors_within(plan, allowed)) {
+    if (errors_within(plan, allowed)) {
       if (!(quality_moves::without_tie_break(planner_.authoritative_quality_key(plan)) < incumbent)) {
         planner_.session().restore_placements(baseline);
         return;

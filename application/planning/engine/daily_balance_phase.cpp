@@ -1,6 +1,8 @@
 #include "application/planning/engine/daily_balance_phase.h"
 
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/global_student_gap_positions.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "domain/text_rules.h"
 
@@ -71,7 +73,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
   const PlacementPreview before = planner_.evaluate_whole_plan();
   KeptPlan kept{.key = planner_.authoritative_quality_key(before),
-                .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(before)};
+                .allowed_errors = preview_error_fingerprints(before)};
   OrderedMap<QString, Placement> without = baseline;
   for (const QString& id : movable) without.erase(id);
   planner_.session().restore_placements(without);
@@ -119,7 +121,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
       const Placement* placement = planner_.session().project().placements.find(member.lesson_id);
-      IncrementalPlacementPlanner::replace_assignment(
+      replace_assignment(
           assignments,
           {.lesson_id = member.lesson_id,
            .profile_id = member.profile_id,

@@ -1,3 +1,4 @@
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/checks/timetable_plan_quality.h"
@@ -204,17 +205,6 @@ PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const Plac
   }
   return quality.lexicographic_key({.preview_mandatory_violations = static_cast<int>(preview.errors.size()),
                                     .stable_tie_break = tie_break});
-}
-
-QSet<QString> IncrementalPlacementPlanner::preview_error_fingerprints(const PlacementPreview& preview) {
-  QSet<QString> fingerprints;
-  for (const CheckIssue& issue : preview.errors) {
-    // A fingerprint is 64 hex digits; the prefix keeps the stand-in from ever equalling one.
-    fingerprints.insert(issue.fingerprint.isEmpty() ? u"unfingerprinted:"_s + issue.check_type + u'\x1f' +
-                                                          issue.description
-                                                    : issue.fingerprint);
-  }
-  return fingerprints;
 }
 
 int IncrementalPlacementPlanner::after_source_wait_for_assignments(

@@ -7,6 +7,7 @@
 #include "application/planning/engine/ejection_search.h"
 #include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 
 #include <QHash>

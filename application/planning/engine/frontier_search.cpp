@@ -1,5 +1,6 @@
 #include "application/planning/engine/frontier_search.h"
 
+#include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/nogood_table.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
@@ -223,7 +224,7 @@ std::pair<Domains, Causes> AtomSearch::propagate(const std::vector<const Atom*>&
       }
       const LessonCard& card = planner_.session().project().lesson_cards.at(id);
       const int cell_count = static_cast<int>(cells_by_profile_.at(atom->profile_id).size());
-      const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(card) %
+      const int offset = static_cast<int>(stable_offset(card) %
                                           static_cast<std::uint32_t>(std::max(1, cell_count)));
       const int grade = planner_.principles().card_grade(id).value_or(99);
       const LoadKey compactness =

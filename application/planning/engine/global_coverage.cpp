@@ -1,6 +1,7 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"
 
 #include "application/checks/group_scheduling_intent.h"
@@ -10,8 +11,6 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
-
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cmath>
@@ -79,28 +78,6 @@ bool IncrementalPlacementPlanner::stop_requested() {
     return true;
   }
   return false;
-}
-
-std::uint32_t IncrementalPlacementPlanner::stable_offset(const LessonCard& card) {
-  const QString text = QStringList{card.subject_id,
-                                   card.all_class_ids().join(u','),
-                                   card.group_id.value_or(QString()),
-                                   card.all_teacher_ids().join(u','),
-                                   card.all_room_ids().join(u','),
-                                   card.week_mode}
-                           .join(u'|');
-  const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
-  std::uint32_t value = 0;
-  for (int position = 0; position < 4; ++position) {
-    value = (value << 8U) | static_cast<std::uint8_t>(digest.at(position));
-  }
-  return value;
-}
-
-std::optional<QString> IncrementalPlacementPlanner::card_period_id(const LessonCard& card,
-                                                                   const std::optional<QString>& fallback) {
-  if (card.period_scope_kind == u"specific_period") return card.teaching_period_id;
-  return fallback;
 }
 
 int IncrementalPlacementPlanner::subject_daily_cap(const QString& lesson_id, const QString& profile_id) {

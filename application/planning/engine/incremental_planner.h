@@ -181,10 +181,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
 
   // Cancellation first (no flag), then the spent state budget, then the deadline.
   bool stop_requested();
-  // A per-resource-signature rotation of the preferred day: the first four bytes of the
-  // SHA-256 of the card's subject, classes, group, teachers, rooms and week mode.
-  static std::uint32_t stable_offset(const LessonCard& card);
-  static std::optional<QString> card_period_id(const LessonCard& card, const std::optional<QString>& fallback);
   // Cached by card: the profile asked first decides.
   int subject_daily_cap(const QString& lesson_id, const QString& profile_id);
   std::optional<GridCell> preferred_target(const QString& lesson_id, const QString& profile_id);
@@ -219,7 +215,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   QStringList streaming_order(const QStringList& lesson_ids) const;
   bool move_assignment(const PlannedAssignment& assignment, GridCell target);
   bool remove_assignment(const PlannedAssignment& assignment);
-  static void replace_assignment(std::vector<PlannedAssignment>& assignments, const PlannedAssignment& updated);
   std::optional<PlannedAssignment> candidate_assignment(const QString& lesson_id, const QString& profile_id,
                                                         const std::vector<GridCell>& cells,
                                                         const PlannerStrategy& strategy);
@@ -245,7 +240,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
                                                             const std::vector<PlannedAssignment>& assignments,
                                                             int limit) const;
   PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
-  static QSet<QString> preview_error_fingerprints(const PlacementPreview& preview);
   int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
 
   // Views the profile with its default teaching period (the week stays).
@@ -269,7 +263,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // is often the one the phase before them judged last: that evaluation is kept and reused
   // as long as the placements are the same (cards and rules never change during a run).
   PlacementPreview evaluate_whole_plan();
-  static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
   // The accept step of the improvement passes, once a trial's change is on the workspace: the
   // whole plan is judged, and a plan without a new error whose key is better becomes the kept
   // plan; any other plan is undone by giving the workspace `rollback` back.

@@ -1,3 +1,4 @@
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
@@ -436,7 +437,7 @@ bool replan_neighbourhood(IncrementalPlacementPlanner& planner, const Neighbourh
   if (best_key < incumbent) {
     incumbent = best_key;
     ++planner.lns_improvements;
-    for (const auto& [id, record] : best_records) IncrementalPlacementPlanner::replace_assignment(assignments, record);
+    for (const auto& [id, record] : best_records) replace_assignment(assignments, record);
   } else {
     planner.session().restore_placements(baseline);
   }

@@ -1,6 +1,7 @@
 #include "application/planning/engine/quality_move_support.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "domain/timetable_spans.h"
 
@@ -34,7 +35,7 @@ void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignm
   for (PlannedAssignment& record : moved) {
     record.teaching_period_id = project.placements.at(record.lesson_id).teaching_period_id;
     records.insert_or_assign(record.lesson_id, record);
-    IncrementalPlacementPlanner::replace_assignment(assignments, record);
+    replace_assignment(assignments, record);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "application/planning/engine/quality_phase.h"
 
+#include "application/planning/engine/assignment_records.h"
+#include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"
 #include "application/planning/engine/finishing_steps.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -123,7 +126,7 @@ PlannerCandidate QualityPhase::own_candidate(const PlannedAssignment& record, co
   const CandidatePrincipleEvaluation own_verdict =
       planner_.principles().classify_candidate(record.lesson_id, record.target, profile_id);
   const int cell_count = static_cast<int>(cells.size());
-  const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(card) %
+  const int offset = static_cast<int>(stable_offset(card) %
                                       static_cast<std::uint32_t>(std::max(1, cell_count)));
   const LoadKey own_load = loads.target_key(
       card, record.target, offset, cell_count,
@@ -149,7 +152,7 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
   kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.
-  kept.allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
+  kept.allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan());
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   // The teachers' gaps come before the relocations, which try every record and on a large
   // plan can take the rest of a short run, but only with a share of the time: the classes'
@@ -233,7 +236,7 @@ bool QualityPhase::relocate_record(const PlannedAssignment& record, const Planne
           ? std::nullopt
           : (record.teaching_period_id
                  ? record.teaching_period_id
-                 : IncrementalPlacementPlanner::card_period_id(*card, planner_.session().view().teaching_period_id));
+                 : card_period_id(*card, planner_.session().view().teaching_period_id));
 
   // The own target judged like any candidate, so that only a strictly better cell moves it.
   const PlannerCandidate own = own_candidate(record, *card, own_period, profile_id, cells, loads);
@@ -257,7 +260,7 @@ bool QualityPhase::relocate_record(const PlannedAssignment& record, const Planne
     return false;
   }
   if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) return false;
-  IncrementalPlacementPlanner::replace_assignment(assignments, improved);
+  replace_assignment(assignments, improved);
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "application/planning/engine/card_period_ids.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "domain/errors.h"
@@ -117,14 +118,6 @@ bool IncrementalPlacementPlanner::move_assignment(const PlannedAssignment& assig
 bool IncrementalPlacementPlanner::remove_assignment(const PlannedAssignment& assignment) {
   if (!session_.project().placements.contains(assignment.lesson_id)) return false;
   return session_.move_lesson(assignment.lesson_id, std::nullopt, assignment.profile_id, std::nullopt);
-}
-
-void IncrementalPlacementPlanner::replace_assignment(std::vector<PlannedAssignment>& assignments,
-                                                     const PlannedAssignment& updated) {
-  const auto found = std::find_if(assignments.begin(), assignments.end(), [&](const PlannedAssignment& entry) {
-    return entry.lesson_id == updated.lesson_id;
-  });
-  if (found != assignments.end()) *found = updated;
 }
 
 std::optional<PlannedAssignment> IncrementalPlacementPlanner::candidate_assignment(const QString& lesson_id,

@@ -1,3 +1,4 @@
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/finishing_phases.h"
@@ -186,7 +187,7 @@ PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profi
   if (movable.empty()) return incumbent_key;
   KeptPlan kept{
       .key = incumbent_key,
-      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+      .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
   const auto [try_limit, accept_limit] = balance_limits(planner_.strategy().identifier);
   int tried = 0;

@@ -1,3 +1,4 @@
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/compiled_move_screen.h"
@@ -359,7 +360,7 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
                       .deadline = deadline,
                       .movable = std::move(movable),
                       .kept = {.key = incumbent_key,
-                               .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(
+                               .allowed_errors = preview_error_fingerprints(
                                    planner_.evaluate_whole_plan())},
                       .grid = planner_.session().grid(profile_id),
                       .frontier_ids = sorted_distinct(recorded),

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ PlacementPreview IncrementalPlacementPlanner::evaluate_whole_plan() {
   PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
   last_whole_plan_.emplace(current, preview);
   return preview;
-}
-
-bool IncrementalPlacementPlanner::errors_within(const PlacementPreview& preview, const QSet<QString>& allowed) {
-  const QSet<QString> errors = preview_error_fingerprints(preview);
-  return std::all_of(errors.begin(), errors.end(),
-                     [&](const QString& fingerprint) { return allowed.contains(fingerprint); });
 }
 
 bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback,

@@ -1,3 +1,5 @@
+#include "application/planning/engine/assignment_records.h"
+#include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/engine/frontier_search.h"
@@ -85,8 +87,8 @@ TEST_F(PlannerTest, CardsWithTheSameResourcesShareTheirStableOffset) {
   const LessonCard a = school.add_card("a", {.teacher = "t1", .room = "r1"});
   const LessonCard b = school.add_card("b", {.teacher = "t1", .room = "r1"});
   const LessonCard c = school.add_card("c", {.teacher = "t2", .room = "r1"});
-  EXPECT_EQ(IncrementalPlacementPlanner::stable_offset(a), IncrementalPlacementPlanner::stable_offset(b));
-  EXPECT_NE(IncrementalPlacementPlanner::stable_offset(b), IncrementalPlacementPlanner::stable_offset(c));
+  EXPECT_EQ(stable_offset(a), stable_offset(b));
+  EXPECT_NE(stable_offset(b), stable_offset(c));
 }
 
 TEST_F(PlannerTest, TheStreamingOrderInterleavesClassesWithARotatingStart) {
@@ -135,7 +137,7 @@ TEST_F(PlannerTest, ReplacingAMissingCardLeavesTheListAndRestoreRemovedPutsCards
   std::vector<PlannedAssignment> list{{.lesson_id = "a", .profile_id = "p", .target = {.row = 1, .column = 0}},
                                       {.lesson_id = "b", .profile_id = "p", .target = {.row = 2, .column = 3}}};
   const std::vector<PlannedAssignment> before = list;
-  IncrementalPlacementPlanner::replace_assignment(list, {.lesson_id = "zz", .profile_id = "p"});
+  replace_assignment(list, {.lesson_id = "zz", .profile_id = "p"});
   EXPECT_EQ(list, before);
 
   for (const PlannedAssignment& assignment : list) ASSERT_TRUE(planner.move_assignment(assignment, assignment.target));

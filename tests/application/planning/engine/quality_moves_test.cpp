@@ -1,6 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/compiled_move_screen.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
 
@@ -281,11 +282,11 @@ TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
   }
   ASSERT_NE(day_care, nullptr);
   ASSERT_EQ(moves.after_source_wait_for_assignments({*day_care}), 2);
-  const QSet<QString> errors_before = IncrementalPlacementPlanner::preview_error_fingerprints(moves.evaluate_whole_plan());
+  const QSet<QString> errors_before = preview_error_fingerprints(moves.evaluate_whole_plan());
   const std::size_t count = workspace().project().placements.size();
   CompactionPhase(moves).compact_after_source_activities(list, 3);
   EXPECT_EQ(moves.after_source_wait_for_assignments(list), 0);
-  EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(moves.evaluate_whole_plan(), errors_before));
+  EXPECT_TRUE(errors_within(moves.evaluate_whole_plan(), errors_before));
   EXPECT_EQ(workspace().project().placements.size(), count);
   EXPECT_EQ(moves.lns_improvements, 1);
   expect_records_match(list);
@@ -631,11 +632,11 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
           fresh.planner(PlannerStrategy::normal(), {.should_stop = [&] { return ++calls > stop_after; }});
       std::vector<PlannedAssignment> list = fresh.records();
       const std::size_t count = fresh.workspace().project().placements.size();
-      const QSet<QString> errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner.evaluate_whole_plan());
+      const QSet<QString> errors = preview_error_fingerprints(planner.evaluate_whole_plan());
       const PlanQualityKey key = planner.authoritative_quality_key(planner.evaluate_whole_plan());
       move(planner, list, key);
       EXPECT_EQ(fresh.workspace().project().placements.size(), count) << name << " " << stop_after;
-      EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(planner.evaluate_whole_plan(), errors)) << name << " " << stop_after;
+      EXPECT_TRUE(errors_within(planner.evaluate_whole_plan(), errors)) << name << " " << stop_after;
       EXPECT_FALSE(planner.authoritative_quality_key(planner.evaluate_whole_plan()) < key && planner.lns_improvements == 0)
           << name << " " << stop_after;
       fresh.expect_records_match(list);
