@@ -4,6 +4,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
@@ -80,14 +81,14 @@ QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
 
 }  // namespace
 
-void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& frontier_ids,
-                                                         std::vector<PlannedAssignment>& assignments, int total) {
+void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
+                                           std::vector<PlannedAssignment>& assignments, int total) {
   const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
     return is_whole_plan_rule_type(rule.rule_type) && rule.requirement_level == u"mandatory";
   });
-  if (!ruled || stop_requested()) return;
-  if (whole_plan_excess(evaluate_whole_plan()) == 0) return;
-  report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+  if (!ruled || planner_.stop_requested()) return;
+  if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
+  planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
   double limit_s = closing_time_limit_s(strategy_.identifier, static_cast<std::size_t>(frontier_ids.size()));
   if (options_.remaining_time_s) {
     if (const std::optional<double> remaining = options_.remaining_time_s()) {
@@ -98,14 +99,14 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
   // Cards named in an error that a try brought: the compiled form does not know that rule,
   // so they keep their place in every later try.
   QSet<QString> kept_in_place;
-  for (int round = 0; round < CLOSING_ROUNDS && !stop_requested(); ++round) {
-    const PlacementPreview entry = evaluate_whole_plan();
+  for (int round = 0; round < CLOSING_ROUNDS && !planner_.stop_requested(); ++round) {
+    const PlacementPreview entry = planner_.evaluate_whole_plan();
     const int excess = whole_plan_excess(entry);
     if (excess == 0) return;
-    const CompiledPlanningProblem* compiled = compiled_problems_.problem(*this, frontier_ids);
-    if (compiled == nullptr || stop_requested()) return;
+    const CompiledPlanningProblem* compiled = planner_.compiled_problems().problem(planner_, frontier_ids);
+    if (compiled == nullptr || planner_.stop_requested()) return;
     const CompiledPlanningProblem& problem = *compiled;
-    const CompactnessModel& model = compiled_problems_.model(*this);
+    const CompactnessModel& model = planner_.compiled_problems().model(planner_);
     // Only the run's own records move: a unit with a card placed before the run stays.
     QSet<QString> recorded;
     for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
@@ -124,12 +125,12 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
         problem, model,
         {.iteration_limit = closing_iteration_limit(strategy_.identifier),
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
-         .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
+         .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,
          .seed = static_cast<std::uint64_t>(round + 1),
          .mandatory_only = true});
-    ++lns_neighborhoods;
-    lns_states += found.iterations;
+    ++planner_.lns_neighborhoods;
+    planner_.lns_states += found.iterations;
     // A walk that finds nothing better ends the closing: the next try would start from the
     // same plan with only another seed, and on a large school it spends seconds failing again
     // that the check and the repairs after it put to better use.
@@ -137,7 +138,7 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     const OrderedMap<QString, Placement> baseline = session_.placements();
     const QSet<QString> allowed = other_error_fingerprints(entry);
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, problem, found.starts);
-    const PlacementPreview plan = evaluate_whole_plan();
+    const PlacementPreview plan = planner_.evaluate_whole_plan();
     QHash<QString, QString> card_of_placement;
     for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
     bool new_error = false;
@@ -152,31 +153,31 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
       record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);
-      ++lns_improvements;
-      report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+      ++planner_.lns_improvements;
+      planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
       continue;
     }
     session_.restore_placements(baseline);
   }
 }
 
-std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const QStringList& frontier_ids,
-                                                                          const QStringList& leaving,
-                                                                          const QSet<QString>& mendable,
-                                                                          const QSet<QString>& waiting,
-                                                                          std::vector<PlannedAssignment>& assignments) {
+std::optional<QSet<QString>> MendingRounds::mend_take_backs(const QStringList& frontier_ids,
+                                                            const QStringList& leaving,
+                                                            const QSet<QString>& mendable,
+                                                            const QSet<QString>& waiting,
+                                                            std::vector<PlannedAssignment>& assignments) {
   // Finding the cards other places is a search, which the check runs only while the run has
   // time left: at the deadline the check takes them back, and on a loaded machine its
   // repetitions of this search would outlast the deadline several times over.
-  if (stop_signalled()) return std::nullopt;
+  if (planner_.stop_signalled()) return std::nullopt;
   // Without a card to keep, the take-backs go through the kept problem only when it is at hand,
   // so that it stays at hand for the next repetition.
-  if (mendable.isEmpty() && !compiled_problems_.holds(*this, frontier_ids)) return std::nullopt;
-  const CompiledPlanningProblem* compiled = compiled_problems_.problem(*this, frontier_ids);
+  if (mendable.isEmpty() && !planner_.compiled_problems().holds(planner_, frontier_ids)) return std::nullopt;
+  const CompiledPlanningProblem* compiled = planner_.compiled_problems().problem(planner_, frontier_ids);
   if (compiled == nullptr) return std::nullopt;
   const CompiledPlanningProblem& problem = *compiled;
   // Built before the take-backs change where the cards outside the problem stand.
-  const CompactnessModel& model = compiled_problems_.model(*this);
+  const CompactnessModel& model = planner_.compiled_problems().model(planner_);
   QSet<QString> recorded;
   for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
   const QSet<QString> leaving_ids(leaving.begin(), leaving.end());
@@ -220,13 +221,13 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
     apply_compiled_starts(session_, problem, starts);
     for (const PlannedAssignment& assignment : assignments) {
       if (leaving_ids.contains(assignment.lesson_id) && !unit_of.contains(assignment.lesson_id)) {
-        remove_assignment(assignment);
+        planner_.remove_assignment(assignment);
       }
     }
   };
   take_back(taken_back);
   const OrderedMap<QString, Placement> without = session_.placements();
-  const PlacementPreview alone = evaluate_whole_plan();
+  const PlacementPreview alone = planner_.evaluate_whole_plan();
   const QSet<QString> allowed = preview_error_fingerprints(alone);
   const int allowed_excess = whole_plan_excess(alone);
   for (int attempt = 0; attempt < MENDING_TRIES && !(returning.empty() && entering.empty()); ++attempt) {
@@ -238,7 +239,7 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
     // take-backs.
     session_.restore_placements(baseline);
     take_back(starts);
-    const PlacementPreview mended = evaluate_whole_plan();
+    const PlacementPreview mended = planner_.evaluate_whole_plan();
     const bool within = whole_plan_excess(mended) <= allowed_excess;
     QHash<QString, QString> card_of_placement;
     for (const auto& [card_id, placement] : session_.project().placements)

@@ -1,6 +1,7 @@
 #include "application/planning/engine/frontier_search.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "domain/text_rules.h"
@@ -68,7 +69,7 @@ void FrontierSearch::stream_compound_units(const std::vector<const LinkedPlannin
       }
     }
     if (applied == nullptr) {
-      planner_.defer_compound_unit(*unit, state);
+      GroupPolicyDeferrals(planner_).defer_compound_unit(*unit, state);
     } else {
       append_unit(planner_, state, *unit, *applied);
     }
@@ -202,7 +203,7 @@ void FrontierSearch::place_compound_units(const QString& profile_id, const QStri
   }
   if (planner_.timed_out || planner_.state_exhausted) return;
   for (const LinkedPlanningUnit& unit : units) {
-    if (!placed.contains(unit.identifier)) planner_.defer_compound_unit(unit, state);
+    if (!placed.contains(unit.identifier)) GroupPolicyDeferrals(planner_).defer_compound_unit(unit, state);
   }
 }
 

@@ -1,6 +1,11 @@
+#include "application/planning/engine/construction_phases.h"
+
 #include "application/checks/compound_planning_graph.h"
 #include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/deferred_card_repair.h"
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/frontier_search.h"
+#include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/card_profile_lookup.h"
@@ -27,10 +32,10 @@ QStringList open_cards(const ConstructionRunContext& context, const std::functio
 // The global attempt, the linked units that the frontier phases cannot place card by card,
 // the frontier phases (fixed-period groups, whole classes, the other groups, terminal
 // activities) and the deep repair.
-void IncrementalPlacementPlanner::run_construction_phases(ConstructionRunContext& context) {
+void ConstructionPhases::run_construction_phases(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   FinishingRun finishing = context.finishing();
-  run_global_attempt(finishing);
+  FinishingPhases(planner_).run_global_attempt(finishing);
   place_cross_profile_units(context);
   place_mixed_units(context);
   const QSet<QString> fixed_group_ids = fixed_period_group_ids(context);
@@ -49,11 +54,11 @@ void IncrementalPlacementPlanner::run_construction_phases(ConstructionRunContext
     if (!context.state.completed.contains(id)) terminal_open.push_back(id);
   }
   run_frontier_phase(context, sorted_distinct(terminal_open));
-  run_deep_repair(finishing);
+  FinishingPhases(planner_).run_deep_repair(finishing);
 }
 
 // Linked units whose cards lie in more than one profile.
-void IncrementalPlacementPlanner::place_cross_profile_units(ConstructionRunContext& context) {
+void ConstructionPhases::place_cross_profile_units(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   const QStringList cross_profile = open_cards(context, [&](const QString& id) {
     const CompoundPlanningComponent* component = context.component_of.value(id);
@@ -64,17 +69,17 @@ void IncrementalPlacementPlanner::place_cross_profile_units(ConstructionRunConte
     }
     return profiles.size() > 1;
   });
-  if (!cross_profile.isEmpty() && !stop_requested()) {
-    FrontierSearch(*this).place_compound_units(QString(), cross_profile, context.state);
+  if (!cross_profile.isEmpty() && !planner_.stop_requested()) {
+    FrontierSearch(planner_).place_compound_units(QString(), cross_profile, context.state);
   }
 }
 
 // Linked units that mix group cards with cards of whole classes, profile by profile.
-void IncrementalPlacementPlanner::place_mixed_units(ConstructionRunContext& context) {
+void ConstructionPhases::place_mixed_units(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   for (const QString& profile : context.profile_order) {
-    if (stop_requested()) break;
-    activate_profile(profile);
+    if (planner_.stop_requested()) break;
+    planner_.activate_profile(profile);
     const auto units =
         linked_planning_units(project, session_.active_rules(), context.cards_by_profile[profile], profile).first;
     QStringList mixed;
@@ -89,16 +94,16 @@ void IncrementalPlacementPlanner::place_mixed_units(ConstructionRunContext& cont
         if (!context.terminal.contains(id) && !context.state.completed.contains(id)) mixed.push_back(id);
       }
     }
-    if (!mixed.isEmpty()) FrontierSearch(*this).place_compound_units(profile, sorted_distinct(mixed), context.state);
+    if (!mixed.isEmpty()) FrontierSearch(planner_).place_compound_units(profile, sorted_distinct(mixed), context.state);
   }
 }
 
 // Group cards under a mandatory fixed-period policy, with their linked partners.
-QSet<QString> IncrementalPlacementPlanner::fixed_period_group_ids(const ConstructionRunContext& context) {
+QSet<QString> ConstructionPhases::fixed_period_group_ids(const ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   QSet<QString> fixed_group_ids;
   for (const QString& profile : context.profile_order) {
-    if (stop_requested()) break;
+    if (planner_.stop_requested()) break;
     QStringList candidates;
     QSet<QString> seeds;
     for (const QString& id : context.cards_by_profile.at(profile)) {
@@ -107,7 +112,7 @@ QSet<QString> IncrementalPlacementPlanner::fixed_period_group_ids(const Construc
         continue;
       }
       candidates.push_back(id);
-      if (has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
+      if (GroupPolicyDeferrals(planner_).has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
     }
     fixed_group_ids.unite(seeds);
     for (const LinkedPlanningUnit& unit :
@@ -123,26 +128,27 @@ QSet<QString> IncrementalPlacementPlanner::fixed_period_group_ids(const Construc
 }
 
 // One frontier phase; what it leaves gets the deferred-card repair, profile by profile.
-void IncrementalPlacementPlanner::run_frontier_phase(ConstructionRunContext& context, const QStringList& lesson_ids) {
-  if (lesson_ids.isEmpty() || stop_requested()) return;
-  const QStringList left = FrontierSearch(*this).place_profile_frontier(lesson_ids, context.state);
+void ConstructionPhases::run_frontier_phase(ConstructionRunContext& context, const QStringList& lesson_ids) {
+  if (lesson_ids.isEmpty() || planner_.stop_requested()) return;
+  const QStringList left = FrontierSearch(planner_).place_profile_frontier(lesson_ids, context.state);
   if (left.isEmpty()) return;
   for (const QString& profile : context.profile_order) {
-    if (stop_requested()) break;
-    activate_profile(profile);
+    if (planner_.stop_requested()) break;
+    planner_.activate_profile(profile);
     QStringList share;
     for (const QString& id : left) {
       if (card_profile_id_or_empty(session_.project(), id) == profile) share.push_back(id);
     }
     if (share.isEmpty()) continue;
-    context.deferred_by_profile.add_all(profile, repair_deferred(profile, share, context.state));
+    context.deferred_by_profile.add_all(profile,
+                                        DeferredCardRepair(planner_).repair_deferred(profile, share, context.state));
   }
 }
 
 // The cards the construction had no time for wait for the repair like those it could not place.
-void IncrementalPlacementPlanner::defer_unreached_cards(ConstructionRunContext& context) {
-  if (!construction_ends_with_s_) return;
-  construction_ends_with_s_.reset();
+void ConstructionPhases::defer_unreached_cards(ConstructionRunContext& context) {
+  if (!planner_.construction_ends_with_s()) return;
+  planner_.construction_ends_with_s().reset();
   for (const QString& id : context.schedulable_ids) {
     if (!context.state.completed.contains(id) && !context.deferred_by_profile.contains(id)) {
       context.deferred_by_profile.add(context.profile_of.value(id), id);

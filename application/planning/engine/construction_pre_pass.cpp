@@ -1,5 +1,6 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "domain/sorted_texts.h"
@@ -57,12 +58,12 @@ std::optional<PlanningDeferral> unplannable_deferral(const ProjectAggregate& pro
 
 }  // namespace
 
-void IncrementalPlacementPlanner::sort_out_unplannable(ConstructionRunContext& context) {
+void ConstructionPhases::sort_out_unplannable(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   ConstructionState& state = context.state;
   std::map<QString, GroupSchedulingIntent> intents;
   for (const QString& id : context.requested) {
-    if (stop_requested()) break;
+    if (planner_.stop_requested()) break;
     const LessonCard* card = project.lesson_cards.find(id);
     if (card == nullptr || card->is_locked) {
       state.completed.insert(id);
@@ -85,10 +86,10 @@ void IncrementalPlacementPlanner::sort_out_unplannable(ConstructionRunContext& c
     }
     context.cards_by_profile[profile].push_back(id);
   }
-  report(static_cast<int>(state.completed.size()), state.total, u"Órarendi adatok előkészítése"_s);
+  planner_.report(static_cast<int>(state.completed.size()), state.total, u"Órarendi adatok előkészítése"_s);
 }
 
-void IncrementalPlacementPlanner::index_schedulable(ConstructionRunContext& context) {
+void ConstructionPhases::index_schedulable(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   for (const auto& [profile, cards] : context.cards_by_profile) context.profile_order.push_back(profile);
   std::sort(context.profile_order.begin(), context.profile_order.end(), [&](const QString& a, const QString& b) {
@@ -119,10 +120,24 @@ void IncrementalPlacementPlanner::index_schedulable(ConstructionRunContext& cont
     }
   }
   if (context.pre_pass_deferred) {
-    report(static_cast<int>(context.state.completed.size()), context.state.total,
+    planner_.report(static_cast<int>(context.state.completed.size()), context.state.total,
            u"A használható órák elhelyezése folytatódik"_s);
   }
   context.schedulable_ids = sorted_distinct(QStringList(context.schedulable.begin(), context.schedulable.end()));
+}
+
+// A shallower run's plan stands in for the construction: what it left waits for the repairs.
+void ConstructionPhases::take_starting_plan(ConstructionRunContext& context) {
+  ConstructionState& state = context.state;
+  for (const PlannedAssignment& assignment : options_.starting_assignments) {
+    if (!context.schedulable.contains(assignment.lesson_id) || state.completed.contains(assignment.lesson_id)) continue;
+    state.assignments.push_back(assignment);
+    state.completed.insert(assignment.lesson_id);
+  }
+  for (const QString& id : context.schedulable_ids) {
+    if (!state.completed.contains(id)) context.deferred_by_profile.add(context.profile_of.value(id), id);
+  }
+  planner_.report(context.placed_count(), state.total, u"Az órák helyének összeállítása"_s);
 }
 
 }  // namespace zorvek

@@ -1,5 +1,8 @@
+#include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/mending_rounds.h"
 #include "domain/sorted_texts.h"
 
 namespace zorvek {
@@ -18,12 +21,14 @@ constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
 
 }  // namespace
 
+// The run's phases in their order.
 IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesson_ids) {
   ConstructionRunContext context;
   context.requested = sorted_distinct(lesson_ids);
   context.state.total = static_cast<int>(context.requested.size());
-  sort_out_unplannable(context);
-  index_schedulable(context);
+  ConstructionPhases construction(*this);
+  construction.sort_out_unplannable(context);
+  construction.index_schedulable(context);
   // The share is read on the caller's clock and is the same share on any machine: the previews
   // and the chains slow down alike under load, so a loaded machine's construction places fewer
   // cards and the chains keep their share of the time to place the rest.
@@ -34,30 +39,16 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   }
   context.continued = !options_.starting_assignments.empty();
   if (context.continued) {
-    take_starting_plan(context);
+    construction.take_starting_plan(context);
   } else {
-    run_construction_phases(context);
+    construction.run_construction_phases(context);
   }
-  defer_unreached_cards(context);
-  run_mending_rounds(context);
+  construction.defer_unreached_cards(context);
+  MendingRounds(*this).run_mending_rounds(context);
   FinishingRun finishing = context.finishing();
-  run_finishing_phases(finishing);
-  explain_leftovers(context);
+  FinishingPhases(*this).run_finishing_phases(finishing);
+  construction.explain_leftovers(context);
   return run_outcome(context);
-}
-
-// A shallower run's plan stands in for the construction: what it left waits for the repairs.
-void IncrementalPlacementPlanner::take_starting_plan(ConstructionRunContext& context) {
-  ConstructionState& state = context.state;
-  for (const PlannedAssignment& assignment : options_.starting_assignments) {
-    if (!context.schedulable.contains(assignment.lesson_id) || state.completed.contains(assignment.lesson_id)) continue;
-    state.assignments.push_back(assignment);
-    state.completed.insert(assignment.lesson_id);
-  }
-  for (const QString& id : context.schedulable_ids) {
-    if (!state.completed.contains(id)) context.deferred_by_profile.add(context.profile_of.value(id), id);
-  }
-  report(context.placed_count(), state.total, u"Az órák helyének összeállítása"_s);
 }
 
 IncrementalPlanOutcome IncrementalPlacementPlanner::run_outcome(ConstructionRunContext& context) {

@@ -1,3 +1,5 @@
+#include "application/planning/engine/deferred_card_repair.h"
+
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
 
@@ -29,10 +31,10 @@ QString noted(const QString& note, const QString& message) {
 
 }  // namespace
 
-QStringList IncrementalPlacementPlanner::class_set(const LessonCard& card) const {
+QStringList card_class_set(const ProjectAggregate& project, const LessonCard& card) {
   QStringList classes = card.all_class_ids();
   if (card.group_id) {
-    if (const Group* group = session_.project().groups.find(*card.group_id)) {
+    if (const Group* group = project.groups.find(*card.group_id)) {
       const QStringList sources =
           group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
       for (const QString& id : sources) {
@@ -43,7 +45,7 @@ QStringList IncrementalPlacementPlanner::class_set(const LessonCard& card) const
   return classes;
 }
 
-std::vector<PlannedAssignment> IncrementalPlacementPlanner::repair_movable_assignments(
+std::vector<PlannedAssignment> DeferredCardRepair::repair_movable_assignments(
     const QString& lesson_id, const QString& profile_id, const std::vector<PlannedAssignment>& assignments,
     int limit) const {
   const ProjectAggregate& project = session_.project();
@@ -51,7 +53,7 @@ std::vector<PlannedAssignment> IncrementalPlacementPlanner::repair_movable_assig
   if (deferred == nullptr || limit <= 0) return {};
   const QStringList teachers = deferred->all_teacher_ids();
   const QStringList rooms = deferred->all_room_ids();
-  const QStringList classes = class_set(*deferred);
+  const QStringList classes = card_class_set(project, *deferred);
   struct Ranked {
     std::tuple<int, int, int> key;
     const PlannedAssignment* assignment;
@@ -62,7 +64,7 @@ std::vector<PlannedAssignment> IncrementalPlacementPlanner::repair_movable_assig
     const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
     if (card == nullptr) continue;
     const bool resource = shares_any(card->all_teacher_ids(), teachers) || shares_any(card->all_room_ids(), rooms);
-    const bool shared_class = shares_any(class_set(*card), classes);
+    const bool shared_class = shares_any(card_class_set(project, *card), classes);
     int lesson = -1;
     if (const Placement* placement = project.placements.find(assignment.lesson_id)) {
       if (const BellPeriod* period = project.bell_periods.find(placement->bell_period_id)) {
@@ -83,21 +85,22 @@ std::vector<PlannedAssignment> IncrementalPlacementPlanner::repair_movable_assig
   return movable;
 }
 
-bool IncrementalPlacementPlanner::repair_one_deferred(const QString& lesson_id, const QString& profile_id,
-                                                      ConstructionState& state, const std::vector<GridCell>& cells,
-                                                      int limit, const PlannerStrategy& strategy) {
+bool DeferredCardRepair::repair_one_deferred(const QString& lesson_id, const QString& profile_id,
+                                             ConstructionState& state, const std::vector<GridCell>& cells,
+                                             int limit, const PlannerStrategy& strategy) {
   for (const PlannedAssignment& outgoing : repair_movable_assignments(lesson_id, profile_id, state.assignments, limit)) {
-    if (stop_requested()) return false;
-    if (!remove_assignment(outgoing)) continue;
-    std::optional<PlannedAssignment> incoming = candidate_assignment(lesson_id, profile_id, cells, strategy);
-    if (!incoming || !move_assignment(*incoming, incoming->target)) {
-      restore_removed({outgoing});
+    if (planner_.stop_requested()) return false;
+    if (!planner_.remove_assignment(outgoing)) continue;
+    std::optional<PlannedAssignment> incoming = planner_.candidate_assignment(lesson_id, profile_id, cells, strategy);
+    if (!incoming || !planner_.move_assignment(*incoming, incoming->target)) {
+      planner_.restore_removed({outgoing});
       continue;
     }
-    std::optional<PlannedAssignment> moved = candidate_assignment(outgoing.lesson_id, profile_id, cells, strategy);
-    if (!moved || !move_assignment(*moved, moved->target)) {
-      remove_assignment(*incoming);
-      restore_removed({outgoing});
+    std::optional<PlannedAssignment> moved =
+        planner_.candidate_assignment(outgoing.lesson_id, profile_id, cells, strategy);
+    if (!moved || !planner_.move_assignment(*moved, moved->target)) {
+      planner_.remove_assignment(*incoming);
+      planner_.restore_removed({outgoing});
       continue;
     }
     moved->message = noted(ONE_STEP_NOTE, moved->message);
@@ -109,41 +112,42 @@ bool IncrementalPlacementPlanner::repair_one_deferred(const QString& lesson_id, 
   return false;
 }
 
-bool IncrementalPlacementPlanner::repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id,
-                                                               ConstructionState& state,
-                                                               const std::vector<GridCell>& cells, int limit,
-                                                               const PlannerStrategy& strategy) {
+bool DeferredCardRepair::repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id,
+                                                      ConstructionState& state,
+                                                      const std::vector<GridCell>& cells, int limit,
+                                                      const PlannerStrategy& strategy) {
   const std::vector<PlannedAssignment> pool =
       repair_movable_assignments(lesson_id, profile_id, state.assignments, TWO_STEP_POOL);
   int tried = 0;
   for (std::size_t first_index = 0; first_index < pool.size(); ++first_index) {
     for (std::size_t second_index = first_index + 1; second_index < pool.size(); ++second_index) {
-      if (tried >= limit || stop_requested()) return false;
+      if (tried >= limit || planner_.stop_requested()) return false;
       ++tried;
       const PlannedAssignment& first = pool[first_index];
       const PlannedAssignment& second = pool[second_index];
-      if (!remove_assignment(first)) continue;
-      if (!remove_assignment(second)) {
-        restore_removed({first});
+      if (!planner_.remove_assignment(first)) continue;
+      if (!planner_.remove_assignment(second)) {
+        planner_.restore_removed({first});
         continue;
       }
-      std::optional<PlannedAssignment> incoming = candidate_assignment(lesson_id, profile_id, cells, strategy);
-      if (!incoming || !move_assignment(*incoming, incoming->target)) {
-        restore_removed({first, second});
+      std::optional<PlannedAssignment> incoming = planner_.candidate_assignment(lesson_id, profile_id, cells, strategy);
+      if (!incoming || !planner_.move_assignment(*incoming, incoming->target)) {
+        planner_.restore_removed({first, second});
         continue;
       }
-      std::optional<PlannedAssignment> first_moved = candidate_assignment(first.lesson_id, profile_id, cells, strategy);
-      if (!first_moved || !move_assignment(*first_moved, first_moved->target)) {
-        remove_assignment(*incoming);
-        restore_removed({first, second});
+      std::optional<PlannedAssignment> first_moved =
+          planner_.candidate_assignment(first.lesson_id, profile_id, cells, strategy);
+      if (!first_moved || !planner_.move_assignment(*first_moved, first_moved->target)) {
+        planner_.remove_assignment(*incoming);
+        planner_.restore_removed({first, second});
         continue;
       }
       std::optional<PlannedAssignment> second_moved =
-          candidate_assignment(second.lesson_id, profile_id, cells, strategy);
-      if (!second_moved || !move_assignment(*second_moved, second_moved->target)) {
-        remove_assignment(*first_moved);
-        remove_assignment(*incoming);
-        restore_removed({first, second});
+          planner_.candidate_assignment(second.lesson_id, profile_id, cells, strategy);
+      if (!second_moved || !planner_.move_assignment(*second_moved, second_moved->target)) {
+        planner_.remove_assignment(*first_moved);
+        planner_.remove_assignment(*incoming);
+        planner_.restore_removed({first, second});
         continue;
       }
       for (PlannedAssignment* assignment : {&*first_moved, &*second_moved, &*incoming}) {
@@ -158,14 +162,14 @@ bool IncrementalPlacementPlanner::repair_one_deferred_two_step(const QString& le
   return false;
 }
 
-QStringList IncrementalPlacementPlanner::repair_deferred(const QString& profile_id, const QStringList& deferred,
-                                                         ConstructionState& state, bool deep_only) {
+QStringList DeferredCardRepair::repair_deferred(const QString& profile_id, const QStringList& deferred,
+                                                ConstructionState& state, bool deep_only) {
   if (deferred.isEmpty() || strategy_.single_repair_limit <= 0) return deferred;
-  const std::vector<GridCell> cells = profile_cells(profile_id);
+  const std::vector<GridCell> cells = planner_.profile_cells(profile_id);
   const auto pass = [&](const QStringList& cards, const PlannerStrategy& pass_strategy) {
     QStringList remaining;
     for (const QString& id : cards) {
-      if (stop_requested()) {
+      if (planner_.stop_requested()) {
         remaining.push_back(id);
         continue;
       }
@@ -179,7 +183,7 @@ QStringList IncrementalPlacementPlanner::repair_deferred(const QString& profile_
         remaining.push_back(id);
         continue;
       }
-      report(std::min(state.total, static_cast<int>(state.assignments.size())), state.total, REPAIR_STAGE);
+      planner_.report(std::min(state.total, static_cast<int>(state.assignments.size())), state.total, REPAIR_STAGE);
     }
     return remaining;
   };
@@ -188,32 +192,10 @@ QStringList IncrementalPlacementPlanner::repair_deferred(const QString& profile_
     return pass(deferred, strategy_);
   }
   QStringList remaining = pass(deferred, PlannerStrategy::quick());
-  if (strategy_.identifier != u"quick" && !remaining.isEmpty() && !stop_requested()) {
+  if (strategy_.identifier != u"quick" && !remaining.isEmpty() && !planner_.stop_requested()) {
     remaining = pass(remaining, PlannerStrategy::normal());
   }
   return remaining;
-}
-
-PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const PlacementPreview& preview) const {
-  const OrderedMap<QString, Placement>& placements = session_.project().placements;
-  const TimetablePlanQuality quality = principles_.plan_quality(placements, preview.warnings);
-  QStringList tie_break;
-  for (const Placement& placement : session_.ordered_placements()) {
-    tie_break.push_back(QStringList{placement.lesson_card_id, placement.teaching_day_id, placement.bell_period_id,
-                                    placement.teaching_period_id.value_or(QString())}
-                            .join(u':'));
-  }
-  return quality.lexicographic_key({.preview_mandatory_violations = static_cast<int>(preview.errors.size()),
-                                    .stable_tie_break = tie_break});
-}
-
-int IncrementalPlacementPlanner::after_source_wait_for_assignments(
-    const std::vector<PlannedAssignment>& assignments) const {
-  int total = 0;
-  for (const PlannedAssignment& assignment : assignments) {
-    total += principles_.after_source_waiting_slots(assignment.lesson_id, assignment.target, assignment.profile_id);
-  }
-  return total;
 }
 
 }  // namespace zorvek

@@ -1,3 +1,5 @@
+#include "application/planning/engine/ejection_repair.h"
+
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/caller_deadline.h"
 #include "application/planning/engine/check_reserve.h"
@@ -93,13 +95,13 @@ void follow_accepted_timetable(const CompiledPlanningProblem& problem, const std
 
 }  // namespace
 
-void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
-                                                     std::vector<PlannedAssignment>& assignments,
-                                                     std::vector<PlanningDeferral>& deferrals,
-                                                     DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
-                                                     int total, bool whole_plan_rules_follow) {
-  walk_ended_with_s_.reset();
-  if (stop_requested()) return;
+void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
+                                        std::vector<PlannedAssignment>& assignments,
+                                        std::vector<PlanningDeferral>& deferrals,
+                                        DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
+                                        int total, bool whole_plan_rules_follow) {
+  walk_clock_.ended_with_s.reset();
+  if (planner_.stop_requested()) return;
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
     return static_cast<int>(std::count_if(frontier_ids.begin(), frontier_ids.end(),
@@ -107,68 +109,71 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   };
   const int placed_before = placed_frontier(baseline);
   if (placed_before >= frontier_ids.size()) return;
-  report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
+  planner_.report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
 
-  const CompiledPlanningProblem* problem = compiled_problems_.problem(*this, frontier_ids);
-  if (!problem || stop_requested()) return;
+  const CompiledPlanningProblem* problem = planner_.compiled_problems().problem(planner_, frontier_ids);
+  if (!problem || planner_.stop_requested()) return;
   // The chains keep the limits that the walk after them mends slowest.
-  const CompactnessModel& model = compiled_problems_.model(*this);
+  const CompactnessModel& model = planner_.compiled_problems().model(planner_);
   // The chains and the walk share the time that the closing and the check after them, and a
   // round after a take-back, do not need. Each slice is a share of the caller's clock, the same
   // on any machine: under load the chains and the walk do less in it, as the check after them
   // takes longer.
   const CheckReserve reserve{
-      .units = problem->units.size(), .repair_began_with_s = time_left_s().value_or(0.0), .longest_check_s = longest_check_s_};
+      .units = problem->units.size(),
+      .repair_began_with_s = planner_.time_left_s().value_or(0.0),
+      .longest_check_s = walk_clock_.longest_check_s};
   const auto time_before_check_s = [&]() -> std::optional<double> {
-    const std::optional<double> remaining = time_left_s();
+    const std::optional<double> remaining = planner_.time_left_s();
     if (!remaining) return std::nullopt;
     return reserve.time_before_check_s(*remaining);
   };
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (const std::optional<double> left = time_before_check_s())
     limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
-  const CallerDeadline chains_end(*this, limit_s);
+  const CallerDeadline chains_end(planner_, limit_s);
   const EjectionSearchResult found = ejection_search(
-      *problem, EJECTION_ITERATION_LIMIT, [&] { return stop_signalled() || chains_end.passed(); }, /*seed=*/1, model);
-  lns_states += found.iterations;
+      *problem, EJECTION_ITERATION_LIMIT, [&] { return planner_.stop_signalled() || chains_end.passed(); },
+      /*seed=*/1, model);
+  planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
-  if (!stop_requested()) {
+  if (!planner_.stop_requested()) {
     double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
     if (const std::optional<double> left = time_before_check_s())
       walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
-    const CallerDeadline walk_end(*this, walk_s);
+    const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; the walk that may push units off places what that leaves off the grid.
     // Once every unit is on it, that walk only wanders around what the first could not mend
     // and the check then takes back anyway, for the rest of the slice.
     for (const bool place_unplaced : {false, true}) {
       if (place_unplaced && std::find(starts.begin(), starts.end(), -1) == starts.end()) break;
-      if (walk_end.passed() || stop_requested()) break;
-      const CallerDeadline stage_end(*this, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
+      if (walk_end.passed() || planner_.stop_requested()) break;
+      const CallerDeadline stage_end(planner_, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
       const CompactnessSearchResult walked = compactness_search(
           *problem, model,
           {.iteration_limit = completion_iteration_limit(strategy_.identifier),
            .time_limit_s = stage_end.left_s(),
-           .should_stop = [&] { return stop_signalled() || stage_end.passed(); },
-           .seed = ++completion_walks_,
+           .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
+           .seed = ++walk_clock_.walks,
            .mandatory_only = true,
            .place_unplaced = place_unplaced,
            .starts = starts});
-      lns_states += walked.iterations;
+      planner_.lns_states += walked.iterations;
       if (walked.improved()) starts = walked.starts;
       if (std::all_of(walked.after.begin(), walked.after.begin() + MANDATORY_TIER_COUNT, [](int v) { return v == 0; })) {
         break;
       }
     }
   }
-  walk_ended_with_s_ = time_left_s();
+  walk_clock_.ended_with_s = planner_.time_left_s();
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));
   if (units_after <= units_before) return;
 
   // The search's timetable on the workspace, judged by the check service.
-  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  const QSet<QString> allowed = preview_error_fingerprints(planner_.evaluate_whole_plan());
   const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, starts);
   QHash<QString, const CompiledUnit*> unit_of;
   for (const CompiledUnit* unit : changed) {
@@ -181,7 +186,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   // the units on her days that cost the fewest lessons.
   bool clean = false;
   for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
-    const PlacementPreview preview = evaluate_whole_plan();
+    const PlacementPreview preview = planner_.evaluate_whole_plan();
     if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) {
       clean = true;
       break;
@@ -215,8 +220,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
 
   follow_accepted_timetable(*problem, changed, starts, baseline, proposed, assignments, deferrals, deferred_by_profile,
                             completed);
-  ++lns_improvements;
-  report(quality_moves::shown_count(assignments, total), total,
+  ++planner_.lns_improvements;
+  planner_.report(quality_moves::shown_count(assignments, total), total,
          u"A cserés javítás után %1 óra van elhelyezve"_s.arg(assignments.size()));
 }
 

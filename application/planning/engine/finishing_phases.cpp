@@ -3,6 +3,9 @@
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/daily_balance_phase.h"
+#include "application/planning/engine/deferred_card_repair.h"
+#include "application/planning/engine/ejection_repair.h"
+#include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_phase.h"
 #include "application/planning/rooms/room_assignment.h"
@@ -50,45 +53,26 @@ constexpr int MOST_PLACING_ROUNDS = 12;
 
 }  // namespace
 
-bool IncrementalPlacementPlanner::stop_signalled() const {
-  if (options_.is_cancelled && options_.is_cancelled()) return true;
-  if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) return true;
-  return options_.should_stop && options_.should_stop();
+void FinishingPhases::run_global_attempt(FinishingRun& run) {
+  if (options_.global_attempt) options_.global_attempt(planner_, run);
 }
 
-GlobalPlacementResult IncrementalPlacementPlanner::solve_globally(const GlobalPlacementRequest& request,
-                                                                  const OrderedMap<QString, Placement>& entry) {
-  if (!options_.global_solve) return {};
-  try {
-    return options_.global_solve(session_, request);
-  } catch (const SolverError&) {
-    session_.restore_placements(entry);
-    return {};
-  } catch (...) {
-    session_.restore_placements(entry);
-    throw;
-  }
-}
-
-void IncrementalPlacementPlanner::run_global_attempt(FinishingRun& run) {
-  if (options_.global_attempt) options_.global_attempt(*this, run);
-}
-
-void IncrementalPlacementPlanner::run_deep_repair(FinishingRun& run) {
-  if (!options_.improve_quality || strategy_.identifier != u"deep" || stop_requested()) return;
+void FinishingPhases::run_deep_repair(FinishingRun& run) {
+  if (!options_.improve_quality || strategy_.identifier != u"deep" || planner_.stop_requested()) return;
   for (const QString& profile : run.profile_order) {
-    if (stop_requested()) break;
-    activate_profile(profile);
+    if (planner_.stop_requested()) break;
+    planner_.activate_profile(profile);
     run.deferred_by_profile.set(
-        profile, repair_deferred(profile, run.deferred_by_profile.cards(profile), run.state, /*deep_only=*/true));
+        profile, DeferredCardRepair(planner_).repair_deferred(profile, run.deferred_by_profile.cards(profile),
+                                                              run.state, /*deep_only=*/true));
   }
 }
 
-void IncrementalPlacementPlanner::place_what_is_left(FinishingRun& run) {
+void FinishingPhases::place_what_is_left(FinishingRun& run) {
   ConstructionState& state = run.state;
   const auto placed = [&] { return static_cast<qsizetype>(state.assignments.size()); };
   const auto incomplete = [&] {
-    return !state.assignments.empty() && placed() < run.schedulable_ids.size() && !stop_requested();
+    return !state.assignments.empty() && placed() < run.schedulable_ids.size() && !planner_.stop_requested();
   };
   // The coverage repair at a reach: the neighbourhood size and solve limit the run was given,
   // widened by the reach's factors, and given back afterwards.
@@ -102,14 +86,14 @@ void IncrementalPlacementPlanner::place_what_is_left(FinishingRun& run) {
     options_.coverage_neighbourhood_limit = static_cast<int>(
         std::lround(given_cards.value_or(coverage_neighbourhood_limit(strategy_.identifier)) * reach.cards_factor));
     options_.coverage_neighbourhood_time_limit_s = given_seconds * reach.time_factor;
-    improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
-                            state.completed, state.total);
+    GlobalCoverage(planner_).improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals,
+                                                     run.deferred_by_profile, state.completed, state.total);
   };
   std::size_t reach = 0;
   for (int round = 0; round < MOST_PLACING_ROUNDS && reach < PLACING_REACHES.size() && incomplete(); ++round) {
     const qsizetype before = placed();
-    repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
-                       state.completed, state.total);
+    EjectionRepair(planner_).repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals,
+                                                run.deferred_by_profile, state.completed, state.total);
     if (incomplete()) cover_at(PLACING_REACHES[reach]);
     // A quick run has no time for more than the first round.
     if (strategy_.identifier == u"quick") break;
@@ -117,7 +101,7 @@ void IncrementalPlacementPlanner::place_what_is_left(FinishingRun& run) {
   }
 }
 
-void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
+void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
   place_what_is_left(run);
@@ -140,7 +124,7 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
   const OrderedMap<QString, Placement> room_safe_placements = session_.placements();
   const std::vector<PlannedAssignment> room_safe_assignments = state.assignments;
 
-  if (options_.improve_quality && !complete && !state.assignments.empty() && !stop_requested()) {
+  if (options_.improve_quality && !complete && !state.assignments.empty() && !planner_.stop_requested()) {
     QStringList affected;
     for (const QString& profile : run.profile_order) {
       const bool holds = std::any_of(state.assignments.begin(), state.assignments.end(),
@@ -148,33 +132,34 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
       if (holds) affected.push_back(profile);
     }
     const int limit = partial_rescue_limit(strategy_.identifier, static_cast<int>(affected.size()));
-    report(static_cast<int>(state.assignments.size()), state.total, u"A szabályos részterv lyukasóráinak csökkentése"_s);
+    planner_.report(static_cast<int>(state.assignments.size()), state.total,
+                    u"A szabályos részterv lyukasóráinak csökkentése"_s);
     for (const QString& profile : affected) {
-      if (stop_requested()) break;
-      activate_profile(profile);
-      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true,
+      if (planner_.stop_requested()) break;
+      planner_.activate_profile(profile);
+      QualityPhase(planner_).improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true,
                                                   limit);
     }
   }
   if (options_.improve_quality && complete && options_.begin_quality_phase &&
       !(options_.is_cancelled && options_.is_cancelled())) {
-    report(state.total, state.total, u"Az első teljes órarendi terv elkészült"_s);
+    planner_.report(state.total, state.total, u"Az első teljes órarendi terv elkészült"_s);
     options_.begin_quality_phase();
-    report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
+    planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
-  if (options_.improve_quality && !state.assignments.empty() && !stop_requested()) {
-    CompactionPhase(*this).improve_compactness(run.schedulable_ids, state.assignments, state.total);
+  if (options_.improve_quality && !state.assignments.empty() && !planner_.stop_requested()) {
+    CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
   }
-  if (options_.improve_quality && complete && !stop_requested())
-    DailyBalancePhase(*this).improve_global_daily_balance(state.assignments, state.total);
-  if (options_.improve_quality && complete && !stop_requested()) {
-    CompactionPhase(*this).compact_after_source_activities(state.assignments, state.total);
+  if (options_.improve_quality && complete && !planner_.stop_requested())
+    DailyBalancePhase(planner_).improve_global_daily_balance(state.assignments, state.total);
+  if (options_.improve_quality && complete && !planner_.stop_requested()) {
+    CompactionPhase(planner_).compact_after_source_activities(state.assignments, state.total);
   }
   if (options_.improve_quality && complete) {
     for (const QString& profile : run.profile_order) {
-      if (stop_requested()) break;
-      activate_profile(profile);
-      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total);
+      if (planner_.stop_requested()) break;
+      planner_.activate_profile(profile);
+      QualityPhase(planner_).improve_profile_quality(profile, state.assignments, state.total);
     }
   }
 

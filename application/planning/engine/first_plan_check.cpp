@@ -4,6 +4,7 @@
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "domain/sorted_texts.h"
 
@@ -16,10 +17,10 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
-void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
-                                                   DeferredByProfile& deferred_by_profile) {
+void MendingRounds::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
+                                     DeferredByProfile& deferred_by_profile) {
   if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
-  report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
+  planner_.report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
   const ProjectAggregate& project = session_.project();
   QHash<QString, const CompoundPlanningComponent*> component_of;
   for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
@@ -37,7 +38,7 @@ void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_i
   QSet<QString> moved_once;
   const std::size_t repetitions = state.assignments.size() + 1;
   for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
-    const PlacementPreview preview = evaluate_whole_plan();
+    const PlacementPreview preview = planner_.evaluate_whole_plan();
     QHash<QString, QString> card_of_placement;
     for (const auto& [card_id, placement] : session_.project().placements)
       card_of_placement.insert(placement.id, card_id);
@@ -110,7 +111,7 @@ void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_i
       const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),
                                       [&](const PlannedAssignment& entry) { return entry.lesson_id == id; });
       // After a mending the cards it did not keep are off the grid already.
-      if (!kept && !remove_assignment(*found)) continue;
+      if (!kept && !planner_.remove_assignment(*found)) continue;
       const QString profile = found->profile_id;
       state.assignments.erase(found);
       state.completed.remove(id);

@@ -1,6 +1,7 @@
 #include "application/planning/engine/frontier_search.h"
 
 #include "application/planning/engine/card_day_rotation.h"
+#include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/nogood_table.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
@@ -458,7 +459,8 @@ QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids
   for (const QString& id : singles) state.completed.insert(id);
   if (!planner_.timed_out && !planner_.state_exhausted) {
     for (const Atom& atom : atoms) {
-      if (atom.compound && !on_best.contains(atom.key())) planner_.defer_compound_unit(*atom.unit, state);
+      if (atom.compound && !on_best.contains(atom.key()))
+        GroupPolicyDeferrals(planner_).defer_compound_unit(*atom.unit, state);
     }
   }
   QStringList unplaced;

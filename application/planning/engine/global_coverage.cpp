@@ -1,5 +1,7 @@
+#include "application/planning/engine/global_coverage.h"
+
 #include "application/planning/engine/coverage_neighbourhood.h"
-#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
@@ -97,18 +99,18 @@ struct CoverageRun {
   }
 };
 
-void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& frontier_ids,
-                                                          std::vector<PlannedAssignment>& assignments,
-                                                          std::vector<PlanningDeferral>& deferrals,
-                                                          DeferredByProfile& deferred_by_profile,
-                                                          QSet<QString>& completed, int total,
-                                                          double time_share) {
-  if (!options_.global_solve || stop_requested()) return;
+void GlobalCoverage::improve_global_coverage(const QStringList& frontier_ids,
+                                             std::vector<PlannedAssignment>& assignments,
+                                             std::vector<PlanningDeferral>& deferrals,
+                                             DeferredByProfile& deferred_by_profile,
+                                             QSet<QString>& completed, int total,
+                                             double time_share) {
+  if (!options_.global_solve || planner_.stop_requested()) return;
   if (static_cast<int>(assignments.size()) < GLOBAL_FRONTIER_MIN_SIZE ||
       static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
     return;
   }
-  report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
+  planner_.report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
   CoverageRun run{.assignments = assignments,
                   .deferrals = deferrals,
                   .deferred_by_profile = deferred_by_profile,
@@ -139,7 +141,7 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
 // neighbourhoods still repair. With only a few cards left, building the whole timetable's
 // candidates alone takes longer than the neighbourhoods around those few. Whether nothing is
 // left for the neighbourhoods to do.
-bool IncrementalPlacementPlanner::cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run) {
+bool GlobalCoverage::cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run) {
   const qsizetype missing = frontier_ids.size() - static_cast<qsizetype>(run.assignments.size());
   if (strategy_.identifier == u"quick" || frontier_ids.size() > WHOLE_TIMETABLE_MODEL_LIMIT ||
       missing * WHOLE_TIMETABLE_MISSING_SHARE < frontier_ids.size()) {
@@ -149,14 +151,14 @@ bool IncrementalPlacementPlanner::cover_whole_timetable(const QStringList& front
   if (!time_limit) return false;
   cover_cards(frontier_ids, run.assigned_ids(), *time_limit, /*exact_first=*/true, run.assignments, run.deferrals,
               run.deferred_by_profile, run.completed, run.total);
-  return static_cast<qsizetype>(run.assignments.size()) >= frontier_ids.size() || stop_requested();
+  return static_cast<qsizetype>(run.assignments.size()) >= frontier_ids.size() || planner_.stop_requested();
 }
 
 // A whole-timetable solve with every placed card required spends its time re-deriving the
 // placements it must keep. Around each few deferred cards only the placed cards that compete
 // with them are freed; the rest of the timetable is fixed occupancy, so the solves are small,
 // quick and light.
-void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run) {
+void GlobalCoverage::cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run) {
   const ProjectAggregate& project = session_.project();
   for (const LinkedPlanningUnit& unit :
        linked_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
@@ -166,7 +168,9 @@ void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& fro
     const LessonCard* card = project.lesson_cards.find(id);
     if (card == nullptr) return CoverageCardResources{};
     return CoverageCardResources{
-        .classes = class_set(*card), .teachers = card->all_teacher_ids(), .rooms = card->all_room_ids()};
+        .classes = card_class_set(session_.project(), *card),
+        .teachers = card->all_teacher_ids(),
+        .rooms = card->all_room_ids()};
   };
   run.day_of = [this](const QString& id) {
     const Placement* placement = session_.project().placements.find(id);
@@ -181,7 +185,7 @@ void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& fro
       if (!assigned_set.contains(id)) untried.push_back(id);
     }
     bool improved = false;
-    while (!untried.isEmpty() && !stop_requested()) {
+    while (!untried.isEmpty() && !planner_.stop_requested()) {
       const CoverageNeighbourhood neighbourhood = select_coverage_neighbourhood(
           untried, run.assigned_ids(), run.resources_of, run.unit_of, run.limit, GLOBAL_FRONTIER_MIN_SIZE);
       for (const QString& id : neighbourhood.deferred_ids) untried.removeAll(id);
@@ -205,7 +209,7 @@ void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& fro
       }
       improved = covered || improved;
     }
-    if (!improved || stop_requested()) break;
+    if (!improved || planner_.stop_requested()) break;
   }
 }
 
@@ -213,10 +217,10 @@ void IncrementalPlacementPlanner::cover_by_neighbourhoods(const QStringList& fro
 // common free lesson among its competitors taken across the week and cut at the limit;
 // freeing whole days of its classes and teachers lets a solve rebuild a day around it.
 // Whether a solve placed the card.
-bool IncrementalPlacementPlanner::make_room_on_a_day(const QStringList& deferred, CoverageRun& run) {
+bool GlobalCoverage::make_room_on_a_day(const QStringList& deferred, CoverageRun& run) {
   QSet<QString> tried;
   for (const QString& id : deferred) {
-    if (tried.contains(id) || stop_requested()) continue;
+    if (tried.contains(id) || planner_.stop_requested()) continue;
     QStringList own;
     for (const QString& member : run.unit_of.value(id, {id})) {
       if (deferred.contains(member)) own.push_back(member);
@@ -238,23 +242,23 @@ bool IncrementalPlacementPlanner::make_room_on_a_day(const QStringList& deferred
         return true;
       }
       run.failed.insert(key);
-      if (stop_requested()) return false;
+      if (planner_.stop_requested()) return false;
     }
   }
   return false;
 }
 
-bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, const QStringList& required,
-                                              double time_limit_s, bool exact_first,
-                                              std::vector<PlannedAssignment>& assignments,
-                                              std::vector<PlanningDeferral>& deferrals,
-                                              DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
-                                              int total) {
+bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringList& required,
+                                 double time_limit_s, bool exact_first,
+                                 std::vector<PlannedAssignment>& assignments,
+                                 std::vector<PlanningDeferral>& deferrals,
+                                 DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
+                                 int total) {
   const ProjectAggregate& project = session_.project();
   const OrderedMap<QString, Placement> baseline = session_.placements();
   // The model checks its own candidates; the whole plan is checked here as well, so that a
   // covered plan never shows an error that the plan before it did not.
-  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  const QSet<QString> allowed = preview_error_fingerprints(planner_.evaluate_whole_plan());
   OrderedMap<QString, Placement> without_required = baseline;
   std::map<QString, Placement> preferred;
   for (const QString& id : required) {
@@ -270,7 +274,7 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
     // Building the candidate domains costs more than either solve: both models share them.
     try {
       domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
-          session_, lesson_ids, candidate_limit, preferred, [this] { return stop_signalled(); }));
+          session_, lesson_ids, candidate_limit, preferred, [this] { return planner_.stop_signalled(); }));
     } catch (...) {
       session_.restore_placements(baseline);
       throw;
@@ -278,8 +282,8 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
     // Most neighbourhoods can place every card: the exact model, hinted with the freed cards'
     // placements, finds such a timetable far sooner than the partial model, whose search also
     // weighs the compactness tiers and seldom proves that it cannot place more.
-    exact = solve_globally({.lesson_ids = lesson_ids,
-                            .is_cancelled = [this] { return stop_signalled(); },
+    exact = planner_.solve_globally({.lesson_ids = lesson_ids,
+                            .is_cancelled = [this] { return planner_.stop_signalled(); },
                             .candidate_limit = candidate_limit,
                             .preferred_placements = preferred,
                             .construction_time_limit_s = time_limit_s,
@@ -291,10 +295,10 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
                            without_required);
   }
   const GlobalPlacementResult result =
-      exact.complete || stop_signalled()
+      exact.complete || planner_.stop_signalled()
           ? exact
-          : solve_globally({.lesson_ids = lesson_ids,
-                          .is_cancelled = [this] { return stop_signalled(); },
+          : planner_.solve_globally({.lesson_ids = lesson_ids,
+                          .is_cancelled = [this] { return planner_.stop_signalled(); },
                           .progress = options_.progress,
                           .candidate_limit = candidate_limit,
                           .preferred_placements = std::move(preferred),
@@ -310,9 +314,9 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
   for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
   const bool cancelled = options_.is_cancelled && options_.is_cancelled();
   if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size()) ||
-      !errors_within(evaluate_whole_plan(), allowed)) {
+      !errors_within(planner_.evaluate_whole_plan(), allowed)) {
     session_.restore_placements(baseline);
-    stop_requested();
+    planner_.stop_requested();
     return false;
   }
 
@@ -351,10 +355,10 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
     const LessonCard* card = project.lesson_cards.find(id);
     if (!listed && card != nullptr) deferred_by_profile.add(card_profile_id(project, *card), id);
   }
-  ++lns_neighborhoods;
-  lns_states += static_cast<int>(std::max<std::int64_t>(0, result.branches));
-  ++lns_improvements;
-  report(shown_count(assignments, total), total,
+  ++planner_.lns_neighborhoods;
+  planner_.lns_states += static_cast<int>(std::max<std::int64_t>(0, result.branches));
+  ++planner_.lns_improvements;
+  planner_.report(shown_count(assignments, total), total,
          u"A globális javítás %1 órát elhelyezett"_s.arg(assignments.size()));
   return true;
 }

@@ -1,3 +1,5 @@
+#include "application/planning/engine/group_policy_deferrals.h"
+
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/checks/group_scheduling_intent.h"
@@ -65,8 +67,8 @@ QStringList others_of(const LinkedPlanningUnit& unit, const QString& lesson_id) 
 
 }  // namespace
 
-bool IncrementalPlacementPlanner::has_mandatory_fixed_group_policy(const QString& lesson_id,
-                                                                   const QString& profile_id) {
+bool GroupPolicyDeferrals::has_mandatory_fixed_group_policy(const QString& lesson_id,
+                                                            const QString& profile_id) {
   const ProjectAggregate& project = session_.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (card == nullptr || !card->group_id) return false;
@@ -80,8 +82,8 @@ bool IncrementalPlacementPlanner::has_mandatory_fixed_group_policy(const QString
   });
 }
 
-std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferral(const QString& lesson_id,
-                                                                                   const QString& profile_id) {
+std::optional<PlanningDeferral> GroupPolicyDeferrals::group_policy_deferral(const QString& lesson_id,
+                                                                            const QString& profile_id) {
   const ProjectAggregate& project = session_.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (card == nullptr || !card->group_id) return std::nullopt;
@@ -155,7 +157,7 @@ std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferr
   return deferral;
 }
 
-void IncrementalPlacementPlanner::defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state) {
+void GroupPolicyDeferrals::defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state) {
   const ProjectAggregate& project = session_.project();
   for (const QString& id : unit.lesson_ids) {
     const QString profile = card_profile_id_or_empty(project, id);
@@ -188,9 +190,9 @@ void IncrementalPlacementPlanner::defer_compound_unit(const LinkedPlanningUnit& 
   }
 }
 
-PlanningDeferral IncrementalPlacementPlanner::compound_no_target_deferral(const LinkedPlanningUnit& unit,
-                                                                          const QString& lesson_id,
-                                                                          const QString& profile_id) const {
+PlanningDeferral GroupPolicyDeferrals::compound_no_target_deferral(const LinkedPlanningUnit& unit,
+                                                                   const QString& lesson_id,
+                                                                   const QString& profile_id) const {
   const ProjectAggregate& project = session_.project();
   std::map<QString, QString> labels_by_fold;
   QHash<QString, QString> label_of;

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"
 
@@ -410,6 +411,26 @@ void IncrementalPlacementPlanner::activate_profile(const QString& profile_id) {
   view.profile_id = profile_id;
   view.teaching_period_id = default_teaching_period_id(session_.project(), profile_id);
   session_.set_view(view);
+}
+
+bool IncrementalPlacementPlanner::stop_signalled() const {
+  if (options_.is_cancelled && options_.is_cancelled()) return true;
+  if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) return true;
+  return options_.should_stop && options_.should_stop();
+}
+
+GlobalPlacementResult IncrementalPlacementPlanner::solve_globally(const GlobalPlacementRequest& request,
+                                                                  const OrderedMap<QString, Placement>& entry) {
+  if (!options_.global_solve) return {};
+  try {
+    return options_.global_solve(session_, request);
+  } catch (const SolverError&) {
+    session_.restore_placements(entry);
+    return {};
+  } catch (...) {
+    session_.restore_placements(entry);
+    throw;
+  }
 }
 
 }  // namespace zorvek

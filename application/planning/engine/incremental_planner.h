@@ -29,12 +29,6 @@
 namespace zorvek {
 
 struct ConstructionRunContext;
-struct CoverageRun;
-
-// The share of the time left that the coverage repair may spend where nothing else waits for
-// the cards it places.
-inline constexpr double COVERAGE_TIME_SHARE = 0.9;
-
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What a construction run is given besides its workspace and strategy. The callbacks are the
@@ -123,6 +117,21 @@ struct CandidateSearchOptions {
   bool track_explored = true;
 };
 
+// How the walks after the ejection chains have gone in a run, kept across its mending rounds
+// and finishing phases.
+struct WalkClock {
+  // The walks so far: each takes the next seed, so that a round that starts where the last
+  // one did still walks another way.
+  std::uint64_t walks = 0;
+  // The time left by the caller's clock when the last walk after the chains ended; none: the
+  // last repair ran no walk (or the run has no deadline).
+  std::optional<double> ended_with_s{};
+  // The longest that the closing and the authoritative check after a walk took in this run,
+  // on the caller's clock: under load they slow down as everything does, and the chains and
+  // the walk keep at least that back for them.
+  double longest_check_s = 0.0;
+};
+
 // The working lists of one construction run that its phases share.
 struct ConstructionState {
   std::vector<PlannedAssignment> assignments{};
@@ -136,11 +145,14 @@ struct ConstructionState {
 // incremental placement preview with the workspace's cached facts (never a whole-project
 // validation for one target), and ranks legal targets by the timetable principles and the
 // profile load index. One object serves one run; the optimiser also builds short-lived ones
-// for their candidate search. It is also the run's shared state: the frontier search, the
-// compaction, the daily balance and the quality passes are classes of their own built over it
-// (frontier_search.h, compaction_phase.h, daily_balance_phase.h, quality_phase.h). The phase
-// operations are public so that the optimiser and the run's own phases can be composed and
-// checked one by one.
+// for their candidate search. It is the run's shared state (the candidate search, the
+// single-card moves and the whole plan's judgement); each phase of the run is a class of its
+// own built over it, and run() lists them in their order: the construction
+// (construction_phases.h, with the frontier search of frontier_search.h, the deferred-card
+// repair of deferred_card_repair.h and the deferrals of group_policy_deferrals.h), the mending
+// rounds (mending_rounds.h, with the ejection chains and their walk of ejection_repair.h and
+// the coverage repair of global_coverage.h) and the finishing phases (finishing_phases.h:
+// compaction_phase.h, daily_balance_phase.h, quality_phase.h).
 class IncrementalPlacementPlanner final : public CompilationInputs {
  public:
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
@@ -159,6 +171,13 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   }
   // The run's compiled problem, which its phases on the compiled form share.
   CompiledProblemCache& compiled_problems() noexcept { return compiled_problems_; }
+  // The finishing phases widen the coverage repair's reach for a round and give it back.
+  PlannerOptions& options() noexcept { return options_; }
+  // The walks after the ejection chains and the checks after them, timed across the run.
+  WalkClock& walk_clock() noexcept { return walk_clock_; }
+  // Where a quick run's construction gives the rest of the time to the repairs; the
+  // construction clears it once the cards it had no time for wait for them.
+  std::optional<double>& construction_ends_with_s() noexcept { return construction_ends_with_s_; }
 
   // Counters of the run.
   int explored_targets = 0;
@@ -181,6 +200,9 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
 
   // Cancellation first (no flag), then the spent state budget, then the deadline.
   bool stop_requested();
+  // The stop test without its side effects, safe to call from the global model's watcher
+  // thread while the planner waits for the solve.
+  bool stop_signalled() const;
   // Cached by card: the profile asked first decides.
   int subject_daily_cap(const QString& lesson_id, const QString& profile_id);
   std::optional<GridCell> preferred_target(const QString& lesson_id, const QString& profile_id);
@@ -203,6 +225,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
                                             const ProfileLoadIndex& loads, const CandidateSearchOptions& options = {});
   std::pair<QString, QString> assignment_presentation(const QString& lesson_id, const QString& profile_id,
                                                       GridCell target, const PlacementPreview& preview) const;
+  // Views the profile with its default teaching period (the week stays).
+  void activate_profile(const QString& profile_id) override;
 
   // ---- Single-card placement ----
 
@@ -219,55 +243,26 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
                                                         const std::vector<GridCell>& cells,
                                                         const PlannerStrategy& strategy);
   void restore_removed(const std::vector<PlannedAssignment>& assignments);
+  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
+                                   const PlacementPreview& preview) const;
+  // The run's records of a linked unit placed by one of its layouts; the phases that place
+  // units again record them the same way.
+  std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
+                                                      const BatchCompoundOption& option) const;
 
-  // ---- Group-policy and linked-unit deferrals ----
-
-  bool has_mandatory_fixed_group_policy(const QString& lesson_id, const QString& profile_id);
-  std::optional<PlanningDeferral> group_policy_deferral(const QString& lesson_id, const QString& profile_id);
-  void defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state);
-  PlanningDeferral compound_no_target_deferral(const LinkedPlanningUnit& unit, const QString& lesson_id,
-                                               const QString& profile_id) const;
-
-  // ---- Repair of deferred cards and acceptance keys ----
-
-  QStringList repair_deferred(const QString& profile_id, const QStringList& deferred, ConstructionState& state,
-                              bool deep_only = false);
-  bool repair_one_deferred(const QString& lesson_id, const QString& profile_id, ConstructionState& state,
-                           const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
-  bool repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id, ConstructionState& state,
-                                    const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
-  std::vector<PlannedAssignment> repair_movable_assignments(const QString& lesson_id, const QString& profile_id,
-                                                            const std::vector<PlannedAssignment>& assignments,
-                                                            int limit) const;
-  PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
-  int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
-
-  // Views the profile with its default teaching period (the week stays).
-  void activate_profile(const QString& profile_id) override;
-
-  // ---- Finishing phases ----
-  // The three places in the run where they act: before the linked-unit phases (the global
-  // attempt), after the end-of-day phase (the deep-only repair), and after the authoritative
-  // check (coverage, rescue, quality and the room-safety check).
-
-  void run_global_attempt(FinishingRun& run);
-  void run_deep_repair(FinishingRun& run);
-  void run_finishing_phases(FinishingRun& run);
-
-  // The stop test without its side effects, safe to call from the global model's watcher
-  // thread while the planner waits for the solve.
-  bool stop_signalled() const;
+  // ---- The whole plan's judgement ----
 
   // The whole plan as the checks see it, every placement of the workspace in card id order.
   // The phases judge each trial by it and begin by judging the plan they were handed, which
   // is often the one the phase before them judged last: that evaluation is kept and reused
   // as long as the placements are the same (cards and rules never change during a run).
   PlacementPreview evaluate_whole_plan();
+  PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
+  int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
   // The accept step of the improvement passes, once a trial's change is on the workspace: the
   // whole plan is judged, and a plan without a new error whose key is better becomes the kept
   // plan; any other plan is undone by giving the workspace `rollback` back.
   bool keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback, TrialComparison comparison);
-
   // The global model's solve for a finishing phase. A solver that cannot work (its library
   // missing, an unreadable answer) is a model that did not run: the workspace gets the
   // phase's entry placements back and an unused result comes back. Any other failure also
@@ -275,108 +270,11 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   GlobalPlacementResult solve_globally(const GlobalPlacementRequest& request,
                                        const OrderedMap<QString, Placement>& entry);
 
-  // The cards the run could not place, placed on the compiled problem by ejection chains
-  // that move the frontier's other cards out of their way (bit operations, no preview per
-  // try) rather than break a limit the construction keeps, within a short slice of the
-  // run's time; then a walk on the same problem mends the
-  // mandatory rules judged on the whole plan that the compiled measures know, and may push
-  // units off the grid to place them again elsewhere. The whole plan is then checked: cards named
-  // in a new error go back off the grid with their linked unit, and the result is taken only
-  // when more cards are placed and no new error remains; then the lists follow it. Otherwise
-  // the workspace is as it was. Before the rules judged on the whole plan are mended (the
-  // construction's own repair), their findings are left to that mending and to the
-  // authoritative check after it.
-  void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                          std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                          QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
-  // Before the authoritative check: students' days with more empty lessons than a mandatory
-  // rule allows, and teachers' days with fewer lessons than a mandatory daily minimum, are
-  // mended by moving and trading the run's placed cards on the compiled problem (bit
-  // operations), within a short slice of the run's time. The result is taken when the whole
-  // plan breaks those rules by less, has no more class gaps over the limit, and shows no
-  // other error it did not show before; cards named in such an error keep their place in
-  // another try. Otherwise the workspace is as it was.
-  void close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                              int total);
-  // The authoritative check of the first plan: the whole placement set is judged, once per
-  // repetition, and every planned card named in an error leaves together with its linked unit,
-  // unless the mending keeps it in another place. A students' day with too many empty lessons
-  // loses only the lessons beyond a lawful stretch, the stretch whose removals drag the least
-  // after them (a teacher falling under her daily minimum, a hole in another class's day), so
-  // that the take-backs do not set off one another; the frontier's cards off the grid may take
-  // the room they free. The records and the deferred cards follow.
-  void check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
-                        DeferredByProfile& deferred_by_profile);
-  // Before the authoritative check takes back the cards it names (`leaving`), those named only
-  // for the rules judged on the whole plan (`mendable`) are moved instead where they can be:
-  // they go back on the compiled problem where those rules and the limits the construction
-  // keeps hold as well as without them, one other card moving out of the way if need be; then
-  // the `waiting` cards off the grid get the same chance. The plan is taken when the whole
-  // plan then shows no error beyond those that the take-backs alone would leave; the records
-  // of the moved cards follow it, and the waiting cards placed get theirs. Returns the cards
-  // kept or placed, every other leaving one being off the grid; none: nothing was tried, the
-  // workspace is as it was.
-  std::optional<QSet<QString>> mend_take_backs(const QStringList& frontier_ids, const QStringList& leaving,
-                                               const QSet<QString>& mendable, const QSet<QString>& waiting,
-                                               std::vector<PlannedAssignment>& assignments);
-  // The exact repair of the neighbourhoods around the cards the plan leaves out, within
-  // `time_share` of the time left at its start. On a school whose data overbooks a few rooms
-  // the neighbourhoods around the cards that cannot fit keep failing until the deadline; the
-  // rest of the time goes to the phases that follow.
-  void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                               std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                               QSet<QString>& completed, int total, double time_share = COVERAGE_TIME_SHARE);
-  bool cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run);
-  void cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run);
-  bool make_room_on_a_day(const QStringList& deferred, CoverageRun& run);
-  // One coverage solve: the cards given, of which the required ones are placed now and stay
-  // placed, the others deferred; with exact_first the exact model tries to place them all
-  // before the partial model, then searching briefly, places as many as it can. Taken only
-  // when it places more and the whole plan shows no new error; then the lists follow it.
-  // Otherwise the workspace is as it was.
-  bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
-                   std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
-                   DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
-
   // The progress line of the run; the phases report through it.
   void report(int done, int total, const QString& stage) const;
-  // The run's records of a linked unit placed by one of its layouts; the phases that place
-  // units again record them the same way.
-  std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
-                                                      const BatchCompoundOption& option) const;
 
  private:
-  // The closing and the check of a mending round have ended: how long they took since the walk
-  // before them ended (or since `began_with_s` left by the caller's clock, where no walk ran)
-  // is what the next round's chains and walk keep back for them.
-  void time_the_check(std::optional<double> began_with_s);
-  // The stages of the construction run over its shared lists (construction_run.cpp and the
-  // files beside it).
-  void sort_out_unplannable(ConstructionRunContext& context);
-  void index_schedulable(ConstructionRunContext& context);
-  void take_starting_plan(ConstructionRunContext& context);
-  void run_construction_phases(ConstructionRunContext& context);
-  void place_cross_profile_units(ConstructionRunContext& context);
-  void place_mixed_units(ConstructionRunContext& context);
-  QSet<QString> fixed_period_group_ids(const ConstructionRunContext& context);
-  void run_frontier_phase(ConstructionRunContext& context, const QStringList& lesson_ids);
-  void defer_unreached_cards(ConstructionRunContext& context);
-  void run_mending_rounds(ConstructionRunContext& context);
-  bool cover_the_few(ConstructionRunContext& context);
-  bool few_cards_left_to_ruin_around(const ConstructionRunContext& context) const;
-  bool ruin_around_left_cards(ConstructionRunContext& context, int attempt);
-  void explain_leftovers(ConstructionRunContext& context);
   IncrementalPlanOutcome run_outcome(ConstructionRunContext& context);
-
-  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
-                                   const PlacementPreview& preview) const;
-  // The first of the finishing phases: rounds of the repairs that place cards (the ejection
-  // chains, each round walking from another seed, and the coverage repair) while the plan is
-  // incomplete and time is left, before any time goes to the partial plan's quality; a round
-  // that places nothing widens the coverage repair's reach, and one at its widest reach that
-  // places nothing ends them. A quick run makes one round.
-  void place_what_is_left(FinishingRun& run);
-  QStringList class_set(const LessonCard& card) const;
 
   PlanningWorkspace& session_;
   PlannerStrategy strategy_;
@@ -389,16 +287,7 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
   // until the next move) and what the evaluation found.
   std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
-  // The walks after the ejection chains so far: each takes the next seed, so that a round
-  // that starts where the last one did still walks another way.
-  std::uint64_t completion_walks_ = 0;
-  // The time left by the caller's clock when the last walk after the chains ended; none: the
-  // last repair ran no walk (or the run has no deadline).
-  std::optional<double> walk_ended_with_s_{};
-  // The longest that the closing and the authoritative check after a walk took in this run,
-  // on the caller's clock: under load they slow down as everything does, and the chains and
-  // the walk keep at least that back for them.
-  double longest_check_s_ = 0.0;
+  WalkClock walk_clock_{};
   CompiledProblemCache compiled_problems_{};
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.

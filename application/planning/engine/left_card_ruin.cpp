@@ -1,5 +1,7 @@
+#include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/mending_rounds.h"
 #include "domain/sorted_texts.h"
 
 #include <QSet>
@@ -40,11 +42,11 @@ struct LeftCardResources {
 // A quick run takes a day apart while its time left holds the construction on that day and
 // the round after it: its rounds would otherwise walk the same day until the deadline, and a
 // deeper run would start from the cards left.
-bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
+bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
   if (strategy_.identifier != u"quick") return true;
-  const std::optional<double> remaining = time_left_s();
+  const std::optional<double> remaining = planner_.time_left_s();
   return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S;
 }
 
@@ -54,8 +56,8 @@ bool IncrementalPlacementPlanner::few_cards_left_to_ruin_around(const Constructi
 // cards first on the freed day and then the cards taken back, and the round that follows
 // places what it could not. Each attempt takes the next day. Returns whether anything was
 // taken back; the caller keeps the plan only when its round ends with more cards placed.
-bool IncrementalPlacementPlanner::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
-  if (!few_cards_left_to_ruin_around(context) || stop_requested()) return false;
+bool MendingRounds::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
+  if (!few_cards_left_to_ruin_around(context) || planner_.stop_requested()) return false;
   ConstructionState& state = context.state;
   const ProjectAggregate& project = session_.project();
   QStringList left;
@@ -95,7 +97,7 @@ bool IncrementalPlacementPlanner::ruin_around_left_cards(ConstructionRunContext&
   for (const QString& id : ruined) {
     const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),
                                     [&](const PlannedAssignment& entry) { return entry.lesson_id == id; });
-    remove_assignment(*found);
+    planner_.remove_assignment(*found);
     state.assignments.erase(found);
     state.completed.remove(id);
   }
@@ -104,8 +106,8 @@ bool IncrementalPlacementPlanner::ruin_around_left_cards(ConstructionRunContext&
   for (const QString& id : replanned) context.deferred_by_profile.remove(id);
   std::erase_if(state.deferrals,
                 [&](const PlanningDeferral& deferral) { return replanned.contains(deferral.lesson_id); });
-  run_frontier_phase(context, left);
-  run_frontier_phase(context, ruined);
+  ConstructionPhases(planner_).run_frontier_phase(context, left);
+  ConstructionPhases(planner_).run_frontier_phase(context, ruined);
   for (const QString& id : replanned) {
     if (!state.completed.contains(id) && !context.deferred_by_profile.contains(id)) {
       context.deferred_by_profile.add(context.profile_of.value(id), id);

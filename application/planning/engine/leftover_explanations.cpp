@@ -1,4 +1,6 @@
+#include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/no_target_explanations.h"
 #include "application/timetable/card_profile_lookup.h"
@@ -23,15 +25,15 @@ PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& 
 // Every card left over is explained: a deferred card by its group's policy, the search limit
 // or why no target took it; after a timeout, every requested card neither placed nor deferred
 // by the time that ran out.
-void IncrementalPlacementPlanner::explain_leftovers(ConstructionRunContext& context) {
+void ConstructionPhases::explain_leftovers(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
-  const bool limited = timed_out || state_exhausted;
+  const bool limited = planner_.timed_out || planner_.state_exhausted;
   QSet<QString> deferred_ids;
   for (const PlanningDeferral& deferral : state.deferrals) deferred_ids.insert(deferral.lesson_id);
   for (const QString& profile : context.deferred_by_profile.profiles()) {
     for (const QString& id : context.deferred_by_profile.cards(profile)) {
       if (deferred_ids.contains(id)) continue;
-      std::optional<PlanningDeferral> deferral = group_policy_deferral(id, profile);
+      std::optional<PlanningDeferral> deferral = GroupPolicyDeferrals(planner_).group_policy_deferral(id, profile);
       if (!deferral && limited) {
         deferral =
             search_limit_deferral(id, profile, u"A rendelkezésre álló időben nem készült szabályos elhelyezés."_s,

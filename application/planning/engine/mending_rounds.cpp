@@ -1,4 +1,8 @@
+#include "application/planning/engine/mending_rounds.h"
+
 #include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/ejection_repair.h"
+#include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <algorithm>
@@ -40,22 +44,23 @@ struct KeptRound {
 // A quick run has no time for the solves before its deadline. The cards a shallower run's
 // plan left out go to the chains first, like any round's: the solves around them take
 // seconds each, mostly in vain around a grade-wide block.
-bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context) {
+bool MendingRounds::cover_the_few(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const int left = context.left_count();
-  if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || stop_requested()) {
+  if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || planner_.stop_requested()) {
     return false;
   }
   const int before = context.placed_count();
-  improve_global_coverage(context.schedulable_ids, state.assignments, state.deferrals, context.deferred_by_profile,
-                          state.completed, state.total, EXACT_REPAIR_TIME_SHARE);
+  GlobalCoverage(planner_).improve_global_coverage(context.schedulable_ids, state.assignments, state.deferrals,
+                                                   context.deferred_by_profile, state.completed, state.total,
+                                                   EXACT_REPAIR_TIME_SHARE);
   return context.placed_count() > before;
 }
 
-void IncrementalPlacementPlanner::time_the_check(std::optional<double> began_with_s) {
-  if (walk_ended_with_s_) began_with_s = walk_ended_with_s_;
-  const std::optional<double> left = time_left_s();
-  if (began_with_s && left) longest_check_s_ = std::max(longest_check_s_, *began_with_s - *left);
+void MendingRounds::time_the_check(std::optional<double> began_with_s) {
+  if (walk_clock_.ended_with_s) began_with_s = walk_clock_.ended_with_s;
+  const std::optional<double> left = planner_.time_left_s();
+  if (began_with_s && left) walk_clock_.longest_check_s = std::max(walk_clock_.longest_check_s, *began_with_s - *left);
 }
 
 // What the construction left is placed by ejection chains before the rules judged on the
@@ -64,7 +69,7 @@ void IncrementalPlacementPlanner::time_the_check(std::optional<double> began_wit
 // again while a round ends with more cards placed.
 // A round that ends with fewer cards than it began with (the mending ran out of time and the
 // check took whole days back) gives way to the plan it began with, checked.
-void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& context) {
+void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const QStringList& frontier = context.schedulable_ids;
   const auto keep = [&] { return KeptRound{session_.placements(), state, context.deferred_by_profile}; };
@@ -77,18 +82,19 @@ void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& con
   int ruins = 0;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     // A later round has nothing to do once every card is placed; the first checks the plan.
-    if (state.assignments.empty() || stop_requested() || (round > 0 && context.left_count() == 0)) break;
+    if (state.assignments.empty() || planner_.stop_requested() || (round > 0 && context.left_count() == 0)) break;
     const int before = context.placed_count();
     const KeptRound entry = keep();
     const bool ruined = round > 0 && ruin_around_left_cards(context, ruins++);
-    repair_by_ejection(frontier, state.assignments, state.deferrals, context.deferred_by_profile, state.completed,
-                       state.total, /*whole_plan_rules_follow=*/true);
+    EjectionRepair(planner_).repair_by_ejection(frontier, state.assignments, state.deferrals,
+                                                context.deferred_by_profile, state.completed, state.total,
+                                                /*whole_plan_rules_follow=*/true);
     if (round > 0 && !ruined && context.placed_count() <= before) {
       if (cover_the_few(context) || ++stalled <= STALLED_ROUNDS) continue;
       break;
     }
-    const std::optional<double> closing_began_with_s = time_left_s();
-    if (!stop_requested()) close_whole_plan_rules(frontier, state.assignments, state.total);
+    const std::optional<double> closing_began_with_s = planner_.time_left_s();
+    if (!planner_.stop_requested()) close_whole_plan_rules(frontier, state.assignments, state.total);
     // The check runs at the deadline too: the mending may have left students' days over their
     // gap limit for it, and the final check would take those days back whole.
     check_first_plan(frontier, state, context.deferred_by_profile);

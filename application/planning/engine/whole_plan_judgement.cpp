@@ -30,4 +30,26 @@ bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMa
   return true;
 }
 
+PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const PlacementPreview& preview) const {
+  const OrderedMap<QString, Placement>& placements = session_.project().placements;
+  const TimetablePlanQuality quality = principles_.plan_quality(placements, preview.warnings);
+  QStringList tie_break;
+  for (const Placement& placement : session_.ordered_placements()) {
+    tie_break.push_back(QStringList{placement.lesson_card_id, placement.teaching_day_id, placement.bell_period_id,
+                                    placement.teaching_period_id.value_or(QString())}
+                            .join(u':'));
+  }
+  return quality.lexicographic_key({.preview_mandatory_violations = static_cast<int>(preview.errors.size()),
+                                    .stable_tie_break = tie_break});
+}
+
+int IncrementalPlacementPlanner::after_source_wait_for_assignments(
+    const std::vector<PlannedAssignment>& assignments) const {
+  int total = 0;
+  for (const PlannedAssignment& assignment : assignments) {
+    total += principles_.after_source_waiting_slots(assignment.lesson_id, assignment.target, assignment.profile_id);
+  }
+  return total;
+}
+
 }  // namespace zorvek

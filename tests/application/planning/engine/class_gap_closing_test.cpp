@@ -2,6 +2,7 @@
 // better ends it, and the plan stays as it was.
 
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/mending_rounds.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/application/planning/engine/placed_records.h"
@@ -43,7 +44,7 @@ TEST(ClassGapClosingTest, AClosingThatFindsNothingBetterTriesOnceAndLeavesThePla
   const std::vector<PlannedAssignment> records = assignments;
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal());
-  planner.close_whole_plan_rules({"a", "b"}, assignments, 2);
+  MendingRounds(planner).close_whole_plan_rules({"a", "b"}, assignments, 2);
 
   EXPECT_EQ(planner.lns_neighborhoods, 1) << "one walk, not one per try";
   EXPECT_EQ(assignments, records);

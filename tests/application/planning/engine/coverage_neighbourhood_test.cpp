@@ -1,6 +1,7 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
 
 #include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "tests/application/planning/global_placement_fixture.h"
 
@@ -133,7 +134,7 @@ QStringList cover_deferred_x(PlanningWorkspace& session, const QStringList& plac
   DeferredByProfile deferred;
   deferred.add("p", "x");
   IncrementalPlacementPlanner planner(session, strategy, {.coverage_neighbourhood_limit = limit});
-  planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+  GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
                                   state.total);
   QStringList left;
   for (const QString& id : frontier) {

@@ -3,6 +3,7 @@
 // stages and swap passes, the fixed-policy cells, and the authoritative check at the end of
 // a construction run.
 
+#include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/move_optimizer.h"
@@ -79,7 +80,7 @@ TEST_F(EngineLimitsTest, TheDeepOnlyRepairRunsForTheDeepStrategiesAlone) {
     ConstructionState state{.assignments = {{.lesson_id = "y", .profile_id = "p", .target = y_cell, .status = "allowed"}},
                             .total = 2};
     const OrderedMap<QString, Placement> before = workspace.placements();
-    const QStringList left = planner.repair_deferred("p", {"z"}, state, /*deep_only=*/true);
+    const QStringList left = DeferredCardRepair(planner).repair_deferred("p", {"z"}, state, /*deep_only=*/true);
     if (test.repairs) {
       EXPECT_TRUE(left.isEmpty());
       EXPECT_EQ(where(workspace, "z"), "d3/l3");
@@ -118,11 +119,11 @@ TEST_F(EngineLimitsTest, RepairsTakeTheirOutgoingCardsByResourceClassAndLateLess
   assignments.push_back({.lesson_id = "elsewhere", .profile_id = "q", .status = "allowed"});
 
   QStringList order;
-  for (const PlannedAssignment& assignment : planner.repair_movable_assignments("z", "p", assignments, 24)) {
+  for (const PlannedAssignment& assignment : DeferredCardRepair(planner).repair_movable_assignments("z", "p", assignments, 24)) {
     order.push_back(assignment.lesson_id);
   }
   EXPECT_EQ(order, (QStringList{"teacher", "class-late", "class-early", "other"}));
-  EXPECT_EQ(planner.repair_movable_assignments("z", "p", assignments, 2).size(), 2u);
+  EXPECT_EQ(DeferredCardRepair(planner).repair_movable_assignments("z", "p", assignments, 2).size(), 2u);
 }
 
 TEST(NogoodTableTest, AFullTableStillAnswersButTakesNoMore) {

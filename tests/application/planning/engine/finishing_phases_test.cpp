@@ -1,3 +1,4 @@
+#include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/cpsat/solver_error.h"
@@ -221,7 +222,7 @@ class CoverageTest : public FinishingRunTest {
                                         {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                           return model(session, request);
                                         }});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
     lns_improvements = planner.lns_improvements;
   }
 
@@ -284,7 +285,7 @@ TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeav
            solving = true;
            return model(session, request);
          }});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
     ASSERT_EQ(model.requests.size(), 1u) << test.name;
     EXPECT_EQ(detached->project().placements, baseline) << test.name;
     EXPECT_EQ(state.assignments, records) << test.name;
@@ -327,12 +328,12 @@ TEST_F(CoverageTest, AFailingSolverLeavesTheBaselineWholeAndOnlyASolverFailureIs
            throw std::runtime_error("other");
          }});
     if (solver_failure) {
-      planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+      GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
                                       state.total);
       DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total);
       EXPECT_EQ(calls, 2);  // no second balance attempt after a failed solver
     } else {
-      EXPECT_THROW(planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred,
+      EXPECT_THROW(GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred,
                                                    state.completed, state.total),
                    std::runtime_error);
     }
@@ -355,7 +356,7 @@ TEST_F(CoverageTest, TheRepairSpendsAtMostItsShareOfTheTimeLeftAndStartsNoSolveT
                                          .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                            return model(session, request);
                                          }});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
     ASSERT_EQ(model.requests.size(), test.time_limit ? 1u : 0u) << test.remaining;
     if (test.time_limit) {
       EXPECT_DOUBLE_EQ(model.requests[0].construction_time_limit_s, *test.time_limit);
@@ -393,7 +394,7 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
            return model(session, request);
          },
          .coverage_neighbourhood_limit = 33});
-    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
     QStringList seen;
     for (const GlobalPlacementRequest& request : model.requests) {
       for (const char* id : {"x1", "x2"}) {

@@ -1,5 +1,6 @@
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/card_day_rotation.h"
+#include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/engine/frontier_search.h"
@@ -309,7 +310,7 @@ TEST_F(PlannerTest, AnAfterSourcePolicyExplainsWhetherTheSourceClassesAreStillIn
   {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
-    const std::optional<PlanningDeferral> deferral = planner.group_policy_deferral("g", "p");
+    const std::optional<PlanningDeferral> deferral = GroupPolicyDeferrals(planner).group_policy_deferral("g", "p");
     ASSERT_TRUE(deferral.has_value());
     EXPECT_EQ(deferral->reason_code, "group_source_schedule_incomplete");
     EXPECT_EQ(deferral->related_lesson_ids, QStringList{"reg"});
@@ -318,11 +319,11 @@ TEST_F(PlannerTest, AnAfterSourcePolicyExplainsWhetherTheSourceClassesAreStillIn
   school.place("reg", "d1", "l1");
   PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
   IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
-  const std::optional<PlanningDeferral> deferral = planner.group_policy_deferral("g", "p");
+  const std::optional<PlanningDeferral> deferral = GroupPolicyDeferrals(planner).group_policy_deferral("g", "p");
   ASSERT_TRUE(deferral.has_value());
   EXPECT_EQ(deferral->reason_code, "group_after_source_no_target");
   EXPECT_EQ(deferral->title, "Nincs hely a tanórák után");
-  EXPECT_FALSE(planner.group_policy_deferral("reg", "p").has_value());
+  EXPECT_FALSE(GroupPolicyDeferrals(planner).group_policy_deferral("reg", "p").has_value());
 }
 
 TEST_F(PlannerTest, AParallelPairWithOneTeacherInTwoRoomsExplainsTheRoomClash) {
@@ -337,14 +338,14 @@ TEST_F(PlannerTest, AParallelPairWithOneTeacherInTwoRoomsExplainsTheRoomClash) {
                                .relations = {CompoundRelation{.kind = "parallel", .rule_id = "rel",
                                                               .card_ids = {"a", "b", "c"}}}};
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick());
-  const PlanningDeferral clash = planner.compound_no_target_deferral(unit, "a", "p");
+  const PlanningDeferral clash = GroupPolicyDeferrals(planner).compound_no_target_deferral(unit, "a", "p");
   EXPECT_EQ(clash.reason_code, "linked_unit_blocked");
   EXPECT_EQ(clash.title, "A közös tanárhoz eltérő termek tartoznak");
   EXPECT_TRUE(clash.reason.startsWith("T1 két párhuzamos órán"));
   EXPECT_EQ(clash.related_lesson_ids, (QStringList{"b", "c"}));
 
   ConstructionState state;
-  planner.defer_compound_unit(unit, state);
+  GroupPolicyDeferrals(planner).defer_compound_unit(unit, state);
   ASSERT_EQ(state.deferrals.size(), 3u);
   EXPECT_EQ(state.completed.size(), 3);
   EXPECT_EQ(state.deferrals[2].related_lesson_ids, (QStringList{"a", "b"}));

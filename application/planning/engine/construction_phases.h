@@ -1,0 +1,44 @@
+#pragma once
+
+#include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/incremental_planner.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+// The construction of a run's first plan: the pre-pass that sorts out what cannot be planned,
+// the linked units across and within profiles, each profile's frontier, and the explanation
+// of every card left over. It works on the run's shared state.
+class ConstructionPhases {
+ public:
+  explicit ConstructionPhases(IncrementalPlacementPlanner& planner)
+      : planner_(planner), session_(planner.session()), options_(planner.options()),
+        principles_(planner.principles()) {}
+
+  // The stages of the construction run over its shared lists, in the order run() calls them.
+  void sort_out_unplannable(ConstructionRunContext& context);
+  void index_schedulable(ConstructionRunContext& context);
+  void take_starting_plan(ConstructionRunContext& context);
+  void run_construction_phases(ConstructionRunContext& context);
+  void defer_unreached_cards(ConstructionRunContext& context);
+  void explain_leftovers(ConstructionRunContext& context);
+  void run_frontier_phase(ConstructionRunContext& context, const QStringList& lesson_ids);
+
+ private:
+  void place_cross_profile_units(ConstructionRunContext& context);
+  void place_mixed_units(ConstructionRunContext& context);
+  QSet<QString> fixed_period_group_ids(const ConstructionRunContext& context);
+
+  IncrementalPlacementPlanner& planner_;
+  PlanningWorkspace& session_;
+  const PlannerOptions& options_;
+  const TimetablePrinciplesEvaluator& principles_;
+};
+
+}  // namespace zorvek
