@@ -1,6 +1,5 @@
 #include "application/planning/engine/finishing_phases.h"
 
-#include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/deferred_card_repair.h"

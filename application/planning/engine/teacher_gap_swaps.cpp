@@ -1,6 +1,6 @@
-#include "application/planning/engine/plan_errors.h"
-#include "application/planning/engine/quality_phase.h"
+#include "application/planning/engine/teacher_gap_swaps.h"
 
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/compiled_move_screen.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/workspace/profile_load_index.h"
@@ -345,7 +345,7 @@ std::vector<const TeacherGapMove*> independent_batch(TeacherGapPass& pass, const
 
 }  // namespace
 
-PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+PlanQualityKey TeacherGapSwaps::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent_key, int total, double time_share) {
   if (planner_.stop_requested()) return incumbent_key;
   const std::optional<std::chrono::steady_clock::time_point> deadline = share_of_time_left(planner_, time_share);

@@ -5,6 +5,7 @@
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
 
+#include "application/planning/engine/teacher_gap_swaps.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>
@@ -463,7 +464,7 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
   const std::vector<PlannedAssignment> entry_records = list;
   const OrderedMap<QString, Placement> entry = workspace().placements();
   const PlanQualityKey key = current_key();
-  EXPECT_EQ(QualityPhase(moves).close_teacher_gaps("p", list, key, 3), key);
+  EXPECT_EQ(TeacherGapSwaps(moves).close_teacher_gaps("p", list, key, 3), key);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
   // "x" or "z" with "y", or either of them moved beside the other: the compiled screen
@@ -480,7 +481,7 @@ TEST_F(QualityMoveTest, TheTeacherGapPassSpendsOnlyItsShareOfTheTimeLeft) {
         fresh.planner(PlannerStrategy::normal(), {.remaining_time_s = []() -> std::optional<double> { return 60.0; }});
     std::vector<PlannedAssignment> list = fresh.records();
     const PlanQualityKey before = fresh.current_key();
-    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 3, share);
+    const PlanQualityKey after = TeacherGapSwaps(moves).close_teacher_gaps("p", list, before, 3, share);
     EXPECT_EQ(after.measures[8], share > 0.0 ? 0 : 2) << share;
     EXPECT_EQ(moves.explored_targets, share > 0.0 ? 1 : 0) << share;
   }
@@ -525,7 +526,7 @@ TEST_F(QualityMoveTest, TeacherGapTradesAreCheckedTogetherAndAloneWhenRefusedTog
     const PlanQualityKey before = fresh.current_key();
     ASSERT_EQ(before.measures[8], 4) << test.name;  // t1's and t4's gaps, in both weeks
     ASSERT_TRUE(moves.evaluate_whole_plan().errors.empty()) << test.name;
-    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 6);
+    const PlanQualityKey after = TeacherGapSwaps(moves).close_teacher_gaps("p", list, before, 6);
     EXPECT_EQ(after, fresh.current_key()) << test.name;
     EXPECT_EQ(after.measures[8], test.gaps_left) << test.name;
     EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty()) << test.name;
@@ -553,7 +554,7 @@ TEST_F(QualityMoveTest, ALessonMovesIntoItsTeachersGapWhereNoTradeCloses) {
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
   ASSERT_EQ(before.measures[8], 2);  // t1's Tuesday gap, in week A and in week B
-  const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 5);
+  const PlanQualityKey after = TeacherGapSwaps(moves).close_teacher_gaps("p", list, before, 5);
   EXPECT_EQ(after, current_key());
   EXPECT_EQ(after.measures[8], 0);
   for (std::size_t measure = 0; measure < 8; ++measure) EXPECT_EQ(after.measures[measure], before.measures[measure]);
@@ -608,7 +609,7 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
       {"balance",
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
       {"teacher gaps",
-       [](auto& p, auto& list, const auto& key) { QualityPhase(p).close_teacher_gaps("p", list, key, 9); }},
+       [](auto& p, auto& list, const auto& key) { TeacherGapSwaps(p).close_teacher_gaps("p", list, key, 9); }},
       {"quality", [](auto& p, auto& list, const auto&) { QualityPhase(p).improve_profile_quality("p", list, 9); }},
       {"after source",
        [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
