@@ -3,7 +3,6 @@
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
 
-#include "application/checks/timetable_plan_quality.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/checks/timetable_plan_quality.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 
