@@ -1,6 +1,7 @@
 #include "ui/data/availability_dialog_parts.h"
 
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -32,9 +33,7 @@ AvailabilityDialogTop build_availability_top(QDialog* dialog, const QString& ico
                                              const QString& helper, const std::vector<AvailabilityProfile>& profiles,
                                              QWidget* heading_extra) {
   AvailabilityDialogTop top;
-  top.root = new QVBoxLayout(dialog);
-  top.root->setContentsMargins(22, 18, 22, 18);
-  top.root->setSpacing(12);
+  top.root = vertical_box(dialog, {22, 18, 22, 18}, 12);
 
   auto* header = new QHBoxLayout();
   auto* icon = new QLabel();

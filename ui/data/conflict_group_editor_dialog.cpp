@@ -6,6 +6,7 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -49,9 +50,7 @@ QScrollArea* scroll_page(QVBoxLayout*& content) {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget();
-  content = new QVBoxLayout(body);
-  content->setContentsMargins(4, 4, 8, 4);
-  content->setSpacing(12);
+  content = vertical_box(body, {4, 4, 8, 4}, 12);
   scroll->setWidget(body);
   return scroll;
 }

@@ -8,6 +8,7 @@
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
@@ -60,9 +61,7 @@ void ConflictGroupsPage::build() {
                                " border-radius: 10px; padding: 24px; }")
                     .arg(QString(COLORS.app), QString(COLORS.text_primary), QString(COLORS.text_secondary),
                          QString(COLORS.page), QString(COLORS.border_strong)));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
   auto* title = new QLabel(QStringLiteral("Konfliktuscsoportok"));
   title->setObjectName(QStringLiteral("ConflictGroupsTitle"));
   root->addWidget(title);
@@ -96,9 +95,7 @@ void ConflictGroupsPage::build() {
   body->setSpacing(14);
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
+  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   results = new QStackedWidget();
   table = new ZorvekDataTable();
   table->setAccessibleName(QStringLiteral("Konfliktuscsoportok rendezhető listája"));

@@ -1,6 +1,7 @@
 #include "ui/data/constraints_dialog.h"
 
 #include "ui/data/editor_frame.h"
+#include "ui_system/components/box_layouts.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -16,16 +17,12 @@ ConstraintsDialog::ConstraintsDialog(const QString& title, const QString& introd
   setWindowTitle(title + QStringLiteral(" – ZORVEK Ridevuz"));
   setModal(true);
   resize(660, 590);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
   root->addWidget(new EntityEditorDialogShell(title, introduction, this, QStringLiteral("settings")));
 
   auto* body = new QFrame(this);
   body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(22, 18, 22, 20);
-  body_layout->setSpacing(12);
+  auto* body_layout = vertical_box(body, {22, 18, 22, 20}, 12);
   content = new QVBoxLayout();
   content->setSpacing(12);
   body_layout->addLayout(content, 1);

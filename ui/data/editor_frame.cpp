@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -153,9 +154,7 @@ QHBoxLayout* EditorScaffold::add_footer_row() {
 std::pair<QFrame*, QVBoxLayout*> EditorScaffold::framed_body(const QMargins& margins, int spacing, QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(margins);
-  layout->setSpacing(spacing);
+  auto* layout = vertical_box(frame, margins, spacing);
   return {frame, layout};
 }
 
@@ -170,9 +169,7 @@ EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& en
       count(new QLabel(this)),
       noun_(entity_noun) {
   setObjectName(QStringLiteral("EntityMultiSelector"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->setSpacing(7);
+  auto* layout = vertical_box(this, {12, 10, 12, 10}, 7);
   heading->setObjectName(QStringLiteral("EntityMultiSelectorTitle"));
   layout->addWidget(heading);
   auto* searches = new QHBoxLayout();
@@ -282,15 +279,11 @@ SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_n
   setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(title));
   setModal(true);
   resize(500, 300);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
   root->addWidget(shell);
   auto* body = new QFrame(this);
   body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(24, 20, 24, 22);
-  body_layout->setSpacing(12);
+  auto* body_layout = vertical_box(body, {24, 20, 24, 22}, 12);
   question = new QLabel(QStringLiteral("Biztosan véglegesen törlöd ezt az elemet?"), body);
   question->setObjectName(QStringLiteral("SafeDeleteQuestion"));
   question->setAccessibleName(QStringLiteral("Végleges törlés megerősítése"));

@@ -2,6 +2,7 @@
 
 #include "domain/colors.h"
 #include "domain/colour_policy.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
@@ -25,14 +26,10 @@ LessonColorPreview::LessonColorPreview(QWidget* parent)
   setObjectName(QStringLiteral("LessonColorPreview"));
   setMinimumHeight(58);
   setAccessibleName(QStringLiteral("Órakártya színének élő előnézete"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  auto* row = horizontal_box(this, {0, 0, 0, 0}, 0);
   strip->setFixedWidth(5);
   row->addWidget(strip);
-  auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(10, 7, 10, 7);
-  texts->setSpacing(2);
+  auto* texts = vertical_box(nullptr, {10, 7, 10, 7}, 2);
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(QString(COLORS.text_primary)));
   subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(QString(COLORS.text_secondary)));
   texts->addWidget(title);
@@ -66,9 +63,7 @@ EntityColorEditor::EntityColorEditor(AutomaticColor automatic_color, const QStri
   automatic_ = color;
   custom_ = color;
   setObjectName(QStringLiteral("EntityColorEditor"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {12, 10, 12, 10}, 8);
   title->setObjectName(QStringLiteral("EntityColorTitle"));
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(QString(COLORS.text_primary)));
   layout->addWidget(title);

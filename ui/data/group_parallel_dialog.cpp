@@ -9,6 +9,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -129,9 +130,7 @@ QWidget* GroupParallelDialog::build_placement_tab() {
 
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("GroupPlacementTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("EntityConstraintCard"));
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -249,9 +248,7 @@ QWidget* GroupParallelDialog::build_partner_tab(const std::optional<QStringList>
   }
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("GroupParallelTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   partners = new EntityMultiSelector(QStringLiteral("Egy időben tartandó csoportok"), QStringLiteral("csoport"),
                                      QStringLiteral("Csoport keresése…"), QStringLiteral("Forrásosztály szűrése…"));
   partners->set_items(items, starting);

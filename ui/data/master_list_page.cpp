@@ -4,6 +4,7 @@
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -40,9 +41,7 @@ MasterListPage::MasterListPage(MasterDataService* service_, EditingSession* sess
 void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* proxy, MasterDataDetailsPanel* panel,
                            QList<OwnAction> own_actions, const QList<QWidget*>& extras) {
   own_actions_ = std::move(own_actions);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 14);
 
   auto* header_row = new QHBoxLayout();
   header = new DataSectionHeader(description.title, description.subtitle);

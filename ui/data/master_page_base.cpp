@@ -5,6 +5,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
@@ -52,9 +53,7 @@ void MasterPageBase::resizeEvent(QResizeEvent* event) {
 MasterPageBase::ListCard MasterPageBase::build_list_card(QWidget* table, QWidget* empty_state) {
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
+  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   auto* stack = new QStackedWidget();
   stack->addWidget(table);
   stack->addWidget(empty_state);
@@ -84,9 +83,7 @@ void MasterPageBase::install_filter_row(QVBoxLayout* layout, const QList<QWidget
   stacked_ = false;
   filter_row = new QWidget(this);
   filter_row->setObjectName(QStringLiteral("MasterDataFilterRow"));
-  auto* row = new QHBoxLayout(filter_row);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
+  horizontal_box(filter_row, {0, 0, 0, 0}, 10);
   filter_row->hide();
   layout->addWidget(filter_row);
 }
@@ -339,9 +336,7 @@ std::pair<QVBoxLayout*, QScrollArea*> MasterPageBase::add_editor_scroll_body(QVB
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget(scroll);
   body->setObjectName(QStringLiteral("DataEditorScrollBody"));
-  auto* content = new QVBoxLayout(body);
-  content->setContentsMargins(0, 0, 8, 0);
-  content->setSpacing(10);
+  auto* content = vertical_box(body, {0, 0, 8, 0}, 10);
   scroll->setWidget(body);
   root_layout->addWidget(scroll, 1);
   return {content, scroll};

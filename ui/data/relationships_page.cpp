@@ -11,6 +11,7 @@
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 #include "ui/rules/severity_tables.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -61,9 +62,7 @@ RelationshipsPage::RelationshipsPage(RuleService& rules, const ProjectService& p
 }
 
 void RelationshipsPage::build() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(24, 18, 24, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {24, 18, 24, 18}, 14);
   auto* counters = new QHBoxLayout();
   counters->setSpacing(12);
   const auto card = [&](const QString& title, const QString& icon, const QString& foreground, const QString& background) {
@@ -85,9 +84,7 @@ void RelationshipsPage::build() {
 
   auto* bar = new QFrame();
   bar->setObjectName(QStringLiteral("RelationshipsFilterBar"));
-  auto* bar_layout = new QHBoxLayout(bar);
-  bar_layout->setContentsMargins(10, 8, 10, 8);
-  bar_layout->setSpacing(10);
+  auto* bar_layout = horizontal_box(bar, {10, 8, 10, 8}, 10);
   search = new SearchField(QStringLiteral("Keresés névben vagy leírásban…"));
   search->setAccessibleName(QStringLiteral("Kapcsolatok keresése"));
   bar_layout->addWidget(search, 1);

@@ -6,6 +6,7 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -207,9 +208,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   content->addWidget(days_label);
   auto* days_panel = new QFrame();
   days_panel->setObjectName(QStringLiteral("ScheduleProfileDaysPanel"));
-  auto* days_row = new QHBoxLayout(days_panel);
-  days_row->setContentsMargins(12, 8, 12, 8);
-  days_row->setSpacing(8);
+  auto* days_row = horizontal_box(days_panel, {12, 8, 12, 8}, 8);
   std::map<int, TeachingDay> stored;
   if (item) {
     for (const TeachingDay& day : ScheduleProfileService(service).profile_days(item->id)) {
@@ -241,9 +240,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
 QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeriod>& initial_slots) {
   auto* tab = new QWidget();
   tab->setObjectName(QStringLiteral("ScheduleProfileSlotsTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(tab, {12, 10, 12, 12}, 10);
 
   auto* form = new QFormLayout();
   afternoon_start = new ComboField();

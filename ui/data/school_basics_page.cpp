@@ -5,6 +5,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/school_basics_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -72,15 +73,11 @@ SchoolBasicsPage::SchoolBasicsPage(MasterDataService* service_, bool prompts, QW
 
 void SchoolBasicsPage::build() {
   setStyleSheet(page_style());
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
 
   auto* hero = new QFrame();
   hero->setObjectName(QStringLiteral("SchoolBasicsHero"));
-  auto* hero_row = new QHBoxLayout(hero);
-  hero_row->setContentsMargins(20, 10, 20, 10);
-  hero_row->setSpacing(14);
+  auto* hero_row = horizontal_box(hero, {20, 10, 20, 10}, 14);
   hero_row->addWidget(icon_label(QStringLiteral("SchoolBasicsHeroIcon"), QStringLiteral("school"), IconRole::Illustration, 54, 30));
   header = new DataSectionHeader(QStringLiteral("Alapadatok"), QStringLiteral("Az aktív projekt és intézmény alapadatai"));
   hero_row->addWidget(header, 1);
@@ -97,9 +94,7 @@ void SchoolBasicsPage::build() {
   auto* data_card = new QFrame();
   data_card->setObjectName(QStringLiteral("SchoolBasicsDataCard"));
   data_card->setMinimumHeight(188);
-  auto* card_layout = new QVBoxLayout(data_card);
-  card_layout->setContentsMargins(20, 12, 20, 12);
-  card_layout->setSpacing(0);
+  auto* card_layout = vertical_box(data_card, {20, 12, 20, 12}, 0);
   auto* card_title = new QLabel(QStringLiteral("Intézményi adatok"));
   card_title->setObjectName(QStringLiteral("SchoolBasicsCardTitle"));
   card_layout->addWidget(card_title);
@@ -111,9 +106,7 @@ void SchoolBasicsPage::build() {
     auto* tile = new QFrame();
     tile->setObjectName(QStringLiteral("SchoolBasicsDataRow"));
     tile->setMinimumHeight(52);
-    auto* tile_layout = new QVBoxLayout(tile);
-    tile_layout->setContentsMargins(12, 6, 12, 6);
-    tile_layout->setSpacing(2);
+    auto* tile_layout = vertical_box(tile, {12, 6, 12, 6}, 2);
     auto* label = new QLabel(label_text);
     label->setObjectName(QStringLiteral("SchoolBasicsDataLabel"));
     auto* value = new QLabel(QStringLiteral("—"));
@@ -141,9 +134,7 @@ void SchoolBasicsPage::build() {
     auto* card = new QFrame();
     card->setObjectName(QStringLiteral("SchoolMetricCard"));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* card_row = new QHBoxLayout(card);
-    card_row->setContentsMargins(16, 10, 16, 10);
-    card_row->setSpacing(12);
+    auto* card_row = horizontal_box(card, {16, 10, 16, 10}, 12);
     card_row->addWidget(icon_label(QStringLiteral("SchoolMetricIcon"), icon, IconRole::Inline, 44, 24));
     auto* text = new QVBoxLayout();
     text->setSpacing(1);

@@ -5,6 +5,7 @@
 #include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/tokens.h"
@@ -72,9 +73,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   setModal(true);
   resize(760, 680);
   setMaximumHeight(680);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(18, 14, 18, 14);
-  root->setSpacing(6);
+  auto* root = vertical_box(this, {18, 14, 18, 14}, 6);
   auto* heading = new QLabel(QStringLiteral("Alapbeállítások"), this);
   heading->setObjectName(QStringLiteral("DialogTitle"));
   auto* note = new QLabel(QStringLiteral("Projektadat · A módosítások mentése az aktív projekt állapotát módosítja."), this);

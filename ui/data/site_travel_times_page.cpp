@@ -8,6 +8,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
@@ -55,9 +56,7 @@ SiteTravelTimesPage::SiteTravelTimesPage(MasterDataService* service_, EditingSes
 
 void SiteTravelTimesPage::build() {
   setStyleSheet(matrix_style());
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
   auto* top = new QHBoxLayout();
   header = new DataSectionHeader(QStringLiteral("Utazási idők"),
                                  QStringLiteral("Add meg, hány perc szükséges az egyes feladatellátási helyek közötti "

@@ -12,6 +12,7 @@
 #include "ui/data/schedule_profile_editor_dialog.h"
 #include "ui/data/site_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -94,9 +95,7 @@ StructurePage::StructurePage(MasterDataService* service_, const QString& kind_, 
 
 void StructurePage::build() {
   const KindTexts texts = config(kind);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 14);
   auto* header_row = new QHBoxLayout();
   header = new DataSectionHeader(texts.title, texts.subtitle);
   // Wide enough that the subtitle keeps to one line beside the filters.

@@ -5,6 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/named_rows.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -67,15 +68,11 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
   scroll->setMinimumHeight(0);
   scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   auto* body = new QWidget();
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(0, 0, 0, 0);
-  body_layout->setSpacing(12);
+  auto* body_layout = vertical_box(body, {0, 0, 0, 0}, 12);
 
   auto* targets_card = new QFrame();
   targets_card->setObjectName(QStringLiteral("EntityConstraintCard"));
-  auto* targets_layout = new QVBoxLayout(targets_card);
-  targets_layout->setContentsMargins(16, 14, 16, 14);
-  targets_layout->setSpacing(8);
+  auto* targets_layout = vertical_box(targets_card, {16, 14, 16, 14}, 8);
   auto* heading = new QLabel(QStringLiteral("Érintett osztályok és csoportok"));
   heading->setObjectName(QStringLiteral("DataSectionSubheading"));
   targets_layout->addWidget(heading);

@@ -5,6 +5,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -385,9 +386,7 @@ TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teacher
   setWindowTitle(QStringLiteral("Beállítások másolása – ZORVEK Ridevuz"));
   setModal(true);
   resize(540, 560);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
   layout->addWidget(availability_label(QStringLiteral("Alkalmazás más tanárokra"), "TeacherAvailabilityTitle"));
   layout->addWidget(
       availability_label(QStringLiteral("A mentés a kijelölt tanárok saját elérhetőségi beállításait ugyanerre "

@@ -1,6 +1,7 @@
 #include "ui/import/clipboard_preview_dialog.h"
 
 #include "importing/import_contracts.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
@@ -99,9 +100,7 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   setMinimumSize(760, 480);
   setAccessibleName(u"%1 vágólap-előnézete"_s.arg(contract_.display_name_hu));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
 
   auto* heading = new QHBoxLayout();
   auto* heading_texts = new QVBoxLayout();

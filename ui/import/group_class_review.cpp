@@ -7,6 +7,7 @@
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -79,9 +80,7 @@ bool GroupClassReview::request(Request&& body) {
 
 GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAggregate& project, QWidget* parent)
     : QWidget(parent), session_(session), project_(project) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 10);
   summary = build_summary();
   layout->addWidget(summary);
   phase_success = new SuccessBanner(QString(), this);
@@ -111,15 +110,11 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
 QWidget* GroupClassReview::build_summary() {
   auto* holder = new QWidget(this);
   holder->setObjectName(QStringLiteral("GroupReviewSummary"));
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
+  auto* row = horizontal_box(holder, {0, 0, 0, 0}, 10);
   const auto metric = [&](const QString& caption) {
     auto* card = new SummaryCard(holder);
     card->setProperty("compactMetric", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(2);
+    auto* column = vertical_box(card, {12, 8, 12, 8}, 2);
     QLabel* value = label(QStringLiteral("0"), QStringLiteral("ImportConfirmationMetricValue"), card);
     column->addWidget(value);
     column->addWidget(label(caption, QStringLiteral("ImportConfirmationMetricLabel"), card, true));
@@ -136,19 +131,13 @@ QWidget* GroupClassReview::build_summary() {
 QWidget* GroupClassReview::build_automatic_page() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("GroupAutomaticReviewPage"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(page, {0, 0, 0, 0}, 10);
   suggestion_card = new SectionCard(page);
   suggestion_card->setObjectName(QStringLiteral("GroupSuggestionActionBar"));
   suggestion_card->setAccessibleName(QStringLiteral("Csoportok forrásosztály-javaslatai"));
-  auto* card_layout = new QVBoxLayout(suggestion_card);
-  card_layout->setContentsMargins(16, 14, 16, 14);
-  card_layout->setSpacing(10);
+  auto* card_layout = vertical_box(suggestion_card, {16, 14, 16, 14}, 10);
   auto* content = new QWidget(suggestion_card);
-  suggestion_layout_ = new QVBoxLayout(content);
-  suggestion_layout_->setContentsMargins(0, 0, 0, 0);
-  suggestion_layout_->setSpacing(10);
+  suggestion_layout_ = vertical_box(content, {0, 0, 0, 0}, 10);
   card_layout->addWidget(content);
   layout->addWidget(suggestion_card, 1);
   return page;
@@ -157,15 +146,11 @@ QWidget* GroupClassReview::build_automatic_page() {
 QWidget* GroupClassReview::build_manual_page() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("GroupManualReviewPage"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(page, {0, 0, 0, 0}, 8);
 
   auto* list_pane = new SectionCard(page);
   list_pane->setObjectName(QStringLiteral("GroupReviewListPane"));
-  auto* list_layout = new QVBoxLayout(list_pane);
-  list_layout->setContentsMargins(12, 10, 12, 10);
-  list_layout->setSpacing(8);
+  auto* list_layout = vertical_box(list_pane, {12, 10, 12, 10}, 8);
   auto* heading = new QHBoxLayout();
   heading->addWidget(label(QStringLiteral("Hátralévő csoportok"), QStringLiteral("ZorvekSectionTitle"), list_pane));
   heading->addStretch(1);
@@ -204,9 +189,7 @@ QWidget* GroupClassReview::build_manual_page() {
 
   auto* editor_pane = new SectionCard(page);
   editor_pane->setObjectName(QStringLiteral("GroupResolutionPane"));
-  auto* editor_layout = new QVBoxLayout(editor_pane);
-  editor_layout->setContentsMargins(14, 10, 14, 10);
-  editor_layout->setSpacing(6);
+  auto* editor_layout = vertical_box(editor_pane, {14, 10, 14, 10}, 6);
   selected_name = label(NO_SELECTION_TITLE, QStringLiteral("GroupResolutionTitle"), editor_pane, true);
   selected_context = label(NO_SELECTION_CONTEXT, QStringLiteral("ZorvekHelperText"), editor_pane, true);
   editor_layout->addWidget(selected_name);
@@ -244,9 +227,7 @@ QWidget* GroupClassReview::build_manual_page() {
   editor_layout->addStretch(1);
   editor_actions = new QWidget(editor_pane);
   editor_actions->setObjectName(QStringLiteral("GroupManualActions"));
-  auto* actions = new QHBoxLayout(editor_actions);
-  actions->setContentsMargins(0, 4, 0, 0);
-  actions->setSpacing(8);
+  auto* actions = horizontal_box(editor_actions, {0, 4, 0, 0}, 8);
   manual_progress = label(QString(), QStringLiteral("GroupManualProgress"), editor_actions);
   manual_progress->setAccessibleName(QStringLiteral("Kézi döntések előrehaladása"));
   actions->addWidget(manual_progress);
@@ -410,15 +391,11 @@ void GroupClassReview::refresh_suggestions() {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("GroupSuggestionOverviewContent"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* column = vertical_box(content, {0, 0, 0, 0}, 8);
   for (const GroupSuggestionCardData& suggestion : cards) {
     auto* card = new SectionCard(content);
     card->setObjectName(QStringLiteral("GroupSuggestionBucket"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
+    auto* row = horizontal_box(card, {12, 10, 12, 10}, 10);
     const auto count = suggestion.group_names.size();
     auto* box = new QCheckBox(card);
     box->setChecked(ticked.isEmpty() || ticked.contains(suggestion.id));

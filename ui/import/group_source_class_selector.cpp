@@ -1,5 +1,6 @@
 #include "ui/import/group_source_class_selector.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -111,13 +112,9 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
       "Keress név, kód vagy évfolyam szerint. A Szóköz kijelöl, az Enter alkalmazza a javaslatot, az Escape "
       "visszalép a táblához."));
   setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 5, 8, 5);
-  layout->setSpacing(5);
+  auto* layout = vertical_box(this, {8, 5, 8, 5}, 5);
 
-  auto* title_row = new QHBoxLayout();
-  title_row->setContentsMargins(0, 0, 0, 0);
-  title_row->setSpacing(6);
+  auto* title_row = horizontal_box(nullptr, {0, 0, 0, 0}, 6);
   auto* title = named_label(QStringLiteral("Osztályok kiválasztása"), QStringLiteral("GroupSourceClassTitle"), this);
   title_row->addWidget(title);
   title_row->addStretch(1);

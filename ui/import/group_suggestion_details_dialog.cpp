@@ -1,5 +1,6 @@
 #include "ui/import/group_suggestion_details_dialog.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
@@ -18,9 +19,7 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   setWindowTitle(QStringLiteral("Javaslat részletei"));
   resize(620, 460);
   setMinimumSize(480, 360);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
 
   layout->addWidget(wrapped_plain_label(QStringLiteral("ZorvekPageTitle"), class_summary, this));
   layout->addWidget(wrapped_plain_label(

@@ -3,6 +3,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "ui/import/import_source_card.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
@@ -255,9 +256,7 @@ void ImportCenterPage::build_start_view() {
 }
 
 void ImportCenterPage::build_detailed_view() {
-  auto* layout = new QVBoxLayout(detailed_view);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(detailed_view, {0, 0, 0, 0}, 10);
   auto* header_row = new QHBoxLayout();
   auto* copy = new QVBoxLayout();
   auto* title = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),

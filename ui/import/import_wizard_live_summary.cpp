@@ -1,5 +1,6 @@
 #include "ui/import/import_wizard_live_summary.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
@@ -15,9 +16,7 @@ namespace {
 QLabel* add_row(QVBoxLayout& layout, const QString& icon_kind, QWidget* parent) {
   auto* row = new QFrame(parent);
   row->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryRow"));
-  auto* row_layout = new QHBoxLayout(row);
-  row_layout->setContentsMargins(0, 0, 0, 0);
-  row_layout->setSpacing(10);
+  auto* row_layout = horizontal_box(row, {0, 0, 0, 0}, 10);
   auto* icon = new QLabel(row);
   icon->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
   icon->setFixedSize(22, 22);
@@ -39,9 +38,7 @@ ImportWizardLiveSummary::ImportWizardLiveSummary(QWidget* parent)
   setObjectName(QStringLiteral("TeachingAssignmentLiveSummary"));
   setMinimumWidth(250);
   setMaximumWidth(300);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 18, 16, 18);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {16, 18, 16, 18}, 14);
   auto* title =
       named_label(QStringLiteral("Import összegzés"), QStringLiteral("TeachingAssignmentLiveSummaryTitle"), this);
   layout->addWidget(title);

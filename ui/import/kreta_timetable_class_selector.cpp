@@ -1,6 +1,7 @@
 #include "ui/import/kreta_timetable_class_selector.h"
 
 #include "domain/folded_text.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -103,9 +104,7 @@ KretaClassRow::KretaClassRow(const QString& text, const QString& supporting_text
   // Clicks on the text belong to the row, which hands them to the check box.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(5, 3, 5, 3);
-  layout->setSpacing(4);
+  auto* layout = horizontal_box(this, {5, 3, 5, 3}, 4);
   layout->addWidget(checkbox);
   layout->addWidget(label, 1);
 
@@ -143,9 +142,7 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   setAccessibleName(QStringLiteral("A csoporthoz kapcsolódó osztályok"));
   setStyleSheet(fill_style_template(QString::fromUtf8(SELECTOR_STYLE), style_values()));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 8);
-  layout->setSpacing(4);
+  auto* layout = vertical_box(this, {10, 10, 10, 8}, 4);
 
   group_title = new QLabel(this);
   group_title->setObjectName(QStringLiteral("KretaClassGroupTitle"));

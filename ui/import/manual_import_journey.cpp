@@ -1,6 +1,7 @@
 #include "ui/import/manual_import_journey.h"
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -184,9 +185,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   setAccessibleName(QStringLiteral("Kézi adatbevitel lépésről lépésre"));
   step_states_.fill(ManualStepState::Pending);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 12);
   auto* heading_row = new QHBoxLayout();
   auto* heading = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
                                    QStringLiteral("Adatok megadása lépésről lépésre"), this);
@@ -223,9 +222,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
 
 QWidget* ManualImportJourney::build_step_page() {
   step_panel->setObjectName(QStringLiteral("ManualImportPanel"));
-  panel_layout_ = new QVBoxLayout(step_panel);
-  panel_layout_->setContentsMargins(22, 18, 22, 18);
-  panel_layout_->setSpacing(12);
+  panel_layout_ = vertical_box(step_panel, {22, 18, 22, 18}, 12);
 
   auto* heading = new QHBoxLayout();
   auto* icon_surface = new QFrame(step_panel);
@@ -254,9 +251,7 @@ QWidget* ManualImportJourney::build_step_page() {
 
   auto* toolbar = new QWidget(step_panel);
   toolbar->setObjectName(QStringLiteral("ManualEntryActionToolbar"));
-  auto* toolbar_layout = new QHBoxLayout(toolbar);
-  toolbar_layout->setContentsMargins(0, 0, 0, 0);
-  toolbar_layout->setSpacing(8);
+  auto* toolbar_layout = horizontal_box(toolbar, {0, 0, 0, 0}, 8);
   create_button->set_icon_kind(QStringLiteral("plus"));
   edit_button->set_icon_kind(QStringLiteral("edit"));
   delete_button->set_icon_kind(QStringLiteral("trash"));
@@ -325,9 +320,7 @@ QWidget* ManualImportJourney::build_completion_page() {
   complete_card->setObjectName(QStringLiteral("ManualImportComplete"));
   complete_card->setMaximumHeight(270);
   complete_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* card_layout = new QVBoxLayout(complete_card);
-  card_layout->setContentsMargins(28, 22, 28, 22);
-  card_layout->setSpacing(12);
+  auto* card_layout = vertical_box(complete_card, {28, 22, 28, 22}, 12);
   auto* check = new QLabel(complete_card);
   check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Illustration, COLORS.teal_700).pixmap(42, 42));
   check->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "ui/import/persistent_selection_popup.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -29,9 +30,7 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   setObjectName(QStringLiteral("TeachingAssignmentRelationClassPopup"));
   setMinimumWidth(320);
   setMaximumHeight(380);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(7);
+  auto* layout = vertical_box(this, {8, 8, 8, 8}, 7);
 
   search = new SearchField(QStringLiteral("Osztály keresése…"), this);
   search->setAccessibleName(QStringLiteral("Keresés a választható osztályok között"));
@@ -44,9 +43,7 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   scroll->setMinimumHeight(80);
   scroll->setMaximumHeight(260);
   auto* content = new QWidget(scroll);
-  options_layout = new QVBoxLayout(content);
-  options_layout->setContentsMargins(2, 2, 2, 2);
-  options_layout->setSpacing(0);
+  options_layout = vertical_box(content, {2, 2, 2, 2}, 0);
   options_layout->addStretch(1);
   scroll->setWidget(content);
   layout->addWidget(scroll, 1);

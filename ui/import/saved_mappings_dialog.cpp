@@ -4,6 +4,7 @@
 #include "domain/errors.h"
 #include "editing_session/saved_mappings_model.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -57,15 +58,11 @@ SavedMappingsDialog::SavedMappingsDialog(ProjectService& projects, QWidget* pare
   setMinimumSize(820, 540);
   setAccessibleName(u"Mentett import-összerendelések"_s);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   header->title->setText(u"Mentett összerendelések"_s);
   outer->addWidget(header);
 
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(20, 16, 20, 16);
-  body->setSpacing(12);
+  auto* body = vertical_box(nullptr, {20, 16, 20, 16}, 12);
   notice->setWordWrap(true);
   body->addWidget(notice);
 

@@ -1,6 +1,7 @@
 #include "ui/import/teaching_assignment_relation_card.h"
 
 #include "ui/import/persistent_selection_popup.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -21,9 +22,7 @@ TeachingAssignmentRelationCard::TeachingAssignmentRelationCard(TeachingAssignmen
   setObjectName(QStringLiteral("TeachingAssignmentRelationCard"));
   setMinimumHeight(96);
   setAccessibleName(entry_.accessible_name);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 11, 12, 12);
-  row->setSpacing(14);
+  auto* row = horizontal_box(this, {14, 11, 12, 12}, 14);
   row->addWidget(build_details(), 5);
   auto* divider = new QFrame(this);
   divider->setObjectName(QStringLiteral("TeachingAssignmentRelationDivider"));
@@ -37,9 +36,7 @@ QWidget* TeachingAssignmentRelationCard::build_details() {
   details->setObjectName(QStringLiteral("TeachingAssignmentRelationDetails"));
   details->setMinimumWidth(220);
   details->setMaximumWidth(310);
-  auto* column = new QVBoxLayout(details);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  auto* column = vertical_box(details, {0, 0, 0, 0}, 4);
   auto* title = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardTitle"), entry_.title, details);
   title->setWordWrap(true);
   auto* context = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardContext"), entry_.context, details);
@@ -63,9 +60,7 @@ QWidget* TeachingAssignmentRelationCard::build_details() {
 
 QWidget* TeachingAssignmentRelationCard::build_relation() {
   auto* relation = new QWidget(this);
-  auto* column = new QVBoxLayout(relation);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* column = vertical_box(relation, {0, 0, 0, 0}, 8);
   auto* header = new QHBoxLayout();
   header->setSpacing(8);
   header->addWidget(plain_text_label(

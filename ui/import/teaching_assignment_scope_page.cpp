@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "ui/import/teaching_assignment_page_parts.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -42,9 +43,7 @@ QString selected_value(const ComboField* choice) { return choice->currentData().
 
 TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentReviewSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("TeachingAssignmentScopePage"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(28, 22, 28, 0);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {28, 22, 28, 0}, 14);
   title = add_teaching_assignment_page_heading(*layout, QStringLiteral("1. Hatókör és feldolgozás"),
                                QStringLiteral("Válaszd ki, melyik intézményegységhez kerüljenek az importált adatok, majd nézd át a "
                                               "feldolgozás eredményét."));
@@ -129,9 +128,7 @@ QWidget* TeachingAssignmentScopePage::build_batch_choice_card() {
 QWidget* TeachingAssignmentScopePage::build_result_card() {
   auto* card = new SectionCard(this);
   card->setProperty("ttfCard", QStringLiteral("results"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(0);
+  auto* layout = vertical_box(card, {20, 18, 20, 18}, 0);
   layout->addWidget(teaching_assignment_section_title(QStringLiteral("Feldolgozás eredménye"), card));
   layout->addSpacing(14);
   metric_grid = new QGridLayout();
@@ -144,9 +141,7 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
     metric->setProperty("metricTone", spec.tone);
     metric->setProperty("semanticTone", spec.tone);
     metric->setMinimumHeight(100);
-    auto* row = new QHBoxLayout(metric);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(12);
+    auto* row = horizontal_box(metric, {16, 14, 16, 14}, 12);
     auto* icon = new QLabel(metric);
     icon->setObjectName(QStringLiteral("TeachingAssignmentMetricIcon"));
     icon->setProperty("metricTone", spec.tone);
@@ -183,9 +178,7 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
   layout->addWidget(gap);
   processing_info_bar = new QFrame(card);
   processing_info_bar->setObjectName(QStringLiteral("TeachingAssignmentProcessingInfoBar"));
-  auto* bar = new QHBoxLayout(processing_info_bar);
-  bar->setContentsMargins(14, 11, 14, 11);
-  bar->setSpacing(12);
+  auto* bar = horizontal_box(processing_info_bar, {14, 11, 14, 11}, 12);
   auto* info_icon = new QLabel(processing_info_bar);
   info_icon->setObjectName(QStringLiteral("TeachingAssignmentProcessingInfoIcon"));
   info_icon->setPixmap(zorvek_icon(QStringLiteral("info"), IconRole::Inline, QStringLiteral("#1E63BD")).pixmap(22, 22));

@@ -2,6 +2,7 @@
 
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
@@ -40,9 +41,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   setMinimumWidth(520);
   setMaximumWidth(620);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 22, 24, 20);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {24, 22, 24, 20}, 12);
 
   auto* title = plain_text_label(QStringLiteral("ZorvekSectionTitle"),
                                  QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"), this);
@@ -55,9 +54,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
 
   auto* card = new InfoCard(this);
   card->setObjectName(QStringLiteral("ZorvekCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(16, 14, 16, 14);
-  card_layout->setSpacing(8);
+  auto* card_layout = vertical_box(card, {16, 14, 16, 14}, 8);
   auto* choice = plain_text_label(QStringLiteral("ZorvekSectionTitle"), EXPORT_CHOICE, card);
   choice->setAlignment(Qt::AlignCenter);
   choice->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "domain/hungarian_article.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -26,9 +27,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("LessonCardBoundedFilterPanel"));
   panel->setFixedWidth(PANEL_WIDTH);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(6);
+  auto* layout = vertical_box(panel, {8, 8, 8, 8}, 6);
   search->setParent(panel);
   list->setParent(panel);
   search->setAccessibleName(QStringLiteral("Keresés %1 %2 szűrőben").arg(hungarian_article(title), title));

@@ -5,6 +5,7 @@
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -61,9 +62,7 @@ LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* 
       table(new LessonCardManagerTable()) {
   setObjectName(QStringLiteral("LessonCardManagerPage"));
   setAccessibleName(QStringLiteral("Órakártyák kezelése"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 14, 20, 14}, 12);
   build_heading(layout);
   build_summary(layout);
   build_filters(layout);
@@ -105,9 +104,7 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
 void LessonCardManagerPage::build_summary(QVBoxLayout* layout) {
   summary = new QFrame(this);
   summary->setObjectName(QStringLiteral("LessonCardManagerSummary"));
-  auto* row = new QHBoxLayout(summary);
-  row->setContentsMargins(14, 8, 14, 8);
-  row->setSpacing(18);
+  auto* row = horizontal_box(summary, {14, 8, 14, 8}, 18);
   for (QLabel** metric : {&metric_total, &metric_placed, &metric_unplaced, &metric_imported}) {
     *metric = new QLabel(summary);
     (*metric)->setObjectName(QStringLiteral("LessonCardManagerMetric"));
@@ -125,9 +122,7 @@ void LessonCardManagerPage::build_summary(QVBoxLayout* layout) {
 void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
   filters = new QFrame(this);
   filters->setObjectName(QStringLiteral("LessonCardManagerFilters"));
-  auto* rows = new QVBoxLayout(filters);
-  rows->setContentsMargins(12, 10, 12, 10);
-  rows->setSpacing(8);
+  auto* rows = vertical_box(filters, {12, 10, 12, 10}, 8);
 
   auto* first = new QHBoxLayout();
   first->setSpacing(8);
@@ -191,9 +186,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
 
   teacher_list_card = new SectionCard(this);
   teacher_list_card->setObjectName(QStringLiteral("LessonCardTeacherListCard"));
-  auto* teachers = new QVBoxLayout(teacher_list_card);
-  teachers->setContentsMargins(12, 12, 12, 12);
-  teachers->setSpacing(8);
+  auto* teachers = vertical_box(teacher_list_card, {12, 12, 12, 12}, 8);
   auto* title = named_label(QStringLiteral("Tanárok"), QStringLiteral("SectionTitle"), teacher_list_card);
   auto* helper = named_label(QStringLiteral("Válassz tanárt, majd add hozzá a tanítási feladatát."),
                              QStringLiteral("HelperText"), teacher_list_card, true);
@@ -212,15 +205,11 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
 
   table_card = new SectionCard(this);
   table_card->setObjectName(QStringLiteral("LessonCardManagerTableCard"));
-  auto* table_layout = new QVBoxLayout(table_card);
-  table_layout->setContentsMargins(0, 0, 0, 0);
-  table_layout->setSpacing(0);
+  auto* table_layout = vertical_box(table_card, {0, 0, 0, 0}, 0);
 
   selection_bar = new QFrame(table_card);
   selection_bar->setObjectName(QStringLiteral("LessonCardSelectionBar"));
-  auto* bar = new QHBoxLayout(selection_bar);
-  bar->setContentsMargins(12, 7, 12, 7);
-  bar->setSpacing(10);
+  auto* bar = horizontal_box(selection_bar, {12, 7, 12, 7}, 10);
   selection_label = new QLabel(selection_bar);
   selection_label->setObjectName(QStringLiteral("LessonCardSelectionCount"));
   selection_bulk = new PrimaryButton(QStringLiteral("Tömeges szerkesztés"), selection_bar);

@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 
 #include "domain/lesson_structures.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -76,9 +77,7 @@ LessonDistributionEditor::LessonDistributionEditor(QWidget* parent)
       custom_layout_(new QVBoxLayout(custom_rows_box)) {
   setObjectName(QStringLiteral("LessonDistributionEditor"));
   setAccessibleName(QStringLiteral("A heti órák elosztása"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 8);
   heading->setObjectName(QStringLiteral("SectionHeading"));
   help->setWordWrap(true);
   preset_box_->setContentsMargins(0, 0, 0, 0);

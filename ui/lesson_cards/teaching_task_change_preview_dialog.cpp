@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
@@ -19,9 +20,7 @@ namespace {
 QFrame* header_card(const QString& title, const QString& subtitle, QWidget* parent) {
   auto* shell = new QFrame(parent);
   shell->setObjectName(QStringLiteral("EntityEditorDialogShell"));
-  auto* layout = new QHBoxLayout(shell);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
+  auto* layout = horizontal_box(shell, {16, 12, 16, 12}, 12);
   auto* icon = new QLabel(shell);
   icon->setObjectName(QStringLiteral("EntityEditorIcon"));
   icon->setFixedSize(40, 40);
@@ -52,9 +51,7 @@ TeachingTaskChangePreviewDialog::TeachingTaskChangePreviewDialog(const QString& 
   setModal(true);
   resize(700, 520);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 18, 22, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {22, 18, 22, 18}, 12);
   layout->addWidget(header_card(title, QStringLiteral("A projekt csak a Módosítás alkalmazása után változik meg."), this));
   layout->addWidget(new WarningBanner(
       QStringLiteral("Elhelyezett órakártya és órarendi elhelyezés változik. A teljes művelet egyetlen lépésben "

@@ -9,6 +9,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -305,12 +306,8 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
   if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
   auto* room_box = new QWidget(card);
-  auto* room_layout = new QVBoxLayout(room_box);
-  room_layout->setContentsMargins(0, 0, 0, 0);
-  room_layout->setSpacing(5);
-  auto* room_row = new QHBoxLayout();
-  room_row->setContentsMargins(0, 0, 0, 0);
-  room_row->setSpacing(10);
+  auto* room_layout = vertical_box(room_box, {0, 0, 0, 0}, 5);
+  auto* room_row = horizontal_box(nullptr, {0, 0, 0, 0}, 10);
   room_row->addWidget(use_home_room);
   room_row->addWidget(room, 1);
   room_layout->addLayout(room_row);
@@ -321,9 +318,7 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
 
 QWidget* TeachingTaskEditDialog::build_parallel_card() {
   parallel_card = new SectionCard(this);
-  auto* layout = new QVBoxLayout(parallel_card);
-  layout->setContentsMargins(16, 14, 16, 14);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(parallel_card, {16, 14, 16, 14}, 8);
   auto* heading = named_label(QStringLiteral("Párhuzamos kapcsolat"), QStringLiteral("SectionHeading"), parallel_card);
   layout->addWidget(heading);
   auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
@@ -358,18 +353,14 @@ QWidget* TeachingTaskEditDialog::build_parallel_card() {
 }
 
 void TeachingTaskEditDialog::build_layout() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setAccessibleName(QStringLiteral("Tanítási feladat szerkesztő görgethető tartalma"));
   auto* content = new QWidget(scroll);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(22, 18, 22, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(content, {22, 18, 22, 18}, 12);
 
   shell = new EntityEditorDialogShell(
       windowTitle(),

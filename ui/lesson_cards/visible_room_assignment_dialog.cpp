@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/lesson_cards/entity_choices.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -68,9 +69,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
     if (const LessonCard* card = project_.lesson_cards.find(id)) cards_.push_back(card);
   }
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 20, 22, 18);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {22, 20, 22, 18}, 14);
   auto* title = new QLabel(QStringLiteral("Terem beállítása"));
   title->setObjectName(QStringLiteral("DialogTitle"));
   layout->addWidget(title);
@@ -82,9 +81,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   layout->addWidget(overwrite);
 
   auto* automatic = new SectionCard;
-  auto* automatic_layout = new QVBoxLayout(automatic);
-  automatic_layout->setContentsMargins(16, 14, 16, 14);
-  automatic_layout->setSpacing(8);
+  auto* automatic_layout = vertical_box(automatic, {16, 14, 16, 14}, 8);
   automatic_layout->addWidget(wrapped_label(QStringLiteral("Automatikus, ütközésmentes kiosztás"),
                                             QStringLiteral("EntityEditorFieldLabel")));
   automatic_layout->addWidget(wrapped_label(
@@ -104,9 +101,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   layout->addWidget(automatic);
 
   auto* manual = new SectionCard;
-  auto* manual_layout = new QVBoxLayout(manual);
-  manual_layout->setContentsMargins(16, 14, 16, 14);
-  manual_layout->setSpacing(10);
+  auto* manual_layout = vertical_box(manual, {16, 14, 16, 14}, 10);
   manual_layout->addWidget(new QLabel(QStringLiteral("Egyetlen terem kézi beállítása")));
   room_choice->setAccessibleName(QStringLiteral("Beállítandó terem"));
   room_choice->addItem(QStringLiteral("Válassz termet…"), QVariant());

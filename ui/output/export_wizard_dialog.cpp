@@ -2,6 +2,7 @@
 
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -110,9 +111,7 @@ QSpinBox* number_field(int minimum, int maximum, int value, const QString& suffi
 
 SectionCard* section_card(QWidget* parent, QVBoxLayout** column) {
   auto* card = new SectionCard(parent);
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(14, 12, 14, 12);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(card, {14, 12, 14, 12}, 8);
   *column = layout;
   return card;
 }
@@ -158,15 +157,11 @@ ExportWizardDialog::ExportWizardDialog(ExportKind kind, ExportWizardOptions opti
   setMinimumSize(800, 450);
   setAccessibleName(QStringLiteral("Négylépéses ZORVEK kiadási varázsló"));
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   build_header(outer);
 
   auto* body_widget = new QWidget(this);
-  body = new QHBoxLayout(body_widget);
-  body->setContentsMargins(14, 12, 14, 12);
-  body->setSpacing(12);
+  body = horizontal_box(body_widget, {14, 12, 14, 12}, 12);
   QList<std::pair<QString, QString>> steps;
   for (const auto& [title, subtitle] : STEPS) steps.append({QString::fromUtf8(title), QString::fromUtf8(subtitle)});
   rail = new WizardStepRail(steps, body_widget);
@@ -237,17 +232,13 @@ void ExportWizardDialog::build_summary_panel() {
   live->setObjectName(QStringLiteral("OutputWizardSummary"));
   live->setMinimumWidth(250);
   live->setMaximumWidth(300);
-  auto* column = new QVBoxLayout(live);
-  column->setContentsMargins(14, 14, 14, 14);
-  column->setSpacing(8);
+  auto* column = vertical_box(live, {14, 14, 14, 14}, 8);
   auto* title = plain_text_label(QStringLiteral("WizardSummaryTitle"), QStringLiteral("Kimenet összegzése"), live);
   column->addWidget(title);
   for (const char* name : SUMMARY_ROWS) {
     auto* row = new QFrame(live);
     row->setObjectName(QStringLiteral("WizardSummaryRow"));
-    auto* row_layout = new QVBoxLayout(row);
-    row_layout->setContentsMargins(8, 6, 8, 6);
-    row_layout->setSpacing(2);
+    auto* row_layout = vertical_box(row, {8, 6, 8, 6}, 2);
     auto* key = plain_text_label(QStringLiteral("WizardSummaryLabel"), QString::fromUtf8(name), row);
     auto* value = wrapped_plain_label(QStringLiteral("WizardSummaryValue"), EMPTY_VALUE, row);
     row_layout->addWidget(key);
@@ -270,9 +261,7 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("OutputWizardStep%1").arg(index + 1));
   content->setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(content, {20, 16, 20, 16}, 12);
   auto* heading = plain_text_label(QStringLiteral("WizardPageTitle"),
                                    QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title), content);
   auto* subtitle = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, content);

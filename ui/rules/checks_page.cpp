@@ -8,6 +8,7 @@
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/issue_entity_names.h"
 #include "ui/rules/issues_table_delegate.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -142,9 +143,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
       service_(service) {
   setObjectName(QStringLiteral("ChecksPage"));
   for (const QString& category : CATEGORIES) category_filter->addItem(category, category);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
 
   auto* cards = new QHBoxLayout();
   cards->setSpacing(12);
@@ -183,9 +182,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   body_row_ = new QHBoxLayout();
   body_row_->setSpacing(12);
   auto* table_frame = new QFrame(this);
-  auto* table_column = new QVBoxLayout(table_frame);
-  table_column->setContentsMargins(0, 0, 0, 0);
-  table_column->setSpacing(0);
+  auto* table_column = vertical_box(table_frame, {0, 0, 0, 0}, 0);
   results->setObjectName(QStringLiteral("ChecksResultsStack"));
   table->setModel(proxy);
   proxy->setSourceModel(model);
@@ -255,9 +252,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
 
 void ChecksPage::build_empty_state() {
   empty_state->setObjectName(QStringLiteral("ChecksEmptyState"));
-  auto* layout = new QVBoxLayout(empty_state);
-  layout->setContentsMargins(24, 24, 24, 24);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(empty_state, {24, 24, 24, 24}, 8);
   layout->setAlignment(Qt::AlignCenter);
   auto* icon = new QLabel(empty_state);
   icon->setObjectName(QStringLiteral("ChecksEmptyStateIcon"));

@@ -1,6 +1,7 @@
 #include "ui/rules/parallel_connection_overview_dialog.h"
 
 #include "editing_session/editing_session.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -61,9 +62,7 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
     units_.push_back(unit);
   }
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(24, 22, 24, 20);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {24, 22, 24, 20}, 12);
   auto* title = new QLabel(QStringLiteral("Párhuzamos órák tervezési egységei"));
   title->setObjectName(QStringLiteral("DialogTitle"));
   root->addWidget(title);
@@ -83,9 +82,7 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
   splitter->addWidget(list);
   auto* panel = new QFrame();
   panel->setObjectName(QStringLiteral("ParallelOverviewDetailPanel"));
-  auto* panel_layout = new QVBoxLayout(panel);
-  panel_layout->setContentsMargins(16, 14, 16, 14);
-  panel_layout->setSpacing(8);
+  auto* panel_layout = vertical_box(panel, {16, 14, 16, 14}, 8);
   auto* detail_title = new QLabel(QStringLiteral("A kiválasztott egység részletei"));
   detail_title->setObjectName(QStringLiteral("ParallelOverviewDetailTitle"));
   panel_layout->addWidget(detail_title);

@@ -8,6 +8,7 @@
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
@@ -48,9 +49,7 @@ const QStringList STEP_SUBTITLES = {QStringLiteral("Válassz a támogatott sablo
 
 QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   auto* page = new QWidget();
-  layout = new QVBoxLayout(page);
-  layout->setContentsMargins(8, 6, 8, 6);
-  layout->setSpacing(spacing);
+  layout = vertical_box(page, {8, 6, 8, 6}, spacing);
   layout->addWidget(new PageHeader(STEP_TEXTS.at(step), STEP_SUBTITLES.at(step)));
   return page;
 }
@@ -81,9 +80,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   setModal(true);
   setWindowTitle(rule ? QStringLiteral("Kapcsolat szerkesztése") : QStringLiteral("Új kapcsolat"));
   resize(900, 620);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(14, 12, 14, 12);
-  root->setSpacing(10);
+  auto* root = vertical_box(this, {14, 12, 14, 12}, 10);
 
   step_rail = new QListWidget();
   step_rail->setObjectName(QStringLiteral("RuleWizardStepRail"));
@@ -140,9 +137,7 @@ QWidget* RuleWizardDialog::build_type_page() {
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("RuleWizardTypeCard"));
   card->setMaximumWidth(680);
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(18, 16, 18, 18);
-  card_layout->setSpacing(8);
+  auto* card_layout = vertical_box(card, {18, 16, 18, 18}, 8);
   card_layout->addWidget(named_label(QStringLiteral("Milyen területre vonatkozik?"), "RuleWizardFieldTitle"));
   category = new ComboField();
   category->setAccessibleName(QStringLiteral("Szabálykategória"));
@@ -199,9 +194,7 @@ void RuleWizardDialog::build_selector(const QString& kind, const QString& title,
   selector.frame = new QFrame();
   selector.frame->setObjectName(QStringLiteral("RuleTargetSelector"));
   selector.frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  auto* layout = new QVBoxLayout(selector.frame);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(selector.frame, {12, 10, 12, 12}, 8);
   auto* title_row = new QHBoxLayout();
   title_row->addWidget(named_label(title, "RuleTargetSelectorTitle"));
   title_row->addStretch(1);
@@ -326,9 +319,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
 
   auto* priority_control = new QWidget();
   priority_control->setObjectName(QStringLiteral("RulePriorityControl"));
-  auto* priority_layout = new QVBoxLayout(priority_control);
-  priority_layout->setContentsMargins(0, 0, 0, 0);
-  priority_layout->setSpacing(4);
+  auto* priority_layout = vertical_box(priority_control, {0, 0, 0, 0}, 4);
   auto* priority_row = new QHBoxLayout();
   priority_value = named_label(QStringLiteral("Normál"), "RulePriorityValue");
   priority_row->addWidget(priority_value);
@@ -354,9 +345,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
 
   auto* primary_card = new QFrame();
   primary_card->setObjectName(QStringLiteral("RulePrimaryValueCard"));
-  auto* primary_layout = new QHBoxLayout(primary_card);
-  primary_layout->setContentsMargins(16, 12, 16, 12);
-  primary_layout->setSpacing(16);
+  auto* primary_layout = horizontal_box(primary_card, {16, 12, 16, 12}, 16);
   auto* primary_texts = new QVBoxLayout();
   primary_texts->setSpacing(3);
   primary_title = named_label(QStringLiteral("A szabály értéke"), "RulePrimaryValueTitle");
@@ -462,9 +451,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   group_mode->setAccessibleName(QStringLiteral("Csoport automatikus elhelyezésének módja"));
   add_row(WizardField::GroupMode, QStringLiteral("Elhelyezés módja"), group_mode);
   auto* days = new QWidget();
-  auto* days_layout = new QHBoxLayout(days);
-  days_layout->setContentsMargins(0, 0, 0, 0);
-  days_layout->setSpacing(10);
+  auto* days_layout = horizontal_box(days, {0, 0, 0, 0}, 10);
   const QStringList day_labels = {"H", "K", "Sze", "Cs", "P", "Szo", "V"};
   for (int day = 0; day < 7; ++day) {
     auto* box = new QCheckBox(day_labels.at(day));
@@ -506,9 +493,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
 
   auto* room_card = new QFrame();
   room_card->setObjectName(QStringLiteral("RuleRoomMinimumCard"));
-  auto* room_layout = new QVBoxLayout(room_card);
-  room_layout->setContentsMargins(12, 10, 12, 12);
-  room_layout->setSpacing(8);
+  auto* room_layout = vertical_box(room_card, {12, 10, 12, 12}, 8);
   room_layout->addWidget(named_label(
       QStringLiteral("Jelöld ki a használható termeket, és add meg, melyikből hány óra kötelező hetente. A 0 értékű "
                      "terem tartalékként használható. Több osztály kijelölésekor a minimum minden osztályra külön "

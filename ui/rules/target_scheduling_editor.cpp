@@ -3,6 +3,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/editing_session.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -246,9 +247,7 @@ QWidget* TargetSchedulingEditor::build_load_page() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* content = new QWidget();
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(0, 0, 0, 0);
-  content_layout->setSpacing(10);
+  auto* content_layout = vertical_box(content, {0, 0, 0, 0}, 10);
   content_layout->addWidget(
       named_label(QStringLiteral("Csak a valóban szükséges korlátokat állítsd be. A korlát nélküli "
                                  "mezők nem hoznak létre szabályt."),
@@ -334,9 +333,7 @@ QWidget* TargetSchedulingEditor::build_load_page() {
 QWidget* TargetSchedulingEditor::build_availability_page() {
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("TargetAvailabilityTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   auto* availability_bar = new ScheduleProfileBar(QStringLiteral("Részletes tiltások órarendi profilja"), profiles_, 10, -1);
   availability_profile = availability_bar->combo;
   layout->addWidget(availability_bar);

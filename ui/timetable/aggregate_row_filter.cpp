@@ -6,6 +6,7 @@
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/stack_layout.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 
@@ -157,9 +158,7 @@ QMenu* AggregateTimetableView::build_row_filter_menu() {
   panel->setObjectName(QStringLiteral("AggregateRowFilterPanel"));
   panel->setMinimumWidth(290);
   panel->setStyleSheet(PANEL_STYLE);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(10, 10, 10, 10);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(panel, {10, 10, 10, 10}, 8);
   auto* title = new QLabel(QStringLiteral("Megjelenő sorok"), panel);
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: #102a43;"));
   layout->addWidget(title);

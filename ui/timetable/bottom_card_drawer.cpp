@@ -2,6 +2,7 @@
 
 #include "ui/timetable/card_shelf_panel.h"
 #include "ui/timetable/timetable_interaction_bar.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -36,9 +37,7 @@ BottomCardDrawer::BottomCardDrawer(CardShelfPanel* panel, int initial_height, Ti
       reopen_(new SecondaryButton(QStringLiteral("Órakártyák megnyitása"), this)),
       last_open_height_(nearest_preset(initial_height)) {
   setObjectName(QStringLiteral("BottomCardDrawer"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 0);
   reopen_->set_icon_kind(QStringLiteral("document"));
   reopen_->setAccessibleName(QStringLiteral("Az alsó Órakártyák fiók megnyitása"));
   reopen_->setFixedHeight(COLLAPSED_HEIGHT);

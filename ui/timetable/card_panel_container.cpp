@@ -1,6 +1,7 @@
 #include "ui/timetable/card_panel_container.h"
 
 #include "ui/timetable/card_shelf_panel.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -16,9 +17,7 @@ CardPanelContainer::CardPanelContainer(CardShelfPanel* panel, int initial_width,
       reopen_(new IconButton(QStringLiteral("document"), QStringLiteral("Órakártyák panel megnyitása"), this)),
       last_open_width_(std::clamp(initial_width, MINIMUM_WIDTH, MAXIMUM_WIDTH)) {
   setObjectName(QStringLiteral("CardPanelContainer"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 0);
   layout->addWidget(panel_, 1);
   layout->addWidget(reopen_);
   reopen_->setObjectName(QStringLiteral("PanelReopenButton"));

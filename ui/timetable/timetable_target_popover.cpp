@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_target_popover.h"
 
 #include "ui/timetable/timetable_entity_presentation.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/icons.h"
@@ -37,9 +38,7 @@ TimetableTargetPopover::TimetableTargetPopover(QWidget* trigger)
   setObjectName(QStringLiteral("TimetableTargetPopover"));
   setAttribute(Qt::WA_StyledBackground, true);
   setAccessibleName(QStringLiteral("Órarendi cél kiválasztása"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(6);
+  auto* layout = vertical_box(this, {8, 8, 8, 8}, 6);
   search_->setObjectName(QStringLiteral("TimetableTargetSearch"));
   list_->setObjectName(QStringLiteral("TimetableTargetList"));
   list_->setUniformItemSizes(true);

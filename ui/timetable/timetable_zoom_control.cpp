@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_zoom_control.h"
 
 #include "ui/timetable/stack_layout.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
@@ -49,9 +50,7 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
   setObjectName(QStringLiteral("TimetableZoomControl"));
   setAccessibleName(QStringLiteral("Órarend nagyítása"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(4, 0, 4, 0);
-  layout->setSpacing(3);
+  auto* layout = horizontal_box(this, {4, 0, 4, 0}, 3);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   zoom_out_->setAccessibleName(QStringLiteral("Kicsinyítés"));

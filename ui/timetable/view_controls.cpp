@@ -12,6 +12,7 @@
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/timetable_toolbar_separator.h"
 #include "ui/timetable/timetable_view_type_control.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -146,15 +147,11 @@ ViewControls::ViewControls(SettingsStore* settings, QWidget* parent)
 ViewControls::~ViewControls() = default;
 
 void ViewControls::build_widgets() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("ZorvekTimetableControlExpanded"));
   outer->addWidget(content_);
-  layout_ = new QHBoxLayout(content_);
-  layout_->setContentsMargins(8, 4, 8, 4);
-  layout_->setSpacing(8);
+  layout_ = horizontal_box(content_, {8, 4, 8, 4}, 8);
 
   scope_selector_ = new SegmentedControl(
       {{QStringLiteral("individual"), QStringLiteral("Egyedi nézet")}, {QStringLiteral("all"), QStringLiteral("Teljes nézet")}},

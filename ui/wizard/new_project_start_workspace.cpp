@@ -4,6 +4,7 @@
 #include "domain/school_year.h"
 #include "ui/wizard/embedded_run.h"
 #include "ui/wizard/start_parts.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/embedded_dialog.h"
@@ -109,9 +110,7 @@ NewProjectStartWorkspace::NewProjectStartWorkspace(QWidget* parent, bool embedde
 int NewProjectStartWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
 
 void NewProjectStartWorkspace::build() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   stack_ = new QStackedWidget(this);
   stack_->setObjectName(QStringLiteral("NewProjectStartStack"));
   for (QWidget* page : {build_basics_page(), build_data_page()}) {
@@ -126,9 +125,7 @@ void NewProjectStartWorkspace::build() {
   outer->addWidget(stack_, 1);
   auto* footer = new QFrame(this);
   footer->setObjectName(QStringLiteral("NewProjectStartFooter"));
-  auto* row = new QHBoxLayout(footer);
-  row->setContentsMargins(20, 8, 20, 8);
-  row->setSpacing(10);
+  auto* row = horizontal_box(footer, {20, 8, 20, 8}, 10);
   cancel_ = new SecondaryButton(QStringLiteral("Mégse"), footer, QStringLiteral("large"));
   primary_ = new PrimaryButton(QStringLiteral("Tovább a részletekhez"), footer, QStringLiteral("large"));
   primary_->setIcon(zorvek_icon(QStringLiteral("right"), IconRole::Inline, COLORS.text_inverse));
@@ -151,9 +148,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
 
   auto* form = new QFrame(page);
   form->setObjectName(QStringLiteral("NewProjectQuickForm"));
-  auto* fields = new QVBoxLayout(form);
-  fields->setContentsMargins(24, 14, 24, 14);
-  fields->setSpacing(6);
+  auto* fields = vertical_box(form, {24, 14, 24, 14}, 6);
   page_layouts_.push_back(fields);
   add_intro(fields, form, QStringLiteral("1. LÉPÉS · ALAPOK ÉS MŰKÖDÉS"),
             QStringLiteral("Kezdjük azzal, amit már biztosan tudsz"),
@@ -228,9 +223,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
 QWidget* NewProjectStartWorkspace::build_defaults_card() {
   auto* card = new QFrame(this);
   card->setObjectName(QStringLiteral("NewProjectDefaults"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(22, 20, 22, 20);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(card, {22, 20, 22, 20}, 10);
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsTitle"), QStringLiteral("Induló beállítások"), card));
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsNote"),
                                QStringLiteral("A jelenlegi válaszaid alapján ezekkel a beállításokkal indul a projekt. "
@@ -239,9 +232,7 @@ QWidget* NewProjectStartWorkspace::build_defaults_card() {
   const auto default_row = [&](const QString& icon, const QString& label) {
     auto* row = new QFrame(card);
     row->setObjectName(QStringLiteral("NewProjectDefaultRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 8, 10, 8);
-    line->setSpacing(10);
+    auto* line = horizontal_box(row, {10, 8, 10, 8}, 10);
     auto* icon_label = new QLabel(row);
     icon_label->setFixedSize(28, 28);
     icon_label->setAlignment(Qt::AlignCenter);

@@ -12,6 +12,7 @@
 #include "ui/wizard/wizard_structure_page.h"
 #include "ui/wizard/wizard_summary_page.h"
 #include "ui/wizard/wizard_summary_texts.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
@@ -105,9 +106,7 @@ ProjectWizardWorkspace::~ProjectWizardWorkspace() = default;
 int ProjectWizardWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
 
 void ProjectWizardWorkspace::build_frame() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   header_ = new WizardHeader(this);
   overview_toggle_ = new QToolButton(header_);
   overview_toggle_->setObjectName(QStringLiteral("WizardOverviewToggle"));
@@ -123,9 +122,7 @@ void ProjectWizardWorkspace::build_frame() {
 
   auto* body = new QWidget(this);
   body->setObjectName(QStringLiteral("WizardBody"));
-  body_ = new QHBoxLayout(body);
-  body_->setContentsMargins(16, 12, 16, 12);
-  body_->setSpacing(14);
+  body_ = horizontal_box(body, {16, 12, 16, 12}, 14);
   QList<std::pair<QString, QString>> steps;
   for (int index : route_) {
     const auto& [title, subtitle] = STEP_TITLES[static_cast<std::size_t>(index)];

@@ -3,6 +3,7 @@
 #include "ui/wizard/wizard_days_page.h"
 
 #include "domain/ids.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -57,9 +58,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
 
   auto* bar = new QFrame(content);
   bar->setObjectName(QStringLiteral("WizardDaysProfileBar"));
-  auto* bar_row = new QHBoxLayout(bar);
-  bar_row->setContentsMargins(14, 9, 14, 9);
-  bar_row->setSpacing(12);
+  auto* bar_row = horizontal_box(bar, {14, 9, 14, 9}, 12);
   auto* bar_icon = new QLabel(bar);
   bar_icon->setObjectName(QStringLiteral("WizardDaysProfileIcon"));
   bar_icon->setPixmap(zorvek_icon(QStringLiteral("timetable"), IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
@@ -119,9 +118,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
 
   auto* days = new QFrame(content);
   days->setObjectName(QStringLiteral("WizardDaysCard"));
-  auto* days_layout = new QVBoxLayout(days);
-  days_layout->setContentsMargins(14, 12, 14, 12);
-  days_layout->setSpacing(10);
+  auto* days_layout = vertical_box(days, {14, 12, 14, 12}, 10);
   days_layout->addWidget(panel_title(QStringLiteral("Mely napokon van tanítás?"), days));
   auto* grid = new QGridLayout();
   grid->setSpacing(8);
@@ -148,9 +145,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_layout_->setSpacing(14);
   auto* cycle = new QFrame(cycle_row_);
   cycle->setObjectName(QStringLiteral("WizardCycleCard"));
-  auto* cycle_box = new QVBoxLayout(cycle);
-  cycle_box->setContentsMargins(14, 12, 14, 12);
-  cycle_box->setSpacing(8);
+  auto* cycle_box = vertical_box(cycle, {14, 12, 14, 12}, 8);
   cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
   single_radio_ = new QRadioButton(QStringLiteral("Minden tanítási hét azonos"), cycle);
   single_radio_->setToolTip(QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."));

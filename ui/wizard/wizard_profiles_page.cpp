@@ -5,6 +5,7 @@
 #include "domain/ids.h"
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui/wizard/wizard_time_delegate.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -61,9 +62,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   auto* row = new QHBoxLayout();
   profile_tab_strip_ = new QWidget(content);
   profile_tab_strip_->setObjectName(QStringLiteral("WizardProfileTabs"));
-  profile_tab_layout_ = new QHBoxLayout(profile_tab_strip_);
-  profile_tab_layout_->setContentsMargins(0, 0, 0, 0);
-  profile_tab_layout_->setSpacing(10);
+  profile_tab_layout_ = horizontal_box(profile_tab_strip_, {0, 0, 0, 0}, 10);
   profile_tab_layout_->addStretch();
   row->addWidget(profile_tab_strip_, 1);
   slot_profile_ = new ComboField(content);

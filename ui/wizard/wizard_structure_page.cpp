@@ -2,6 +2,7 @@
 #include "ui/wizard/wizard_structure_page.h"
 
 #include "domain/errors.h"
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -104,9 +105,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   const auto tab = [&](const QString& name, const QString& heading_text) {
     auto* page = new QWidget(structure_tabs_);
     page->setObjectName(name);
-    auto* box = new QVBoxLayout(page);
-    box->setContentsMargins(8, 12, 8, 8);
-    box->setSpacing(10);
+    auto* box = vertical_box(page, {8, 12, 8, 8}, 10);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     auto* heading = named_label(heading_text, QStringLiteral("WizardStructureHeading"), page);
@@ -176,13 +175,9 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   auto* mode_flow = new FlowLayout(mode_bar, 14, 8);
   mode_flow->setContentsMargins(14, 10, 14, 10);
   auto* mode_lead = new QWidget(mode_bar);
-  auto* mode_row = new QHBoxLayout(mode_lead);
-  mode_row->setContentsMargins(0, 0, 0, 0);
-  mode_row->setSpacing(14);
+  auto* mode_row = horizontal_box(mode_lead, {0, 0, 0, 0}, 14);
   auto* mode_choices = new QWidget(mode_bar);
-  auto* choice_row = new QHBoxLayout(mode_choices);
-  choice_row->setContentsMargins(0, 0, 0, 0);
-  choice_row->setSpacing(14);
+  auto* choice_row = horizontal_box(mode_choices, {0, 0, 0, 0}, 14);
   auto* mode_title =
       named_label(QStringLiteral("Órarendi profilok"), QStringLiteral("WizardProfileModeTitle"), mode_lead);
   mode_row->addWidget(mode_title);
@@ -198,9 +193,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   auto* panel = new QWidget(menu);
   panel->setObjectName(QStringLiteral("WizardProfileHelpContent"));
   panel->setFixedWidth(390);
-  auto* panel_layout = new QVBoxLayout(panel);
-  panel_layout->setContentsMargins(16, 14, 16, 14);
-  panel_layout->setSpacing(10);
+  auto* panel_layout = vertical_box(panel, {16, 14, 16, 14}, 10);
   auto* help_title =
       named_label(QStringLiteral("Melyiket válasszam?"), QStringLiteral("WizardProfileHelpTitle"), panel);
   panel_layout->addWidget(help_title);
@@ -325,9 +318,7 @@ void WizardStructurePage::set_profile_mode_status() {
 QWidget* WizardStructurePage::row_actions(QTableWidget* table, int row, const std::function<void(int)>& remove) {
   auto* holder = new QWidget(table);
   holder->setObjectName(QStringLiteral("WizardRowActions"));
-  auto* box = new QHBoxLayout(holder);
-  box->setContentsMargins(3, 3, 3, 3);
-  box->setSpacing(3);
+  auto* box = horizontal_box(holder, {3, 3, 3, 3}, 3);
   auto* edit = new QToolButton(holder);
   edit->setObjectName(QStringLiteral("WizardRowAction"));
   edit->setIcon(zorvek_icon(QStringLiteral("edit")));

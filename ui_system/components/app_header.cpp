@@ -1,5 +1,6 @@
 #include "ui_system/components/app_header.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -171,9 +172,7 @@ void AppHeader::build_save_state() {
   status_widget->setFixedHeight(32);
   status_widget->setFocusPolicy(Qt::TabFocus);
   status_widget->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  auto* row = new QHBoxLayout(status_widget);
-  row->setContentsMargins(4, 0, 4, 0);
-  row->setSpacing(4);
+  auto* row = horizontal_box(status_widget, {4, 0, 4, 0}, 4);
   save_state_icon->setFixedSize(8, 8);
   save_state_icon->setAccessibleName(QStringLiteral("Mentési állapot jelzőpont"));
   for (QLabel* label : {save_state_icon, save_state_text}) {

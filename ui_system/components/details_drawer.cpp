@@ -1,5 +1,6 @@
 #include "ui_system/components/details_drawer.h"
 
+#include "ui_system/components/box_layouts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icon_widgets.h"
@@ -47,9 +48,7 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   setAccessibleName(QStringLiteral("%1 oldalsó fiókja").arg(title_text));
   setProperty("drawerSide", side);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 8, 8, 8);
-  column->setSpacing(6);
+  auto* column = vertical_box(this, {8, 8, 8, 8}, 6);
   auto* top = new QHBoxLayout;
   title->setText(title_text);
   close_button->setObjectName(QStringLiteral("ZorvekDetailsDrawerClose"));
