@@ -83,11 +83,11 @@ AvailabilityGridCard::AvailabilityGridCard(const QString& section_title, TitleFi
   card_layout->addWidget(matrix, 1);
 
   connect(allow_day_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::allow", [&] { matrix->set_current_day_unavailable(false); }); });
+          guarded("AvailabilityGridCard::allow", [this] { matrix->set_current_day_unavailable(false); }));
   connect(block_day_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::block", [&] { matrix->set_current_day_unavailable(true); }); });
+          guarded("AvailabilityGridCard::block", [this] { matrix->set_current_day_unavailable(true); }));
   connect(clear_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::clear", [&] { matrix->clear_editable(); }); });
+          guarded("AvailabilityGridCard::clear", [this] { matrix->clear_editable(); }));
 }
 
 AvailabilityFooter build_availability_footer(QWidget* leading) {

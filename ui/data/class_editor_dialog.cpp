@@ -127,7 +127,7 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
 
   connect(branch, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("ClassEditorDialog::branch", [&] { rebuild_sites(); }); });
+          guarded("ClassEditorDialog::branch", [this] { rebuild_sites(); }));
   focus_text_field_without_selection(name);
 }
 

@@ -33,7 +33,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
   level = editor->quality_level;
   editor->matrix->setFocus();
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClassSchedulingDialog::save", [&] { save(); }); });
+          guarded("ClassSchedulingDialog::save", [this] { save(); }));
 }
 
 void ClassSchedulingDialog::save() {

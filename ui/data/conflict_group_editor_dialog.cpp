@@ -184,16 +184,16 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   // would press "Mégse", the first button of the footer, and lose what was typed.
   make_enter_press(*this, *next_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::back", [&] { back(); }); });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::next", [&] { next(); }); });
+  connect(back_button, &QPushButton::clicked, this, guarded("ConflictGroupEditor::back", [this] { back(); }));
+  connect(next_button, &QPushButton::clicked, this, guarded("ConflictGroupEditor::next", [this] { next(); }));
   connect(deactivate_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupEditor::deactivate", [&] { deactivate_from_final_member(); }); });
+          guarded("ConflictGroupEditor::deactivate", [this] { deactivate_from_final_member(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupEditor::delete", [&] { delete_from_final_member(); }); });
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("ConflictGroupEditor::search", [&] { filter_members(); }); });
-  connect(only_active, &QCheckBox::toggled, this, [this] { run_guarded("ConflictGroupEditor::active", [&] { filter_members(); }); });
+          guarded("ConflictGroupEditor::delete", [this] { delete_from_final_member(); }));
+  connect(search, &QLineEdit::textChanged, this, guarded("ConflictGroupEditor::search", [this] { filter_members(); }));
+  connect(only_active, &QCheckBox::toggled, this, guarded("ConflictGroupEditor::active", [this] { filter_members(); }));
   connect(members, &QListWidget::itemChanged, this,
-          [this] { run_guarded("ConflictGroupEditor::members", [&] { members_changed(); }); });
+          guarded("ConflictGroupEditor::members", [this] { members_changed(); }));
   load();
   pages->setCurrentIndex(0);
   sync_page();

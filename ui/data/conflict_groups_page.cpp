@@ -141,16 +141,14 @@ void ConflictGroupsPage::build() {
   install_find_shortcut(search);
   connect(details_toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("ConflictGroupsPage::details", [&] { toggle_panel(checked); }); });
-  connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("ConflictGroupsPage::search", [&] { apply_filter(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("ConflictGroupsPage::search", [this] { apply_filter(); }));
   connect(only_active, &QCheckBox::toggled, this,
-          [this] { run_guarded("ConflictGroupsPage::only_active", [&] { apply_filter(); }); });
-  connect(new_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupsPage::new", [&] { create_group(); }); });
+          guarded("ConflictGroupsPage::only_active", [this] { apply_filter(); }));
+  connect(new_button, &QPushButton::clicked, this, guarded("ConflictGroupsPage::new", [this] { create_group(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { run_guarded("ConflictGroupsPage::selection", [&] { selection_changed(); }); });
+          guarded("ConflictGroupsPage::selection", [this] { selection_changed(); }));
   connect(table, &QAbstractItemView::doubleClicked, this,
-          [this] { run_guarded("ConflictGroupsPage::double_click", [&] { edit_selected(); }); });
+          guarded("ConflictGroupsPage::double_click", [this] { edit_selected(); }));
   connect(details_panel, &ZorvekDetailsPanel::actionRequested, this,
           [this](const QString& key) { run_guarded("ConflictGroupsPage::panel", [&] { run_action(key); }); });
 }

@@ -82,7 +82,7 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
 
   connect(navigation, &DataSecondaryNavigation::importCenterRequested, this, &DataCenterPage::importCenterRequested);
   connect(stack, &QStackedWidget::currentChanged, this,
-          [this] { run_guarded("DataCenterPage::page sizes", [this] { size_by_current_page(); }); });
+          guarded("DataCenterPage::page sizes", [this] { size_by_current_page(); }));
   size_by_current_page();
 
   connect(navigation, &DataSecondaryNavigation::sectionRequested, this, [this](const QString& key) {

@@ -191,9 +191,9 @@ EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& en
   count->setObjectName(QStringLiteral("EntityMultiSelectorCount"));
   layout->addWidget(count);
   update_count();
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("EntityMultiSelector::search", [this] { apply_filter(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("EntityMultiSelector::search", [this] { apply_filter(); }));
   connect(group_filter, &QLineEdit::textChanged, this,
-          [this] { run_guarded("EntityMultiSelector::filter", [this] { apply_filter(); }); });
+          guarded("EntityMultiSelector::filter", [this] { apply_filter(); }));
   connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     run_guarded("EntityMultiSelector::changed", [&] {
       const QSignalBlocker blocker(list);

@@ -103,12 +103,10 @@ EntityColorEditor::EntityColorEditor(AutomaticColor automatic_color, const QStri
   layout->addWidget(preview);
   (mode == u"custom" ? custom_button : automatic_button)->setChecked(true);
 
-  connect(automatic_button, &QRadioButton::toggled, this,
-          [this] { run_guarded("EntityColorEditor::mode", [this] { refresh(); }); });
-  connect(picker_button, &QPushButton::clicked, this,
-          [this] { run_guarded("EntityColorEditor::pick", [this] { pick_color(); }); });
+  connect(automatic_button, &QRadioButton::toggled, this, guarded("EntityColorEditor::mode", [this] { refresh(); }));
+  connect(picker_button, &QPushButton::clicked, this, guarded("EntityColorEditor::pick", [this] { pick_color(); }));
   connect(reroll_button, &QPushButton::clicked, this,
-          [this] { run_guarded("EntityColorEditor::reroll", [this] { next_automatic_color(); }); });
+          guarded("EntityColorEditor::reroll", [this] { next_automatic_color(); }));
   connect(hex_, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("EntityColorEditor::hex", [&] { hex_edited(text); }); });
   refresh();

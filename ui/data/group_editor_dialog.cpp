@@ -133,7 +133,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
 
   connect(selector, &EntityMultiSelector::selectionChanged, this,
-          [this] { run_guarded("GroupEditorDialog::sources", [&] { update_branch_summary(); }); });
+          guarded("GroupEditorDialog::sources", [this] { update_branch_summary(); }));
   focus_text_field_without_selection(name);
 }
 

@@ -77,7 +77,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
   load_policy();
   update_placement_form();
   connect(mode, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("GroupParallelDialog::mode", [&] { update_placement_form(); }); });
+          guarded("GroupParallelDialog::mode", [this] { update_placement_form(); }));
 
   bool foreign = false;
   for (const TimetableRule& rule : session.rule_service().rules(false)) {
@@ -95,7 +95,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
     content->addWidget(warning);
   }
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupParallelDialog::save", [&] { save(); }); });
+          guarded("GroupParallelDialog::save", [this] { save(); }));
   mode->setFocus();
 }
 

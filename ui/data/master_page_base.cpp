@@ -166,7 +166,7 @@ void MasterPageBase::install_details_surfaces(QHBoxLayout* body, QWidget* panel,
   panel_toggle = toggle;
   details_drawer = new ZorvekDetailsDrawer(this);
   connect(details_drawer, &ZorvekDetailsDrawer::closed, this,
-          [this] { run_guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }); });
+          guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }));
   row_menu = new ZorvekRowOverflowMenu(table);
   connect(row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
           [this](const QString& key) { run_guarded("MasterPageBase::row_action", [&] { run_action_in(row_actions_, key); }); });

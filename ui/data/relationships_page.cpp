@@ -151,16 +151,16 @@ void RelationshipsPage::build() {
   connect(toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("RelationshipsPage::toggle", [&] { toggle_panel(checked); }); });
   connect(filter_button, &QAbstractButton::clicked, type_filter, qOverload<>(&QWidget::setFocus));
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("RelationshipsPage::search", [&] { apply_filters(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("RelationshipsPage::search", [this] { apply_filters(); }));
   for (QComboBox* combo : {type_filter, level_filter, status_filter}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            [this] { run_guarded("RelationshipsPage::filter", [&] { apply_filters(); }); });
+            guarded("RelationshipsPage::filter", [this] { apply_filters(); }));
   }
-  connect(new_button, &QPushButton::clicked, this, [this] { run_guarded("RelationshipsPage::new", [&] { create_rule(); }); });
+  connect(new_button, &QPushButton::clicked, this, guarded("RelationshipsPage::new", [this] { create_rule(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { run_guarded("RelationshipsPage::selection", [&] { selection_changed(); }); });
+          guarded("RelationshipsPage::selection", [this] { selection_changed(); }));
   connect(table, &QAbstractItemView::doubleClicked, this,
-          [this] { run_guarded("RelationshipsPage::double_click", [&] { edit_selected(); }); });
+          guarded("RelationshipsPage::double_click", [this] { edit_selected(); }));
   connect(table, &ZorvekDataTable::rowInfoRequested, this, [this](const QModelIndex& index) {
     run_guarded("RelationshipsPage::info", [&] {
       table->selectRow(index.row());

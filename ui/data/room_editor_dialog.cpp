@@ -102,7 +102,7 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
 
   connect(site, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("RoomEditorDialog::site", [&] { refresh_home_classes(); }); });
+          guarded("RoomEditorDialog::site", [this] { refresh_home_classes(); }));
   focus_text_field_without_selection(name);
 }
 

@@ -310,9 +310,9 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
   button_row->addStretch(1);
   layout->addLayout(button_row);
   connect(add_lesson_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ScheduleProfileEditorDialog::add_lesson", [&] { add_lesson(); }); });
+          guarded("ScheduleProfileEditorDialog::add_lesson", [this] { add_lesson(); }));
   connect(delete_row_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ScheduleProfileEditorDialog::delete_row", [&] { delete_current_row(); }); });
+          guarded("ScheduleProfileEditorDialog::delete_row", [this] { delete_current_row(); }));
   return tab;
 }
 

@@ -67,7 +67,7 @@ SchoolBasicsPage::SchoolBasicsPage(MasterDataService* service_, bool prompts, QW
     : QWidget(parent), service(service_), interactive_prompts(prompts) {
   setObjectName(QStringLiteral("SchoolBasicsPage"));
   build();
-  connect(edit_button, &QPushButton::clicked, this, [this] { run_guarded("SchoolBasicsPage::edit", [this] { edit_basics(); }); });
+  connect(edit_button, &QPushButton::clicked, this, guarded("SchoolBasicsPage::edit", [this] { edit_basics(); }));
   refresh();
 }
 

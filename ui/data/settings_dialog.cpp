@@ -157,7 +157,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   save_button = buttons->primary_button;
   cancel_button = buttons->cancel_button;
   root->addWidget(buttons);
-  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("SettingsDialog::save", [this] { save(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("SettingsDialog::save", [this] { save(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -162,11 +162,11 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
   update_enabled();
 
   connect(use_time_window, &QCheckBox::toggled, this,
-          [this] { run_guarded("SubjectSchedulingDialog::window", [&] { update_enabled(); }); });
+          guarded("SubjectSchedulingDialog::window", [this] { update_enabled(); }));
   connect(arrangement, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("SubjectSchedulingDialog::arrangement", [&] { update_enabled(); }); });
+          guarded("SubjectSchedulingDialog::arrangement", [this] { update_enabled(); }));
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SubjectSchedulingDialog::save", [&] { save(); }); });
+          guarded("SubjectSchedulingDialog::save", [this] { save(); }));
 }
 
 void SubjectSchedulingDialog::update_enabled() {

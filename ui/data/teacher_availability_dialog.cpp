@@ -293,10 +293,9 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   connect(profile_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { run_guarded("TeacherAvailabilityDialog::profile", [&] { show_profile(); }); });
   connect(copy_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeacherAvailabilityDialog::copy", [&] { choose_copy_targets(); }); });
+          guarded("TeacherAvailabilityDialog::copy", [this] { choose_copy_targets(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeacherAvailabilityDialog::apply", [&] { apply(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("TeacherAvailabilityDialog::apply", [this] { apply(); }));
 }
 
 void TeacherAvailabilityDialog::show_profile() {

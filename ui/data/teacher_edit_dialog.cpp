@@ -108,7 +108,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   buttons->addWidget(save_button);
   make_enter_press(*this, *save_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("TeacherEditDialog::save", [this] { save(); }));
 
   if (options.project != nullptr) fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);

@@ -72,16 +72,14 @@ TeachersDialog::TeachersDialog(QWidget* parent, MasterDataService& service_)
   buttons->addWidget(close_button);
   layout->addLayout(buttons);
 
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("TeachersDialog::search", [this] { apply_search(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("TeachersDialog::search", [this] { apply_search(); }));
   connect(table, &QTableWidget::currentCellChanged, this,
-          [this] { run_guarded("TeachersDialog::selection", [this] { sync_buttons(); }); });
-  connect(add_button, &QPushButton::clicked, this, [this] { run_guarded("TeachersDialog::add", [this] { add_teacher(); }); });
-  connect(edit_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::edit", [this] { edit_selected(); }); });
+          guarded("TeachersDialog::selection", [this] { sync_buttons(); }));
+  connect(add_button, &QPushButton::clicked, this, guarded("TeachersDialog::add", [this] { add_teacher(); }));
+  connect(edit_button, &QPushButton::clicked, this, guarded("TeachersDialog::edit", [this] { edit_selected(); }));
   connect(status_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::status", [this] { toggle_selected_status(); }); });
-  connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::delete", [this] { delete_selected(); }); });
+          guarded("TeachersDialog::status", [this] { toggle_selected_status(); }));
+  connect(delete_button, &QPushButton::clicked, this, guarded("TeachersDialog::delete", [this] { delete_selected(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
   refresh();
 }

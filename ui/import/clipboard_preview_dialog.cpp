@@ -181,14 +181,14 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   table->installEventFilter(this);
   viewport_->installEventFilter(this);
   connect(reread_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::reread", [&] { refresh_preview(); }); });
+          guarded("ClipboardPreviewDialog::reread", [this] { refresh_preview(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::delete", [&] { delete_selected_rows(); }); });
+          guarded("ClipboardPreviewDialog::delete", [this] { delete_selected_rows(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(continue_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::continue", [&] { accept(); }); });
+          guarded("ClipboardPreviewDialog::continue", [this] { accept(); }));
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { run_guarded("ClipboardPreviewDialog::selection", [&] { update_delete_button(); }); });
+          guarded("ClipboardPreviewDialog::selection", [this] { update_delete_button(); }));
 
   refresh_preview();
 }

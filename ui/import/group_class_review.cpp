@@ -252,23 +252,23 @@ QWidget* GroupClassReview::build_manual_page() {
   layout->addWidget(workspace, 1);
 
   connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("GroupClassReview::search", [this] { refresh_list(current_row_id()); }); });
+          guarded("GroupClassReview::search", [this] { refresh_list(current_row_id()); }));
   connect(bulk_mode, &QPushButton::toggled, this,
           [this](bool on) { run_guarded("GroupClassReview::bulkMode", [&] { set_bulk_mode(on); }); });
   connect(table, &QTableWidget::currentCellChanged, this,
-          [this] { run_guarded("GroupClassReview::rowChanged", [this] { load_current_row(); }); });
+          guarded("GroupClassReview::rowChanged", [this] { load_current_row(); }));
   connect(table, &QTableWidget::itemSelectionChanged, this,
-          [this] { run_guarded("GroupClassReview::selection", [this] { refresh_bulk_actions(); }); });
+          guarded("GroupClassReview::selection", [this] { refresh_bulk_actions(); }));
   connect(class_selector, &GroupSourceClassSelector::escapeRequested, this,
-          [this] { run_guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }); });
+          guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }));
   connect(bulk_apply, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }); });
+          guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }));
   connect(action_combo, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("GroupClassReview::action", [this] { action_changed(); }); });
+          guarded("GroupClassReview::action", [this] { action_changed(); }));
   connect(skip_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::skip", [this] { skip_current_group(); }); });
+          guarded("GroupClassReview::skip", [this] { skip_current_group(); }));
   connect(save_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::save", [this] { save_current_group(); }); });
+          guarded("GroupClassReview::save", [this] { save_current_group(); }));
   return page;
 }
 
@@ -374,7 +374,7 @@ void GroupClassReview::refresh_suggestions() {
     if (manual > 0) {
       to_manual = new PrimaryButton(QStringLiteral("Tovább a kézi javításhoz  (%1)").arg(manual), this);
       connect(to_manual, &QPushButton::clicked, this,
-              [this] { run_guarded("GroupClassReview::toManual", [this] { set_phase(MANUAL); }); });
+              guarded("GroupClassReview::toManual", [this] { set_phase(MANUAL); }));
       suggestion_layout_->addWidget(to_manual, 0, Qt::AlignLeft);
     } else {
       suggestion_layout_->addWidget(new SuccessBanner(QStringLiteral("Minden csoport osztálykapcsolata rendezve."), this));
@@ -418,7 +418,7 @@ void GroupClassReview::refresh_suggestions() {
     suggestion_bucket_ids_.insert(suggestion.id, suggestion.bucket_ids);
     suggestion_row_ids_.insert(suggestion.id, suggestion.row_ids);
     connect(box, &QCheckBox::toggled, this,
-            [this] { run_guarded("GroupClassReview::cardTicked", [this] { refresh_accept_button(); }); });
+            guarded("GroupClassReview::cardTicked", [this] { refresh_accept_button(); }));
     connect(details, &QPushButton::clicked, this, [this, suggestion] {
       run_guarded("GroupClassReview::details", [&] { open_details(suggestion.class_summary, suggestion.evidence, suggestion.group_names); });
     });
@@ -436,7 +436,7 @@ void GroupClassReview::refresh_suggestions() {
   accept_selected->setAccessibleDescription(QStringLiteral(
       "Csak a kijelölt összesített javaslatokat hagyd jóvá az importtervben. A projektet nem módosítja."));
   connect(accept_selected, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::approve", [this] { approve_selected_suggestions(); }); });
+          guarded("GroupClassReview::approve", [this] { approve_selected_suggestions(); }));
   footer->addWidget(accept_selected);
   suggestion_layout_->addLayout(footer);
   refresh_accept_button();

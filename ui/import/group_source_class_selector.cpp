@@ -161,13 +161,13 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   entries_->hide();
 
   connect(entries_, &QListWidget::itemChanged, this,
-          [this] { run_guarded("GroupSourceClassSelector::itemChanged", [this] { entry_changed(); }); });
+          guarded("GroupSourceClassSelector::itemChanged", [this] { entry_changed(); }));
   connect(search, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("GroupSourceClassSelector::search", [&] { apply_search(text); }); });
   connect(apply_suggested, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSourceClassSelector::applySuggested", [this] { apply_suggested_classes(); }); });
+          guarded("GroupSourceClassSelector::applySuggested", [this] { apply_suggested_classes(); }));
   connect(clear_selection, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSourceClassSelector::clear", [this] { clear(); }); });
+          guarded("GroupSourceClassSelector::clear", [this] { clear(); }));
   refresh_chips();
 }
 

@@ -45,8 +45,7 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   close->setAccessibleDescription(QStringLiteral("A javaslat részleteinek bezárása módosítás nélkül."));
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  connect(close, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSuggestionDetailsDialog::close", [this] { accept(); }); });
+  connect(close, &QPushButton::clicked, this, guarded("GroupSuggestionDetailsDialog::close", [this] { accept(); }));
 }
 
 }  // namespace zorvek

@@ -296,7 +296,7 @@ void ImportCenterPage::connect_journey() {
   connect(manual_journey, &ManualImportJourney::entriesRequested, this, &ImportCenterPage::guidedEntriesRequested);
   connect(manual_journey, &ManualImportJourney::finished, this, &ImportCenterPage::manualFinished);
   connect(manual_journey, &ManualImportJourney::startOptionsRequested, this,
-          [this] { run_guarded("ImportCenterPage start options", [&] { show_start_view(); }); });
+          guarded("ImportCenterPage start options", [this] { show_start_view(); }));
 }
 
 void ImportCenterPage::show_start_path(const QString& mode) {

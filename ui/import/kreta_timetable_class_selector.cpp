@@ -209,15 +209,15 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   layout->addLayout(footer);
 
   connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("KretaTimetableClassSelector search", [this] { apply_filter(); }); });
+          guarded("KretaTimetableClassSelector search", [this] { apply_filter(); }));
   connect(grade_filter, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("KretaTimetableClassSelector grade", [this] { apply_filter(); }); });
+          guarded("KretaTimetableClassSelector grade", [this] { apply_filter(); }));
   connect(add_grade, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector add grade", [this] { select_grade(chosen_grade()); }); });
+          guarded("KretaTimetableClassSelector add grade", [this] { select_grade(chosen_grade()); }));
   connect(apply_suggested, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector suggestion", [this] { apply_suggested_classes(); }); });
+          guarded("KretaTimetableClassSelector suggestion", [this] { apply_suggested_classes(); }));
   connect(clear_selection, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector clear", [this] { clear(); }); });
+          guarded("KretaTimetableClassSelector clear", [this] { clear(); }));
 
   refresh_count();
   apply_filter();
@@ -249,7 +249,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
     class_row->setEnabled(item.active);
     class_row->checkbox->setChecked(item.active && selected.contains(item.id));
     connect(class_row->checkbox, &QCheckBox::toggled, this,
-            [this] { run_guarded("KretaTimetableClassSelector row", [this] { selection_changed(); }); });
+            guarded("KretaTimetableClassSelector row", [this] { selection_changed(); }));
     rows_.push_back({.id = item.id,
                      .row = class_row,
                      .search_text = folded_text(item.label + u' ' + item.supporting_text),

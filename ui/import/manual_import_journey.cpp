@@ -357,11 +357,11 @@ void ManualImportJourney::connect_signals() {
     });
   }
   connect(clipboard_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey clipboard", [&] { emit clipboardRequested(current_contract()); }); });
+          guarded("journey clipboard", [this] { emit clipboardRequested(current_contract()); }));
   connect(file_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey file", [&] { emit fileRequested(current_contract()); }); });
+          guarded("journey file", [this] { emit fileRequested(current_contract()); }));
   connect(create_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey create", [&] { emit createRequested(current_contract()); }); });
+          guarded("journey create", [this] { emit createRequested(current_contract()); }));
   const auto edit_current = [this] {
     run_guarded("journey edit", [&] {
       const QString id = current_entry_id();
@@ -376,21 +376,19 @@ void ManualImportJourney::connect_signals() {
       if (!id.isEmpty()) emit deleteRequested(current_contract(), id);
     });
   });
-  connect(entry_list, &QTreeWidget::currentItemChanged, this,
-          [this] { run_guarded("journey row", [&] { update_row_actions(); }); });
-  connect(help_button, &QToolButton::clicked, this,
-          [this] { run_guarded("journey help", [&] { show_current_source_help(); }); });
+  connect(entry_list, &QTreeWidget::currentItemChanged, this, guarded("journey row", [this] { update_row_actions(); }));
+  connect(help_button, &QToolButton::clicked, this, guarded("journey help", [this] { show_current_source_help(); }));
   connect(previous_button, &QPushButton::clicked, this, [this] {
     run_guarded("journey previous", [&] {
       if (current_step_ > 0) go_to_step(current_step_ - 1);
     });
   });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("journey next", [&] { skip_current(); }); });
+  connect(next_button, &QPushButton::clicked, this, guarded("journey next", [this] { skip_current(); }));
   connect(back_to_subjects_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey back", [&] { go_to_step(STEP_COUNT - 1); }); });
-  connect(finish_button, &QPushButton::clicked, this, [this] { run_guarded("journey finish", [&] { emit finished(); }); });
+          guarded("journey back", [this] { go_to_step(STEP_COUNT - 1); }));
+  connect(finish_button, &QPushButton::clicked, this, guarded("journey finish", [this] { emit finished(); }));
   connect(start_options_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey start options", [&] { emit startOptionsRequested(); }); });
+          guarded("journey start options", [this] { emit startOptionsRequested(); }));
 }
 
 void ManualImportJourney::reset() {

@@ -62,17 +62,16 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   connect(search, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("PersistentSelectionPopup::search", [&] { filter_options(text); }); });
   connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PersistentSelectionPopup::cancel", [this] { cancel_selection(); }); });
+          guarded("PersistentSelectionPopup::cancel", [this] { cancel_selection(); }));
   connect(apply_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PersistentSelectionPopup::apply", [this] { apply_selection(); }); });
+          guarded("PersistentSelectionPopup::apply", [this] { apply_selection(); }));
   refresh_count();
 }
 
 void PersistentSelectionPopup::add_option(QCheckBox* option) {
   // The trailing stretch stays last so the options gather at the top.
   options_layout->insertWidget(options_layout->count() - 1, option);
-  connect(option, &QCheckBox::toggled, this,
-          [this] { run_guarded("PersistentSelectionPopup::toggled", [this] { refresh_count(); }); });
+  connect(option, &QCheckBox::toggled, this, guarded("PersistentSelectionPopup::toggled", [this] { refresh_count(); }));
   filter_options(search->text());
   refresh_count();
 }

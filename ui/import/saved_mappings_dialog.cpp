@@ -113,21 +113,18 @@ SavedMappingsDialog::SavedMappingsDialog(ProjectService& projects, QWidget* pare
   outer->addLayout(body, 1);
 
   connect(header, &WizardHeader::closeRequested, this, &QDialog::reject);
-  const auto guarded = [this](const char* where, void (SavedMappingsDialog::*handler)()) {
-    return [this, where, handler] { run_guarded(where, [&] { (this->*handler)(); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("SavedMappingsDialog::search", &SavedMappingsDialog::filters_changed));
+  connect(search, &QLineEdit::textChanged, this, guarded("SavedMappingsDialog::search", [this] { filters_changed(); }));
   for (ComboField* combo : {contract, target, status}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("SavedMappingsDialog::filter", &SavedMappingsDialog::filters_changed));
+            guarded("SavedMappingsDialog::filter", [this] { filters_changed(); }));
   }
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          guarded("SavedMappingsDialog::selection", &SavedMappingsDialog::selection_changed));
-  connect(open_target, &QPushButton::clicked, this, guarded("SavedMappingsDialog::open", &SavedMappingsDialog::open_selected));
+          guarded("SavedMappingsDialog::selection", [this] { selection_changed(); }));
+  connect(open_target, &QPushButton::clicked, this, guarded("SavedMappingsDialog::open", [this] { open_selected(); }));
   connect(toggle_active, &QPushButton::clicked, this,
-          guarded("SavedMappingsDialog::toggle", &SavedMappingsDialog::toggle_selected));
+          guarded("SavedMappingsDialog::toggle", [this] { toggle_selected(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          guarded("SavedMappingsDialog::delete", &SavedMappingsDialog::delete_selected));
+          guarded("SavedMappingsDialog::delete", [this] { delete_selected(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
 
   refresh_selection();

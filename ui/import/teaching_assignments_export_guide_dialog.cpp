@@ -90,8 +90,8 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   buttons->addWidget(choose_button);
   layout->addLayout(buttons);
 
-  connect(cancel_button, &QPushButton::clicked, this, [this] { run_guarded("guide cancel", [&] { reject(); }); });
-  connect(choose_button, &QPushButton::clicked, this, [this] { run_guarded("guide accept", [&] { accept(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, guarded("guide cancel", [this] { reject(); }));
+  connect(choose_button, &QPushButton::clicked, this, guarded("guide accept", [this] { accept(); }));
 
   resize(560, sizeHint().height());
 }

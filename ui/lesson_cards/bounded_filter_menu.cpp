@@ -43,7 +43,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
   holder->setDefaultWidget(panel);
   addAction(holder);
 
-  connect(this, &QMenu::aboutToShow, this, [this] { run_guarded("BoundedFilterMenu fill", [this] { fill(); }); });
+  connect(this, &QMenu::aboutToShow, this, guarded("BoundedFilterMenu fill", [this] { fill(); }));
   connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("BoundedFilterMenu search", [&] { apply_search(text); });
   });
@@ -54,7 +54,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
           [this](QListWidgetItem* item) { run_guarded("BoundedFilterMenu activation", [&] { choose(item); }); });
   // Enter in the search field chooses the first row that the search left visible.
   connect(search, &QLineEdit::returnPressed, this,
-          [this] { run_guarded("BoundedFilterMenu search enter", [this] { choose(list->currentItem()); }); });
+          guarded("BoundedFilterMenu search enter", [this] { choose(list->currentItem()); }));
 }
 
 void BoundedFilterMenu::fill() {

@@ -151,7 +151,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
   notes_toggle->setFocusPolicy(Qt::TabFocus);
   for (ComboField* field : {room, planning, lock, daily_load}) {
     connect(field, &QComboBox::currentIndexChanged, this,
-            [this] { run_guarded("BulkLessonCardEditDialog choice", [this] { update_submit_state(); }); });
+            guarded("BulkLessonCardEditDialog choice", [this] { update_submit_state(); }));
   }
   layout->addWidget(fields_card);
 

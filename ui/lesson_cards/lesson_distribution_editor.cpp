@@ -247,7 +247,7 @@ void LessonDistributionEditor::rebuild_custom_rows() {
   for (int index = 0; index < custom_durations_.size(); ++index) custom_layout_->addWidget(custom_row(index));
   add_button_ = row_button(QStringLiteral("Alkalom hozzáadása"), QStringLiteral("Új alkalom hozzáadása"), custom_rows_box);
   connect(add_button_, &QPushButton::clicked, this,
-          [this] { run_guarded("LessonDistributionEditor add", [this] { add_occurrence(); }); });
+          guarded("LessonDistributionEditor add", [this] { add_occurrence(); }));
   custom_layout_->addWidget(add_button_, 0, Qt::AlignLeft);
   custom_rows_box->setVisible(custom_button->isChecked() && custom_button->isEnabled());
 }

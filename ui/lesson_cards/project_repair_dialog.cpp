@@ -102,8 +102,7 @@ ProjectRepairDialog::ProjectRepairDialog(const ProjectIntegrityReport& report, b
   apply_button->setEnabled(!candidates_.empty());
 
   connect(open_data_button, &QPushButton::clicked, this, &ProjectRepairDialog::openDataRequested);
-  connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ProjectRepairDialog cancel", [&] { reject(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, guarded("ProjectRepairDialog cancel", [this] { reject(); }));
   connect(apply_button, &QPushButton::clicked, this, [this] {
     run_guarded("ProjectRepairDialog apply", [&] {
       if (selected_candidate()) accept();

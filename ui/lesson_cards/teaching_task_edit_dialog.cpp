@@ -461,10 +461,6 @@ void TeachingTaskEditDialog::build_layout() {
 }
 
 void TeachingTaskEditDialog::connect_reactions() {
-  const auto guarded = [this](const char* where, auto step) {
-    return [this, where, step] { run_guarded(where, [this, step] { (this->*step)(); }); };
-  };
-  using Self = TeachingTaskEditDialog;
   connect(school_class, &QComboBox::currentIndexChanged, this, [this] {
     run_guarded("TeachingTaskEditDialog class", [this] {
       refresh_additional_classes();
@@ -510,9 +506,9 @@ void TeachingTaskEditDialog::connect_reactions() {
   connect(use_home_room, &QCheckBox::toggled, this,
           [this](bool checked) { run_guarded("TeachingTaskEditDialog home room", [&] { home_room_toggled(checked); }); });
   connect(week_strategy, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog week strategy", &Self::weekly_weight_changed));
+          guarded("TeachingTaskEditDialog week strategy", [this] { weekly_weight_changed(); }));
   connect(weekly_weight, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog weekly weight", &Self::weekly_weight_changed));
+          guarded("TeachingTaskEditDialog weekly weight", [this] { weekly_weight_changed(); }));
   connect(distribution, &LessonDistributionEditor::changed, this, [this] {
     run_guarded("TeachingTaskEditDialog distribution", [this] {
       refresh_projection();
@@ -520,15 +516,16 @@ void TeachingTaskEditDialog::connect_reactions() {
     });
   });
   connect(template_field, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog template", &Self::template_changed));
+          guarded("TeachingTaskEditDialog template", [this] { template_changed(); }));
   connect(parallel_groups, &MultiEntityPicker::selectionChanged, this,
-          guarded("TeachingTaskEditDialog partner groups", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog partner groups", [this] { parallel_state_changed(); }));
   connect(parallel_teachers, &MultiEntityPicker::selectionChanged, this,
-          guarded("TeachingTaskEditDialog partner teachers", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog partner teachers", [this] { parallel_state_changed(); }));
   connect(parallel_rule_enabled, &QCheckBox::toggled, this,
-          guarded("TeachingTaskEditDialog parallel rule", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog parallel rule", [this] { parallel_state_changed(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(submit, &QPushButton::clicked, this, guarded("TeachingTaskEditDialog submit", &Self::submit_requested));
+  connect(submit, &QPushButton::clicked, this,
+          guarded("TeachingTaskEditDialog submit", [this] { submit_requested(); }));
 }
 
 }  // namespace zorvek

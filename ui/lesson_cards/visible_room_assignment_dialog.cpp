@@ -142,7 +142,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
     });
   });
   connect(room_choice, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("VisibleRoomAssignmentDialog room", [&] { refresh_manual(); }); });
+          guarded("VisibleRoomAssignmentDialog room", [this] { refresh_manual(); }));
   refresh_manual();
   if (provider_) recommendation_ = provider_(overwrite->isChecked());
   show_recommendation();

@@ -220,7 +220,7 @@ void ExportWizardDialog::build_header(QVBoxLayout* outer) {
   texts->addWidget(title);
   texts->addWidget(subtitle);
   auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("Kiadási varázsló bezárása"), header);
-  connect(close, &QToolButton::clicked, this, [this] { run_guarded("export wizard close", [this] { cancel(); }); });
+  connect(close, &QToolButton::clicked, this, guarded("export wizard close", [this] { cancel(); }));
   row->addWidget(icon);
   row->addLayout(texts, 1);
   row->addWidget(close);
@@ -544,26 +544,23 @@ void ExportWizardDialog::apply_kind_visibility() {
 }
 
 void ExportWizardDialog::connect_controls() {
-  const auto guarded = [this](const char* where, void (ExportWizardDialog::*action)()) {
-    return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
-  };
-  connect(footer, &WizardFooterBar::cancelRequested, this, guarded("export wizard cancel", &ExportWizardDialog::cancel));
-  connect(footer, &WizardFooterBar::backRequested, this, guarded("export wizard back", &ExportWizardDialog::back));
-  connect(footer, &WizardFooterBar::nextRequested, this, guarded("export wizard next", &ExportWizardDialog::next));
+  connect(footer, &WizardFooterBar::cancelRequested, this, guarded("export wizard cancel", [this] { cancel(); }));
+  connect(footer, &WizardFooterBar::backRequested, this, guarded("export wizard back", [this] { back(); }));
+  connect(footer, &WizardFooterBar::nextRequested, this, guarded("export wizard next", [this] { next(); }));
   connect(footer, &WizardFooterBar::createRequested, this,
-          guarded("export wizard primary", &ExportWizardDialog::primary));
+          guarded("export wizard primary", [this] { primary(); }));
   connect(rail, &WizardStepRail::stepRequested, this,
           [this](int index) { run_guarded("export wizard rail", [&] { step_requested(index); }); });
   auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  connect(back_key, &QShortcut::activated, this, guarded("export wizard back key", &ExportWizardDialog::back));
+  connect(back_key, &QShortcut::activated, this, guarded("export wizard back key", [this] { back(); }));
   auto* next_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-  connect(next_key, &QShortcut::activated, this, guarded("export wizard next key", &ExportWizardDialog::next));
+  connect(next_key, &QShortcut::activated, this, guarded("export wizard next key", [this] { next(); }));
 
-  const auto summary = guarded("export wizard summary", &ExportWizardDialog::update_live_summary);
+  const auto summary = guarded("export wizard summary", [this] { update_live_summary(); });
   connect(scope_combo, &QComboBox::currentIndexChanged, this,
-          guarded("export wizard scope", &ExportWizardDialog::scope_changed));
+          guarded("export wizard scope", [this] { scope_changed(); }));
   connect(week_combo, &QComboBox::currentIndexChanged, this,
-          guarded("export wizard week", &ExportWizardDialog::week_changed));
+          guarded("export wizard week", [this] { week_changed(); }));
   connect(date_filter, &QCheckBox::toggled, this, [this](bool on) {
     run_guarded("export wizard dates", [&] {
       validity_start->setEnabled(on);
@@ -579,8 +576,8 @@ void ExportWizardDialog::connect_controls() {
   connect(validity_start, &QDateEdit::dateChanged, this, summary);
   connect(validity_end, &QDateEdit::dateChanged, this, summary);
   connect(browse_button, &QPushButton::clicked, this,
-          [this] { run_guarded("export wizard browse", [this] { emit outputPathRequested(kind_); }); });
-  connect(rerun_button, &QPushButton::clicked, this, [this] { run_guarded("export wizard check", [this] { run_preflight(); }); });
+          guarded("export wizard browse", [this] { emit outputPathRequested(kind_); }));
+  connect(rerun_button, &QPushButton::clicked, this, guarded("export wizard check", [this] { run_preflight(); }));
   connect(open_button, &QPushButton::clicked, this, [this] {
     run_guarded("export wizard open", [this] {
       if (result_names_file()) emit openOutputRequested(*result_->actual_output_path);
@@ -592,7 +589,7 @@ void ExportWizardDialog::connect_controls() {
     });
   });
   connect(new_output_button, &QPushButton::clicked, this,
-          [this] { run_guarded("export wizard new output", [this] { emit newOutputRequested(); }); });
+          guarded("export wizard new output", [this] { emit newOutputRequested(); }));
 }
 
 void ExportWizardDialog::scope_changed() {

@@ -466,9 +466,6 @@ QWidget* OutputCenterPage::build_recent_card() {
 }
 
 void OutputCenterPage::connect_signals() {
-  const auto guarded = [this](const char* where, auto body_of_slot) {
-    return [where, body_of_slot] { run_guarded(where, body_of_slot); };
-  };
   const auto permission = guarded("OutputCenterPage::permission", [this] { update_export_permission(); });
   connect(start_date, &QDateEdit::dateChanged, this, permission);
   connect(end_date, &QDateEdit::dateChanged, this, permission);

@@ -152,7 +152,7 @@ PersistentSelectionMenu::PersistentSelectionMenu(QWidget* panel, QWidget* parent
   leave_timer_->setSingleShot(true);
   leave_timer_->setInterval(LEAVE_CLOSE_MS);
   connect(leave_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }); });
+          guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }));
 }
 
 void PersistentSelectionMenu::leaveEvent(QEvent* event) {
@@ -379,9 +379,6 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
 }
 
 void PrintingCenterPage::connect_signals() {
-  const auto guarded = [this](const char* where, auto body_of_slot) {
-    return [where, body_of_slot] { run_guarded(where, body_of_slot); };
-  };
   connect(context_list, &QListWidget::itemSelectionChanged, this,
           guarded("PrintingCenterPage::contexts", [this] { context_selection_changed(); }));
   connect(scope_box, &QComboBox::currentIndexChanged, this,

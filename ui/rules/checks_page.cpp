@@ -85,7 +85,7 @@ SuppressionReasonDialog::SuppressionReasonDialog(QWidget* parent) : QDialog(pare
   buttons->installEventFilter(this);
   layout->addWidget(buttons);
   connect(apply_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SuppressionReasonDialog::apply", [this] { try_accept(); }); });
+          guarded("SuppressionReasonDialog::apply", [this] { try_accept(); }));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -214,18 +214,15 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
                               {QStringLiteral("suppress"), QStringLiteral("Figyelmen kívül hagyás"), QStringLiteral("warning")},
                               {QStringLiteral("rerun"), QStringLiteral("Ellenőrzés újrafuttatása"), QStringLiteral("check")}});
 
-  const auto guarded = [this](const char* where, auto body) {
-    return [this, where, body] { run_guarded(where, [&] { body(this); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("ChecksPage::search", [](ChecksPage* p) { p->apply_filters(); }));
+  connect(search, &QLineEdit::textChanged, this, guarded("ChecksPage::search", [this] { apply_filters(); }));
   for (ComboField* combo : {severity_filter, category_filter, status_filter}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("ChecksPage::filter", [](ChecksPage* p) { p->apply_filters(); }));
+            guarded("ChecksPage::filter", [this] { apply_filters(); }));
   }
-  connect(run_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [](ChecksPage* p) { p->rerun(); }));
-  connect(empty_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [](ChecksPage* p) { p->rerun(); }));
+  connect(run_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [this] { rerun(); }));
+  connect(empty_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [this] { rerun(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          guarded("ChecksPage::selection", [](ChecksPage* p) { p->show_selection(); }));
+          guarded("ChecksPage::selection", [this] { show_selection(); }));
   connect(details, &ZorvekDetailsPanel::actionRequested, this, [this](const QString& key) {
     run_guarded("ChecksPage::action", [&] { run_action(key); });
   });
@@ -246,7 +243,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   connect(find, &QShortcut::activated, this, [this] { search->setFocus(Qt::ShortcutFocusReason); });
   auto* rerun_key = new QShortcut(QKeySequence(Qt::Key_F5), this);
   rerun_key->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(rerun_key, &QShortcut::activated, this, guarded("ChecksPage::F5", [](ChecksPage* p) { p->rerun(); }));
+  connect(rerun_key, &QShortcut::activated, this, guarded("ChecksPage::F5", [this] { rerun(); }));
   refresh();
 }
 

@@ -142,9 +142,9 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
                                   : QStringLiteral("Ellenőrzést igénylő párhuzamos kapcsolat"));
   }
   connect(list, &QListWidget::currentItemChanged, this,
-          [this] { run_guarded("ParallelConnectionOverview::selection", [&] { selection_changed(); }); });
+          guarded("ParallelConnectionOverview::selection", [this] { selection_changed(); }));
   connect(edit_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ParallelConnectionOverview::edit", [&] { open_rule(); }); });
+          guarded("ParallelConnectionOverview::edit", [this] { open_rule(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
   if (list->count() > 0) list->setCurrentRow(0);
 }

@@ -118,8 +118,8 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   pages->addWidget(build_summary_page());
 
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("RuleWizardDialog::back", [&] { back(); }); });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("RuleWizardDialog::next", [&] { next(); }); });
+  connect(back_button, &QPushButton::clicked, this, guarded("RuleWizardDialog::back", [this] { back(); }));
+  connect(next_button, &QPushButton::clicked, this, guarded("RuleWizardDialog::next", [this] { next(); }));
   connect(pages, &QStackedWidget::currentChanged, this,
           [this](int) { run_guarded("RuleWizardDialog::page", [&] { page_changed(); }); });
 

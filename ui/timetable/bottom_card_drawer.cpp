@@ -46,12 +46,12 @@ BottomCardDrawer::BottomCardDrawer(CardShelfPanel* panel, int initial_height, Ti
   if (context_widget_) layout->addWidget(context_widget_);
   layout->addWidget(panel_, 1);
   connect(panel_, &CardShelfPanel::collapseRequested, this,
-          [this] { run_guarded("BottomCardDrawer collapse", [&] { collapse(); }); });
+          guarded("BottomCardDrawer collapse", [this] { collapse(); }));
   connect(panel_, &CardShelfPanel::heightCycleRequested, this,
-          [this] { run_guarded("BottomCardDrawer height", [&] { cycle_height_from_button(); }); });
+          guarded("BottomCardDrawer height", [this] { cycle_height_from_button(); }));
   connect(panel_, &CardShelfPanel::countChanged, this,
           [this](int count) { run_guarded("BottomCardDrawer count", [&] { set_count(count); }); });
-  connect(reopen_, &QPushButton::clicked, this, [this] { run_guarded("BottomCardDrawer open", [&] { open(); }); });
+  connect(reopen_, &QPushButton::clicked, this, guarded("BottomCardDrawer open", [this] { open(); }));
   set_count(panel_->visible_card_count());
   setMinimumHeight(COMPACT_HEIGHT);
   setMaximumHeight(MAXIMUM_HEIGHT);

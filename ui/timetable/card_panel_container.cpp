@@ -27,10 +27,10 @@ CardPanelContainer::CardPanelContainer(CardShelfPanel* panel, int initial_width,
   reopen_->setFixedWidth(COLLAPSED_WIDTH);
   reopen_->hide();
   connect(panel_, &CardShelfPanel::collapseRequested, this,
-          [this] { run_guarded("CardPanelContainer collapse", [&] { collapse(); }); });
+          guarded("CardPanelContainer collapse", [this] { collapse(); }));
   connect(panel_, &CardShelfPanel::countChanged, this,
           [this](int count) { run_guarded("CardPanelContainer count", [&] { set_count(count); }); });
-  connect(reopen_, &QToolButton::clicked, this, [this] { run_guarded("CardPanelContainer open", [&] { open(); }); });
+  connect(reopen_, &QToolButton::clicked, this, guarded("CardPanelContainer open", [this] { open(); }));
   set_count(panel_->visible_card_count());
   setMinimumWidth(MINIMUM_WIDTH);
   setMaximumWidth(MAXIMUM_WIDTH);

@@ -244,9 +244,6 @@ void LessonCardPanel::build_buttons() {
 }
 
 void LessonCardPanel::connect_parts() {
-  const auto guarded = [this](const char* where, auto body) {
-    return [where, body] { run_guarded(where, body); };
-  };
   connect(undo_button, &QToolButton::clicked, this, guarded("LessonCardPanel undo", [this] {
             session_.undo_stack().undo();
           }));

@@ -51,12 +51,10 @@ TimetableTargetPopover::TimetableTargetPopover(QWidget* trigger)
   layout->addWidget(list_, 1);
   search_->installEventFilter(this);
   list_->installEventFilter(this);
-  connect(search_, &QLineEdit::textChanged, this,
-          [this] { run_guarded("TimetableTargetPopover search", [&] { refresh_list(); }); });
-  connect(list_, &QListWidget::itemClicked, this,
-          [this] { run_guarded("TimetableTargetPopover click", [&] { pick_current(); }); });
+  connect(search_, &QLineEdit::textChanged, this, guarded("TimetableTargetPopover search", [this] { refresh_list(); }));
+  connect(list_, &QListWidget::itemClicked, this, guarded("TimetableTargetPopover click", [this] { pick_current(); }));
   connect(list_, &QListWidget::itemActivated, this,
-          [this] { run_guarded("TimetableTargetPopover activate", [&] { pick_current(); }); });
+          guarded("TimetableTargetPopover activate", [this] { pick_current(); }));
 }
 
 int TimetableTargetPopover::height_for_rows(int rows) { return std::min(340, 58 + 36 * std::clamp(rows, 2, 7)); }

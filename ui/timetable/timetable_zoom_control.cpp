@@ -81,9 +81,9 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
   layout->addWidget(value_);
   layout->addWidget(zoom_in_);
   connect(zoom_out_, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableZoomControl zoom out", [&] { set_zoom(zoom() - STEP); }); });
+          guarded("TimetableZoomControl zoom out", [this] { set_zoom(zoom() - STEP); }));
   connect(zoom_in_, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableZoomControl zoom in", [&] { set_zoom(zoom() + STEP); }); });
+          guarded("TimetableZoomControl zoom in", [this] { set_zoom(zoom() + STEP); }));
   // Connected after the start value was set, so that building the control emits nothing.
   connect(slider_, &QSlider::valueChanged, this,
           [this](int percent) { run_guarded("TimetableZoomControl value", [&] { value_changed(percent); }); });

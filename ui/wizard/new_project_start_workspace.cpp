@@ -134,8 +134,8 @@ void NewProjectStartWorkspace::build() {
   row->addStretch();
   row->addWidget(primary_);
   outer->addWidget(footer);
-  connect(cancel_, &QPushButton::clicked, this, [this] { run_guarded("start cancel", [this] { reject(); }); });
-  connect(primary_, &QPushButton::clicked, this, [this] { run_guarded("start next", [this] { next(); }); });
+  connect(cancel_, &QPushButton::clicked, this, guarded("start cancel", [this] { reject(); }));
+  connect(primary_, &QPushButton::clicked, this, guarded("start next", [this] { next(); }));
   sync_schedule_dependency();
   refresh_default_summary();
 }
@@ -209,7 +209,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
     questions_.insert(QString::fromLatin1(spec.option), question);
     questions->addWidget(question, static_cast<int>(i / 2), static_cast<int>(i % 2));
     connect(question->check, &QToolButton::toggled, this,
-            [this] { run_guarded("start question", [this] { refresh_conditional_route(); }); });
+            guarded("start question", [this] { refresh_conditional_route(); }));
   }
   fields->addLayout(questions);
   assurance_ = text_label(QStringLiteral("NewProjectStartAssurance"), ASSURANCE, form);

@@ -146,22 +146,19 @@ void ProjectWizardWorkspace::build_frame() {
   summary_page_ = add_page<WizardSummaryPage>();
   connect_pages();
 
-  const auto guarded = [this](const char* where, void (ProjectWizardWorkspace::*action)()) {
-    return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
-  };
-  connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", &ProjectWizardWorkspace::cancel));
-  connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", &ProjectWizardWorkspace::back));
-  connect(footer_, &WizardFooterBar::nextRequested, this, guarded("wizard next", &ProjectWizardWorkspace::next));
-  connect(footer_, &WizardFooterBar::createRequested, this, guarded("wizard create", &ProjectWizardWorkspace::create));
-  connect(header_, &WizardHeader::closeRequested, this, guarded("wizard close", &ProjectWizardWorkspace::cancel));
+  connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", [this] { cancel(); }));
+  connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", [this] { back(); }));
+  connect(footer_, &WizardFooterBar::nextRequested, this, guarded("wizard next", [this] { next(); }));
+  connect(footer_, &WizardFooterBar::createRequested, this, guarded("wizard create", [this] { create(); }));
+  connect(header_, &WizardHeader::closeRequested, this, guarded("wizard close", [this] { cancel(); }));
   connect(rail_, &WizardStepRail::stepRequested, this,
           [this](int position) { run_guarded("wizard rail", [&] { step_requested(position); }); });
   connect(overview_toggle_, &QToolButton::toggled, this,
-          [this] { run_guarded("wizard overview", [this] { apply_width_mode(width()); }); });
+          guarded("wizard overview", [this] { apply_width_mode(width()); }));
   auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  connect(back_key, &QShortcut::activated, this, guarded("wizard back key", &ProjectWizardWorkspace::back));
+  connect(back_key, &QShortcut::activated, this, guarded("wizard back key", [this] { back(); }));
   auto* next_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-  connect(next_key, &QShortcut::activated, this, guarded("wizard next key", &ProjectWizardWorkspace::next));
+  connect(next_key, &QShortcut::activated, this, guarded("wizard next key", [this] { next(); }));
 }
 
 template <typename Page>
@@ -186,12 +183,12 @@ Page* ProjectWizardWorkspace::add_page() {
 void ProjectWizardWorkspace::connect_pages() {
   for (WizardStepPage* step_page : pages_) {
     connect(step_page, &WizardStepPage::draftEdited, this,
-            [this] { run_guarded("wizard draft edited", [this] { update_summary(); }); });
+            guarded("wizard draft edited", [this] { update_summary(); }));
   }
   connect(project_page_, &WizardProjectPage::schoolYearChanged, this,
-          [this] { run_guarded("wizard school year", [this] { days_page_->refresh_period_table(); }); });
+          guarded("wizard school year", [this] { days_page_->refresh_period_table(); }));
   connect(structure_page_, &WizardStructurePage::profilesChanged, this,
-          [this] { run_guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }); });
+          guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }));
   connect(profiles_page_, &WizardProfilesPage::profileRenamed, this, [this](const QString& id, const QString& name) {
     run_guarded("wizard profile renamed", [&] {
       days_page_->rename_profile(id, name);

@@ -133,7 +133,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
     box->setToolTip(key <= 5 ? QStringLiteral("%1 tanítási nap").arg(name) : QStringLiteral("%1 be- vagy kikapcsolása").arg(name));
     grid->addWidget(box, (key - 1) / 4, (key - 1) % 4);
     weekdays_.push_back(box);
-    connect(box, &QCheckBox::toggled, this, [this] { run_guarded("wizard weekday", [this] { sync_days_profile(); }); });
+    connect(box, &QCheckBox::toggled, this, guarded("wizard weekday", [this] { sync_days_profile(); }));
   }
   days_layout->addLayout(grid);
   days_card_ = days;
@@ -160,7 +160,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
     radio->setAccessibleDescription(radio->toolTip());
     cycle_group->addButton(radio);
     cycle_box->addWidget(radio);
-    connect(radio, &QRadioButton::toggled, this, [this] { run_guarded("wizard cycle", [this] { sync_days_profile(); }); });
+    connect(radio, &QRadioButton::toggled, this, guarded("wizard cycle", [this] { sync_days_profile(); }));
   }
   single_radio_->setChecked(true);
   auto* first_row = new QHBoxLayout();
@@ -177,7 +177,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   first_row->addStretch();
   cycle_box->addLayout(first_row);
   connect(first_week_, &QComboBox::currentTextChanged, this,
-          [this] { run_guarded("wizard first week", [this] { sync_days_profile(); }); });
+          guarded("wizard first week", [this] { sync_days_profile(); }));
   cycle_card_ = cycle;
   preview_card_ = new WizardSectionCard(QStringLiteral("Az A/B hetek sorrendje"), QStringLiteral("calendar"), cycle_row_);
   preview_card_->setObjectName(QStringLiteral("WizardCyclePreview"));
@@ -213,12 +213,10 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   layout->addStretch();
 
   connect(days_profile_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard days profile", [this] { load_days_profile(); }); });
-  connect(period_table_, &QTableWidget::cellChanged, this,
-          [this] { run_guarded("wizard period cell", [this] { sync_periods(); }); });
-  connect(add_period_, &QPushButton::clicked, this, [this] { run_guarded("wizard add period", [this] { add_period(); }); });
-  connect(remove_period_, &QPushButton::clicked, this,
-          [this] { run_guarded("wizard remove period", [this] { remove_period(); }); });
+          guarded("wizard days profile", [this] { load_days_profile(); }));
+  connect(period_table_, &QTableWidget::cellChanged, this, guarded("wizard period cell", [this] { sync_periods(); }));
+  connect(add_period_, &QPushButton::clicked, this, guarded("wizard add period", [this] { add_period(); }));
+  connect(remove_period_, &QPushButton::clicked, this, guarded("wizard remove period", [this] { remove_period(); }));
 }
 
 WizardScheduleProfile* WizardDaysPage::days_profile() {
@@ -357,7 +355,7 @@ void WizardDaysPage::refresh_period_table() {
       if (date.isValid()) editor->setDate(date);
       editor->setAccessibleName(QStringLiteral("%1: %2").arg(
           period.name, column == 2 ? QStringLiteral("Kezdő dátum") : QStringLiteral("Záró dátum")));
-      connect(editor, &QDateEdit::dateChanged, this, [this] { run_guarded("wizard period date", [this] { sync_periods(); }); });
+      connect(editor, &QDateEdit::dateChanged, this, guarded("wizard period date", [this] { sync_periods(); }));
       period_table_->setCellWidget(row, column, editor);
     }
   }

@@ -154,17 +154,17 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   layout->addStretch();
 
   connect(slot_profile_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard slot profile", [this] { load_slot_profile(); }); });
+          guarded("wizard slot profile", [this] { load_slot_profile(); }));
   connect(profile_name_, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("wizard profile name", [&] { profile_name_changed(text); }); });
   connect(zero_period_, &QComboBox::currentIndexChanged, this,
           [this](int index) { run_guarded("wizard zero period", [&] { zero_period_changed(index); }); });
   connect(last_lesson_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard last lesson", [this] { lesson_count_changed(); }); });
-  connect(slot_table_, &QTableWidget::cellChanged, this, [this] { run_guarded("wizard slot cell", [this] { sync_slots(); }); });
+          guarded("wizard last lesson", [this] { lesson_count_changed(); }));
+  connect(slot_table_, &QTableWidget::cellChanged, this, guarded("wizard slot cell", [this] { sync_slots(); }));
   connect(copy_schedule_, &QPushButton::clicked, this,
-          [this] { run_guarded("wizard copy schedule", [this] { copy_profile_slots(); }); });
-  connect(add_profile_, &QPushButton::clicked, this, [this] { run_guarded("wizard add profile", [this] { add_profile(); }); });
+          guarded("wizard copy schedule", [this] { copy_profile_slots(); }));
+  connect(add_profile_, &QPushButton::clicked, this, guarded("wizard add profile", [this] { add_profile(); }));
 }
 
 void WizardProfilesPage::refresh_profiles() {

@@ -240,12 +240,11 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   layout->addWidget(explainer_);
   layout->addStretch();
 
-  connect(add_branch_, &QPushButton::clicked, this, [this] { run_guarded("wizard add branch", [this] { add_branch(); }); });
-  connect(add_site_, &QPushButton::clicked, this, [this] { run_guarded("wizard add site", [this] { add_site(); }); });
-  connect(site_up_, &QPushButton::clicked, this, [this] { run_guarded("wizard site up", [this] { move_site(-1); }); });
-  connect(site_down_, &QPushButton::clicked, this, [this] { run_guarded("wizard site down", [this] { move_site(1); }); });
-  connect(branch_table_, &QTableWidget::cellChanged, this,
-          [this] { run_guarded("wizard branch cell", [this] { sync(); }); });
+  connect(add_branch_, &QPushButton::clicked, this, guarded("wizard add branch", [this] { add_branch(); }));
+  connect(add_site_, &QPushButton::clicked, this, guarded("wizard add site", [this] { add_site(); }));
+  connect(site_up_, &QPushButton::clicked, this, guarded("wizard site up", [this] { move_site(-1); }));
+  connect(site_down_, &QPushButton::clicked, this, guarded("wizard site down", [this] { move_site(1); }));
+  connect(branch_table_, &QTableWidget::cellChanged, this, guarded("wizard branch cell", [this] { sync(); }));
   connect(site_table_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { run_guarded("wizard site cell", [&] { site_cell_changed(row, column); }); });
   connect(structure_tabs_, &QTabWidget::currentChanged, this, [this] {

@@ -57,7 +57,7 @@ ZorvekBusyOverlay::ZorvekBusyOverlay(QWidget* parent)
   progress->setTextVisible(false);
   cancel_button->set_icon_kind(QStringLiteral("close"));
   connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ZorvekBusyOverlay cancel", [this] { request_cancel(); }); });
+          guarded("ZorvekBusyOverlay cancel", [this] { request_cancel(); }));
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);

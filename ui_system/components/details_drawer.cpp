@@ -70,12 +70,10 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   scroll->setWidget(panel_host);
   column->addWidget(scroll, 1);
 
-  connect(close_button, &QToolButton::clicked, this,
-          [this] { run_guarded("ZorvekDetailsDrawer close", [this] { close_drawer(); }); });
+  connect(close_button, &QToolButton::clicked, this, guarded("ZorvekDetailsDrawer close", [this] { close_drawer(); }));
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this,
-          [this] { run_guarded("ZorvekDetailsDrawer escape", [this] { close_drawer(); }); });
+  connect(escape, &QShortcut::activated, this, guarded("ZorvekDetailsDrawer escape", [this] { close_drawer(); }));
   hide();
 }
 
