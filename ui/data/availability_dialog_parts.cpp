@@ -1,7 +1,7 @@
 #include "ui/data/availability_dialog_parts.h"
 
 #include "ui/rules/availability_matrix.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"

@@ -6,7 +6,7 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -45,8 +45,7 @@ constexpr int ACTIVE_ROLE = Qt::UserRole + 2;
 const EditorSpacing CONFLICT_GROUP_EDITOR_SPACING{.footer = {20, 12, 20, 12}};
 
 QScrollArea* scroll_page(QVBoxLayout*& content) {
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("ConflictGroupLocalScroll"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("ConflictGroupLocalScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget();
@@ -88,18 +87,15 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   const auto [body, body_layout] = EditorScaffold::framed_body({20, 16, 20, 14}, 10);
   auto* steps = new QHBoxLayout();
   for (const char* text : {"1. Alapadatok", "2. Csoportok", "3. Összegzés"}) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setObjectName(QStringLiteral("ConflictGroupStep"));
+    auto* label = named(new QLabel(QString::fromUtf8(text)), QStringLiteral("ConflictGroupStep"));
     steps->addWidget(label);
     step_labels.push_back(label);
   }
   steps->addStretch(1);
   body_layout->addLayout(steps);
-  pages = new QStackedWidget();
-  pages->setObjectName(QStringLiteral("ConflictGroupEditorPages"));
+  pages = named(new QStackedWidget(), QStringLiteral("ConflictGroupEditorPages"));
   body_layout->addWidget(pages, 1);
-  error_label = new QLabel();
-  error_label->setObjectName(QStringLiteral("DialogInlineError"));
+  error_label = named(new QLabel(), QStringLiteral("DialogInlineError"));
   error_label->setWordWrap(true);
   error_label->setAccessibleName(QStringLiteral("A konfliktuscsoport nem menthető"));
   error_label->hide();
@@ -142,21 +138,18 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   only_active->setAccessibleName(QStringLiteral("Csak aktív csoportok megjelenítése"));
   search_row->addWidget(only_active);
   content->addLayout(search_row);
-  members = new QListWidget();
-  members->setObjectName(QStringLiteral("ConflictGroupMemberList"));
+  members = named(new QListWidget(), QStringLiteral("ConflictGroupMemberList"));
   members->setMinimumHeight(210);
   members->setAccessibleName(QStringLiteral("A konfliktuscsoport választható tagjai"));
   members->setAccessibleDescription(
       QStringLiteral("Fel és le nyíllal mozoghatsz, Szóközzel jelölhetsz vagy törölhetsz jelölést."));
   content->addWidget(members, 1);
-  member_count = new QLabel();
-  member_count->setObjectName(QStringLiteral("ConflictGroupMemberCount"));
+  member_count = named(new QLabel(), QStringLiteral("ConflictGroupMemberCount"));
   content->addWidget(member_count);
   pages->addWidget(groups);
 
   QScrollArea* summary_page = scroll_page(content);
-  summary = new QLabel();
-  summary->setObjectName(QStringLiteral("ConflictGroupDeltaSummary"));
+  summary = named(new QLabel(), QStringLiteral("ConflictGroupDeltaSummary"));
   summary->setWordWrap(true);
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary->setAccessibleName(QStringLiteral("Konfliktuscsoport változásainak előnézete"));

@@ -8,7 +8,7 @@
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/rules/inline_notice.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
@@ -62,11 +62,9 @@ void ConflictGroupsPage::build() {
                     .arg(QString(COLORS.app), QString(COLORS.text_primary), QString(COLORS.text_secondary),
                          QString(COLORS.page), QString(COLORS.border_strong)));
   auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
-  auto* title = new QLabel(QStringLiteral("Konfliktuscsoportok"));
-  title->setObjectName(QStringLiteral("ConflictGroupsTitle"));
+  auto* title = named(new QLabel(QStringLiteral("Konfliktuscsoportok")), QStringLiteral("ConflictGroupsTitle"));
   root->addWidget(title);
-  auto* help = new QLabel(CONFLICT_GROUP_HELP_TEXT);
-  help->setObjectName(QStringLiteral("ConflictGroupsHelp"));
+  auto* help = named(new QLabel(CONFLICT_GROUP_HELP_TEXT), QStringLiteral("ConflictGroupsHelp"));
   help->setWordWrap(true);
   help->setAccessibleName(CONFLICT_GROUP_HELP_TEXT);
   root->addWidget(help);
@@ -93,8 +91,7 @@ void ConflictGroupsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
   auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   results = new QStackedWidget();
   table = new ZorvekDataTable();

@@ -1,6 +1,6 @@
 #include "ui/data/data_center_no_project_page.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/icons.h"
@@ -18,8 +18,7 @@ DataCenterNoProjectPage::DataCenterNoProjectPage(QWidget* parent)
   setObjectName(QStringLiteral("DataCenterNoProjectPage"));
   setAttribute(Qt::WA_StyledBackground, true);
 
-  auto* card = new SectionCard(this);
-  card->setObjectName(QStringLiteral("DataNoProjectCard"));
+  auto* card = named(new SectionCard(this), QStringLiteral("DataNoProjectCard"));
   card->setMaximumWidth(680);
   auto* card_layout = vertical_box(card, {42, 38, 42, 38}, 14);
 

@@ -9,7 +9,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"

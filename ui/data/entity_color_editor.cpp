@@ -2,7 +2,7 @@
 
 #include "domain/colors.h"
 #include "domain/colour_policy.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"

@@ -9,6 +9,7 @@
 #include "ui/data/master_page_base.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -121,8 +122,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   }
   selector->set_items(entries, stored_sources_);
   content->addWidget(selector, 1);
-  branch_summary = new QLabel();
-  branch_summary->setObjectName(QStringLiteral("DataDerivedInfo"));
+  branch_summary = named(new QLabel(), QStringLiteral("DataDerivedInfo"));
   branch_summary->setWordWrap(true);
   content->addWidget(branch_summary);
   update_branch_summary();

@@ -4,7 +4,7 @@
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"

@@ -5,7 +5,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
@@ -51,8 +51,7 @@ void MasterPageBase::resizeEvent(QResizeEvent* event) {
 }
 
 MasterPageBase::ListCard MasterPageBase::build_list_card(QWidget* table, QWidget* empty_state) {
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
   auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   auto* stack = new QStackedWidget();
   stack->addWidget(table);
@@ -81,8 +80,7 @@ void MasterPageBase::install_filter_row(QVBoxLayout* layout, const QList<QWidget
   filter_widgets_.clear();
   for (QWidget* widget : widgets) filter_widgets_.push_back(widget);
   stacked_ = false;
-  filter_row = new QWidget(this);
-  filter_row->setObjectName(QStringLiteral("MasterDataFilterRow"));
+  filter_row = named(new QWidget(this), QStringLiteral("MasterDataFilterRow"));
   horizontal_box(filter_row, {0, 0, 0, 0}, 10);
   filter_row->hide();
   layout->addWidget(filter_row);
@@ -329,13 +327,11 @@ std::optional<int> MasterPageBase::optional_count(const QSpinBox* spin) {
 }
 
 std::pair<QVBoxLayout*, QScrollArea*> MasterPageBase::add_editor_scroll_body(QVBoxLayout* root_layout) {
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("DataEditorScrollArea"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("DataEditorScrollArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* body = new QWidget(scroll);
-  body->setObjectName(QStringLiteral("DataEditorScrollBody"));
+  auto* body = named(new QWidget(scroll), QStringLiteral("DataEditorScrollBody"));
   auto* content = vertical_box(body, {0, 0, 8, 0}, 10);
   scroll->setWidget(body);
   root_layout->addWidget(scroll, 1);

@@ -11,7 +11,7 @@
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 #include "ui/rules/severity_tables.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -82,8 +82,7 @@ void RelationshipsPage::build() {
                           QString(COLORS.warning_surface));
   root->addLayout(counters);
 
-  auto* bar = new QFrame();
-  bar->setObjectName(QStringLiteral("RelationshipsFilterBar"));
+  auto* bar = named(new QFrame(), QStringLiteral("RelationshipsFilterBar"));
   auto* bar_layout = horizontal_box(bar, {10, 8, 10, 8}, 10);
   search = new SearchField(QStringLiteral("Keresés névben vagy leírásban…"));
   search->setAccessibleName(QStringLiteral("Kapcsolatok keresése"));
@@ -118,8 +117,7 @@ void RelationshipsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* frame = new QFrame();
-  frame->setObjectName(QStringLiteral("RelationshipsTableFrame"));
+  auto* frame = named(new QFrame(), QStringLiteral("RelationshipsTableFrame"));
   auto* frame_layout = new QVBoxLayout(frame);
   frame_layout->setContentsMargins(0, 0, 0, 0);
   table = new ZorvekDataTable();

@@ -4,7 +4,7 @@
 #include "domain/student_conflict_pairs.h"
 #include "ui/data/conflict_groups_page.h"
 #include "ui/data/relationships_page.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 

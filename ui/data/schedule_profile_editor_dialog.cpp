@@ -6,7 +6,7 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -142,8 +142,7 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
                           {.body = {22, 14, 22, 8}, .body_spacing = 8, .footer = STRUCTURE_EDITOR_SPACING.footer});
   QVBoxLayout* body = scaffold.body;
 
-  tabs = new QTabWidget();
-  tabs->setObjectName(QStringLiteral("ScheduleProfileTabs"));
+  tabs = named(new QTabWidget(), QStringLiteral("ScheduleProfileTabs"));
   tabs->setAccessibleName(QStringLiteral("Órarendi profil szerkesztési lapjai"));
   tabs->setDocumentMode(true);
   const std::vector<BellPeriod> initial_slots =
@@ -203,11 +202,9 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   form->addRow(QStringLiteral("Állapot"), status);
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
-  auto* days_label = new QLabel(QStringLiteral("Tanítási napok"));
-  days_label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* days_label = named(new QLabel(QStringLiteral("Tanítási napok")), QStringLiteral("EntityEditorFieldLabel"));
   content->addWidget(days_label);
-  auto* days_panel = new QFrame();
-  days_panel->setObjectName(QStringLiteral("ScheduleProfileDaysPanel"));
+  auto* days_panel = named(new QFrame(), QStringLiteral("ScheduleProfileDaysPanel"));
   auto* days_row = horizontal_box(days_panel, {12, 8, 12, 8}, 8);
   std::map<int, TeachingDay> stored;
   if (item) {
@@ -238,8 +235,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
 }
 
 QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeriod>& initial_slots) {
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfileSlotsTab"));
+  auto* tab = named(new QWidget(), QStringLiteral("ScheduleProfileSlotsTab"));
   auto* layout = vertical_box(tab, {12, 10, 12, 12}, 10);
 
   auto* form = new QFormLayout();
@@ -257,19 +253,16 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
   layout->addLayout(form);
 
   auto* heading_row = new QHBoxLayout();
-  auto* heading = new QLabel(QStringLiteral("Idősávok"));
-  heading->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* heading = named(new QLabel(QStringLiteral("Idősávok")), QStringLiteral("EntityEditorFieldLabel"));
   heading_row->addWidget(heading);
   heading_row->addStretch(1);
-  zero_hour = new QCheckBox(QStringLiteral("0. óra használata"));
-  zero_hour->setObjectName(QStringLiteral("ScheduleProfileZeroHourCheck"));
+  zero_hour = named(new QCheckBox(QStringLiteral("0. óra használata")), QStringLiteral("ScheduleProfileZeroHourCheck"));
   zero_hour->setAccessibleName(QStringLiteral("Nulladik tanóra használata"));
   zero_hour->setCursor(Qt::PointingHandCursor);
   heading_row->addWidget(zero_hour);
   layout->addLayout(heading_row);
 
-  slot_table = new QTableWidget(0, 6);
-  slot_table->setObjectName(QStringLiteral("ScheduleProfileSlotsTable"));
+  slot_table = named(new QTableWidget(0, 6), QStringLiteral("ScheduleProfileSlotsTable"));
   slot_table->setAccessibleName(QStringLiteral("Profil pontos idősávjai"));
   slot_table->setHorizontalHeaderLabels({QStringLiteral("Típus"), QStringLiteral("Sorszám"), QStringLiteral("Megnevezés"),
                                     QStringLiteral("Kezdés"), QStringLiteral("Vége"), QStringLiteral("Aktív")});

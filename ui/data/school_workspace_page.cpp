@@ -3,7 +3,7 @@
 #include "ui/data/school_basics_page.h"
 #include "ui/data/site_travel_times_page.h"
 #include "ui/data/structure_page.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/responsive.h"
@@ -70,13 +70,11 @@ SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, EditingSess
 
   auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
   auto* tab_row = horizontal_box(nullptr, {22, 10, 22, 0}, 0);
-  tabs_shell = new QFrame();
-  tabs_shell->setObjectName(QStringLiteral("SchoolSectionTabsShell"));
+  tabs_shell = named(new QFrame(), QStringLiteral("SchoolSectionTabsShell"));
   auto* shell_layout = horizontal_box(tabs_shell, {4, 4, 4, 4}, 2);
   QList<std::pair<QString, QString>> items;
   for (qsizetype index = 0; index < KEYS.size(); ++index) items.push_back({KEYS[index], tab_labels()[static_cast<std::size_t>(index)].full});
-  tabs = new SegmentedControl(items);
-  tabs->setObjectName(QStringLiteral("SchoolSectionTabs"));
+  tabs = named(new SegmentedControl(items), QStringLiteral("SchoolSectionTabs"));
   tabs->setFixedHeight(42);
   shell_layout->addWidget(tabs);
   tab_row->addWidget(tabs_shell, 1);

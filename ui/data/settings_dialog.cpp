@@ -5,7 +5,7 @@
 #include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/tokens.h"
@@ -74,8 +74,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   resize(760, 680);
   setMaximumHeight(680);
   auto* root = vertical_box(this, {18, 14, 18, 14}, 6);
-  auto* heading = new QLabel(QStringLiteral("Alapbeállítások"), this);
-  heading->setObjectName(QStringLiteral("DialogTitle"));
+  auto* heading = named(new QLabel(QStringLiteral("Alapbeállítások"), this), QStringLiteral("DialogTitle"));
   auto* note = new QLabel(QStringLiteral("Projektadat · A módosítások mentése az aktív projekt állapotát módosítja."), this);
   note->setStyleSheet(QStringLiteral("color: #54657A;"));
   root->addWidget(heading);

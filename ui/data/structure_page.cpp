@@ -12,7 +12,7 @@
 #include "ui/data/schedule_profile_editor_dialog.h"
 #include "ui/data/site_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"

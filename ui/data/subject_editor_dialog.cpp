@@ -10,6 +10,7 @@
 #include "ui/data/master_page_base.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -62,8 +63,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
                          : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
   content->addWidget(color_editor);
-  auto* pool_label = new QLabel(QStringLiteral("Teremigény"));
-  pool_label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* pool_label = named(new QLabel(QStringLiteral("Teremigény")), QStringLiteral("EntityEditorFieldLabel"));
   content->addWidget(pool_label);
   QStringList room_ids;
   bool mandatory = false;

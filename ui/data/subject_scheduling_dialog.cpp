@@ -5,7 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/named_rows.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -60,8 +60,7 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
     }
   }
 
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("SubjectConstraintsScrollArea"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("SubjectConstraintsScrollArea"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,8 +69,7 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
   auto* body = new QWidget();
   auto* body_layout = vertical_box(body, {0, 0, 0, 0}, 12);
 
-  auto* targets_card = new QFrame();
-  targets_card->setObjectName(QStringLiteral("EntityConstraintCard"));
+  auto* targets_card = named(new QFrame(), QStringLiteral("EntityConstraintCard"));
   auto* targets_layout = vertical_box(targets_card, {16, 14, 16, 14}, 8);
   auto* heading = new QLabel(QStringLiteral("Érintett osztályok és csoportok"));
   heading->setObjectName(QStringLiteral("DataSectionSubheading"));

@@ -9,6 +9,7 @@
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QHBoxLayout>
@@ -43,8 +44,7 @@ TeachersDialog::TeachersDialog(QWidget* parent, MasterDataService& service_)
   resize(800, 520);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(22, 20, 22, 20);
-  auto* heading = new QLabel(QStringLiteral("Tanárok"), this);
-  heading->setObjectName(QStringLiteral("DialogTitle"));
+  auto* heading = named(new QLabel(QStringLiteral("Tanárok"), this), QStringLiteral("DialogTitle"));
   auto* note = new QLabel(QStringLiteral("Projektadat · A változások mentődnek az aktív .zorvek projektbe."), this);
   note->setStyleSheet(QStringLiteral("color: #54657A;"));
   search->setPlaceholderText(QStringLiteral("Keresés név vagy tantárgy szerint…"));

@@ -1,7 +1,7 @@
 #include "ui/import/clipboard_preview_dialog.h"
 
 #include "importing/import_contracts.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"

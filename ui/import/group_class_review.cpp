@@ -7,7 +7,7 @@
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -91,8 +91,7 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
                                     this);
   phase_tabs->setAccessibleName(QStringLiteral("Csoportimport munkafázisai"));
   layout->addWidget(phase_tabs, 0, Qt::AlignLeft);
-  phase_stack = new QStackedWidget(this);
-  phase_stack->setObjectName(QStringLiteral("GroupImportPhaseStack"));
+  phase_stack = named(new QStackedWidget(this), QStringLiteral("GroupImportPhaseStack"));
   phase_stack->addWidget(build_automatic_page());
   phase_stack->addWidget(build_manual_page());
   layout->addWidget(phase_stack, 1);
@@ -108,8 +107,7 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
 }
 
 QWidget* GroupClassReview::build_summary() {
-  auto* holder = new QWidget(this);
-  holder->setObjectName(QStringLiteral("GroupReviewSummary"));
+  auto* holder = named(new QWidget(this), QStringLiteral("GroupReviewSummary"));
   auto* row = horizontal_box(holder, {0, 0, 0, 0}, 10);
   const auto metric = [&](const QString& caption) {
     auto* card = new SummaryCard(holder);
@@ -129,11 +127,9 @@ QWidget* GroupClassReview::build_summary() {
 }
 
 QWidget* GroupClassReview::build_automatic_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("GroupAutomaticReviewPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("GroupAutomaticReviewPage"));
   auto* layout = vertical_box(page, {0, 0, 0, 0}, 10);
-  suggestion_card = new SectionCard(page);
-  suggestion_card->setObjectName(QStringLiteral("GroupSuggestionActionBar"));
+  suggestion_card = named(new SectionCard(page), QStringLiteral("GroupSuggestionActionBar"));
   suggestion_card->setAccessibleName(QStringLiteral("Csoportok forrásosztály-javaslatai"));
   auto* card_layout = vertical_box(suggestion_card, {16, 14, 16, 14}, 10);
   auto* content = new QWidget(suggestion_card);
@@ -144,12 +140,10 @@ QWidget* GroupClassReview::build_automatic_page() {
 }
 
 QWidget* GroupClassReview::build_manual_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("GroupManualReviewPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("GroupManualReviewPage"));
   auto* layout = vertical_box(page, {0, 0, 0, 0}, 8);
 
-  auto* list_pane = new SectionCard(page);
-  list_pane->setObjectName(QStringLiteral("GroupReviewListPane"));
+  auto* list_pane = named(new SectionCard(page), QStringLiteral("GroupReviewListPane"));
   auto* list_layout = vertical_box(list_pane, {12, 10, 12, 10}, 8);
   auto* heading = new QHBoxLayout();
   heading->addWidget(label(QStringLiteral("Hátralévő csoportok"), QStringLiteral("ZorvekSectionTitle"), list_pane));
@@ -187,15 +181,13 @@ QWidget* GroupClassReview::build_manual_page() {
   empty_label->setAlignment(Qt::AlignCenter);
   list_layout->addWidget(empty_label);
 
-  auto* editor_pane = new SectionCard(page);
-  editor_pane->setObjectName(QStringLiteral("GroupResolutionPane"));
+  auto* editor_pane = named(new SectionCard(page), QStringLiteral("GroupResolutionPane"));
   auto* editor_layout = vertical_box(editor_pane, {14, 10, 14, 10}, 6);
   selected_name = label(NO_SELECTION_TITLE, QStringLiteral("GroupResolutionTitle"), editor_pane, true);
   selected_context = label(NO_SELECTION_CONTEXT, QStringLiteral("ZorvekHelperText"), editor_pane, true);
   editor_layout->addWidget(selected_name);
   editor_layout->addWidget(selected_context);
-  editor = new SectionCard(editor_pane);
-  editor->setObjectName(QStringLiteral("GroupManualEditorBody"));
+  editor = named(new SectionCard(editor_pane), QStringLiteral("GroupManualEditorBody"));
   editor_form = new QFormLayout(editor);
   editor_form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   editor_form->setContentsMargins(0, 0, 0, 0);
@@ -225,8 +217,7 @@ QWidget* GroupClassReview::build_manual_page() {
   editor_form->addRow(update_name);
   editor_layout->addWidget(editor);
   editor_layout->addStretch(1);
-  editor_actions = new QWidget(editor_pane);
-  editor_actions->setObjectName(QStringLiteral("GroupManualActions"));
+  editor_actions = named(new QWidget(editor_pane), QStringLiteral("GroupManualActions"));
   auto* actions = horizontal_box(editor_actions, {0, 4, 0, 0}, 8);
   manual_progress = label(QString(), QStringLiteral("GroupManualProgress"), editor_actions);
   manual_progress->setAccessibleName(QStringLiteral("Kézi döntések előrehaladása"));
@@ -240,8 +231,7 @@ QWidget* GroupClassReview::build_manual_page() {
   actions->addWidget(save_button);
   editor_layout->addWidget(editor_actions);
 
-  auto* workspace = new QSplitter(Qt::Horizontal, page);
-  workspace->setObjectName(QStringLiteral("GroupImportWorkspace"));
+  auto* workspace = named(new QSplitter(Qt::Horizontal, page), QStringLiteral("GroupImportWorkspace"));
   workspace->setAccessibleName(QStringLiteral("Csoportimport ellenőrzési és javítási munkaterület"));
   workspace->setChildrenCollapsible(false);
   workspace->addWidget(list_pane);
@@ -384,17 +374,14 @@ void GroupClassReview::refresh_suggestions() {
     return;
   }
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("GroupSuggestionOverviewScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("GroupSuggestionOverviewScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto* content = new QWidget(scroll);
-  content->setObjectName(QStringLiteral("GroupSuggestionOverviewContent"));
+  auto* content = named(new QWidget(scroll), QStringLiteral("GroupSuggestionOverviewContent"));
   auto* column = vertical_box(content, {0, 0, 0, 0}, 8);
   for (const GroupSuggestionCardData& suggestion : cards) {
-    auto* card = new SectionCard(content);
-    card->setObjectName(QStringLiteral("GroupSuggestionBucket"));
+    auto* card = named(new SectionCard(content), QStringLiteral("GroupSuggestionBucket"));
     auto* row = horizontal_box(card, {12, 10, 12, 10}, 10);
     const auto count = suggestion.group_names.size();
     auto* box = new QCheckBox(card);

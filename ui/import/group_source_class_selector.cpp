@@ -1,6 +1,6 @@
 #include "ui/import/group_source_class_selector.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -155,8 +155,7 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   layout->addLayout(grade_grid_);
 
   // The entries carry the state; the buttons only show it.
-  entries_ = new QListWidget(this);
-  entries_->setObjectName(QStringLiteral("GroupSourceClassSelectorList"));
+  entries_ = named(new QListWidget(this), QStringLiteral("GroupSourceClassSelectorList"));
   entries_->setSelectionMode(QAbstractItemView::SingleSelection);
   entries_->hide();
 

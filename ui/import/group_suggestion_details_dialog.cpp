@@ -1,6 +1,6 @@
 #include "ui/import/group_suggestion_details_dialog.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
@@ -26,8 +26,7 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
       QStringLiteral("ZorvekHelperText"),
       QStringLiteral("%1 csoportot érint · %2").arg(QString::number(group_names.size()), evidence), this));
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("GroupSuggestionDetailsScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("GroupSuggestionDetailsScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QStringList lines;

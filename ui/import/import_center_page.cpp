@@ -3,7 +3,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "ui/import/import_source_card.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
@@ -153,8 +153,7 @@ void ImportCenterPage::build_hero() {
   hero->setObjectName(QStringLiteral("ImportCenterHero"));
   hero_layout->setSpacing(20);
 
-  auto* icon_surface = new QFrame(hero);
-  icon_surface->setObjectName(QStringLiteral("ImportHeroIconSurface"));
+  auto* icon_surface = named(new QFrame(hero), QStringLiteral("ImportHeroIconSurface"));
   icon_surface->setFixedSize(66, 66);
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);

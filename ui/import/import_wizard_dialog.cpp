@@ -9,7 +9,7 @@
 #include "ui/import/import_wizard_program_pages.h"
 #include "ui/import/import_wizard_result_page.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/embedded_dialog.h"
@@ -254,8 +254,7 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
     request_on(ttf_continue_scope, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
   } else {
     ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
-    ttf_relation_progress = new QLabel(bar.frame);
-    ttf_relation_progress->setObjectName(QStringLiteral("TeachingAssignmentRelationProgress"));
+    ttf_relation_progress = named(new QLabel(bar.frame), QStringLiteral("TeachingAssignmentRelationProgress"));
     ttf_continue = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), bar.frame);
     bar.layout->addWidget(ttf_back);
     bar.layout->addStretch(1);

@@ -1,6 +1,6 @@
 #include "ui/import/import_wizard_live_summary.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
@@ -14,16 +14,13 @@ namespace zorvek {
 namespace {
 
 QLabel* add_row(QVBoxLayout& layout, const QString& icon_kind, QWidget* parent) {
-  auto* row = new QFrame(parent);
-  row->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryRow"));
+  auto* row = named(new QFrame(parent), QStringLiteral("TeachingAssignmentLiveSummaryRow"));
   auto* row_layout = horizontal_box(row, {0, 0, 0, 0}, 10);
-  auto* icon = new QLabel(row);
-  icon->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
+  auto* icon = named(new QLabel(row), QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
   icon->setFixedSize(22, 22);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::Inline, QStringLiteral("#527096"), false, 18));
-  auto* text = new QLabel(row);
-  text->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryText"));
+  auto* text = named(new QLabel(row), QStringLiteral("TeachingAssignmentLiveSummaryText"));
   text->setWordWrap(true);
   row_layout->addWidget(icon, 0, Qt::AlignTop);
   row_layout->addWidget(text, 1);
@@ -45,8 +42,7 @@ ImportWizardLiveSummary::ImportWizardLiveSummary(QWidget* parent)
   source = add_row(*layout, QStringLiteral("document"), this);
   rows = add_row(*layout, QStringLiteral("data"), this);
   decisions = add_row(*layout, QStringLiteral("settings"), this);
-  auto* divider = new QFrame(this);
-  divider->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryDivider"));
+  auto* divider = named(new QFrame(this), QStringLiteral("TeachingAssignmentLiveSummaryDivider"));
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   revision = add_row(*layout, QStringLiteral("folder"), this);

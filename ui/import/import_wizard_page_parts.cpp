@@ -1,5 +1,5 @@
 #include "ui/import/import_wizard_page_parts.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 
 #include <QFrame>
@@ -20,8 +20,7 @@ ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& 
 }
 
 ImportWizardActionBar make_import_wizard_action_bar(QWidget* parent) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QStringLiteral("TeachingAssignmentActionBar"));
+  auto* frame = named(new QFrame(parent), QStringLiteral("TeachingAssignmentActionBar"));
   auto* layout = horizontal_box(frame, {10, 7, 10, 7}, 8);
   return {frame, layout};
 }

@@ -1,7 +1,7 @@
 #include "ui/import/kreta_timetable_class_selector.h"
 
 #include "domain/folded_text.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -144,8 +144,7 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
 
   auto* layout = vertical_box(this, {10, 10, 10, 8}, 4);
 
-  group_title = new QLabel(this);
-  group_title->setObjectName(QStringLiteral("KretaClassGroupTitle"));
+  group_title = named(new QLabel(this), QStringLiteral("KretaClassGroupTitle"));
   group_title->setTextFormat(Qt::PlainText);
   group_title->setWordWrap(true);
   set_group_name(QString());
@@ -171,13 +170,11 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   grade_row->addWidget(add_grade);
   layout->addLayout(grade_row);
 
-  scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("KretaClassScroll"));
+  scroll = named(new QScrollArea(this), QStringLiteral("KretaClassScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget(scroll);
-  content->setObjectName(QStringLiteral("KretaClassRows"));
+  auto* content = named(new QWidget(scroll), QStringLiteral("KretaClassRows"));
   rows_layout = new QGridLayout(content);
   rows_layout->setContentsMargins(0, 0, 0, 0);
   rows_layout->setSpacing(GRID_SPACING);
@@ -193,8 +190,7 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   empty_label->hide();
 
   auto* footer = new QHBoxLayout();
-  selected_count = new QLabel(this);
-  selected_count->setObjectName(QStringLiteral("KretaClassCount"));
+  selected_count = named(new QLabel(this), QStringLiteral("KretaClassCount"));
   selected_count->setTextFormat(Qt::PlainText);
   apply_suggested = selector_button(QStringLiteral("Javaslat átvétele"), this);
   apply_suggested->hide();

@@ -1,7 +1,7 @@
 #include "ui/import/manual_import_journey.h"
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -198,8 +198,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
 
   step_row->setSpacing(8);
   for (int step = 0; step < STEP_COUNT; ++step) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("ManualImportStep"));
+    auto* button = named(new QToolButton(this), QStringLiteral("ManualImportStep"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setText(step_button_text(step));
     button->setIcon(zorvek_icon(manual_steps().at(static_cast<std::size_t>(step)).icon_kind, IconRole::Inline,
@@ -225,8 +224,7 @@ QWidget* ManualImportJourney::build_step_page() {
   panel_layout_ = vertical_box(step_panel, {22, 18, 22, 18}, 12);
 
   auto* heading = new QHBoxLayout();
-  auto* icon_surface = new QFrame(step_panel);
-  icon_surface->setObjectName(QStringLiteral("ManualImportIconSurface"));
+  auto* icon_surface = named(new QFrame(step_panel), QStringLiteral("ManualImportIconSurface"));
   icon_surface->setFixedSize(54, 54);
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);
@@ -249,8 +247,7 @@ QWidget* ManualImportJourney::build_step_page() {
   entry_header->addWidget(entry_count, 0, Qt::AlignVCenter);
   panel_layout_->addLayout(entry_header);
 
-  auto* toolbar = new QWidget(step_panel);
-  toolbar->setObjectName(QStringLiteral("ManualEntryActionToolbar"));
+  auto* toolbar = named(new QWidget(step_panel), QStringLiteral("ManualEntryActionToolbar"));
   auto* toolbar_layout = horizontal_box(toolbar, {0, 0, 0, 0}, 8);
   create_button->set_icon_kind(QStringLiteral("plus"));
   edit_button->set_icon_kind(QStringLiteral("edit"));

@@ -1,7 +1,7 @@
 #include "ui/import/master_data_file_page.h"
 
 #include "importing/services/master_data_review_session.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/named_label.h"
 

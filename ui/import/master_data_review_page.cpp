@@ -7,7 +7,7 @@
 #include "ui/import/group_class_review.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -193,8 +193,7 @@ void MasterDataReviewPage::build() {
   filters->addWidget(exceptions_only);
   layout->addLayout(filters);
 
-  group_suggestion_card = new SectionCard(this);
-  group_suggestion_card->setObjectName(QStringLiteral("GroupSuggestionActionBar"));
+  group_suggestion_card = named(new SectionCard(this), QStringLiteral("GroupSuggestionActionBar"));
   group_suggestion_card->setAccessibleName(QStringLiteral("Csoportok forrásosztály-javaslatai"));
   group_suggestion_card->hide();
   layout->addWidget(group_suggestion_card);
@@ -233,8 +232,7 @@ void MasterDataReviewPage::build() {
 
   // Above the editor, not in its form: as a wrapping row among the form's rows that come and
   // go, the form's height-for-width layout (Qt 6.4) wrote past its own buffers.
-  mapping_reason = new QLabel(this);
-  mapping_reason->setObjectName(QStringLiteral("ImportRowReason"));
+  mapping_reason = named(new QLabel(this), QStringLiteral("ImportRowReason"));
   mapping_reason->setWordWrap(true);
   mapping_reason->setAccessibleName(QStringLiteral("Miért kell ellenőrizni ezt a sort"));
   mapping_reason->hide();

@@ -1,6 +1,6 @@
 #include "ui/import/persistent_selection_popup.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -36,8 +36,7 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   search->setAccessibleName(QStringLiteral("Keresés a választható osztályok között"));
   layout->addWidget(search);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("TeachingAssignmentRelationClassScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("TeachingAssignmentRelationClassScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumHeight(80);
@@ -49,8 +48,7 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   layout->addWidget(scroll, 1);
 
   auto* footer = new QHBoxLayout();
-  selection_count = new QLabel(this);
-  selection_count->setObjectName(QStringLiteral("ZorvekHelperText"));
+  selection_count = named(new QLabel(this), QStringLiteral("ZorvekHelperText"));
   footer->addWidget(selection_count);
   footer->addStretch(1);
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"), this, QStringLiteral("compact"));

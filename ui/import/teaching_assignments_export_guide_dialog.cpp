@@ -2,7 +2,7 @@
 
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
@@ -52,8 +52,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
       this);
   layout->addWidget(instruction);
 
-  auto* card = new InfoCard(this);
-  card->setObjectName(QStringLiteral("ZorvekCard"));
+  auto* card = named(new InfoCard(this), QStringLiteral("ZorvekCard"));
   auto* card_layout = vertical_box(card, {16, 14, 16, 14}, 8);
   auto* choice = plain_text_label(QStringLiteral("ZorvekSectionTitle"), EXPORT_CHOICE, card);
   choice->setAlignment(Qt::AlignCenter);

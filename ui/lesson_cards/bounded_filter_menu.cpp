@@ -2,7 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "domain/hungarian_article.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -24,8 +24,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
       combo_(combo),
       parent_menu_(parent_menu) {
   setObjectName(QStringLiteral("LessonCardBoundedFilterMenu"));
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("LessonCardBoundedFilterPanel"));
+  auto* panel = named(new QWidget(this), QStringLiteral("LessonCardBoundedFilterPanel"));
   panel->setFixedWidth(PANEL_WIDTH);
   auto* layout = vertical_box(panel, {8, 8, 8, 8}, 6);
   search->setParent(panel);

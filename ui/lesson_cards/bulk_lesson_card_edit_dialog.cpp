@@ -4,7 +4,7 @@
 #include "domain/hungarian_article.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"

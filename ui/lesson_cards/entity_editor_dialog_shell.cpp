@@ -1,6 +1,6 @@
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 
 #include "domain/lesson_structures.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 

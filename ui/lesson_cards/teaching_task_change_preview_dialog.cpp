@@ -1,7 +1,7 @@
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
@@ -18,11 +18,9 @@ namespace {
 
 // The header card of the entity editors: icon, title and subtitle, styled by their names.
 QFrame* header_card(const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* shell = new QFrame(parent);
-  shell->setObjectName(QStringLiteral("EntityEditorDialogShell"));
+  auto* shell = named(new QFrame(parent), QStringLiteral("EntityEditorDialogShell"));
   auto* layout = horizontal_box(shell, {16, 12, 16, 12}, 12);
-  auto* icon = new QLabel(shell);
-  icon->setObjectName(QStringLiteral("EntityEditorIcon"));
+  auto* icon = named(new QLabel(shell), QStringLiteral("EntityEditorIcon"));
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("warning"), IconRole::Action));

@@ -9,7 +9,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -267,8 +267,7 @@ void TeachingTaskEditDialog::build_fields() {
   use_home_room->setFocusPolicy(Qt::TabFocus);
   use_home_room->setToolTip(QStringLiteral("Az osztályhoz az Adatok / Termek oldalon beállított saját terem használata."));
   room = new ComboField(this);
-  room_requirement_hint = new QLabel(this);
-  room_requirement_hint->setObjectName(QStringLiteral("TeachingTaskRoomRequirementHint"));
+  room_requirement_hint = named(new QLabel(this), QStringLiteral("TeachingTaskRoomRequirementHint"));
   room_requirement_hint->setAccessibleName(QStringLiteral("Kötelező teremigény"));
   room_requirement_hint->setWordWrap(true);
   room_requirement_hint->hide();
@@ -368,8 +367,7 @@ void TeachingTaskEditDialog::build_layout() {
                     : QStringLiteral("A módosítások a tanítási feladat összes kapcsolódó órakártyájára érvényesek."),
       content, QStringLiteral("squares-four"));
   layout->addWidget(shell);
-  summary = new QLabel(content);
-  summary->setObjectName(QStringLiteral("TeachingTaskSummary"));
+  summary = named(new QLabel(content), QStringLiteral("TeachingTaskSummary"));
   summary->setWordWrap(true);
   summary->setAccessibleName(QStringLiteral("A tanítási feladat összesítése"));
   if (copy_mode()) {
@@ -445,8 +443,7 @@ void TeachingTaskEditDialog::build_layout() {
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
 
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("EntityEditorFooter"));
   auto* footer_layout = new QHBoxLayout(footer);
   footer_layout->setContentsMargins(18, 10, 18, 10);
   footer_layout->addStretch(1);

@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/lesson_cards/entity_choices.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -70,8 +70,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   }
 
   auto* layout = vertical_box(this, {22, 20, 22, 18}, 14);
-  auto* title = new QLabel(QStringLiteral("Terem beállítása"));
-  title->setObjectName(QStringLiteral("DialogTitle"));
+  auto* title = named(new QLabel(QStringLiteral("Terem beállítása")), QStringLiteral("DialogTitle"));
   layout->addWidget(title);
   scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label, QString::number(cards_.size())));
   scope->setAccessibleName(QStringLiteral("A tömeges teremállítás hatóköre"));

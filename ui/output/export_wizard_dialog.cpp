@@ -2,7 +2,7 @@
 
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -166,8 +166,7 @@ ExportWizardDialog::ExportWizardDialog(ExportKind kind, ExportWizardOptions opti
   for (const auto& [title, subtitle] : STEPS) steps.append({QString::fromUtf8(title), QString::fromUtf8(subtitle)});
   rail = new WizardStepRail(steps, body_widget);
   rail->setAccessibleName(QStringLiteral("Kiadási varázsló lépései"));
-  stack = new QStackedWidget(body_widget);
-  stack->setObjectName(QStringLiteral("OutputWizardPages"));
+  stack = named(new QStackedWidget(body_widget), QStringLiteral("OutputWizardPages"));
   build_summary_panel();
   live->setParent(body_widget);
   body->addWidget(rail);
@@ -202,8 +201,7 @@ ExportWizardDialog::ExportWizardDialog(ExportKind kind, ExportWizardOptions opti
 }
 
 void ExportWizardDialog::build_header(QVBoxLayout* outer) {
-  auto* header = new QFrame(this);
-  header->setObjectName(QStringLiteral("WizardHeader"));
+  auto* header = named(new QFrame(this), QStringLiteral("WizardHeader"));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(20, 11, 14, 11);
   auto* icon = plain_label(QStringLiteral("WizardHeaderIcon"), header);
@@ -228,16 +226,14 @@ void ExportWizardDialog::build_header(QVBoxLayout* outer) {
 }
 
 void ExportWizardDialog::build_summary_panel() {
-  live = new SummaryCard(this);
-  live->setObjectName(QStringLiteral("OutputWizardSummary"));
+  live = named(new SummaryCard(this), QStringLiteral("OutputWizardSummary"));
   live->setMinimumWidth(250);
   live->setMaximumWidth(300);
   auto* column = vertical_box(live, {14, 14, 14, 14}, 8);
   auto* title = plain_text_label(QStringLiteral("WizardSummaryTitle"), QStringLiteral("Kimenet összegzése"), live);
   column->addWidget(title);
   for (const char* name : SUMMARY_ROWS) {
-    auto* row = new QFrame(live);
-    row->setObjectName(QStringLiteral("WizardSummaryRow"));
+    auto* row = named(new QFrame(live), QStringLiteral("WizardSummaryRow"));
     auto* row_layout = vertical_box(row, {8, 6, 8, 6}, 2);
     auto* key = plain_text_label(QStringLiteral("WizardSummaryLabel"), QString::fromUtf8(name), row);
     auto* value = wrapped_plain_label(QStringLiteral("WizardSummaryValue"), EMPTY_VALUE, row);
@@ -253,8 +249,7 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* page = new QWidget(stack);
   auto* page_layout = new QVBoxLayout(page);
   page_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(page);
-  scroll->setObjectName(QStringLiteral("OutputWizardPageScroll"));
+  auto* scroll = named(new QScrollArea(page), QStringLiteral("OutputWizardPageScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -265,8 +260,7 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* heading = plain_text_label(QStringLiteral("WizardPageTitle"),
                                    QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title), content);
   auto* subtitle = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, content);
-  auto* banner = new ErrorBanner(QString(), content);
-  banner->setObjectName(QStringLiteral("OutputWizardValidation"));
+  auto* banner = named(new ErrorBanner(QString(), content), QStringLiteral("OutputWizardValidation"));
   banner->setFocusPolicy(Qt::StrongFocus);
   banner->hide();
   validation_banners[static_cast<std::size_t>(index)] = banner;
@@ -313,8 +307,7 @@ void ExportWizardDialog::build_content_step() {
   QVBoxLayout* entity_column = nullptr;
   SectionCard* entity_card = section_card(content, &entity_column);
   entity_column->addWidget(section_title(QStringLiteral("Kijelölt elemek"), entity_card));
-  entity_list = new QListWidget(entity_card);
-  entity_list->setObjectName(QStringLiteral("OutputEntitySelector"));
+  entity_list = named(new QListWidget(entity_card), QStringLiteral("OutputEntitySelector"));
   entity_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   entity_list->setAccessibleName(QStringLiteral("Kiadandó elemek többszörös kijelölése"));
   entity_list->setMinimumHeight(140);
@@ -469,8 +462,7 @@ void ExportWizardDialog::build_check_step() {
   badges->addStretch(1);
   badges->addWidget(rerun_button);
   check_column->addLayout(badges);
-  issue_list = new QListWidget(check_card);
-  issue_list->setObjectName(QStringLiteral("OutputPreflightIssues"));
+  issue_list = named(new QListWidget(check_card), QStringLiteral("OutputPreflightIssues"));
   issue_list->setAccessibleName(QStringLiteral("Kiadási ellenőrzés eredményei"));
   issue_list->setMinimumHeight(160);
   check_column->addWidget(issue_list);

@@ -6,7 +6,7 @@
 #include "local_logging/library_log.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -51,8 +51,7 @@ const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
 
 QDateEdit* validity_field(const QString& accessible_name, QWidget* parent) {
-  auto* field = new QDateEdit(parent);
-  field->setObjectName(QStringLiteral("ExportValidityDate"));
+  auto* field = named(new QDateEdit(parent), QStringLiteral("ExportValidityDate"));
   field->setCalendarPopup(true);
   field->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
   field->setKeyboardTracking(false);
@@ -305,8 +304,7 @@ QWidget* OutputCenterPage::build_date_card() {
                                 "ZorvekHelperText", card, true));
   auto* row = new QHBoxLayout();
   row->setSpacing(12);
-  auto* panel = new QFrame(card);
-  panel->setObjectName(QStringLiteral("ExportDateRangePanel"));
+  auto* panel = named(new QFrame(card), QStringLiteral("ExportDateRangePanel"));
   panel->setFixedWidth(386);
   auto* fields = horizontal_box(panel, {12, 10, 12, 10}, 10);
   for (const auto& [text, field] : {std::pair{QStringLiteral("Érvényesség kezdete *"), start_date},

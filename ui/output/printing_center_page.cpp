@@ -6,7 +6,7 @@
 #include "local_logging/library_log.h"
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -276,8 +276,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
 }
 
 QWidget* PrintingCenterPage::build_context_bar() {
-  auto* bar = new SectionCard(body);
-  bar->setObjectName(QStringLiteral("PrintingContextBar"));
+  auto* bar = named(new SectionCard(body), QStringLiteral("PrintingContextBar"));
   auto* row = horizontal_box(bar, {14, 8, 14, 8}, 10);
   row->addWidget(named_label(QStringLiteral("Nyomtatási kör"), "ZorvekSectionTitle", bar));
   row->addWidget(
@@ -329,8 +328,7 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   panel->addWidget(entity_list, 1);
   add_selection_buttons(panel, entity_list, QStringLiteral("Összes kiválasztása"), "PrintingCenterPage::selectAll",
                         "PrintingCenterPage::clearEntities");
-  auto* menu = new PersistentSelectionMenu(entity_panel, entity_picker);
-  menu->setObjectName(QStringLiteral("PrintingEntityMenu"));
+  auto* menu = named(new PersistentSelectionMenu(entity_panel, entity_picker), QStringLiteral("PrintingEntityMenu"));
   entity_picker->setMenu(menu);
 
   a4_settings_button->setParent(card);

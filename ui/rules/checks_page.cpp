@@ -8,7 +8,7 @@
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/issue_entity_names.h"
 #include "ui/rules/issues_table_delegate.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -251,16 +251,13 @@ void ChecksPage::build_empty_state() {
   empty_state->setObjectName(QStringLiteral("ChecksEmptyState"));
   auto* layout = vertical_box(empty_state, {24, 24, 24, 24}, 8);
   layout->setAlignment(Qt::AlignCenter);
-  auto* icon = new QLabel(empty_state);
-  icon->setObjectName(QStringLiteral("ChecksEmptyStateIcon"));
+  auto* icon = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateIcon"));
   icon->setFixedSize(58, 54);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("checks"), IconRole::Illustration, QString(), false, 44));
-  empty_title = new QLabel(empty_state);
-  empty_title->setObjectName(QStringLiteral("ChecksEmptyStateTitle"));
+  empty_title = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateTitle"));
   empty_title->setAlignment(Qt::AlignCenter);
-  empty_message = new QLabel(empty_state);
-  empty_message->setObjectName(QStringLiteral("ChecksEmptyStateMessage"));
+  empty_message = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateMessage"));
   empty_message->setAlignment(Qt::AlignCenter);
   empty_message->setWordWrap(true);
   empty_button = new PrimaryButton(QStringLiteral("Ellenőrzés futtatása"), empty_state);

@@ -1,7 +1,7 @@
 #include "ui/rules/room_preference_editor.h"
 
 #include "sorting/hungarian_natural_key.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QLabel>

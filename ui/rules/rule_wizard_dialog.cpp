@@ -8,7 +8,7 @@
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
@@ -82,8 +82,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   resize(900, 620);
   auto* root = vertical_box(this, {14, 12, 14, 12}, 10);
 
-  step_rail = new QListWidget();
-  step_rail->setObjectName(QStringLiteral("RuleWizardStepRail"));
+  step_rail = named(new QListWidget(), QStringLiteral("RuleWizardStepRail"));
   step_rail->setFlow(QListView::LeftToRight);
   step_rail->setWrapping(false);
   step_rail->setSpacing(6);
@@ -96,8 +95,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   step_rail->addItems(STEP_TEXTS);
   root->addWidget(step_rail);
 
-  pages = new QStackedWidget();
-  pages->setObjectName(QStringLiteral("RuleWizardPages"));
+  pages = named(new QStackedWidget(), QStringLiteral("RuleWizardPages"));
   root->addWidget(pages, 1);
   error_label = named_label(QString(), "EntityEditorError", nullptr, true);
   error_label->hide();
@@ -134,8 +132,7 @@ QWidget* RuleWizardDialog::build_type_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(0, layout, 12);
   auto* row = new QHBoxLayout();
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("RuleWizardTypeCard"));
+  auto* card = named(new QFrame(), QStringLiteral("RuleWizardTypeCard"));
   card->setMaximumWidth(680);
   auto* card_layout = vertical_box(card, {18, 16, 18, 18}, 8);
   card_layout->addWidget(named_label(QStringLiteral("Milyen területre vonatkozik?"), "RuleWizardFieldTitle"));
@@ -211,8 +208,7 @@ void RuleWizardDialog::build_selector(const QString& kind, const QString& title,
     item->setData(Qt::UserRole, id);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setSizeHint(QSize(0, 34));
-    auto* box = new QCheckBox(record_name);
-    box->setObjectName(QStringLiteral("RuleWizardTargetCheck"));
+    auto* box = named(new QCheckBox(record_name), QStringLiteral("RuleWizardTargetCheck"));
     box->setAccessibleName(title + QStringLiteral(": ") + record_name);
     box->setCursor(Qt::PointingHandCursor);
     box->setProperty("targetId", id);
@@ -283,8 +279,7 @@ void RuleWizardDialog::set_field_row(WizardField field, QWidget* row_widget) { f
 QWidget* RuleWizardDialog::build_settings_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(2, layout, 10);
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("RuleWizardSettingsScroll"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("RuleWizardSettingsScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -317,8 +312,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   active->setChecked(true);
   settings_form->addRow(QStringLiteral("Állapot"), active);
 
-  auto* priority_control = new QWidget();
-  priority_control->setObjectName(QStringLiteral("RulePriorityControl"));
+  auto* priority_control = named(new QWidget(), QStringLiteral("RulePriorityControl"));
   auto* priority_layout = vertical_box(priority_control, {0, 0, 0, 0}, 4);
   auto* priority_row = new QHBoxLayout();
   priority_value = named_label(QStringLiteral("Normál"), "RulePriorityValue");
@@ -328,8 +322,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
       QStringLiteral("Ha több kapcsolat egyszerre alkalmazható, a nagyobb elsőbbségű kerül előrébb.");
   priority_row->addWidget(named_label(priority_help, "RulePriorityHelp"));
   priority_layout->addLayout(priority_row);
-  priority = new QSlider(Qt::Horizontal);
-  priority->setObjectName(QStringLiteral("RulePrioritySlider"));
+  priority = named(new QSlider(Qt::Horizontal), QStringLiteral("RulePrioritySlider"));
   priority->setRange(0, 1000);
   priority->setValue(900);
   priority->setAccessibleName(QStringLiteral("Kapcsolat elsőbbsége"));
@@ -343,8 +336,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   settings_form->addRow(QStringLiteral("Elsőbbség"), priority_control);
   connect(priority, &QSlider::valueChanged, this, [this](int value) { priority_value->setText(priority_label(value)); });
 
-  auto* primary_card = new QFrame();
-  primary_card->setObjectName(QStringLiteral("RulePrimaryValueCard"));
+  auto* primary_card = named(new QFrame(), QStringLiteral("RulePrimaryValueCard"));
   auto* primary_layout = horizontal_box(primary_card, {16, 12, 16, 12}, 16);
   auto* primary_texts = new QVBoxLayout();
   primary_texts->setSpacing(3);
@@ -357,8 +349,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   primary_texts->addWidget(primary_title);
   primary_texts->addWidget(primary_help);
   primary_layout->addLayout(primary_texts, 1);
-  primary_value = new QSpinBox();
-  primary_value->setObjectName(QStringLiteral("RulePrimaryValueSpinBox"));
+  primary_value = named(new QSpinBox(), QStringLiteral("RulePrimaryValueSpinBox"));
   primary_value->setRange(0, 120);
   primary_value->setValue(7);
   primary_value->setFixedWidth(150);
@@ -462,8 +453,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   }
   days_layout->addStretch(1);
   add_row(WizardField::Weekdays, QStringLiteral("Engedélyezett napok"), days);
-  group_periods = new QListWidget();
-  group_periods->setObjectName(QStringLiteral("RuleWizardGroupPeriods"));
+  group_periods = named(new QListWidget(), QStringLiteral("RuleWizardGroupPeriods"));
   group_periods->setAccessibleName(QStringLiteral("Engedélyezett periódusok"));
   group_periods->setMinimumHeight(150);
   group_periods->setMaximumHeight(190);
@@ -491,16 +481,14 @@ QWidget* RuleWizardDialog::build_settings_page() {
   buffer->setAccessibleName(QStringLiteral("Várakozó periódusok száma a forrásosztály órái után"));
   add_row(WizardField::Buffer, QStringLiteral("Tanórák utáni várakozás"), buffer);
 
-  auto* room_card = new QFrame();
-  room_card->setObjectName(QStringLiteral("RuleRoomMinimumCard"));
+  auto* room_card = named(new QFrame(), QStringLiteral("RuleRoomMinimumCard"));
   auto* room_layout = vertical_box(room_card, {12, 10, 12, 12}, 8);
   room_layout->addWidget(named_label(
       QStringLiteral("Jelöld ki a használható termeket, és add meg, melyikből hány óra kötelező hetente. A 0 értékű "
                      "terem tartalékként használható. Több osztály kijelölésekor a minimum minden osztályra külön "
                      "érvényes."),
       "RulePrimaryValueHelp", nullptr, true));
-  room_table = new QTableWidget(0, 2);
-  room_table->setObjectName(QStringLiteral("RuleRoomMinimumTable"));
+  room_table = named(new QTableWidget(0, 2), QStringLiteral("RuleRoomMinimumTable"));
   room_table->setAccessibleName(QStringLiteral("Heti teremminimumok"));
   room_table->setHorizontalHeaderLabels({QStringLiteral("Használható terem"), QStringLiteral("Heti minimum")});
   room_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -2,7 +2,7 @@
 
 #include "ui/timetable/card_shelf_panel.h"
 #include "ui/timetable/timetable_interaction_bar.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 

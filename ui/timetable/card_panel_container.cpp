@@ -1,7 +1,7 @@
 #include "ui/timetable/card_panel_container.h"
 
 #include "ui/timetable/card_shelf_panel.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 

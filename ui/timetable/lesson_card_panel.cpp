@@ -7,7 +7,7 @@
 #include "ui/timetable/lesson_list_delegate.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/badges.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"

@@ -2,7 +2,7 @@
 
 #include "domain/text_rules.h"
 #include "ui/timetable/timetable_entity_presentation.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 

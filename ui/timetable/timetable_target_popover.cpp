@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_target_popover.h"
 
 #include "ui/timetable/timetable_entity_presentation.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/icons.h"

@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_view_type_control.h"
 
 #include "ui/timetable/timetable_entity_presentation.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
@@ -21,8 +21,7 @@ TimetableViewTypeControl::TimetableViewTypeControl(QWidget* parent) : QWidget(pa
   group_->setExclusive(true);
   for (const QString& kind : ENTITY_KINDS) {
     const EntityPresentation& presentation = entity_presentation(kind);
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("TimetableViewTypeButton"));
+    auto* button = named(new QToolButton(this), QStringLiteral("TimetableViewTypeButton"));
     button->setProperty("entityKind", kind);
     button->setText(presentation.label);
     button->setCheckable(true);

@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_zoom_control.h"
 
 #include "ui/timetable/stack_layout.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 

@@ -12,7 +12,7 @@
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/timetable_toolbar_separator.h"
 #include "ui/timetable/timetable_view_type_control.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -148,8 +148,7 @@ ViewControls::~ViewControls() = default;
 
 void ViewControls::build_widgets() {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
-  content_ = new QWidget(this);
-  content_->setObjectName(QStringLiteral("ZorvekTimetableControlExpanded"));
+  content_ = named(new QWidget(this), QStringLiteral("ZorvekTimetableControlExpanded"));
   outer->addWidget(content_);
   layout_ = horizontal_box(content_, {8, 4, 8, 4}, 8);
 

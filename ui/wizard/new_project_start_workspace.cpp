@@ -4,7 +4,7 @@
 #include "domain/school_year.h"
 #include "ui/wizard/embedded_run.h"
 #include "ui/wizard/start_parts.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/embedded_dialog.h"
@@ -111,11 +111,9 @@ int NewProjectStartWorkspace::exec() { return embedded_ ? run_embedded(*this) : 
 
 void NewProjectStartWorkspace::build() {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
-  stack_ = new QStackedWidget(this);
-  stack_->setObjectName(QStringLiteral("NewProjectStartStack"));
+  stack_ = named(new QStackedWidget(this), QStringLiteral("NewProjectStartStack"));
   for (QWidget* page : {build_basics_page(), build_data_page()}) {
-    auto* scroll = new QScrollArea(stack_);
-    scroll->setObjectName(QStringLiteral("NewProjectStartScroll"));
+    auto* scroll = named(new QScrollArea(stack_), QStringLiteral("NewProjectStartScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -123,8 +121,7 @@ void NewProjectStartWorkspace::build() {
     stack_->addWidget(scroll);
   }
   outer->addWidget(stack_, 1);
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("NewProjectStartFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("NewProjectStartFooter"));
   auto* row = horizontal_box(footer, {20, 8, 20, 8}, 10);
   cancel_ = new SecondaryButton(QStringLiteral("Mégse"), footer, QStringLiteral("large"));
   primary_ = new PrimaryButton(QStringLiteral("Tovább a részletekhez"), footer, QStringLiteral("large"));
@@ -141,13 +138,11 @@ void NewProjectStartWorkspace::build() {
 }
 
 QWidget* NewProjectStartWorkspace::build_basics_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("NewProjectBasicsPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("NewProjectBasicsPage"));
   auto* layout = new QHBoxLayout(page);
   layout->setSpacing(18);
 
-  auto* form = new QFrame(page);
-  form->setObjectName(QStringLiteral("NewProjectQuickForm"));
+  auto* form = named(new QFrame(page), QStringLiteral("NewProjectQuickForm"));
   auto* fields = vertical_box(form, {24, 14, 24, 14}, 6);
   page_layouts_.push_back(fields);
   add_intro(fields, form, QStringLiteral("1. LÉPÉS · ALAPOK ÉS MŰKÖDÉS"),
@@ -221,8 +216,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
 }
 
 QWidget* NewProjectStartWorkspace::build_defaults_card() {
-  auto* card = new QFrame(this);
-  card->setObjectName(QStringLiteral("NewProjectDefaults"));
+  auto* card = named(new QFrame(this), QStringLiteral("NewProjectDefaults"));
   auto* layout = vertical_box(card, {22, 20, 22, 20}, 10);
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsTitle"), QStringLiteral("Induló beállítások"), card));
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsNote"),
@@ -230,8 +224,7 @@ QWidget* NewProjectStartWorkspace::build_defaults_card() {
                                               "Később mindent módosíthatsz."),
                                card));
   const auto default_row = [&](const QString& icon, const QString& label) {
-    auto* row = new QFrame(card);
-    row->setObjectName(QStringLiteral("NewProjectDefaultRow"));
+    auto* row = named(new QFrame(card), QStringLiteral("NewProjectDefaultRow"));
     auto* line = horizontal_box(row, {10, 8, 10, 8}, 10);
     auto* icon_label = new QLabel(row);
     icon_label->setFixedSize(28, 28);
@@ -281,8 +274,7 @@ QWidget* NewProjectStartWorkspace::build_defaults_card() {
 }
 
 QWidget* NewProjectStartWorkspace::build_data_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("NewProjectDataPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("NewProjectDataPage"));
   auto* layout = new QVBoxLayout(page);
   layout->setSpacing(10);
   page_layouts_.push_back(layout);

@@ -12,7 +12,7 @@
 #include "ui/wizard/wizard_structure_page.h"
 #include "ui/wizard/wizard_summary_page.h"
 #include "ui/wizard/wizard_summary_texts.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
@@ -108,8 +108,7 @@ int ProjectWizardWorkspace::exec() { return embedded_ ? run_embedded(*this) : QD
 void ProjectWizardWorkspace::build_frame() {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   header_ = new WizardHeader(this);
-  overview_toggle_ = new QToolButton(header_);
-  overview_toggle_->setObjectName(QStringLiteral("WizardOverviewToggle"));
+  overview_toggle_ = named(new QToolButton(header_), QStringLiteral("WizardOverviewToggle"));
   overview_toggle_->setText(QStringLiteral("Projekt áttekintése"));
   overview_toggle_->setCheckable(true);
   overview_toggle_->setFocusPolicy(Qt::TabFocus);
@@ -120,8 +119,7 @@ void ProjectWizardWorkspace::build_frame() {
   header_->setVisible(!route_is_main_road());
   outer->addWidget(header_);
 
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("WizardBody"));
+  auto* body = named(new QWidget(this), QStringLiteral("WizardBody"));
   body_ = horizontal_box(body, {16, 12, 16, 12}, 14);
   QList<std::pair<QString, QString>> steps;
   for (int index : route_) {
@@ -130,8 +128,7 @@ void ProjectWizardWorkspace::build_frame() {
   }
   rail_ = new WizardStepRail(steps, body);
   body_->addWidget(rail_);
-  stack_ = new QStackedWidget(body);
-  stack_->setObjectName(QStringLiteral("WizardPageStack"));
+  stack_ = named(new QStackedWidget(body), QStringLiteral("WizardPageStack"));
   body_->addWidget(stack_, 1);
   live_summary_ = new WizardSummaryPanel(body);
   body_->addWidget(live_summary_);
@@ -163,12 +160,10 @@ void ProjectWizardWorkspace::build_frame() {
 
 template <typename Page>
 Page* ProjectWizardWorkspace::add_page() {
-  auto* wrapper = new QWidget(stack_);
-  wrapper->setObjectName(QStringLiteral("WizardContentCard"));
+  auto* wrapper = named(new QWidget(stack_), QStringLiteral("WizardContentCard"));
   auto* wrapper_layout = new QVBoxLayout(wrapper);
   wrapper_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(wrapper);
-  scroll->setObjectName(QStringLiteral("WizardPageScroll"));
+  auto* scroll = named(new QScrollArea(wrapper), QStringLiteral("WizardPageScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);

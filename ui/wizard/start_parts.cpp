@@ -1,6 +1,6 @@
 #include "ui/wizard/start_parts.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
@@ -49,8 +49,7 @@ StartPathCard::StartPathCard(const QString& card_mode, const QString& title, con
   setMinimumHeight(224);
   auto* layout = vertical_box(this, {18, 16, 18, 16}, 8);
   auto* heading = new QHBoxLayout();
-  auto* surface = new QLabel(this);
-  surface->setObjectName(QStringLiteral("NewProjectPathIconSurface"));
+  auto* surface = named(new QLabel(this), QStringLiteral("NewProjectPathIconSurface"));
   surface->setFixedSize(50, 50);
   surface->setAlignment(Qt::AlignCenter);
   surface->setPixmap(zorvek_icon(icon_kind, IconRole::Illustration, recommended ? COLORS.blue_600 : COLORS.teal_700)

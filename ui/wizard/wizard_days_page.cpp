@@ -3,7 +3,7 @@
 #include "ui/wizard/wizard_days_page.h"
 
 #include "domain/ids.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -37,8 +37,7 @@ QLabel* panel_title(const QString& text, QWidget* parent) {
 }
 
 QDateEdit* date_editor(QWidget* parent) {
-  auto* editor = new QDateEdit(parent);
-  editor->setObjectName(QStringLiteral("WizardPeriodDate"));
+  auto* editor = named(new QDateEdit(parent), QStringLiteral("WizardPeriodDate"));
   editor->setCalendarPopup(true);
   editor->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
   editor->setMinimumHeight(38);
@@ -56,11 +55,9 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   QVBoxLayout* layout = page_layout();
   QWidget* content = this;
 
-  auto* bar = new QFrame(content);
-  bar->setObjectName(QStringLiteral("WizardDaysProfileBar"));
+  auto* bar = named(new QFrame(content), QStringLiteral("WizardDaysProfileBar"));
   auto* bar_row = horizontal_box(bar, {14, 9, 14, 9}, 12);
-  auto* bar_icon = new QLabel(bar);
-  bar_icon->setObjectName(QStringLiteral("WizardDaysProfileIcon"));
+  auto* bar_icon = named(new QLabel(bar), QStringLiteral("WizardDaysProfileIcon"));
   bar_icon->setPixmap(zorvek_icon(QStringLiteral("timetable"), IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
   bar_row->addWidget(bar_icon);
   auto* bar_label = named_label(QStringLiteral("Melyik órarendi profilt szeretnéd beállítani?"),
@@ -83,8 +80,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
           "módosítható."),
       QStringLiteral("WizardDaysInfoText"), periods, true);
   periods->body_layout->addWidget(periods_note);
-  period_table_ = new QTableWidget(0, 4, periods);
-  period_table_->setObjectName(QStringLiteral("WizardPeriodTable"));
+  period_table_ = named(new QTableWidget(0, 4, periods), QStringLiteral("WizardPeriodTable"));
   period_table_->setAccessibleName(QStringLiteral("Tanítási időszakok szerkesztése"));
   period_table_->setHorizontalHeaderLabels(
       {QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Kezdet"), QStringLiteral("Vége")});
@@ -116,16 +112,14 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   periods_card_ = periods;
   layout->addWidget(periods);
 
-  auto* days = new QFrame(content);
-  days->setObjectName(QStringLiteral("WizardDaysCard"));
+  auto* days = named(new QFrame(content), QStringLiteral("WizardDaysCard"));
   auto* days_layout = vertical_box(days, {14, 12, 14, 12}, 10);
   days_layout->addWidget(panel_title(QStringLiteral("Mely napokon van tanítás?"), days));
   auto* grid = new QGridLayout();
   grid->setSpacing(8);
   for (int key = 1; key <= 7; ++key) {
     const QString name = weekday_name(key);
-    auto* box = new QCheckBox(name, days);
-    box->setObjectName(QStringLiteral("WizardWeekdayCard"));
+    auto* box = named(new QCheckBox(name, days), QStringLiteral("WizardWeekdayCard"));
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->setCursor(Qt::PointingHandCursor);
     box->setFocusPolicy(Qt::TabFocus);
@@ -143,8 +137,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_layout_ = new QGridLayout(cycle_row_);
   cycle_layout_->setContentsMargins(0, 0, 0, 0);
   cycle_layout_->setSpacing(14);
-  auto* cycle = new QFrame(cycle_row_);
-  cycle->setObjectName(QStringLiteral("WizardCycleCard"));
+  auto* cycle = named(new QFrame(cycle_row_), QStringLiteral("WizardCycleCard"));
   auto* cycle_box = vertical_box(cycle, {14, 12, 14, 12}, 8);
   cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
   single_radio_ = new QRadioButton(QStringLiteral("Minden tanítási hét azonos"), cycle);
@@ -181,15 +174,13 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_card_ = cycle;
   preview_card_ = new WizardSectionCard(QStringLiteral("Az A/B hetek sorrendje"), QStringLiteral("calendar"), cycle_row_);
   preview_card_->setObjectName(QStringLiteral("WizardCyclePreview"));
-  week_preview_ = new QLabel(preview_card_);
-  week_preview_->setObjectName(QStringLiteral("WizardWeekPreview"));
+  week_preview_ = named(new QLabel(preview_card_), QStringLiteral("WizardWeekPreview"));
   week_preview_->setWordWrap(true);
   preview_card_->body_layout->addWidget(week_preview_);
   auto* chips = new QGridLayout();
   chips->setSpacing(6);
   for (int n = 0; n < 6; ++n) {
-    auto* chip = new QLabel(preview_card_);
-    chip->setObjectName(QStringLiteral("WizardWeekChip"));
+    auto* chip = named(new QLabel(preview_card_), QStringLiteral("WizardWeekChip"));
     chip->setAlignment(Qt::AlignCenter);
     chip->setMinimumHeight(48);
     chip->setProperty("weekKind", QStringLiteral("single"));

@@ -5,7 +5,7 @@
 #include "domain/ids.h"
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui/wizard/wizard_time_delegate.h"
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -60,8 +60,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   QWidget* content = this;
 
   auto* row = new QHBoxLayout();
-  profile_tab_strip_ = new QWidget(content);
-  profile_tab_strip_->setObjectName(QStringLiteral("WizardProfileTabs"));
+  profile_tab_strip_ = named(new QWidget(content), QStringLiteral("WizardProfileTabs"));
   profile_tab_layout_ = horizontal_box(profile_tab_strip_, {0, 0, 0, 0}, 10);
   profile_tab_layout_->addStretch();
   row->addWidget(profile_tab_strip_, 1);
@@ -116,8 +115,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   copy_schedule_->setFocusPolicy(Qt::TabFocus);
   copy_schedule_->setToolTip(QStringLiteral("Csengetési rend átvétele egy másik órarendi profilból"));
   slots_card_->header_layout->addWidget(copy_schedule_);
-  slot_table_ = new QTableWidget(0, 5, slots_card_);
-  slot_table_->setObjectName(QStringLiteral("ProfileSlotTable"));
+  slot_table_ = named(new QTableWidget(0, 5, slots_card_), QStringLiteral("ProfileSlotTable"));
   slot_table_->setHorizontalHeaderLabels({QStringLiteral("Óra"), QStringLiteral("Megnevezés"), QStringLiteral("Kezdés"),
                                           QStringLiteral("Befejezés"), QStringLiteral("Időtartam")});
   QHeaderView* header = slot_table_->horizontalHeader();

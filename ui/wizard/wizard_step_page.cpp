@@ -1,6 +1,6 @@
 #include "ui/wizard/wizard_step_page.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/plain_text_labels.h"

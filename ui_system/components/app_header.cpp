@@ -1,6 +1,6 @@
 #include "ui_system/components/app_header.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -141,8 +141,7 @@ AppHeader::AppHeader(QWidget* parent)
 void AppHeader::build_navigation() {
   group->setExclusive(true);
   for (const NavItem& item : nav_items()) {
-    auto* button = new PrimaryNavButton(this);
-    button->setObjectName(QStringLiteral("ZorvekPrimaryNavButton"));
+    auto* button = named(new PrimaryNavButton(this), QStringLiteral("ZorvekPrimaryNavButton"));
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);

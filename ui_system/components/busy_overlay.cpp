@@ -1,6 +1,6 @@
 #include "ui_system/components/busy_overlay.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"

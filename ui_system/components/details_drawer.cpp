@@ -1,6 +1,6 @@
 #include "ui_system/components/details_drawer.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icon_widgets.h"
@@ -58,8 +58,7 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   top->addWidget(close_button);
   column->addLayout(top);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("ZorvekDetailsDrawerScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("ZorvekDetailsDrawerScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,6 @@
 #include "ui_system/components/details_panel.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/linked_entity_list.h"
@@ -191,8 +191,7 @@ void ZorvekDetailsPanel::configure_actions(const QList<DetailsAction>& actions) 
   bool separated = false;
   for (const DetailsAction& action : actions) {
     if (action.danger && !separated) {
-      auto* line = new QFrame(actions_frame_);
-      line->setObjectName(QStringLiteral("ZorvekDetailsDangerSeparator"));
+      auto* line = named(new QFrame(actions_frame_), QStringLiteral("ZorvekDetailsDangerSeparator"));
       line->setFrameShape(QFrame::HLine);
       actions_layout_->addWidget(line);
       separated = true;

@@ -1,6 +1,6 @@
 #include "ui_system/components/metric_card_layout.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 

@@ -1,6 +1,6 @@
 #include "ui_system/components/segmented_control.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/metrics.h"
 
@@ -26,8 +26,7 @@ SegmentedControl::SegmentedControl(const QList<std::pair<QString, QString>>& ite
 
   for (qsizetype index = 0; index < items.size(); ++index) {
     const auto& [key, label] = items[index];
-    auto* segment = new QPushButton(label, this);
-    segment->setObjectName(QStringLiteral("ZorvekSegmentButton"));
+    auto* segment = named(new QPushButton(label, this), QStringLiteral("ZorvekSegmentButton"));
     segment->setCheckable(true);
     segment->setFixedHeight(CONTROLS.default_);
     segment->setFocusPolicy(Qt::TabFocus);

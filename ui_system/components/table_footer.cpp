@@ -1,6 +1,6 @@
 #include "ui_system/components/table_footer.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 
 #include <QHBoxLayout>

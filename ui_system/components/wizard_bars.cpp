@@ -1,6 +1,6 @@
 #include "ui_system/components/wizard_bars.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"

@@ -1,6 +1,6 @@
 #include "ui_system/components/wizard_steps.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -100,8 +100,7 @@ WizardStepRail::WizardStepRail(const QList<std::pair<QString, QString>>& steps, 
     if (position > 0) {
       auto* connector_row = new QHBoxLayout;
       connector_row->setContentsMargins(27, 0, 0, 0);
-      auto* connector = new QFrame(this);
-      connector->setObjectName(QStringLiteral("WizardStepConnector"));
+      auto* connector = named(new QFrame(this), QStringLiteral("WizardStepConnector"));
       connector->setFixedSize(2, 10);
       connector_row->addWidget(connector);
       connector_row->addStretch(1);

@@ -1,6 +1,6 @@
 #include "ui_system/components/wizard_summary.h"
 
-#include "ui_system/components/box_layouts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -119,8 +119,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   note->setText(QStringLiteral("Az összegzés a megadott beállítások alapján folyamatosan frissül."));
   note->setWordWrap(true);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("WizardSummaryScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("WizardSummaryScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -136,8 +135,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   rows_column->addStretch(1);
   scroll->setWidget(host);
 
-  auto* tip = new QFrame(this);
-  tip->setObjectName(QStringLiteral("WizardSummaryTip"));
+  auto* tip = named(new QFrame(this), QStringLiteral("WizardSummaryTip"));
   auto* tip_row = new QHBoxLayout(tip);
   tip_row->setContentsMargins(10, 8, 10, 8);
   auto* tip_icon = plain_label(QStringLiteral("WizardSummaryTipIcon"), tip);

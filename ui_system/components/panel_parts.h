@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QMargins>
+#include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +23,14 @@ inline QHBoxLayout* horizontal_box(QWidget* owner, const QMargins& margins, int 
   layout->setContentsMargins(margins);
   layout->setSpacing(spacing);
   return layout;
+}
+
+// The widget given that object name, so that a panel part is made and named in one line:
+// `auto* card = named(new QFrame(this), QStringLiteral("SummaryCard"));`.
+template <class Widget>
+Widget* named(Widget* widget, const QString& object_name) {
+  widget->setObjectName(object_name);
+  return widget;
 }
 
 }  // namespace zorvek
