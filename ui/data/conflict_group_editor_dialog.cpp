@@ -393,13 +393,8 @@ void ConflictGroupEditorDialog::delete_from_final_member() {
   if (delete_confirmation) {
     confirmed = delete_confirmation();
   } else {
-    ZorvekMessageBox box(this, QStringLiteral("warning"));
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Konfliktuscsoport törlése"));
-    box.setText(QStringLiteral("Biztosan törlöd a teljes konfliktuscsoportot?\n%1").arg(rule_->name));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    confirmed = box.exec() == QMessageBox::Yes;
+    confirmed = confirm_with_yes(this, QStringLiteral("Konfliktuscsoport törlése"),
+                                 QStringLiteral("Biztosan törlöd a teljes konfliktuscsoportot?\n%1").arg(rule_->name));
   }
   if (!confirmed) return;
   try {

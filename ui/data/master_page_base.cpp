@@ -238,13 +238,7 @@ void MasterPageBase::drawer_closed() {
 
 bool MasterPageBase::confirm(const QString& title, const QString& text) {
   if (!interactive_prompts) return true;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(title);
-  box.setText(text);
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(this, title, text);
 }
 
 bool MasterPageBase::delete_confirm(const QString& title, const QString& name) {
@@ -280,12 +274,7 @@ void MasterPageBase::note_error(const QString& title, std::exception_ptr error) 
 void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
   note_error(title, error);
   if (!interactive_prompts) return;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle(title);
-  box.setText(last_error);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, last_error, true);
 }
 
 std::optional<bool> MasterPageBase::write_through_session(const std::function<bool()>& write,
@@ -308,12 +297,7 @@ std::optional<bool> MasterPageBase::write_through_session(const std::function<bo
 void MasterPageBase::info(const QString& text, const QString& title) {
   show_notice(text, QStringLiteral("info"));
   if (!interactive_prompts) return;
-  ZorvekMessageBox box(this, QStringLiteral("info"));
-  box.setIcon(QMessageBox::Information);
-  box.setWindowTitle(title);
-  box.setText(text);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, text, false);
 }
 
 void MasterPageBase::combo_select(QComboBox* combo, const QVariant& value) {

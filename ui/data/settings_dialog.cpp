@@ -191,12 +191,7 @@ void SettingsDialog::report(std::exception_ptr error) {
   last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("A beállítás nem alkalmazható: %1").arg(last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle(QStringLiteral("A beállítás nem alkalmazható"));
-  box.setText(last_error_);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, QStringLiteral("A beállítás nem alkalmazható"), last_error_, true);
 }
 
 }  // namespace zorvek

@@ -150,12 +150,7 @@ void TeachersDialog::report(const QString& title, std::exception_ptr error, bool
   last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("%1: %2").arg(title, last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
-  ZorvekMessageBox box(this, information ? QStringLiteral("info") : QStringLiteral("warning"));
-  box.setIcon(information ? QMessageBox::Information : QMessageBox::Warning);
-  box.setWindowTitle(title);
-  box.setText(last_error_);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, last_error_, !information);
 }
 
 void TeachersDialog::add_teacher() {

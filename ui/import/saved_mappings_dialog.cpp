@@ -208,13 +208,8 @@ void SavedMappingsDialog::delete_selected() {
 
 bool SavedMappingsDialog::confirm_delete() {
   if (!interactive_prompts_) return true;
-  ZorvekMessageBox box(this, u"warning"_s);
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(u"Összerendelés végleges törlése"_s);
-  box.setText(u"A törlés nem töröl projektadatot vagy órakártyát. Folytatod?"_s);
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(this, u"Összerendelés végleges törlése"_s,
+                          u"A törlés nem töröl projektadatot vagy órakártyát. Folytatod?"_s);
 }
 
 }  // namespace zorvek

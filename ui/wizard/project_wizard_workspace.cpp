@@ -59,13 +59,8 @@ QString bullet_lines(const StepMessages& messages) {
 }
 
 bool ask_to_discard(QWidget* parent) {
-  ZorvekMessageBox box(parent, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(QStringLiteral("Új projekt megszakítása"));
-  box.setText(QStringLiteral("A megadott adatok elvesznek. Bezárod a varázslót?"));
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(parent, QStringLiteral("Új projekt megszakítása"),
+                          QStringLiteral("A megadott adatok elvesznek. Bezárod a varázslót?"), QMessageBox::No);
 }
 
 }  // namespace
