@@ -28,10 +28,8 @@ namespace {
 
 const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
 
-QString dialog_title(const std::optional<Group>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új csoport");
-  return copy_mode ? QStringLiteral("Csoport másolatának létrehozása") : QStringLiteral("Csoport szerkesztése");
-}
+const EditorTitles GROUP_EDITOR_TITLES{QStringLiteral("Új csoport"), QStringLiteral("Csoport másolatának létrehozása"),
+                                       QStringLiteral("Csoport szerkesztése")};
 
 QString branch_name_of(const ProjectAggregate& project, const QString& class_id) {
   const std::optional<QString> branch_id = project.class_branch_id(class_id);
@@ -51,7 +49,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, GROUP_EDITOR_TITLES);
   if (item) stored_sources_ = item->class_ids();
   EditorScaffold scaffold(this, QStringLiteral("GroupEditorDialog"), title,
                           QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."),

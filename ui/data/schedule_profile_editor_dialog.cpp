@@ -53,10 +53,9 @@ constexpr int ID_ROLE = Qt::UserRole + 1;
 
 const QString TIME_FORMAT = QStringLiteral("HH:mm");
 
-QString dialog_title(const std::optional<ScheduleProfile>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új órarendi profil");
-  return copy_mode ? QStringLiteral("Órarendi profil másolata") : QStringLiteral("Órarendi profil szerkesztése");
-}
+const EditorTitles PROFILE_EDITOR_TITLES{QStringLiteral("Új órarendi profil"),
+                                         QStringLiteral("Órarendi profil másolata"),
+                                         QStringLiteral("Órarendi profil szerkesztése")};
 
 // A tab whose form scrolls: the tab itself, the layout inside the named scroll area, and that
 // scroll area.
@@ -136,7 +135,7 @@ std::vector<ProfileSlotRow> default_lessons() {
 ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& service_, QWidget* parent,
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
     : RecordEditorDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, PROFILE_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
                           QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),
                           {.body = {22, 14, 22, 8}, .body_spacing = 8, .footer = STRUCTURE_EDITOR_SPACING.footer});

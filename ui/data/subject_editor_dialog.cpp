@@ -25,10 +25,9 @@ namespace {
 
 constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
 
-QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új tantárgy");
-  return copy_mode ? QStringLiteral("Tantárgy másolatának létrehozása") : QStringLiteral("Tantárgy szerkesztése");
-}
+const EditorTitles SUBJECT_EDITOR_TITLES{QStringLiteral("Új tantárgy"),
+                                         QStringLiteral("Tantárgy másolatának létrehozása"),
+                                         QStringLiteral("Tantárgy szerkesztése")};
 
 }  // namespace
 
@@ -36,7 +35,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
                                          const std::optional<NamedEntity>& item, bool copy_mode)
     : RecordEditorDialog(parent) {
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, SUBJECT_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,
                           QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."),
                           ENTITY_EDITOR_SPACING);
