@@ -1,6 +1,7 @@
 // The program's entry: a child process started for the splash or for a planning run runs
 // only that; the main process sets up its logs and application and runs the main window.
 #include "application/planning/process/child.h"
+#include "domain/user_failure_text.h"
 #include "local_logging/library_log.h"
 #include "ui/program_start.h"
 #include "ui/splash_process.h"
@@ -23,16 +24,11 @@ int main(int argc, char** argv) {
     return zorvek::run_main_window(zorvek::start_platform_splash());
   } catch (...) {
     // The start failed before the window could report anything: the log keeps the cause and
-    // the terminal shows it.
+    // the terminal shows the person's text of it (a broken installation names its file).
     zorvek::log_failure(zorvek::library_log(), QtCriticalMsg,
                         QStringLiteral("A program indítása nem sikerült"), std::current_exception());
-    try {
-      throw;
-    } catch (const std::exception& failure) {
-      std::fprintf(stderr, "A ZORVEK Ridevuz nem indult el: %s\n", failure.what());
-    } catch (...) {
-      std::fprintf(stderr, "A ZORVEK Ridevuz nem indult el.\n");
-    }
+    std::fprintf(stderr, "A ZORVEK Ridevuz nem indult el: %s\n",
+                 zorvek::user_failure_text(std::current_exception()).toUtf8().constData());
     return 1;
   }
 }

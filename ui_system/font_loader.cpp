@@ -3,6 +3,7 @@
 #include "local_logging/library_log.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/elapsed_ms.h"
+#include "ui_system/installation_error.h"
 #include "ui_system/typography.h"
 
 #include <QDir>
@@ -12,15 +13,13 @@
 #include <QVariant>
 #include <QtDebug>
 
-#include <stdexcept>
-
 namespace zorvek {
 
 namespace {
 
 [[noreturn]] void fail(const QString& message) {
   qCCritical(library_log).noquote() << message;
-  throw std::runtime_error(message.toStdString());
+  throw InstallationError(message);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct FontRegistration {
 // Loads the Inter files from `font_dir` (the shipped assets/fonts/inter unless given) into
 // the application's font database and makes Inter 13 px, normal weight, the application
 // font. A file that cannot be loaded or names no family, or files that do not register
-// "Inter", are logged and thrown as std::runtime_error with the Hungarian message; the
+// "Inter", are logged and thrown as InstallationError with the Hungarian message; the
 // first failure stops the loop and leaves the application font unchanged.
 FontRegistration register_inter_fonts(QGuiApplication& app, const QString& font_dir = QString());
 

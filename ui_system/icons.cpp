@@ -1,6 +1,7 @@
 #include "ui_system/icons.h"
 
 #include "ui_system/asset_paths.h"
+#include "ui_system/installation_error.h"
 #include "ui_system/svg_recolor.h"
 #include "ui_system/tokens.h"
 
@@ -199,8 +200,7 @@ QPixmap ZorvekIconRegistry::render(const QString& key, int logical_size, double 
   const QString path = icon_asset_dir() + QLatin1Char('/') + icon_asset.filename;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error(
-        QStringLiteral("Az ikonfájl nem olvasható: %1 (%2)").arg(path, file.errorString()).toStdString());
+    throw InstallationError(QStringLiteral("Az ikonfájl nem olvasható: %1 (%2)").arg(path, file.errorString()));
   }
   const QString svg = recolor_svg(QString::fromUtf8(file.readAll()), primary, secondary, secondary_opacity,
                                   icon_asset.weight == QLatin1String("duotone"));
@@ -211,8 +211,7 @@ QPixmap ZorvekIconRegistry::render(const QString& key, int logical_size, double 
   result.fill(Qt::transparent);
   QSvgRenderer renderer(svg.toUtf8());
   if (!renderer.isValid()) {
-    throw std::runtime_error(
-        QStringLiteral("Az official Phosphor SVG nem renderelhető: %1").arg(icon_asset.filename).toStdString());
+    throw InstallationError(QStringLiteral("Az official Phosphor SVG nem renderelhető: %1").arg(icon_asset.filename));
   }
   {
     QPainter painter(&result);

@@ -31,7 +31,7 @@ struct IconPalette {
 // Semantic icon keys to Phosphor SVG files, recoloured and rendered at the screen's pixel
 // density, with process-wide least-recently-used caches. GUI thread only. An unknown key
 // throws std::out_of_range "Unknown ZORVEK semantic icon key: '{key}'"; an unreadable file
-// or an SVG that cannot be rendered throws std::runtime_error. Colour arguments are colour
+// or an SVG that cannot be rendered throws InstallationError. Colour arguments are colour
 // texts; an empty text means no colour is given.
 class ZorvekIconRegistry {
  public:

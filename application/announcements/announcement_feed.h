@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/errors.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -8,7 +10,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -19,17 +20,11 @@ inline constexpr qsizetype MAX_ANNOUNCEMENTS = 5;
 inline constexpr qsizetype MAX_TITLE_CHARS = 120;
 inline constexpr qsizetype MAX_BODY_CHARS = 1000;
 
-// The failure of every test of the announcement feed. Like the manifest's error it is an
-// invalid-argument error rather than a ZorvekError: the runtime drops it and shows nothing.
-class AnnouncementValidationError : public std::invalid_argument {
+// The failure of every test of the announcement feed. Like the manifest's error it belongs to
+// the project's error family, yet the runtime drops it and shows nothing.
+class AnnouncementValidationError : public ZorvekError {
  public:
-  explicit AnnouncementValidationError(const QString& message)
-      : std::invalid_argument(message.toStdString()), message_(message) {}
-
-  const QString& message() const noexcept { return message_; }
-
- private:
-  QString message_;
+  explicit AnnouncementValidationError(const QString& message) : ZorvekError(message) {}
 };
 
 // One verified announcement; title and body are trimmed, the link is kept as received.

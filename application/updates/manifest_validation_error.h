@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <stdexcept>
+#include "domain/errors.h"
 
 namespace zorvek {
 
-// The failure of every test of a signed update document (manifest or announcement feed). It is
-// an invalid-argument error rather than a ZorvekError: the update runtime never shows these
-// texts but turns them into its own message, and callers that catch invalid arguments in
-// general catch it too. The Hungarian message still names the failed test exactly.
-class ManifestValidationError : public std::invalid_argument {
+// The failure of every test of a signed update document (manifest or announcement feed). The
+// update runtime never shows these texts but turns them into its own message; the Hungarian
+// message still names the failed test exactly, for the log and for the tests.
+class ManifestValidationError : public ZorvekError {
  public:
-  explicit ManifestValidationError(const QString& message)
-      : std::invalid_argument(message.toStdString()), message_(message) {}
-
-  const QString& message() const noexcept { return message_; }
-
- private:
-  QString message_;
+  explicit ManifestValidationError(const QString& message) : ZorvekError(message) {}
 };
 
 }  // namespace zorvek

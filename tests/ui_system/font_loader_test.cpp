@@ -1,3 +1,4 @@
+#include "domain/user_failure_text.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/font_loader.h"
 
@@ -7,8 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -26,11 +25,13 @@ QString font_folder_without(QTemporaryDir& folder, const QStringList& left_out) 
   return folder.path();
 }
 
+// What the person reads of the failure: a broken installation is the program's own error
+// kind, so its Hungarian sentence arrives whole rather than the general program-fault text.
 QString failure_of(const QString& font_dir) {
   try {
     register_inter_fonts(app(), font_dir);
-  } catch (const std::runtime_error& error) {
-    return QString::fromUtf8(error.what());
+  } catch (...) {
+    return user_failure_text(std::current_exception());
   }
   return QStringLiteral("<no error>");
 }

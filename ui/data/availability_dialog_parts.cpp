@@ -1,6 +1,7 @@
 #include "ui/data/availability_dialog_parts.h"
 
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -32,9 +33,7 @@ AvailabilityDialogTop build_availability_top(QDialog* dialog, const QString& ico
                                              const QString& helper, const std::vector<AvailabilityProfile>& profiles,
                                              QWidget* heading_extra) {
   AvailabilityDialogTop top;
-  top.root = new QVBoxLayout(dialog);
-  top.root->setContentsMargins(22, 18, 22, 18);
-  top.root->setSpacing(12);
+  top.root = vertical_box(dialog, {22, 18, 22, 18}, 12);
 
   auto* header = new QHBoxLayout();
   auto* icon = new QLabel();
@@ -84,11 +83,11 @@ AvailabilityGridCard::AvailabilityGridCard(const QString& section_title, TitleFi
   card_layout->addWidget(matrix, 1);
 
   connect(allow_day_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::allow", [&] { matrix->set_current_day_unavailable(false); }); });
+          guarded("AvailabilityGridCard::allow", [this] { matrix->set_current_day_unavailable(false); }));
   connect(block_day_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::block", [&] { matrix->set_current_day_unavailable(true); }); });
+          guarded("AvailabilityGridCard::block", [this] { matrix->set_current_day_unavailable(true); }));
   connect(clear_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AvailabilityGridCard::clear", [&] { matrix->clear_editable(); }); });
+          guarded("AvailabilityGridCard::clear", [this] { matrix->clear_editable(); }));
 }
 
 AvailabilityFooter build_availability_footer(QWidget* leading) {

@@ -27,10 +27,9 @@ namespace {
 
 constexpr DialogSize DIALOG_SIZE{720, 620, 560, 440};
 
-QString dialog_title(const std::optional<EducationBranch>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új intézményegység");
-  return copy_mode ? QStringLiteral("Intézményegység másolata") : QStringLiteral("Intézményegység szerkesztése");
-}
+const EditorTitles BRANCH_EDITOR_TITLES{QStringLiteral("Új intézményegység"),
+                                        QStringLiteral("Intézményegység másolata"),
+                                        QStringLiteral("Intézményegység szerkesztése")};
 
 QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_name) {
   auto* spin = new QSpinBox();
@@ -47,7 +46,7 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
                                        const std::optional<EducationBranch>& item, bool copy_mode)
     : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
-      this, QStringLiteral("EducationBranchEditorDialog"), dialog_title(item, copy_mode),
+      this, QStringLiteral("EducationBranchEditorDialog"), editor_title(item, copy_mode, BRANCH_EDITOR_TITLES),
       QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."),
       "BranchEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;

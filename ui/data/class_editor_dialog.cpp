@@ -30,10 +30,8 @@ namespace {
 
 const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
 
-QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új osztály");
-  return copy_mode ? QStringLiteral("Osztály másolatának létrehozása") : QStringLiteral("Osztály szerkesztése");
-}
+const EditorTitles CLASS_EDITOR_TITLES{QStringLiteral("Új osztály"), QStringLiteral("Osztály másolatának létrehozása"),
+                                       QStringLiteral("Osztály szerkesztése")};
 
 }  // namespace
 
@@ -42,7 +40,7 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, CLASS_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("ClassEditorDialog"), title,
                           QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."),
                           ENTITY_EDITOR_SPACING);
@@ -127,7 +125,7 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
 
   connect(branch, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("ClassEditorDialog::branch", [&] { rebuild_sites(); }); });
+          guarded("ClassEditorDialog::branch", [this] { rebuild_sites(); }));
   focus_text_field_without_selection(name);
 }
 

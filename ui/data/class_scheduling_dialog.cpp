@@ -4,6 +4,7 @@
 #include "editing_session/editing_session.h"
 #include "ui/data/editor_frame.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,8 +22,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
       session(session_),
       class_id(class_id_) {
   fit_to_screen({960, 580, 720, 460});
-  tabs = new QTabWidget();
-  tabs->setObjectName(QStringLiteral("ClassSchedulingTabs"));
+  tabs = named(new QTabWidget(), QStringLiteral("ClassSchedulingTabs"));
   tabs->setAccessibleName(QStringLiteral("Osztály órarendi beállításainak lapjai"));
   tabs->setMinimumHeight(0);
   tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -33,7 +33,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
   level = editor->quality_level;
   editor->matrix->setFocus();
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClassSchedulingDialog::save", [&] { save(); }); });
+          guarded("ClassSchedulingDialog::save", [this] { save(); }));
 }
 
 void ClassSchedulingDialog::save() {

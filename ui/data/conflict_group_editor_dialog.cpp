@@ -6,6 +6,7 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -44,14 +45,11 @@ constexpr int ACTIVE_ROLE = Qt::UserRole + 2;
 const EditorSpacing CONFLICT_GROUP_EDITOR_SPACING{.footer = {20, 12, 20, 12}};
 
 QScrollArea* scroll_page(QVBoxLayout*& content) {
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("ConflictGroupLocalScroll"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("ConflictGroupLocalScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget();
-  content = new QVBoxLayout(body);
-  content->setContentsMargins(4, 4, 8, 4);
-  content->setSpacing(12);
+  content = vertical_box(body, {4, 4, 8, 4}, 12);
   scroll->setWidget(body);
   return scroll;
 }
@@ -89,18 +87,15 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   const auto [body, body_layout] = EditorScaffold::framed_body({20, 16, 20, 14}, 10);
   auto* steps = new QHBoxLayout();
   for (const char* text : {"1. Alapadatok", "2. Csoportok", "3. Összegzés"}) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setObjectName(QStringLiteral("ConflictGroupStep"));
+    auto* label = named(new QLabel(QString::fromUtf8(text)), QStringLiteral("ConflictGroupStep"));
     steps->addWidget(label);
     step_labels.push_back(label);
   }
   steps->addStretch(1);
   body_layout->addLayout(steps);
-  pages = new QStackedWidget();
-  pages->setObjectName(QStringLiteral("ConflictGroupEditorPages"));
+  pages = named(new QStackedWidget(), QStringLiteral("ConflictGroupEditorPages"));
   body_layout->addWidget(pages, 1);
-  error_label = new QLabel();
-  error_label->setObjectName(QStringLiteral("DialogInlineError"));
+  error_label = named(new QLabel(), QStringLiteral("DialogInlineError"));
   error_label->setWordWrap(true);
   error_label->setAccessibleName(QStringLiteral("A konfliktuscsoport nem menthető"));
   error_label->hide();
@@ -143,21 +138,18 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   only_active->setAccessibleName(QStringLiteral("Csak aktív csoportok megjelenítése"));
   search_row->addWidget(only_active);
   content->addLayout(search_row);
-  members = new QListWidget();
-  members->setObjectName(QStringLiteral("ConflictGroupMemberList"));
+  members = named(new QListWidget(), QStringLiteral("ConflictGroupMemberList"));
   members->setMinimumHeight(210);
   members->setAccessibleName(QStringLiteral("A konfliktuscsoport választható tagjai"));
   members->setAccessibleDescription(
       QStringLiteral("Fel és le nyíllal mozoghatsz, Szóközzel jelölhetsz vagy törölhetsz jelölést."));
   content->addWidget(members, 1);
-  member_count = new QLabel();
-  member_count->setObjectName(QStringLiteral("ConflictGroupMemberCount"));
+  member_count = named(new QLabel(), QStringLiteral("ConflictGroupMemberCount"));
   content->addWidget(member_count);
   pages->addWidget(groups);
 
   QScrollArea* summary_page = scroll_page(content);
-  summary = new QLabel();
-  summary->setObjectName(QStringLiteral("ConflictGroupDeltaSummary"));
+  summary = named(new QLabel(), QStringLiteral("ConflictGroupDeltaSummary"));
   summary->setWordWrap(true);
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary->setAccessibleName(QStringLiteral("Konfliktuscsoport változásainak előnézete"));
@@ -185,16 +177,16 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   // would press "Mégse", the first button of the footer, and lose what was typed.
   make_enter_press(*this, *next_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::back", [&] { back(); }); });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::next", [&] { next(); }); });
+  connect(back_button, &QPushButton::clicked, this, guarded("ConflictGroupEditor::back", [this] { back(); }));
+  connect(next_button, &QPushButton::clicked, this, guarded("ConflictGroupEditor::next", [this] { next(); }));
   connect(deactivate_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupEditor::deactivate", [&] { deactivate_from_final_member(); }); });
+          guarded("ConflictGroupEditor::deactivate", [this] { deactivate_from_final_member(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupEditor::delete", [&] { delete_from_final_member(); }); });
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("ConflictGroupEditor::search", [&] { filter_members(); }); });
-  connect(only_active, &QCheckBox::toggled, this, [this] { run_guarded("ConflictGroupEditor::active", [&] { filter_members(); }); });
+          guarded("ConflictGroupEditor::delete", [this] { delete_from_final_member(); }));
+  connect(search, &QLineEdit::textChanged, this, guarded("ConflictGroupEditor::search", [this] { filter_members(); }));
+  connect(only_active, &QCheckBox::toggled, this, guarded("ConflictGroupEditor::active", [this] { filter_members(); }));
   connect(members, &QListWidget::itemChanged, this,
-          [this] { run_guarded("ConflictGroupEditor::members", [&] { members_changed(); }); });
+          guarded("ConflictGroupEditor::members", [this] { members_changed(); }));
   load();
   pages->setCurrentIndex(0);
   sync_page();
@@ -401,13 +393,8 @@ void ConflictGroupEditorDialog::delete_from_final_member() {
   if (delete_confirmation) {
     confirmed = delete_confirmation();
   } else {
-    ZorvekMessageBox box(this, QStringLiteral("warning"));
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Konfliktuscsoport törlése"));
-    box.setText(QStringLiteral("Biztosan törlöd a teljes konfliktuscsoportot?\n%1").arg(rule_->name));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    confirmed = box.exec() == QMessageBox::Yes;
+    confirmed = confirm_with_yes(this, QStringLiteral("Konfliktuscsoport törlése"),
+                                 QStringLiteral("Biztosan törlöd a teljes konfliktuscsoportot?\n%1").arg(rule_->name));
   }
   if (!confirmed) return;
   try {

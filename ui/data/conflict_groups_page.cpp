@@ -8,6 +8,7 @@
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
@@ -60,14 +61,10 @@ void ConflictGroupsPage::build() {
                                " border-radius: 10px; padding: 24px; }")
                     .arg(QString(COLORS.app), QString(COLORS.text_primary), QString(COLORS.text_secondary),
                          QString(COLORS.page), QString(COLORS.border_strong)));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("Konfliktuscsoportok"));
-  title->setObjectName(QStringLiteral("ConflictGroupsTitle"));
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
+  auto* title = named(new QLabel(QStringLiteral("Konfliktuscsoportok")), QStringLiteral("ConflictGroupsTitle"));
   root->addWidget(title);
-  auto* help = new QLabel(CONFLICT_GROUP_HELP_TEXT);
-  help->setObjectName(QStringLiteral("ConflictGroupsHelp"));
+  auto* help = named(new QLabel(CONFLICT_GROUP_HELP_TEXT), QStringLiteral("ConflictGroupsHelp"));
   help->setWordWrap(true);
   help->setAccessibleName(CONFLICT_GROUP_HELP_TEXT);
   root->addWidget(help);
@@ -94,11 +91,8 @@ void ConflictGroupsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
+  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   results = new QStackedWidget();
   table = new ZorvekDataTable();
   table->setAccessibleName(QStringLiteral("Konfliktuscsoportok rendezhető listája"));
@@ -144,16 +138,14 @@ void ConflictGroupsPage::build() {
   install_find_shortcut(search);
   connect(details_toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("ConflictGroupsPage::details", [&] { toggle_panel(checked); }); });
-  connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("ConflictGroupsPage::search", [&] { apply_filter(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("ConflictGroupsPage::search", [this] { apply_filter(); }));
   connect(only_active, &QCheckBox::toggled, this,
-          [this] { run_guarded("ConflictGroupsPage::only_active", [&] { apply_filter(); }); });
-  connect(new_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ConflictGroupsPage::new", [&] { create_group(); }); });
+          guarded("ConflictGroupsPage::only_active", [this] { apply_filter(); }));
+  connect(new_button, &QPushButton::clicked, this, guarded("ConflictGroupsPage::new", [this] { create_group(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { run_guarded("ConflictGroupsPage::selection", [&] { selection_changed(); }); });
+          guarded("ConflictGroupsPage::selection", [this] { selection_changed(); }));
   connect(table, &QAbstractItemView::doubleClicked, this,
-          [this] { run_guarded("ConflictGroupsPage::double_click", [&] { edit_selected(); }); });
+          guarded("ConflictGroupsPage::double_click", [this] { edit_selected(); }));
   connect(details_panel, &ZorvekDetailsPanel::actionRequested, this,
           [this](const QString& key) { run_guarded("ConflictGroupsPage::panel", [&] { run_action(key); }); });
 }

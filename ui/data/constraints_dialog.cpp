@@ -1,6 +1,7 @@
 #include "ui/data/constraints_dialog.h"
 
 #include "ui/data/editor_frame.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -16,29 +17,22 @@ ConstraintsDialog::ConstraintsDialog(const QString& title, const QString& introd
   setWindowTitle(title + QStringLiteral(" – ZORVEK Ridevuz"));
   setModal(true);
   resize(660, 590);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
   root->addWidget(new EntityEditorDialogShell(title, introduction, this, QStringLiteral("settings")));
 
-  auto* body = new QFrame(this);
-  body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(22, 18, 22, 20);
-  body_layout->setSpacing(12);
+  auto* body = named(new QFrame(this), QStringLiteral("EntityEditorBody"));
+  auto* body_layout = vertical_box(body, {22, 18, 22, 20}, 12);
   content = new QVBoxLayout();
   content->setSpacing(12);
   body_layout->addLayout(content, 1);
-  error = new QLabel(body);
-  error->setObjectName(QStringLiteral("DialogInlineError"));
+  error = named(new QLabel(body), QStringLiteral("DialogInlineError"));
   error->setWordWrap(true);
   error->setFocusPolicy(Qt::StrongFocus);
   error->hide();
   body_layout->addWidget(error);
   root->addWidget(body, 1);
 
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("EntityEditorFooter"));
   auto* footer_layout = new QVBoxLayout(footer);
   footer_layout->setContentsMargins(20, 14, 20, 14);
   buttons = new DataDialogButtonBox(QStringLiteral("Beállítások mentése"), footer);
@@ -48,8 +42,7 @@ ConstraintsDialog::ConstraintsDialog(const QString& title, const QString& introd
 }
 
 std::pair<QFrame*, QFormLayout*> ConstraintsDialog::card() const {
-  auto* frame = new QFrame();
-  frame->setObjectName(QStringLiteral("EntityConstraintCard"));
+  auto* frame = named(new QFrame(), QStringLiteral("EntityConstraintCard"));
   auto* form = new QFormLayout(frame);
   form->setContentsMargins(16, 14, 16, 14);
   form->setHorizontalSpacing(18);

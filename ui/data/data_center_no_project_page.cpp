@@ -1,5 +1,6 @@
 #include "ui/data/data_center_no_project_page.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/icons.h"
@@ -17,12 +18,9 @@ DataCenterNoProjectPage::DataCenterNoProjectPage(QWidget* parent)
   setObjectName(QStringLiteral("DataCenterNoProjectPage"));
   setAttribute(Qt::WA_StyledBackground, true);
 
-  auto* card = new SectionCard(this);
-  card->setObjectName(QStringLiteral("DataNoProjectCard"));
+  auto* card = named(new SectionCard(this), QStringLiteral("DataNoProjectCard"));
   card->setMaximumWidth(680);
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(42, 38, 42, 38);
-  card_layout->setSpacing(14);
+  auto* card_layout = vertical_box(card, {42, 38, 42, 38}, 14);
 
   auto* icon = new QLabel(card);
   icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("folder"), IconRole::Illustration, QString(), false, 58));

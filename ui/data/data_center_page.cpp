@@ -9,6 +9,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
@@ -62,9 +63,7 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
   if (ALL_MASTER_DATA_CONTRACTS.size() != static_cast<std::size_t>(master_data_keys().size())) {
     throw std::logic_error("the data center pairs one sheet contract with each master-data list");
   }
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 0);
   layout->addWidget(navigation);
   stack->setObjectName(QStringLiteral("DataCenterContentStack"));
   layout->addWidget(stack, 1);
@@ -83,7 +82,7 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
 
   connect(navigation, &DataSecondaryNavigation::importCenterRequested, this, &DataCenterPage::importCenterRequested);
   connect(stack, &QStackedWidget::currentChanged, this,
-          [this] { run_guarded("DataCenterPage::page sizes", [this] { size_by_current_page(); }); });
+          guarded("DataCenterPage::page sizes", [this] { size_by_current_page(); }));
   size_by_current_page();
 
   connect(navigation, &DataSecondaryNavigation::sectionRequested, this, [this](const QString& key) {

@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -113,8 +114,7 @@ ComboField* EditorScaffold::status_field(const QString& accessible_name, bool ac
 }
 
 QLabel* EditorScaffold::error_line() {
-  auto* error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
+  auto* error = named(new QLabel(), QStringLiteral("EntityEditorError"));
   error->setWordWrap(true);
   error->hide();
   return error;
@@ -141,8 +141,7 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
 }
 
 QHBoxLayout* EditorScaffold::add_footer_row() {
-  auto* footer = new QFrame(dialog_);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer = named(new QFrame(dialog_), QStringLiteral("EntityEditorFooter"));
   auto* row = new QHBoxLayout(footer);
   row->setContentsMargins(spacing_.footer);
   if (spacing_.footer_spacing >= 0) row->setSpacing(spacing_.footer_spacing);
@@ -151,11 +150,8 @@ QHBoxLayout* EditorScaffold::add_footer_row() {
 }
 
 std::pair<QFrame*, QVBoxLayout*> EditorScaffold::framed_body(const QMargins& margins, int spacing, QWidget* parent) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(margins);
-  layout->setSpacing(spacing);
+  auto* frame = named(new QFrame(parent), QStringLiteral("EntityEditorBody"));
+  auto* layout = vertical_box(frame, margins, spacing);
   return {frame, layout};
 }
 
@@ -170,9 +166,7 @@ EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& en
       count(new QLabel(this)),
       noun_(entity_noun) {
   setObjectName(QStringLiteral("EntityMultiSelector"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->setSpacing(7);
+  auto* layout = vertical_box(this, {12, 10, 12, 10}, 7);
   heading->setObjectName(QStringLiteral("EntityMultiSelectorTitle"));
   layout->addWidget(heading);
   auto* searches = new QHBoxLayout();
@@ -194,9 +188,9 @@ EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& en
   count->setObjectName(QStringLiteral("EntityMultiSelectorCount"));
   layout->addWidget(count);
   update_count();
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("EntityMultiSelector::search", [this] { apply_filter(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("EntityMultiSelector::search", [this] { apply_filter(); }));
   connect(group_filter, &QLineEdit::textChanged, this,
-          [this] { run_guarded("EntityMultiSelector::filter", [this] { apply_filter(); }); });
+          guarded("EntityMultiSelector::filter", [this] { apply_filter(); }));
   connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     run_guarded("EntityMultiSelector::changed", [&] {
       const QSignalBlocker blocker(list);
@@ -282,20 +276,14 @@ SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_n
   setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(title));
   setModal(true);
   resize(500, 300);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
   root->addWidget(shell);
-  auto* body = new QFrame(this);
-  body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(24, 20, 24, 22);
-  body_layout->setSpacing(12);
+  auto* body = named(new QFrame(this), QStringLiteral("EntityEditorBody"));
+  auto* body_layout = vertical_box(body, {24, 20, 24, 22}, 12);
   question = new QLabel(QStringLiteral("Biztosan véglegesen törlöd ezt az elemet?"), body);
   question->setObjectName(QStringLiteral("SafeDeleteQuestion"));
   question->setAccessibleName(QStringLiteral("Végleges törlés megerősítése"));
-  entity = new QLabel(entity_name, body);
-  entity->setObjectName(QStringLiteral("SafeDeleteEntity"));
+  entity = named(new QLabel(entity_name, body), QStringLiteral("SafeDeleteEntity"));
   entity->setTextFormat(Qt::PlainText);
   entity->setWordWrap(true);
   entity->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -306,20 +294,17 @@ SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_n
   body_layout->addWidget(warning);
   body_layout->addStretch(1);
   root->addWidget(body, 1);
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("EntityEditorFooter"));
   auto* footer_layout = new QHBoxLayout(footer);
   footer_layout->setContentsMargins(20, 14, 20, 14);
   footer_layout->addStretch(1);
-  auto* box = new QDialogButtonBox(footer);
-  box->setObjectName(QStringLiteral("SafeDeleteButtonBox"));
+  auto* box = named(new QDialogButtonBox(footer), QStringLiteral("SafeDeleteButtonBox"));
   box->setLayoutDirection(Qt::RightToLeft);
   delete_button = new DangerButton(QStringLiteral("Végleges törlés"), box);
   delete_button->setObjectName(QStringLiteral("SafeDeletePrimaryButton"));
   delete_button->setAccessibleName(QStringLiteral("Végleges törlés"));
   delete_button->setLayoutDirection(Qt::LeftToRight);
-  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), box);
-  cancel_button->setObjectName(QStringLiteral("DataDialogSecondaryButton"));
+  cancel_button = named(new SecondaryButton(QStringLiteral("Mégse"), box), QStringLiteral("DataDialogSecondaryButton"));
   cancel_button->setAccessibleName(QStringLiteral("Mégse"));
   cancel_button->setLayoutDirection(Qt::LeftToRight);
   box->addButton(delete_button, QDialogButtonBox::DestructiveRole);

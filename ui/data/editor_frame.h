@@ -86,6 +86,18 @@ QString starting_code(const std::optional<Record>& item, QString Record::*code, 
   return copy_mode ? (*item).*code + QStringLiteral("-M") : (*item).*code;
 }
 
+// The window titles of a record's editor: for a new record, for a copy and for an edit.
+struct EditorTitles {
+  QString new_record;
+  QString copy;
+  QString edit;
+};
+template <class Record>
+QString editor_title(const std::optional<Record>& item, bool copy_mode, const EditorTitles& titles) {
+  if (!item) return titles.new_record;
+  return copy_mode ? titles.copy : titles.edit;
+}
+
 // The scaffold an entity editor dialog stands on: the modal dialog titled and named, the header
 // card above the body that holds the dialog's own fields, and at the foot the button row, whose
 // primary button runs the dialog's check and whose "Mégse" rejects. The button row goes in last,

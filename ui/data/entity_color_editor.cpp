@@ -2,6 +2,7 @@
 
 #include "domain/colors.h"
 #include "domain/colour_policy.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
@@ -25,14 +26,10 @@ LessonColorPreview::LessonColorPreview(QWidget* parent)
   setObjectName(QStringLiteral("LessonColorPreview"));
   setMinimumHeight(58);
   setAccessibleName(QStringLiteral("Órakártya színének élő előnézete"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  auto* row = horizontal_box(this, {0, 0, 0, 0}, 0);
   strip->setFixedWidth(5);
   row->addWidget(strip);
-  auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(10, 7, 10, 7);
-  texts->setSpacing(2);
+  auto* texts = vertical_box(nullptr, {10, 7, 10, 7}, 2);
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(QString(COLORS.text_primary)));
   subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(QString(COLORS.text_secondary)));
   texts->addWidget(title);
@@ -66,9 +63,7 @@ EntityColorEditor::EntityColorEditor(AutomaticColor automatic_color, const QStri
   automatic_ = color;
   custom_ = color;
   setObjectName(QStringLiteral("EntityColorEditor"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 10, 12, 10);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {12, 10, 12, 10}, 8);
   title->setObjectName(QStringLiteral("EntityColorTitle"));
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(QString(COLORS.text_primary)));
   layout->addWidget(title);
@@ -108,12 +103,10 @@ EntityColorEditor::EntityColorEditor(AutomaticColor automatic_color, const QStri
   layout->addWidget(preview);
   (mode == u"custom" ? custom_button : automatic_button)->setChecked(true);
 
-  connect(automatic_button, &QRadioButton::toggled, this,
-          [this] { run_guarded("EntityColorEditor::mode", [this] { refresh(); }); });
-  connect(picker_button, &QPushButton::clicked, this,
-          [this] { run_guarded("EntityColorEditor::pick", [this] { pick_color(); }); });
+  connect(automatic_button, &QRadioButton::toggled, this, guarded("EntityColorEditor::mode", [this] { refresh(); }));
+  connect(picker_button, &QPushButton::clicked, this, guarded("EntityColorEditor::pick", [this] { pick_color(); }));
   connect(reroll_button, &QPushButton::clicked, this,
-          [this] { run_guarded("EntityColorEditor::reroll", [this] { next_automatic_color(); }); });
+          guarded("EntityColorEditor::reroll", [this] { next_automatic_color(); }));
   connect(hex_, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("EntityColorEditor::hex", [&] { hex_edited(text); }); });
   refresh();

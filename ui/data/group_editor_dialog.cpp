@@ -9,6 +9,7 @@
 #include "ui/data/master_page_base.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -27,10 +28,8 @@ namespace {
 
 const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
 
-QString dialog_title(const std::optional<Group>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új csoport");
-  return copy_mode ? QStringLiteral("Csoport másolatának létrehozása") : QStringLiteral("Csoport szerkesztése");
-}
+const EditorTitles GROUP_EDITOR_TITLES{QStringLiteral("Új csoport"), QStringLiteral("Csoport másolatának létrehozása"),
+                                       QStringLiteral("Csoport szerkesztése")};
 
 QString branch_name_of(const ProjectAggregate& project, const QString& class_id) {
   const std::optional<QString> branch_id = project.class_branch_id(class_id);
@@ -50,7 +49,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, GROUP_EDITOR_TITLES);
   if (item) stored_sources_ = item->class_ids();
   EditorScaffold scaffold(this, QStringLiteral("GroupEditorDialog"), title,
                           QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."),
@@ -121,8 +120,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   }
   selector->set_items(entries, stored_sources_);
   content->addWidget(selector, 1);
-  branch_summary = new QLabel();
-  branch_summary->setObjectName(QStringLiteral("DataDerivedInfo"));
+  branch_summary = named(new QLabel(), QStringLiteral("DataDerivedInfo"));
   branch_summary->setWordWrap(true);
   content->addWidget(branch_summary);
   update_branch_summary();
@@ -133,7 +131,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
 
   connect(selector, &EntityMultiSelector::selectionChanged, this,
-          [this] { run_guarded("GroupEditorDialog::sources", [&] { update_branch_summary(); }); });
+          guarded("GroupEditorDialog::sources", [this] { update_branch_summary(); }));
   focus_text_field_without_selection(name);
 }
 

@@ -9,6 +9,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -57,8 +58,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
       group_id(group_id_) {
   fit_to_screen({960, 540, 720, 420});
   policy_ = GroupLinkPlanner(session.rule_service()).group_placement_rule(group_id);
-  tabs = new QTabWidget();
-  tabs->setObjectName(QStringLiteral("GroupSchedulingTabs"));
+  tabs = named(new QTabWidget(), QStringLiteral("GroupSchedulingTabs"));
   tabs->setAccessibleName(QStringLiteral("Csoport órarendi beállításainak lapjai"));
   tabs->setMinimumHeight(0);
   tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -76,7 +76,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
   load_policy();
   update_placement_form();
   connect(mode, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("GroupParallelDialog::mode", [&] { update_placement_form(); }); });
+          guarded("GroupParallelDialog::mode", [this] { update_placement_form(); }));
 
   bool foreign = false;
   for (const TimetableRule& rule : session.rule_service().rules(false)) {
@@ -94,7 +94,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
     content->addWidget(warning);
   }
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupParallelDialog::save", [&] { save(); }); });
+          guarded("GroupParallelDialog::save", [this] { save(); }));
   mode->setFocus();
 }
 
@@ -127,13 +127,9 @@ QWidget* GroupParallelDialog::build_placement_tab() {
                       .arg(QString::number(card_count),
                            source_names.isEmpty() ? QStringLiteral("nincs megadva") : source_names.join(QStringLiteral(", ")));
 
-  auto* page = new QWidget();
-  page->setObjectName(QStringLiteral("GroupPlacementTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("EntityConstraintCard"));
+  auto* page = named(new QWidget(), QStringLiteral("GroupPlacementTab"));
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
+  auto* card = named(new QFrame(), QStringLiteral("EntityConstraintCard"));
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* form = new QFormLayout(card);
   form->setContentsMargins(16, 12, 16, 12);
@@ -163,8 +159,7 @@ QWidget* GroupParallelDialog::build_placement_tab() {
     days_layout->addWidget(box);
   }
   days_layout->addStretch(1);
-  buffer = new QSpinBox();
-  buffer->setObjectName(QStringLiteral("GroupPlacementBuffer"));
+  buffer = named(new QSpinBox(), QStringLiteral("GroupPlacementBuffer"));
   buffer->setAccessibleName(QStringLiteral("Várakozó periódusok száma a tanórák után"));
   buffer->setRange(0, 4);
   buffer->setSuffix(QStringLiteral(" periódus"));
@@ -211,8 +206,7 @@ QWidget* GroupParallelDialog::build_placement_tab() {
   form->addRow(QStringLiteral("Tanórák utáni várakozás"), buffer);
   form->addRow(QStringLiteral("Engedélyezett periódusok"), periods);
   layout->addWidget(card);
-  note = new QLabel();
-  note->setObjectName(QStringLiteral("DataDerivedInfo"));
+  note = named(new QLabel(), QStringLiteral("DataDerivedInfo"));
   note->setWordWrap(true);
   note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(note);
@@ -247,11 +241,8 @@ QWidget* GroupParallelDialog::build_partner_tab(const std::optional<QStringList>
                      .group_label = names.isEmpty() ? QStringLiteral("Nincs forrásosztály") : names.join(QStringLiteral(", ")),
                      .active = group.active});
   }
-  auto* page = new QWidget();
-  page->setObjectName(QStringLiteral("GroupParallelTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
+  auto* page = named(new QWidget(), QStringLiteral("GroupParallelTab"));
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   partners = new EntityMultiSelector(QStringLiteral("Egy időben tartandó csoportok"), QStringLiteral("csoport"),
                                      QStringLiteral("Csoport keresése…"), QStringLiteral("Forrásosztály szűrése…"));
   partners->set_items(items, starting);

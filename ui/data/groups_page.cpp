@@ -127,13 +127,10 @@ GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bo
   // rather than cutting a header short.
   fix_columns_to_headers(table, {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}});
   for (int column : {1, 3, 4, 5, 6}) columns->setSectionResizeMode(column, QHeaderView::Stretch);
-  const auto guarded = [this](const char* where, void (GroupsPage::*step)()) {
-    return [this, where, step] { run_guarded(where, [&] { (this->*step)(); }); };
-  };
   connect(model, &GroupsModel::checkedChanged, this,
-          guarded("GroupsPage::checked", &GroupsPage::parallel_selection_changed));
+          guarded("GroupsPage::checked", [this] { parallel_selection_changed(); }));
   connect(parallel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupsPage::link", [this] { link_selected_parallel_groups(); }); });
+          guarded("GroupsPage::link", [this] { link_selected_parallel_groups(); }));
   refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -40,9 +41,7 @@ MasterListPage::MasterListPage(MasterDataService* service_, EditingSession* sess
 void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* proxy, MasterDataDetailsPanel* panel,
                            QList<OwnAction> own_actions, const QList<QWidget*>& extras) {
   own_actions_ = std::move(own_actions);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 14);
 
   auto* header_row = new QHBoxLayout();
   header = new DataSectionHeader(description.title, description.subtitle);
@@ -104,38 +103,32 @@ void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* pro
 
   install_find_shortcut(search);
 
-  const auto guarded = [this](const char* where, void (MasterListPage::*step)()) {
-    return [this, where, step] { run_guarded(where, [&] { (this->*step)(); }); };
-  };
-  const auto guarded_call = [this](const char* where, auto call) {
-    return [this, where, call] { run_guarded(where, [&] { call(); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("MasterListPage::search", &MasterListPage::filters_changed));
+  connect(search, &QLineEdit::textChanged, this, guarded("MasterListPage::search", [this] { filters_changed(); }));
   for (ComboField* combo : std::as_const(filter_combos)) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("MasterListPage::filter", &MasterListPage::filters_changed));
+            guarded("MasterListPage::filter", [this] { filters_changed(); }));
   }
-  connect(new_button, &QPushButton::clicked, this, guarded_call("MasterListPage::new", [this] { create_record(); }));
+  connect(new_button, &QPushButton::clicked, this, guarded("MasterListPage::new", [this] { create_record(); }));
   connect(details_toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("MasterListPage::toggle", [&] { toggle_panel(checked); }); });
-  const auto edit = guarded_call("MasterListPage::edit", [this] { edit_selected(); });
+  const auto edit = guarded("MasterListPage::edit", [this] { edit_selected(); });
   connect(table, &QAbstractItemView::doubleClicked, this, edit);
   connect(table, &MasterDataTable::editRequested, this, edit);
   connect(table, &MasterDataTable::safeDeleteRequested, this,
-          guarded_call("MasterListPage::safe_delete", [this] { safe_delete_selected(); }));
+          guarded("MasterListPage::safe_delete", [this] { safe_delete_selected(); }));
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guarded("MasterListPage::selection", &MasterListPage::refresh_details));
+          guarded("MasterListPage::selection", [this] { refresh_details(); }));
   connect(details_panel, &MasterDataDetailsPanel::editRequested, this, edit);
   connect(details_panel, &MasterDataDetailsPanel::copyRequested, this,
-          guarded_call("MasterListPage::panel_copy", [this] { copy_selected(); }));
+          guarded("MasterListPage::panel_copy", [this] { copy_selected(); }));
   connect(details_panel, &MasterDataDetailsPanel::manageRequested, this,
-          guarded_call("MasterListPage::panel_manage", [this] { run_own_action(0); }));
+          guarded("MasterListPage::panel_manage", [this] { run_own_action(0); }));
   connect(details_panel, &MasterDataDetailsPanel::secondaryManageRequested, this,
-          guarded_call("MasterListPage::panel_secondary", [this] { run_own_action(1); }));
+          guarded("MasterListPage::panel_secondary", [this] { run_own_action(1); }));
   connect(details_panel, &MasterDataDetailsPanel::activeToggleRequested, this,
-          guarded_call("MasterListPage::panel_active", [this] { toggle_active_selected(); }));
+          guarded("MasterListPage::panel_active", [this] { toggle_active_selected(); }));
   connect(details_panel, &MasterDataDetailsPanel::deleteRequested, this,
-          guarded_call("MasterListPage::panel_delete", [this] { delete_selected(); }));
+          guarded("MasterListPage::panel_delete", [this] { delete_selected(); }));
 }
 
 void MasterListPage::refill_filter(ComboField* combo, const QString& all_text,

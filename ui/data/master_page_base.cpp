@@ -5,6 +5,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
@@ -50,11 +51,8 @@ void MasterPageBase::resizeEvent(QResizeEvent* event) {
 }
 
 MasterPageBase::ListCard MasterPageBase::build_list_card(QWidget* table, QWidget* empty_state) {
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
+  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
   auto* stack = new QStackedWidget();
   stack->addWidget(table);
   stack->addWidget(empty_state);
@@ -82,11 +80,8 @@ void MasterPageBase::install_filter_row(QVBoxLayout* layout, const QList<QWidget
   filter_widgets_.clear();
   for (QWidget* widget : widgets) filter_widgets_.push_back(widget);
   stacked_ = false;
-  filter_row = new QWidget(this);
-  filter_row->setObjectName(QStringLiteral("MasterDataFilterRow"));
-  auto* row = new QHBoxLayout(filter_row);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
+  filter_row = named(new QWidget(this), QStringLiteral("MasterDataFilterRow"));
+  horizontal_box(filter_row, {0, 0, 0, 0}, 10);
   filter_row->hide();
   layout->addWidget(filter_row);
 }
@@ -169,7 +164,7 @@ void MasterPageBase::install_details_surfaces(QHBoxLayout* body, QWidget* panel,
   panel_toggle = toggle;
   details_drawer = new ZorvekDetailsDrawer(this);
   connect(details_drawer, &ZorvekDetailsDrawer::closed, this,
-          [this] { run_guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }); });
+          guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }));
   row_menu = new ZorvekRowOverflowMenu(table);
   connect(row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
           [this](const QString& key) { run_guarded("MasterPageBase::row_action", [&] { run_action_in(row_actions_, key); }); });
@@ -243,13 +238,7 @@ void MasterPageBase::drawer_closed() {
 
 bool MasterPageBase::confirm(const QString& title, const QString& text) {
   if (!interactive_prompts) return true;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(title);
-  box.setText(text);
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(this, title, text);
 }
 
 bool MasterPageBase::delete_confirm(const QString& title, const QString& name) {
@@ -285,12 +274,7 @@ void MasterPageBase::note_error(const QString& title, std::exception_ptr error) 
 void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
   note_error(title, error);
   if (!interactive_prompts) return;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle(title);
-  box.setText(last_error);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, last_error, true);
 }
 
 std::optional<bool> MasterPageBase::write_through_session(const std::function<bool()>& write,
@@ -313,12 +297,7 @@ std::optional<bool> MasterPageBase::write_through_session(const std::function<bo
 void MasterPageBase::info(const QString& text, const QString& title) {
   show_notice(text, QStringLiteral("info"));
   if (!interactive_prompts) return;
-  ZorvekMessageBox box(this, QStringLiteral("info"));
-  box.setIcon(QMessageBox::Information);
-  box.setWindowTitle(title);
-  box.setText(text);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, text, false);
 }
 
 void MasterPageBase::combo_select(QComboBox* combo, const QVariant& value) {
@@ -332,16 +311,12 @@ std::optional<int> MasterPageBase::optional_count(const QSpinBox* spin) {
 }
 
 std::pair<QVBoxLayout*, QScrollArea*> MasterPageBase::add_editor_scroll_body(QVBoxLayout* root_layout) {
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("DataEditorScrollArea"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("DataEditorScrollArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* body = new QWidget(scroll);
-  body->setObjectName(QStringLiteral("DataEditorScrollBody"));
-  auto* content = new QVBoxLayout(body);
-  content->setContentsMargins(0, 0, 8, 0);
-  content->setSpacing(10);
+  auto* body = named(new QWidget(scroll), QStringLiteral("DataEditorScrollBody"));
+  auto* content = vertical_box(body, {0, 0, 8, 0}, 10);
   scroll->setWidget(body);
   root_layout->addWidget(scroll, 1);
   return {content, scroll};

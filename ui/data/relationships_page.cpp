@@ -11,6 +11,7 @@
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 #include "ui/rules/severity_tables.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -61,9 +62,7 @@ RelationshipsPage::RelationshipsPage(RuleService& rules, const ProjectService& p
 }
 
 void RelationshipsPage::build() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(24, 18, 24, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {24, 18, 24, 18}, 14);
   auto* counters = new QHBoxLayout();
   counters->setSpacing(12);
   const auto card = [&](const QString& title, const QString& icon, const QString& foreground, const QString& background) {
@@ -83,11 +82,8 @@ void RelationshipsPage::build() {
                           QString(COLORS.warning_surface));
   root->addLayout(counters);
 
-  auto* bar = new QFrame();
-  bar->setObjectName(QStringLiteral("RelationshipsFilterBar"));
-  auto* bar_layout = new QHBoxLayout(bar);
-  bar_layout->setContentsMargins(10, 8, 10, 8);
-  bar_layout->setSpacing(10);
+  auto* bar = named(new QFrame(), QStringLiteral("RelationshipsFilterBar"));
+  auto* bar_layout = horizontal_box(bar, {10, 8, 10, 8}, 10);
   search = new SearchField(QStringLiteral("Keresés névben vagy leírásban…"));
   search->setAccessibleName(QStringLiteral("Kapcsolatok keresése"));
   bar_layout->addWidget(search, 1);
@@ -121,8 +117,7 @@ void RelationshipsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* frame = new QFrame();
-  frame->setObjectName(QStringLiteral("RelationshipsTableFrame"));
+  auto* frame = named(new QFrame(), QStringLiteral("RelationshipsTableFrame"));
   auto* frame_layout = new QVBoxLayout(frame);
   frame_layout->setContentsMargins(0, 0, 0, 0);
   table = new ZorvekDataTable();
@@ -154,16 +149,16 @@ void RelationshipsPage::build() {
   connect(toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("RelationshipsPage::toggle", [&] { toggle_panel(checked); }); });
   connect(filter_button, &QAbstractButton::clicked, type_filter, qOverload<>(&QWidget::setFocus));
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("RelationshipsPage::search", [&] { apply_filters(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("RelationshipsPage::search", [this] { apply_filters(); }));
   for (QComboBox* combo : {type_filter, level_filter, status_filter}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            [this] { run_guarded("RelationshipsPage::filter", [&] { apply_filters(); }); });
+            guarded("RelationshipsPage::filter", [this] { apply_filters(); }));
   }
-  connect(new_button, &QPushButton::clicked, this, [this] { run_guarded("RelationshipsPage::new", [&] { create_rule(); }); });
+  connect(new_button, &QPushButton::clicked, this, guarded("RelationshipsPage::new", [this] { create_rule(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { run_guarded("RelationshipsPage::selection", [&] { selection_changed(); }); });
+          guarded("RelationshipsPage::selection", [this] { selection_changed(); }));
   connect(table, &QAbstractItemView::doubleClicked, this,
-          [this] { run_guarded("RelationshipsPage::double_click", [&] { edit_selected(); }); });
+          guarded("RelationshipsPage::double_click", [this] { edit_selected(); }));
   connect(table, &ZorvekDataTable::rowInfoRequested, this, [this](const QModelIndex& index) {
     run_guarded("RelationshipsPage::info", [&] {
       table->selectRow(index.row());

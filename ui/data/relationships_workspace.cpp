@@ -4,6 +4,7 @@
 #include "domain/student_conflict_pairs.h"
 #include "ui/data/conflict_groups_page.h"
 #include "ui/data/relationships_page.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 
@@ -29,9 +30,7 @@ RelationshipsWorkspace::RelationshipsWorkspace(RelationshipsPage* rules_page_, C
       stack(new QStackedWidget(this)),
       projects_(projects) {
   setObjectName(QStringLiteral("RelationshipsWorkspace"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 10, 0, 0);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {0, 10, 0, 0}, 8);
   auto* row = new QHBoxLayout();
   row->setContentsMargins(22, 0, 22, 0);
   navigation->setAccessibleName(QStringLiteral("Kapcsolatok munkaterület szekciói"));

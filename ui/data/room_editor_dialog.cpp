@@ -28,10 +28,8 @@ const QStringList RoomEditorDialog::ROOM_TYPES = {QStringLiteral("Tanterem"), QS
 
 namespace {
 
-QString dialog_title(const std::optional<Room>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új terem");
-  return copy_mode ? QStringLiteral("Terem másolatának létrehozása") : QStringLiteral("Terem szerkesztése");
-}
+const EditorTitles ROOM_EDITOR_TITLES{QStringLiteral("Új terem"), QStringLiteral("Terem másolatának létrehozása"),
+                                      QStringLiteral("Terem szerkesztése")};
 
 }  // namespace
 
@@ -40,7 +38,7 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, ROOM_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("RoomEditorDialog"), title,
                           QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."),
                           ENTITY_EDITOR_SPACING);
@@ -102,7 +100,7 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
 
   connect(site, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("RoomEditorDialog::site", [&] { refresh_home_classes(); }); });
+          guarded("RoomEditorDialog::site", [this] { refresh_home_classes(); }));
   focus_text_field_without_selection(name);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -52,10 +53,9 @@ constexpr int ID_ROLE = Qt::UserRole + 1;
 
 const QString TIME_FORMAT = QStringLiteral("HH:mm");
 
-QString dialog_title(const std::optional<ScheduleProfile>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új órarendi profil");
-  return copy_mode ? QStringLiteral("Órarendi profil másolata") : QStringLiteral("Órarendi profil szerkesztése");
-}
+const EditorTitles PROFILE_EDITOR_TITLES{QStringLiteral("Új órarendi profil"),
+                                         QStringLiteral("Órarendi profil másolata"),
+                                         QStringLiteral("Órarendi profil szerkesztése")};
 
 // A tab whose form scrolls: the tab itself, the layout inside the named scroll area, and that
 // scroll area.
@@ -135,14 +135,13 @@ std::vector<ProfileSlotRow> default_lessons() {
 ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& service_, QWidget* parent,
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
     : RecordEditorDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, PROFILE_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
                           QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),
                           {.body = {22, 14, 22, 8}, .body_spacing = 8, .footer = STRUCTURE_EDITOR_SPACING.footer});
   QVBoxLayout* body = scaffold.body;
 
-  tabs = new QTabWidget();
-  tabs->setObjectName(QStringLiteral("ScheduleProfileTabs"));
+  tabs = named(new QTabWidget(), QStringLiteral("ScheduleProfileTabs"));
   tabs->setAccessibleName(QStringLiteral("Órarendi profil szerkesztési lapjai"));
   tabs->setDocumentMode(true);
   const std::vector<BellPeriod> initial_slots =
@@ -202,14 +201,10 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   form->addRow(QStringLiteral("Állapot"), status);
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
-  auto* days_label = new QLabel(QStringLiteral("Tanítási napok"));
-  days_label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* days_label = named(new QLabel(QStringLiteral("Tanítási napok")), QStringLiteral("EntityEditorFieldLabel"));
   content->addWidget(days_label);
-  auto* days_panel = new QFrame();
-  days_panel->setObjectName(QStringLiteral("ScheduleProfileDaysPanel"));
-  auto* days_row = new QHBoxLayout(days_panel);
-  days_row->setContentsMargins(12, 8, 12, 8);
-  days_row->setSpacing(8);
+  auto* days_panel = named(new QFrame(), QStringLiteral("ScheduleProfileDaysPanel"));
+  auto* days_row = horizontal_box(days_panel, {12, 8, 12, 8}, 8);
   std::map<int, TeachingDay> stored;
   if (item) {
     for (const TeachingDay& day : ScheduleProfileService(service).profile_days(item->id)) {
@@ -239,11 +234,8 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
 }
 
 QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeriod>& initial_slots) {
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfileSlotsTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(10);
+  auto* tab = named(new QWidget(), QStringLiteral("ScheduleProfileSlotsTab"));
+  auto* layout = vertical_box(tab, {12, 10, 12, 12}, 10);
 
   auto* form = new QFormLayout();
   afternoon_start = new ComboField();
@@ -260,19 +252,16 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
   layout->addLayout(form);
 
   auto* heading_row = new QHBoxLayout();
-  auto* heading = new QLabel(QStringLiteral("Idősávok"));
-  heading->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* heading = named(new QLabel(QStringLiteral("Idősávok")), QStringLiteral("EntityEditorFieldLabel"));
   heading_row->addWidget(heading);
   heading_row->addStretch(1);
-  zero_hour = new QCheckBox(QStringLiteral("0. óra használata"));
-  zero_hour->setObjectName(QStringLiteral("ScheduleProfileZeroHourCheck"));
+  zero_hour = named(new QCheckBox(QStringLiteral("0. óra használata")), QStringLiteral("ScheduleProfileZeroHourCheck"));
   zero_hour->setAccessibleName(QStringLiteral("Nulladik tanóra használata"));
   zero_hour->setCursor(Qt::PointingHandCursor);
   heading_row->addWidget(zero_hour);
   layout->addLayout(heading_row);
 
-  slot_table = new QTableWidget(0, 6);
-  slot_table->setObjectName(QStringLiteral("ScheduleProfileSlotsTable"));
+  slot_table = named(new QTableWidget(0, 6), QStringLiteral("ScheduleProfileSlotsTable"));
   slot_table->setAccessibleName(QStringLiteral("Profil pontos idősávjai"));
   slot_table->setHorizontalHeaderLabels({QStringLiteral("Típus"), QStringLiteral("Sorszám"), QStringLiteral("Megnevezés"),
                                     QStringLiteral("Kezdés"), QStringLiteral("Vége"), QStringLiteral("Aktív")});
@@ -313,9 +302,9 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
   button_row->addStretch(1);
   layout->addLayout(button_row);
   connect(add_lesson_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ScheduleProfileEditorDialog::add_lesson", [&] { add_lesson(); }); });
+          guarded("ScheduleProfileEditorDialog::add_lesson", [this] { add_lesson(); }));
   connect(delete_row_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ScheduleProfileEditorDialog::delete_row", [&] { delete_current_row(); }); });
+          guarded("ScheduleProfileEditorDialog::delete_row", [this] { delete_current_row(); }));
   return tab;
 }
 

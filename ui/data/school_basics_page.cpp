@@ -5,6 +5,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/school_basics_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -66,21 +67,16 @@ SchoolBasicsPage::SchoolBasicsPage(MasterDataService* service_, bool prompts, QW
     : QWidget(parent), service(service_), interactive_prompts(prompts) {
   setObjectName(QStringLiteral("SchoolBasicsPage"));
   build();
-  connect(edit_button, &QPushButton::clicked, this, [this] { run_guarded("SchoolBasicsPage::edit", [this] { edit_basics(); }); });
+  connect(edit_button, &QPushButton::clicked, this, guarded("SchoolBasicsPage::edit", [this] { edit_basics(); }));
   refresh();
 }
 
 void SchoolBasicsPage::build() {
   setStyleSheet(page_style());
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
 
-  auto* hero = new QFrame();
-  hero->setObjectName(QStringLiteral("SchoolBasicsHero"));
-  auto* hero_row = new QHBoxLayout(hero);
-  hero_row->setContentsMargins(20, 10, 20, 10);
-  hero_row->setSpacing(14);
+  auto* hero = named(new QFrame(), QStringLiteral("SchoolBasicsHero"));
+  auto* hero_row = horizontal_box(hero, {20, 10, 20, 10}, 14);
   hero_row->addWidget(icon_label(QStringLiteral("SchoolBasicsHeroIcon"), QStringLiteral("school"), IconRole::Illustration, 54, 30));
   header = new DataSectionHeader(QStringLiteral("Alapadatok"), QStringLiteral("Az aktív projekt és intézmény alapadatai"));
   hero_row->addWidget(header, 1);
@@ -94,30 +90,21 @@ void SchoolBasicsPage::build() {
   notice->setAccessibleName(QStringLiteral("Alapadatok mentésének eredménye"));
   root->addWidget(notice);
 
-  auto* data_card = new QFrame();
-  data_card->setObjectName(QStringLiteral("SchoolBasicsDataCard"));
+  auto* data_card = named(new QFrame(), QStringLiteral("SchoolBasicsDataCard"));
   data_card->setMinimumHeight(188);
-  auto* card_layout = new QVBoxLayout(data_card);
-  card_layout->setContentsMargins(20, 12, 20, 12);
-  card_layout->setSpacing(0);
-  auto* card_title = new QLabel(QStringLiteral("Intézményi adatok"));
-  card_title->setObjectName(QStringLiteral("SchoolBasicsCardTitle"));
+  auto* card_layout = vertical_box(data_card, {20, 12, 20, 12}, 0);
+  auto* card_title = named(new QLabel(QStringLiteral("Intézményi adatok")), QStringLiteral("SchoolBasicsCardTitle"));
   card_layout->addWidget(card_title);
   card_layout->addSpacing(10);
   data_grid = new QGridLayout();
   data_grid->setContentsMargins(0, 0, 0, 0);
   data_grid->setSpacing(8);
   for (const QString& label_text : DATA_LABELS) {
-    auto* tile = new QFrame();
-    tile->setObjectName(QStringLiteral("SchoolBasicsDataRow"));
+    auto* tile = named(new QFrame(), QStringLiteral("SchoolBasicsDataRow"));
     tile->setMinimumHeight(52);
-    auto* tile_layout = new QVBoxLayout(tile);
-    tile_layout->setContentsMargins(12, 6, 12, 6);
-    tile_layout->setSpacing(2);
-    auto* label = new QLabel(label_text);
-    label->setObjectName(QStringLiteral("SchoolBasicsDataLabel"));
-    auto* value = new QLabel(QStringLiteral("—"));
-    value->setObjectName(QStringLiteral("SchoolBasicsDataValue"));
+    auto* tile_layout = vertical_box(tile, {12, 6, 12, 6}, 2);
+    auto* label = named(new QLabel(label_text), QStringLiteral("SchoolBasicsDataLabel"));
+    auto* value = named(new QLabel(QStringLiteral("—")), QStringLiteral("SchoolBasicsDataValue"));
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     tile_layout->addWidget(label);
@@ -138,21 +125,15 @@ void SchoolBasicsPage::build() {
                                                   {QStringLiteral("Termek"), QStringLiteral("rooms")}};
   for (qsizetype index = 0; index < COUNTER_KEYS.size(); ++index) {
     const auto& [title, icon] = counters[index];
-    auto* card = new QFrame();
-    card->setObjectName(QStringLiteral("SchoolMetricCard"));
+    auto* card = named(new QFrame(), QStringLiteral("SchoolMetricCard"));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* card_row = new QHBoxLayout(card);
-    card_row->setContentsMargins(16, 10, 16, 10);
-    card_row->setSpacing(12);
+    auto* card_row = horizontal_box(card, {16, 10, 16, 10}, 12);
     card_row->addWidget(icon_label(QStringLiteral("SchoolMetricIcon"), icon, IconRole::Inline, 44, 24));
     auto* text = new QVBoxLayout();
     text->setSpacing(1);
-    auto* title_label = new QLabel(title);
-    title_label->setObjectName(QStringLiteral("SchoolMetricTitle"));
-    auto* value = new QLabel(QStringLiteral("0"));
-    value->setObjectName(QStringLiteral("SchoolMetricValue"));
-    auto* caption = new QLabel(QStringLiteral("rögzítve"));
-    caption->setObjectName(QStringLiteral("SchoolMetricCaption"));
+    auto* title_label = named(new QLabel(title), QStringLiteral("SchoolMetricTitle"));
+    auto* value = named(new QLabel(QStringLiteral("0")), QStringLiteral("SchoolMetricValue"));
+    auto* caption = named(new QLabel(QStringLiteral("rögzítve")), QStringLiteral("SchoolMetricCaption"));
     text->addWidget(title_label);
     text->addWidget(value);
     text->addWidget(caption);

@@ -3,6 +3,7 @@
 #include "ui/data/school_basics_page.h"
 #include "ui/data/site_travel_times_page.h"
 #include "ui/data/structure_page.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/responsive.h"
@@ -67,21 +68,13 @@ SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, EditingSess
   profiles_page = new StructurePage(service, QStringLiteral("profiles"), session, prompts);
   const std::array<QWidget*, 5> ordered{basics_page, branches_page, sites_page, travel_page, profiles_page};
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  auto* tab_row = new QHBoxLayout();
-  tab_row->setContentsMargins(22, 10, 22, 0);
-  tab_row->setSpacing(0);
-  tabs_shell = new QFrame();
-  tabs_shell->setObjectName(QStringLiteral("SchoolSectionTabsShell"));
-  auto* shell_layout = new QHBoxLayout(tabs_shell);
-  shell_layout->setContentsMargins(4, 4, 4, 4);
-  shell_layout->setSpacing(2);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
+  auto* tab_row = horizontal_box(nullptr, {22, 10, 22, 0}, 0);
+  tabs_shell = named(new QFrame(), QStringLiteral("SchoolSectionTabsShell"));
+  auto* shell_layout = horizontal_box(tabs_shell, {4, 4, 4, 4}, 2);
   QList<std::pair<QString, QString>> items;
   for (qsizetype index = 0; index < KEYS.size(); ++index) items.push_back({KEYS[index], tab_labels()[static_cast<std::size_t>(index)].full});
-  tabs = new SegmentedControl(items);
-  tabs->setObjectName(QStringLiteral("SchoolSectionTabs"));
+  tabs = named(new SegmentedControl(items), QStringLiteral("SchoolSectionTabs"));
   tabs->setFixedHeight(42);
   shell_layout->addWidget(tabs);
   tab_row->addWidget(tabs_shell, 1);

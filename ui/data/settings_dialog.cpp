@@ -5,6 +5,7 @@
 #include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/tokens.h"
@@ -72,11 +73,8 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   setModal(true);
   resize(760, 680);
   setMaximumHeight(680);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(18, 14, 18, 14);
-  root->setSpacing(6);
-  auto* heading = new QLabel(QStringLiteral("Alapbeállítások"), this);
-  heading->setObjectName(QStringLiteral("DialogTitle"));
+  auto* root = vertical_box(this, {18, 14, 18, 14}, 6);
+  auto* heading = named(new QLabel(QStringLiteral("Alapbeállítások"), this), QStringLiteral("DialogTitle"));
   auto* note = new QLabel(QStringLiteral("Projektadat · A módosítások mentése az aktív projekt állapotát módosítja."), this);
   note->setStyleSheet(QStringLiteral("color: #54657A;"));
   root->addWidget(heading);
@@ -158,7 +156,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   save_button = buttons->primary_button;
   cancel_button = buttons->cancel_button;
   root->addWidget(buttons);
-  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("SettingsDialog::save", [this] { save(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("SettingsDialog::save", [this] { save(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -193,12 +191,7 @@ void SettingsDialog::report(std::exception_ptr error) {
   last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("A beállítás nem alkalmazható: %1").arg(last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
-  ZorvekMessageBox box(this, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle(QStringLiteral("A beállítás nem alkalmazható"));
-  box.setText(last_error_);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, QStringLiteral("A beállítás nem alkalmazható"), last_error_, true);
 }
 
 }  // namespace zorvek

@@ -19,10 +19,9 @@ namespace {
 
 constexpr DialogSize DIALOG_SIZE{700, 600, 560, 420};
 
-QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új feladatellátási hely");
-  return copy_mode ? QStringLiteral("Feladatellátási hely másolata") : QStringLiteral("Feladatellátási hely szerkesztése");
-}
+const EditorTitles SITE_EDITOR_TITLES{QStringLiteral("Új feladatellátási hely"),
+                                      QStringLiteral("Feladatellátási hely másolata"),
+                                      QStringLiteral("Feladatellátási hely szerkesztése")};
 
 }  // namespace
 
@@ -30,7 +29,7 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
                                    bool copy_mode)
     : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
-      this, QStringLiteral("SiteEditorDialog"), dialog_title(item, copy_mode),
+      this, QStringLiteral("SiteEditorDialog"), editor_title(item, copy_mode, SITE_EDITOR_TITLES),
       QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."),
       "SiteEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;

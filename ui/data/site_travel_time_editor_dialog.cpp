@@ -2,6 +2,7 @@
 
 #include "ui/data/editor_frame.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,8 +37,7 @@ SiteTravelTimeEditorDialog::SiteTravelTimeEditorDialog(const Site& from_site, co
   body->addWidget(copy_reverse);
   remove_value = new QCheckBox(QStringLiteral("Nincs beállítva (érték törlése)"));
   body->addWidget(remove_value);
-  preview = new QLabel();
-  preview->setObjectName(QStringLiteral("DataInlineNotice"));
+  preview = named(new QLabel(), QStringLiteral("DataInlineNotice"));
   preview->setWordWrap(true);
   body->addWidget(preview);
   body->addStretch(1);

@@ -8,6 +8,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
@@ -55,17 +56,14 @@ SiteTravelTimesPage::SiteTravelTimesPage(MasterDataService* service_, EditingSes
 
 void SiteTravelTimesPage::build() {
   setStyleSheet(matrix_style());
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
   auto* top = new QHBoxLayout();
   header = new DataSectionHeader(QStringLiteral("Utazási idők"),
                                  QStringLiteral("Add meg, hány perc szükséges az egyes feladatellátási helyek közötti "
                                                 "átjutáshoz. Az oda- és visszaút eltérhet."));
   top->addWidget(header, 1);
   root->addLayout(top);
-  banner = new QLabel();
-  banner->setObjectName(QStringLiteral("ZorvekBanner"));
+  banner = named(new QLabel(), QStringLiteral("ZorvekBanner"));
   banner->setWordWrap(true);
   root->addWidget(banner);
   // A refused edit is reported here; the matrix itself stays as the project holds it.
@@ -78,8 +76,7 @@ void SiteTravelTimesPage::build() {
   empty_notice->setAlignment(Qt::AlignCenter);
   empty_notice->setWordWrap(true);
   root->addWidget(empty_notice, 1);
-  matrix = new QTableWidget();
-  matrix->setObjectName(QStringLiteral("SiteTravelMatrix"));
+  matrix = named(new QTableWidget(), QStringLiteral("SiteTravelMatrix"));
   matrix->setAccessibleName(QStringLiteral("Utazási idők mátrixa"));
   matrix->setEditTriggers(QAbstractItemView::NoEditTriggers);
   matrix->setSelectionMode(QAbstractItemView::SingleSelection);

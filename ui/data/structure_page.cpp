@@ -12,6 +12,7 @@
 #include "ui/data/schedule_profile_editor_dialog.h"
 #include "ui/data/site_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -94,9 +95,7 @@ StructurePage::StructurePage(MasterDataService* service_, const QString& kind_, 
 
 void StructurePage::build() {
   const KindTexts texts = config(kind);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 14);
   auto* header_row = new QHBoxLayout();
   header = new DataSectionHeader(texts.title, texts.subtitle);
   // Wide enough that the subtitle keeps to one line beside the filters.
@@ -156,31 +155,28 @@ void StructurePage::build() {
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  const auto guarded = [this](const char* where, auto body_fn) {
-    return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };
-  };
   connect(status_filter, &QComboBox::currentIndexChanged, this,
-          guarded("StructurePage::status_filter", [](StructurePage* page) { page->filters_changed(); }));
+          guarded("StructurePage::status_filter", [this] { filters_changed(); }));
   connect(create_button, &QPushButton::clicked, this,
-          guarded("StructurePage::create", [](StructurePage* page) { page->create_entity(); }));
+          guarded("StructurePage::create", [this] { create_entity(); }));
   connect(details_toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("StructurePage::toggle", [&] { toggle_panel(checked); }); });
   connect(table, &QAbstractItemView::doubleClicked, this,
-          guarded("StructurePage::double_click", [](StructurePage* page) { page->edit_selected(); }));
+          guarded("StructurePage::double_click", [this] { edit_selected(); }));
   connect(table, &MasterDataTable::editRequested, this,
-          guarded("StructurePage::edit", [](StructurePage* page) { page->edit_selected(); }));
+          guarded("StructurePage::edit", [this] { edit_selected(); }));
   connect(table, &MasterDataTable::safeDeleteRequested, this,
-          guarded("StructurePage::safe_delete", [](StructurePage* page) { page->safe_delete_selected(); }));
+          guarded("StructurePage::safe_delete", [this] { safe_delete_selected(); }));
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guarded("StructurePage::selection", [](StructurePage* page) { page->refresh_details(); }));
+          guarded("StructurePage::selection", [this] { refresh_details(); }));
   connect(details_panel, &MasterDataDetailsPanel::editRequested, this,
-          guarded("StructurePage::panel_edit", [](StructurePage* page) { page->edit_selected(); }));
+          guarded("StructurePage::panel_edit", [this] { edit_selected(); }));
   connect(details_panel, &MasterDataDetailsPanel::copyRequested, this,
-          guarded("StructurePage::panel_copy", [](StructurePage* page) { page->copy_selected(); }));
+          guarded("StructurePage::panel_copy", [this] { copy_selected(); }));
   connect(details_panel, &MasterDataDetailsPanel::activeToggleRequested, this,
-          guarded("StructurePage::panel_active", [](StructurePage* page) { page->toggle_active_selected(); }));
+          guarded("StructurePage::panel_active", [this] { toggle_active_selected(); }));
   connect(details_panel, &MasterDataDetailsPanel::deleteRequested, this,
-          guarded("StructurePage::panel_delete", [](StructurePage* page) { page->delete_selected(); }));
+          guarded("StructurePage::panel_delete", [this] { delete_selected(); }));
 }
 
 bool StructurePage::run_dialog(QDialog& dialog) {

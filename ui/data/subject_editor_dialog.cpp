@@ -10,6 +10,7 @@
 #include "ui/data/master_page_base.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -24,10 +25,9 @@ namespace {
 
 constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
 
-QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
-  if (!item) return QStringLiteral("Új tantárgy");
-  return copy_mode ? QStringLiteral("Tantárgy másolatának létrehozása") : QStringLiteral("Tantárgy szerkesztése");
-}
+const EditorTitles SUBJECT_EDITOR_TITLES{QStringLiteral("Új tantárgy"),
+                                         QStringLiteral("Tantárgy másolatának létrehozása"),
+                                         QStringLiteral("Tantárgy szerkesztése")};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
                                          const std::optional<NamedEntity>& item, bool copy_mode)
     : RecordEditorDialog(parent) {
   const bool editing = item && !copy_mode;
-  const QString title = dialog_title(item, copy_mode);
+  const QString title = editor_title(item, copy_mode, SUBJECT_EDITOR_TITLES);
   EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,
                           QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."),
                           ENTITY_EDITOR_SPACING);
@@ -62,8 +62,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
                          : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
   content->addWidget(color_editor);
-  auto* pool_label = new QLabel(QStringLiteral("Teremigény"));
-  pool_label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* pool_label = named(new QLabel(QStringLiteral("Teremigény")), QStringLiteral("EntityEditorFieldLabel"));
   content->addWidget(pool_label);
   QStringList room_ids;
   bool mandatory = false;

@@ -5,6 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/named_rows.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -59,23 +60,17 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
     }
   }
 
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("SubjectConstraintsScrollArea"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("SubjectConstraintsScrollArea"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumHeight(0);
   scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   auto* body = new QWidget();
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(0, 0, 0, 0);
-  body_layout->setSpacing(12);
+  auto* body_layout = vertical_box(body, {0, 0, 0, 0}, 12);
 
-  auto* targets_card = new QFrame();
-  targets_card->setObjectName(QStringLiteral("EntityConstraintCard"));
-  auto* targets_layout = new QVBoxLayout(targets_card);
-  targets_layout->setContentsMargins(16, 14, 16, 14);
-  targets_layout->setSpacing(8);
+  auto* targets_card = named(new QFrame(), QStringLiteral("EntityConstraintCard"));
+  auto* targets_layout = vertical_box(targets_card, {16, 14, 16, 14}, 8);
   auto* heading = new QLabel(QStringLiteral("Érintett osztályok és csoportok"));
   heading->setObjectName(QStringLiteral("DataSectionSubheading"));
   targets_layout->addWidget(heading);
@@ -165,11 +160,11 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
   update_enabled();
 
   connect(use_time_window, &QCheckBox::toggled, this,
-          [this] { run_guarded("SubjectSchedulingDialog::window", [&] { update_enabled(); }); });
+          guarded("SubjectSchedulingDialog::window", [this] { update_enabled(); }));
   connect(arrangement, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("SubjectSchedulingDialog::arrangement", [&] { update_enabled(); }); });
+          guarded("SubjectSchedulingDialog::arrangement", [this] { update_enabled(); }));
   connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SubjectSchedulingDialog::save", [&] { save(); }); });
+          guarded("SubjectSchedulingDialog::save", [this] { save(); }));
 }
 
 void SubjectSchedulingDialog::update_enabled() {

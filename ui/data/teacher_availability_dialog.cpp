@@ -5,6 +5,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -178,8 +179,7 @@ void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project)
 
 QWidget* TeacherAvailabilityDialog::build_limit_card(const QString& card_title, const QString& description,
                                                      const QList<std::pair<QString, QString>>& rows) {
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
+  auto* card = named(new QFrame(), QStringLiteral("TeacherAvailabilitySettings"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->addWidget(availability_label(card_title, "TeacherAvailabilitySectionTitle"));
@@ -226,8 +226,7 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   profile_combo = top.profile_combo;
   shared_notice = top.shared_notice;
 
-  tabs = new QTabWidget();
-  tabs->setObjectName(QStringLiteral("TeacherConstraintTabs"));
+  tabs = named(new QTabWidget(), QStringLiteral("TeacherConstraintTabs"));
   tabs->setAccessibleName(QStringLiteral("Tanári elérhetőség és terhelési beállítások"));
   auto* availability_card = new AvailabilityGridCard(
       QStringLiteral("Heti elérhetőség"), AvailabilityGridCard::TitleFit::Fixed, TEACHER_AVAILABILITY_TERMINOLOGY);
@@ -237,8 +236,7 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   clear_button = availability_card->clear_button;
   tabs->addTab(availability_card, QStringLiteral("Elérhetőség"));
 
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("TeacherWorkloadScrollArea"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("TeacherWorkloadScrollArea"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* workload = new QWidget();
@@ -292,10 +290,9 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   connect(profile_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { run_guarded("TeacherAvailabilityDialog::profile", [&] { show_profile(); }); });
   connect(copy_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeacherAvailabilityDialog::copy", [&] { choose_copy_targets(); }); });
+          guarded("TeacherAvailabilityDialog::copy", [this] { choose_copy_targets(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeacherAvailabilityDialog::apply", [&] { apply(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("TeacherAvailabilityDialog::apply", [this] { apply(); }));
 }
 
 void TeacherAvailabilityDialog::show_profile() {
@@ -385,9 +382,7 @@ TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teacher
   setWindowTitle(QStringLiteral("Beállítások másolása – ZORVEK Ridevuz"));
   setModal(true);
   resize(540, 560);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
   layout->addWidget(availability_label(QStringLiteral("Alkalmazás más tanárokra"), "TeacherAvailabilityTitle"));
   layout->addWidget(
       availability_label(QStringLiteral("A mentés a kijelölt tanárok saját elérhetőségi beállításait ugyanerre "
@@ -395,8 +390,7 @@ TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teacher
                          "TeacherAvailabilityHelper", true));
   search = new SearchField(QStringLiteral("Keresés a tanárok között…"));
   layout->addWidget(search);
-  list = new QListWidget();
-  list->setObjectName(QStringLiteral("TeacherCopyTargetsList"));
+  list = named(new QListWidget(), QStringLiteral("TeacherCopyTargetsList"));
   list->setSelectionMode(QAbstractItemView::NoSelection);
   list->setAccessibleName(QStringLiteral("Tanári beállítások másolási célpontjai"));
   for (const Teacher& teacher : teachers) {

@@ -12,6 +12,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QHBoxLayout>
@@ -36,8 +37,7 @@ MasterDataService* resolve_service(QWidget* parent, MasterDataService* given) {
 const EditorSpacing TEACHER_EDITOR_SPACING{.footer = {20, 14, 20, 14}, .footer_spacing = 10};
 
 QLabel* field_label(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  auto* label = named(new QLabel(text, parent), QStringLiteral("EntityEditorFieldLabel"));
   return label;
 }
 
@@ -54,8 +54,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   setAccessibleName(options.title);
   setMinimumWidth(DIALOG_SIZE.minimum_width);
 
-  scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("TeacherEditorFormScroll"));
+  scroll = named(new QScrollArea(this), QStringLiteral("TeacherEditorFormScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,8 +87,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
     form->addWidget(room_preference);
   }
   form->addSpacing(4);
-  validation = new QLabel(body);
-  validation->setObjectName(QStringLiteral("EntityEditorValidation"));
+  validation = named(new QLabel(body), QStringLiteral("EntityEditorValidation"));
   validation->setWordWrap(true);
   validation->setFocusPolicy(Qt::StrongFocus);
   validation->hide();
@@ -108,7 +106,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   buttons->addWidget(save_button);
   make_enter_press(*this, *save_button);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
+  connect(save_button, &QPushButton::clicked, this, guarded("TeacherEditDialog::save", [this] { save(); }));
 
   if (options.project != nullptr) fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);

@@ -9,6 +9,7 @@
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QHBoxLayout>
@@ -43,8 +44,7 @@ TeachersDialog::TeachersDialog(QWidget* parent, MasterDataService& service_)
   resize(800, 520);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(22, 20, 22, 20);
-  auto* heading = new QLabel(QStringLiteral("Tanárok"), this);
-  heading->setObjectName(QStringLiteral("DialogTitle"));
+  auto* heading = named(new QLabel(QStringLiteral("Tanárok"), this), QStringLiteral("DialogTitle"));
   auto* note = new QLabel(QStringLiteral("Projektadat · A változások mentődnek az aktív .zorvek projektbe."), this);
   note->setStyleSheet(QStringLiteral("color: #54657A;"));
   search->setPlaceholderText(QStringLiteral("Keresés név vagy tantárgy szerint…"));
@@ -72,16 +72,14 @@ TeachersDialog::TeachersDialog(QWidget* parent, MasterDataService& service_)
   buttons->addWidget(close_button);
   layout->addLayout(buttons);
 
-  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("TeachersDialog::search", [this] { apply_search(); }); });
+  connect(search, &QLineEdit::textChanged, this, guarded("TeachersDialog::search", [this] { apply_search(); }));
   connect(table, &QTableWidget::currentCellChanged, this,
-          [this] { run_guarded("TeachersDialog::selection", [this] { sync_buttons(); }); });
-  connect(add_button, &QPushButton::clicked, this, [this] { run_guarded("TeachersDialog::add", [this] { add_teacher(); }); });
-  connect(edit_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::edit", [this] { edit_selected(); }); });
+          guarded("TeachersDialog::selection", [this] { sync_buttons(); }));
+  connect(add_button, &QPushButton::clicked, this, guarded("TeachersDialog::add", [this] { add_teacher(); }));
+  connect(edit_button, &QPushButton::clicked, this, guarded("TeachersDialog::edit", [this] { edit_selected(); }));
   connect(status_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::status", [this] { toggle_selected_status(); }); });
-  connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeachersDialog::delete", [this] { delete_selected(); }); });
+          guarded("TeachersDialog::status", [this] { toggle_selected_status(); }));
+  connect(delete_button, &QPushButton::clicked, this, guarded("TeachersDialog::delete", [this] { delete_selected(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
   refresh();
 }
@@ -152,12 +150,7 @@ void TeachersDialog::report(const QString& title, std::exception_ptr error, bool
   last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("%1: %2").arg(title, last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
-  ZorvekMessageBox box(this, information ? QStringLiteral("info") : QStringLiteral("warning"));
-  box.setIcon(information ? QMessageBox::Information : QMessageBox::Warning);
-  box.setWindowTitle(title);
-  box.setText(last_error_);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.exec();
+  notify_with_ok(this, title, last_error_, !information);
 }
 
 void TeachersDialog::add_teacher() {

@@ -1,6 +1,7 @@
 #include "ui/import/clipboard_preview_dialog.h"
 
 #include "importing/import_contracts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
@@ -99,9 +100,7 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   setMinimumSize(760, 480);
   setAccessibleName(u"%1 vágólap-előnézete"_s.arg(contract_.display_name_hu));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
 
   auto* heading = new QHBoxLayout();
   auto* heading_texts = new QVBoxLayout();
@@ -182,14 +181,14 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   table->installEventFilter(this);
   viewport_->installEventFilter(this);
   connect(reread_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::reread", [&] { refresh_preview(); }); });
+          guarded("ClipboardPreviewDialog::reread", [this] { refresh_preview(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::delete", [&] { delete_selected_rows(); }); });
+          guarded("ClipboardPreviewDialog::delete", [this] { delete_selected_rows(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(continue_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClipboardPreviewDialog::continue", [&] { accept(); }); });
+          guarded("ClipboardPreviewDialog::continue", [this] { accept(); }));
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { run_guarded("ClipboardPreviewDialog::selection", [&] { update_delete_button(); }); });
+          guarded("ClipboardPreviewDialog::selection", [this] { update_delete_button(); }));
 
   refresh_preview();
 }

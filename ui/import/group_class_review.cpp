@@ -7,6 +7,7 @@
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -79,9 +80,7 @@ bool GroupClassReview::request(Request&& body) {
 
 GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAggregate& project, QWidget* parent)
     : QWidget(parent), session_(session), project_(project) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 10);
   summary = build_summary();
   layout->addWidget(summary);
   phase_success = new SuccessBanner(QString(), this);
@@ -92,8 +91,7 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
                                     this);
   phase_tabs->setAccessibleName(QStringLiteral("Csoportimport munkafázisai"));
   layout->addWidget(phase_tabs, 0, Qt::AlignLeft);
-  phase_stack = new QStackedWidget(this);
-  phase_stack->setObjectName(QStringLiteral("GroupImportPhaseStack"));
+  phase_stack = named(new QStackedWidget(this), QStringLiteral("GroupImportPhaseStack"));
   phase_stack->addWidget(build_automatic_page());
   phase_stack->addWidget(build_manual_page());
   layout->addWidget(phase_stack, 1);
@@ -109,17 +107,12 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
 }
 
 QWidget* GroupClassReview::build_summary() {
-  auto* holder = new QWidget(this);
-  holder->setObjectName(QStringLiteral("GroupReviewSummary"));
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
+  auto* holder = named(new QWidget(this), QStringLiteral("GroupReviewSummary"));
+  auto* row = horizontal_box(holder, {0, 0, 0, 0}, 10);
   const auto metric = [&](const QString& caption) {
     auto* card = new SummaryCard(holder);
     card->setProperty("compactMetric", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(2);
+    auto* column = vertical_box(card, {12, 8, 12, 8}, 2);
     QLabel* value = label(QStringLiteral("0"), QStringLiteral("ImportConfirmationMetricValue"), card);
     column->addWidget(value);
     column->addWidget(label(caption, QStringLiteral("ImportConfirmationMetricLabel"), card, true));
@@ -134,38 +127,24 @@ QWidget* GroupClassReview::build_summary() {
 }
 
 QWidget* GroupClassReview::build_automatic_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("GroupAutomaticReviewPage"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
-  suggestion_card = new SectionCard(page);
-  suggestion_card->setObjectName(QStringLiteral("GroupSuggestionActionBar"));
+  auto* page = named(new QWidget(this), QStringLiteral("GroupAutomaticReviewPage"));
+  auto* layout = vertical_box(page, {0, 0, 0, 0}, 10);
+  suggestion_card = named(new SectionCard(page), QStringLiteral("GroupSuggestionActionBar"));
   suggestion_card->setAccessibleName(QStringLiteral("Csoportok forrásosztály-javaslatai"));
-  auto* card_layout = new QVBoxLayout(suggestion_card);
-  card_layout->setContentsMargins(16, 14, 16, 14);
-  card_layout->setSpacing(10);
+  auto* card_layout = vertical_box(suggestion_card, {16, 14, 16, 14}, 10);
   auto* content = new QWidget(suggestion_card);
-  suggestion_layout_ = new QVBoxLayout(content);
-  suggestion_layout_->setContentsMargins(0, 0, 0, 0);
-  suggestion_layout_->setSpacing(10);
+  suggestion_layout_ = vertical_box(content, {0, 0, 0, 0}, 10);
   card_layout->addWidget(content);
   layout->addWidget(suggestion_card, 1);
   return page;
 }
 
 QWidget* GroupClassReview::build_manual_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("GroupManualReviewPage"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  auto* page = named(new QWidget(this), QStringLiteral("GroupManualReviewPage"));
+  auto* layout = vertical_box(page, {0, 0, 0, 0}, 8);
 
-  auto* list_pane = new SectionCard(page);
-  list_pane->setObjectName(QStringLiteral("GroupReviewListPane"));
-  auto* list_layout = new QVBoxLayout(list_pane);
-  list_layout->setContentsMargins(12, 10, 12, 10);
-  list_layout->setSpacing(8);
+  auto* list_pane = named(new SectionCard(page), QStringLiteral("GroupReviewListPane"));
+  auto* list_layout = vertical_box(list_pane, {12, 10, 12, 10}, 8);
   auto* heading = new QHBoxLayout();
   heading->addWidget(label(QStringLiteral("Hátralévő csoportok"), QStringLiteral("ZorvekSectionTitle"), list_pane));
   heading->addStretch(1);
@@ -202,17 +181,13 @@ QWidget* GroupClassReview::build_manual_page() {
   empty_label->setAlignment(Qt::AlignCenter);
   list_layout->addWidget(empty_label);
 
-  auto* editor_pane = new SectionCard(page);
-  editor_pane->setObjectName(QStringLiteral("GroupResolutionPane"));
-  auto* editor_layout = new QVBoxLayout(editor_pane);
-  editor_layout->setContentsMargins(14, 10, 14, 10);
-  editor_layout->setSpacing(6);
+  auto* editor_pane = named(new SectionCard(page), QStringLiteral("GroupResolutionPane"));
+  auto* editor_layout = vertical_box(editor_pane, {14, 10, 14, 10}, 6);
   selected_name = label(NO_SELECTION_TITLE, QStringLiteral("GroupResolutionTitle"), editor_pane, true);
   selected_context = label(NO_SELECTION_CONTEXT, QStringLiteral("ZorvekHelperText"), editor_pane, true);
   editor_layout->addWidget(selected_name);
   editor_layout->addWidget(selected_context);
-  editor = new SectionCard(editor_pane);
-  editor->setObjectName(QStringLiteral("GroupManualEditorBody"));
+  editor = named(new SectionCard(editor_pane), QStringLiteral("GroupManualEditorBody"));
   editor_form = new QFormLayout(editor);
   editor_form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   editor_form->setContentsMargins(0, 0, 0, 0);
@@ -242,11 +217,8 @@ QWidget* GroupClassReview::build_manual_page() {
   editor_form->addRow(update_name);
   editor_layout->addWidget(editor);
   editor_layout->addStretch(1);
-  editor_actions = new QWidget(editor_pane);
-  editor_actions->setObjectName(QStringLiteral("GroupManualActions"));
-  auto* actions = new QHBoxLayout(editor_actions);
-  actions->setContentsMargins(0, 4, 0, 0);
-  actions->setSpacing(8);
+  editor_actions = named(new QWidget(editor_pane), QStringLiteral("GroupManualActions"));
+  auto* actions = horizontal_box(editor_actions, {0, 4, 0, 0}, 8);
   manual_progress = label(QString(), QStringLiteral("GroupManualProgress"), editor_actions);
   manual_progress->setAccessibleName(QStringLiteral("Kézi döntések előrehaladása"));
   actions->addWidget(manual_progress);
@@ -259,8 +231,7 @@ QWidget* GroupClassReview::build_manual_page() {
   actions->addWidget(save_button);
   editor_layout->addWidget(editor_actions);
 
-  auto* workspace = new QSplitter(Qt::Horizontal, page);
-  workspace->setObjectName(QStringLiteral("GroupImportWorkspace"));
+  auto* workspace = named(new QSplitter(Qt::Horizontal, page), QStringLiteral("GroupImportWorkspace"));
   workspace->setAccessibleName(QStringLiteral("Csoportimport ellenőrzési és javítási munkaterület"));
   workspace->setChildrenCollapsible(false);
   workspace->addWidget(list_pane);
@@ -271,23 +242,23 @@ QWidget* GroupClassReview::build_manual_page() {
   layout->addWidget(workspace, 1);
 
   connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("GroupClassReview::search", [this] { refresh_list(current_row_id()); }); });
+          guarded("GroupClassReview::search", [this] { refresh_list(current_row_id()); }));
   connect(bulk_mode, &QPushButton::toggled, this,
           [this](bool on) { run_guarded("GroupClassReview::bulkMode", [&] { set_bulk_mode(on); }); });
   connect(table, &QTableWidget::currentCellChanged, this,
-          [this] { run_guarded("GroupClassReview::rowChanged", [this] { load_current_row(); }); });
+          guarded("GroupClassReview::rowChanged", [this] { load_current_row(); }));
   connect(table, &QTableWidget::itemSelectionChanged, this,
-          [this] { run_guarded("GroupClassReview::selection", [this] { refresh_bulk_actions(); }); });
+          guarded("GroupClassReview::selection", [this] { refresh_bulk_actions(); }));
   connect(class_selector, &GroupSourceClassSelector::escapeRequested, this,
-          [this] { run_guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }); });
+          guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }));
   connect(bulk_apply, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }); });
+          guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }));
   connect(action_combo, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("GroupClassReview::action", [this] { action_changed(); }); });
+          guarded("GroupClassReview::action", [this] { action_changed(); }));
   connect(skip_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::skip", [this] { skip_current_group(); }); });
+          guarded("GroupClassReview::skip", [this] { skip_current_group(); }));
   connect(save_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::save", [this] { save_current_group(); }); });
+          guarded("GroupClassReview::save", [this] { save_current_group(); }));
   return page;
 }
 
@@ -393,7 +364,7 @@ void GroupClassReview::refresh_suggestions() {
     if (manual > 0) {
       to_manual = new PrimaryButton(QStringLiteral("Tovább a kézi javításhoz  (%1)").arg(manual), this);
       connect(to_manual, &QPushButton::clicked, this,
-              [this] { run_guarded("GroupClassReview::toManual", [this] { set_phase(MANUAL); }); });
+              guarded("GroupClassReview::toManual", [this] { set_phase(MANUAL); }));
       suggestion_layout_->addWidget(to_manual, 0, Qt::AlignLeft);
     } else {
       suggestion_layout_->addWidget(new SuccessBanner(QStringLiteral("Minden csoport osztálykapcsolata rendezve."), this));
@@ -403,22 +374,15 @@ void GroupClassReview::refresh_suggestions() {
     return;
   }
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("GroupSuggestionOverviewScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("GroupSuggestionOverviewScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto* content = new QWidget(scroll);
-  content->setObjectName(QStringLiteral("GroupSuggestionOverviewContent"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* content = named(new QWidget(scroll), QStringLiteral("GroupSuggestionOverviewContent"));
+  auto* column = vertical_box(content, {0, 0, 0, 0}, 8);
   for (const GroupSuggestionCardData& suggestion : cards) {
-    auto* card = new SectionCard(content);
-    card->setObjectName(QStringLiteral("GroupSuggestionBucket"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
+    auto* card = named(new SectionCard(content), QStringLiteral("GroupSuggestionBucket"));
+    auto* row = horizontal_box(card, {12, 10, 12, 10}, 10);
     const auto count = suggestion.group_names.size();
     auto* box = new QCheckBox(card);
     box->setChecked(ticked.isEmpty() || ticked.contains(suggestion.id));
@@ -441,7 +405,7 @@ void GroupClassReview::refresh_suggestions() {
     suggestion_bucket_ids_.insert(suggestion.id, suggestion.bucket_ids);
     suggestion_row_ids_.insert(suggestion.id, suggestion.row_ids);
     connect(box, &QCheckBox::toggled, this,
-            [this] { run_guarded("GroupClassReview::cardTicked", [this] { refresh_accept_button(); }); });
+            guarded("GroupClassReview::cardTicked", [this] { refresh_accept_button(); }));
     connect(details, &QPushButton::clicked, this, [this, suggestion] {
       run_guarded("GroupClassReview::details", [&] { open_details(suggestion.class_summary, suggestion.evidence, suggestion.group_names); });
     });
@@ -459,7 +423,7 @@ void GroupClassReview::refresh_suggestions() {
   accept_selected->setAccessibleDescription(QStringLiteral(
       "Csak a kijelölt összesített javaslatokat hagyd jóvá az importtervben. A projektet nem módosítja."));
   connect(accept_selected, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupClassReview::approve", [this] { approve_selected_suggestions(); }); });
+          guarded("GroupClassReview::approve", [this] { approve_selected_suggestions(); }));
   footer->addWidget(accept_selected);
   suggestion_layout_->addLayout(footer);
   refresh_accept_button();

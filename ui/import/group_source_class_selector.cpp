@@ -1,5 +1,6 @@
 #include "ui/import/group_source_class_selector.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -111,13 +112,9 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
       "Keress név, kód vagy évfolyam szerint. A Szóköz kijelöl, az Enter alkalmazza a javaslatot, az Escape "
       "visszalép a táblához."));
   setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 5, 8, 5);
-  layout->setSpacing(5);
+  auto* layout = vertical_box(this, {8, 5, 8, 5}, 5);
 
-  auto* title_row = new QHBoxLayout();
-  title_row->setContentsMargins(0, 0, 0, 0);
-  title_row->setSpacing(6);
+  auto* title_row = horizontal_box(nullptr, {0, 0, 0, 0}, 6);
   auto* title = named_label(QStringLiteral("Osztályok kiválasztása"), QStringLiteral("GroupSourceClassTitle"), this);
   title_row->addWidget(title);
   title_row->addStretch(1);
@@ -158,19 +155,18 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   layout->addLayout(grade_grid_);
 
   // The entries carry the state; the buttons only show it.
-  entries_ = new QListWidget(this);
-  entries_->setObjectName(QStringLiteral("GroupSourceClassSelectorList"));
+  entries_ = named(new QListWidget(this), QStringLiteral("GroupSourceClassSelectorList"));
   entries_->setSelectionMode(QAbstractItemView::SingleSelection);
   entries_->hide();
 
   connect(entries_, &QListWidget::itemChanged, this,
-          [this] { run_guarded("GroupSourceClassSelector::itemChanged", [this] { entry_changed(); }); });
+          guarded("GroupSourceClassSelector::itemChanged", [this] { entry_changed(); }));
   connect(search, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("GroupSourceClassSelector::search", [&] { apply_search(text); }); });
   connect(apply_suggested, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSourceClassSelector::applySuggested", [this] { apply_suggested_classes(); }); });
+          guarded("GroupSourceClassSelector::applySuggested", [this] { apply_suggested_classes(); }));
   connect(clear_selection, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSourceClassSelector::clear", [this] { clear(); }); });
+          guarded("GroupSourceClassSelector::clear", [this] { clear(); }));
   refresh_chips();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/import/group_suggestion_details_dialog.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
@@ -18,17 +19,14 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   setWindowTitle(QStringLiteral("Javaslat részletei"));
   resize(620, 460);
   setMinimumSize(480, 360);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 18, 20, 18}, 12);
 
   layout->addWidget(wrapped_plain_label(QStringLiteral("ZorvekPageTitle"), class_summary, this));
   layout->addWidget(wrapped_plain_label(
       QStringLiteral("ZorvekHelperText"),
       QStringLiteral("%1 csoportot érint · %2").arg(QString::number(group_names.size()), evidence), this));
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("GroupSuggestionDetailsScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("GroupSuggestionDetailsScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QStringList lines;
@@ -46,8 +44,7 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   close->setAccessibleDescription(QStringLiteral("A javaslat részleteinek bezárása módosítás nélkül."));
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  connect(close, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupSuggestionDetailsDialog::close", [this] { accept(); }); });
+  connect(close, &QPushButton::clicked, this, guarded("GroupSuggestionDetailsDialog::close", [this] { accept(); }));
 }
 
 }  // namespace zorvek

@@ -3,6 +3,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "ui/import/import_source_card.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
@@ -152,8 +153,7 @@ void ImportCenterPage::build_hero() {
   hero->setObjectName(QStringLiteral("ImportCenterHero"));
   hero_layout->setSpacing(20);
 
-  auto* icon_surface = new QFrame(hero);
-  icon_surface->setObjectName(QStringLiteral("ImportHeroIconSurface"));
+  auto* icon_surface = named(new QFrame(hero), QStringLiteral("ImportHeroIconSurface"));
   icon_surface->setFixedSize(66, 66);
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);
@@ -255,9 +255,7 @@ void ImportCenterPage::build_start_view() {
 }
 
 void ImportCenterPage::build_detailed_view() {
-  auto* layout = new QVBoxLayout(detailed_view);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(detailed_view, {0, 0, 0, 0}, 10);
   auto* header_row = new QHBoxLayout();
   auto* copy = new QVBoxLayout();
   auto* title = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
@@ -297,7 +295,7 @@ void ImportCenterPage::connect_journey() {
   connect(manual_journey, &ManualImportJourney::entriesRequested, this, &ImportCenterPage::guidedEntriesRequested);
   connect(manual_journey, &ManualImportJourney::finished, this, &ImportCenterPage::manualFinished);
   connect(manual_journey, &ManualImportJourney::startOptionsRequested, this,
-          [this] { run_guarded("ImportCenterPage start options", [&] { show_start_view(); }); });
+          guarded("ImportCenterPage start options", [this] { show_start_view(); }));
 }
 
 void ImportCenterPage::show_start_path(const QString& mode) {

@@ -1,6 +1,7 @@
 #include "ui/import/import_source_card.h"
 
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
@@ -77,14 +78,11 @@ ImportSourceCard::ImportSourceCard(ImportSourceChoice carried, const QString& ti
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setMinimumHeight(194);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(18, 16, 18, 15);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(this, {18, 16, 18, 15}, 10);
 
   auto* heading = new QHBoxLayout();
   heading->setSpacing(11);
-  auto* icon_surface = new QFrame(this);
-  icon_surface->setObjectName(QStringLiteral("ImportSourceIconSurface"));
+  auto* icon_surface = named(new QFrame(this), QStringLiteral("ImportSourceIconSurface"));
   icon_surface->setFixedSize(48, 48);
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);

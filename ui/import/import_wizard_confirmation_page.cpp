@@ -10,6 +10,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 
@@ -76,8 +77,7 @@ ImportWizardConfirmationPage::ImportWizardConfirmationPage(bool teaching_assignm
   banner_row->addWidget(retry_button, 0, Qt::AlignVCenter);
   layout->addLayout(banner_row);
   build_metrics();
-  narrative = new QLabel(this);
-  narrative->setObjectName(QStringLiteral("ImportConfirmationNarrative"));
+  narrative = named(new QLabel(this), QStringLiteral("ImportConfirmationNarrative"));
   narrative->setWordWrap(true);
   narrative->setAccessibleName(QStringLiteral("Importterv összesítése"));
   if (teaching_assignments) {
@@ -103,8 +103,7 @@ void ImportWizardConfirmationPage::build_metrics() {
 }
 
 void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
-  inline_summary = new SectionCard(this);
-  inline_summary->setObjectName(QStringLiteral("TeachingAssignmentInlineSummary"));
+  inline_summary = named(new SectionCard(this), QStringLiteral("TeachingAssignmentInlineSummary"));
   inline_summary->setMaximumHeight(72);
   inline_summary_grid = new QGridLayout(inline_summary);
   inline_summary_grid->setContentsMargins(14, 9, 14, 9);

@@ -9,6 +9,7 @@
 #include "ui/import/import_wizard_program_pages.h"
 #include "ui/import/import_wizard_result_page.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/embedded_dialog.h"
@@ -98,9 +99,7 @@ void ImportWizardDialog::set_source_title(const QString& title) {
 }
 
 void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
 
   header = new WizardHeader(this);
   header->title->setText(teaching_assignments_ ? QStringLiteral("KRÉTA tantárgyfelosztás-import")
@@ -241,9 +240,7 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
     return page.widget;
   }
   auto* host = new QWidget(stack);
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = vertical_box(host, {0, 0, 0, 0}, 0);
   page.widget->setParent(host);
   layout->addWidget(page.widget, 1);
   const ImportWizardActionBar bar = make_import_wizard_action_bar(host);
@@ -257,8 +254,7 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
     request_on(ttf_continue_scope, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
   } else {
     ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
-    ttf_relation_progress = new QLabel(bar.frame);
-    ttf_relation_progress->setObjectName(QStringLiteral("TeachingAssignmentRelationProgress"));
+    ttf_relation_progress = named(new QLabel(bar.frame), QStringLiteral("TeachingAssignmentRelationProgress"));
     ttf_continue = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), bar.frame);
     bar.layout->addWidget(ttf_back);
     bar.layout->addStretch(1);

@@ -1,5 +1,6 @@
 #include "ui/import/import_wizard_live_summary.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
@@ -13,18 +14,13 @@ namespace zorvek {
 namespace {
 
 QLabel* add_row(QVBoxLayout& layout, const QString& icon_kind, QWidget* parent) {
-  auto* row = new QFrame(parent);
-  row->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryRow"));
-  auto* row_layout = new QHBoxLayout(row);
-  row_layout->setContentsMargins(0, 0, 0, 0);
-  row_layout->setSpacing(10);
-  auto* icon = new QLabel(row);
-  icon->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
+  auto* row = named(new QFrame(parent), QStringLiteral("TeachingAssignmentLiveSummaryRow"));
+  auto* row_layout = horizontal_box(row, {0, 0, 0, 0}, 10);
+  auto* icon = named(new QLabel(row), QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
   icon->setFixedSize(22, 22);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::Inline, QStringLiteral("#527096"), false, 18));
-  auto* text = new QLabel(row);
-  text->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryText"));
+  auto* text = named(new QLabel(row), QStringLiteral("TeachingAssignmentLiveSummaryText"));
   text->setWordWrap(true);
   row_layout->addWidget(icon, 0, Qt::AlignTop);
   row_layout->addWidget(text, 1);
@@ -39,17 +35,14 @@ ImportWizardLiveSummary::ImportWizardLiveSummary(QWidget* parent)
   setObjectName(QStringLiteral("TeachingAssignmentLiveSummary"));
   setMinimumWidth(250);
   setMaximumWidth(300);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 18, 16, 18);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {16, 18, 16, 18}, 14);
   auto* title =
       named_label(QStringLiteral("Import összegzés"), QStringLiteral("TeachingAssignmentLiveSummaryTitle"), this);
   layout->addWidget(title);
   source = add_row(*layout, QStringLiteral("document"), this);
   rows = add_row(*layout, QStringLiteral("data"), this);
   decisions = add_row(*layout, QStringLiteral("settings"), this);
-  auto* divider = new QFrame(this);
-  divider->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryDivider"));
+  auto* divider = named(new QFrame(this), QStringLiteral("TeachingAssignmentLiveSummaryDivider"));
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   revision = add_row(*layout, QStringLiteral("folder"), this);

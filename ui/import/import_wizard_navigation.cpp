@@ -506,13 +506,8 @@ void ImportWizardDialog::reject() {
     return;
   }
   if (interactive_prompts_ && has_decisions()) {
-    ZorvekMessageBox box(this, QStringLiteral("warning"));
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Import megszakítása"));
-    box.setText(QStringLiteral("Eldobja a csak memóriában lévő importdöntéseket?"));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Yes) return;
+    if (!confirm_with_yes(this, QStringLiteral("Import megszakítása"),
+                          QStringLiteral("Eldobja a csak memóriában lévő importdöntéseket?"))) return;
   }
   close_session();
   QDialog::reject();

@@ -1,4 +1,5 @@
 #include "ui/import/import_wizard_page_parts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 
 #include <QFrame>
@@ -9,9 +10,7 @@
 namespace zorvek {
 
 ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& title, const QString& subtitle) {
-  auto* layout = new QVBoxLayout(&page);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(&page, {20, 16, 20, 16}, 12);
   auto* title_label = named_label(title, QStringLiteral("WizardPageTitle"), &page);
   title_label->setFocusPolicy(Qt::StrongFocus);
   auto* subtitle_label = named_label(subtitle, QStringLiteral("WizardPageSubtitle"), &page, true);
@@ -21,11 +20,8 @@ ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& 
 }
 
 ImportWizardActionBar make_import_wizard_action_bar(QWidget* parent) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QStringLiteral("TeachingAssignmentActionBar"));
-  auto* layout = new QHBoxLayout(frame);
-  layout->setContentsMargins(10, 7, 10, 7);
-  layout->setSpacing(8);
+  auto* frame = named(new QFrame(parent), QStringLiteral("TeachingAssignmentActionBar"));
+  auto* layout = horizontal_box(frame, {10, 7, 10, 7}, 8);
   return {frame, layout};
 }
 

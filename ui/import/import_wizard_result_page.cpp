@@ -2,6 +2,7 @@
 
 #include "ui/import/import_wizard_page_parts.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/named_label.h"
@@ -125,9 +126,7 @@ void ImportWizardResultPage::show_failure(const QString& text) {
 ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPage(bool guided_flow, bool can_add_another, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("TeachingAssignmentResultPage"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(28, 20, 28, 18);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {28, 20, 28, 18}, 14);
 
   auto* hero = new QHBoxLayout;
   hero->setContentsMargins(0, 0, 0, 0);
@@ -153,22 +152,16 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   auto* left = new QVBoxLayout;
   left->setSpacing(10);
 
-  auto* summary = new SectionCard(this);
-  summary->setObjectName(QStringLiteral("TeachingAssignmentResultSummaryCard"));
-  auto* summary_layout = new QVBoxLayout(summary);
-  summary_layout->setContentsMargins(16, 14, 16, 14);
-  summary_layout->setSpacing(10);
+  auto* summary = named(new SectionCard(this), QStringLiteral("TeachingAssignmentResultSummaryCard"));
+  auto* summary_layout = vertical_box(summary, {16, 14, 16, 14}, 10);
   summary_layout->addWidget(section_title(QStringLiteral("Import összegzése"), summary));
   auto* metrics = new QHBoxLayout;
   metrics->setSpacing(8);
   for (const ResultMetric& metric : RESULT_METRICS) {
     const QString tone = QString::fromLatin1(metric.tone);
-    auto* frame = new QFrame(summary);
-    frame->setObjectName(QStringLiteral("TeachingAssignmentResultMetric"));
+    auto* frame = named(new QFrame(summary), QStringLiteral("TeachingAssignmentResultMetric"));
     frame->setProperty("metricTone", tone);
-    auto* frame_layout = new QHBoxLayout(frame);
-    frame_layout->setContentsMargins(12, 10, 12, 10);
-    frame_layout->setSpacing(10);
+    auto* frame_layout = horizontal_box(frame, {12, 10, 12, 10}, 10);
     QLabel* icon = icon_label(QStringLiteral("TeachingAssignmentResultMetricIcon"), QString::fromLatin1(metric.icon_kind),
                               IconRole::Inline, tone_colour(tone), 42, 25, frame);
     icon->setProperty("metricTone", tone);
@@ -190,11 +183,8 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   summary_layout->addLayout(metrics);
   left->addWidget(summary);
 
-  auto* actions = new SectionCard(this);
-  actions->setObjectName(QStringLiteral("TeachingAssignmentResultActionsCard"));
-  auto* actions_layout = new QVBoxLayout(actions);
-  actions_layout->setContentsMargins(16, 12, 16, 12);
-  actions_layout->setSpacing(8);
+  auto* actions = named(new SectionCard(this), QStringLiteral("TeachingAssignmentResultActionsCard"));
+  auto* actions_layout = vertical_box(actions, {16, 12, 16, 12}, 8);
   actions_layout->addWidget(section_title(QStringLiteral("Mi legyen a következő lépés?"), actions));
   auto* action_row = new QHBoxLayout;
   action_row->setSpacing(8);
@@ -214,20 +204,14 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   left->addStretch(1);
   content->addLayout(left, 1);
 
-  auto* details = new SectionCard(this);
-  details->setObjectName(QStringLiteral("TeachingAssignmentResultDetailsCard"));
+  auto* details = named(new SectionCard(this), QStringLiteral("TeachingAssignmentResultDetailsCard"));
   details->setMinimumWidth(250);
   details->setMaximumWidth(285);
-  auto* details_layout = new QVBoxLayout(details);
-  details_layout->setContentsMargins(16, 14, 16, 14);
-  details_layout->setSpacing(8);
+  auto* details_layout = vertical_box(details, {16, 14, 16, 14}, 8);
   details_layout->addWidget(section_title(QStringLiteral("Import részletei"), details));
   for (const ResultDetail& detail : RESULT_DETAILS) {
-    auto* row = new QFrame(details);
-    row->setObjectName(QStringLiteral("TeachingAssignmentResultDetailRow"));
-    auto* row_layout = new QHBoxLayout(row);
-    row_layout->setContentsMargins(0, 5, 0, 7);
-    row_layout->setSpacing(9);
+    auto* row = named(new QFrame(details), QStringLiteral("TeachingAssignmentResultDetailRow"));
+    auto* row_layout = horizontal_box(row, {0, 5, 0, 7}, 9);
     row_layout->addWidget(icon_label(QStringLiteral("TeachingAssignmentResultDetailIcon"), QString::fromLatin1(detail.icon_kind),
                                      IconRole::Inline, QString(), 20, 17, row),
                           0, Qt::AlignTop);

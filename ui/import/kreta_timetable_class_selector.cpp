@@ -1,6 +1,7 @@
 #include "ui/import/kreta_timetable_class_selector.h"
 
 #include "domain/folded_text.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -103,9 +104,7 @@ KretaClassRow::KretaClassRow(const QString& text, const QString& supporting_text
   // Clicks on the text belong to the row, which hands them to the check box.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(5, 3, 5, 3);
-  layout->setSpacing(4);
+  auto* layout = horizontal_box(this, {5, 3, 5, 3}, 4);
   layout->addWidget(checkbox);
   layout->addWidget(label, 1);
 
@@ -143,12 +142,9 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   setAccessibleName(QStringLiteral("A csoporthoz kapcsolódó osztályok"));
   setStyleSheet(fill_style_template(QString::fromUtf8(SELECTOR_STYLE), style_values()));
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 8);
-  layout->setSpacing(4);
+  auto* layout = vertical_box(this, {10, 10, 10, 8}, 4);
 
-  group_title = new QLabel(this);
-  group_title->setObjectName(QStringLiteral("KretaClassGroupTitle"));
+  group_title = named(new QLabel(this), QStringLiteral("KretaClassGroupTitle"));
   group_title->setTextFormat(Qt::PlainText);
   group_title->setWordWrap(true);
   set_group_name(QString());
@@ -174,13 +170,11 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   grade_row->addWidget(add_grade);
   layout->addLayout(grade_row);
 
-  scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("KretaClassScroll"));
+  scroll = named(new QScrollArea(this), QStringLiteral("KretaClassScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget(scroll);
-  content->setObjectName(QStringLiteral("KretaClassRows"));
+  auto* content = named(new QWidget(scroll), QStringLiteral("KretaClassRows"));
   rows_layout = new QGridLayout(content);
   rows_layout->setContentsMargins(0, 0, 0, 0);
   rows_layout->setSpacing(GRID_SPACING);
@@ -196,8 +190,7 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   empty_label->hide();
 
   auto* footer = new QHBoxLayout();
-  selected_count = new QLabel(this);
-  selected_count->setObjectName(QStringLiteral("KretaClassCount"));
+  selected_count = named(new QLabel(this), QStringLiteral("KretaClassCount"));
   selected_count->setTextFormat(Qt::PlainText);
   apply_suggested = selector_button(QStringLiteral("Javaslat átvétele"), this);
   apply_suggested->hide();
@@ -212,15 +205,15 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   layout->addLayout(footer);
 
   connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("KretaTimetableClassSelector search", [this] { apply_filter(); }); });
+          guarded("KretaTimetableClassSelector search", [this] { apply_filter(); }));
   connect(grade_filter, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("KretaTimetableClassSelector grade", [this] { apply_filter(); }); });
+          guarded("KretaTimetableClassSelector grade", [this] { apply_filter(); }));
   connect(add_grade, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector add grade", [this] { select_grade(chosen_grade()); }); });
+          guarded("KretaTimetableClassSelector add grade", [this] { select_grade(chosen_grade()); }));
   connect(apply_suggested, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector suggestion", [this] { apply_suggested_classes(); }); });
+          guarded("KretaTimetableClassSelector suggestion", [this] { apply_suggested_classes(); }));
   connect(clear_selection, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableClassSelector clear", [this] { clear(); }); });
+          guarded("KretaTimetableClassSelector clear", [this] { clear(); }));
 
   refresh_count();
   apply_filter();
@@ -252,7 +245,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
     class_row->setEnabled(item.active);
     class_row->checkbox->setChecked(item.active && selected.contains(item.id));
     connect(class_row->checkbox, &QCheckBox::toggled, this,
-            [this] { run_guarded("KretaTimetableClassSelector row", [this] { selection_changed(); }); });
+            guarded("KretaTimetableClassSelector row", [this] { selection_changed(); }));
     rows_.push_back({.id = item.id,
                      .row = class_row,
                      .search_text = folded_text(item.label + u' ' + item.supporting_text),

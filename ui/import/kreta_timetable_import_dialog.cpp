@@ -165,18 +165,18 @@ QWidget* KretaTimetableImportDialog::build_groups_tab() {
     run_guarded("KretaTimetableImportDialog current group", [&] { select_group(row); });
   });
   connect(class_selector, &KretaTimetableClassSelector::selectionChanged, this,
-          [this] { run_guarded("KretaTimetableImportDialog group classes", [this] { save_group(); }); });
+          guarded("KretaTimetableImportDialog group classes", [this] { save_group(); }));
   connect(group_search, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("KretaTimetableImportDialog group search", [&] { filter_groups(text); });
   });
   connect(add_class_button, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableImportDialog add class", [this] { add_class(); }); });
+          guarded("KretaTimetableImportDialog add class", [this] { add_class(); }));
   connect(apply_suggestions_button, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableImportDialog suggestions", [this] { apply_visible_suggestions(); }); });
+          guarded("KretaTimetableImportDialog suggestions", [this] { apply_visible_suggestions(); }));
   connect(next_missing_button, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableImportDialog next missing", [this] { select_next_missing(); }); });
+          guarded("KretaTimetableImportDialog next missing", [this] { select_next_missing(); }));
   connect(undo_exclusion_button, &QPushButton::clicked, this,
-          [this] { run_guarded("KretaTimetableImportDialog undo exclusion", [this] { undo_exclusion(); }); });
+          guarded("KretaTimetableImportDialog undo exclusion", [this] { undo_exclusion(); }));
   return page;
 }
 

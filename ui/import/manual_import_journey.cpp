@@ -1,6 +1,7 @@
 #include "ui/import/manual_import_journey.h"
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -184,9 +185,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   setAccessibleName(QStringLiteral("Kézi adatbevitel lépésről lépésre"));
   step_states_.fill(ManualStepState::Pending);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 12);
   auto* heading_row = new QHBoxLayout();
   auto* heading = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
                                    QStringLiteral("Adatok megadása lépésről lépésre"), this);
@@ -199,8 +198,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
 
   step_row->setSpacing(8);
   for (int step = 0; step < STEP_COUNT; ++step) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("ManualImportStep"));
+    auto* button = named(new QToolButton(this), QStringLiteral("ManualImportStep"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setText(step_button_text(step));
     button->setIcon(zorvek_icon(manual_steps().at(static_cast<std::size_t>(step)).icon_kind, IconRole::Inline,
@@ -223,13 +221,10 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
 
 QWidget* ManualImportJourney::build_step_page() {
   step_panel->setObjectName(QStringLiteral("ManualImportPanel"));
-  panel_layout_ = new QVBoxLayout(step_panel);
-  panel_layout_->setContentsMargins(22, 18, 22, 18);
-  panel_layout_->setSpacing(12);
+  panel_layout_ = vertical_box(step_panel, {22, 18, 22, 18}, 12);
 
   auto* heading = new QHBoxLayout();
-  auto* icon_surface = new QFrame(step_panel);
-  icon_surface->setObjectName(QStringLiteral("ManualImportIconSurface"));
+  auto* icon_surface = named(new QFrame(step_panel), QStringLiteral("ManualImportIconSurface"));
   icon_surface->setFixedSize(54, 54);
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);
@@ -252,11 +247,8 @@ QWidget* ManualImportJourney::build_step_page() {
   entry_header->addWidget(entry_count, 0, Qt::AlignVCenter);
   panel_layout_->addLayout(entry_header);
 
-  auto* toolbar = new QWidget(step_panel);
-  toolbar->setObjectName(QStringLiteral("ManualEntryActionToolbar"));
-  auto* toolbar_layout = new QHBoxLayout(toolbar);
-  toolbar_layout->setContentsMargins(0, 0, 0, 0);
-  toolbar_layout->setSpacing(8);
+  auto* toolbar = named(new QWidget(step_panel), QStringLiteral("ManualEntryActionToolbar"));
+  auto* toolbar_layout = horizontal_box(toolbar, {0, 0, 0, 0}, 8);
   create_button->set_icon_kind(QStringLiteral("plus"));
   edit_button->set_icon_kind(QStringLiteral("edit"));
   delete_button->set_icon_kind(QStringLiteral("trash"));
@@ -325,9 +317,7 @@ QWidget* ManualImportJourney::build_completion_page() {
   complete_card->setObjectName(QStringLiteral("ManualImportComplete"));
   complete_card->setMaximumHeight(270);
   complete_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* card_layout = new QVBoxLayout(complete_card);
-  card_layout->setContentsMargins(28, 22, 28, 22);
-  card_layout->setSpacing(12);
+  auto* card_layout = vertical_box(complete_card, {28, 22, 28, 22}, 12);
   auto* check = new QLabel(complete_card);
   check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Illustration, COLORS.teal_700).pixmap(42, 42));
   check->setAlignment(Qt::AlignCenter);
@@ -364,11 +354,11 @@ void ManualImportJourney::connect_signals() {
     });
   }
   connect(clipboard_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey clipboard", [&] { emit clipboardRequested(current_contract()); }); });
+          guarded("journey clipboard", [this] { emit clipboardRequested(current_contract()); }));
   connect(file_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey file", [&] { emit fileRequested(current_contract()); }); });
+          guarded("journey file", [this] { emit fileRequested(current_contract()); }));
   connect(create_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey create", [&] { emit createRequested(current_contract()); }); });
+          guarded("journey create", [this] { emit createRequested(current_contract()); }));
   const auto edit_current = [this] {
     run_guarded("journey edit", [&] {
       const QString id = current_entry_id();
@@ -383,21 +373,19 @@ void ManualImportJourney::connect_signals() {
       if (!id.isEmpty()) emit deleteRequested(current_contract(), id);
     });
   });
-  connect(entry_list, &QTreeWidget::currentItemChanged, this,
-          [this] { run_guarded("journey row", [&] { update_row_actions(); }); });
-  connect(help_button, &QToolButton::clicked, this,
-          [this] { run_guarded("journey help", [&] { show_current_source_help(); }); });
+  connect(entry_list, &QTreeWidget::currentItemChanged, this, guarded("journey row", [this] { update_row_actions(); }));
+  connect(help_button, &QToolButton::clicked, this, guarded("journey help", [this] { show_current_source_help(); }));
   connect(previous_button, &QPushButton::clicked, this, [this] {
     run_guarded("journey previous", [&] {
       if (current_step_ > 0) go_to_step(current_step_ - 1);
     });
   });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("journey next", [&] { skip_current(); }); });
+  connect(next_button, &QPushButton::clicked, this, guarded("journey next", [this] { skip_current(); }));
   connect(back_to_subjects_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey back", [&] { go_to_step(STEP_COUNT - 1); }); });
-  connect(finish_button, &QPushButton::clicked, this, [this] { run_guarded("journey finish", [&] { emit finished(); }); });
+          guarded("journey back", [this] { go_to_step(STEP_COUNT - 1); }));
+  connect(finish_button, &QPushButton::clicked, this, guarded("journey finish", [this] { emit finished(); }));
   connect(start_options_button, &QPushButton::clicked, this,
-          [this] { run_guarded("journey start options", [&] { emit startOptionsRequested(); }); });
+          guarded("journey start options", [this] { emit startOptionsRequested(); }));
 }
 
 void ManualImportJourney::reset() {

@@ -1,6 +1,7 @@
 #include "ui/import/master_data_file_page.h"
 
 #include "importing/services/master_data_review_session.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/named_label.h"
 
@@ -75,9 +76,7 @@ QString grouped_byte_count(qint64 bytes) {
 
 MasterDataFilePage::MasterDataFilePage(const ImportReviewSession& session, QWidget* parent)
     : QWidget(parent), notice_(unsupported_fields_notice(session)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 16, 20, 16}, 12);
   file_page_title = named_label(QStringLiteral("1. Fájl és ellenőrzés"), QStringLiteral("WizardPageTitle"), this);
   file_page_title->setFocusPolicy(Qt::StrongFocus);
   file_page_subtitle =

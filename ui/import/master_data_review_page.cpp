@@ -7,6 +7,7 @@
 #include "ui/import/group_class_review.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -92,9 +93,7 @@ bool MasterDataReviewPage::is_kind(const QString& entity_kind) const { return se
 
 SummaryCard* MasterDataReviewPage::counter_card(const QString& caption, qint64 value) {
   auto* card = new SummaryCard(this);
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(14, 10, 14, 10);
-  layout->setSpacing(2);
+  auto* layout = vertical_box(card, {14, 10, 14, 10}, 2);
   layout->addWidget(caption_label(caption, card));
   auto* number = named_label(QString::number(value), QStringLiteral("ZorvekPageTitle"), card);
   layout->addWidget(number);
@@ -104,9 +103,7 @@ SummaryCard* MasterDataReviewPage::counter_card(const QString& caption, qint64 v
 
 QWidget* MasterDataReviewPage::build_counters() {
   auto* row = new QWidget(this);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* layout = horizontal_box(row, {0, 0, 0, 0}, 12);
   review_total = counter_card(QStringLiteral("Feldolgozva"), static_cast<qint64>(session_.parse_result().records.size()));
   review_ready = counter_card(QStringLiteral("Importálásra kész"), session_.ready_count());
   review_required = counter_card(QStringLiteral("Ellenőrzést igényel"), session_.review_required_count());
@@ -159,9 +156,7 @@ QWidget* MasterDataReviewPage::build_editor() {
 }
 
 void MasterDataReviewPage::build() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 16, 20, 16}, 12);
   auto* title = named_label(QStringLiteral("1. Előnézet és javítás"), QStringLiteral("WizardPageTitle"), this);
   title->setFocusPolicy(Qt::StrongFocus);
   auto* subtitle =
@@ -198,8 +193,7 @@ void MasterDataReviewPage::build() {
   filters->addWidget(exceptions_only);
   layout->addLayout(filters);
 
-  group_suggestion_card = new SectionCard(this);
-  group_suggestion_card->setObjectName(QStringLiteral("GroupSuggestionActionBar"));
+  group_suggestion_card = named(new SectionCard(this), QStringLiteral("GroupSuggestionActionBar"));
   group_suggestion_card->setAccessibleName(QStringLiteral("Csoportok forrásosztály-javaslatai"));
   group_suggestion_card->hide();
   layout->addWidget(group_suggestion_card);
@@ -238,8 +232,7 @@ void MasterDataReviewPage::build() {
 
   // Above the editor, not in its form: as a wrapping row among the form's rows that come and
   // go, the form's height-for-width layout (Qt 6.4) wrote past its own buffers.
-  mapping_reason = new QLabel(this);
-  mapping_reason->setObjectName(QStringLiteral("ImportRowReason"));
+  mapping_reason = named(new QLabel(this), QStringLiteral("ImportRowReason"));
   mapping_reason->setWordWrap(true);
   mapping_reason->setAccessibleName(QStringLiteral("Miért kell ellenőrizni ezt a sort"));
   mapping_reason->hide();

@@ -1,5 +1,6 @@
 #include "ui/import/persistent_selection_popup.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -29,31 +30,25 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   setObjectName(QStringLiteral("TeachingAssignmentRelationClassPopup"));
   setMinimumWidth(320);
   setMaximumHeight(380);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(7);
+  auto* layout = vertical_box(this, {8, 8, 8, 8}, 7);
 
   search = new SearchField(QStringLiteral("Osztály keresése…"), this);
   search->setAccessibleName(QStringLiteral("Keresés a választható osztályok között"));
   layout->addWidget(search);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("TeachingAssignmentRelationClassScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("TeachingAssignmentRelationClassScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumHeight(80);
   scroll->setMaximumHeight(260);
   auto* content = new QWidget(scroll);
-  options_layout = new QVBoxLayout(content);
-  options_layout->setContentsMargins(2, 2, 2, 2);
-  options_layout->setSpacing(0);
+  options_layout = vertical_box(content, {2, 2, 2, 2}, 0);
   options_layout->addStretch(1);
   scroll->setWidget(content);
   layout->addWidget(scroll, 1);
 
   auto* footer = new QHBoxLayout();
-  selection_count = new QLabel(this);
-  selection_count->setObjectName(QStringLiteral("ZorvekHelperText"));
+  selection_count = named(new QLabel(this), QStringLiteral("ZorvekHelperText"));
   footer->addWidget(selection_count);
   footer->addStretch(1);
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"), this, QStringLiteral("compact"));
@@ -65,17 +60,16 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   connect(search, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("PersistentSelectionPopup::search", [&] { filter_options(text); }); });
   connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PersistentSelectionPopup::cancel", [this] { cancel_selection(); }); });
+          guarded("PersistentSelectionPopup::cancel", [this] { cancel_selection(); }));
   connect(apply_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PersistentSelectionPopup::apply", [this] { apply_selection(); }); });
+          guarded("PersistentSelectionPopup::apply", [this] { apply_selection(); }));
   refresh_count();
 }
 
 void PersistentSelectionPopup::add_option(QCheckBox* option) {
   // The trailing stretch stays last so the options gather at the top.
   options_layout->insertWidget(options_layout->count() - 1, option);
-  connect(option, &QCheckBox::toggled, this,
-          [this] { run_guarded("PersistentSelectionPopup::toggled", [this] { refresh_count(); }); });
+  connect(option, &QCheckBox::toggled, this, guarded("PersistentSelectionPopup::toggled", [this] { refresh_count(); }));
   filter_options(search->text());
   refresh_count();
 }

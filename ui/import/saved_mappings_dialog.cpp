@@ -4,6 +4,7 @@
 #include "domain/errors.h"
 #include "editing_session/saved_mappings_model.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -57,15 +58,11 @@ SavedMappingsDialog::SavedMappingsDialog(ProjectService& projects, QWidget* pare
   setMinimumSize(820, 540);
   setAccessibleName(u"Mentett import-összerendelések"_s);
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   header->title->setText(u"Mentett összerendelések"_s);
   outer->addWidget(header);
 
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(20, 16, 20, 16);
-  body->setSpacing(12);
+  auto* body = vertical_box(nullptr, {20, 16, 20, 16}, 12);
   notice->setWordWrap(true);
   body->addWidget(notice);
 
@@ -116,21 +113,18 @@ SavedMappingsDialog::SavedMappingsDialog(ProjectService& projects, QWidget* pare
   outer->addLayout(body, 1);
 
   connect(header, &WizardHeader::closeRequested, this, &QDialog::reject);
-  const auto guarded = [this](const char* where, void (SavedMappingsDialog::*handler)()) {
-    return [this, where, handler] { run_guarded(where, [&] { (this->*handler)(); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("SavedMappingsDialog::search", &SavedMappingsDialog::filters_changed));
+  connect(search, &QLineEdit::textChanged, this, guarded("SavedMappingsDialog::search", [this] { filters_changed(); }));
   for (ComboField* combo : {contract, target, status}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("SavedMappingsDialog::filter", &SavedMappingsDialog::filters_changed));
+            guarded("SavedMappingsDialog::filter", [this] { filters_changed(); }));
   }
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          guarded("SavedMappingsDialog::selection", &SavedMappingsDialog::selection_changed));
-  connect(open_target, &QPushButton::clicked, this, guarded("SavedMappingsDialog::open", &SavedMappingsDialog::open_selected));
+          guarded("SavedMappingsDialog::selection", [this] { selection_changed(); }));
+  connect(open_target, &QPushButton::clicked, this, guarded("SavedMappingsDialog::open", [this] { open_selected(); }));
   connect(toggle_active, &QPushButton::clicked, this,
-          guarded("SavedMappingsDialog::toggle", &SavedMappingsDialog::toggle_selected));
+          guarded("SavedMappingsDialog::toggle", [this] { toggle_selected(); }));
   connect(delete_button, &QPushButton::clicked, this,
-          guarded("SavedMappingsDialog::delete", &SavedMappingsDialog::delete_selected));
+          guarded("SavedMappingsDialog::delete", [this] { delete_selected(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
 
   refresh_selection();
@@ -214,13 +208,8 @@ void SavedMappingsDialog::delete_selected() {
 
 bool SavedMappingsDialog::confirm_delete() {
   if (!interactive_prompts_) return true;
-  ZorvekMessageBox box(this, u"warning"_s);
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(u"Összerendelés végleges törlése"_s);
-  box.setText(u"A törlés nem töröl projektadatot vagy órakártyát. Folytatod?"_s);
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(this, u"Összerendelés végleges törlése"_s,
+                          u"A törlés nem töröl projektadatot vagy órakártyát. Folytatod?"_s);
 }
 
 }  // namespace zorvek

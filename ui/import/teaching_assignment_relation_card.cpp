@@ -1,6 +1,7 @@
 #include "ui/import/teaching_assignment_relation_card.h"
 
 #include "ui/import/persistent_selection_popup.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -21,33 +22,26 @@ TeachingAssignmentRelationCard::TeachingAssignmentRelationCard(TeachingAssignmen
   setObjectName(QStringLiteral("TeachingAssignmentRelationCard"));
   setMinimumHeight(96);
   setAccessibleName(entry_.accessible_name);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 11, 12, 12);
-  row->setSpacing(14);
+  auto* row = horizontal_box(this, {14, 11, 12, 12}, 14);
   row->addWidget(build_details(), 5);
-  auto* divider = new QFrame(this);
-  divider->setObjectName(QStringLiteral("TeachingAssignmentRelationDivider"));
+  auto* divider = named(new QFrame(this), QStringLiteral("TeachingAssignmentRelationDivider"));
   divider->setFrameShape(QFrame::VLine);
   row->addWidget(divider);
   row->addWidget(build_relation(), 8);
 }
 
 QWidget* TeachingAssignmentRelationCard::build_details() {
-  auto* details = new QWidget(this);
-  details->setObjectName(QStringLiteral("TeachingAssignmentRelationDetails"));
+  auto* details = named(new QWidget(this), QStringLiteral("TeachingAssignmentRelationDetails"));
   details->setMinimumWidth(220);
   details->setMaximumWidth(310);
-  auto* column = new QVBoxLayout(details);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  auto* column = vertical_box(details, {0, 0, 0, 0}, 4);
   auto* title = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardTitle"), entry_.title, details);
   title->setWordWrap(true);
   auto* context = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardContext"), entry_.context, details);
   context->setWordWrap(true);
   auto* affected_row = new QHBoxLayout();
   affected_row->setSpacing(6);
-  auto* icon = new QLabel(details);
-  icon->setObjectName(QStringLiteral("TeachingAssignmentRelationAffectedIcon"));
+  auto* icon = named(new QLabel(details), QStringLiteral("TeachingAssignmentRelationAffectedIcon"));
   icon->setFixedSize(16, 16);
   icon->setPixmap(zorvek_icon(QStringLiteral("calendar"), IconRole::Inline, QStringLiteral("#527096")).pixmap(14, 14));
   affected_row->addWidget(icon);
@@ -63,9 +57,7 @@ QWidget* TeachingAssignmentRelationCard::build_details() {
 
 QWidget* TeachingAssignmentRelationCard::build_relation() {
   auto* relation = new QWidget(this);
-  auto* column = new QVBoxLayout(relation);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
+  auto* column = vertical_box(relation, {0, 0, 0, 0}, 8);
   auto* header = new QHBoxLayout();
   header->setSpacing(8);
   header->addWidget(plain_text_label(
@@ -77,8 +69,7 @@ QWidget* TeachingAssignmentRelationCard::build_relation() {
       entry_.suggestion ? QStringLiteral("Javasolt kapcsolat") : QStringLiteral("Jóváhagyásra vár"), relation);
   status->setProperty("statusTone", entry_.suggestion ? QStringLiteral("suggestion") : QStringLiteral("pending"));
   header->addWidget(status);
-  auto* delete_button = new QToolButton(relation);
-  delete_button->setObjectName(QStringLiteral("TeachingAssignmentRelationDelete"));
+  auto* delete_button = named(new QToolButton(relation), QStringLiteral("TeachingAssignmentRelationDelete"));
   delete_button->setIcon(zorvek_icon(QStringLiteral("trash"), IconRole::Inline, QStringLiteral("#C9363E"), QStringLiteral("#A8242C")));
   delete_button->setToolTip(QStringLiteral("Csoport kihagyása az importból"));
   const QString name = entry_.accessible_name.section(QStringLiteral("; "), 0, 0);
@@ -148,8 +139,7 @@ void TeachingAssignmentRelationCard::open_class_popup() {
   if (class_popup == nullptr) {
     class_popup = new PersistentSelectionPopup(class_picker);
     for (const auto& [id, class_name] : entry_.options) {
-      auto* option = new QCheckBox(class_name);
-      option->setObjectName(QStringLiteral("TeachingAssignmentRelationClassOption"));
+      auto* option = named(new QCheckBox(class_name), QStringLiteral("TeachingAssignmentRelationClassOption"));
       option->setAccessibleName(QStringLiteral("%1 osztály kapcsolása").arg(class_name));
       option->setChecked(entry_.shown_class_ids.contains(id));
       connect(option, &QCheckBox::toggled, this, [this, class_id = id](bool checked) {

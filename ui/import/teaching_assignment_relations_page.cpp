@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "ui/import/teaching_assignment_page_parts.h"
 #include "ui/import/teaching_assignment_relation_card.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
@@ -33,17 +34,12 @@ const QString SUGGESTIONS_LABEL = QStringLiteral("Javaslat ellenőrzése");
 TeachingAssignmentRelationsPage::TeachingAssignmentRelationsPage(TeachingAssignmentReviewSession& session, QWidget* parent)
     : QWidget(parent), session_(session), drafted_scope_(session.scope()) {
   setObjectName(QStringLiteral("TeachingAssignmentRelationshipPage"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(28, 20, 28, 10);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(this, {28, 20, 28, 10}, 10);
   title = add_teaching_assignment_page_heading(*layout, QStringLiteral("2. Csoportkapcsolatok"),
                                QStringLiteral("Ellenőrizd a csoportok és osztályok kapcsolatát. A biztos javaslatokat jóváhagyhatod, a "
                                               "bizonytalan kapcsolatokat kézzel pontosíthatod."));
-  relation_shell = new SectionCard(this);
-  relation_shell->setObjectName(QStringLiteral("TeachingAssignmentRelationShell"));
-  auto* shell = new QVBoxLayout(relation_shell);
-  shell->setContentsMargins(16, 14, 16, 14);
-  shell->setSpacing(10);
+  relation_shell = named(new SectionCard(this), QStringLiteral("TeachingAssignmentRelationShell"));
+  auto* shell = vertical_box(relation_shell, {16, 14, 16, 14}, 10);
   layout->addWidget(relation_shell, 1);
 
   relation_tabs = new SegmentedControl({{TeachingAssignmentRowsModel::REQUIRED_PHASE, REQUIRED_LABEL},
@@ -78,16 +74,12 @@ TeachingAssignmentRelationsPage::TeachingAssignmentRelationsPage(TeachingAssignm
   });
   shell->addWidget(mapping_search);
 
-  relation_scroll = new QScrollArea(relation_shell);
-  relation_scroll->setObjectName(QStringLiteral("TeachingAssignmentRelationScroll"));
+  relation_scroll = named(new QScrollArea(relation_shell), QStringLiteral("TeachingAssignmentRelationScroll"));
   relation_scroll->setWidgetResizable(true);
   relation_scroll->setFrameShape(QFrame::NoFrame);
   relation_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  relation_cards_host = new QWidget();
-  relation_cards_host->setObjectName(QStringLiteral("TeachingAssignmentRelationCardsHost"));
-  relation_cards_layout = new QVBoxLayout(relation_cards_host);
-  relation_cards_layout->setContentsMargins(0, 0, 2, 10);
-  relation_cards_layout->setSpacing(7);
+  relation_cards_host = named(new QWidget(), QStringLiteral("TeachingAssignmentRelationCardsHost"));
+  relation_cards_layout = vertical_box(relation_cards_host, {0, 0, 2, 10}, 7);
   relation_empty = named_label(QStringLiteral("Ebben a nézetben nincs további ellenőrizendő csoportkapcsolat."),
                                QStringLiteral("TeachingAssignmentRelationEmpty"), relation_cards_host);
   relation_empty->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "ui/import/teaching_assignment_page_parts.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -42,15 +43,12 @@ QString selected_value(const ComboField* choice) { return choice->currentData().
 
 TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentReviewSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("TeachingAssignmentScopePage"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(28, 22, 28, 0);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {28, 22, 28, 0}, 14);
   title = add_teaching_assignment_page_heading(*layout, QStringLiteral("1. Hatókör és feldolgozás"),
                                QStringLiteral("Válaszd ki, melyik intézményegységhez kerüljenek az importált adatok, majd nézd át a "
                                               "feldolgozás eredményét."));
   layout->addWidget(build_scope_card());
-  existing_scope_warning = new WarningBanner(QString(), this);
-  existing_scope_warning->setObjectName(QStringLiteral("ZorvekWarningBanner"));
+  existing_scope_warning = named(new WarningBanner(QString(), this), QStringLiteral("ZorvekWarningBanner"));
   existing_scope_warning->setWordWrap(true);
   existing_scope_warning->hide();
   layout->addWidget(existing_scope_warning);
@@ -108,8 +106,7 @@ QWidget* TeachingAssignmentScopePage::build_scope_card() {
 }
 
 QWidget* TeachingAssignmentScopePage::build_batch_choice_card() {
-  batch_choice_card = new SectionCard(this);
-  batch_choice_card->setObjectName(QStringLiteral("TeachingAssignmentBatchChoiceCard"));
+  batch_choice_card = named(new SectionCard(this), QStringLiteral("TeachingAssignmentBatchChoiceCard"));
   auto* grid = new QGridLayout(batch_choice_card);
   grid->setContentsMargins(18, 12, 18, 12);
   grid->setHorizontalSpacing(14);
@@ -129,9 +126,7 @@ QWidget* TeachingAssignmentScopePage::build_batch_choice_card() {
 QWidget* TeachingAssignmentScopePage::build_result_card() {
   auto* card = new SectionCard(this);
   card->setProperty("ttfCard", QStringLiteral("results"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(20, 18, 20, 18);
-  layout->setSpacing(0);
+  auto* layout = vertical_box(card, {20, 18, 20, 18}, 0);
   layout->addWidget(teaching_assignment_section_title(QStringLiteral("Feldolgozás eredménye"), card));
   layout->addSpacing(14);
   metric_grid = new QGridLayout();
@@ -144,11 +139,8 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
     metric->setProperty("metricTone", spec.tone);
     metric->setProperty("semanticTone", spec.tone);
     metric->setMinimumHeight(100);
-    auto* row = new QHBoxLayout(metric);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(12);
-    auto* icon = new QLabel(metric);
-    icon->setObjectName(QStringLiteral("TeachingAssignmentMetricIcon"));
+    auto* row = horizontal_box(metric, {16, 14, 16, 14}, 12);
+    auto* icon = named(new QLabel(metric), QStringLiteral("TeachingAssignmentMetricIcon"));
     icon->setProperty("metricTone", spec.tone);
     icon->setPixmap(zorvek_icon(spec.icon, IconRole::Illustration, spec.colour).pixmap(28, 28));
     icon->setFixedSize(52, 52);
@@ -163,8 +155,7 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
     auto* value = named_label(QStringLiteral("0"), QStringLiteral("TeachingAssignmentMetricValue"), metric);
     value->setFixedHeight(36);
     value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* hint = new QLabel(metric);
-    hint->setObjectName(QStringLiteral("ZorvekHelperText"));
+    auto* hint = named(new QLabel(metric), QStringLiteral("ZorvekHelperText"));
     hint->hide();
     column_layout->addWidget(caption);
     column_layout->addWidget(value);
@@ -176,23 +167,17 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
     metric_grid->addWidget(metric, 0, column);
   }
   layout->addLayout(metric_grid);
-  auto* gap = new QFrame(card);
-  gap->setObjectName(QStringLiteral("TeachingAssignmentProcessingGap"));
+  auto* gap = named(new QFrame(card), QStringLiteral("TeachingAssignmentProcessingGap"));
   gap->setFixedHeight(6);
   gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(gap);
-  processing_info_bar = new QFrame(card);
-  processing_info_bar->setObjectName(QStringLiteral("TeachingAssignmentProcessingInfoBar"));
-  auto* bar = new QHBoxLayout(processing_info_bar);
-  bar->setContentsMargins(14, 11, 14, 11);
-  bar->setSpacing(12);
-  auto* info_icon = new QLabel(processing_info_bar);
-  info_icon->setObjectName(QStringLiteral("TeachingAssignmentProcessingInfoIcon"));
+  processing_info_bar = named(new QFrame(card), QStringLiteral("TeachingAssignmentProcessingInfoBar"));
+  auto* bar = horizontal_box(processing_info_bar, {14, 11, 14, 11}, 12);
+  auto* info_icon = named(new QLabel(processing_info_bar), QStringLiteral("TeachingAssignmentProcessingInfoIcon"));
   info_icon->setPixmap(zorvek_icon(QStringLiteral("info"), IconRole::Inline, QStringLiteral("#1E63BD")).pixmap(22, 22));
   info_icon->setFixedSize(34, 34);
   info_icon->setAlignment(Qt::AlignCenter);
-  processing_info = new QLabel(processing_info_bar);
-  processing_info->setObjectName(QStringLiteral("TeachingAssignmentProcessingInfoText"));
+  processing_info = named(new QLabel(processing_info_bar), QStringLiteral("TeachingAssignmentProcessingInfoText"));
   processing_info->setTextFormat(Qt::RichText);
   processing_info->setWordWrap(true);
   processing_info->setAccessibleName(QStringLiteral("Feldolgozási összefoglaló"));

@@ -2,6 +2,7 @@
 
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
@@ -40,9 +41,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   setMinimumWidth(520);
   setMaximumWidth(620);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 22, 24, 20);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {24, 22, 24, 20}, 12);
 
   auto* title = plain_text_label(QStringLiteral("ZorvekSectionTitle"),
                                  QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"), this);
@@ -53,11 +52,8 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
       this);
   layout->addWidget(instruction);
 
-  auto* card = new InfoCard(this);
-  card->setObjectName(QStringLiteral("ZorvekCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(16, 14, 16, 14);
-  card_layout->setSpacing(8);
+  auto* card = named(new InfoCard(this), QStringLiteral("ZorvekCard"));
+  auto* card_layout = vertical_box(card, {16, 14, 16, 14}, 8);
   auto* choice = plain_text_label(QStringLiteral("ZorvekSectionTitle"), EXPORT_CHOICE, card);
   choice->setAlignment(Qt::AlignCenter);
   choice->setWordWrap(true);
@@ -93,8 +89,8 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   buttons->addWidget(choose_button);
   layout->addLayout(buttons);
 
-  connect(cancel_button, &QPushButton::clicked, this, [this] { run_guarded("guide cancel", [&] { reject(); }); });
-  connect(choose_button, &QPushButton::clicked, this, [this] { run_guarded("guide accept", [&] { accept(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, guarded("guide cancel", [this] { reject(); }));
+  connect(choose_button, &QPushButton::clicked, this, guarded("guide accept", [this] { accept(); }));
 
   resize(560, sizeHint().height());
 }

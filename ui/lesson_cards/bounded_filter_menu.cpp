@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "domain/hungarian_article.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -23,12 +24,9 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
       combo_(combo),
       parent_menu_(parent_menu) {
   setObjectName(QStringLiteral("LessonCardBoundedFilterMenu"));
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("LessonCardBoundedFilterPanel"));
+  auto* panel = named(new QWidget(this), QStringLiteral("LessonCardBoundedFilterPanel"));
   panel->setFixedWidth(PANEL_WIDTH);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(6);
+  auto* layout = vertical_box(panel, {8, 8, 8, 8}, 6);
   search->setParent(panel);
   list->setParent(panel);
   search->setAccessibleName(QStringLiteral("Keresés %1 %2 szűrőben").arg(hungarian_article(title), title));
@@ -44,7 +42,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
   holder->setDefaultWidget(panel);
   addAction(holder);
 
-  connect(this, &QMenu::aboutToShow, this, [this] { run_guarded("BoundedFilterMenu fill", [this] { fill(); }); });
+  connect(this, &QMenu::aboutToShow, this, guarded("BoundedFilterMenu fill", [this] { fill(); }));
   connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("BoundedFilterMenu search", [&] { apply_search(text); });
   });
@@ -55,7 +53,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
           [this](QListWidgetItem* item) { run_guarded("BoundedFilterMenu activation", [&] { choose(item); }); });
   // Enter in the search field chooses the first row that the search left visible.
   connect(search, &QLineEdit::returnPressed, this,
-          [this] { run_guarded("BoundedFilterMenu search enter", [this] { choose(list->currentItem()); }); });
+          guarded("BoundedFilterMenu search enter", [this] { choose(list->currentItem()); }));
 }
 
 void BoundedFilterMenu::fill() {

@@ -4,6 +4,7 @@
 #include "domain/hungarian_article.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -81,9 +82,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
   setModal(true);
   resize(620, 610);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 20, 22, 18);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {22, 20, 22, 18}, 14);
   layout->addWidget(shell);
   const int count = static_cast<int>(cards_.size());
   summary->setObjectName(QStringLiteral("BulkLessonCardSummary"));
@@ -152,7 +151,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
   notes_toggle->setFocusPolicy(Qt::TabFocus);
   for (ComboField* field : {room, planning, lock, daily_load}) {
     connect(field, &QComboBox::currentIndexChanged, this,
-            [this] { run_guarded("BulkLessonCardEditDialog choice", [this] { update_submit_state(); }); });
+            guarded("BulkLessonCardEditDialog choice", [this] { update_submit_state(); }));
   }
   layout->addWidget(fields_card);
 

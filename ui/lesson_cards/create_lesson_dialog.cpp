@@ -169,11 +169,11 @@ CreateLessonDialog::CreateLessonDialog(QWidget* parent, const ProjectAggregate& 
   add_closing_buttons(*this, layout, cancel_button, submit_button);
 
   connect(duration, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("CreateLessonDialog duration", [this] { refresh_weekly_weight(); }); });
+          guarded("CreateLessonDialog duration", [this] { refresh_weekly_weight(); }));
   connect(week_mode, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("CreateLessonDialog week", [this] { refresh_weekly_weight(); }); });
+          guarded("CreateLessonDialog week", [this] { refresh_weekly_weight(); }));
   connect(period_scope, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("CreateLessonDialog scope", [this] { refresh_period_row(); }); });
+          guarded("CreateLessonDialog scope", [this] { refresh_period_row(); }));
   connect(school_class, &QComboBox::currentIndexChanged, this, [this] {
     run_guarded("CreateLessonDialog class", [this] {
       refresh_additional_classes();
@@ -181,9 +181,9 @@ CreateLessonDialog::CreateLessonDialog(QWidget* parent, const ProjectAggregate& 
     });
   });
   connect(teacher, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("CreateLessonDialog teacher", [this] { refresh_additional_teachers(); }); });
+          guarded("CreateLessonDialog teacher", [this] { refresh_additional_teachers(); }));
   connect(additional_classes, &CheckableComboField::selectionChanged, this,
-          [this] { run_guarded("CreateLessonDialog classes", [this] { refresh_groups(); }); });
+          guarded("CreateLessonDialog classes", [this] { refresh_groups(); }));
 }
 
 void CreateLessonDialog::add_row(const QString& caption, QWidget* field) {

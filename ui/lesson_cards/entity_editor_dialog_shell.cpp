@@ -1,5 +1,6 @@
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 
 #include <QDialog>
@@ -19,9 +20,7 @@ EntityEditorDialogShell::EntityEditorDialogShell(const QString& title, const QSt
   setObjectName(QStringLiteral("EntityEditorDialogShell"));
   setProperty("tone", tone);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = horizontal_box(this, {20, 16, 20, 16}, 12);
   icon->setObjectName(QStringLiteral("EntityEditorIcon"));
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);

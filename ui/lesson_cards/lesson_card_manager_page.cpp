@@ -5,6 +5,7 @@
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -61,9 +62,7 @@ LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* 
       table(new LessonCardManagerTable()) {
   setObjectName(QStringLiteral("LessonCardManagerPage"));
   setAccessibleName(QStringLiteral("Órakártyák kezelése"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 14, 20, 14);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {20, 14, 20, 14}, 12);
   build_heading(layout);
   build_summary(layout);
   build_filters(layout);
@@ -103,11 +102,8 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
 }
 
 void LessonCardManagerPage::build_summary(QVBoxLayout* layout) {
-  summary = new QFrame(this);
-  summary->setObjectName(QStringLiteral("LessonCardManagerSummary"));
-  auto* row = new QHBoxLayout(summary);
-  row->setContentsMargins(14, 8, 14, 8);
-  row->setSpacing(18);
+  summary = named(new QFrame(this), QStringLiteral("LessonCardManagerSummary"));
+  auto* row = horizontal_box(summary, {14, 8, 14, 8}, 18);
   for (QLabel** metric : {&metric_total, &metric_placed, &metric_unplaced, &metric_imported}) {
     *metric = new QLabel(summary);
     (*metric)->setObjectName(QStringLiteral("LessonCardManagerMetric"));
@@ -123,11 +119,8 @@ void LessonCardManagerPage::build_summary(QVBoxLayout* layout) {
 }
 
 void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
-  filters = new QFrame(this);
-  filters->setObjectName(QStringLiteral("LessonCardManagerFilters"));
-  auto* rows = new QVBoxLayout(filters);
-  rows->setContentsMargins(12, 10, 12, 10);
-  rows->setSpacing(8);
+  filters = named(new QFrame(this), QStringLiteral("LessonCardManagerFilters"));
+  auto* rows = vertical_box(filters, {12, 10, 12, 10}, 8);
 
   auto* first = new QHBoxLayout();
   first->setSpacing(8);
@@ -189,16 +182,12 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   body_layout_ = new QHBoxLayout();
   body_layout_->setSpacing(12);
 
-  teacher_list_card = new SectionCard(this);
-  teacher_list_card->setObjectName(QStringLiteral("LessonCardTeacherListCard"));
-  auto* teachers = new QVBoxLayout(teacher_list_card);
-  teachers->setContentsMargins(12, 12, 12, 12);
-  teachers->setSpacing(8);
+  teacher_list_card = named(new SectionCard(this), QStringLiteral("LessonCardTeacherListCard"));
+  auto* teachers = vertical_box(teacher_list_card, {12, 12, 12, 12}, 8);
   auto* title = named_label(QStringLiteral("Tanárok"), QStringLiteral("SectionTitle"), teacher_list_card);
   auto* helper = named_label(QStringLiteral("Válassz tanárt, majd add hozzá a tanítási feladatát."),
                              QStringLiteral("HelperText"), teacher_list_card, true);
-  teacher_list = new QListWidget(teacher_list_card);
-  teacher_list->setObjectName(QStringLiteral("LessonCardTeacherList"));
+  teacher_list = named(new QListWidget(teacher_list_card), QStringLiteral("LessonCardTeacherList"));
   teacher_list->setAccessibleName(QStringLiteral("Tanárok tanítási feladatok szerint"));
   teacher_list->setAccessibleDescription(
       QStringLiteral("Fel és le nyíllal választhatsz tanárt. Az új feladat a kiválasztott tanárhoz készül."));
@@ -210,19 +199,12 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   teachers->addWidget(teacher_list, 1);
   body_layout_->addWidget(teacher_list_card);
 
-  table_card = new SectionCard(this);
-  table_card->setObjectName(QStringLiteral("LessonCardManagerTableCard"));
-  auto* table_layout = new QVBoxLayout(table_card);
-  table_layout->setContentsMargins(0, 0, 0, 0);
-  table_layout->setSpacing(0);
+  table_card = named(new SectionCard(this), QStringLiteral("LessonCardManagerTableCard"));
+  auto* table_layout = vertical_box(table_card, {0, 0, 0, 0}, 0);
 
-  selection_bar = new QFrame(table_card);
-  selection_bar->setObjectName(QStringLiteral("LessonCardSelectionBar"));
-  auto* bar = new QHBoxLayout(selection_bar);
-  bar->setContentsMargins(12, 7, 12, 7);
-  bar->setSpacing(10);
-  selection_label = new QLabel(selection_bar);
-  selection_label->setObjectName(QStringLiteral("LessonCardSelectionCount"));
+  selection_bar = named(new QFrame(table_card), QStringLiteral("LessonCardSelectionBar"));
+  auto* bar = horizontal_box(selection_bar, {12, 7, 12, 7}, 10);
+  selection_label = named(new QLabel(selection_bar), QStringLiteral("LessonCardSelectionCount"));
   selection_bulk = new PrimaryButton(QStringLiteral("Tömeges szerkesztés"), selection_bar);
   selection_bulk->set_icon_kind(QStringLiteral("edit"));
   selection_structure = secondary(QStringLiteral("Struktúra létrehozása kijelölt kártyákból"), QString(), selection_bar);
@@ -281,8 +263,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
       {.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"), .icon = QStringLiteral("trash"),
        .danger = true},
   });
-  details_scroll = new QScrollArea(this);
-  details_scroll->setObjectName(QStringLiteral("LessonCardDetailsScroll"));
+  details_scroll = named(new QScrollArea(this), QStringLiteral("LessonCardDetailsScroll"));
   details_scroll->setFrameShape(QFrame::NoFrame);
   details_scroll->setWidgetResizable(true);
   details_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

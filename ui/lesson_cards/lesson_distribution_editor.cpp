@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 
 #include "domain/lesson_structures.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -76,9 +77,7 @@ LessonDistributionEditor::LessonDistributionEditor(QWidget* parent)
       custom_layout_(new QVBoxLayout(custom_rows_box)) {
   setObjectName(QStringLiteral("LessonDistributionEditor"));
   setAccessibleName(QStringLiteral("A heti órák elosztása"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 8);
   heading->setObjectName(QStringLiteral("SectionHeading"));
   help->setWordWrap(true);
   preset_box_->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +247,7 @@ void LessonDistributionEditor::rebuild_custom_rows() {
   for (int index = 0; index < custom_durations_.size(); ++index) custom_layout_->addWidget(custom_row(index));
   add_button_ = row_button(QStringLiteral("Alkalom hozzáadása"), QStringLiteral("Új alkalom hozzáadása"), custom_rows_box);
   connect(add_button_, &QPushButton::clicked, this,
-          [this] { run_guarded("LessonDistributionEditor add", [this] { add_occurrence(); }); });
+          guarded("LessonDistributionEditor add", [this] { add_occurrence(); }));
   custom_layout_->addWidget(add_button_, 0, Qt::AlignLeft);
   custom_rows_box->setVisible(custom_button->isChecked() && custom_button->isEnabled());
 }

@@ -34,7 +34,7 @@ MultiEntityPicker::MultiEntityPicker(const QString& empty_text_, QWidget* parent
   setFixedHeight(40);
   setCursor(Qt::PointingHandCursor);
   connect(picker_menu, &QMenu::aboutToShow, this,
-          [this] { run_guarded("MultiEntityPicker popup", [this] { picker_menu->prepare_for_width(width()); }); });
+          guarded("MultiEntityPicker popup", [this] { picker_menu->prepare_for_width(width()); }));
   update_summary();
 }
 
@@ -49,8 +49,7 @@ void MultiEntityPicker::set_items(const QList<MultiEntityItem>& items, const QSe
     action->setData(item.id);
     action->setChecked(chosen);
     action->setEnabled(item.active || chosen);
-    connect(action, &QAction::toggled, this,
-            [this] { run_guarded("MultiEntityPicker toggle", [this] { update_summary(); }); });
+    connect(action, &QAction::toggled, this, guarded("MultiEntityPicker toggle", [this] { update_summary(); }));
     labels_.insert(item.id, item.label);
     actions << action;
   }

@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/project_repair_dialog.h"
 
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -60,9 +61,7 @@ ProjectRepairDialog::ProjectRepairDialog(const ProjectIntegrityReport& report, b
   setModal(true);
   resize(600, 330);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 22, 24, 20);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(this, {24, 22, 24, 20}, 14);
   auto* title = named_label(title_text, QStringLiteral("DialogTitle"), this);
   layout->addWidget(title);
 
@@ -103,8 +102,7 @@ ProjectRepairDialog::ProjectRepairDialog(const ProjectIntegrityReport& report, b
   apply_button->setEnabled(!candidates_.empty());
 
   connect(open_data_button, &QPushButton::clicked, this, &ProjectRepairDialog::openDataRequested);
-  connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ProjectRepairDialog cancel", [&] { reject(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, guarded("ProjectRepairDialog cancel", [this] { reject(); }));
   connect(apply_button, &QPushButton::clicked, this, [this] {
     run_guarded("ProjectRepairDialog apply", [&] {
       if (selected_candidate()) accept();

@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
@@ -17,13 +18,9 @@ namespace {
 
 // The header card of the entity editors: icon, title and subtitle, styled by their names.
 QFrame* header_card(const QString& title, const QString& subtitle, QWidget* parent) {
-  auto* shell = new QFrame(parent);
-  shell->setObjectName(QStringLiteral("EntityEditorDialogShell"));
-  auto* layout = new QHBoxLayout(shell);
-  layout->setContentsMargins(16, 12, 16, 12);
-  layout->setSpacing(12);
-  auto* icon = new QLabel(shell);
-  icon->setObjectName(QStringLiteral("EntityEditorIcon"));
+  auto* shell = named(new QFrame(parent), QStringLiteral("EntityEditorDialogShell"));
+  auto* layout = horizontal_box(shell, {16, 12, 16, 12}, 12);
+  auto* icon = named(new QLabel(shell), QStringLiteral("EntityEditorIcon"));
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("warning"), IconRole::Action));
@@ -52,9 +49,7 @@ TeachingTaskChangePreviewDialog::TeachingTaskChangePreviewDialog(const QString& 
   setModal(true);
   resize(700, 520);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 18, 22, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(this, {22, 18, 22, 18}, 12);
   layout->addWidget(header_card(title, QStringLiteral("A projekt csak a Módosítás alkalmazása után változik meg."), this));
   layout->addWidget(new WarningBanner(
       QStringLiteral("Elhelyezett órakártya és órarendi elhelyezés változik. A teljes művelet egyetlen lépésben "

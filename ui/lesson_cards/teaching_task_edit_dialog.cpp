@@ -9,6 +9,7 @@
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -266,8 +267,7 @@ void TeachingTaskEditDialog::build_fields() {
   use_home_room->setFocusPolicy(Qt::TabFocus);
   use_home_room->setToolTip(QStringLiteral("Az osztályhoz az Adatok / Termek oldalon beállított saját terem használata."));
   room = new ComboField(this);
-  room_requirement_hint = new QLabel(this);
-  room_requirement_hint->setObjectName(QStringLiteral("TeachingTaskRoomRequirementHint"));
+  room_requirement_hint = named(new QLabel(this), QStringLiteral("TeachingTaskRoomRequirementHint"));
   room_requirement_hint->setAccessibleName(QStringLiteral("Kötelező teremigény"));
   room_requirement_hint->setWordWrap(true);
   room_requirement_hint->hide();
@@ -305,12 +305,8 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
   if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
   auto* room_box = new QWidget(card);
-  auto* room_layout = new QVBoxLayout(room_box);
-  room_layout->setContentsMargins(0, 0, 0, 0);
-  room_layout->setSpacing(5);
-  auto* room_row = new QHBoxLayout();
-  room_row->setContentsMargins(0, 0, 0, 0);
-  room_row->setSpacing(10);
+  auto* room_layout = vertical_box(room_box, {0, 0, 0, 0}, 5);
+  auto* room_row = horizontal_box(nullptr, {0, 0, 0, 0}, 10);
   room_row->addWidget(use_home_room);
   room_row->addWidget(room, 1);
   room_layout->addLayout(room_row);
@@ -321,9 +317,7 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
 
 QWidget* TeachingTaskEditDialog::build_parallel_card() {
   parallel_card = new SectionCard(this);
-  auto* layout = new QVBoxLayout(parallel_card);
-  layout->setContentsMargins(16, 14, 16, 14);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(parallel_card, {16, 14, 16, 14}, 8);
   auto* heading = named_label(QStringLiteral("Párhuzamos kapcsolat"), QStringLiteral("SectionHeading"), parallel_card);
   layout->addWidget(heading);
   auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
@@ -358,18 +352,14 @@ QWidget* TeachingTaskEditDialog::build_parallel_card() {
 }
 
 void TeachingTaskEditDialog::build_layout() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setAccessibleName(QStringLiteral("Tanítási feladat szerkesztő görgethető tartalma"));
   auto* content = new QWidget(scroll);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(22, 18, 22, 18);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(content, {22, 18, 22, 18}, 12);
 
   shell = new EntityEditorDialogShell(
       windowTitle(),
@@ -377,8 +367,7 @@ void TeachingTaskEditDialog::build_layout() {
                     : QStringLiteral("A módosítások a tanítási feladat összes kapcsolódó órakártyájára érvényesek."),
       content, QStringLiteral("squares-four"));
   layout->addWidget(shell);
-  summary = new QLabel(content);
-  summary->setObjectName(QStringLiteral("TeachingTaskSummary"));
+  summary = named(new QLabel(content), QStringLiteral("TeachingTaskSummary"));
   summary->setWordWrap(true);
   summary->setAccessibleName(QStringLiteral("A tanítási feladat összesítése"));
   if (copy_mode()) {
@@ -454,8 +443,7 @@ void TeachingTaskEditDialog::build_layout() {
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
 
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("EntityEditorFooter"));
   auto* footer_layout = new QHBoxLayout(footer);
   footer_layout->setContentsMargins(18, 10, 18, 10);
   footer_layout->addStretch(1);
@@ -470,10 +458,6 @@ void TeachingTaskEditDialog::build_layout() {
 }
 
 void TeachingTaskEditDialog::connect_reactions() {
-  const auto guarded = [this](const char* where, auto step) {
-    return [this, where, step] { run_guarded(where, [this, step] { (this->*step)(); }); };
-  };
-  using Self = TeachingTaskEditDialog;
   connect(school_class, &QComboBox::currentIndexChanged, this, [this] {
     run_guarded("TeachingTaskEditDialog class", [this] {
       refresh_additional_classes();
@@ -519,9 +503,9 @@ void TeachingTaskEditDialog::connect_reactions() {
   connect(use_home_room, &QCheckBox::toggled, this,
           [this](bool checked) { run_guarded("TeachingTaskEditDialog home room", [&] { home_room_toggled(checked); }); });
   connect(week_strategy, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog week strategy", &Self::weekly_weight_changed));
+          guarded("TeachingTaskEditDialog week strategy", [this] { weekly_weight_changed(); }));
   connect(weekly_weight, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog weekly weight", &Self::weekly_weight_changed));
+          guarded("TeachingTaskEditDialog weekly weight", [this] { weekly_weight_changed(); }));
   connect(distribution, &LessonDistributionEditor::changed, this, [this] {
     run_guarded("TeachingTaskEditDialog distribution", [this] {
       refresh_projection();
@@ -529,15 +513,16 @@ void TeachingTaskEditDialog::connect_reactions() {
     });
   });
   connect(template_field, &QComboBox::currentIndexChanged, this,
-          guarded("TeachingTaskEditDialog template", &Self::template_changed));
+          guarded("TeachingTaskEditDialog template", [this] { template_changed(); }));
   connect(parallel_groups, &MultiEntityPicker::selectionChanged, this,
-          guarded("TeachingTaskEditDialog partner groups", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog partner groups", [this] { parallel_state_changed(); }));
   connect(parallel_teachers, &MultiEntityPicker::selectionChanged, this,
-          guarded("TeachingTaskEditDialog partner teachers", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog partner teachers", [this] { parallel_state_changed(); }));
   connect(parallel_rule_enabled, &QCheckBox::toggled, this,
-          guarded("TeachingTaskEditDialog parallel rule", &Self::parallel_state_changed));
+          guarded("TeachingTaskEditDialog parallel rule", [this] { parallel_state_changed(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(submit, &QPushButton::clicked, this, guarded("TeachingTaskEditDialog submit", &Self::submit_requested));
+  connect(submit, &QPushButton::clicked, this,
+          guarded("TeachingTaskEditDialog submit", [this] { submit_requested(); }));
 }
 
 }  // namespace zorvek

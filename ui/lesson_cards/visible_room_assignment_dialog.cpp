@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/lesson_cards/entity_choices.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -68,11 +69,8 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
     if (const LessonCard* card = project_.lesson_cards.find(id)) cards_.push_back(card);
   }
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(22, 20, 22, 18);
-  layout->setSpacing(14);
-  auto* title = new QLabel(QStringLiteral("Terem beállítása"));
-  title->setObjectName(QStringLiteral("DialogTitle"));
+  auto* layout = vertical_box(this, {22, 20, 22, 18}, 14);
+  auto* title = named(new QLabel(QStringLiteral("Terem beállítása")), QStringLiteral("DialogTitle"));
   layout->addWidget(title);
   scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label, QString::number(cards_.size())));
   scope->setAccessibleName(QStringLiteral("A tömeges teremállítás hatóköre"));
@@ -82,9 +80,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   layout->addWidget(overwrite);
 
   auto* automatic = new SectionCard;
-  auto* automatic_layout = new QVBoxLayout(automatic);
-  automatic_layout->setContentsMargins(16, 14, 16, 14);
-  automatic_layout->setSpacing(8);
+  auto* automatic_layout = vertical_box(automatic, {16, 14, 16, 14}, 8);
   automatic_layout->addWidget(wrapped_label(QStringLiteral("Automatikus, ütközésmentes kiosztás"),
                                             QStringLiteral("EntityEditorFieldLabel")));
   automatic_layout->addWidget(wrapped_label(
@@ -104,9 +100,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   layout->addWidget(automatic);
 
   auto* manual = new SectionCard;
-  auto* manual_layout = new QVBoxLayout(manual);
-  manual_layout->setContentsMargins(16, 14, 16, 14);
-  manual_layout->setSpacing(10);
+  auto* manual_layout = vertical_box(manual, {16, 14, 16, 14}, 10);
   manual_layout->addWidget(new QLabel(QStringLiteral("Egyetlen terem kézi beállítása")));
   room_choice->setAccessibleName(QStringLiteral("Beállítandó terem"));
   room_choice->addItem(QStringLiteral("Válassz termet…"), QVariant());
@@ -147,7 +141,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
     });
   });
   connect(room_choice, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("VisibleRoomAssignmentDialog room", [&] { refresh_manual(); }); });
+          guarded("VisibleRoomAssignmentDialog room", [this] { refresh_manual(); }));
   refresh_manual();
   if (provider_) recommendation_ = provider_(overwrite->isChecked());
   show_recommendation();

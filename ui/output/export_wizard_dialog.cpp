@@ -2,6 +2,7 @@
 
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -110,9 +111,7 @@ QSpinBox* number_field(int minimum, int maximum, int value, const QString& suffi
 
 SectionCard* section_card(QWidget* parent, QVBoxLayout** column) {
   auto* card = new SectionCard(parent);
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(14, 12, 14, 12);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(card, {14, 12, 14, 12}, 8);
   *column = layout;
   return card;
 }
@@ -158,21 +157,16 @@ ExportWizardDialog::ExportWizardDialog(ExportKind kind, ExportWizardOptions opti
   setMinimumSize(800, 450);
   setAccessibleName(QStringLiteral("Négylépéses ZORVEK kiadási varázsló"));
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   build_header(outer);
 
   auto* body_widget = new QWidget(this);
-  body = new QHBoxLayout(body_widget);
-  body->setContentsMargins(14, 12, 14, 12);
-  body->setSpacing(12);
+  body = horizontal_box(body_widget, {14, 12, 14, 12}, 12);
   QList<std::pair<QString, QString>> steps;
   for (const auto& [title, subtitle] : STEPS) steps.append({QString::fromUtf8(title), QString::fromUtf8(subtitle)});
   rail = new WizardStepRail(steps, body_widget);
   rail->setAccessibleName(QStringLiteral("Kiadási varázsló lépései"));
-  stack = new QStackedWidget(body_widget);
-  stack->setObjectName(QStringLiteral("OutputWizardPages"));
+  stack = named(new QStackedWidget(body_widget), QStringLiteral("OutputWizardPages"));
   build_summary_panel();
   live->setParent(body_widget);
   body->addWidget(rail);
@@ -207,8 +201,7 @@ ExportWizardDialog::ExportWizardDialog(ExportKind kind, ExportWizardOptions opti
 }
 
 void ExportWizardDialog::build_header(QVBoxLayout* outer) {
-  auto* header = new QFrame(this);
-  header->setObjectName(QStringLiteral("WizardHeader"));
+  auto* header = named(new QFrame(this), QStringLiteral("WizardHeader"));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(20, 11, 14, 11);
   auto* icon = plain_label(QStringLiteral("WizardHeaderIcon"), header);
@@ -225,7 +218,7 @@ void ExportWizardDialog::build_header(QVBoxLayout* outer) {
   texts->addWidget(title);
   texts->addWidget(subtitle);
   auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("Kiadási varázsló bezárása"), header);
-  connect(close, &QToolButton::clicked, this, [this] { run_guarded("export wizard close", [this] { cancel(); }); });
+  connect(close, &QToolButton::clicked, this, guarded("export wizard close", [this] { cancel(); }));
   row->addWidget(icon);
   row->addLayout(texts, 1);
   row->addWidget(close);
@@ -233,21 +226,15 @@ void ExportWizardDialog::build_header(QVBoxLayout* outer) {
 }
 
 void ExportWizardDialog::build_summary_panel() {
-  live = new SummaryCard(this);
-  live->setObjectName(QStringLiteral("OutputWizardSummary"));
+  live = named(new SummaryCard(this), QStringLiteral("OutputWizardSummary"));
   live->setMinimumWidth(250);
   live->setMaximumWidth(300);
-  auto* column = new QVBoxLayout(live);
-  column->setContentsMargins(14, 14, 14, 14);
-  column->setSpacing(8);
+  auto* column = vertical_box(live, {14, 14, 14, 14}, 8);
   auto* title = plain_text_label(QStringLiteral("WizardSummaryTitle"), QStringLiteral("Kimenet összegzése"), live);
   column->addWidget(title);
   for (const char* name : SUMMARY_ROWS) {
-    auto* row = new QFrame(live);
-    row->setObjectName(QStringLiteral("WizardSummaryRow"));
-    auto* row_layout = new QVBoxLayout(row);
-    row_layout->setContentsMargins(8, 6, 8, 6);
-    row_layout->setSpacing(2);
+    auto* row = named(new QFrame(live), QStringLiteral("WizardSummaryRow"));
+    auto* row_layout = vertical_box(row, {8, 6, 8, 6}, 2);
     auto* key = plain_text_label(QStringLiteral("WizardSummaryLabel"), QString::fromUtf8(name), row);
     auto* value = wrapped_plain_label(QStringLiteral("WizardSummaryValue"), EMPTY_VALUE, row);
     row_layout->addWidget(key);
@@ -262,22 +249,18 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* page = new QWidget(stack);
   auto* page_layout = new QVBoxLayout(page);
   page_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(page);
-  scroll->setObjectName(QStringLiteral("OutputWizardPageScroll"));
+  auto* scroll = named(new QScrollArea(page), QStringLiteral("OutputWizardPageScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("OutputWizardStep%1").arg(index + 1));
   content->setFocusPolicy(Qt::StrongFocus);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(12);
+  auto* layout = vertical_box(content, {20, 16, 20, 16}, 12);
   auto* heading = plain_text_label(QStringLiteral("WizardPageTitle"),
                                    QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title), content);
   auto* subtitle = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, content);
-  auto* banner = new ErrorBanner(QString(), content);
-  banner->setObjectName(QStringLiteral("OutputWizardValidation"));
+  auto* banner = named(new ErrorBanner(QString(), content), QStringLiteral("OutputWizardValidation"));
   banner->setFocusPolicy(Qt::StrongFocus);
   banner->hide();
   validation_banners[static_cast<std::size_t>(index)] = banner;
@@ -324,8 +307,7 @@ void ExportWizardDialog::build_content_step() {
   QVBoxLayout* entity_column = nullptr;
   SectionCard* entity_card = section_card(content, &entity_column);
   entity_column->addWidget(section_title(QStringLiteral("Kijelölt elemek"), entity_card));
-  entity_list = new QListWidget(entity_card);
-  entity_list->setObjectName(QStringLiteral("OutputEntitySelector"));
+  entity_list = named(new QListWidget(entity_card), QStringLiteral("OutputEntitySelector"));
   entity_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   entity_list->setAccessibleName(QStringLiteral("Kiadandó elemek többszörös kijelölése"));
   entity_list->setMinimumHeight(140);
@@ -480,8 +462,7 @@ void ExportWizardDialog::build_check_step() {
   badges->addStretch(1);
   badges->addWidget(rerun_button);
   check_column->addLayout(badges);
-  issue_list = new QListWidget(check_card);
-  issue_list->setObjectName(QStringLiteral("OutputPreflightIssues"));
+  issue_list = named(new QListWidget(check_card), QStringLiteral("OutputPreflightIssues"));
   issue_list->setAccessibleName(QStringLiteral("Kiadási ellenőrzés eredményei"));
   issue_list->setMinimumHeight(160);
   check_column->addWidget(issue_list);
@@ -555,26 +536,23 @@ void ExportWizardDialog::apply_kind_visibility() {
 }
 
 void ExportWizardDialog::connect_controls() {
-  const auto guarded = [this](const char* where, void (ExportWizardDialog::*action)()) {
-    return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
-  };
-  connect(footer, &WizardFooterBar::cancelRequested, this, guarded("export wizard cancel", &ExportWizardDialog::cancel));
-  connect(footer, &WizardFooterBar::backRequested, this, guarded("export wizard back", &ExportWizardDialog::back));
-  connect(footer, &WizardFooterBar::nextRequested, this, guarded("export wizard next", &ExportWizardDialog::next));
+  connect(footer, &WizardFooterBar::cancelRequested, this, guarded("export wizard cancel", [this] { cancel(); }));
+  connect(footer, &WizardFooterBar::backRequested, this, guarded("export wizard back", [this] { back(); }));
+  connect(footer, &WizardFooterBar::nextRequested, this, guarded("export wizard next", [this] { next(); }));
   connect(footer, &WizardFooterBar::createRequested, this,
-          guarded("export wizard primary", &ExportWizardDialog::primary));
+          guarded("export wizard primary", [this] { primary(); }));
   connect(rail, &WizardStepRail::stepRequested, this,
           [this](int index) { run_guarded("export wizard rail", [&] { step_requested(index); }); });
   auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  connect(back_key, &QShortcut::activated, this, guarded("export wizard back key", &ExportWizardDialog::back));
+  connect(back_key, &QShortcut::activated, this, guarded("export wizard back key", [this] { back(); }));
   auto* next_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-  connect(next_key, &QShortcut::activated, this, guarded("export wizard next key", &ExportWizardDialog::next));
+  connect(next_key, &QShortcut::activated, this, guarded("export wizard next key", [this] { next(); }));
 
-  const auto summary = guarded("export wizard summary", &ExportWizardDialog::update_live_summary);
+  const auto summary = guarded("export wizard summary", [this] { update_live_summary(); });
   connect(scope_combo, &QComboBox::currentIndexChanged, this,
-          guarded("export wizard scope", &ExportWizardDialog::scope_changed));
+          guarded("export wizard scope", [this] { scope_changed(); }));
   connect(week_combo, &QComboBox::currentIndexChanged, this,
-          guarded("export wizard week", &ExportWizardDialog::week_changed));
+          guarded("export wizard week", [this] { week_changed(); }));
   connect(date_filter, &QCheckBox::toggled, this, [this](bool on) {
     run_guarded("export wizard dates", [&] {
       validity_start->setEnabled(on);
@@ -590,8 +568,8 @@ void ExportWizardDialog::connect_controls() {
   connect(validity_start, &QDateEdit::dateChanged, this, summary);
   connect(validity_end, &QDateEdit::dateChanged, this, summary);
   connect(browse_button, &QPushButton::clicked, this,
-          [this] { run_guarded("export wizard browse", [this] { emit outputPathRequested(kind_); }); });
-  connect(rerun_button, &QPushButton::clicked, this, [this] { run_guarded("export wizard check", [this] { run_preflight(); }); });
+          guarded("export wizard browse", [this] { emit outputPathRequested(kind_); }));
+  connect(rerun_button, &QPushButton::clicked, this, guarded("export wizard check", [this] { run_preflight(); }));
   connect(open_button, &QPushButton::clicked, this, [this] {
     run_guarded("export wizard open", [this] {
       if (result_names_file()) emit openOutputRequested(*result_->actual_output_path);
@@ -603,7 +581,7 @@ void ExportWizardDialog::connect_controls() {
     });
   });
   connect(new_output_button, &QPushButton::clicked, this,
-          [this] { run_guarded("export wizard new output", [this] { emit newOutputRequested(); }); });
+          guarded("export wizard new output", [this] { emit newOutputRequested(); }));
 }
 
 void ExportWizardDialog::scope_changed() {

@@ -6,6 +6,7 @@
 #include "local_logging/library_log.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -50,8 +51,7 @@ const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
 
 QDateEdit* validity_field(const QString& accessible_name, QWidget* parent) {
-  auto* field = new QDateEdit(parent);
-  field->setObjectName(QStringLiteral("ExportValidityDate"));
+  auto* field = named(new QDateEdit(parent), QStringLiteral("ExportValidityDate"));
   field->setCalendarPopup(true);
   field->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
   field->setKeyboardTracking(false);
@@ -246,9 +246,7 @@ OutputCenterPage::~OutputCenterPage() = default;
 
 QWidget* OutputCenterPage::build_profile_card() {
   auto* card = new SectionCard(body);
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(16, 14, 16, 14);
-  row->setSpacing(18);
+  auto* row = horizontal_box(card, {16, 14, 16, 14}, 18);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(3);
   texts->addWidget(named_label(QStringLiteral("Exportálandó órarend"), "ZorvekSectionTitle", card));
@@ -299,26 +297,19 @@ QLayout* OutputCenterPage::build_summary_row() {
 
 QWidget* OutputCenterPage::build_date_card() {
   auto* card = new SectionCard(body);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(8);
+  auto* column = vertical_box(card, {16, 14, 16, 14}, 8);
   column->addWidget(named_label(QStringLiteral("Az órarend érvényességi időszaka"), "ZorvekSectionTitle", card));
   column->addWidget(named_label(QStringLiteral("Add meg, hogy az exportált órarend mettől meddig legyen érvényes. "
                                                "A két dátum minden létrehozott órasorba bekerül."),
                                 "ZorvekHelperText", card, true));
   auto* row = new QHBoxLayout();
   row->setSpacing(12);
-  auto* panel = new QFrame(card);
-  panel->setObjectName(QStringLiteral("ExportDateRangePanel"));
+  auto* panel = named(new QFrame(card), QStringLiteral("ExportDateRangePanel"));
   panel->setFixedWidth(386);
-  auto* fields = new QHBoxLayout(panel);
-  fields->setContentsMargins(12, 10, 12, 10);
-  fields->setSpacing(10);
+  auto* fields = horizontal_box(panel, {12, 10, 12, 10}, 10);
   for (const auto& [text, field] : {std::pair{QStringLiteral("Érvényesség kezdete *"), start_date},
                                     std::pair{QStringLiteral("Érvényesség vége *"), end_date}}) {
-    auto* group = new QVBoxLayout();
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(5);
+    auto* group = vertical_box(nullptr, {0, 0, 0, 0}, 5);
     auto* label = named_label(text, "ExportDateFieldLabel", panel);
     label->setBuddy(field);
     field->setParent(panel);
@@ -355,9 +346,7 @@ QWidget* OutputCenterPage::build_readiness_card() {
 
   issue_panel->setParent(card);
   issue_panel->setObjectName(QStringLiteral("ExportIssuePanel"));
-  auto* issues = new QVBoxLayout(issue_panel);
-  issues->setContentsMargins(0, 8, 0, 4);
-  issues->setSpacing(8);
+  auto* issues = vertical_box(issue_panel, {0, 8, 0, 4}, 8);
   issues->addWidget(named_label(QStringLiteral("Mi akadályozza az exportot?"), "ZorvekSectionTitle", issue_panel));
   issue_tree->setObjectName(QStringLiteral("ExportIssueList"));
   issue_tree->setHeaderLabels({QStringLiteral("Probléma és érintett óra"), QStringLiteral("Érintett")});
@@ -380,9 +369,7 @@ QWidget* OutputCenterPage::build_readiness_card() {
 
   mapping_panel->setParent(card);
   mapping_panel->setObjectName(QStringLiteral("KretaTargetMappingPanel"));
-  auto* mappings = new QVBoxLayout(mapping_panel);
-  mappings->setContentsMargins(0, 8, 0, 4);
-  mappings->setSpacing(8);
+  auto* mappings = vertical_box(mapping_panel, {0, 8, 0, 4}, 8);
   auto* header = new QHBoxLayout();
   auto* header_texts = new QVBoxLayout();
   header_texts->addWidget(
@@ -477,9 +464,6 @@ QWidget* OutputCenterPage::build_recent_card() {
 }
 
 void OutputCenterPage::connect_signals() {
-  const auto guarded = [this](const char* where, auto body_of_slot) {
-    return [where, body_of_slot] { run_guarded(where, body_of_slot); };
-  };
   const auto permission = guarded("OutputCenterPage::permission", [this] { update_export_permission(); });
   connect(start_date, &QDateEdit::dateChanged, this, permission);
   connect(end_date, &QDateEdit::dateChanged, this, permission);

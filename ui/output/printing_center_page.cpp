@@ -6,6 +6,7 @@
 #include "local_logging/library_log.h"
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -105,13 +106,9 @@ struct TabCard {
 
 TabCard tab_card(QTabWidget* tabs, const QString& title, QWidget* badge, int spacing) {
   auto* tab = new QWidget(tabs);
-  auto* tab_layout = new QVBoxLayout(tab);
-  tab_layout->setContentsMargins(0, 14, 0, 0);
-  tab_layout->setSpacing(12);
+  auto* tab_layout = vertical_box(tab, {0, 14, 0, 0}, 12);
   auto* card = new SectionCard(tab);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(spacing);
+  auto* column = vertical_box(card, {16, 14, 16, 14}, spacing);
   auto* title_row = new QHBoxLayout();
   title_row->addWidget(named_label(title, "ZorvekSectionTitle", card));
   title_row->addStretch(1);
@@ -155,7 +152,7 @@ PersistentSelectionMenu::PersistentSelectionMenu(QWidget* panel, QWidget* parent
   leave_timer_->setSingleShot(true);
   leave_timer_->setInterval(LEAVE_CLOSE_MS);
   connect(leave_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }); });
+          guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }));
 }
 
 void PersistentSelectionMenu::leaveEvent(QEvent* event) {
@@ -181,9 +178,7 @@ PrintActions::PrintActions(QWidget* parent)
       preview_button(new PrimaryButton(QStringLiteral("Előnézet"), this)),
       pdf_button(new SecondaryButton(QStringLiteral("Mentés PDF-ként"), this)),
       print_button(new SecondaryButton(QStringLiteral("Nyomtatás"), this)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 4);
-  row->setSpacing(8);
+  auto* row = horizontal_box(this, {0, 0, 0, 4}, 8);
   setMinimumHeight(RoleButton::height_for(QStringLiteral("default")) + 4);
   row->addStretch(1);
   const struct {
@@ -281,11 +276,8 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
 }
 
 QWidget* PrintingCenterPage::build_context_bar() {
-  auto* bar = new SectionCard(body);
-  bar->setObjectName(QStringLiteral("PrintingContextBar"));
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(14, 8, 14, 8);
-  row->setSpacing(10);
+  auto* bar = named(new SectionCard(body), QStringLiteral("PrintingContextBar"));
+  auto* row = horizontal_box(bar, {14, 8, 14, 8}, 10);
   row->addWidget(named_label(QStringLiteral("Nyomtatási kör"), "ZorvekSectionTitle", bar));
   row->addWidget(
       named_label(QStringLiteral("A teljes projekt vagy egy/több intézményegység külön nyomtatási blokkokban."),
@@ -297,9 +289,7 @@ QWidget* PrintingCenterPage::build_context_bar() {
   row->addWidget(context_picker);
 
   context_panel->setMinimumSize(CONTEXT_PANEL_MIN_WIDTH, 250);
-  auto* panel = new QVBoxLayout(context_panel);
-  panel->setContentsMargins(12, 12, 12, 12);
-  panel->setSpacing(8);
+  auto* panel = vertical_box(context_panel, {12, 12, 12, 12}, 8);
   panel->addWidget(
       named_label(QStringLiteral("Intézményegységek és órarendi profilok"), "ZorvekSectionTitle", context_panel));
   context_list->setObjectName(QStringLiteral("PrintingContextSelector"));
@@ -329,9 +319,7 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   controls->addWidget(entity_picker);
 
   entity_panel->setMinimumSize(410, 320);
-  auto* panel = new QVBoxLayout(entity_panel);
-  panel->setContentsMargins(12, 12, 12, 12);
-  panel->setSpacing(8);
+  auto* panel = vertical_box(entity_panel, {12, 12, 12, 12}, 8);
   panel->addWidget(search_field);
   entity_list->setObjectName(QStringLiteral("PrintingEntitySelector"));
   entity_list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -340,8 +328,7 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   panel->addWidget(entity_list, 1);
   add_selection_buttons(panel, entity_list, QStringLiteral("Összes kiválasztása"), "PrintingCenterPage::selectAll",
                         "PrintingCenterPage::clearEntities");
-  auto* menu = new PersistentSelectionMenu(entity_panel, entity_picker);
-  menu->setObjectName(QStringLiteral("PrintingEntityMenu"));
+  auto* menu = named(new PersistentSelectionMenu(entity_panel, entity_picker), QStringLiteral("PrintingEntityMenu"));
   entity_picker->setMenu(menu);
 
   a4_settings_button->setParent(card);
@@ -390,9 +377,6 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
 }
 
 void PrintingCenterPage::connect_signals() {
-  const auto guarded = [this](const char* where, auto body_of_slot) {
-    return [where, body_of_slot] { run_guarded(where, body_of_slot); };
-  };
   connect(context_list, &QListWidget::itemSelectionChanged, this,
           guarded("PrintingCenterPage::contexts", [this] { context_selection_changed(); }));
   connect(scope_box, &QComboBox::currentIndexChanged, this,

@@ -8,6 +8,7 @@
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/issue_entity_names.h"
 #include "ui/rules/issues_table_delegate.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -84,7 +85,7 @@ SuppressionReasonDialog::SuppressionReasonDialog(QWidget* parent) : QDialog(pare
   buttons->installEventFilter(this);
   layout->addWidget(buttons);
   connect(apply_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SuppressionReasonDialog::apply", [this] { try_accept(); }); });
+          guarded("SuppressionReasonDialog::apply", [this] { try_accept(); }));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -142,9 +143,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
       service_(service) {
   setObjectName(QStringLiteral("ChecksPage"));
   for (const QString& category : CATEGORIES) category_filter->addItem(category, category);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  auto* root = vertical_box(this, {22, 18, 22, 18}, 12);
 
   auto* cards = new QHBoxLayout();
   cards->setSpacing(12);
@@ -183,9 +182,7 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   body_row_ = new QHBoxLayout();
   body_row_->setSpacing(12);
   auto* table_frame = new QFrame(this);
-  auto* table_column = new QVBoxLayout(table_frame);
-  table_column->setContentsMargins(0, 0, 0, 0);
-  table_column->setSpacing(0);
+  auto* table_column = vertical_box(table_frame, {0, 0, 0, 0}, 0);
   results->setObjectName(QStringLiteral("ChecksResultsStack"));
   table->setModel(proxy);
   proxy->setSourceModel(model);
@@ -217,18 +214,15 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
                               {QStringLiteral("suppress"), QStringLiteral("Figyelmen kívül hagyás"), QStringLiteral("warning")},
                               {QStringLiteral("rerun"), QStringLiteral("Ellenőrzés újrafuttatása"), QStringLiteral("check")}});
 
-  const auto guarded = [this](const char* where, auto body) {
-    return [this, where, body] { run_guarded(where, [&] { body(this); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("ChecksPage::search", [](ChecksPage* p) { p->apply_filters(); }));
+  connect(search, &QLineEdit::textChanged, this, guarded("ChecksPage::search", [this] { apply_filters(); }));
   for (ComboField* combo : {severity_filter, category_filter, status_filter}) {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("ChecksPage::filter", [](ChecksPage* p) { p->apply_filters(); }));
+            guarded("ChecksPage::filter", [this] { apply_filters(); }));
   }
-  connect(run_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [](ChecksPage* p) { p->rerun(); }));
-  connect(empty_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [](ChecksPage* p) { p->rerun(); }));
+  connect(run_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [this] { rerun(); }));
+  connect(empty_button, &QPushButton::clicked, this, guarded("ChecksPage::run", [this] { rerun(); }));
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          guarded("ChecksPage::selection", [](ChecksPage* p) { p->show_selection(); }));
+          guarded("ChecksPage::selection", [this] { show_selection(); }));
   connect(details, &ZorvekDetailsPanel::actionRequested, this, [this](const QString& key) {
     run_guarded("ChecksPage::action", [&] { run_action(key); });
   });
@@ -249,26 +243,21 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   connect(find, &QShortcut::activated, this, [this] { search->setFocus(Qt::ShortcutFocusReason); });
   auto* rerun_key = new QShortcut(QKeySequence(Qt::Key_F5), this);
   rerun_key->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(rerun_key, &QShortcut::activated, this, guarded("ChecksPage::F5", [](ChecksPage* p) { p->rerun(); }));
+  connect(rerun_key, &QShortcut::activated, this, guarded("ChecksPage::F5", [this] { rerun(); }));
   refresh();
 }
 
 void ChecksPage::build_empty_state() {
   empty_state->setObjectName(QStringLiteral("ChecksEmptyState"));
-  auto* layout = new QVBoxLayout(empty_state);
-  layout->setContentsMargins(24, 24, 24, 24);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(empty_state, {24, 24, 24, 24}, 8);
   layout->setAlignment(Qt::AlignCenter);
-  auto* icon = new QLabel(empty_state);
-  icon->setObjectName(QStringLiteral("ChecksEmptyStateIcon"));
+  auto* icon = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateIcon"));
   icon->setFixedSize(58, 54);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("checks"), IconRole::Illustration, QString(), false, 44));
-  empty_title = new QLabel(empty_state);
-  empty_title->setObjectName(QStringLiteral("ChecksEmptyStateTitle"));
+  empty_title = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateTitle"));
   empty_title->setAlignment(Qt::AlignCenter);
-  empty_message = new QLabel(empty_state);
-  empty_message->setObjectName(QStringLiteral("ChecksEmptyStateMessage"));
+  empty_message = named(new QLabel(empty_state), QStringLiteral("ChecksEmptyStateMessage"));
   empty_message->setAlignment(Qt::AlignCenter);
   empty_message->setWordWrap(true);
   empty_button = new PrimaryButton(QStringLiteral("Ellenőrzés futtatása"), empty_state);

@@ -13,7 +13,7 @@ InlineNotice::InlineNotice(QWidget* parent) : QLabel(parent), timer_(new QTimer(
   setFocusPolicy(Qt::TabFocus);
   hide();
   timer_->setSingleShot(true);
-  connect(timer_, &QTimer::timeout, this, [this] { run_guarded("InlineNotice::timeout", [this] { clear_notice(); }); });
+  connect(timer_, &QTimer::timeout, this, guarded("InlineNotice::timeout", [this] { clear_notice(); }));
 }
 
 void InlineNotice::show_notice(const QString& text, const QString& tone, bool transient) {

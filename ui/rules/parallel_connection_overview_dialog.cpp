@@ -1,6 +1,7 @@
 #include "ui/rules/parallel_connection_overview_dialog.h"
 
 #include "editing_session/editing_session.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -61,36 +62,26 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
     units_.push_back(unit);
   }
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(24, 22, 24, 20);
-  root->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("Párhuzamos órák tervezési egységei"));
-  title->setObjectName(QStringLiteral("DialogTitle"));
+  auto* root = vertical_box(this, {24, 22, 24, 20}, 12);
+  auto* title = named(new QLabel(QStringLiteral("Párhuzamos órák tervezési egységei")), QStringLiteral("DialogTitle"));
   root->addWidget(title);
-  summary = new QLabel();
-  summary->setObjectName(QStringLiteral("ParallelOverviewSummary"));
+  summary = named(new QLabel(), QStringLiteral("ParallelOverviewSummary"));
   summary->setWordWrap(true);
   root->addWidget(summary);
-  auto* splitter = new QSplitter(Qt::Horizontal);
-  splitter->setObjectName(QStringLiteral("ParallelOverviewBody"));
+  auto* splitter = named(new QSplitter(Qt::Horizontal), QStringLiteral("ParallelOverviewBody"));
   splitter->setChildrenCollapsible(false);
-  list = new QListWidget();
-  list->setObjectName(QStringLiteral("ParallelOverviewList"));
+  list = named(new QListWidget(), QStringLiteral("ParallelOverviewList"));
   list->setAccessibleName(QStringLiteral("Párhuzamos tervezési egységek"));
   list->setWordWrap(true);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setMinimumWidth(300);
   splitter->addWidget(list);
-  auto* panel = new QFrame();
-  panel->setObjectName(QStringLiteral("ParallelOverviewDetailPanel"));
-  auto* panel_layout = new QVBoxLayout(panel);
-  panel_layout->setContentsMargins(16, 14, 16, 14);
-  panel_layout->setSpacing(8);
+  auto* panel = named(new QFrame(), QStringLiteral("ParallelOverviewDetailPanel"));
+  auto* panel_layout = vertical_box(panel, {16, 14, 16, 14}, 8);
   auto* detail_title = new QLabel(QStringLiteral("A kiválasztott egység részletei"));
   detail_title->setObjectName(QStringLiteral("ParallelOverviewDetailTitle"));
   panel_layout->addWidget(detail_title);
-  detail = new QTextBrowser();
-  detail->setObjectName(QStringLiteral("ParallelOverviewDetail"));
+  detail = named(new QTextBrowser(), QStringLiteral("ParallelOverviewDetail"));
   detail->setAccessibleName(QStringLiteral("A kiválasztott párhuzamos egység részletei"));
   detail->setPlainText(PLACEHOLDER);
   panel_layout->addWidget(detail, 1);
@@ -145,9 +136,9 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
                                   : QStringLiteral("Ellenőrzést igénylő párhuzamos kapcsolat"));
   }
   connect(list, &QListWidget::currentItemChanged, this,
-          [this] { run_guarded("ParallelConnectionOverview::selection", [&] { selection_changed(); }); });
+          guarded("ParallelConnectionOverview::selection", [this] { selection_changed(); }));
   connect(edit_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ParallelConnectionOverview::edit", [&] { open_rule(); }); });
+          guarded("ParallelConnectionOverview::edit", [this] { open_rule(); }));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
   if (list->count() > 0) list->setCurrentRow(0);
 }

@@ -1,6 +1,7 @@
 #include "ui/rules/room_preference_editor.h"
 
 #include "sorting/hungarian_natural_key.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QLabel>
@@ -20,9 +21,7 @@ RoomPreferenceEditor::RoomPreferenceEditor(const ProjectAggregate& project, cons
                       this)),
       strength(new ComboField(this)),
       rooms(new QListWidget(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
+  auto* layout = vertical_box(this, {0, 0, 0, 0}, 6);
   hint->setWordWrap(true);
   layout->addWidget(hint);
   strength->addItem(QStringLiteral("Kedvelt termek – lehetőleg ezek közül"), false);

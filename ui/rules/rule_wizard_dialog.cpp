@@ -8,6 +8,7 @@
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
@@ -48,9 +49,7 @@ const QStringList STEP_SUBTITLES = {QStringLiteral("Válassz a támogatott sablo
 
 QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   auto* page = new QWidget();
-  layout = new QVBoxLayout(page);
-  layout->setContentsMargins(8, 6, 8, 6);
-  layout->setSpacing(spacing);
+  layout = vertical_box(page, {8, 6, 8, 6}, spacing);
   layout->addWidget(new PageHeader(STEP_TEXTS.at(step), STEP_SUBTITLES.at(step)));
   return page;
 }
@@ -81,12 +80,9 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   setModal(true);
   setWindowTitle(rule ? QStringLiteral("Kapcsolat szerkesztése") : QStringLiteral("Új kapcsolat"));
   resize(900, 620);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(14, 12, 14, 12);
-  root->setSpacing(10);
+  auto* root = vertical_box(this, {14, 12, 14, 12}, 10);
 
-  step_rail = new QListWidget();
-  step_rail->setObjectName(QStringLiteral("RuleWizardStepRail"));
+  step_rail = named(new QListWidget(), QStringLiteral("RuleWizardStepRail"));
   step_rail->setFlow(QListView::LeftToRight);
   step_rail->setWrapping(false);
   step_rail->setSpacing(6);
@@ -99,8 +95,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   step_rail->addItems(STEP_TEXTS);
   root->addWidget(step_rail);
 
-  pages = new QStackedWidget();
-  pages->setObjectName(QStringLiteral("RuleWizardPages"));
+  pages = named(new QStackedWidget(), QStringLiteral("RuleWizardPages"));
   root->addWidget(pages, 1);
   error_label = named_label(QString(), "EntityEditorError", nullptr, true);
   error_label->hide();
@@ -121,8 +116,8 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   pages->addWidget(build_summary_page());
 
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("RuleWizardDialog::back", [&] { back(); }); });
-  connect(next_button, &QPushButton::clicked, this, [this] { run_guarded("RuleWizardDialog::next", [&] { next(); }); });
+  connect(back_button, &QPushButton::clicked, this, guarded("RuleWizardDialog::back", [this] { back(); }));
+  connect(next_button, &QPushButton::clicked, this, guarded("RuleWizardDialog::next", [this] { next(); }));
   connect(pages, &QStackedWidget::currentChanged, this,
           [this](int) { run_guarded("RuleWizardDialog::page", [&] { page_changed(); }); });
 
@@ -137,12 +132,9 @@ QWidget* RuleWizardDialog::build_type_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(0, layout, 12);
   auto* row = new QHBoxLayout();
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("RuleWizardTypeCard"));
+  auto* card = named(new QFrame(), QStringLiteral("RuleWizardTypeCard"));
   card->setMaximumWidth(680);
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(18, 16, 18, 18);
-  card_layout->setSpacing(8);
+  auto* card_layout = vertical_box(card, {18, 16, 18, 18}, 8);
   card_layout->addWidget(named_label(QStringLiteral("Milyen területre vonatkozik?"), "RuleWizardFieldTitle"));
   category = new ComboField();
   category->setAccessibleName(QStringLiteral("Szabálykategória"));
@@ -199,9 +191,7 @@ void RuleWizardDialog::build_selector(const QString& kind, const QString& title,
   selector.frame = new QFrame();
   selector.frame->setObjectName(QStringLiteral("RuleTargetSelector"));
   selector.frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  auto* layout = new QVBoxLayout(selector.frame);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(selector.frame, {12, 10, 12, 12}, 8);
   auto* title_row = new QHBoxLayout();
   title_row->addWidget(named_label(title, "RuleTargetSelectorTitle"));
   title_row->addStretch(1);
@@ -218,8 +208,7 @@ void RuleWizardDialog::build_selector(const QString& kind, const QString& title,
     item->setData(Qt::UserRole, id);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setSizeHint(QSize(0, 34));
-    auto* box = new QCheckBox(record_name);
-    box->setObjectName(QStringLiteral("RuleWizardTargetCheck"));
+    auto* box = named(new QCheckBox(record_name), QStringLiteral("RuleWizardTargetCheck"));
     box->setAccessibleName(title + QStringLiteral(": ") + record_name);
     box->setCursor(Qt::PointingHandCursor);
     box->setProperty("targetId", id);
@@ -290,8 +279,7 @@ void RuleWizardDialog::set_field_row(WizardField field, QWidget* row_widget) { f
 QWidget* RuleWizardDialog::build_settings_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(2, layout, 10);
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("RuleWizardSettingsScroll"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("RuleWizardSettingsScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -324,11 +312,8 @@ QWidget* RuleWizardDialog::build_settings_page() {
   active->setChecked(true);
   settings_form->addRow(QStringLiteral("Állapot"), active);
 
-  auto* priority_control = new QWidget();
-  priority_control->setObjectName(QStringLiteral("RulePriorityControl"));
-  auto* priority_layout = new QVBoxLayout(priority_control);
-  priority_layout->setContentsMargins(0, 0, 0, 0);
-  priority_layout->setSpacing(4);
+  auto* priority_control = named(new QWidget(), QStringLiteral("RulePriorityControl"));
+  auto* priority_layout = vertical_box(priority_control, {0, 0, 0, 0}, 4);
   auto* priority_row = new QHBoxLayout();
   priority_value = named_label(QStringLiteral("Normál"), "RulePriorityValue");
   priority_row->addWidget(priority_value);
@@ -337,8 +322,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
       QStringLiteral("Ha több kapcsolat egyszerre alkalmazható, a nagyobb elsőbbségű kerül előrébb.");
   priority_row->addWidget(named_label(priority_help, "RulePriorityHelp"));
   priority_layout->addLayout(priority_row);
-  priority = new QSlider(Qt::Horizontal);
-  priority->setObjectName(QStringLiteral("RulePrioritySlider"));
+  priority = named(new QSlider(Qt::Horizontal), QStringLiteral("RulePrioritySlider"));
   priority->setRange(0, 1000);
   priority->setValue(900);
   priority->setAccessibleName(QStringLiteral("Kapcsolat elsőbbsége"));
@@ -352,11 +336,8 @@ QWidget* RuleWizardDialog::build_settings_page() {
   settings_form->addRow(QStringLiteral("Elsőbbség"), priority_control);
   connect(priority, &QSlider::valueChanged, this, [this](int value) { priority_value->setText(priority_label(value)); });
 
-  auto* primary_card = new QFrame();
-  primary_card->setObjectName(QStringLiteral("RulePrimaryValueCard"));
-  auto* primary_layout = new QHBoxLayout(primary_card);
-  primary_layout->setContentsMargins(16, 12, 16, 12);
-  primary_layout->setSpacing(16);
+  auto* primary_card = named(new QFrame(), QStringLiteral("RulePrimaryValueCard"));
+  auto* primary_layout = horizontal_box(primary_card, {16, 12, 16, 12}, 16);
   auto* primary_texts = new QVBoxLayout();
   primary_texts->setSpacing(3);
   primary_title = named_label(QStringLiteral("A szabály értéke"), "RulePrimaryValueTitle");
@@ -368,8 +349,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   primary_texts->addWidget(primary_title);
   primary_texts->addWidget(primary_help);
   primary_layout->addLayout(primary_texts, 1);
-  primary_value = new QSpinBox();
-  primary_value->setObjectName(QStringLiteral("RulePrimaryValueSpinBox"));
+  primary_value = named(new QSpinBox(), QStringLiteral("RulePrimaryValueSpinBox"));
   primary_value->setRange(0, 120);
   primary_value->setValue(7);
   primary_value->setFixedWidth(150);
@@ -462,9 +442,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   group_mode->setAccessibleName(QStringLiteral("Csoport automatikus elhelyezésének módja"));
   add_row(WizardField::GroupMode, QStringLiteral("Elhelyezés módja"), group_mode);
   auto* days = new QWidget();
-  auto* days_layout = new QHBoxLayout(days);
-  days_layout->setContentsMargins(0, 0, 0, 0);
-  days_layout->setSpacing(10);
+  auto* days_layout = horizontal_box(days, {0, 0, 0, 0}, 10);
   const QStringList day_labels = {"H", "K", "Sze", "Cs", "P", "Szo", "V"};
   for (int day = 0; day < 7; ++day) {
     auto* box = new QCheckBox(day_labels.at(day));
@@ -475,8 +453,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   }
   days_layout->addStretch(1);
   add_row(WizardField::Weekdays, QStringLiteral("Engedélyezett napok"), days);
-  group_periods = new QListWidget();
-  group_periods->setObjectName(QStringLiteral("RuleWizardGroupPeriods"));
+  group_periods = named(new QListWidget(), QStringLiteral("RuleWizardGroupPeriods"));
   group_periods->setAccessibleName(QStringLiteral("Engedélyezett periódusok"));
   group_periods->setMinimumHeight(150);
   group_periods->setMaximumHeight(190);
@@ -504,18 +481,14 @@ QWidget* RuleWizardDialog::build_settings_page() {
   buffer->setAccessibleName(QStringLiteral("Várakozó periódusok száma a forrásosztály órái után"));
   add_row(WizardField::Buffer, QStringLiteral("Tanórák utáni várakozás"), buffer);
 
-  auto* room_card = new QFrame();
-  room_card->setObjectName(QStringLiteral("RuleRoomMinimumCard"));
-  auto* room_layout = new QVBoxLayout(room_card);
-  room_layout->setContentsMargins(12, 10, 12, 12);
-  room_layout->setSpacing(8);
+  auto* room_card = named(new QFrame(), QStringLiteral("RuleRoomMinimumCard"));
+  auto* room_layout = vertical_box(room_card, {12, 10, 12, 12}, 8);
   room_layout->addWidget(named_label(
       QStringLiteral("Jelöld ki a használható termeket, és add meg, melyikből hány óra kötelező hetente. A 0 értékű "
                      "terem tartalékként használható. Több osztály kijelölésekor a minimum minden osztályra külön "
                      "érvényes."),
       "RulePrimaryValueHelp", nullptr, true));
-  room_table = new QTableWidget(0, 2);
-  room_table->setObjectName(QStringLiteral("RuleRoomMinimumTable"));
+  room_table = named(new QTableWidget(0, 2), QStringLiteral("RuleRoomMinimumTable"));
   room_table->setAccessibleName(QStringLiteral("Heti teremminimumok"));
   room_table->setHorizontalHeaderLabels({QStringLiteral("Használható terem"), QStringLiteral("Heti minimum")});
   room_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

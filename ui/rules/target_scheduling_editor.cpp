@@ -3,6 +3,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/editing_session.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -100,8 +101,7 @@ QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
 }
 
 QFrame* settings_card(const QString& title, const QString& description, QFormLayout*& form) {
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
+  auto* card = named(new QFrame(), QStringLiteral("TeacherAvailabilitySettings"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->addWidget(named_label(title, "TeacherAvailabilitySectionTitle"));
@@ -234,21 +234,17 @@ void TargetSchedulingEditor::add_pages(QTabWidget* tabs) {
 }
 
 QWidget* TargetSchedulingEditor::build_load_page() {
-  auto* page = new QWidget();
-  page->setObjectName(QStringLiteral("TargetLoadTab"));
+  auto* page = named(new QWidget(), QStringLiteral("TargetLoadTab"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(10, 12, 10, 10);
   auto* load_bar = new ScheduleProfileBar(QStringLiteral("Terhelési órarendi profil"), profiles_, 10, -1);
   quality_profile = load_bar->combo;
   layout->addWidget(load_bar);
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("TargetLoadScroll"));
+  auto* scroll = named(new QScrollArea(), QStringLiteral("TargetLoadScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* content = new QWidget();
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(0, 0, 0, 0);
-  content_layout->setSpacing(10);
+  auto* content_layout = vertical_box(content, {0, 0, 0, 0}, 10);
   content_layout->addWidget(
       named_label(QStringLiteral("Csak a valóban szükséges korlátokat állítsd be. A korlát nélküli "
                                  "mezők nem hoznak létre szabályt."),
@@ -332,11 +328,8 @@ QWidget* TargetSchedulingEditor::build_load_page() {
 }
 
 QWidget* TargetSchedulingEditor::build_availability_page() {
-  auto* page = new QWidget();
-  page->setObjectName(QStringLiteral("TargetAvailabilityTab"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(10, 12, 10, 10);
-  layout->setSpacing(10);
+  auto* page = named(new QWidget(), QStringLiteral("TargetAvailabilityTab"));
+  auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   auto* availability_bar = new ScheduleProfileBar(QStringLiteral("Részletes tiltások órarendi profilja"), profiles_, 10, -1);
   availability_profile = availability_bar->combo;
   layout->addWidget(availability_bar);
@@ -359,8 +352,7 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
     include_terminal_activities->setChecked(terminal_activities_);
     layout->addWidget(include_terminal_activities);
   }
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("TeacherAvailabilityCard"));
+  auto* card = named(new QFrame(), QStringLiteral("TeacherAvailabilityCard"));
   auto* card_layout = new QVBoxLayout(card);
   card_layout->setContentsMargins(14, 12, 14, 14);
   auto* header = new QHBoxLayout();

@@ -6,6 +6,7 @@
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/stack_layout.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 
@@ -151,15 +152,11 @@ void AggregateTimetableView::sync_row_filter_button() {
 }
 
 QMenu* AggregateTimetableView::build_row_filter_menu() {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("AggregateRowFilterMenu"));
-  auto* panel = new QWidget(menu);
-  panel->setObjectName(QStringLiteral("AggregateRowFilterPanel"));
+  auto* menu = named(new QMenu(this), QStringLiteral("AggregateRowFilterMenu"));
+  auto* panel = named(new QWidget(menu), QStringLiteral("AggregateRowFilterPanel"));
   panel->setMinimumWidth(290);
   panel->setStyleSheet(PANEL_STYLE);
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(10, 10, 10, 10);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(panel, {10, 10, 10, 10}, 8);
   auto* title = new QLabel(QStringLiteral("Megjelenő sorok"), panel);
   title->setStyleSheet(QStringLiteral("font-weight: 600; color: #102a43;"));
   layout->addWidget(title);
@@ -168,8 +165,7 @@ QMenu* AggregateTimetableView::build_row_filter_menu() {
   search->setClearButtonEnabled(true);
   search->setAccessibleName(QStringLiteral("Megjelenő sorok keresése"));
   layout->addWidget(search);
-  auto* list = new QListWidget(panel);
-  list->setObjectName(QStringLiteral("AggregateRowFilterList"));
+  auto* list = named(new QListWidget(panel), QStringLiteral("AggregateRowFilterList"));
   list->setMinimumHeight(190);
   list->setMaximumHeight(330);
   list->setAlternatingRowColors(false);

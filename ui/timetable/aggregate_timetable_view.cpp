@@ -97,11 +97,11 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
 
   autoscroll_timer_.setInterval(AUTOSCROLL_INTERVAL_MS);
   connect(&autoscroll_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("AggregateTimetableView autoscroll", [&] { autoscroll_tick(); }); });
+          guarded("AggregateTimetableView autoscroll", [this] { autoscroll_tick(); }));
   fit_settle_timer_.setSingleShot(true);
   fit_settle_timer_.setInterval(0);
   connect(&fit_settle_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("AggregateTimetableView settle", [&] { refit_full_week_if_needed(); }); });
+          guarded("AggregateTimetableView settle", [this] { refit_full_week_if_needed(); }));
 
   // On the view, not its viewport: a scroll area routes its viewport's context-menu event to
   // its own handling, so only the view's policy decides (positions in viewport coordinates).
@@ -120,9 +120,9 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
     run_guarded("AggregateTimetableView double click", [&] { handle_double_click(index); });
   });
   connect(model_, &QAbstractItemModel::modelReset, this,
-          [this] { run_guarded("AggregateTimetableView reset", [&] { fit_columns(); }); });
+          guarded("AggregateTimetableView reset", [this] { fit_columns(); }));
   connect(model_, &QAbstractItemModel::modelReset, this,
-          [this] { run_guarded("AggregateTimetableView corner", [&] { sync_row_filter_button(); }); });
+          guarded("AggregateTimetableView corner", [this] { sync_row_filter_button(); }));
 
   row_filter_button_ = new QToolButton(this);
   sync_row_filter_button();

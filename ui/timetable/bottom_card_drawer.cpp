@@ -2,6 +2,7 @@
 
 #include "ui/timetable/card_shelf_panel.h"
 #include "ui/timetable/timetable_interaction_bar.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -36,9 +37,7 @@ BottomCardDrawer::BottomCardDrawer(CardShelfPanel* panel, int initial_height, Ti
       reopen_(new SecondaryButton(QStringLiteral("Órakártyák megnyitása"), this)),
       last_open_height_(nearest_preset(initial_height)) {
   setObjectName(QStringLiteral("BottomCardDrawer"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 0);
   reopen_->set_icon_kind(QStringLiteral("document"));
   reopen_->setAccessibleName(QStringLiteral("Az alsó Órakártyák fiók megnyitása"));
   reopen_->setFixedHeight(COLLAPSED_HEIGHT);
@@ -47,12 +46,12 @@ BottomCardDrawer::BottomCardDrawer(CardShelfPanel* panel, int initial_height, Ti
   if (context_widget_) layout->addWidget(context_widget_);
   layout->addWidget(panel_, 1);
   connect(panel_, &CardShelfPanel::collapseRequested, this,
-          [this] { run_guarded("BottomCardDrawer collapse", [&] { collapse(); }); });
+          guarded("BottomCardDrawer collapse", [this] { collapse(); }));
   connect(panel_, &CardShelfPanel::heightCycleRequested, this,
-          [this] { run_guarded("BottomCardDrawer height", [&] { cycle_height_from_button(); }); });
+          guarded("BottomCardDrawer height", [this] { cycle_height_from_button(); }));
   connect(panel_, &CardShelfPanel::countChanged, this,
           [this](int count) { run_guarded("BottomCardDrawer count", [&] { set_count(count); }); });
-  connect(reopen_, &QPushButton::clicked, this, [this] { run_guarded("BottomCardDrawer open", [&] { open(); }); });
+  connect(reopen_, &QPushButton::clicked, this, guarded("BottomCardDrawer open", [this] { open(); }));
   set_count(panel_->visible_card_count());
   setMinimumHeight(COMPACT_HEIGHT);
   setMaximumHeight(MAXIMUM_HEIGHT);

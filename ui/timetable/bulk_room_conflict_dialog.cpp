@@ -5,9 +5,8 @@
 namespace zorvek {
 
 BulkRoomConflictDialog::BulkRoomConflictDialog(int lesson_count, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("BulkRoomConflictDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("BulkRoomConflictDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  QStringLiteral("cancel")) {
   setWindowTitle(QStringLiteral("Teremütközés"));
   setText(QStringLiteral("A kiválasztott terem egy vagy több időpontban már foglalt."));
   setInformativeText(QStringLiteral("A terem ennek ellenére beállítható a kijelölt %1 órára. Az ütközések hibaként "

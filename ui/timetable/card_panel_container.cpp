@@ -1,6 +1,7 @@
 #include "ui/timetable/card_panel_container.h"
 
 #include "ui/timetable/card_shelf_panel.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
@@ -16,9 +17,7 @@ CardPanelContainer::CardPanelContainer(CardShelfPanel* panel, int initial_width,
       reopen_(new IconButton(QStringLiteral("document"), QStringLiteral("Órakártyák panel megnyitása"), this)),
       last_open_width_(std::clamp(initial_width, MINIMUM_WIDTH, MAXIMUM_WIDTH)) {
   setObjectName(QStringLiteral("CardPanelContainer"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 0);
   layout->addWidget(panel_, 1);
   layout->addWidget(reopen_);
   reopen_->setObjectName(QStringLiteral("PanelReopenButton"));
@@ -28,10 +27,10 @@ CardPanelContainer::CardPanelContainer(CardShelfPanel* panel, int initial_width,
   reopen_->setFixedWidth(COLLAPSED_WIDTH);
   reopen_->hide();
   connect(panel_, &CardShelfPanel::collapseRequested, this,
-          [this] { run_guarded("CardPanelContainer collapse", [&] { collapse(); }); });
+          guarded("CardPanelContainer collapse", [this] { collapse(); }));
   connect(panel_, &CardShelfPanel::countChanged, this,
           [this](int count) { run_guarded("CardPanelContainer count", [&] { set_count(count); }); });
-  connect(reopen_, &QToolButton::clicked, this, [this] { run_guarded("CardPanelContainer open", [&] { open(); }); });
+  connect(reopen_, &QToolButton::clicked, this, guarded("CardPanelContainer open", [this] { open(); }));
   set_count(panel_->visible_card_count());
   setMinimumWidth(MINIMUM_WIDTH);
   setMaximumWidth(MAXIMUM_WIDTH);

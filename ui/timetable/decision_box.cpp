@@ -6,8 +6,12 @@
 
 namespace zorvek {
 
-DecisionBox::DecisionBox(QWidget* parent, const QString& tone, QString fallback)
-    : ZorvekMessageBox(parent, tone), fallback_(std::move(fallback)) {}
+DecisionBox::DecisionBox(QWidget* parent, const QString& object_name, const QString& tone, QMessageBox::Icon icon,
+                         QString fallback)
+    : ZorvekMessageBox(parent, tone), fallback_(std::move(fallback)) {
+  setObjectName(object_name);
+  setIcon(icon);
+}
 
 QString DecisionBox::answer_of(const QAbstractButton* button) const { return answers_.value(button, fallback_); }
 

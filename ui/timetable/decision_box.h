@@ -18,7 +18,9 @@ class DecisionBox : public ZorvekMessageBox {
   Q_OBJECT
 
  public:
-  DecisionBox(QWidget* parent, const QString& tone, QString fallback);
+  // Named `object_name`, with its tone and icon.
+  DecisionBox(QWidget* parent, const QString& object_name, const QString& tone, QMessageBox::Icon icon,
+              QString fallback);
 
   // The answer of the button that closed the box; the fallback for none or a foreign one.
   QString answer_of(const QAbstractButton* button) const;

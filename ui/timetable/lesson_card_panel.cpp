@@ -7,6 +7,7 @@
 #include "ui/timetable/lesson_list_delegate.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/badges.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -74,9 +75,7 @@ QString first_non_empty(std::initializer_list<QString> texts) {
 QWidget* row_widget(const char* object_name, QWidget* parent, QHBoxLayout*& layout) {
   auto* row = new QWidget(parent);
   row->setObjectName(QString::fromLatin1(object_name));
-  layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
+  layout = horizontal_box(row, {0, 0, 0, 0}, 6);
   return row;
 }
 
@@ -103,9 +102,7 @@ LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model
   setMaximumWidth(320);
   setAttribute(Qt::WA_StyledBackground, true);
   setAccessibleName(QStringLiteral("Órakártyák panel"));
-  layout_ = new QVBoxLayout(this);
-  layout_->setContentsMargins(12, 12, 12, 12);
-  layout_->setSpacing(8);
+  layout_ = vertical_box(this, {12, 12, 12, 12}, 8);
   build_title_row();
   build_search_row();
   build_relation_row();
@@ -247,9 +244,6 @@ void LessonCardPanel::build_buttons() {
 }
 
 void LessonCardPanel::connect_parts() {
-  const auto guarded = [this](const char* where, auto body) {
-    return [where, body] { run_guarded(where, body); };
-  };
   connect(undo_button, &QToolButton::clicked, this, guarded("LessonCardPanel undo", [this] {
             session_.undo_stack().undo();
           }));

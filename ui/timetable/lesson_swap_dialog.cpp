@@ -7,9 +7,8 @@ namespace zorvek {
 LessonSwapDialog::LessonSwapDialog(const LessonDisplay& source, const LessonDisplay& partner,
                                    const std::optional<QString>& source_label,
                                    const std::optional<QString>& partner_label, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("info"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("LessonSwapDialog"));
-  setIcon(QMessageBox::Information);
+    : DecisionBox(parent, QStringLiteral("LessonSwapDialog"), QStringLiteral("info"), QMessageBox::Information,
+                  QStringLiteral("cancel")) {
   setWindowTitle(QStringLiteral("Órák cseréje"));
   set_rich_text(QStringLiteral("<b>%1</b> és <b>%2</b> helyének felcserélése")
                     .arg(source.subject.toHtmlEscaped(), partner.subject.toHtmlEscaped()));

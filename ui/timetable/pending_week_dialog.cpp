@@ -5,9 +5,8 @@
 namespace zorvek {
 
 PendingWeekDialog::PendingWeekDialog(const LessonDisplay& lesson, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("info"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("PendingWeekChooser"));
-  setIcon(QMessageBox::Question);
+    : DecisionBox(parent, QStringLiteral("PendingWeekChooser"), QStringLiteral("info"), QMessageBox::Question,
+                  QStringLiteral("cancel")) {
   setWindowTitle(QStringLiteral("Hét kiválasztása"));
   setText(QStringLiteral("Ez a kártya még nincs A vagy B héthez rendelve."));
   setInformativeText(

@@ -7,9 +7,8 @@
 namespace zorvek {
 
 PlacementDecisionDialog::PlacementDecisionDialog(const PlacementDecisionContent& content, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("warning"), placement_decision::CANCEL) {
-  setObjectName(QStringLiteral("PlacementDecisionDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("PlacementDecisionDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  placement_decision::CANCEL) {
   setWindowTitle(QStringLiteral("Figyelmeztetés az elhelyezéshez"));
   set_rich_text(
       QStringLiteral("<b>%1</b> itt elhelyezhető, de ellenőrzést igényel.").arg(content.subject.toHtmlEscaped()));

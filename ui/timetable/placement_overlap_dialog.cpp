@@ -21,9 +21,8 @@ QStringList PlacementOverlapDialog::overlap_kinds(const QStringList& error_types
 PlacementOverlapDialog::PlacementOverlapDialog(const QString& subject, const QStringList& error_types,
                                                const QStringList& issue_details, QWidget* parent,
                                                bool offer_group_link)
-    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("PlacementOverlapDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("PlacementOverlapDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  QStringLiteral("cancel")) {
   setWindowTitle(QStringLiteral("Kézi elhelyezés megerősítése"));
   set_rich_text(QStringLiteral("<b>%1</b> elhelyezése ütközést vagy szabályeltérést hoz létre.")
                     .arg(subject.toHtmlEscaped()));

@@ -7,9 +7,8 @@
 namespace zorvek {
 
 PlacementWarningDialog::PlacementWarningDialog(const PlacementPreview& warnings, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("PlacementWarningDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("PlacementWarningDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  QStringLiteral("cancel")) {
   const bool missing_travel = std::ranges::any_of(warnings.warnings, [](const CheckIssue& issue) {
     return issue.check_type == QLatin1String("teacher_site_travel_time_missing");
   });

@@ -6,9 +6,9 @@ namespace zorvek {
 
 PlacementWhyNotDialog::PlacementWhyNotDialog(bool blocked, const QString& details, bool offers_rule, bool offers_card,
                                              QWidget* parent)
-    : DecisionBox(parent, blocked ? QStringLiteral("warning") : QStringLiteral("info"), QStringLiteral("close")) {
-  setObjectName(QStringLiteral("PlacementWhyNotDialog"));
-  setIcon(QMessageBox::NoIcon);
+    : DecisionBox(parent, QStringLiteral("PlacementWhyNotDialog"),
+                  blocked ? QStringLiteral("warning") : QStringLiteral("info"), QMessageBox::NoIcon,
+                  QStringLiteral("close")) {
   setWindowTitle(QStringLiteral("Miért nem helyezhető ide?"));
   setText(blocked ? QStringLiteral("A célhelyet kötelező feltétel tiltja.")
                   : QStringLiteral("A célhely elérhető, de ajánlott feltétel érinti."));

@@ -5,9 +5,8 @@
 namespace zorvek {
 
 RoomConflictDialog::RoomConflictDialog(const QString& subject, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("cancel")) {
-  setObjectName(QStringLiteral("RoomConflictDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("RoomConflictDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  QStringLiteral("cancel")) {
   setWindowTitle(QStringLiteral("Teremütközés"));
   set_rich_text(QStringLiteral("<b>%1</b> órához a kiválasztott terem ebben az időpontban már foglalt.")
                     .arg(subject.toHtmlEscaped()));

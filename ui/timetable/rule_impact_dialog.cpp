@@ -5,9 +5,8 @@
 namespace zorvek {
 
 RuleImpactDialog::RuleImpactDialog(const RuleChangeImpact& impact, QWidget* parent)
-    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("close")) {
-  setObjectName(QStringLiteral("RuleImpactDialog"));
-  setIcon(QMessageBox::Warning);
+    : DecisionBox(parent, QStringLiteral("RuleImpactDialog"), QStringLiteral("warning"), QMessageBox::Warning,
+                  QStringLiteral("close")) {
   setWindowTitle(QStringLiteral("A szabálymódosítás érinti a kész órarendet"));
   set_rich_text(QStringLiteral("<b>A módosítás %1 már elhelyezett órát érint.</b>").arg(impact.affected_count()));
   QStringList lines;

@@ -14,6 +14,7 @@
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,8 +39,7 @@ TimetableEditorPage::TimetableEditorPage(EditingSession& session, SettingsStore&
   layout->setContentsMargins(0, 0, 0, 0);
   build_banner();
   layout->addWidget(issue_banner_);
-  editor_views_ = new QStackedWidget(this);
-  editor_views_->setObjectName(QStringLiteral("TimetableViewStack"));
+  editor_views_ = named(new QStackedWidget(this), QStringLiteral("TimetableViewStack"));
   layout->addWidget(editor_views_, 1);
   build_individual_view();
   build_full_view();
@@ -57,8 +57,7 @@ TimetableEditorPage::~TimetableEditorPage() {
 bool TimetableEditorPage::shows_full_view() const { return editor_views_->currentIndex() == FullViewIndex; }
 
 void TimetableEditorPage::build_banner() {
-  issue_banner_ = new QFrame(this);
-  issue_banner_->setObjectName(QStringLiteral("EditorIssueBanner"));
+  issue_banner_ = named(new QFrame(this), QStringLiteral("EditorIssueBanner"));
   issue_banner_->setAccessibleName(QStringLiteral("Kiemelt órarendi probléma"));
   issue_banner_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
   issue_banner_->setMinimumHeight(40);

@@ -2,6 +2,7 @@
 
 #include "domain/text_rules.h"
 #include "ui/timetable/timetable_entity_presentation.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -18,9 +19,7 @@ TimetableFullViewChip::TimetableFullViewChip(QWidget* parent)
   setMinimumWidth(152);
   setMaximumWidth(220);
   setFocusPolicy(Qt::NoFocus);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(10, 0, 12, 0);
-  layout->setSpacing(8);
+  auto* layout = horizontal_box(this, {10, 0, 12, 0}, 8);
   icon_->setObjectName(QStringLiteral("TimetableFullViewChipIcon"));
   icon_->setFixedSize(18, 18);
   text_->setObjectName(QStringLiteral("TimetableFullViewChipLabel"));

@@ -69,7 +69,7 @@ TimetableInteractionBar::TimetableInteractionBar(QWidget* parent)
   layout_->addWidget(value_, 1);
 
   connect(details_, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableInteractionBar details", [&] { emit detailsRequested(); }); });
+          guarded("TimetableInteractionBar details", [this] { emit detailsRequested(); }));
   refresh();
 }
 

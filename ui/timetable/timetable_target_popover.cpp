@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_target_popover.h"
 
 #include "ui/timetable/timetable_entity_presentation.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/icons.h"
@@ -37,9 +38,7 @@ TimetableTargetPopover::TimetableTargetPopover(QWidget* trigger)
   setObjectName(QStringLiteral("TimetableTargetPopover"));
   setAttribute(Qt::WA_StyledBackground, true);
   setAccessibleName(QStringLiteral("Órarendi cél kiválasztása"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(6);
+  auto* layout = vertical_box(this, {8, 8, 8, 8}, 6);
   search_->setObjectName(QStringLiteral("TimetableTargetSearch"));
   list_->setObjectName(QStringLiteral("TimetableTargetList"));
   list_->setUniformItemSizes(true);
@@ -52,12 +51,10 @@ TimetableTargetPopover::TimetableTargetPopover(QWidget* trigger)
   layout->addWidget(list_, 1);
   search_->installEventFilter(this);
   list_->installEventFilter(this);
-  connect(search_, &QLineEdit::textChanged, this,
-          [this] { run_guarded("TimetableTargetPopover search", [&] { refresh_list(); }); });
-  connect(list_, &QListWidget::itemClicked, this,
-          [this] { run_guarded("TimetableTargetPopover click", [&] { pick_current(); }); });
+  connect(search_, &QLineEdit::textChanged, this, guarded("TimetableTargetPopover search", [this] { refresh_list(); }));
+  connect(list_, &QListWidget::itemClicked, this, guarded("TimetableTargetPopover click", [this] { pick_current(); }));
   connect(list_, &QListWidget::itemActivated, this,
-          [this] { run_guarded("TimetableTargetPopover activate", [&] { pick_current(); }); });
+          guarded("TimetableTargetPopover activate", [this] { pick_current(); }));
 }
 
 int TimetableTargetPopover::height_for_rows(int rows) { return std::min(340, 58 + 36 * std::clamp(rows, 2, 7)); }

@@ -30,8 +30,7 @@ TimetableTargetSelector::TimetableTargetSelector(QWidget* parent)
   caret_->setAlignment(Qt::AlignCenter);
   caret_->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("caret-down"), IconRole::Inline, QString(), false, 13));
   popover_ = new TimetableTargetPopover(this);
-  connect(this, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableTargetSelector click", [&] { open_popover(); }); });
+  connect(this, &QToolButton::clicked, this, guarded("TimetableTargetSelector click", [this] { open_popover(); }));
   connect(popover_, &TimetableTargetPopover::targetSelected, this, [this](const QString& id) {
     run_guarded("TimetableTargetSelector pick", [&] {
       selected_id_ = id;

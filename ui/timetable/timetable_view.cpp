@@ -29,7 +29,7 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
                              MenuRunner menu_runner)
     : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)), conflicts_(session) {
   pulse_timer_.setInterval(180);
-  connect(&pulse_timer_, &QTimer::timeout, this, [this] { run_guarded("TimetableView pulse", [&] { pulse_step(); }); });
+  connect(&pulse_timer_, &QTimer::timeout, this, guarded("TimetableView pulse", [this] { pulse_step(); }));
   setObjectName(QStringLiteral("TimetableView"));
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
@@ -101,12 +101,11 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     run_guarded("TimetableView double click", [&] { handle_double_click(index); });
   });
-  connect(model_, &QAbstractItemModel::modelReset, this,
-          [this] { run_guarded("TimetableView reset", [&] { resize_rows(); }); });
+  connect(model_, &QAbstractItemModel::modelReset, this, guarded("TimetableView reset", [this] { resize_rows(); }));
   // A placement change reaches the model without a reset; the rows are fitted again so that
   // a grown stack never spills out of its cell, after moves, undo and redo alike.
   connect(&session_, &EditingSession::placementChanged, this,
-          [this] { run_guarded("TimetableView placement", [&] { resize_rows(); }); });
+          guarded("TimetableView placement", [this] { resize_rows(); }));
   resize_rows();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_view_type_control.h"
 
 #include "ui/timetable/timetable_entity_presentation.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
@@ -16,14 +17,11 @@ TimetableViewTypeControl::TimetableViewTypeControl(QWidget* parent) : QWidget(pa
   setObjectName(QStringLiteral("TimetableViewTypeControl"));
   setAccessibleName(QStringLiteral("Órarendi nézet típusa"));
   setFixedHeight(40);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 2);
   group_->setExclusive(true);
   for (const QString& kind : ENTITY_KINDS) {
     const EntityPresentation& presentation = entity_presentation(kind);
-    auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("TimetableViewTypeButton"));
+    auto* button = named(new QToolButton(this), QStringLiteral("TimetableViewTypeButton"));
     button->setProperty("entityKind", kind);
     button->setText(presentation.label);
     button->setCheckable(true);

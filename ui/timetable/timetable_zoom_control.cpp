@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_zoom_control.h"
 
 #include "ui/timetable/stack_layout.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
@@ -49,9 +50,7 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
   setObjectName(QStringLiteral("TimetableZoomControl"));
   setAccessibleName(QStringLiteral("Órarend nagyítása"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(4, 0, 4, 0);
-  layout->setSpacing(3);
+  auto* layout = horizontal_box(this, {4, 0, 4, 0}, 3);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   zoom_out_->setAccessibleName(QStringLiteral("Kicsinyítés"));
@@ -82,9 +81,9 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
   layout->addWidget(value_);
   layout->addWidget(zoom_in_);
   connect(zoom_out_, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableZoomControl zoom out", [&] { set_zoom(zoom() - STEP); }); });
+          guarded("TimetableZoomControl zoom out", [this] { set_zoom(zoom() - STEP); }));
   connect(zoom_in_, &QToolButton::clicked, this,
-          [this] { run_guarded("TimetableZoomControl zoom in", [&] { set_zoom(zoom() + STEP); }); });
+          guarded("TimetableZoomControl zoom in", [this] { set_zoom(zoom() + STEP); }));
   // Connected after the start value was set, so that building the control emits nothing.
   connect(slider_, &QSlider::valueChanged, this,
           [this](int percent) { run_guarded("TimetableZoomControl value", [&] { value_changed(percent); }); });

@@ -12,6 +12,7 @@
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/timetable_toolbar_separator.h"
 #include "ui/timetable/timetable_view_type_control.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -146,15 +147,10 @@ ViewControls::ViewControls(SettingsStore* settings, QWidget* parent)
 ViewControls::~ViewControls() = default;
 
 void ViewControls::build_widgets() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  content_ = new QWidget(this);
-  content_->setObjectName(QStringLiteral("ZorvekTimetableControlExpanded"));
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
+  content_ = named(new QWidget(this), QStringLiteral("ZorvekTimetableControlExpanded"));
   outer->addWidget(content_);
-  layout_ = new QHBoxLayout(content_);
-  layout_->setContentsMargins(8, 4, 8, 4);
-  layout_->setSpacing(8);
+  layout_ = horizontal_box(content_, {8, 4, 8, 4}, 8);
 
   scope_selector_ = new SegmentedControl(
       {{QStringLiteral("individual"), QStringLiteral("Egyedi nézet")}, {QStringLiteral("all"), QStringLiteral("Teljes nézet")}},
@@ -265,7 +261,7 @@ void ViewControls::build_widgets() {
 
   auto* search = new QShortcut(QKeySequence::Find, this);
   search->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(search, &QShortcut::activated, this, [this] { run_guarded("ViewControls search", [&] { emit searchRequested(); }); });
+  connect(search, &QShortcut::activated, this, guarded("ViewControls search", [this] { emit searchRequested(); }));
 }
 
 void ViewControls::connect_widgets() {
@@ -285,9 +281,9 @@ void ViewControls::connect_widgets() {
     });
   });
   connect(view_type_combo, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("ViewControls view type", [&] { view_type_changed(); }); });
+          guarded("ViewControls view type", [this] { view_type_changed(); }));
   connect(entity_combo, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("ViewControls entity", [&] { entity_changed(); }); });
+          guarded("ViewControls entity", [this] { entity_changed(); }));
   connect(target_selector, &TimetableTargetSelector::selectionChanged, this, [this](const QString& id) {
     run_guarded("ViewControls target", [&] { set_current_data(entity_combo, id); });
   });
@@ -298,11 +294,11 @@ void ViewControls::connect_widgets() {
     run_guarded("ViewControls colour", [&] { emit colorBasisChanged(colour_selector_->currentData().toString()); });
   });
   connect(room_button_, &QPushButton::clicked, this,
-          [this] { run_guarded("ViewControls rooms", [&] { emit bulkRoomRequested(); }); });
+          guarded("ViewControls rooms", [this] { emit bulkRoomRequested(); }));
   connect(clear_button_, &QAbstractButton::clicked, this,
-          [this] { run_guarded("ViewControls clear", [&] { emit clearTimetableRequested(); }); });
+          guarded("ViewControls clear", [this] { emit clearTimetableRequested(); }));
   connect(collapse_button, &QAbstractButton::clicked, this,
-          [this] { run_guarded("ViewControls collapse", [&] { toggle_collapsed(); }); });
+          guarded("ViewControls collapse", [this] { toggle_collapsed(); }));
   for (const auto& [layout, segment] : layout_selector_->buttons()) {
     const QString key = layout;
     connect(segment, &QPushButton::clicked, this,
@@ -312,7 +308,7 @@ void ViewControls::connect_widgets() {
     run_guarded("ViewControls layout", [&] { choose_layout(compact_layout_selector_->currentData().toString()); });
   });
   connect(grade_field_, &CheckableComboField::selectionChanged, this,
-          [this] { run_guarded("ViewControls grades", [&] { grades_changed(); }); });
+          guarded("ViewControls grades", [this] { grades_changed(); }));
   for (const auto& [density, segment] : density_selector_->buttons()) {
     const QString key = density;
     connect(segment, &QPushButton::clicked, this,
@@ -331,8 +327,7 @@ void ViewControls::connect_widgets() {
       }
     });
   });
-  connect(&fit_recheck_, &QTimer::timeout, this,
-          [this] { run_guarded("ViewControls fit", [&] { escalate_fit(); }); });
+  connect(&fit_recheck_, &QTimer::timeout, this, guarded("ViewControls fit", [this] { escalate_fit(); }));
 }
 
 // --- Configuring from the session --------------------------------------------------------

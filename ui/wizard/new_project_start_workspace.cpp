@@ -4,6 +4,7 @@
 #include "domain/school_year.h"
 #include "ui/wizard/embedded_run.h"
 #include "ui/wizard/start_parts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/embedded_dialog.h"
@@ -109,14 +110,10 @@ NewProjectStartWorkspace::NewProjectStartWorkspace(QWidget* parent, bool embedde
 int NewProjectStartWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
 
 void NewProjectStartWorkspace::build() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  stack_ = new QStackedWidget(this);
-  stack_->setObjectName(QStringLiteral("NewProjectStartStack"));
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
+  stack_ = named(new QStackedWidget(this), QStringLiteral("NewProjectStartStack"));
   for (QWidget* page : {build_basics_page(), build_data_page()}) {
-    auto* scroll = new QScrollArea(stack_);
-    scroll->setObjectName(QStringLiteral("NewProjectStartScroll"));
+    auto* scroll = named(new QScrollArea(stack_), QStringLiteral("NewProjectStartScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -124,11 +121,8 @@ void NewProjectStartWorkspace::build() {
     stack_->addWidget(scroll);
   }
   outer->addWidget(stack_, 1);
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("NewProjectStartFooter"));
-  auto* row = new QHBoxLayout(footer);
-  row->setContentsMargins(20, 8, 20, 8);
-  row->setSpacing(10);
+  auto* footer = named(new QFrame(this), QStringLiteral("NewProjectStartFooter"));
+  auto* row = horizontal_box(footer, {20, 8, 20, 8}, 10);
   cancel_ = new SecondaryButton(QStringLiteral("Mégse"), footer, QStringLiteral("large"));
   primary_ = new PrimaryButton(QStringLiteral("Tovább a részletekhez"), footer, QStringLiteral("large"));
   primary_->setIcon(zorvek_icon(QStringLiteral("right"), IconRole::Inline, COLORS.text_inverse));
@@ -137,23 +131,19 @@ void NewProjectStartWorkspace::build() {
   row->addStretch();
   row->addWidget(primary_);
   outer->addWidget(footer);
-  connect(cancel_, &QPushButton::clicked, this, [this] { run_guarded("start cancel", [this] { reject(); }); });
-  connect(primary_, &QPushButton::clicked, this, [this] { run_guarded("start next", [this] { next(); }); });
+  connect(cancel_, &QPushButton::clicked, this, guarded("start cancel", [this] { reject(); }));
+  connect(primary_, &QPushButton::clicked, this, guarded("start next", [this] { next(); }));
   sync_schedule_dependency();
   refresh_default_summary();
 }
 
 QWidget* NewProjectStartWorkspace::build_basics_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("NewProjectBasicsPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("NewProjectBasicsPage"));
   auto* layout = new QHBoxLayout(page);
   layout->setSpacing(18);
 
-  auto* form = new QFrame(page);
-  form->setObjectName(QStringLiteral("NewProjectQuickForm"));
-  auto* fields = new QVBoxLayout(form);
-  fields->setContentsMargins(24, 14, 24, 14);
-  fields->setSpacing(6);
+  auto* form = named(new QFrame(page), QStringLiteral("NewProjectQuickForm"));
+  auto* fields = vertical_box(form, {24, 14, 24, 14}, 6);
   page_layouts_.push_back(fields);
   add_intro(fields, form, QStringLiteral("1. LÉPÉS · ALAPOK ÉS MŰKÖDÉS"),
             QStringLiteral("Kezdjük azzal, amit már biztosan tudsz"),
@@ -214,7 +204,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
     questions_.insert(QString::fromLatin1(spec.option), question);
     questions->addWidget(question, static_cast<int>(i / 2), static_cast<int>(i % 2));
     connect(question->check, &QToolButton::toggled, this,
-            [this] { run_guarded("start question", [this] { refresh_conditional_route(); }); });
+            guarded("start question", [this] { refresh_conditional_route(); }));
   }
   fields->addLayout(questions);
   assurance_ = text_label(QStringLiteral("NewProjectStartAssurance"), ASSURANCE, form);
@@ -226,22 +216,16 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
 }
 
 QWidget* NewProjectStartWorkspace::build_defaults_card() {
-  auto* card = new QFrame(this);
-  card->setObjectName(QStringLiteral("NewProjectDefaults"));
-  auto* layout = new QVBoxLayout(card);
-  layout->setContentsMargins(22, 20, 22, 20);
-  layout->setSpacing(10);
+  auto* card = named(new QFrame(this), QStringLiteral("NewProjectDefaults"));
+  auto* layout = vertical_box(card, {22, 20, 22, 20}, 10);
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsTitle"), QStringLiteral("Induló beállítások"), card));
   layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsNote"),
                                QStringLiteral("A jelenlegi válaszaid alapján ezekkel a beállításokkal indul a projekt. "
                                               "Később mindent módosíthatsz."),
                                card));
   const auto default_row = [&](const QString& icon, const QString& label) {
-    auto* row = new QFrame(card);
-    row->setObjectName(QStringLiteral("NewProjectDefaultRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 8, 10, 8);
-    line->setSpacing(10);
+    auto* row = named(new QFrame(card), QStringLiteral("NewProjectDefaultRow"));
+    auto* line = horizontal_box(row, {10, 8, 10, 8}, 10);
     auto* icon_label = new QLabel(row);
     icon_label->setFixedSize(28, 28);
     icon_label->setAlignment(Qt::AlignCenter);
@@ -290,8 +274,7 @@ QWidget* NewProjectStartWorkspace::build_defaults_card() {
 }
 
 QWidget* NewProjectStartWorkspace::build_data_page() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("NewProjectDataPage"));
+  auto* page = named(new QWidget(this), QStringLiteral("NewProjectDataPage"));
   auto* layout = new QVBoxLayout(page);
   layout->setSpacing(10);
   page_layouts_.push_back(layout);

@@ -12,6 +12,7 @@
 #include "ui/wizard/wizard_structure_page.h"
 #include "ui/wizard/wizard_summary_page.h"
 #include "ui/wizard/wizard_summary_texts.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
@@ -58,13 +59,8 @@ QString bullet_lines(const StepMessages& messages) {
 }
 
 bool ask_to_discard(QWidget* parent) {
-  ZorvekMessageBox box(parent, QStringLiteral("warning"));
-  box.setIcon(QMessageBox::Question);
-  box.setWindowTitle(QStringLiteral("Új projekt megszakítása"));
-  box.setText(QStringLiteral("A megadott adatok elvesznek. Bezárod a varázslót?"));
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return confirm_with_yes(parent, QStringLiteral("Új projekt megszakítása"),
+                          QStringLiteral("A megadott adatok elvesznek. Bezárod a varázslót?"), QMessageBox::No);
 }
 
 }  // namespace
@@ -105,12 +101,9 @@ ProjectWizardWorkspace::~ProjectWizardWorkspace() = default;
 int ProjectWizardWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
 
 void ProjectWizardWorkspace::build_frame() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   header_ = new WizardHeader(this);
-  overview_toggle_ = new QToolButton(header_);
-  overview_toggle_->setObjectName(QStringLiteral("WizardOverviewToggle"));
+  overview_toggle_ = named(new QToolButton(header_), QStringLiteral("WizardOverviewToggle"));
   overview_toggle_->setText(QStringLiteral("Projekt áttekintése"));
   overview_toggle_->setCheckable(true);
   overview_toggle_->setFocusPolicy(Qt::TabFocus);
@@ -121,11 +114,8 @@ void ProjectWizardWorkspace::build_frame() {
   header_->setVisible(!route_is_main_road());
   outer->addWidget(header_);
 
-  auto* body = new QWidget(this);
-  body->setObjectName(QStringLiteral("WizardBody"));
-  body_ = new QHBoxLayout(body);
-  body_->setContentsMargins(16, 12, 16, 12);
-  body_->setSpacing(14);
+  auto* body = named(new QWidget(this), QStringLiteral("WizardBody"));
+  body_ = horizontal_box(body, {16, 12, 16, 12}, 14);
   QList<std::pair<QString, QString>> steps;
   for (int index : route_) {
     const auto& [title, subtitle] = STEP_TITLES[static_cast<std::size_t>(index)];
@@ -133,8 +123,7 @@ void ProjectWizardWorkspace::build_frame() {
   }
   rail_ = new WizardStepRail(steps, body);
   body_->addWidget(rail_);
-  stack_ = new QStackedWidget(body);
-  stack_->setObjectName(QStringLiteral("WizardPageStack"));
+  stack_ = named(new QStackedWidget(body), QStringLiteral("WizardPageStack"));
   body_->addWidget(stack_, 1);
   live_summary_ = new WizardSummaryPanel(body);
   body_->addWidget(live_summary_);
@@ -149,32 +138,27 @@ void ProjectWizardWorkspace::build_frame() {
   summary_page_ = add_page<WizardSummaryPage>();
   connect_pages();
 
-  const auto guarded = [this](const char* where, void (ProjectWizardWorkspace::*action)()) {
-    return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
-  };
-  connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", &ProjectWizardWorkspace::cancel));
-  connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", &ProjectWizardWorkspace::back));
-  connect(footer_, &WizardFooterBar::nextRequested, this, guarded("wizard next", &ProjectWizardWorkspace::next));
-  connect(footer_, &WizardFooterBar::createRequested, this, guarded("wizard create", &ProjectWizardWorkspace::create));
-  connect(header_, &WizardHeader::closeRequested, this, guarded("wizard close", &ProjectWizardWorkspace::cancel));
+  connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", [this] { cancel(); }));
+  connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", [this] { back(); }));
+  connect(footer_, &WizardFooterBar::nextRequested, this, guarded("wizard next", [this] { next(); }));
+  connect(footer_, &WizardFooterBar::createRequested, this, guarded("wizard create", [this] { create(); }));
+  connect(header_, &WizardHeader::closeRequested, this, guarded("wizard close", [this] { cancel(); }));
   connect(rail_, &WizardStepRail::stepRequested, this,
           [this](int position) { run_guarded("wizard rail", [&] { step_requested(position); }); });
   connect(overview_toggle_, &QToolButton::toggled, this,
-          [this] { run_guarded("wizard overview", [this] { apply_width_mode(width()); }); });
+          guarded("wizard overview", [this] { apply_width_mode(width()); }));
   auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-  connect(back_key, &QShortcut::activated, this, guarded("wizard back key", &ProjectWizardWorkspace::back));
+  connect(back_key, &QShortcut::activated, this, guarded("wizard back key", [this] { back(); }));
   auto* next_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
-  connect(next_key, &QShortcut::activated, this, guarded("wizard next key", &ProjectWizardWorkspace::next));
+  connect(next_key, &QShortcut::activated, this, guarded("wizard next key", [this] { next(); }));
 }
 
 template <typename Page>
 Page* ProjectWizardWorkspace::add_page() {
-  auto* wrapper = new QWidget(stack_);
-  wrapper->setObjectName(QStringLiteral("WizardContentCard"));
+  auto* wrapper = named(new QWidget(stack_), QStringLiteral("WizardContentCard"));
   auto* wrapper_layout = new QVBoxLayout(wrapper);
   wrapper_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(wrapper);
-  scroll->setObjectName(QStringLiteral("WizardPageScroll"));
+  auto* scroll = named(new QScrollArea(wrapper), QStringLiteral("WizardPageScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -189,12 +173,12 @@ Page* ProjectWizardWorkspace::add_page() {
 void ProjectWizardWorkspace::connect_pages() {
   for (WizardStepPage* step_page : pages_) {
     connect(step_page, &WizardStepPage::draftEdited, this,
-            [this] { run_guarded("wizard draft edited", [this] { update_summary(); }); });
+            guarded("wizard draft edited", [this] { update_summary(); }));
   }
   connect(project_page_, &WizardProjectPage::schoolYearChanged, this,
-          [this] { run_guarded("wizard school year", [this] { days_page_->refresh_period_table(); }); });
+          guarded("wizard school year", [this] { days_page_->refresh_period_table(); }));
   connect(structure_page_, &WizardStructurePage::profilesChanged, this,
-          [this] { run_guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }); });
+          guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }));
   connect(profiles_page_, &WizardProfilesPage::profileRenamed, this, [this](const QString& id, const QString& name) {
     run_guarded("wizard profile renamed", [&] {
       days_page_->rename_profile(id, name);

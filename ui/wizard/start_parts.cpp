@@ -1,5 +1,6 @@
 #include "ui/wizard/start_parts.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
@@ -46,12 +47,9 @@ StartPathCard::StartPathCard(const QString& card_mode, const QString& title, con
   setProperty("selected", false);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setMinimumHeight(224);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(18, 16, 18, 16);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(this, {18, 16, 18, 16}, 8);
   auto* heading = new QHBoxLayout();
-  auto* surface = new QLabel(this);
-  surface->setObjectName(QStringLiteral("NewProjectPathIconSurface"));
+  auto* surface = named(new QLabel(this), QStringLiteral("NewProjectPathIconSurface"));
   surface->setFixedSize(50, 50);
   surface->setAlignment(Qt::AlignCenter);
   surface->setPixmap(zorvek_icon(icon_kind, IconRole::Illustration, recommended ? COLORS.blue_600 : COLORS.teal_700)
@@ -107,9 +105,7 @@ SetupQuestion::SetupQuestion(const QString& title, const QString& description, c
   setMinimumHeight(60);
   setProperty("dependencyDisabled", false);
   setStyleSheet(QUESTION_STYLE);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 8, 12, 8);
-  row->setSpacing(8);
+  auto* row = horizontal_box(this, {12, 8, 12, 8}, 8);
   icon->setFixedSize(34, 34);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, COLORS.teal_700).pixmap(22, 22));

@@ -3,6 +3,7 @@
 #include "ui/wizard/wizard_days_page.h"
 
 #include "domain/ids.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -36,8 +37,7 @@ QLabel* panel_title(const QString& text, QWidget* parent) {
 }
 
 QDateEdit* date_editor(QWidget* parent) {
-  auto* editor = new QDateEdit(parent);
-  editor->setObjectName(QStringLiteral("WizardPeriodDate"));
+  auto* editor = named(new QDateEdit(parent), QStringLiteral("WizardPeriodDate"));
   editor->setCalendarPopup(true);
   editor->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
   editor->setMinimumHeight(38);
@@ -55,13 +55,9 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   QVBoxLayout* layout = page_layout();
   QWidget* content = this;
 
-  auto* bar = new QFrame(content);
-  bar->setObjectName(QStringLiteral("WizardDaysProfileBar"));
-  auto* bar_row = new QHBoxLayout(bar);
-  bar_row->setContentsMargins(14, 9, 14, 9);
-  bar_row->setSpacing(12);
-  auto* bar_icon = new QLabel(bar);
-  bar_icon->setObjectName(QStringLiteral("WizardDaysProfileIcon"));
+  auto* bar = named(new QFrame(content), QStringLiteral("WizardDaysProfileBar"));
+  auto* bar_row = horizontal_box(bar, {14, 9, 14, 9}, 12);
+  auto* bar_icon = named(new QLabel(bar), QStringLiteral("WizardDaysProfileIcon"));
   bar_icon->setPixmap(zorvek_icon(QStringLiteral("timetable"), IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
   bar_row->addWidget(bar_icon);
   auto* bar_label = named_label(QStringLiteral("Melyik órarendi profilt szeretnéd beállítani?"),
@@ -84,8 +80,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
           "módosítható."),
       QStringLiteral("WizardDaysInfoText"), periods, true);
   periods->body_layout->addWidget(periods_note);
-  period_table_ = new QTableWidget(0, 4, periods);
-  period_table_->setObjectName(QStringLiteral("WizardPeriodTable"));
+  period_table_ = named(new QTableWidget(0, 4, periods), QStringLiteral("WizardPeriodTable"));
   period_table_->setAccessibleName(QStringLiteral("Tanítási időszakok szerkesztése"));
   period_table_->setHorizontalHeaderLabels(
       {QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Kezdet"), QStringLiteral("Vége")});
@@ -117,18 +112,14 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   periods_card_ = periods;
   layout->addWidget(periods);
 
-  auto* days = new QFrame(content);
-  days->setObjectName(QStringLiteral("WizardDaysCard"));
-  auto* days_layout = new QVBoxLayout(days);
-  days_layout->setContentsMargins(14, 12, 14, 12);
-  days_layout->setSpacing(10);
+  auto* days = named(new QFrame(content), QStringLiteral("WizardDaysCard"));
+  auto* days_layout = vertical_box(days, {14, 12, 14, 12}, 10);
   days_layout->addWidget(panel_title(QStringLiteral("Mely napokon van tanítás?"), days));
   auto* grid = new QGridLayout();
   grid->setSpacing(8);
   for (int key = 1; key <= 7; ++key) {
     const QString name = weekday_name(key);
-    auto* box = new QCheckBox(name, days);
-    box->setObjectName(QStringLiteral("WizardWeekdayCard"));
+    auto* box = named(new QCheckBox(name, days), QStringLiteral("WizardWeekdayCard"));
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->setCursor(Qt::PointingHandCursor);
     box->setFocusPolicy(Qt::TabFocus);
@@ -136,7 +127,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
     box->setToolTip(key <= 5 ? QStringLiteral("%1 tanítási nap").arg(name) : QStringLiteral("%1 be- vagy kikapcsolása").arg(name));
     grid->addWidget(box, (key - 1) / 4, (key - 1) % 4);
     weekdays_.push_back(box);
-    connect(box, &QCheckBox::toggled, this, [this] { run_guarded("wizard weekday", [this] { sync_days_profile(); }); });
+    connect(box, &QCheckBox::toggled, this, guarded("wizard weekday", [this] { sync_days_profile(); }));
   }
   days_layout->addLayout(grid);
   days_card_ = days;
@@ -146,11 +137,8 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_layout_ = new QGridLayout(cycle_row_);
   cycle_layout_->setContentsMargins(0, 0, 0, 0);
   cycle_layout_->setSpacing(14);
-  auto* cycle = new QFrame(cycle_row_);
-  cycle->setObjectName(QStringLiteral("WizardCycleCard"));
-  auto* cycle_box = new QVBoxLayout(cycle);
-  cycle_box->setContentsMargins(14, 12, 14, 12);
-  cycle_box->setSpacing(8);
+  auto* cycle = named(new QFrame(cycle_row_), QStringLiteral("WizardCycleCard"));
+  auto* cycle_box = vertical_box(cycle, {14, 12, 14, 12}, 8);
   cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
   single_radio_ = new QRadioButton(QStringLiteral("Minden tanítási hét azonos"), cycle);
   single_radio_->setToolTip(QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."));
@@ -165,7 +153,7 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
     radio->setAccessibleDescription(radio->toolTip());
     cycle_group->addButton(radio);
     cycle_box->addWidget(radio);
-    connect(radio, &QRadioButton::toggled, this, [this] { run_guarded("wizard cycle", [this] { sync_days_profile(); }); });
+    connect(radio, &QRadioButton::toggled, this, guarded("wizard cycle", [this] { sync_days_profile(); }));
   }
   single_radio_->setChecked(true);
   auto* first_row = new QHBoxLayout();
@@ -182,19 +170,17 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   first_row->addStretch();
   cycle_box->addLayout(first_row);
   connect(first_week_, &QComboBox::currentTextChanged, this,
-          [this] { run_guarded("wizard first week", [this] { sync_days_profile(); }); });
+          guarded("wizard first week", [this] { sync_days_profile(); }));
   cycle_card_ = cycle;
   preview_card_ = new WizardSectionCard(QStringLiteral("Az A/B hetek sorrendje"), QStringLiteral("calendar"), cycle_row_);
   preview_card_->setObjectName(QStringLiteral("WizardCyclePreview"));
-  week_preview_ = new QLabel(preview_card_);
-  week_preview_->setObjectName(QStringLiteral("WizardWeekPreview"));
+  week_preview_ = named(new QLabel(preview_card_), QStringLiteral("WizardWeekPreview"));
   week_preview_->setWordWrap(true);
   preview_card_->body_layout->addWidget(week_preview_);
   auto* chips = new QGridLayout();
   chips->setSpacing(6);
   for (int n = 0; n < 6; ++n) {
-    auto* chip = new QLabel(preview_card_);
-    chip->setObjectName(QStringLiteral("WizardWeekChip"));
+    auto* chip = named(new QLabel(preview_card_), QStringLiteral("WizardWeekChip"));
     chip->setAlignment(Qt::AlignCenter);
     chip->setMinimumHeight(48);
     chip->setProperty("weekKind", QStringLiteral("single"));
@@ -218,12 +204,10 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   layout->addStretch();
 
   connect(days_profile_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard days profile", [this] { load_days_profile(); }); });
-  connect(period_table_, &QTableWidget::cellChanged, this,
-          [this] { run_guarded("wizard period cell", [this] { sync_periods(); }); });
-  connect(add_period_, &QPushButton::clicked, this, [this] { run_guarded("wizard add period", [this] { add_period(); }); });
-  connect(remove_period_, &QPushButton::clicked, this,
-          [this] { run_guarded("wizard remove period", [this] { remove_period(); }); });
+          guarded("wizard days profile", [this] { load_days_profile(); }));
+  connect(period_table_, &QTableWidget::cellChanged, this, guarded("wizard period cell", [this] { sync_periods(); }));
+  connect(add_period_, &QPushButton::clicked, this, guarded("wizard add period", [this] { add_period(); }));
+  connect(remove_period_, &QPushButton::clicked, this, guarded("wizard remove period", [this] { remove_period(); }));
 }
 
 WizardScheduleProfile* WizardDaysPage::days_profile() {
@@ -362,7 +346,7 @@ void WizardDaysPage::refresh_period_table() {
       if (date.isValid()) editor->setDate(date);
       editor->setAccessibleName(QStringLiteral("%1: %2").arg(
           period.name, column == 2 ? QStringLiteral("Kezdő dátum") : QStringLiteral("Záró dátum")));
-      connect(editor, &QDateEdit::dateChanged, this, [this] { run_guarded("wizard period date", [this] { sync_periods(); }); });
+      connect(editor, &QDateEdit::dateChanged, this, guarded("wizard period date", [this] { sync_periods(); }));
       period_table_->setCellWidget(row, column, editor);
     }
   }

@@ -5,6 +5,7 @@
 #include "domain/ids.h"
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui/wizard/wizard_time_delegate.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
@@ -59,11 +60,8 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   QWidget* content = this;
 
   auto* row = new QHBoxLayout();
-  profile_tab_strip_ = new QWidget(content);
-  profile_tab_strip_->setObjectName(QStringLiteral("WizardProfileTabs"));
-  profile_tab_layout_ = new QHBoxLayout(profile_tab_strip_);
-  profile_tab_layout_->setContentsMargins(0, 0, 0, 0);
-  profile_tab_layout_->setSpacing(10);
+  profile_tab_strip_ = named(new QWidget(content), QStringLiteral("WizardProfileTabs"));
+  profile_tab_layout_ = horizontal_box(profile_tab_strip_, {0, 0, 0, 0}, 10);
   profile_tab_layout_->addStretch();
   row->addWidget(profile_tab_strip_, 1);
   slot_profile_ = new ComboField(content);
@@ -117,8 +115,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   copy_schedule_->setFocusPolicy(Qt::TabFocus);
   copy_schedule_->setToolTip(QStringLiteral("Csengetési rend átvétele egy másik órarendi profilból"));
   slots_card_->header_layout->addWidget(copy_schedule_);
-  slot_table_ = new QTableWidget(0, 5, slots_card_);
-  slot_table_->setObjectName(QStringLiteral("ProfileSlotTable"));
+  slot_table_ = named(new QTableWidget(0, 5, slots_card_), QStringLiteral("ProfileSlotTable"));
   slot_table_->setHorizontalHeaderLabels({QStringLiteral("Óra"), QStringLiteral("Megnevezés"), QStringLiteral("Kezdés"),
                                           QStringLiteral("Befejezés"), QStringLiteral("Időtartam")});
   QHeaderView* header = slot_table_->horizontalHeader();
@@ -155,17 +152,17 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   layout->addStretch();
 
   connect(slot_profile_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard slot profile", [this] { load_slot_profile(); }); });
+          guarded("wizard slot profile", [this] { load_slot_profile(); }));
   connect(profile_name_, &QLineEdit::textChanged, this,
           [this](const QString& text) { run_guarded("wizard profile name", [&] { profile_name_changed(text); }); });
   connect(zero_period_, &QComboBox::currentIndexChanged, this,
           [this](int index) { run_guarded("wizard zero period", [&] { zero_period_changed(index); }); });
   connect(last_lesson_, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("wizard last lesson", [this] { lesson_count_changed(); }); });
-  connect(slot_table_, &QTableWidget::cellChanged, this, [this] { run_guarded("wizard slot cell", [this] { sync_slots(); }); });
+          guarded("wizard last lesson", [this] { lesson_count_changed(); }));
+  connect(slot_table_, &QTableWidget::cellChanged, this, guarded("wizard slot cell", [this] { sync_slots(); }));
   connect(copy_schedule_, &QPushButton::clicked, this,
-          [this] { run_guarded("wizard copy schedule", [this] { copy_profile_slots(); }); });
-  connect(add_profile_, &QPushButton::clicked, this, [this] { run_guarded("wizard add profile", [this] { add_profile(); }); });
+          guarded("wizard copy schedule", [this] { copy_profile_slots(); }));
+  connect(add_profile_, &QPushButton::clicked, this, guarded("wizard add profile", [this] { add_profile(); }));
 }
 
 void WizardProfilesPage::refresh_profiles() {

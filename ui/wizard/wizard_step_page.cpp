@@ -1,5 +1,6 @@
 #include "ui/wizard/wizard_step_page.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/plain_text_labels.h"
@@ -24,9 +25,7 @@ const std::array<const char*, 5> PAGE_TITLES{"Projekt adatai", "Intézményi sze
 WizardStepPage::WizardStepPage(WizardDraftState& draft, int step_number, const QString& description, QWidget* parent)
     : QWidget(parent), draft_(draft) {
   setObjectName(QStringLiteral("WizardStep%1").arg(step_number));
-  layout_ = new QVBoxLayout(this);
-  layout_->setContentsMargins(30, 24, 30, 20);
-  layout_->setSpacing(16);
+  layout_ = vertical_box(this, {30, 24, 30, 20}, 16);
   title_ = plain_text_label(
       QStringLiteral("WizardPageTitle"),
       QStringLiteral("%1. lépés – %2")

@@ -2,6 +2,7 @@
 #include "ui/wizard/wizard_structure_page.h"
 
 #include "domain/errors.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -92,8 +93,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
           parent) {
   QVBoxLayout* layout = page_layout();
   QWidget* content = this;
-  structure_tabs_ = new QTabWidget(content);
-  structure_tabs_->setObjectName(QStringLiteral("StructureTabs"));
+  structure_tabs_ = named(new QTabWidget(content), QStringLiteral("StructureTabs"));
   structure_tabs_->setDocumentMode(true);
   structure_tabs_->setAccessibleName(QStringLiteral("Intézményi szerkezet szerkesztőlapjai"));
   structure_tabs_->setAccessibleDescription(QStringLiteral("Váltás az intézményegységek és a feladatellátási helyek között."));
@@ -104,9 +104,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   const auto tab = [&](const QString& name, const QString& heading_text) {
     auto* page = new QWidget(structure_tabs_);
     page->setObjectName(name);
-    auto* box = new QVBoxLayout(page);
-    box->setContentsMargins(8, 12, 8, 8);
-    box->setSpacing(10);
+    auto* box = vertical_box(page, {8, 12, 8, 8}, 10);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     auto* heading = named_label(heading_text, QStringLiteral("WizardStructureHeading"), page);
@@ -122,8 +120,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   add_branch_->setObjectName(QStringLiteral("WizardStructureAddButton"));
   add_branch_->setAccessibleDescription(QStringLiteral("Új szerkeszthető intézményegységet ad a listához."));
   branch_row->addWidget(add_branch_);
-  branch_table_ = new QTableWidget(0, 7, branch_page);
-  branch_table_->setObjectName(QStringLiteral("WizardStructureTable"));
+  branch_table_ = named(new QTableWidget(0, 7, branch_page), QStringLiteral("WizardStructureTable"));
   branch_table_->setAccessibleName(QStringLiteral("Intézményegységek táblázata"));
   branch_table_->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"),
                                             QStringLiteral("Típus"), QStringLiteral("Évfolyamok"),
@@ -156,8 +153,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   site_row->addWidget(site_up_);
   site_row->addWidget(site_down_);
   site_row->addWidget(add_site_);
-  site_table_ = new QTableWidget(0, 5, site_page);
-  site_table_->setObjectName(QStringLiteral("WizardStructureTable"));
+  site_table_ = named(new QTableWidget(0, 5, site_page), QStringLiteral("WizardStructureTable"));
   site_table_->setAccessibleName(QStringLiteral("Feladatellátási helyek táblázata"));
   site_table_->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Cím"),
                                           QStringLiteral("Aktív"), QStringLiteral("Műveletek")});
@@ -169,20 +165,15 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   layout->addWidget(structure_tabs_);
   recolour_tabs();
 
-  auto* mode_bar = new QFrame(content);
-  mode_bar->setObjectName(QStringLiteral("WizardProfileMode"));
+  auto* mode_bar = named(new QFrame(content), QStringLiteral("WizardProfileMode"));
   // The title with its help and status, and the two choices: side by side where the page is
   // wide enough, the choices on a row of their own where it is not.
   auto* mode_flow = new FlowLayout(mode_bar, 14, 8);
   mode_flow->setContentsMargins(14, 10, 14, 10);
   auto* mode_lead = new QWidget(mode_bar);
-  auto* mode_row = new QHBoxLayout(mode_lead);
-  mode_row->setContentsMargins(0, 0, 0, 0);
-  mode_row->setSpacing(14);
+  auto* mode_row = horizontal_box(mode_lead, {0, 0, 0, 0}, 14);
   auto* mode_choices = new QWidget(mode_bar);
-  auto* choice_row = new QHBoxLayout(mode_choices);
-  choice_row->setContentsMargins(0, 0, 0, 0);
-  choice_row->setSpacing(14);
+  auto* choice_row = horizontal_box(mode_choices, {0, 0, 0, 0}, 14);
   auto* mode_title =
       named_label(QStringLiteral("Órarendi profilok"), QStringLiteral("WizardProfileModeTitle"), mode_lead);
   mode_row->addWidget(mode_title);
@@ -192,15 +183,11 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   help->setToolTip(QStringLiteral("Mi a különbség a profilbeállítások között?"));
   help->setAccessibleDescription(
       QStringLiteral("Megnyitja a közös és az intézményegységenként eltérő órarendi profil rövid magyarázatát."));
-  auto* menu = new QMenu(help);
-  menu->setObjectName(QStringLiteral("WizardProfileHelpMenu"));
+  auto* menu = named(new QMenu(help), QStringLiteral("WizardProfileHelpMenu"));
   menu->setAccessibleName(QStringLiteral("Órarendi profilok magyarázata"));
-  auto* panel = new QWidget(menu);
-  panel->setObjectName(QStringLiteral("WizardProfileHelpContent"));
+  auto* panel = named(new QWidget(menu), QStringLiteral("WizardProfileHelpContent"));
   panel->setFixedWidth(390);
-  auto* panel_layout = new QVBoxLayout(panel);
-  panel_layout->setContentsMargins(16, 14, 16, 14);
-  panel_layout->setSpacing(10);
+  auto* panel_layout = vertical_box(panel, {16, 14, 16, 14}, 10);
   auto* help_title =
       named_label(QStringLiteral("Melyiket válasszam?"), QStringLiteral("WizardProfileHelpTitle"), panel);
   panel_layout->addWidget(help_title);
@@ -220,8 +207,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   help->setMenu(menu);
   help->setPopupMode(QToolButton::InstantPopup);
   mode_row->addWidget(help);
-  profile_status_ = new QLabel(mode_lead);
-  profile_status_->setObjectName(QStringLiteral("WizardProfileModeStatus"));
+  profile_status_ = named(new QLabel(mode_lead), QStringLiteral("WizardProfileModeStatus"));
   mode_row->addWidget(profile_status_);
   shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_choices);
   shared_radio_->setToolTip(QStringLiteral("Minden intézményegység azonos órarendi profilt használ."));
@@ -247,12 +233,11 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   layout->addWidget(explainer_);
   layout->addStretch();
 
-  connect(add_branch_, &QPushButton::clicked, this, [this] { run_guarded("wizard add branch", [this] { add_branch(); }); });
-  connect(add_site_, &QPushButton::clicked, this, [this] { run_guarded("wizard add site", [this] { add_site(); }); });
-  connect(site_up_, &QPushButton::clicked, this, [this] { run_guarded("wizard site up", [this] { move_site(-1); }); });
-  connect(site_down_, &QPushButton::clicked, this, [this] { run_guarded("wizard site down", [this] { move_site(1); }); });
-  connect(branch_table_, &QTableWidget::cellChanged, this,
-          [this] { run_guarded("wizard branch cell", [this] { sync(); }); });
+  connect(add_branch_, &QPushButton::clicked, this, guarded("wizard add branch", [this] { add_branch(); }));
+  connect(add_site_, &QPushButton::clicked, this, guarded("wizard add site", [this] { add_site(); }));
+  connect(site_up_, &QPushButton::clicked, this, guarded("wizard site up", [this] { move_site(-1); }));
+  connect(site_down_, &QPushButton::clicked, this, guarded("wizard site down", [this] { move_site(1); }));
+  connect(branch_table_, &QTableWidget::cellChanged, this, guarded("wizard branch cell", [this] { sync(); }));
   connect(site_table_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { run_guarded("wizard site cell", [&] { site_cell_changed(row, column); }); });
   connect(structure_tabs_, &QTabWidget::currentChanged, this, [this] {
@@ -323,19 +308,14 @@ void WizardStructurePage::set_profile_mode_status() {
 }
 
 QWidget* WizardStructurePage::row_actions(QTableWidget* table, int row, const std::function<void(int)>& remove) {
-  auto* holder = new QWidget(table);
-  holder->setObjectName(QStringLiteral("WizardRowActions"));
-  auto* box = new QHBoxLayout(holder);
-  box->setContentsMargins(3, 3, 3, 3);
-  box->setSpacing(3);
-  auto* edit = new QToolButton(holder);
-  edit->setObjectName(QStringLiteral("WizardRowAction"));
+  auto* holder = named(new QWidget(table), QStringLiteral("WizardRowActions"));
+  auto* box = horizontal_box(holder, {3, 3, 3, 3}, 3);
+  auto* edit = named(new QToolButton(holder), QStringLiteral("WizardRowAction"));
   edit->setIcon(zorvek_icon(QStringLiteral("edit")));
   edit->setToolTip(QStringLiteral("Sor szerkesztése"));
   edit->setAccessibleName(QStringLiteral("%1. sor szerkesztése").arg(row + 1));
   edit->setFocusPolicy(Qt::TabFocus);
-  auto* trash = new QToolButton(holder);
-  trash->setObjectName(QStringLiteral("WizardRowActionDanger"));
+  auto* trash = named(new QToolButton(holder), QStringLiteral("WizardRowActionDanger"));
   trash->setIcon(zorvek_icon(QStringLiteral("trash"), IconRole::Inline, COLORS.danger));
   trash->setToolTip(QStringLiteral("Sor törlése"));
   trash->setAccessibleName(QStringLiteral("%1. sor törlése").arg(row + 1));

@@ -4,6 +4,7 @@
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
@@ -20,8 +21,7 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     : WizardStepPage(draft, 5, QStringLiteral("Ellenőrizd a beállításokat a projekt létrehozása előtt."), parent) {
   QVBoxLayout* layout = page_layout();
   QWidget* content = this;
-  summary_banner_ = new QLabel(content);
-  summary_banner_->setObjectName(QStringLiteral("WizardSuccess"));
+  summary_banner_ = named(new QLabel(content), QStringLiteral("WizardSuccess"));
   summary_banner_->setWordWrap(true);
   summary_banner_->setTextFormat(Qt::PlainText);
   layout->addWidget(summary_banner_);
@@ -42,8 +42,7 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     const QString title = QString::fromUtf8(cards[i].title);
     auto* card = new WizardSectionCard(title, QString::fromLatin1(cards[i].icon), content);
     card->setObjectName(QStringLiteral("WizardSummaryReviewCard"));
-    auto* edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("WizardSummaryEdit"));
+    auto* edit = named(new QToolButton(card), QStringLiteral("WizardSummaryEdit"));
     edit->setIcon(zorvek_icon(QStringLiteral("edit")));
     edit->setFocusPolicy(Qt::TabFocus);
     edit->setToolTip(QStringLiteral("%1 szerkesztése").arg(title));
@@ -52,8 +51,7 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     const int step = cards[i].step;
     connect(edit, &QToolButton::clicked, this,
             [this, step] { run_guarded("wizard summary edit", [&] { emit editRequested(step); }); });
-    auto* text = new QLabel(card);
-    text->setObjectName(QStringLiteral("WizardSummaryCardText"));
+    auto* text = named(new QLabel(card), QStringLiteral("WizardSummaryCardText"));
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

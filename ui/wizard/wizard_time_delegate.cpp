@@ -1,14 +1,14 @@
 #include "ui/wizard/wizard_time_delegate.h"
 
 #include "application/wizard/wizard_draft.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QLineEdit>
 
 namespace zorvek {
 
 QWidget* WizardTimeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
-  auto* editor = new QLineEdit(parent);
-  editor->setObjectName(QStringLiteral("WizardTimeEditor"));
+  auto* editor = named(new QLineEdit(parent), QStringLiteral("WizardTimeEditor"));
   editor->setInputMask(QStringLiteral("99:99"));
   editor->setAlignment(Qt::AlignCenter);
   editor->setFrame(false);

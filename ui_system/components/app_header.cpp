@@ -1,5 +1,6 @@
 #include "ui_system/components/app_header.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -140,8 +141,7 @@ AppHeader::AppHeader(QWidget* parent)
 void AppHeader::build_navigation() {
   group->setExclusive(true);
   for (const NavItem& item : nav_items()) {
-    auto* button = new PrimaryNavButton(this);
-    button->setObjectName(QStringLiteral("ZorvekPrimaryNavButton"));
+    auto* button = named(new PrimaryNavButton(this), QStringLiteral("ZorvekPrimaryNavButton"));
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
@@ -171,9 +171,7 @@ void AppHeader::build_save_state() {
   status_widget->setFixedHeight(32);
   status_widget->setFocusPolicy(Qt::TabFocus);
   status_widget->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  auto* row = new QHBoxLayout(status_widget);
-  row->setContentsMargins(4, 0, 4, 0);
-  row->setSpacing(4);
+  auto* row = horizontal_box(status_widget, {4, 0, 4, 0}, 4);
   save_state_icon->setFixedSize(8, 8);
   save_state_icon->setAccessibleName(QStringLiteral("Mentési állapot jelzőpont"));
   for (QLabel* label : {save_state_icon, save_state_text}) {

@@ -1,5 +1,6 @@
 #include "ui_system/components/busy_overlay.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
@@ -56,7 +57,7 @@ ZorvekBusyOverlay::ZorvekBusyOverlay(QWidget* parent)
   progress->setTextVisible(false);
   cancel_button->set_icon_kind(QStringLiteral("close"));
   connect(cancel_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ZorvekBusyOverlay cancel", [this] { request_cancel(); }); });
+          guarded("ZorvekBusyOverlay cancel", [this] { request_cancel(); }));
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
@@ -69,9 +70,7 @@ ZorvekBusyOverlay::ZorvekBusyOverlay(QWidget* parent)
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
   actions->addWidget(cancel_button);
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(28, 24, 28, 22);
-  card_layout->setSpacing(12);
+  auto* card_layout = vertical_box(card, {28, 24, 28, 22}, 12);
   card_layout->addLayout(heading);
   card_layout->addWidget(progress);
   card_layout->addLayout(actions);

@@ -38,8 +38,7 @@ ComboField::ComboField(QWidget* parent, bool compact) : QComboBox(parent), caret
   caret_->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("caret-down"), IconRole::Inline, QString(), false, 13));
   caret_->setAttribute(Qt::WA_TransparentForMouseEvents);
   caret_->setAttribute(Qt::WA_StyledBackground);
-  connect(this, &QComboBox::currentTextChanged, this,
-          [this] { run_guarded("ComboField tooltip", [this] { sync_tooltip(); }); });
+  connect(this, &QComboBox::currentTextChanged, this, guarded("ComboField tooltip", [this] { sync_tooltip(); }));
   set_compact(compact);
   place_caret();
 }

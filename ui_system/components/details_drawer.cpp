@@ -1,5 +1,6 @@
 #include "ui_system/components/details_drawer.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icon_widgets.h"
@@ -47,9 +48,7 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   setAccessibleName(QStringLiteral("%1 oldalsó fiókja").arg(title_text));
   setProperty("drawerSide", side);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 8, 8, 8);
-  column->setSpacing(6);
+  auto* column = vertical_box(this, {8, 8, 8, 8}, 6);
   auto* top = new QHBoxLayout;
   title->setText(title_text);
   close_button->setObjectName(QStringLiteral("ZorvekDetailsDrawerClose"));
@@ -59,8 +58,7 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   top->addWidget(close_button);
   column->addLayout(top);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("ZorvekDetailsDrawerScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("ZorvekDetailsDrawerScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,12 +69,10 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   scroll->setWidget(panel_host);
   column->addWidget(scroll, 1);
 
-  connect(close_button, &QToolButton::clicked, this,
-          [this] { run_guarded("ZorvekDetailsDrawer close", [this] { close_drawer(); }); });
+  connect(close_button, &QToolButton::clicked, this, guarded("ZorvekDetailsDrawer close", [this] { close_drawer(); }));
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this,
-          [this] { run_guarded("ZorvekDetailsDrawer escape", [this] { close_drawer(); }); });
+  connect(escape, &QShortcut::activated, this, guarded("ZorvekDetailsDrawer escape", [this] { close_drawer(); }));
   hide();
 }
 

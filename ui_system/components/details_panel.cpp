@@ -1,5 +1,6 @@
 #include "ui_system/components/details_panel.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/linked_entity_list.h"
@@ -44,9 +45,7 @@ ZorvekDetailsHeader::ZorvekDetailsHeader(const QString& entity_label, QWidget* p
       name(plain_label(QStringLiteral("ZorvekDetailsName"), this)),
       status(plain_label(QStringLiteral("ZorvekDetailsStatus"), this)) {
   setObjectName(QStringLiteral("ZorvekDetailsHeader"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 8);
-  column->setSpacing(5);
+  auto* column = vertical_box(this, {0, 0, 0, 8}, 5);
   eyebrow->setText(QStringLiteral("Kiválasztott %1").arg(entity_label));
   name->setText(QStringLiteral("—"));
   name->setWordWrap(true);
@@ -76,9 +75,7 @@ ZorvekDetailsRow::ZorvekDetailsRow(const QString& label_text, const QString& val
       label(plain_label(QStringLiteral("ZorvekDetailsRowLabel"), this)),
       value(plain_label(QStringLiteral("ZorvekDetailsRowValue"), this)) {
   setObjectName(QStringLiteral("ZorvekDetailsRow"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 5, 0, 5);
-  row->setSpacing(8);
+  auto* row = horizontal_box(this, {0, 5, 0, 5}, 8);
   const QString shown = shown_value(value_text);
   label->setText(label_text);
   // A label longer than its column ("Órarendi elhelyezés") wraps onto a second line; a single
@@ -128,9 +125,7 @@ ZorvekDetailsPanel::ZorvekDetailsPanel(const QString& entity_label_, const QStri
   setMinimumWidth(300);
   setMaximumWidth(330);
   setAccessibleName(capitalised(entity_label) + QStringLiteral(" részletei és műveletei"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(14, 14, 14, 14);
-  outer->setSpacing(8);
+  auto* outer = vertical_box(this, {14, 14, 14, 14}, 8);
   outer->addWidget(stack, 1);
   stack->addWidget(build_no_selection_page());
   // The details of one entity scroll when they are taller than the panel, so that a wrapped
@@ -172,17 +167,13 @@ QWidget* ZorvekDetailsPanel::build_no_selection_page() {
 QWidget* ZorvekDetailsPanel::build_selected_page() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("ZorvekDetailsSelected"));
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
+  auto* column = vertical_box(page, {0, 0, 0, 0}, 6);
   rows->setObjectName(QStringLiteral("ZorvekDetailsRows"));
   rows_layout->setContentsMargins(0, 0, 0, 0);
   rows_layout->setSpacing(0);
   actions_frame_ = new QFrame;
   actions_frame_->setObjectName(QStringLiteral("ZorvekDetailsActions"));
-  actions_layout_ = new QVBoxLayout(actions_frame_);
-  actions_layout_->setContentsMargins(0, 6, 0, 0);
-  actions_layout_->setSpacing(7);
+  actions_layout_ = vertical_box(actions_frame_, {0, 6, 0, 0}, 7);
   note->setWordWrap(true);
   note->hide();
   column->addWidget(header);
@@ -200,8 +191,7 @@ void ZorvekDetailsPanel::configure_actions(const QList<DetailsAction>& actions) 
   bool separated = false;
   for (const DetailsAction& action : actions) {
     if (action.danger && !separated) {
-      auto* line = new QFrame(actions_frame_);
-      line->setObjectName(QStringLiteral("ZorvekDetailsDangerSeparator"));
+      auto* line = named(new QFrame(actions_frame_), QStringLiteral("ZorvekDetailsDangerSeparator"));
       line->setFrameShape(QFrame::HLine);
       actions_layout_->addWidget(line);
       separated = true;

@@ -3,6 +3,7 @@
 #include "local_logging/library_log.h"
 
 #include <exception>
+#include <utility>
 
 namespace zorvek {
 
@@ -18,6 +19,13 @@ void run_guarded(const char* where, Body&& body) noexcept {
   } catch (...) {
     qCCritical(library_log).noquote() << where << "ismeretlen hiba";
   }
+}
+
+// The slot of a connection whose body runs guarded, so that a connection reads
+// `connect(button, &QPushButton::clicked, this, guarded("Page::save", [this] { save(); }))`.
+template <typename Body>
+auto guarded(const char* where, Body body) {
+  return [where, body = std::move(body)] { run_guarded(where, body); };
 }
 
 }  // namespace zorvek

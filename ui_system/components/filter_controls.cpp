@@ -1,5 +1,6 @@
 #include "ui_system/components/filter_controls.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
@@ -25,9 +26,7 @@ DateControl::DateControl(const QString& text, QWidget* parent)
   setAttribute(Qt::WA_StyledBackground);
   setFixedHeight(CONTROLS.control_compact);
   setMinimumWidth(190);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(SPACING.x3, 0, SPACING.x2, 0);
-  row->setSpacing(SPACING.x2);
+  auto* row = horizontal_box(this, {SPACING.x3, 0, SPACING.x2, 0}, SPACING.x2);
   text_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   text_label_->setTextInteractionFlags(Qt::NoTextInteraction);
   auto* icon = plain_label(QStringLiteral("ZorvekDateControlIcon"), this);

@@ -1,5 +1,6 @@
 #include "ui_system/components/linked_entity_list.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
@@ -33,9 +34,7 @@ ZorvekLinkedEntityList::ZorvekLinkedEntityList(const QString& title_text, QWidge
       count(plain_label(QStringLiteral("ZorvekLinkedEntityCount"), this)),
       list(new QListWidget(this)) {
   setObjectName(QStringLiteral("ZorvekLinkedEntityList"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 8, 0, 8);
-  column->setSpacing(5);
+  auto* column = vertical_box(this, {0, 8, 0, 8}, 5);
   auto* title_row = new QHBoxLayout;
   auto* icon = plain_label(QStringLiteral("ZorvekLinkedEntityIcon"), this);
   icon->setFixedSize(18, 18);

@@ -166,4 +166,24 @@ void ZorvekMessageBox::polish_generated_buttons() {
   remember_fit();
 }
 
+bool confirm_with_yes(QWidget* parent, const QString& title, const QString& text,
+                      QMessageBox::StandardButton refusal) {
+  ZorvekMessageBox box(parent, QStringLiteral("warning"));
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(title);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Yes | refusal);
+  box.setDefaultButton(refusal);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void notify_with_ok(QWidget* parent, const QString& title, const QString& text, bool warning) {
+  ZorvekMessageBox box(parent, warning ? QStringLiteral("warning") : QStringLiteral("info"));
+  box.setIcon(warning ? QMessageBox::Warning : QMessageBox::Information);
+  box.setWindowTitle(title);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
 }  // namespace zorvek

@@ -50,4 +50,12 @@ class ZorvekMessageBox : public QMessageBox {
 // the box switches that button's text itself on every click.
 void relabel_generated_buttons(QMessageBox* box, const std::function<void()>& repeat);
 
+// Asks a warning-toned question with Yes and `refusal` (Cancel unless given), the refusal as
+// the default, so that Enter never confirms by accident: true only when Yes was chosen.
+bool confirm_with_yes(QWidget* parent, const QString& title, const QString& text,
+                      QMessageBox::StandardButton refusal = QMessageBox::Cancel);
+
+// Shows a notice with OK: a warning-toned one with the warning icon, else an informing one.
+void notify_with_ok(QWidget* parent, const QString& title, const QString& text, bool warning);
+
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "ui_system/components/metric_card_layout.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
@@ -11,9 +12,7 @@ namespace zorvek {
 
 QLabel* lay_out_metric_card(QWidget& card, const QString& title, const QString& icon_kind, const QString& foreground,
                             const QString& background, const MetricCardNames& names) {
-  auto* row = new QHBoxLayout(&card);
-  row->setContentsMargins(14, 12, 14, 12);
-  row->setSpacing(12);
+  auto* row = horizontal_box(&card, {14, 12, 14, 12}, 12);
   auto* icon = new QLabel(&card);
   icon->setObjectName(QString::fromLatin1(names.icon));
   icon->setFixedSize(42, 42);
@@ -21,9 +20,7 @@ QLabel* lay_out_metric_card(QWidget& card, const QString& title, const QString& 
   icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, foreground, foreground).pixmap(22, 22));
   icon->setStyleSheet(QStringLiteral("background: %1; border: none; border-radius: 9px;").arg(background));
   row->addWidget(icon);
-  auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(0, 0, 0, 0);
-  texts->setSpacing(2);
+  auto* texts = vertical_box(nullptr, {0, 0, 0, 0}, 2);
   texts->addWidget(named_label(title, QString::fromLatin1(names.title), &card));
   auto* value = named_label(QStringLiteral("0"), QString::fromLatin1(names.value), &card);
   texts->addWidget(value);

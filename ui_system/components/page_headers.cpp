@@ -1,5 +1,6 @@
 #include "ui_system/components/page_headers.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/metrics.h"
 
@@ -13,9 +14,7 @@ PageHeader::PageHeader(const QString& title_text, const QString& subtitle_text, 
       subtitle(plain_label(QStringLiteral("ZorvekPageSubtitle"), this)) {
   setObjectName(QStringLiteral("ZorvekPageHeader"));
   setAttribute(Qt::WA_StyledBackground);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(3);
+  auto* column = vertical_box(this, {0, 0, 0, 0}, 3);
   title->setText(title_text);
   subtitle->setText(subtitle_text);
   column->addWidget(title);

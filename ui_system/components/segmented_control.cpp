@@ -1,5 +1,6 @@
 #include "ui_system/components/segmented_control.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/metrics.h"
 
@@ -21,14 +22,11 @@ SegmentedControl::SegmentedControl(const QList<std::pair<QString, QString>>& ite
   setAttribute(Qt::WA_StyledBackground);
   setFixedHeight(CONTROLS.default_);
   group_->setExclusive(true);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = horizontal_box(this, {0, 0, 0, 0}, 0);
 
   for (qsizetype index = 0; index < items.size(); ++index) {
     const auto& [key, label] = items[index];
-    auto* segment = new QPushButton(label, this);
-    segment->setObjectName(QStringLiteral("ZorvekSegmentButton"));
+    auto* segment = named(new QPushButton(label, this), QStringLiteral("ZorvekSegmentButton"));
     segment->setCheckable(true);
     segment->setFixedHeight(CONTROLS.default_);
     segment->setFocusPolicy(Qt::TabFocus);

@@ -1,5 +1,6 @@
 #include "ui_system/components/table_footer.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 
 #include <QHBoxLayout>
@@ -12,9 +13,7 @@ ZorvekTableFooter::ZorvekTableFooter(QWidget* parent, const QString& note)
       note_(plain_label(QStringLiteral("ZorvekTableFooterNote"), this)) {
   setObjectName(QStringLiteral("ZorvekTableFooter"));
   setFixedHeight(42);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 0, 14, 0);
-  row->setSpacing(12);
+  auto* row = horizontal_box(this, {14, 0, 14, 0}, 12);
   count_->setText(QStringLiteral("Összesen: 0"));
   note_->setText(note);
   note_->setVisible(!note.isEmpty());

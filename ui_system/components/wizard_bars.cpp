@@ -1,5 +1,6 @@
 #include "ui_system/components/wizard_bars.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
@@ -45,9 +46,7 @@ WizardFooterBar::WizardFooterBar(QWidget* parent)
       next_button(footer_button<PrimaryButton>(QStringLiteral("Tovább"), 136, this)),
       create_button(footer_button<PrimaryButton>(QStringLiteral("Projekt létrehozása"), 190, this)) {
   setObjectName(QStringLiteral("WizardFooter"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(20, 9, 20, 9);
-  row->setSpacing(10);
+  auto* row = horizontal_box(this, {20, 9, 20, 9}, 10);
   cancel_button->setAccessibleDescription(QStringLiteral("Bezárja a varázslót; nem hoz létre projektet."));
   back_button->set_icon_kind(QStringLiteral("left"));
   // Primary buttons draw their icons in the inverse text colour; right to left puts the

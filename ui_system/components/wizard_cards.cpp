@@ -1,5 +1,6 @@
 #include "ui_system/components/wizard_cards.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -26,9 +27,7 @@ WizardSelectableCard::WizardSelectableCard(const QString& title_text, const QStr
   setAccessibleName(accessible_name);
   setMinimumHeight(116);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 16, 16, 16);
-  row->setSpacing(12);
+  auto* row = horizontal_box(this, {14, 16, 16, 16}, 12);
   marker->setText(QStringLiteral("○"));
   marker->setFixedWidth(22);
   marker->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -82,9 +81,7 @@ void WizardSelectableCard::keyPressEvent(QKeyEvent* event) {
 WizardSectionCard::WizardSectionCard(const QString& title_text, const QString& icon_kind, QWidget* parent)
     : SectionCard(parent), header_layout(new QHBoxLayout), body_layout(new QVBoxLayout) {
   setObjectName(QStringLiteral("WizardSectionCard"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 12, 14, 12);
-  column->setSpacing(9);
+  auto* column = vertical_box(this, {14, 12, 14, 12}, 9);
   if (!title_text.isEmpty()) {
     auto* icon = plain_label(QStringLiteral("WizardSectionIcon"), this);
     icon->setFixedSize(30, 30);

@@ -1,5 +1,6 @@
 #include "ui_system/components/wizard_steps.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -33,9 +34,7 @@ WizardStepItem::WizardStepItem(int index_, const QString& title_text, const QStr
   setCursor(Qt::PointingHandCursor);
   setMinimumHeight(68);
   setAccessibleName(QStringLiteral("%1. lépés: %2. %3").arg(QString::number(index + 1), title_text, subtitle_text));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 8, 10, 8);
-  row->setSpacing(11);
+  auto* row = horizontal_box(this, {10, 8, 10, 8}, 11);
   marker->setAlignment(Qt::AlignCenter);
   marker->setFixedSize(36, 36);
   title->setText(title_text);
@@ -96,15 +95,12 @@ WizardStepRail::WizardStepRail(const QList<std::pair<QString, QString>>& steps, 
   setMinimumWidth(220);
   setMaximumWidth(270);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(10, 12, 10, 12);
-  column->setSpacing(0);
+  auto* column = vertical_box(this, {10, 12, 10, 12}, 0);
   for (qsizetype position = 0; position < steps.size(); ++position) {
     if (position > 0) {
       auto* connector_row = new QHBoxLayout;
       connector_row->setContentsMargins(27, 0, 0, 0);
-      auto* connector = new QFrame(this);
-      connector->setObjectName(QStringLiteral("WizardStepConnector"));
+      auto* connector = named(new QFrame(this), QStringLiteral("WizardStepConnector"));
       connector->setFixedSize(2, 10);
       connector_row->addWidget(connector);
       connector_row->addStretch(1);

@@ -1,5 +1,6 @@
 #include "ui_system/components/wizard_summary.h"
 
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -78,9 +79,7 @@ WizardSummaryRow::WizardSummaryRow(const QString& key_, const QString& label_tex
       badge(plain_label(QStringLiteral("WizardSummaryBadge"), this)) {
   setObjectName(QStringLiteral("WizardSummaryRow"));
   setMinimumHeight(56);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 8, 10, 8);
-  row->setSpacing(10);
+  auto* row = horizontal_box(this, {10, 8, 10, 8}, 10);
   auto* icon = plain_label(QStringLiteral("WizardSummaryIcon"), this);
   icon->setProperty("summaryKind", key);
   icon->setFixedSize(38, 38);
@@ -112,9 +111,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   setMinimumWidth(280);
   setMaximumWidth(355);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 14);
-  column->setSpacing(8);
+  auto* column = vertical_box(this, {16, 16, 16, 14}, 8);
 
   auto* title = plain_label(QStringLiteral("WizardSummaryTitle"), this);
   title->setText(QStringLiteral("Projekt áttekintése"));
@@ -122,16 +119,13 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   note->setText(QStringLiteral("Az összegzés a megadott beállítások alapján folyamatosan frissül."));
   note->setWordWrap(true);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("WizardSummaryScroll"));
+  auto* scroll = named(new QScrollArea(this), QStringLiteral("WizardSummaryScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("WizardSummaryRows"));
-  auto* rows_column = new QVBoxLayout(host);
-  rows_column->setContentsMargins(0, 8, 0, 0);
-  rows_column->setSpacing(0);
+  auto* rows_column = vertical_box(host, {0, 8, 0, 0}, 0);
   for (const SummaryRowSpec& spec : SUMMARY_ROWS) {
     auto* row = new WizardSummaryRow(QString::fromUtf8(spec.key), QString::fromUtf8(spec.label),
                                      QString::fromUtf8(spec.icon), host);
@@ -141,8 +135,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   rows_column->addStretch(1);
   scroll->setWidget(host);
 
-  auto* tip = new QFrame(this);
-  tip->setObjectName(QStringLiteral("WizardSummaryTip"));
+  auto* tip = named(new QFrame(this), QStringLiteral("WizardSummaryTip"));
   auto* tip_row = new QHBoxLayout(tip);
   tip_row->setContentsMargins(10, 8, 10, 8);
   auto* tip_icon = plain_label(QStringLiteral("WizardSummaryTipIcon"), tip);

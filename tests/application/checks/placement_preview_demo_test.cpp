@@ -8,6 +8,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
+#include "tests/application/checks/issue_fingerprints.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "domain/deterministic_random.h"
 
@@ -26,12 +27,7 @@ inline void PrintTo(const PreviewCellStatus& status, std::ostream* out) {
 
 namespace {
 
-std::string fingerprints(const std::vector<CheckIssue>& issues) {
-  QStringList found;
-  for (const CheckIssue& issue : issues) found << issue.check_type + u':' + issue.fingerprint;
-  std::sort(found.begin(), found.end());
-  return found.join(u' ').toStdString();
-}
+using testing::sorted_issue_fingerprints;
 
 QString profile_of(const ProjectAggregate& project, const LessonCard& card) {
   const QString* branch_id = project.class_branch_assignments.find(card.class_id);
@@ -115,8 +111,8 @@ TEST(PlacementPreviewDemoTest, TheIndexChangesNoAnswerOfTheSinglePlacementPrevie
       const PlacementPreview plain = checks.preview_placement(card_id, placement);
       const PlacementPreview indexed =
           checks.preview_placement(card_id, placement, {.existing_facts = &facts, .index = &index});
-      EXPECT_EQ(fingerprints(indexed.errors), fingerprints(plain.errors));
-      EXPECT_EQ(fingerprints(indexed.warnings), fingerprints(plain.warnings));
+      EXPECT_EQ(sorted_issue_fingerprints(indexed.errors), sorted_issue_fingerprints(plain.errors));
+      EXPECT_EQ(sorted_issue_fingerprints(indexed.warnings), sorted_issue_fingerprints(plain.warnings));
       EXPECT_EQ(indexed.status(), plain.status());
       ++compared;
       with_findings += plain.errors.empty() && plain.warnings.empty() ? 0 : 1;

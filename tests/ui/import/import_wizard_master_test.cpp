@@ -29,6 +29,16 @@ void show(ImportWizardDialog& wizard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
 }
 
+// The teachers' wizard of the fixture, shown, with its review page in `review`.
+std::unique_ptr<ImportWizardDialog> shown_teachers_wizard(WizardFixture& fixture, ContractReviewPage*& review) {
+  auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, false,
+                                      testing::contract_pages([&](ContractReviewPage*, ContractReviewPage* second) {
+                                        review = second;
+                                      }));
+  show(*wizard);
+  return wizard;
+}
+
 // Adds a teacher to the open project behind the wizard's back, so its plan is out of date.
 void change_project(WizardFixture& fixture) {
   ProjectAggregate changed = fixture.projects->project();
@@ -210,11 +220,7 @@ TEST(ImportWizardMaster, CancelAsksAboutTheDecisionsOnlyWithPromptsOn) {
 TEST(ImportWizardMaster, RefusalsOfPagesAndPlanFailuresShowInTheWizardWhichStaysUsable) {
   WizardFixture fixture;
   ContractReviewPage* review = nullptr;
-  auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, false,
-                                      testing::contract_pages([&](ContractReviewPage*, ContractReviewPage* second) {
-                                        review = second;
-                                      }));
-  show(*wizard);
+  auto wizard = shown_teachers_wizard(fixture, review);
   ASSERT_NE(review, nullptr);
   emit review->requestFailed(QStringLiteral("Válassz forrássort és műveletet."));
   EXPECT_TRUE(wizard->mapping_error->isVisible());
@@ -246,11 +252,7 @@ TEST(ImportWizardMaster, RefusalsOfPagesAndPlanFailuresShowInTheWizardWhichStays
 TEST(ImportWizardMaster, CtrlFReturnsFromTheSummaryToTheReviewSearch) {
   WizardFixture fixture;
   ContractReviewPage* review = nullptr;
-  auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, false,
-                                      testing::contract_pages([&](ContractReviewPage*, ContractReviewPage* second) {
-                                        review = second;
-                                      }));
-  show(*wizard);
+  auto wizard = shown_teachers_wizard(fixture, review);
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 2);
   QTest::keyClick(wizard.get(), Qt::Key_F, Qt::ControlModifier);

@@ -10,6 +10,7 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
+#include "tests/application/checks/issue_fingerprints.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "domain/deterministic_random.h"
 
@@ -20,12 +21,7 @@
 namespace zorvek {
 namespace {
 
-std::string fingerprints(const std::vector<CheckIssue>& issues) {
-  QStringList found;
-  for (const CheckIssue& issue : issues) found << issue.check_type + u':' + issue.fingerprint;
-  std::sort(found.begin(), found.end());
-  return found.join(u' ').toStdString();
-}
+using testing::sorted_issue_fingerprints;
 
 // The school with every third unlocked card taken off the grid, so that moves find room.
 ProjectAggregate thinned_school() {
@@ -98,8 +94,8 @@ TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckSe
         move->card_id, placement,
         {.existing_facts = &workspace.placement_facts(), .index = &workspace.feasibility_index()});
     const PlacementPreview plain = fresh.preview_placement(move->card_id, placement);
-    EXPECT_EQ(fingerprints(fast.errors), fingerprints(plain.errors));
-    EXPECT_EQ(fingerprints(fast.warnings), fingerprints(plain.warnings));
+    EXPECT_EQ(sorted_issue_fingerprints(fast.errors), sorted_issue_fingerprints(plain.errors));
+    EXPECT_EQ(sorted_issue_fingerprints(fast.warnings), sorted_issue_fingerprints(plain.warnings));
     ++single;
     previews_with_findings += plain.errors.empty() && plain.warnings.empty() ? 0 : 1;
 
@@ -124,7 +120,7 @@ TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckSe
            .existing_occurrences = &occurrences,
            .index = &workspace.feasibility_index()});
       const std::vector<CheckIssue> plain_added = fresh.preview_added_placement_issues(fresh_candidate, {move->card_id});
-      EXPECT_EQ(fingerprints(fast_added), fingerprints(plain_added));
+      EXPECT_EQ(sorted_issue_fingerprints(fast_added), sorted_issue_fingerprints(plain_added));
       if (clash) {
         EXPECT_TRUE(std::any_of(plain_added.begin(), plain_added.end(),
                                 [](const CheckIssue& issue) { return issue.severity == u"error"; }));
@@ -137,8 +133,8 @@ TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckSe
       const std::vector<Placement> placements = workspace.ordered_placements();
       const PlacementPreview fast_state = workspace.checks().evaluate_placement_snapshot(placements);
       const PlacementPreview plain_state = fresh.evaluate_placement_snapshot(placements);
-      EXPECT_EQ(fingerprints(fast_state.errors), fingerprints(plain_state.errors));
-      EXPECT_EQ(fingerprints(fast_state.warnings), fingerprints(plain_state.warnings));
+      EXPECT_EQ(sorted_issue_fingerprints(fast_state.errors), sorted_issue_fingerprints(plain_state.errors));
+      EXPECT_EQ(sorted_issue_fingerprints(fast_state.warnings), sorted_issue_fingerprints(plain_state.warnings));
     }
 
     // Most moves are made, some cards go back to the shelf, so the caches are patched in
