@@ -58,9 +58,11 @@ bool BatchPlans::apply_planning_change_set(const PlanningChangeSet& change_set, 
                                                  const QString& settings_fingerprint, const QString& command_text) {
   const ChangeSetFingerprints fingerprints{
       .scope = scope_fingerprint, .protection = protection_fingerprint, .settings = settings_fingerprint};
-  if (!planning_change_set_acceptable(commands_.check_service(), commands_.project(), change_set, fingerprints)) return false;
-  return commands_.push_command(new PlacementSnapshotCommand(commands_, planning_change_set_title(change_set, command_text),
-                                                change_set.before_placements, change_set.after_placements));
+  if (!planning_change_set_acceptable(commands_.check_service(), commands_.project(), change_set, fingerprints))
+    return false;
+  return commands_.push_command(
+      new PlacementSnapshotCommand(commands_, planning_change_set_title(change_set, command_text),
+                                   change_set.before_placements, change_set.after_placements));
 }
 
 namespace {
@@ -76,19 +78,21 @@ BatchPlanEditContext edit_context(const ProjectAggregate& project, CheckService&
 std::vector<PlacementSuggestion> BatchPlans::batch_plan_target_options(const BatchPlacementPlan& plan,
                                                                              const QString& lesson_id) {
   const QList<TimetableRule> active = commands_.rule_service().rules(/*include_inactive=*/false);
-  return zorvek::batch_plan_target_options(edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id);
+  return zorvek::batch_plan_target_options(
+      edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id);
 }
 
 BatchPlacementPlan BatchPlans::set_batch_plan_target(const BatchPlacementPlan& plan, const QString& lesson_id,
                                                            GridCell target) {
   const QList<TimetableRule> active = commands_.rule_service().rules(/*include_inactive=*/false);
-  return zorvek::set_batch_plan_target(edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id,
-                                       target);
+  return zorvek::set_batch_plan_target(
+      edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id, target);
 }
 
 BatchPlacementPlan BatchPlans::skip_batch_plan_item(const BatchPlacementPlan& plan, const QString& lesson_id) {
   const QList<TimetableRule> active = commands_.rule_service().rules(/*include_inactive=*/false);
-  return zorvek::skip_batch_plan_item(edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id);
+  return zorvek::skip_batch_plan_item(
+      edit_context(commands_.project(), commands_.check_service(), active, grid_.view()), plan, lesson_id);
 }
 
 }  // namespace zorvek

@@ -190,7 +190,8 @@ void AddLessonCommand::undo() {
   step([this] { session_.timetable_service().apply_lesson_card_removal(plan_); });
 }
 
-DeleteLessonCommand::DeleteLessonCommand(SessionCommands& session, const SessionGrid& grid, const LessonCardLifecyclePlan& plan)
+DeleteLessonCommand::DeleteLessonCommand(SessionCommands& session, const SessionGrid& grid,
+                                         const LessonCardLifecyclePlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya törlése").arg(display_subject(grid, plan.card.id))),
       plan_(plan) {}
 

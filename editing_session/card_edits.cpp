@@ -20,7 +20,8 @@
 namespace zorvek {
 namespace {
 
-const QString STALE_EDIT = QStringLiteral("Az órakártya vagy az elhelyezése közben megváltozott. Nyisd meg újra a szerkesztőt.");
+const QString STALE_EDIT =
+    QStringLiteral("Az órakártya vagy az elhelyezése közben megváltozott. Nyisd meg újra a szerkesztőt.");
 const QString STALE_BULK_EDIT =
     QStringLiteral("Az egyik órakártya vagy elhelyezése közben megváltozott. Frissítsd a kezelőnézetet.");
 const QString STALE_TASK_EDIT = QStringLiteral(
@@ -172,7 +173,8 @@ bool CardEdits::apply_teaching_task_edit_plan(const TeachingTaskEditPlan& plan) 
   TeachingTaskService tasks(commands_.writer());
   if (!tasks.teaching_task_plan_is_current(plan)) return edit_refused(STALE_TASK_EDIT);
   const std::vector<LessonCard> after(plan.after.cards.begin(), plan.after.cards.end());
-  const PlacementPreview preview = commands_.check_service().preview_teaching_task_change(card_ids(plan.before.cards), after);
+  const PlacementPreview preview =
+      commands_.check_service().preview_teaching_task_change(card_ids(plan.before.cards), after);
   if (!preview.allowed()) return edit_refused(preview.message());
   if (!commands_.push_command(new EditTeachingTaskCommand(commands_, plan))) return false;
   report_edit(preview, std::nullopt);

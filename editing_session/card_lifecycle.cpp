@@ -13,7 +13,8 @@ namespace zorvek {
 
 LessonDisplay CardEdits::add_unplaced(const LessonCardCreation& creation) {
   const LessonCardLifecyclePlan plan = commands_.timetable_service().plan_lesson_creation(creation);
-  if (!commands_.push_command(new AddLessonCommand(commands_, plan, QStringLiteral("Új órakártya létrehozása")))) commands_.throw_refused_command();
+  if (!commands_.push_command(new AddLessonCommand(commands_, plan, QStringLiteral("Új órakártya létrehozása"))))
+    commands_.throw_refused_command();
   return grid_.lessons().at(plan.card.id);
 }
 
@@ -21,7 +22,9 @@ LessonDisplay CardEdits::duplicate_lesson(const QString& lesson_id) {
   const LessonCardLifecyclePlan plan = commands_.timetable_service().plan_lesson_duplication(lesson_id);
   const LessonDisplay* source = grid_.lessons().find(lesson_id);
   const QString subject = source ? source->subject : QString();
-  if (!commands_.push_command(new AddLessonCommand(commands_, plan, QStringLiteral("%1 órakártya másolása").arg(subject)))) commands_.throw_refused_command();
+  if (!commands_.push_command(
+          new AddLessonCommand(commands_, plan, QStringLiteral("%1 órakártya másolása").arg(subject))))
+    commands_.throw_refused_command();
   return grid_.lessons().at(plan.card.id);
 }
 
@@ -63,8 +66,9 @@ bool CardEdits::delete_lesson_with_direct_relations(const LessonCardDependencyRe
     emit events_.lessonLifecycleBlocked(last_lesson_lifecycle_feedback);
     return false;
   }
-  if (!commands_.push_command(new EditProjectSnapshotCommand(commands_, before, after,
-                                                  QStringLiteral("Órakártya és közvetlen kapcsolatainak törlése")))) return false;
+  if (!commands_.push_command(new EditProjectSnapshotCommand(
+          commands_, before, after, QStringLiteral("Órakártya és közvetlen kapcsolatainak törlése"))))
+    return false;
   last_lesson_lifecycle_feedback.clear();
   return true;
 }

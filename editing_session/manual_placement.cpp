@@ -56,7 +56,8 @@ bool ManualPlacement::move_lesson(const QString& lesson_id, GridTarget target, M
     return move_compound_lesson(lesson_id, target, *component, overrides.force_manual);
   }
   const QString& profile_id = grid_.view().schedule_profile_id;
-  if (target && !commands_.timetable_service().can_place_lesson(lesson_id, *target, profile_id, grid_.viewed_teaching_period())) {
+  if (target &&
+      !commands_.timetable_service().can_place_lesson(lesson_id, *target, profile_id, grid_.viewed_teaching_period())) {
     refuse_placement(UNUSABLE_CELL_MESSAGE);
     return false;
   }
@@ -119,8 +120,9 @@ bool ManualPlacement::move_lesson(const QString& lesson_id, GridTarget target, M
       overridden = !provisional;
     }
     const std::vector<CheckIssue> approval = approval_warnings(preview);
-    if (!approval.empty() && !(placement_warning_acceptance_selector &&
-                               placement_warning_acceptance_selector(lesson_id, PlacementPreview{.warnings = approval}))) {
+    if (!approval.empty() &&
+        !(placement_warning_acceptance_selector &&
+          placement_warning_acceptance_selector(lesson_id, PlacementPreview{.warnings = approval}))) {
       cancel_placement(preview.message());
       return false;
     }
@@ -136,8 +138,8 @@ bool ManualPlacement::move_lesson(const QString& lesson_id, GridTarget target, M
     for (const Placement& kept : before) {
       if (kept.lesson_card_id != lesson_id) after.push_back(kept);
     }
-    written = push_placement_snapshot(commands_, QStringLiteral("%1 áthelyezése").arg(display->subject), std::move(before),
-                                      std::move(after));
+    written = push_placement_snapshot(commands_, QStringLiteral("%1 áthelyezése").arg(display->subject),
+                                      std::move(before), std::move(after));
   } else {
     written = commands_.push_command(new MoveLessonCommand(commands_, grid_, lesson_id, target));
   }

@@ -87,7 +87,8 @@ class ManualPlacement {
   // copy and published as one placement snapshot.
   bool move_compound_lesson(const QString& lesson_id, GridTarget target, const CompoundPlanningComponent& component,
                             bool force_manual);
-  PlacementPreview compound_manual_override_preview(const QString& lesson_id, const CompoundPlanningComponent& component,
+  PlacementPreview compound_manual_override_preview(const QString& lesson_id,
+                                                    const CompoundPlanningComponent& component,
                                                     const QString& message) const;
   bool compound_manual_override_accepted(const QString& lesson_id, const CompoundPlanningComponent& component,
                                          const QString& message, bool force_manual);

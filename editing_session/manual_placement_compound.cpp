@@ -27,12 +27,12 @@
 namespace zorvek {
 namespace {
 
-const QString OVERRIDE_MOVES_ONE_CARD =
-    QStringLiteral(" Az „Elhelyezés ennek ellenére” csak ezt a kártyát mozgatja; a kapcsolat hibás marad, amíg a "
-                   "Kapcsolatok oldalon nem javítod vagy kapcsolod ki.");
-const QString NO_JOINT_LAYOUT =
-    QStringLiteral(" Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a "
-                   "kártyát mozgatja; a kapcsolat hibája megmarad.");
+const QString OVERRIDE_MOVES_ONE_CARD = QStringLiteral(
+    " Az „Elhelyezés ennek ellenére” csak ezt a kártyát mozgatja; a kapcsolat hibás marad, amíg a "
+    "Kapcsolatok oldalon nem javítod vagy kapcsolod ki.");
+const QString NO_JOINT_LAYOUT = QStringLiteral(
+    " Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a "
+    "kártyát mozgatja; a kapcsolat hibája megmarad.");
 
 // (sum of severe deviations, sum of student penalties, soft penalty, warnings, the layout).
 using LayoutScore = std::tuple<int, int, int, int, BatchCompoundLayout>;
@@ -74,15 +74,16 @@ std::vector<std::tuple<QString, QString, QString, int, int>> override_order(cons
 PlacementPreview ManualPlacement::compound_manual_override_preview(const QString& lesson_id,
                                                                     const CompoundPlanningComponent& component,
                                                                     const QString& message) const {
-  return PlacementPreview{.errors = {CheckIssue{
-                              .fingerprint = QStringLiteral("manual-compound-override:%1:%2").arg(component.identifier, lesson_id),
-                              .check_type = QStringLiteral("linked_lesson_manual_override"),
-                              .severity = QStringLiteral("error"),
-                              .category = QStringLiteral("Órarendi szabály"),
-                              .description = message,
-                              .affected_ids = component.card_ids,
-                              .lesson_card_ids = component.card_ids,
-                              .related_rule_ids = component.rule_ids}}};
+  return PlacementPreview{
+      .errors = {CheckIssue{
+          .fingerprint = QStringLiteral("manual-compound-override:%1:%2").arg(component.identifier, lesson_id),
+          .check_type = QStringLiteral("linked_lesson_manual_override"),
+          .severity = QStringLiteral("error"),
+          .category = QStringLiteral("Órarendi szabály"),
+          .description = message,
+          .affected_ids = component.card_ids,
+          .lesson_card_ids = component.card_ids,
+          .related_rule_ids = component.rule_ids}}};
 }
 
 bool ManualPlacement::compound_manual_override_accepted(const QString& lesson_id,
@@ -90,7 +91,8 @@ bool ManualPlacement::compound_manual_override_accepted(const QString& lesson_id
                                                          const QString& message, bool force_manual) {
   if (force_manual) return true;
   if (!placement_overlap_override_selector) return false;
-  return placement_overlap_override_selector(lesson_id, compound_manual_override_preview(lesson_id, component, message));
+  return placement_overlap_override_selector(lesson_id,
+                                             compound_manual_override_preview(lesson_id, component, message));
 }
 
 bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget target,
@@ -107,15 +109,17 @@ bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget 
   for (const QString& member : component.card_ids) {
     const LessonCard* card = current.lesson_cards.find(member);
     if (card != nullptr && card->is_locked) {
-      refuse_placement(QStringLiteral("Az összekapcsolt órák között zárolt kártya van. A közös mozgatás előtt oldd fel."));
+      refuse_placement(
+          QStringLiteral("Az összekapcsolt órák között zárolt kártya van. A közös mozgatás előtt oldd fel."));
       return false;
     }
   }
   for (const QString& member : component.card_ids) {
     const LessonCard* card = current.lesson_cards.find(member);
     if (card != nullptr && card->week_mode == u"pending") {
-      refuse_placement(QStringLiteral("Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb "
-                                      "állítsd be a hetet."));
+      refuse_placement(
+          QStringLiteral("Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb "
+                         "állítsd be a hetet."));
       return false;
     }
   }
@@ -127,12 +131,13 @@ bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget 
   if (!target) {
     std::vector<Placement> after = ordered_placements(copy);
     if (after == before) return false;
-    return push_placement_snapshot(commands_, QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size), before,
-                                   std::move(after));
+    return push_placement_snapshot(commands_, QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size),
+                                   before, std::move(after));
   }
   if (card_profile_id(current, current.lesson_cards.at(lesson_id)) != grid_.view().schedule_profile_id) {
-    refuse_placement(QStringLiteral("Az órakártya másik órarendi profilhoz tartozik. Nyisd meg annak a profilnak az "
-                                    "órarendjét."));
+    refuse_placement(
+        QStringLiteral("Az órakártya másik órarendi profilhoz tartozik. Nyisd meg annak a profilnak az "
+                       "órarendjét."));
     return false;
   }
 
@@ -188,8 +193,9 @@ bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget 
     if (!blocking.empty()) {
       QStringList types;
       for (const CheckIssue& issue : blocking) types << issue.check_type;
-      const bool fewer = !least_blocked || std::make_tuple(blocking.size(), types) <
-                                               std::make_tuple(least_blocked->blocking.size(), least_blocked->blocking_types);
+      const bool fewer =
+          !least_blocked || std::make_tuple(blocking.size(), types) <
+                                std::make_tuple(least_blocked->blocking.size(), least_blocked->blocking_types);
       if (fewer) least_blocked = BlockedLayout{std::move(blocking), std::move(types)};
       continue;
     }

@@ -50,8 +50,8 @@ std::vector<Placement> ManualPlacement::placement_resolution_snapshot(const QStr
   std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
   for (const auto& [card_id, placement] : current.placements) placements.emplace(card_id, placement);
   const Placement* former = current.placements.find(lesson_id);
-  Placement moved =
-      commands_.timetable_service().preview_placement(lesson_id, target, grid_.view().schedule_profile_id, grid_.viewed_teaching_period());
+  Placement moved = commands_.timetable_service().preview_placement(lesson_id, target, grid_.view().schedule_profile_id,
+                                                                    grid_.viewed_teaching_period());
   if (former == nullptr) {
     moved.id = new_id();
     moved.created_at = utc_now();

@@ -13,7 +13,8 @@ QString subject_of(const SessionGrid& grid, const QString& lesson_id) {
 
 }  // namespace
 
-MoveLessonCommand::MoveLessonCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id, GridTarget target)
+MoveLessonCommand::MoveLessonCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id,
+                                     GridTarget target)
     : QUndoCommand(QStringLiteral("%1 áthelyezése").arg(subject_of(grid, lesson_id))),
       session_(session),
       lesson_id_(lesson_id),
@@ -47,8 +48,9 @@ void MoveLessonCommand::undo() {
   });
 }
 
-ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id,
-                                                               GridCell target, const QString& week_mode)
+ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid,
+                                                               const QString& lesson_id, GridCell target,
+                                                               const QString& week_mode)
     : QUndoCommand(QStringLiteral("%1 hetének kiválasztása és elhelyezése").arg(subject_of(grid, lesson_id))),
       session_(session),
       lesson_id_(lesson_id),

@@ -47,8 +47,8 @@ class MoveLessonCommand final : public QUndoCommand {
 // time.
 class ResolvePendingPlacementCommand final : public QUndoCommand {
  public:
-  ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id, GridCell target,
-                                 const QString& week_mode);
+  ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id,
+                                 GridCell target, const QString& week_mode);
 
   void redo() override;
   void undo() override;

@@ -42,8 +42,12 @@ void classify_manual(PreviewCell& cell, const PlacementPreview& preview, const Q
 }  // namespace
 
 PlacementPreviews::MatrixKey PlacementPreviews::preview_matrix_key(const QString& lesson_id) const {
-  return {commands_.projects().domain_revision(), lesson_id,        grid_.view().schedule_profile_id, grid_.viewed_teaching_period(),
-          grid_.view().week_scope,            grid_.viewed_week_start()};
+  return {commands_.projects().domain_revision(),
+          lesson_id,
+          grid_.view().schedule_profile_id,
+          grid_.viewed_teaching_period(),
+          grid_.view().week_scope,
+          grid_.viewed_week_start()};
 }
 
 PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& lesson_id) {
@@ -57,9 +61,10 @@ PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& les
                                          .week_scope = grid_.view().week_scope,
                                          .week_start = grid_.viewed_week_start()}};
   const std::optional<CompoundPlanningComponent> component = compound_component_for_lesson(lesson_id);
-  const PreviewCellClassifier classifier(commands_.check_service(), commands_.timetable_service(), lesson_id, profile_id, period,
-                                         &baseline_.facts(), baseline_.index());
-  const std::vector<TimetableRow> rows = profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
+  const PreviewCellClassifier classifier(commands_.check_service(), commands_.timetable_service(), lesson_id,
+                                         profile_id, period, &baseline_.facts(), baseline_.index());
+  const std::vector<TimetableRow> rows =
+      profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
   const int columns = ProfileGrid(current, profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
@@ -156,10 +161,11 @@ void PlacementPreviews::show_preview() {
 
 void PlacementPreviews::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
   if (task->owner != this || !task->result) return;
-  const bool current = task->generation == preview_generation_ && task->revision == commands_.projects().domain_revision() &&
+  const bool current = task->generation == preview_generation_ &&
+                       task->revision == commands_.projects().domain_revision() &&
                        preview_lesson_id_ == task->card_id && task->profile_id == grid_.view().schedule_profile_id &&
-                       task->teaching_period_id == grid_.viewed_teaching_period() && task->week_scope == grid_.view().week_scope &&
-                       task->week_start == grid_.viewed_week_start();
+                       task->teaching_period_id == grid_.viewed_teaching_period() &&
+                       task->week_scope == grid_.view().week_scope && task->week_start == grid_.viewed_week_start();
   if (!current) return;
   auto matrix = std::make_shared<const PreviewMatrix>(std::move(task->result->matrix));
   preview_matrix_cache_.put(preview_matrix_key(task->card_id), matrix);
@@ -183,8 +189,8 @@ std::optional<PreviewCellStatus> PlacementPreviews::cached_cell_placement_previe
 std::map<QString, int> PlacementPreviews::placement_target_counts() const {
   std::map<QString, int> counts;
   if (!preview_lesson_id_ || !grid_.lessons().contains(*preview_lesson_id_)) return counts;
-  const std::vector<TimetableRow> rows =
-      profile_timetable_rows(commands_.project(), grid_.view().schedule_profile_id).value_or(std::vector<TimetableRow>{});
+  const std::vector<TimetableRow> rows = profile_timetable_rows(commands_.project(), grid_.view().schedule_profile_id)
+                                             .value_or(std::vector<TimetableRow>{});
   const int columns = ProfileGrid(commands_.project(), grid_.view().schedule_profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
@@ -204,7 +210,8 @@ void PlacementPreviews::prepare_preview_worker_snapshot() {
     worker_snapshot_.reset();
     return;
   }
-  worker_snapshot_ = PreviewWorkerSnapshot::take(commands_.project(), *baseline_.index(), commands_.projects().domain_revision());
+  worker_snapshot_ =
+      PreviewWorkerSnapshot::take(commands_.project(), *baseline_.index(), commands_.projects().domain_revision());
 }
 
 void PlacementPreviews::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {

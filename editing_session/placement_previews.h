@@ -56,7 +56,9 @@ class PlacementPreviews {
   // The card's linked unit among the active rules (the first component of more than one card
   // that holds it), compiled anew on every call.
   std::optional<CompoundPlanningComponent> compound_component_for_lesson(const QString& lesson_id);
-  bool lesson_has_compound_component(const QString& lesson_id) { return compound_component_for_lesson(lesson_id).has_value(); }
+  bool lesson_has_compound_component(const QString& lesson_id) {
+    return compound_component_for_lesson(lesson_id).has_value();
+  }
 
   // --- Drag-preview matrix --------------------------------------------------------------
   // Selects the card whose target statuses are shown (none, or an unknown id, clears) and

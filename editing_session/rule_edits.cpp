@@ -63,7 +63,8 @@ RuleEdits::RuleEditOutcome RuleEdits::plain_rule_edit(
   const ProjectAggregate& candidate = trial.service.project();
   if (candidate.timetable_rules == before) return {};
   const std::optional<RuleChangeImpact> impact = impact_of(candidate);
-  if (!commands_.push_command(new EditTimetableRulesCommand(commands_, before, candidate.timetable_rules, text))) return {};
+  if (!commands_.push_command(new EditTimetableRulesCommand(commands_, before, candidate.timetable_rules, text)))
+    return {};
   publish_impact(impact);
   return {.pushed = true, .rule = std::move(result)};
 }
@@ -120,7 +121,8 @@ bool RuleEdits::push_constraints(const std::function<void(RuleService&)>& apply_
 
 bool RuleEdits::set_teacher_constraints(const QStringList& teacher_ids,
                                                const TeacherConstraintSettings& settings) {
-  const TeacherConstraintsPlan plan = EntityConstraintPlanner(commands_.rule_service()).plan_teacher_constraints(teacher_ids, settings);
+  const TeacherConstraintsPlan plan =
+      EntityConstraintPlanner(commands_.rule_service()).plan_teacher_constraints(teacher_ids, settings);
   if (!plan.changed()) return false;
   return push_constraints([&](RuleService& rules) { apply_teacher_constraints(rules, plan, true); },
                           [&] { return new EditTeacherConstraintsCommand(commands_, plan); });
@@ -133,31 +135,38 @@ bool RuleEdits::push_entity_constraints_plan(const EntityConstraintsPlan& plan) 
 }
 
 bool RuleEdits::set_class_constraints(const QString& class_id, const TargetConstraintSettings& settings) {
-  return push_entity_constraints_plan(EntityConstraintPlanner(commands_.rule_service()).plan_class_constraints(class_id, settings));
+  return push_entity_constraints_plan(
+      EntityConstraintPlanner(commands_.rule_service()).plan_class_constraints(class_id, settings));
 }
 
 bool RuleEdits::set_subject_constraints(const QString& subject_id, const SubjectConstraintSettings& settings) {
-  return push_entity_constraints_plan(EntityConstraintPlanner(commands_.rule_service()).plan_subject_constraints(subject_id, settings));
+  return push_entity_constraints_plan(
+      EntityConstraintPlanner(commands_.rule_service()).plan_subject_constraints(subject_id, settings));
 }
 
 bool RuleEdits::set_room_constraints(const QString& room_id, const UnavailableIntervals& unavailable_intervals) {
-  return push_entity_constraints_plan(EntityConstraintPlanner(commands_.rule_service()).plan_room_constraints(room_id, unavailable_intervals));
+  return push_entity_constraints_plan(
+      EntityConstraintPlanner(commands_.rule_service()).plan_room_constraints(room_id, unavailable_intervals));
 }
 
 bool RuleEdits::set_group_parallel_constraints(const QString& group_id, const QStringList& partner_group_ids) {
-  return push_entity_constraints_plan(GroupLinkPlanner(commands_.rule_service()).plan_group_parallel_constraints(group_id, partner_group_ids));
+  return push_entity_constraints_plan(
+      GroupLinkPlanner(commands_.rule_service()).plan_group_parallel_constraints(group_id, partner_group_ids));
 }
 
 bool RuleEdits::link_parallel_groups(const QStringList& group_ids) {
-  return push_entity_constraints_plan(GroupLinkPlanner(commands_.rule_service()).plan_parallel_group_link_addition(group_ids));
+  return push_entity_constraints_plan(
+      GroupLinkPlanner(commands_.rule_service()).plan_parallel_group_link_addition(group_ids));
 }
 
 bool RuleEdits::link_alternating_parallel_bundle(const QStringList& group_ids) {
-  return push_entity_constraints_plan(GroupLinkPlanner(commands_.rule_service()).plan_alternating_parallel_bundle(group_ids));
+  return push_entity_constraints_plan(
+      GroupLinkPlanner(commands_.rule_service()).plan_alternating_parallel_bundle(group_ids));
 }
 
 bool RuleEdits::set_group_placement_policy(const QString& group_id, const GroupPlacementRequest& request) {
-  return push_entity_constraints_plan(GroupLinkPlanner(commands_.rule_service()).plan_group_placement_policy(group_id, request));
+  return push_entity_constraints_plan(
+      GroupLinkPlanner(commands_.rule_service()).plan_group_placement_policy(group_id, request));
 }
 
 bool RuleEdits::set_group_scheduling_constraints(const QString& group_id, const GroupPlacementRequest& placement,
@@ -168,8 +177,8 @@ bool RuleEdits::set_group_scheduling_constraints(const QString& group_id, const 
   QList<EntityConstraintsPlan> planned{links.plan_group_placement_policy(group_id, placement),
                                        links.plan_group_parallel_constraints(group_id, partner_group_ids)};
   if (availability) {
-    planned << EntityConstraintPlanner(commands_.rule_service()).plan_target_constraints(QStringLiteral("group"), group_id,
-                                                                               *availability);
+    planned << EntityConstraintPlanner(commands_.rule_service())
+                   .plan_target_constraints(QStringLiteral("group"), group_id, *availability);
   }
   QList<EntityConstraintsPlan> plans;
   for (const EntityConstraintsPlan& plan : planned) {
@@ -184,7 +193,8 @@ bool RuleEdits::set_group_scheduling_constraints(const QString& group_id, const 
 
 bool RuleEdits::set_site_travel_time(const QString& from_site_id, const QString& to_site_id,
                                             std::optional<int> minutes, bool copy_reverse) {
-  const SiteTravelEditPlan plan = commands_.site_travel_edit_service().plan_set(from_site_id, to_site_id, minutes, copy_reverse);
+  const SiteTravelEditPlan plan =
+      commands_.site_travel_edit_service().plan_set(from_site_id, to_site_id, minutes, copy_reverse);
   if (!plan.changed()) return false;
   return commands_.push_command(new SiteTravelEditCommand(commands_, plan));
 }
@@ -236,7 +246,8 @@ bool RuleEdits::edit_schedule_profile_undoable(const QString& profile_id, const 
   ScheduleProfileService(master_data).edit_schedule_profile(profile_id, edit);
   const ProjectAggregate after = detached.project();
   if (after == before) return false;
-  return commands_.push_command(new EditProjectSnapshotCommand(commands_, before, after, QStringLiteral("Órarendi profil módosítása")));
+  return commands_.push_command(
+      new EditProjectSnapshotCommand(commands_, before, after, QStringLiteral("Órarendi profil módosítása")));
 }
 
 bool RuleEdits::apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids) {

@@ -33,7 +33,8 @@ bool SessionGrid::set_view_profile(const QString& profile_id) {
 }
 
 bool SessionGrid::set_view_teaching_period(const QString& teaching_period_id) {
-  if (!ordered_teaching_period_ids(projects_.project(), view_.schedule_profile_id).contains(teaching_period_id)) return false;
+  if (!ordered_teaching_period_ids(projects_.project(), view_.schedule_profile_id).contains(teaching_period_id))
+    return false;
   SessionView next = view_;
   next.teaching_period_id = teaching_period_id;
   return change_view(next);
@@ -102,7 +103,8 @@ QStringList SessionGrid::stack_order_ids(const QString& lesson_id) const {
 }
 
 std::vector<GridCell> SessionGrid::placement_cells(const QString& lesson_id, const Placement* placement) const {
-  return placement_covered_cells(ProfileGrid(projects_.project(), view_.schedule_profile_id), projects_.project(), lesson_id, placement);
+  return placement_covered_cells(ProfileGrid(projects_.project(), view_.schedule_profile_id), projects_.project(),
+                                 lesson_id, placement);
 }
 
 GridTarget SessionGrid::placement_cell(const Placement* placement) const {
