@@ -113,13 +113,13 @@ AggregateTimetableModel::AggregateTimetableModel(EditingSession& session, const 
       AggregateTimetableLayout(MODES.contains(mode) ? mode : MODES.front()),
       session_(session) {
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
-  connect(&session_, &EditingSession::changed, this, &AggregateTimetableModel::rebuild);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &AggregateTimetableModel::rebuild);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &EditingSession::previewChanged, this, &AggregateTimetableModel::preview_changed);
+  connect(&session_, &SessionEvents::previewChanged, this, &AggregateTimetableModel::preview_changed);
   rebuild();
 }
 

@@ -67,8 +67,8 @@ struct RowSortKey {
 
 LessonCardManagerModel::LessonCardManagerModel(EditingSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
-  connect(&session_, &EditingSession::changed, this, &LessonCardManagerModel::session_changed);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &LessonCardManagerModel::session_changed);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
   refresh();
 }

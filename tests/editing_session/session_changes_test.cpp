@@ -127,7 +127,8 @@ TEST_F(SessionChangesTest, OnlyChangesMadeOutsideACommandEmptyTheUndoStack) {
 TEST_F(SessionChangesTest, APendingWeekPlacementKeepsItsPlacementIdAcrossUndoAndRedo) {
   school.add_card("pending", {.week_mode = "pending"});
   fixture.open();
-  auto* command = new ResolvePendingPlacementCommand(session(), session(), "pending", GridCell{.row = 2, .column = 1}, "B");
+  auto* command =
+      new ResolvePendingPlacementCommand(session(), session(), "pending", GridCell{.row = 2, .column = 1}, "B");
   session().undo_stack().push(command);
   const QString placement_id = placement("pending")->id;
   EXPECT_EQ(session().lessons().find("pending")->week_mode, "B");
