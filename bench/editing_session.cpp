@@ -53,8 +53,8 @@ void BM_MoveWithPatchAndSignals(benchmark::State& state) {
   for (auto _ : state) {
     const QString& card = cards[index++ % cards.size()];
     const GridTarget cell = live.session.location_of(card);
-    live.session.undo_stack().push(new MoveLessonCommand(live.session, card, std::nullopt));
-    live.session.undo_stack().push(new MoveLessonCommand(live.session, card, cell));
+    live.session.undo_stack().push(new MoveLessonCommand(live.session, live.session, card, std::nullopt));
+    live.session.undo_stack().push(new MoveLessonCommand(live.session, live.session, card, cell));
   }
   // One iteration is two moves.
   state.counters["seconds_per_move"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),

@@ -90,13 +90,6 @@ CardColorRoles card_colours(const LessonCard& card, const ProjectAggregate& proj
   }
 }
 
-QString kind_of_mode(const QString& mode) {
-  if (mode == u"all_teachers") return QStringLiteral("teacher");
-  if (mode == u"all_subjects") return QStringLiteral("subject");
-  if (mode == u"all_rooms") return QStringLiteral("room");
-  return QStringLiteral("class");
-}
-
 }  // namespace
 
 QString class_grade_key(const NamedEntity& school_class) {
@@ -116,15 +109,17 @@ QStringList profile_grade_keys(const ProjectAggregate& project, const QString& p
 }
 
 AggregateTimetableModel::AggregateTimetableModel(EditingSession& session, const QString& mode, QObject* parent)
-    : QAbstractTableModel(parent), session_(session), mode_(MODES.contains(mode) ? mode : MODES.front()) {
+    : QAbstractTableModel(parent),
+      AggregateTimetableLayout(MODES.contains(mode) ? mode : MODES.front()),
+      session_(session) {
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
-  connect(&session_, &EditingSession::changed, this, &AggregateTimetableModel::rebuild);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &AggregateTimetableModel::rebuild);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &EditingSession::previewChanged, this, &AggregateTimetableModel::preview_changed);
+  connect(&session_, &SessionEvents::previewChanged, this, &AggregateTimetableModel::preview_changed);
   rebuild();
 }
 
@@ -495,10 +490,6 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
 
 // --- Reading the table --------------------------------------------------------------------
 
-QString AggregateTimetableModel::entity_kind() const {
-  return layout_mode_ == u"day_class" ? QStringLiteral("class") : kind_of_mode(mode_);
-}
-
 QString AggregateTimetableModel::day_class_grade() const {
   QStringList grades(day_class_grades_.begin(), day_class_grades_.end());
   if (grades.isEmpty()) return {};
@@ -510,38 +501,6 @@ QStringList AggregateTimetableModel::available_day_class_grades() const {
   return profile_grade_keys(session_.project(), session_.view().schedule_profile_id);
 }
 
-QSet<QString> AggregateTimetableModel::visible_entity_ids() const {
-  QSet<QString> ids;
-  if (layout_mode_ == u"day_class") {
-    for (const Entity& entity : visible_entities_) ids.insert(entity.id);
-    return ids;
-  }
-  const auto filter = row_filters_.find(mode_);
-  for (const Entity& entity : all_entities_) {
-    if (filter == row_filters_.end() || !filter->second || filter->second->contains(entity.id)) ids.insert(entity.id);
-  }
-  return ids;
-}
-
-bool AggregateTimetableModel::shows_all_entities() const {
-  if (layout_mode_ == u"day_class") return visible_entities_.size() == all_entities_.size();
-  const auto filter = row_filters_.find(mode_);
-  if (filter == row_filters_.end() || !filter->second) return true;
-  QSet<QString> all;
-  for (const Entity& entity : all_entities_) all.insert(entity.id);
-  return visible_entity_ids() == all;
-}
-
-QString AggregateTimetableModel::entity_id(int row) const {
-  if (layout_mode_ == u"day_class" || row < 0 || row >= static_cast<int>(rows_.size())) return {};
-  return rows_[static_cast<std::size_t>(row)].id;
-}
-
-bool AggregateTimetableModel::is_day_start_column(int column) const {
-  if (column <= 0 || column >= columnCount()) return false;
-  return columns_[static_cast<std::size_t>(column)].day_index != columns_[static_cast<std::size_t>(column - 1)].day_index;
-}
-
 std::pair<QString, QString> AggregateTimetableModel::column_header_parts(int column) const {
   if (column < 0 || column >= columnCount()) return {};
   const Column& record = columns_[static_cast<std::size_t>(column)];
@@ -551,33 +510,9 @@ std::pair<QString, QString> AggregateTimetableModel::column_header_parts(int col
   return {day_name, lines.back()};
 }
 
-std::optional<std::pair<int, int>> AggregateTimetableModel::day_group_bounds(int column) const {
-  if (column < 0 || column >= columnCount()) return std::nullopt;
-  const int day = columns_[static_cast<std::size_t>(column)].day_index;
-  int first = column;
-  int last = column;
-  while (first > 0 && columns_[static_cast<std::size_t>(first - 1)].day_index == day) --first;
-  while (last + 1 < columnCount() && columns_[static_cast<std::size_t>(last + 1)].day_index == day) ++last;
-  return std::pair{first, last};
-}
-
-int AggregateTimetableModel::row_line_count(int row) const {
-  if (row < 0 || row >= rowCount() || columnCount() == 0) return 1;
-  int lines = 0;
-  for (auto it = cells_.lower_bound({row, 0}); it != cells_.end() && it->first.first == row; ++it) {
-    lines = std::max(lines, static_cast<int>(it->second.lesson_ids.size()));
-  }
-  return lines;
-}
-
 bool AggregateTimetableModel::is_valid_cell(const QModelIndex& index) const {
   return index.isValid() && index.model() == this && index.row() >= 0 && index.row() < rowCount() &&
          index.column() >= 0 && index.column() < columnCount();
-}
-
-const AggregateTimetableModel::CellContent* AggregateTimetableModel::cell_at(int row, int column) const {
-  const auto found = cells_.find({row, column});
-  return found == cells_.end() ? nullptr : &found->second;
 }
 
 QStringList AggregateTimetableModel::lesson_ids(const QModelIndex& index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/timetable/grid_cell.h"
+#include "editing_session/aggregate_timetable_layout.h"
 #include "editing_session/model_values.h"
 
 #include <QAbstractTableModel>
@@ -38,7 +39,7 @@ QStringList profile_grade_keys(const ProjectAggregate& project, const QString& p
 // the weekly layout recomputes only the columns of the old and new span, without a reset.
 // Each cell maps back to a cell of the session's grid, so a card dropped here goes through
 // the session's move_lesson like one dropped on the single-entity grid.
-class AggregateTimetableModel final : public QAbstractTableModel {
+class AggregateTimetableModel final : public QAbstractTableModel, public AggregateTimetableLayout {
   Q_OBJECT
 
  public:
@@ -51,13 +52,6 @@ class AggregateTimetableModel final : public QAbstractTableModel {
     AvailabilityRole,
     AccentRole,
     AttentionLessonIdsRole,
-  };
-
-  struct Entity {
-    QString id;
-    QString name;
-
-    bool operator==(const Entity&) const = default;
   };
 
   explicit AggregateTimetableModel(EditingSession& session, const QString& mode = QStringLiteral("all_classes"),
@@ -73,24 +67,11 @@ class AggregateTimetableModel final : public QAbstractTableModel {
   void show_all_entities();
   void rebuild();
 
-  const QString& mode() const noexcept { return mode_; }
-  const QString& layout_mode() const noexcept { return layout_mode_; }
-  const QSet<QString>& day_class_grades() const noexcept { return day_class_grades_; }
-  const QString& color_basis() const noexcept { return color_basis_; }
-
   // --- Reading the table ----------------------------------------------------------------
-  QString entity_kind() const;
   QString day_class_grade() const;
   // The grade keys of the profile's active classes, in grade order (the day-class choices).
   QStringList available_day_class_grades() const;
-  const std::vector<Entity>& available_entities() const noexcept { return all_entities_; }
-  QSet<QString> visible_entity_ids() const;
-  bool shows_all_entities() const;
-  QString entity_id(int row) const;
-  bool is_day_start_column(int column) const;
   std::pair<QString, QString> column_header_parts(int column) const;
-  std::optional<std::pair<int, int>> day_group_bounds(int column) const;
-  int row_line_count(int row) const;
   QStringList lesson_ids(const QModelIndex& index) const;
   QStringList cell_labels(const QModelIndex& index) const;
   GridTarget target_cell(const QModelIndex& index) const;
@@ -131,32 +112,8 @@ class AggregateTimetableModel final : public QAbstractTableModel {
   bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                     const QModelIndex& parent) override;
 
-  // What one cell holds: per card entry its id, label and detail line; the colours of the
-  // first entry.
-  struct CellContent {
-    QStringList lesson_ids;
-    QStringList labels;
-    QStringList detail_lines;
-    QString background;
-    QString accent;
-
-    bool operator==(const CellContent&) const = default;
-  };
-
-  struct Column {
-    QString day_id;
-    QString second_key;  // weekly: the lesson slot; day-class: the class
-    QString label;
-    int grid_row = -1;  // weekly only: the slot's row among the profile's timetable rows
-    int day_index = 0;
-  };
-
  private:
-  using CellKey = std::pair<int, int>;
-  using Cells = std::map<CellKey, CellContent>;
-
   bool is_valid_cell(const QModelIndex& index) const;
-  const CellContent* cell_at(int row, int column) const;
   QStringList lesson_classes(const LessonCard& card) const;
   QStringList card_entities(const LessonCard& card) const;
   Cells project_cells(const std::optional<std::vector<int>>& only_columns) const;
@@ -170,27 +127,12 @@ class AggregateTimetableModel final : public QAbstractTableModel {
   QString tooltip(int row, int column) const;
 
   EditingSession& session_;
-  QString mode_;
-  QString layout_mode_ = QStringLiteral("weekly");
-  QSet<QString> day_class_grades_;
-  QString color_basis_ = QStringLiteral("auto");
   std::optional<QString> active_lesson_id_;
   QSet<QString> attention_lesson_ids_;
   bool attention_visible_ = false;
   int hovered_row_ = -1;
   int hovered_column_ = -1;
 
-  std::vector<Entity> all_rows_;
-  std::vector<Entity> rows_;
-  std::vector<Entity> all_entities_;
-  std::vector<Entity> visible_entities_;
-  std::map<QString, std::optional<QSet<QString>>> row_filters_;
-  std::vector<Column> columns_;
-  QHash<QString, int> day_class_row_targets_;
-  Cells cells_;
-  // Rows by entity id (weekly) or slot id (day-class); columns by day and second key.
-  QHash<QString, int> row_index_;
-  std::map<std::pair<QString, QString>, int> column_index_;
   // Statuses already answered for the session's current preview card, by (card, row, column).
   mutable std::map<std::tuple<QString, int, int>, PreviewCellStatus> availability_cache_;
 };

@@ -3,18 +3,19 @@
 #include "application/editing/teaching_task_service.h"
 #include "application/project/project_owner_access.h"
 #include "domain/time_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 
 namespace zorvek {
 namespace {
 
-QString display_subject(const EditingSession& session, const QString& lesson_id) {
-  const LessonDisplay* display = session.lessons().find(lesson_id);
+QString display_subject(const SessionGrid& grid, const QString& lesson_id) {
+  const LessonDisplay* display = grid.lessons().find(lesson_id);
   return display ? display->subject : QString();
 }
 
 // The flags of the cards as they are now, in the given order.
-std::vector<std::pair<QString, bool>> current_flags(const EditingSession& session, const QStringList& lesson_ids,
+std::vector<std::pair<QString, bool>> current_flags(const SessionCommands& session, const QStringList& lesson_ids,
                                                     bool LessonCard::* flag) {
   std::vector<std::pair<QString, bool>> flags;
   for (const QString& id : lesson_ids) flags.emplace_back(id, session.project().lesson_cards.at(id).*flag);
@@ -30,7 +31,7 @@ std::vector<std::pair<QString, bool>> wanted_flags(const QStringList& lesson_ids
 // Writes the flags into the live project, skipping cards that are gone or already right,
 // and publishes one domain change when anything changed. The aggregate is not copied: a
 // flag cannot make a valid project invalid. When a listener fails, the cards are put back.
-void write_flags(EditingSession& session, const std::vector<std::pair<QString, bool>>& flags,
+void write_flags(SessionCommands& session, const std::vector<std::pair<QString, bool>>& flags,
                  bool LessonCard::* flag) {
   ProjectServiceWriter writer(session.projects());
   ProjectAggregate& live = writer.live_project();
@@ -58,7 +59,7 @@ void SessionCommand::step(const std::function<void()>& change) {
 
 // --- Flags --------------------------------------------------------------------------------
 
-SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(EditingSession& session, const QStringList& lesson_ids,
+SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(SessionCommands& session, const QStringList& lesson_ids,
                                                          bool locked)
     : SessionCommand(session, QStringLiteral("%1 órakártya %2")
                                   .arg(QString::number(lesson_ids.size()),
@@ -74,7 +75,7 @@ void SetLessonCardsLockedCommand::undo() {
   step([this] { write_flags(session_, before_, &LessonCard::is_locked); });
 }
 
-SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(EditingSession& session,
+SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(SessionCommands& session,
                                                                            const QStringList& lesson_ids,
                                                                            bool enabled)
     : SessionCommand(session, QStringLiteral("%1 órakártya tervezési %2")
@@ -93,7 +94,7 @@ void SetLessonCardsPlanningEnabledCommand::undo() {
 
 // --- Placements and cards -----------------------------------------------------------------
 
-BatchPlacementCommand::BatchPlacementCommand(EditingSession& session, const BatchPlacementPlan& plan)
+BatchPlacementCommand::BatchPlacementCommand(SessionCommands& session, const BatchPlacementPlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size())),
       plan_(plan) {}
 
@@ -105,8 +106,8 @@ void BatchPlacementCommand::undo() {
   step([this] { session_.timetable_service().apply_placement_snapshot(plan_.after_placements, plan_.before_placements); });
 }
 
-EditLessonCommand::EditLessonCommand(EditingSession& session, const LessonCardEditPlan& plan)
-    : SessionCommand(session, QStringLiteral("%1 órakártya szerkesztése").arg(display_subject(session, plan.before.id))),
+EditLessonCommand::EditLessonCommand(SessionCommands& session, const SessionGrid& grid, const LessonCardEditPlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya szerkesztése").arg(display_subject(grid, plan.before.id))),
       before_(plan.before),
       after_(plan.after) {}
 
@@ -118,9 +119,9 @@ void EditLessonCommand::undo() {
   step([this] { session_.timetable_service().apply_lesson_card_snapshot(before_); });
 }
 
-ReorderStackCommand::ReorderStackCommand(EditingSession& session, const StackOrderPlan& plan)
+ReorderStackCommand::ReorderStackCommand(SessionCommands& session, const SessionGrid& grid, const StackOrderPlan& plan)
     : SessionCommand(session,
-                     QStringLiteral("%1 cellán belüli sorrendje").arg(display_subject(session, plan.lesson_card_id))),
+                     QStringLiteral("%1 cellán belüli sorrendje").arg(display_subject(grid, plan.lesson_card_id))),
       plan_(plan) {}
 
 void ReorderStackCommand::redo() {
@@ -131,7 +132,7 @@ void ReorderStackCommand::undo() {
   step([this] { session_.timetable_service().apply_stack_order_snapshot(plan_.after, plan_.before); });
 }
 
-BulkEditLessonCommand::BulkEditLessonCommand(EditingSession& session, const BulkLessonCardEditPlan& plan)
+BulkEditLessonCommand::BulkEditLessonCommand(SessionCommands& session, const BulkLessonCardEditPlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya tömeges módosítása").arg(plan.before.size())), plan_(plan) {}
 
 void BulkEditLessonCommand::redo() {
@@ -148,7 +149,7 @@ void BulkEditLessonCommand::undo() {
 
 namespace {
 
-QString teaching_task_text(const EditingSession& session, const TeachingTaskEditPlan& plan) {
+QString teaching_task_text(const SessionCommands& session, const TeachingTaskEditPlan& plan) {
   const QList<LessonCard>& named = plan.before.cards.isEmpty() ? plan.after.cards : plan.before.cards;
   QString subject;
   if (!named.isEmpty()) {
@@ -160,14 +161,14 @@ QString teaching_task_text(const EditingSession& session, const TeachingTaskEdit
   return QStringLiteral("%1 tanítási feladat %2").arg(subject, action);
 }
 
-void apply_task_state(EditingSession& session, const TeachingTaskState& expected, const TeachingTaskState& desired) {
+void apply_task_state(SessionCommands& session, const TeachingTaskState& expected, const TeachingTaskState& desired) {
   ProjectServiceWriter writer(session.projects());
   TeachingTaskService(writer).apply_teaching_task_state(expected, desired);
 }
 
 }  // namespace
 
-EditTeachingTaskCommand::EditTeachingTaskCommand(EditingSession& session, const TeachingTaskEditPlan& plan)
+EditTeachingTaskCommand::EditTeachingTaskCommand(SessionCommands& session, const TeachingTaskEditPlan& plan)
     : SessionCommand(session, teaching_task_text(session, plan)), plan_(plan) {}
 
 void EditTeachingTaskCommand::redo() {
@@ -178,7 +179,7 @@ void EditTeachingTaskCommand::undo() {
   step([this] { apply_task_state(session_, plan_.after, plan_.before); });
 }
 
-AddLessonCommand::AddLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan, const QString& text)
+AddLessonCommand::AddLessonCommand(SessionCommands& session, const LessonCardLifecyclePlan& plan, const QString& text)
     : SessionCommand(session, text), plan_(plan) {}
 
 void AddLessonCommand::redo() {
@@ -189,8 +190,9 @@ void AddLessonCommand::undo() {
   step([this] { session_.timetable_service().apply_lesson_card_removal(plan_); });
 }
 
-DeleteLessonCommand::DeleteLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan)
-    : SessionCommand(session, QStringLiteral("%1 órakártya törlése").arg(display_subject(session, plan.card.id))),
+DeleteLessonCommand::DeleteLessonCommand(SessionCommands& session, const SessionGrid& grid,
+                                         const LessonCardLifecyclePlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya törlése").arg(display_subject(grid, plan.card.id))),
       plan_(plan) {}
 
 void DeleteLessonCommand::redo() {

@@ -15,27 +15,28 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 
 // The undo entries of card edits. A command decides nothing: the session operation that
 // pushes it has planned and checked the change, and the command replays the plan's after
 // side on redo and its before side on undo, each inside the session's undoable change, so
 // that the change's own history invalidation leaves the stack alone. A refused step is
-// reported through the session and empties the stack (EditingSession::run_command_step).
+// reported through the session and empties the stack (SessionCommands::run_command_step).
 class SessionCommand : public QUndoCommand {
  protected:
-  SessionCommand(EditingSession& session, const QString& text) : QUndoCommand(text), session_(session) {}
+  SessionCommand(SessionCommands& session, const QString& text) : QUndoCommand(text), session_(session) {}
   // Runs one change of a redo or undo step.
   void step(const std::function<void()>& change);
 
-  EditingSession& session_;
+  SessionCommands& session_;
 };
 
 // Locks or unlocks cards by writing the flag straight into the live project.
 class SetLessonCardsLockedCommand final : public SessionCommand {
  public:
   // Every card must exist: the flags are read here.
-  SetLessonCardsLockedCommand(EditingSession& session, const QStringList& lesson_ids, bool locked);
+  SetLessonCardsLockedCommand(SessionCommands& session, const QStringList& lesson_ids, bool locked);
   void redo() override;
   void undo() override;
 
@@ -47,7 +48,7 @@ class SetLessonCardsLockedCommand final : public SessionCommand {
 // Includes cards in automatic planning or excludes them, by direct write like the lock.
 class SetLessonCardsPlanningEnabledCommand final : public SessionCommand {
  public:
-  SetLessonCardsPlanningEnabledCommand(EditingSession& session, const QStringList& lesson_ids, bool enabled);
+  SetLessonCardsPlanningEnabledCommand(SessionCommands& session, const QStringList& lesson_ids, bool enabled);
   void redo() override;
   void undo() override;
 
@@ -59,7 +60,7 @@ class SetLessonCardsPlanningEnabledCommand final : public SessionCommand {
 // Replaces the placements of an automatic plan.
 class BatchPlacementCommand final : public SessionCommand {
  public:
-  BatchPlacementCommand(EditingSession& session, const BatchPlacementPlan& plan);
+  BatchPlacementCommand(SessionCommands& session, const BatchPlacementPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -69,7 +70,7 @@ class BatchPlacementCommand final : public SessionCommand {
 
 class EditLessonCommand final : public SessionCommand {
  public:
-  EditLessonCommand(EditingSession& session, const LessonCardEditPlan& plan);
+  EditLessonCommand(SessionCommands& session, const SessionGrid& grid, const LessonCardEditPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -80,7 +81,7 @@ class EditLessonCommand final : public SessionCommand {
 
 class ReorderStackCommand final : public SessionCommand {
  public:
-  ReorderStackCommand(EditingSession& session, const StackOrderPlan& plan);
+  ReorderStackCommand(SessionCommands& session, const SessionGrid& grid, const StackOrderPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -90,7 +91,7 @@ class ReorderStackCommand final : public SessionCommand {
 
 class BulkEditLessonCommand final : public SessionCommand {
  public:
-  BulkEditLessonCommand(EditingSession& session, const BulkLessonCardEditPlan& plan);
+  BulkEditLessonCommand(SessionCommands& session, const BulkLessonCardEditPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -100,7 +101,7 @@ class BulkEditLessonCommand final : public SessionCommand {
 
 class EditTeachingTaskCommand final : public SessionCommand {
  public:
-  EditTeachingTaskCommand(EditingSession& session, const TeachingTaskEditPlan& plan);
+  EditTeachingTaskCommand(SessionCommands& session, const TeachingTaskEditPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -111,7 +112,7 @@ class EditTeachingTaskCommand final : public SessionCommand {
 // Adds a new or copied card; the text is the pusher's.
 class AddLessonCommand final : public SessionCommand {
  public:
-  AddLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan, const QString& text);
+  AddLessonCommand(SessionCommands& session, const LessonCardLifecyclePlan& plan, const QString& text);
   void redo() override;
   void undo() override;
 
@@ -122,7 +123,7 @@ class AddLessonCommand final : public SessionCommand {
 // Removes a card with its placement; undo brings both back.
 class DeleteLessonCommand final : public SessionCommand {
  public:
-  DeleteLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan);
+  DeleteLessonCommand(SessionCommands& session, const SessionGrid& grid, const LessonCardLifecyclePlan& plan);
   void redo() override;
   void undo() override;
 

@@ -67,8 +67,8 @@ struct RowSortKey {
 
 LessonCardManagerModel::LessonCardManagerModel(EditingSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
-  connect(&session_, &EditingSession::changed, this, &LessonCardManagerModel::session_changed);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &LessonCardManagerModel::session_changed);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
   refresh();
 }
@@ -178,7 +178,7 @@ void LessonCardManagerModel::refresh() {
   QStringList kept;
   for (const auto& [id, card] : project.lesson_cards) {
     LessonCardViewRecord record = lesson_card_view_record(project, card);
-    if (matches(record, card)) kept << id;
+    if (matches(project, record, card)) kept << id;
     records_.insert(id, std::move(record));
   }
   rows_.clear();
@@ -224,35 +224,6 @@ std::vector<QStringList> LessonCardManagerModel::grouped_rows(const QStringList&
     });
   }
   return rows;
-}
-
-bool LessonCardManagerModel::matches(const LessonCardViewRecord& record, const LessonCard& card) const {
-  if (card_scope_ && !card_scope_->contains(record.card_id)) return false;
-  if (location_filter_ == u"placed" && !record.placed) return false;
-  if (location_filter_ == u"unplaced" && record.placed) return false;
-  if (source_filter_ == u"imported" && !record.imported) return false;
-  if (source_filter_ == u"manual" && record.imported) return false;
-  if (subject_filter_ != u"all" && record.subject_id != subject_filter_) return false;
-  if (teacher_filter_ != u"all" && !record.teacher_ids.contains(teacher_filter_)) return false;
-  if (target_filter_ != u"all" && !matches_target(card, record)) return false;
-  if (week_filter_ != u"all" && record.week_mode != week_filter_) return false;
-  return query_.isEmpty() || record.searchable.contains(query_);
-}
-
-// A group card is listed under every source class of its group.
-bool LessonCardManagerModel::matches_target(const LessonCard& card, const LessonCardViewRecord& record) const {
-  const qsizetype colon = target_filter_.indexOf(QLatin1Char(':'));
-  const QString kind = colon < 0 ? target_filter_ : target_filter_.left(colon);
-  const QString id = colon < 0 ? QString() : target_filter_.mid(colon + 1);
-  if (kind == u"class") {
-    if (card.all_class_ids().contains(id)) return true;
-    if (!card.group_id) return false;
-    const Group* group = session_.project().groups.find(*card.group_id);
-    if (!group) return false;
-    return group->source_class_ids.isEmpty() ? group->class_id == id : group->source_class_ids.contains(id);
-  }
-  if (kind == u"group") return card.group_id == id;
-  return record.target_key == target_filter_;
 }
 
 void LessonCardManagerModel::sort_rows() {

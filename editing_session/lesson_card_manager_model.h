@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing_session/lesson_card_manager_filter.h"
 #include "editing_session/lesson_card_view_record.h"
 
 #include <QAbstractTableModel>
@@ -25,7 +26,7 @@ class EditingSession;
 // cards it moves in place, so the placement column never goes stale; when the rows depend on
 // placements (the location filter, a search, the sort by placement) one refresh follows on the
 // next turn of the event loop instead.
-class LessonCardManagerModel : public QAbstractTableModel {
+class LessonCardManagerModel : public QAbstractTableModel, public LessonCardManagerFilter {
   Q_OBJECT
 
  public:
@@ -64,15 +65,6 @@ class LessonCardManagerModel : public QAbstractTableModel {
   // How many refreshes have run: lets the page's tests see that a hidden page does no work.
   int refresh_count() const noexcept { return refresh_count_; }
 
-  const QString& view_mode() const noexcept { return view_mode_; }
-  const QString& query() const noexcept { return query_; }
-  const QString& location_filter() const noexcept { return location_filter_; }
-  const QString& source_filter() const noexcept { return source_filter_; }
-  const QString& subject_filter() const noexcept { return subject_filter_; }
-  const QString& teacher_filter() const noexcept { return teacher_filter_; }
-  const QString& target_filter() const noexcept { return target_filter_; }
-  const QString& week_filter() const noexcept { return week_filter_; }
-  const std::optional<QSet<QString>>& card_scope() const noexcept { return card_scope_; }
   int sort_column() const noexcept { return sort_column_; }
   Qt::SortOrder sort_order() const noexcept { return sort_order_; }
 
@@ -99,8 +91,6 @@ class LessonCardManagerModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
-  bool matches(const LessonCardViewRecord& record, const LessonCard& card) const;
-  bool matches_target(const LessonCard& card, const LessonCardViewRecord& record) const;
   std::vector<QStringList> grouped_rows(const QStringList& kept) const;
   QStringList display_values(const QStringList& card_ids) const;
   QString placement_text(const QStringList& card_ids) const;
@@ -113,15 +103,6 @@ class LessonCardManagerModel : public QAbstractTableModel {
   void set_filter(QString& field, const QString& value);
 
   EditingSession& session_;
-  QString query_;
-  QString location_filter_ = QStringLiteral("all");
-  QString source_filter_ = QStringLiteral("all");
-  QString subject_filter_ = QStringLiteral("all");
-  QString teacher_filter_ = QStringLiteral("all");
-  QString target_filter_ = QStringLiteral("all");
-  QString week_filter_ = QStringLiteral("all");
-  QString view_mode_ = QStringLiteral("tasks");
-  std::optional<QSet<QString>> card_scope_;
   int sort_column_ = 1;
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
   QHash<QString, LessonCardViewRecord> records_;

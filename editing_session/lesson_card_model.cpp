@@ -73,8 +73,8 @@ QString search_text_of(const LessonDisplay& display) {
 LessonCardModel::LessonCardModel(EditingSession& session, QObject* parent)
     : QAbstractListModel(parent), session_(session) {
   for (const QString& kind : RELATION_KINDS) relation_filters_.emplace_back(kind, std::nullopt);
-  connect(&session_, &EditingSession::changed, this, &LessonCardModel::refresh);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &LessonCardModel::refresh);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { patch(lesson_id); });
   refresh();
 }

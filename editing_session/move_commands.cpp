@@ -1,25 +1,27 @@
 #include "editing_session/move_commands.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 
 namespace zorvek {
 namespace {
 
-QString subject_of(const EditingSession& session, const QString& lesson_id) {
-  const LessonDisplay* display = session.lessons().find(lesson_id);
+QString subject_of(const SessionGrid& grid, const QString& lesson_id) {
+  const LessonDisplay* display = grid.lessons().find(lesson_id);
   return display ? display->subject : QString();
 }
 
 }  // namespace
 
-MoveLessonCommand::MoveLessonCommand(EditingSession& session, const QString& lesson_id, GridTarget target)
-    : QUndoCommand(QStringLiteral("%1 áthelyezése").arg(subject_of(session, lesson_id))),
+MoveLessonCommand::MoveLessonCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id,
+                                     GridTarget target)
+    : QUndoCommand(QStringLiteral("%1 áthelyezése").arg(subject_of(grid, lesson_id))),
       session_(session),
       lesson_id_(lesson_id),
-      source_(session.location_of(lesson_id)),
+      source_(grid.location_of(lesson_id)),
       target_(target),
-      target_teaching_period_id_(session.view().teaching_period_id),
-      profile_id_(session.view().schedule_profile_id) {
+      target_teaching_period_id_(grid.view().teaching_period_id),
+      profile_id_(grid.view().schedule_profile_id) {
   if (const Placement* placement = session.project().placements.find(lesson_id)) {
     before_ = *placement;
   }
@@ -46,15 +48,16 @@ void MoveLessonCommand::undo() {
   });
 }
 
-ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(EditingSession& session, const QString& lesson_id,
-                                                               GridCell target, const QString& week_mode)
-    : QUndoCommand(QStringLiteral("%1 hetének kiválasztása és elhelyezése").arg(subject_of(session, lesson_id))),
+ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid,
+                                                               const QString& lesson_id, GridCell target,
+                                                               const QString& week_mode)
+    : QUndoCommand(QStringLiteral("%1 hetének kiválasztása és elhelyezése").arg(subject_of(grid, lesson_id))),
       session_(session),
       lesson_id_(lesson_id),
       target_(target),
       week_mode_(week_mode),
-      profile_id_(session.view().schedule_profile_id),
-      teaching_period_id_(session.view().teaching_period_id) {}
+      profile_id_(grid.view().schedule_profile_id),
+      teaching_period_id_(grid.view().teaching_period_id) {}
 
 void ResolvePendingPlacementCommand::redo() {
   session_.run_command_step([this] {

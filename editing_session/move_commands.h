@@ -10,15 +10,16 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 
 // Moves one card to a cell of the viewed grid or to the shelf, and back on undo. It keeps
 // the source and target locations, both teaching periods and the profile as they were when
 // it was made, so an undo after a profile switch still restores the source.
 class MoveLessonCommand final : public QUndoCommand {
  public:
-  // Reads the card's current location, placement period and the view from the session.
-  MoveLessonCommand(EditingSession& session, const QString& lesson_id, GridTarget target);
+  // Reads the card's current location, placement period and the view from the grid.
+  MoveLessonCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id, GridTarget target);
 
   void redo() override;
   void undo() override;
@@ -28,7 +29,7 @@ class MoveLessonCommand final : public QUndoCommand {
   const GridTarget& target() const noexcept { return target_; }
 
  private:
-  EditingSession& session_;
+  SessionCommands& session_;
   QString lesson_id_;
   GridTarget source_;
   GridTarget target_;
@@ -46,8 +47,8 @@ class MoveLessonCommand final : public QUndoCommand {
 // time.
 class ResolvePendingPlacementCommand final : public QUndoCommand {
  public:
-  ResolvePendingPlacementCommand(EditingSession& session, const QString& lesson_id, GridCell target,
-                                 const QString& week_mode);
+  ResolvePendingPlacementCommand(SessionCommands& session, const SessionGrid& grid, const QString& lesson_id,
+                                 GridCell target, const QString& week_mode);
 
   void redo() override;
   void undo() override;
@@ -55,7 +56,7 @@ class ResolvePendingPlacementCommand final : public QUndoCommand {
   const std::optional<Placement>& placement() const noexcept { return placement_; }
 
  private:
-  EditingSession& session_;
+  SessionCommands& session_;
   QString lesson_id_;
   GridCell target_;
   QString week_mode_;

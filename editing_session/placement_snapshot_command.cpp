@@ -1,12 +1,12 @@
 #include "editing_session/placement_snapshot_command.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 
 #include <utility>
 
 namespace zorvek {
 
-PlacementSnapshotCommand::PlacementSnapshotCommand(EditingSession& session, const QString& text,
+PlacementSnapshotCommand::PlacementSnapshotCommand(SessionCommands& session, const QString& text,
                                                    std::vector<Placement> before, std::vector<Placement> after)
     : QUndoCommand(text), session_(session), before_(std::move(before)), after_(std::move(after)) {}
 
@@ -18,6 +18,11 @@ void PlacementSnapshotCommand::apply(const std::vector<Placement>& expected, con
   session_.run_command_step([&] {
     session_.apply_undoable_change([&] { session_.timetable_service().apply_placement_snapshot(expected, desired); });
   });
+}
+
+bool push_placement_snapshot(SessionCommands& commands, const QString& title, std::vector<Placement> before,
+                             std::vector<Placement> after) {
+  return commands.push_command(new PlacementSnapshotCommand(commands, title, std::move(before), std::move(after)));
 }
 
 }  // namespace zorvek

@@ -9,7 +9,7 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
 
 // Replaces the placements of several cards at once, as one undo step: the complete placement
 // sets before and after the change, each ordered by card id. Redo and undo each check that
@@ -17,7 +17,7 @@ class EditingSession;
 // stays as it was.
 class PlacementSnapshotCommand final : public QUndoCommand {
  public:
-  PlacementSnapshotCommand(EditingSession& session, const QString& text, std::vector<Placement> before,
+  PlacementSnapshotCommand(SessionCommands& session, const QString& text, std::vector<Placement> before,
                            std::vector<Placement> after);
 
   void redo() override;
@@ -29,9 +29,13 @@ class PlacementSnapshotCommand final : public QUndoCommand {
  private:
   void apply(const std::vector<Placement>& expected, const std::vector<Placement>& desired);
 
-  EditingSession& session_;
+  SessionCommands& session_;
   std::vector<Placement> before_;
   std::vector<Placement> after_;
 };
+
+// Pushes a PlacementSnapshotCommand and answers whether its first redo went through.
+[[nodiscard]] bool push_placement_snapshot(SessionCommands& commands, const QString& title,
+                                           std::vector<Placement> before, std::vector<Placement> after);
 
 }  // namespace zorvek

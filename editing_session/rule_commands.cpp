@@ -3,8 +3,8 @@
 #include "application/editing/constraint_appliers.h"
 #include "application/project/project_owner_access.h"
 #include "domain/errors.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/project_step_replay.h"
+#include "editing_session/session_commands.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 
 namespace zorvek {
@@ -31,7 +31,7 @@ QString entity_constraints_text(const QString& kind) {
 
 }  // namespace
 
-EditTeacherConstraintsCommand::EditTeacherConstraintsCommand(EditingSession& session,
+EditTeacherConstraintsCommand::EditTeacherConstraintsCommand(SessionCommands& session,
                                                              const TeacherConstraintsPlan& plan)
     : SessionCommand(session, teacher_constraints_text(plan)), plan_(plan) {}
 
@@ -43,7 +43,7 @@ void EditTeacherConstraintsCommand::undo() {
   step([this] { apply_teacher_constraints(session_.rule_service(), plan_, false); });
 }
 
-EditEntityConstraintsCommand::EditEntityConstraintsCommand(EditingSession& session,
+EditEntityConstraintsCommand::EditEntityConstraintsCommand(SessionCommands& session,
                                                            const EntityConstraintsPlan& plan)
     : SessionCommand(session, entity_constraints_text(plan.entity_kind)), plan_(plan) {}
 
@@ -56,7 +56,7 @@ void EditEntityConstraintsCommand::undo() {
 }
 
 EditGroupSchedulingConstraintsCommand::EditGroupSchedulingConstraintsCommand(
-    EditingSession& session, const QList<EntityConstraintsPlan>& plans)
+    SessionCommands& session, const QList<EntityConstraintsPlan>& plans)
     : SessionCommand(session, QStringLiteral("Csoport órarendi beállításainak módosítása")), plans_(plans) {}
 
 void EditGroupSchedulingConstraintsCommand::redo() {
@@ -67,7 +67,7 @@ void EditGroupSchedulingConstraintsCommand::undo() {
   step([this] { apply_entity_constraints_batch(session_.rule_service(), plans_, false); });
 }
 
-SiteTravelEditCommand::SiteTravelEditCommand(EditingSession& session, const SiteTravelEditPlan& plan)
+SiteTravelEditCommand::SiteTravelEditCommand(SessionCommands& session, const SiteTravelEditPlan& plan)
     : SessionCommand(session, plan.title), plan_(plan) {}
 
 void SiteTravelEditCommand::redo() {
@@ -78,7 +78,7 @@ void SiteTravelEditCommand::undo() {
   step([this] { session_.site_travel_edit_service().apply_snapshot(plan_.after, plan_.before); });
 }
 
-EditConflictGroupCommand::EditConflictGroupCommand(EditingSession& session, const ConflictGroupPlan& plan)
+EditConflictGroupCommand::EditConflictGroupCommand(SessionCommands& session, const ConflictGroupPlan& plan)
     : SessionCommand(session, QStringLiteral("Ütközési csoport módosítása")), plan_(plan) {}
 
 void EditConflictGroupCommand::redo() {
@@ -89,7 +89,7 @@ void EditConflictGroupCommand::undo() {
   step([this] { session_.conflict_group_service().apply(plan_, false); });
 }
 
-EditTimetableRulesCommand::EditTimetableRulesCommand(EditingSession& session,
+EditTimetableRulesCommand::EditTimetableRulesCommand(SessionCommands& session,
                                                      const OrderedMap<QString, TimetableRule>& before,
                                                      const OrderedMap<QString, TimetableRule>& after,
                                                      const QString& text)
@@ -97,7 +97,7 @@ EditTimetableRulesCommand::EditTimetableRulesCommand(EditingSession& session,
 
 namespace {
 
-void commit_rule_map(EditingSession& session, const OrderedMap<QString, TimetableRule>& rules) {
+void commit_rule_map(SessionCommands& session, const OrderedMap<QString, TimetableRule>& rules) {
   ProjectAggregate candidate = session.project();
   candidate.timetable_rules = rules;
   session.rule_service().commit(std::move(candidate));
@@ -113,7 +113,7 @@ void EditTimetableRulesCommand::undo() {
   step([this] { commit_rule_map(session_, before_); });
 }
 
-EditProjectSnapshotCommand::EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before,
+EditProjectSnapshotCommand::EditProjectSnapshotCommand(SessionCommands& session, const ProjectAggregate& before,
                                                        const ProjectAggregate& after, const QString& text)
     : SessionCommand(session, text), before_(before), after_(after) {}
 

@@ -16,7 +16,7 @@ namespace zorvek {
 
 class EditTeacherConstraintsCommand final : public SessionCommand {
  public:
-  EditTeacherConstraintsCommand(EditingSession& session, const TeacherConstraintsPlan& plan);
+  EditTeacherConstraintsCommand(SessionCommands& session, const TeacherConstraintsPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -26,7 +26,7 @@ class EditTeacherConstraintsCommand final : public SessionCommand {
 
 class EditEntityConstraintsCommand final : public SessionCommand {
  public:
-  EditEntityConstraintsCommand(EditingSession& session, const EntityConstraintsPlan& plan);
+  EditEntityConstraintsCommand(SessionCommands& session, const EntityConstraintsPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -37,7 +37,7 @@ class EditEntityConstraintsCommand final : public SessionCommand {
 // Both tabs of the group scheduling editor as one entry.
 class EditGroupSchedulingConstraintsCommand final : public SessionCommand {
  public:
-  EditGroupSchedulingConstraintsCommand(EditingSession& session, const QList<EntityConstraintsPlan>& plans);
+  EditGroupSchedulingConstraintsCommand(SessionCommands& session, const QList<EntityConstraintsPlan>& plans);
   void redo() override;
   void undo() override;
 
@@ -47,7 +47,7 @@ class EditGroupSchedulingConstraintsCommand final : public SessionCommand {
 
 class SiteTravelEditCommand final : public SessionCommand {
  public:
-  SiteTravelEditCommand(EditingSession& session, const SiteTravelEditPlan& plan);
+  SiteTravelEditCommand(SessionCommands& session, const SiteTravelEditPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -57,7 +57,7 @@ class SiteTravelEditCommand final : public SessionCommand {
 
 class EditConflictGroupCommand final : public SessionCommand {
  public:
-  EditConflictGroupCommand(EditingSession& session, const ConflictGroupPlan& plan);
+  EditConflictGroupCommand(SessionCommands& session, const ConflictGroupPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -69,7 +69,7 @@ class EditConflictGroupCommand final : public SessionCommand {
 // project stays as it currently is.
 class EditTimetableRulesCommand final : public SessionCommand {
  public:
-  EditTimetableRulesCommand(EditingSession& session, const OrderedMap<QString, TimetableRule>& before,
+  EditTimetableRulesCommand(SessionCommands& session, const OrderedMap<QString, TimetableRule>& before,
                             const OrderedMap<QString, TimetableRule>& after, const QString& text);
   void redo() override;
   void undo() override;
@@ -85,7 +85,7 @@ class EditTimetableRulesCommand final : public SessionCommand {
 // since putting it back would wipe that change without a trace.
 class EditProjectSnapshotCommand final : public SessionCommand {
  public:
-  EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before, const ProjectAggregate& after,
+  EditProjectSnapshotCommand(SessionCommands& session, const ProjectAggregate& before, const ProjectAggregate& after,
                              const QString& text);
   void redo() override;
   void undo() override;

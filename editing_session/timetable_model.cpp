@@ -58,13 +58,13 @@ TimetableModel::TimetableModel(EditingSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
   rows_ = profile_timetable_rows(session_.project(), session_.view().schedule_profile_id)
               .value_or(std::vector<TimetableRow>{});
-  connect(&session_, &EditingSession::changed, this, &TimetableModel::reset_from_session);
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &SessionEvents::changed, this, &TimetableModel::reset_from_session);
+  connect(&session_, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &EditingSession::previewChanged, this, &TimetableModel::refresh_preview);
+  connect(&session_, &SessionEvents::previewChanged, this, &TimetableModel::refresh_preview);
 }
 
 // --- Shape --------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainA
   session().set_preview_lesson(QString("a"));
   QSignalSpy changed(&session(), &EditingSession::previewChanged);
   QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
-  session().undo_stack().push(new MoveLessonCommand(session(), "b", cell(2, 3)));
+  session().undo_stack().push(new MoveLessonCommand(session(), session(), "b", cell(2, 3)));
   EXPECT_EQ(changed.count(), 1);
   ASSERT_EQ(ready.count(), 1);
   EXPECT_EQ(ready.at(0).at(0).toInt(), session().projects().domain_revision());
@@ -187,7 +187,7 @@ TEST_F(PreviewWorkerTest, AfterAMoveTheMatrixIsRebuiltOnTheWorkerOverThePatchedS
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
   session().set_preview_lesson(QString("a"));
   wait_for(finished, 1);
-  session().undo_stack().push(new MoveLessonCommand(session(), "b", cell(2, 3)));
+  session().undo_stack().push(new MoveLessonCommand(session(), session(), "b", cell(2, 3)));
   EXPECT_FALSE(session().cached_cell_placement_preview(0, 1));
   wait_for(finished, 2);
   ASSERT_TRUE(session().preview_matrix());

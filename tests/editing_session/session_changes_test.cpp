@@ -53,7 +53,7 @@ class SessionChangesTest : public ::testing::Test {
   }
 
   void push_move(const QString& card, GridTarget target) {
-    session().undo_stack().push(new MoveLessonCommand(session(), card, target));
+    session().undo_stack().push(new MoveLessonCommand(session(), session(), card, target));
   }
   EditingSession& session() { return *fixture.session; }
   const Placement* placement(const QString& card) { return session().project().placements.find(card); }
@@ -127,7 +127,8 @@ TEST_F(SessionChangesTest, OnlyChangesMadeOutsideACommandEmptyTheUndoStack) {
 TEST_F(SessionChangesTest, APendingWeekPlacementKeepsItsPlacementIdAcrossUndoAndRedo) {
   school.add_card("pending", {.week_mode = "pending"});
   fixture.open();
-  auto* command = new ResolvePendingPlacementCommand(session(), "pending", GridCell{.row = 2, .column = 1}, "B");
+  auto* command =
+      new ResolvePendingPlacementCommand(session(), session(), "pending", GridCell{.row = 2, .column = 1}, "B");
   session().undo_stack().push(command);
   const QString placement_id = placement("pending")->id;
   EXPECT_EQ(session().lessons().find("pending")->week_mode, "B");
@@ -230,7 +231,7 @@ class SessionReplacementTest : public ::testing::Test {
     fixture.add_second_profile();
     fixture.school.add_card("c", {});
     fixture.open();
-    session().undo_stack().push(new MoveLessonCommand(session(), "c", cell(0, 0)));
+    session().undo_stack().push(new MoveLessonCommand(session(), session(), "c", cell(0, 0)));
     ASSERT_TRUE(session().set_view_profile("q"));
     ASSERT_TRUE(session().set_view_week_scope("A"));
   }

@@ -4,7 +4,7 @@
 #include "application/editing/conflict_group_service.h"
 #include "application/project/project_service.h"
 #include "domain/student_conflict_pairs.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/rules/inline_notice.h"
@@ -41,7 +41,7 @@ QString toggle_label(bool active) { return active ? QStringLiteral("Inaktiválá
 }  // namespace
 
 ConflictGroupsPage::ConflictGroupsPage(ConflictGroupService& conflict_service, const ProjectService& projects,
-                                       CheckService* checks, EditingSession* session, bool prompts, QWidget* parent)
+                                       CheckService* checks, RuleEdits* session, bool prompts, QWidget* parent)
     : MasterPageBase(nullptr, prompts, parent),
       service_(conflict_service),
       projects_(projects),

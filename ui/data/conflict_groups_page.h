@@ -19,9 +19,9 @@ class CheckService;
 class ConflictGroupEditorDialog;
 class ConflictGroupService;
 class ConflictGroupsModel;
-class EditingSession;
 class PrimaryButton;
 class ProjectService;
+class RuleEdits;
 class SearchField;
 class SecondaryButton;
 struct ConflictGroupPlan;
@@ -39,7 +39,7 @@ class ConflictGroupsPage : public MasterPageBase {
 
  public:
   ConflictGroupsPage(ConflictGroupService& service, const ProjectService& projects, CheckService* checks = nullptr,
-                     EditingSession* session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
+                     RuleEdits* session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
 
   std::optional<TimetableRule> selected_rule() const;
   void refresh(const std::optional<QString>& selected_id = std::nullopt);
@@ -94,7 +94,7 @@ class ConflictGroupsPage : public MasterPageBase {
   ConflictGroupService& service_;
   const ProjectService& projects_;
   CheckService* checks_;
-  EditingSession* session_;
+  RuleEdits* session_;
 };
 
 }  // namespace zorvek

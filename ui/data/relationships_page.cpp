@@ -5,7 +5,7 @@
 #include "application/editing/rule_descriptions.h"
 #include "application/editing/rule_service.h"
 #include "domain/rule_catalog.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -54,7 +54,7 @@ RuleDraft draft_of(const TimetableRule& rule) {
 }  // namespace
 
 RelationshipsPage::RelationshipsPage(RuleService& rules, const ProjectService& projects, CheckService* checks,
-                                     EditingSession* session, bool prompts, QWidget* parent)
+                                     RuleEdits* session, bool prompts, QWidget* parent)
     : MasterPageBase(nullptr, prompts, parent), rules_(rules), projects_(projects), checks_(checks), session_(session) {
   setObjectName(QStringLiteral("RelationshipsPage"));
   build();

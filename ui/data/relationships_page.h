@@ -15,8 +15,8 @@ class QLabel;
 namespace zorvek {
 
 class CheckService;
-class EditingSession;
 class ProjectService;
+class RuleEdits;
 class RuleService;
 class RuleWizardDialog;
 class RulesModel;
@@ -38,7 +38,7 @@ class RelationshipsPage : public MasterPageBase {
 
  public:
   RelationshipsPage(RuleService& rules, const ProjectService& projects, CheckService* checks = nullptr,
-                    EditingSession* session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
+                    RuleEdits* session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
 
   void refresh(const std::optional<QString>& selected_id = std::nullopt);
   std::optional<TimetableRule> selected_rule() const;
@@ -92,7 +92,7 @@ class RelationshipsPage : public MasterPageBase {
   RuleService& rules_;
   const ProjectService& projects_;
   CheckService* checks_;
-  EditingSession* session_;
+  RuleEdits* session_;
 };
 
 }  // namespace zorvek

@@ -18,7 +18,7 @@ namespace zorvek {
 
 RelationshipsWorkspace::RelationshipsWorkspace(RelationshipsPage* rules_page_, ConflictGroupService& conflict_service_,
                                                const ProjectService& projects, CheckService* checks,
-                                               EditingSession* session, bool interactive_prompts, QWidget* parent)
+                                               RuleEdits* session, bool interactive_prompts, QWidget* parent)
     : QWidget(parent),
       rules_page(rules_page_),
       conflict_service(conflict_service_),

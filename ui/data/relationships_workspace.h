@@ -15,9 +15,9 @@ namespace zorvek {
 class CheckService;
 class ConflictGroupService;
 class ConflictGroupsPage;
-class EditingSession;
 class ProjectService;
 class RelationshipsPage;
+class RuleEdits;
 class SegmentedControl;
 
 // The "Kapcsolatok" page of the main window: a segmented switch between the timetable rules
@@ -32,7 +32,7 @@ class RelationshipsWorkspace : public QWidget {
 
   RelationshipsWorkspace(RelationshipsPage* rules_page, ConflictGroupService& conflict_service,
                          const ProjectService& projects, CheckService* checks = nullptr,
-                         EditingSession* session = nullptr, bool interactive_prompts = true,
+                         RuleEdits* session = nullptr, bool interactive_prompts = true,
                          QWidget* parent = nullptr);
 
   // "conflict_groups" shows the conflict groups, any other key the rules; the page shown is

@@ -1,7 +1,7 @@
 #include "ui/data/room_availability_dialog.h"
 
 #include "domain/timetable_spans.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/event_guard.h"
@@ -44,7 +44,7 @@ AvailabilityKeySet cells_of_weekday(const AvailabilityKeySet& cells, int weekday
 
 }  // namespace
 
-RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QString& room_id, QWidget* parent)
+RoomAvailabilityDialog::RoomAvailabilityDialog(SessionCommands& session, const QString& room_id, QWidget* parent)
     : ScreenFittedDialog(parent), session_(session), room_id_(room_id) {
   const ProjectAggregate& project = session.projects().project();
   const Room* room = project.rooms.find(room_id);

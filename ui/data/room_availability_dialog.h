@@ -18,7 +18,7 @@ class QPushButton;
 namespace zorvek {
 
 class AvailabilityMatrix;
-class EditingSession;
+class SessionCommands;
 
 // The modal editor of the lesson slots in which one room cannot be used, per schedule profile.
 // It writes nothing: the rooms page reads constraint_payload after acceptance and stores it
@@ -34,7 +34,7 @@ class RoomAvailabilityDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
-  RoomAvailabilityDialog(EditingSession& session, const QString& room_id, QWidget* parent = nullptr);
+  RoomAvailabilityDialog(SessionCommands& session, const QString& room_id, QWidget* parent = nullptr);
 
   // The blocked times of every shown profile (an empty list for one without own blocks).
   UnavailableIntervals constraint_payload() const;
@@ -62,7 +62,7 @@ class RoomAvailabilityDialog : public ScreenFittedDialog {
   void load_rules(const ProjectAggregate& project);
   void build_layout();
 
-  EditingSession& session_;
+  SessionCommands& session_;
   QString room_id_;
   Room room_;
   std::vector<AvailabilityProfile> profiles_;

@@ -1,7 +1,7 @@
 #include "ui/data/teacher_availability_dialog.h"
 
 #include "domain/timetable_spans.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
@@ -108,7 +108,7 @@ TeacherConstraintSettings TeacherAvailabilityPayload::settings() const {
           .max_site_transitions_per_week = value("max_site_transitions_per_week")};
 }
 
-TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, const QString& teacher_id,
+TeacherAvailabilityDialog::TeacherAvailabilityDialog(SessionCommands& session, const QString& teacher_id,
                                                      QWidget* parent)
     : ScreenFittedDialog(parent), session_(session), teacher_id_(teacher_id) {
   const ProjectAggregate& project = session.projects().project();

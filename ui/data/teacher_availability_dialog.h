@@ -26,7 +26,7 @@ class QTabWidget;
 namespace zorvek {
 
 class AvailabilityMatrix;
-class EditingSession;
+class SessionCommands;
 
 // What the teacher availability dialog hands back: the teachers to update (the edited one and
 // the copy targets, ascending), the eight limits by payload key, and the blocked times of
@@ -62,7 +62,7 @@ class TeacherAvailabilityDialog : public ScreenFittedDialog {
     bool largest;  // the loaded value is the largest stored one (else the smallest)
   };
 
-  TeacherAvailabilityDialog(EditingSession& session, const QString& teacher_id, QWidget* parent = nullptr);
+  TeacherAvailabilityDialog(SessionCommands& session, const QString& teacher_id, QWidget* parent = nullptr);
 
   TeacherAvailabilityPayload constraint_payload() const;
   void choose_copy_targets();
@@ -97,7 +97,7 @@ class TeacherAvailabilityDialog : public ScreenFittedDialog {
   QWidget* build_limit_card(const QString& title, const QString& description,
                             const QList<std::pair<QString, QString>>& rows);
 
-  EditingSession& session_;
+  SessionCommands& session_;
   QString teacher_id_;
   Teacher teacher_;
   std::set<QString> copy_targets_;

@@ -4,7 +4,6 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"

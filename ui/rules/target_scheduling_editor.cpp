@@ -2,7 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -89,7 +89,6 @@ QComboBox* level_combo(bool mandatory_first, const QString& accessible_name) {
   return combo;
 }
 
-
 // The blocked-time label the planner stored in the rule's name: "{owner} – {label} nem elérhető".
 QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
   QString label = rule.name;
@@ -113,7 +112,7 @@ QFrame* settings_card(const QString& title, const QString& description, QFormLay
 
 }  // namespace
 
-TargetSchedulingEditor::TargetSchedulingEditor(EditingSession& session, const QString& target_kind,
+TargetSchedulingEditor::TargetSchedulingEditor(SessionCommands& session, const QString& target_kind,
                                                const QString& target_id)
     : session_(session), kind_(target_kind), target_id_(target_id) {
   if (kind_ != u"class" && kind_ != u"group") throw std::logic_error("TargetSchedulingEditor: unknown target kind");

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
 
 extern const AvailabilityTerminology TARGET_AVAILABILITY_TERMINOLOGY;
 
@@ -38,7 +38,7 @@ using TargetSchedulingPayload = TargetConstraintSettings;
 class TargetSchedulingEditor {
  public:
   // kind is "class" or "group"; the target must exist in the open project.
-  TargetSchedulingEditor(EditingSession& session, const QString& target_kind, const QString& target_id);
+  TargetSchedulingEditor(SessionCommands& session, const QString& target_kind, const QString& target_id);
 
   // Appends "Terhelés és napi rend" and "Részletes tiltások"; called once, before payload.
   void add_pages(QTabWidget* tabs);
@@ -81,7 +81,7 @@ class TargetSchedulingEditor {
   void fill_period_combo(QComboBox* combo, const QString& empty_text, const AvailabilityProfile& view,
                          const std::optional<QString>& stored);
 
-  EditingSession& session_;
+  SessionCommands& session_;
   QString kind_;
   QString target_id_;
   QString target_name_;

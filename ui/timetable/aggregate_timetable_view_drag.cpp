@@ -2,7 +2,6 @@
 // shelf with the live target report, drops handed to the main window, the edge autoscroll
 // and the wheel during a drag.
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_drag_data.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

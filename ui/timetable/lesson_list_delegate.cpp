@@ -1,8 +1,8 @@
 #include "ui/timetable/lesson_list_delegate.h"
 
 #include "domain/colour_policy.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
+#include "editing_session/session_commands.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
@@ -42,7 +42,7 @@ void draw_elided(QPainter& painter, const QRectF& rect, const QString& text, Qt:
 
 }  // namespace
 
-LessonListDelegate::LessonListDelegate(const EditingSession& session, QObject* parent, bool compact,
+LessonListDelegate::LessonListDelegate(const SessionCommands& session, QObject* parent, bool compact,
                                        const QString& display_mode)
     : QStyledItemDelegate(parent), session_(session), compact_(compact) {
   set_display_mode(display_mode);

@@ -5,8 +5,8 @@
 
 namespace zorvek {
 
-class EditingSession;
 struct LessonDisplay;
+class SessionCommands;
 
 // Paints every row of the card shelf as a card tile that stands for the first card of its
 // stack: the normal tile of the side panel or the compact tile of the bottom drawer. The
@@ -15,7 +15,7 @@ class LessonListDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  LessonListDelegate(const EditingSession& session, QObject* parent = nullptr, bool compact = false,
+  LessonListDelegate(const SessionCommands& session, QObject* parent = nullptr, bool compact = false,
                      const QString& display_mode = QStringLiteral("all_classes"));
 
   bool compact() const noexcept { return compact_; }
@@ -41,7 +41,7 @@ class LessonListDelegate : public QStyledItemDelegate {
  private:
   void paint_tile(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-  const EditingSession& session_;
+  const SessionCommands& session_;
   bool compact_;
   QString display_mode_;
   QString color_basis_ = QStringLiteral("auto");

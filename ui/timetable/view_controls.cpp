@@ -4,7 +4,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_grid.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/timetable/grade_multi_select_field.h"
 #include "ui/timetable/timetable_entity_presentation.h"
@@ -332,7 +332,7 @@ void ViewControls::connect_widgets() {
 
 // --- Configuring from the session --------------------------------------------------------
 
-void ViewControls::configure(const ProjectAggregate& project, const EditingSession& session) {
+void ViewControls::configure(const ProjectAggregate& project, const SessionGrid& session) {
   const SessionView& view = session.view();
   const QString& profile_id = view.schedule_profile_id;
 

@@ -23,9 +23,9 @@ class ComboField;
 class GradeMultiSelectField;
 class IconButton;
 class OverflowButton;
-class EditingSession;
 class SecondaryButton;
 class SegmentedControl;
+class SessionGrid;
 class SettingsStore;
 class TimetableFullViewChip;
 class TimetableTargetSelector;
@@ -53,7 +53,7 @@ class ViewControls : public QWidget {
   explicit ViewControls(SettingsStore* settings = nullptr, QWidget* parent = nullptr);
   ~ViewControls() override;
 
-  void configure(const ProjectAggregate& project, const EditingSession& session);
+  void configure(const ProjectAggregate& project, const SessionGrid& session);
   void set_collapsed(bool collapsed, bool persist = true);
   void toggle_collapsed();
   bool is_collapsed() const noexcept { return collapsed_; }

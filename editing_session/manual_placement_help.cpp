@@ -1,15 +1,21 @@
-// Previews of one target, conflict resolutions, swap partners, ranked suggestions and the
-// clearing of placements: the session's help for a manual placement. Nothing here writes the
-// project except the two operations that push one placement snapshot.
+// Conflict resolutions, swap partners, ranked suggestions and the clearing of placements:
+// the help for a manual placement. Nothing here writes the project except the two operations
+// that push one placement snapshot.
 
+#include "editing_session/manual_placement.h"
+
+#include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/units/placement_suggestions.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/placement_previews.h"
 #include "editing_session/placement_snapshot_command.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 #include <algorithm>
 #include <map>
@@ -35,64 +41,17 @@ bool locked(const ProjectAggregate& project, const QString& card_id) {
 
 }  // namespace
 
-std::vector<Placement> EditingSession::ordered_placements(const ProjectAggregate& project) {
-  std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
-  for (const auto& [card_id, placement] : project.placements) placements.emplace(card_id, placement);
-  return by_card_order(std::move(placements));
-}
-
-std::optional<CompoundPlanningComponent> EditingSession::compound_component_for_lesson(const QString& lesson_id) {
-  const CompoundPlanningGraph graph =
-      compile_compound_planning_graph(project(), RuleSequence(rule_service_->rules(false)));
-  for (const CompoundPlanningComponent& component : graph.components) {
-    if (component.card_ids.size() > 1 && component.card_ids.contains(lesson_id)) return component;
-  }
-  return std::nullopt;
-}
-
-PlacementPreview EditingSession::placement_preview_for_target(const QString& lesson_id, GridCell target,
-                                                                const std::optional<QString>& week_mode,
-                                                                bool assume_placeable) {
-  const QString& profile_id = view_.schedule_profile_id;
-  const std::optional<QString> period = viewed_teaching_period();
-  if (!assume_placeable && !timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) return {};
-  const Placement candidate = timetable_service_.preview_placement(lesson_id, target, profile_id, period);
-  return check_service_.preview_placement(
-      lesson_id, candidate,
-      {.week_mode = week_mode, .existing_facts = &baseline_.facts(), .index = baseline_.index()});
-}
-
-std::optional<PlacementPreview> EditingSession::cached_placement_preview_for_target(const QString& lesson_id,
-                                                                                      GridCell target) const {
-  if (!preview_matrix_ || preview_matrix_->domain_revision != projects_.domain_revision() ||
-      preview_matrix_->card_id != lesson_id || !preview_matrix_->cells.contains(target)) {
-    return std::nullopt;
-  }
-  const auto found = target_previews_.find(
-      PreviewCellKey{lesson_id, target.row, target.column, view_.schedule_profile_id, viewed_teaching_period()});
-  if (found == target_previews_.end()) return std::nullopt;
-  return found->second;
-}
-
-PlacementPreview EditingSession::validated_placement_preview_for_target(const QString& lesson_id, GridCell target,
-                                                                          const std::optional<QString>& week_mode) {
-  if (!week_mode) {
-    if (std::optional<PlacementPreview> cached = cached_placement_preview_for_target(lesson_id, target)) return *cached;
-  }
-  return placement_preview_for_target(lesson_id, target, week_mode);
-}
-
 // --- Conflict resolution ----------------------------------------------------------------
 
-std::vector<Placement> EditingSession::placement_resolution_snapshot(const QString& lesson_id, GridCell target,
+std::vector<Placement> ManualPlacement::placement_resolution_snapshot(const QString& lesson_id, GridCell target,
                                                                        const QString& action,
                                                                        const QStringList& conflict_ids) {
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
   for (const auto& [card_id, placement] : current.placements) placements.emplace(card_id, placement);
   const Placement* former = current.placements.find(lesson_id);
-  Placement moved =
-      timetable_service_.preview_placement(lesson_id, target, view_.schedule_profile_id, viewed_teaching_period());
+  Placement moved = commands_.timetable_service().preview_placement(lesson_id, target, grid_.view().schedule_profile_id,
+                                                                    grid_.viewed_teaching_period());
   if (former == nullptr) {
     moved.id = new_id();
     moved.created_at = utc_now();
@@ -116,11 +75,11 @@ std::vector<Placement> EditingSession::placement_resolution_snapshot(const QStri
   return by_card_order(std::move(placements));
 }
 
-QStringList EditingSession::placement_resolution_options(const QString& lesson_id, GridCell target,
+QStringList ManualPlacement::placement_resolution_options(const QString& lesson_id, GridCell target,
                                                            const PlacementPreview& preview) {
   const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
   if (conflicts.isEmpty()) return {};
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   // Both resolutions move the conflicting cards: a locked one must stay where it is.
   if (locked(current, lesson_id) ||
       std::any_of(conflicts.begin(), conflicts.end(), [&current](const QString& id) { return locked(current, id); })) {
@@ -132,35 +91,35 @@ QStringList EditingSession::placement_resolution_options(const QString& lesson_i
   QStringList offered;
   for (const QString& action : tried) {
     const std::vector<Placement> after = placement_resolution_snapshot(lesson_id, target, action, conflicts);
-    if (check_service_.preview_placement_snapshot(after).errors.empty()) offered << action;
+    if (commands_.check_service().preview_placement_snapshot(after).errors.empty()) offered << action;
   }
   return offered;
 }
 
-bool EditingSession::resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
+bool ManualPlacement::resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
                                                   const PlacementPreview& preview) {
   if (action != SWAP && action != RETURN_CONFLICTS) return false;
   const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
   if (conflicts.isEmpty()) return false;
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   if (locked(current, lesson_id) ||
       std::any_of(conflicts.begin(), conflicts.end(), [&current](const QString& id) { return locked(current, id); })) {
     throw ValidationError(QStringLiteral("Zárolt órakártya nem mozdítható el az ütközés feloldásához."));
   }
   std::vector<Placement> before = ordered_placements(current);
   std::vector<Placement> after = placement_resolution_snapshot(lesson_id, target, action, conflicts);
-  if (!check_service_.preview_placement_snapshot(after).errors.empty()) {
+  if (!commands_.check_service().preview_placement_snapshot(after).errors.empty()) {
     throw ValidationError(QStringLiteral("A választott feloldás után is maradna blokkoló ütközés."));
   }
-  const LessonDisplay* display = lessons().find(lesson_id);
+  const LessonDisplay* display = grid_.lessons().find(lesson_id);
   const QString subject = display ? display->subject : QString();
   const QString title = action == SWAP ? QStringLiteral("%1 cseréje").arg(subject)
                                        : QStringLiteral("%1 elhelyezése és ütköző órák visszahelyezése").arg(subject);
-  return push_placement_snapshot(title, std::move(before), std::move(after));
+  return push_placement_snapshot(commands_, title, std::move(before), std::move(after));
 }
 
-QStringList EditingSession::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
-  const ProjectAggregate& current = project();
+QStringList ManualPlacement::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
+  const ProjectAggregate& current = commands_.project();
   const LessonCard* card = current.lesson_cards.find(lesson_id);
   if (card == nullptr || card->is_locked || !current.placements.contains(lesson_id)) return {};
   std::set<QString, decltype(&code_point_less)> ordered(candidate_ids.begin(), candidate_ids.end(), &code_point_less);
@@ -168,9 +127,9 @@ QStringList EditingSession::placement_swap_candidates(const QString& lesson_id, 
   for (const QString& candidate : ordered) {
     const LessonCard* other = current.lesson_cards.find(candidate);
     if (candidate == lesson_id || other == nullptr || other->is_locked) continue;
-    const GridTarget cell = location_of(candidate);
+    const GridTarget cell = grid_.location_of(candidate);
     if (!cell) continue;
-    const PlacementPreview preview = validated_placement_preview_for_target(lesson_id, *cell);
+    const PlacementPreview preview = previews_.validated_placement_preview_for_target(lesson_id, *cell);
     if (placement_conflict_ids(lesson_id, preview) != QStringList{candidate}) continue;
     if (placement_resolution_options(lesson_id, *cell, preview).contains(SWAP)) partners << candidate;
   }
@@ -179,28 +138,28 @@ QStringList EditingSession::placement_swap_candidates(const QString& lesson_id, 
 
 // --- Suggestions ------------------------------------------------------------------------
 
-std::vector<PlacementSuggestion> EditingSession::placement_suggestions(
+std::vector<PlacementSuggestion> ManualPlacement::placement_suggestions(
     const QString& lesson_id, const TimetablePrinciplesEvaluator* principles) {
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   if (!current.lesson_cards.contains(lesson_id)) return {};
   std::optional<TimetablePrinciplesEvaluator> own_principles;
   if (principles == nullptr) principles = &own_principles.emplace(current);
-  const ProfileGrid grid(current, view_.schedule_profile_id);
+  const ProfileGrid grid(current, grid_.view().schedule_profile_id);
   const SuggestionInputs inputs{.project = current,
-                                .timetable = timetable_service_,
-                                .checks = check_service_,
-                                .facts = &baseline_.facts(),
-                                .index = baseline_.index(),
+                                .timetable = commands_.timetable_service(),
+                                .checks = commands_.check_service(),
+                                .facts = &previews_.placement_facts(),
+                                .index = previews_.feasibility_index(),
                                 .grid = grid,
-                                .teaching_period_id = view_.teaching_period_id,
-                                .starts = projection_.all_grid_starts};
+                                .teaching_period_id = grid_.view().teaching_period_id,
+                                .starts = grid_.projection().all_grid_starts};
   return zorvek::placement_suggestions(inputs, lesson_id, *principles);
 }
 
 // --- Clearing ----------------------------------------------------------------------------
 
-int EditingSession::clear_placements(const QStringList& lesson_ids, const QString& title) {
-  const ProjectAggregate& current = project();
+int ManualPlacement::clear_placements(const QStringList& lesson_ids, const QString& title) {
+  const ProjectAggregate& current = commands_.project();
   QSet<QString> removed;
   for (const QString& id : lesson_ids) {
     if (current.placements.contains(id)) removed.insert(id);
@@ -211,13 +170,8 @@ int EditingSession::clear_placements(const QStringList& lesson_ids, const QStrin
   for (const Placement& placement : before) {
     if (!removed.contains(placement.lesson_card_id)) after.push_back(placement);
   }
-  if (!push_placement_snapshot(title, std::move(before), std::move(after))) return 0;
+  if (!push_placement_snapshot(commands_, title, std::move(before), std::move(after))) return 0;
   return static_cast<int>(removed.size());
-}
-
-bool EditingSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
-                                               std::vector<Placement> after) {
-  return push_command(new PlacementSnapshotCommand(*this, title, std::move(before), std::move(after)));
 }
 
 }  // namespace zorvek

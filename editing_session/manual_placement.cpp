@@ -1,10 +1,19 @@
 // The manual move of one lesson card: the fixed order of refusals, the decisions asked of
 // the person, and the one undo command that writes the move.
 
+#include "editing_session/manual_placement.h"
+
+#include "application/planning/services/batch_plan_currency.h"
+#include "editing_session/card_commands.h"
 #include "editing_session/move_commands.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/placement_previews.h"
 #include "editing_session/placement_snapshot_command.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
+
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -15,19 +24,27 @@ const QString UNUSABLE_CELL_MESSAGE =
 
 }  // namespace
 
-void EditingSession::refuse_placement(const QString& message) {
+ManualPlacement::ManualPlacement(SessionCommands& commands, const SessionGrid& grid, PlacementPreviews& previews,
+                                 SessionEvents& events, PendingWeekSelector pending_week)
+    : pending_week_selector(std::move(pending_week)),
+      commands_(commands),
+      grid_(grid),
+      previews_(previews),
+      events_(events) {}
+
+void ManualPlacement::refuse_placement(const QString& message) {
   last_placement_feedback = message;
-  emit placementBlocked(message);
+  emit events_.placementBlocked(message);
 }
 
-void EditingSession::cancel_placement(const QString& message) {
+void ManualPlacement::cancel_placement(const QString& message) {
   last_placement_feedback = message;
   last_placement_cancelled = true;
 }
 
-bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, MoveOverrides overrides) {
-  const LessonDisplay* display = lessons().find(lesson_id);
-  const LessonCard* card = project().lesson_cards.find(lesson_id);
+bool ManualPlacement::move_lesson(const QString& lesson_id, GridTarget target, MoveOverrides overrides) {
+  const LessonDisplay* display = grid_.lessons().find(lesson_id);
+  const LessonCard* card = commands_.project().lesson_cards.find(lesson_id);
   if (display == nullptr || card == nullptr) return false;
   last_placement_feedback.clear();
   last_placement_cancelled = false;
@@ -35,22 +52,23 @@ bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, Mo
     refuse_placement(LOCKED_MESSAGE);
     return false;
   }
-  if (std::optional<CompoundPlanningComponent> component = compound_component_for_lesson(lesson_id)) {
+  if (std::optional<CompoundPlanningComponent> component = previews_.compound_component_for_lesson(lesson_id)) {
     return move_compound_lesson(lesson_id, target, *component, overrides.force_manual);
   }
-  const QString& profile_id = view_.schedule_profile_id;
-  if (target && !timetable_service_.can_place_lesson(lesson_id, *target, profile_id, viewed_teaching_period())) {
+  const QString& profile_id = grid_.view().schedule_profile_id;
+  if (target &&
+      !commands_.timetable_service().can_place_lesson(lesson_id, *target, profile_id, grid_.viewed_teaching_period())) {
     refuse_placement(UNUSABLE_CELL_MESSAGE);
     return false;
   }
 
   // A placement of another teaching period has no cell here: only its return to the shelf
   // goes on from the same location.
-  const Placement* placement = project().placements.find(lesson_id);
+  const Placement* placement = commands_.project().placements.find(lesson_id);
   const bool placed_in_other_period = placement != nullptr && placement->teaching_period_id &&
                                       !placement->teaching_period_id->isEmpty() &&
-                                      *placement->teaching_period_id != view_.teaching_period_id;
-  if (location_of(lesson_id) == target && !placed_in_other_period) return false;
+                                      *placement->teaching_period_id != grid_.view().teaching_period_id;
+  if (grid_.location_of(lesson_id) == target && !placed_in_other_period) return false;
 
   std::optional<QString> week;
   if (target && card->week_mode == u"pending") {
@@ -65,7 +83,7 @@ bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, Mo
   PlacementPreview preview;
   bool overridden = false;
   if (target) {
-    preview = validated_placement_preview_for_target(lesson_id, *target, week);
+    preview = previews_.validated_placement_preview_for_target(lesson_id, *target, week);
     if (!preview.errors.empty()) {
       MoveOverrides chosen = overrides;
       const bool explicit_override =
@@ -102,8 +120,9 @@ bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, Mo
       overridden = !provisional;
     }
     const std::vector<CheckIssue> approval = approval_warnings(preview);
-    if (!approval.empty() && !(placement_warning_acceptance_selector &&
-                               placement_warning_acceptance_selector(lesson_id, PlacementPreview{.warnings = approval}))) {
+    if (!approval.empty() &&
+        !(placement_warning_acceptance_selector &&
+          placement_warning_acceptance_selector(lesson_id, PlacementPreview{.warnings = approval}))) {
       cancel_placement(preview.message());
       return false;
     }
@@ -111,31 +130,42 @@ bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, Mo
 
   bool written = true;
   if (target && week) {
-    written = push_command(new ResolvePendingPlacementCommand(*this, lesson_id, *target, *week));
+    written = commands_.push_command(new ResolvePendingPlacementCommand(commands_, grid_, lesson_id, *target, *week));
   } else if (!target && placed_in_other_period) {
     // The card has no cell to come back to in this view: the undo restores its placement.
-    std::vector<Placement> before = ordered_placements(project());
+    std::vector<Placement> before = ordered_placements(commands_.project());
     std::vector<Placement> after;
     for (const Placement& kept : before) {
       if (kept.lesson_card_id != lesson_id) after.push_back(kept);
     }
-    written = push_placement_snapshot(QStringLiteral("%1 áthelyezése").arg(display->subject), std::move(before),
-                                      std::move(after));
+    written = push_placement_snapshot(commands_, QStringLiteral("%1 áthelyezése").arg(display->subject),
+                                      std::move(before), std::move(after));
   } else {
-    written = push_command(new MoveLessonCommand(*this, lesson_id, target));
+    written = commands_.push_command(new MoveLessonCommand(commands_, grid_, lesson_id, target));
   }
   if (!written) return false;
 
   if (target) {
     if (overridden) {
       last_placement_feedback = placement_overlap_override_feedback(preview);
-      emit placementAdvisory(last_placement_feedback);
+      emit events_.placementAdvisory(last_placement_feedback);
     } else if (!preview.warnings.empty()) {
       last_placement_feedback = preview.message();
-      emit placementAdvisory(last_placement_feedback);
+      emit events_.placementAdvisory(last_placement_feedback);
     }
   }
   return true;
+}
+
+bool ManualPlacement::change_stack_order(const QString& lesson_id, int new_order) {
+  if (!grid_.lessons().contains(lesson_id)) return false;
+  if (commands_.project().lesson_cards.at(lesson_id).is_locked) {
+    refuse_placement(LOCKED_MESSAGE);
+    return false;
+  }
+  const StackOrderPlan plan = commands_.timetable_service().plan_stack_order(lesson_id, new_order);
+  if (!plan.changed()) return false;
+  return commands_.push_command(new ReorderStackCommand(commands_, grid_, plan));
 }
 
 }  // namespace zorvek

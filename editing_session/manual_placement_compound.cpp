@@ -4,15 +4,22 @@
 // layout works the person may override: the unit then takes the first layout that only
 // honours its relations, or the dropped card alone is forced into the cell.
 
-#include "application/planning/units/linked_planning_units.h"
+#include "editing_session/manual_placement.h"
+
+#include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/ids.h"
 #include "domain/time_text.h"
 #include "editing_session/compound_blocking_message.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/placement_snapshot_command.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 #include <algorithm>
 #include <tuple>
@@ -20,12 +27,12 @@
 namespace zorvek {
 namespace {
 
-const QString OVERRIDE_MOVES_ONE_CARD =
-    QStringLiteral(" Az „Elhelyezés ennek ellenére” csak ezt a kártyát mozgatja; a kapcsolat hibás marad, amíg a "
-                   "Kapcsolatok oldalon nem javítod vagy kapcsolod ki.");
-const QString NO_JOINT_LAYOUT =
-    QStringLiteral(" Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a "
-                   "kártyát mozgatja; a kapcsolat hibája megmarad.");
+const QString OVERRIDE_MOVES_ONE_CARD = QStringLiteral(
+    " Az „Elhelyezés ennek ellenére” csak ezt a kártyát mozgatja; a kapcsolat hibás marad, amíg a "
+    "Kapcsolatok oldalon nem javítod vagy kapcsolod ki.");
+const QString NO_JOINT_LAYOUT = QStringLiteral(
+    " Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a "
+    "kártyát mozgatja; a kapcsolat hibája megmarad.");
 
 // (sum of severe deviations, sum of student penalties, soft penalty, warnings, the layout).
 using LayoutScore = std::tuple<int, int, int, int, BatchCompoundLayout>;
@@ -64,31 +71,33 @@ std::vector<std::tuple<QString, QString, QString, int, int>> override_order(cons
 
 }  // namespace
 
-PlacementPreview EditingSession::compound_manual_override_preview(const QString& lesson_id,
+PlacementPreview ManualPlacement::compound_manual_override_preview(const QString& lesson_id,
                                                                     const CompoundPlanningComponent& component,
                                                                     const QString& message) const {
-  return PlacementPreview{.errors = {CheckIssue{
-                              .fingerprint = QStringLiteral("manual-compound-override:%1:%2").arg(component.identifier, lesson_id),
-                              .check_type = QStringLiteral("linked_lesson_manual_override"),
-                              .severity = QStringLiteral("error"),
-                              .category = QStringLiteral("Órarendi szabály"),
-                              .description = message,
-                              .affected_ids = component.card_ids,
-                              .lesson_card_ids = component.card_ids,
-                              .related_rule_ids = component.rule_ids}}};
+  return PlacementPreview{
+      .errors = {CheckIssue{
+          .fingerprint = QStringLiteral("manual-compound-override:%1:%2").arg(component.identifier, lesson_id),
+          .check_type = QStringLiteral("linked_lesson_manual_override"),
+          .severity = QStringLiteral("error"),
+          .category = QStringLiteral("Órarendi szabály"),
+          .description = message,
+          .affected_ids = component.card_ids,
+          .lesson_card_ids = component.card_ids,
+          .related_rule_ids = component.rule_ids}}};
 }
 
-bool EditingSession::compound_manual_override_accepted(const QString& lesson_id,
+bool ManualPlacement::compound_manual_override_accepted(const QString& lesson_id,
                                                          const CompoundPlanningComponent& component,
                                                          const QString& message, bool force_manual) {
   if (force_manual) return true;
   if (!placement_overlap_override_selector) return false;
-  return placement_overlap_override_selector(lesson_id, compound_manual_override_preview(lesson_id, component, message));
+  return placement_overlap_override_selector(lesson_id,
+                                             compound_manual_override_preview(lesson_id, component, message));
 }
 
-bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget target,
+bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget target,
                                             const CompoundPlanningComponent& component, bool force_manual) {
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   if (!component.ready()) {
     const QString message = component.issues.first().message_hu + OVERRIDE_MOVES_ONE_CARD;
     if (target && compound_manual_override_accepted(lesson_id, component, message, force_manual)) {
@@ -100,15 +109,17 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
   for (const QString& member : component.card_ids) {
     const LessonCard* card = current.lesson_cards.find(member);
     if (card != nullptr && card->is_locked) {
-      refuse_placement(QStringLiteral("Az összekapcsolt órák között zárolt kártya van. A közös mozgatás előtt oldd fel."));
+      refuse_placement(
+          QStringLiteral("Az összekapcsolt órák között zárolt kártya van. A közös mozgatás előtt oldd fel."));
       return false;
     }
   }
   for (const QString& member : component.card_ids) {
     const LessonCard* card = current.lesson_cards.find(member);
     if (card != nullptr && card->week_mode == u"pending") {
-      refuse_placement(QStringLiteral("Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb "
-                                      "állítsd be a hetet."));
+      refuse_placement(
+          QStringLiteral("Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb "
+                         "állítsd be a hetet."));
       return false;
     }
   }
@@ -120,18 +131,19 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
   if (!target) {
     std::vector<Placement> after = ordered_placements(copy);
     if (after == before) return false;
-    return push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size), before,
-                                   std::move(after));
+    return push_placement_snapshot(commands_, QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size),
+                                   before, std::move(after));
   }
-  if (card_profile_id(current, current.lesson_cards.at(lesson_id)) != view_.schedule_profile_id) {
-    refuse_placement(QStringLiteral("Az órakártya másik órarendi profilhoz tartozik. Nyisd meg annak a profilnak az "
-                                    "órarendjét."));
+  if (card_profile_id(current, current.lesson_cards.at(lesson_id)) != grid_.view().schedule_profile_id) {
+    refuse_placement(
+        QStringLiteral("Az órakártya másik órarendi profilhoz tartozik. Nyisd meg annak a profilnak az "
+                       "órarendjét."));
     return false;
   }
 
-  PlanningWorkspace detached(std::move(copy), PlanningView{.profile_id = view_.schedule_profile_id,
-                                                           .teaching_period_id = view_.teaching_period_id,
-                                                           .week_start = view_.week_start});
+  PlanningWorkspace detached(std::move(copy), PlanningView{.profile_id = grid_.view().schedule_profile_id,
+                                                           .teaching_period_id = grid_.view().teaching_period_id,
+                                                           .week_start = grid_.view().week_start});
   const auto [units, claimed] =
       linked_planning_units(detached.project(), detached.active_rules(), component.card_ids, std::nullopt);
   const auto unit = std::find_if(units.begin(), units.end(), [&component](const LinkedPlanningUnit& candidate) {
@@ -146,7 +158,7 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
   }
 
   const TimetablePrinciplesEvaluator principles(detached.project());
-  const std::optional<QString> viewed_period = viewed_teaching_period();
+  const std::optional<QString> viewed_period = grid_.viewed_teaching_period();
   std::vector<BatchCompoundLayout> anchored;
   std::optional<std::pair<LayoutScore, std::vector<CheckIssue>>> best;
   std::optional<BlockedLayout> least_blocked;
@@ -174,15 +186,16 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
     }
     if (!allowed) continue;
     const std::optional<CompoundCandidateResult> result =
-        batch_compound_candidate(detached, layout, view_.schedule_profile_id,
+        batch_compound_candidate(detached, layout, grid_.view().schedule_profile_id,
                                  {.include_blocking_issues = true, .existing_facts = &detached.placement_facts()});
     if (!result) continue;
     std::vector<CheckIssue> blocking = blocking_issues(result->issues);
     if (!blocking.empty()) {
       QStringList types;
       for (const CheckIssue& issue : blocking) types << issue.check_type;
-      const bool fewer = !least_blocked || std::make_tuple(blocking.size(), types) <
-                                               std::make_tuple(least_blocked->blocking.size(), least_blocked->blocking_types);
+      const bool fewer =
+          !least_blocked || std::make_tuple(blocking.size(), types) <
+                                std::make_tuple(least_blocked->blocking.size(), least_blocked->blocking_types);
       if (fewer) least_blocked = BlockedLayout{std::move(blocking), std::move(types)};
       continue;
     }
@@ -209,13 +222,13 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
     });
   }
 
-  if (!apply_batch_compound_unit(detached, chosen, view_.schedule_profile_id)) {
+  if (!apply_batch_compound_unit(detached, chosen, grid_.view().schedule_profile_id)) {
     refuse_placement(QStringLiteral("Az összekapcsolt órák közös elhelyezése nem sikerült."));
     return false;
   }
   std::vector<Placement> after = detached.ordered_placements();
   if (after == before) return false;
-  if (!push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra közös mozgatása").arg(unit_size), before,
+  if (!push_placement_snapshot(commands_, QStringLiteral("%1 összekapcsolt óra közös mozgatása").arg(unit_size), before,
                                std::move(after))) {
     return false;
   }
@@ -224,22 +237,22 @@ bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget t
   });
   if (advisory != kept_issues.end()) {
     last_placement_feedback = advisory->description;
-    emit placementAdvisory(last_placement_feedback);
+    emit events_.placementAdvisory(last_placement_feedback);
   }
   return true;
 }
 
-bool EditingSession::force_single_manual_placement(const QString& lesson_id, GridCell target, const QString& reason) {
-  const QString& profile_id = view_.schedule_profile_id;
-  const std::optional<QString> period = viewed_teaching_period();
-  if (!timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) {
+bool ManualPlacement::force_single_manual_placement(const QString& lesson_id, GridCell target, const QString& reason) {
+  const QString& profile_id = grid_.view().schedule_profile_id;
+  const std::optional<QString> period = grid_.viewed_teaching_period();
+  if (!commands_.timetable_service().can_place_lesson(lesson_id, target, profile_id, period)) {
     refuse_placement(QStringLiteral("Ez a cella fizikailag nem használható ehhez az órához. Válassz tanítási "
                                     "időpontot, ahol a kártya teljes hossza elfér."));
     return false;
   }
-  const ProjectAggregate& current = project();
+  const ProjectAggregate& current = commands_.project();
   std::vector<Placement> before = ordered_placements(current);
-  Placement placement = timetable_service_.preview_placement(lesson_id, target, profile_id, period);
+  Placement placement = commands_.timetable_service().preview_placement(lesson_id, target, profile_id, period);
   int highest = -1;
   for (const auto& [card_id, other] : current.placements) {
     if (other.teaching_day_id == placement.teaching_day_id && other.bell_period_id == placement.bell_period_id) {
@@ -255,13 +268,13 @@ bool EditingSession::force_single_manual_placement(const QString& lesson_id, Gri
   copy.placements.insert_or_assign(lesson_id, placement);
   std::vector<Placement> after = ordered_placements(copy);
   if (after == before) return false;
-  if (!push_placement_snapshot(QStringLiteral("Óra kézi elhelyezése figyelmeztetéssel"), std::move(before),
+  if (!push_placement_snapshot(commands_, QStringLiteral("Óra kézi elhelyezése figyelmeztetéssel"), std::move(before),
                                std::move(after))) {
     return false;
   }
   last_placement_feedback =
       QStringLiteral("Kézi elhelyezés engedélyezve; az eltérés az Ellenőrzések között megmarad. %1").arg(reason);
-  emit placementAdvisory(last_placement_feedback);
+  emit events_.placementAdvisory(last_placement_feedback);
   return true;
 }
 

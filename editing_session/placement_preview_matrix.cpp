@@ -2,11 +2,15 @@
 // on the preview worker over a snapshot for large ones, kept in a small cache per revision
 // and view, and dropped whenever the project or the view moves on.
 
+#include "editing_session/placement_previews.h"
+
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/placement_classifiers.h"
 #include "editing_session/preview_executor.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 namespace zorvek {
 namespace {
@@ -37,32 +41,30 @@ void classify_manual(PreviewCell& cell, const PlacementPreview& preview, const Q
 
 }  // namespace
 
-std::optional<QString> EditingSession::viewed_teaching_period() const {
-  if (view_.teaching_period_id.isEmpty()) return std::nullopt;
-  return view_.teaching_period_id;
+PlacementPreviews::MatrixKey PlacementPreviews::preview_matrix_key(const QString& lesson_id) const {
+  return {commands_.projects().domain_revision(),
+          lesson_id,
+          grid_.view().schedule_profile_id,
+          grid_.viewed_teaching_period(),
+          grid_.view().week_scope,
+          grid_.viewed_week_start()};
 }
 
-QString EditingSession::viewed_week_start() const { return view_.week_start.toString(Qt::ISODate); }
-
-EditingSession::MatrixKey EditingSession::preview_matrix_key(const QString& lesson_id) const {
-  return {projects_.domain_revision(), lesson_id,        view_.schedule_profile_id, viewed_teaching_period(),
-          view_.week_scope,            viewed_week_start()};
-}
-
-PreviewMatrixSnapshot EditingSession::build_preview_matrix(const QString& lesson_id) {
-  const ProjectAggregate& current = project();
-  const QString& profile_id = view_.schedule_profile_id;
-  const std::optional<QString> period = viewed_teaching_period();
-  PreviewMatrixSnapshot built{.matrix = {.domain_revision = projects_.domain_revision(),
+PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& lesson_id) {
+  const ProjectAggregate& current = commands_.project();
+  const QString& profile_id = grid_.view().schedule_profile_id;
+  const std::optional<QString> period = grid_.viewed_teaching_period();
+  PreviewMatrixSnapshot built{.matrix = {.domain_revision = commands_.projects().domain_revision(),
                                          .card_id = lesson_id,
                                          .profile_id = profile_id,
                                          .teaching_period_id = period,
-                                         .week_scope = view_.week_scope,
-                                         .week_start = viewed_week_start()}};
+                                         .week_scope = grid_.view().week_scope,
+                                         .week_start = grid_.viewed_week_start()}};
   const std::optional<CompoundPlanningComponent> component = compound_component_for_lesson(lesson_id);
-  const PreviewCellClassifier classifier(check_service_, timetable_service_, lesson_id, profile_id, period,
-                                         &baseline_.facts(), baseline_.index());
-  const std::vector<TimetableRow> rows = profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
+  const PreviewCellClassifier classifier(commands_.check_service(), commands_.timetable_service(), lesson_id,
+                                         profile_id, period, &baseline_.facts(), baseline_.index());
+  const std::vector<TimetableRow> rows =
+      profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
   const int columns = ProfileGrid(current, profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
@@ -82,7 +84,7 @@ PreviewMatrixSnapshot EditingSession::build_preview_matrix(const QString& lesson
   return built;
 }
 
-void EditingSession::publish_preview_matrix(const QString& lesson_id) {
+void PlacementPreviews::publish_preview_matrix(const QString& lesson_id) {
   const MatrixKey key = preview_matrix_key(lesson_id);
   if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
     // A kept matrix brings no per-target previews; they are computed afresh when asked.
@@ -97,15 +99,15 @@ void EditingSession::publish_preview_matrix(const QString& lesson_id) {
   preview_matrix_ = std::move(matrix);
 }
 
-void EditingSession::drop_preview_matrices(bool keep_cache) {
+void PlacementPreviews::drop_preview_matrices(bool keep_cache) {
   preview_matrix_.reset();
   target_previews_.clear();
   if (!keep_cache) preview_matrix_cache_.clear();
 }
 
-bool EditingSession::set_preview_lesson(const std::optional<QString>& lesson_id) {
+bool PlacementPreviews::set_preview_lesson(const std::optional<QString>& lesson_id) {
   const std::optional<QString> selected =
-      lesson_id && lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+      lesson_id && grid_.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
   if (selected == preview_lesson_id_) return true;
   ++preview_generation_;
   preview_lesson_id_ = selected;
@@ -113,14 +115,14 @@ bool EditingSession::set_preview_lesson(const std::optional<QString>& lesson_id)
   return true;
 }
 
-bool EditingSession::uses_preview_worker() const {
-  return preview_executor_ != nullptr && project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD;
+bool PlacementPreviews::uses_preview_worker() const {
+  return preview_executor_ != nullptr && commands_.project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD;
 }
 
-void EditingSession::show_preview() {
+void PlacementPreviews::show_preview() {
   if (!preview_lesson_id_) {
     drop_preview_matrices(/*keep_cache=*/true);
-    emit previewChanged();
+    emit events_.previewChanged();
     return;
   }
   const QString lesson_id = *preview_lesson_id_;
@@ -132,12 +134,12 @@ void EditingSession::show_preview() {
     } else {
       publish_preview_matrix(lesson_id);
     }
-    emit previewChanged();
-    emit previewMatrixReady(preview_matrix_->domain_revision);
+    emit events_.previewChanged();
+    emit events_.previewMatrixReady(preview_matrix_->domain_revision);
     return;
   }
   drop_preview_matrices(/*keep_cache=*/true);
-  if (!worker_snapshot_ || worker_snapshot_->revision != projects_.domain_revision()) {
+  if (!worker_snapshot_ || worker_snapshot_->revision != commands_.projects().domain_revision()) {
     prepare_preview_worker_snapshot();
   }
   if (!worker_snapshot_) return;
@@ -146,49 +148,50 @@ void EditingSession::show_preview() {
   auto task = std::make_shared<PreviewTask>();
   task->owner = this;
   task->generation = preview_generation_;
-  task->revision = projects_.domain_revision();
+  task->revision = commands_.projects().domain_revision();
   task->card_id = lesson_id;
-  task->profile_id = view_.schedule_profile_id;
-  task->teaching_period_id = viewed_teaching_period();
-  task->week_scope = view_.week_scope;
-  task->week_start = viewed_week_start();
+  task->profile_id = grid_.view().schedule_profile_id;
+  task->teaching_period_id = grid_.viewed_teaching_period();
+  task->week_scope = grid_.view().week_scope;
+  task->week_start = grid_.viewed_week_start();
   task->snapshot = worker_snapshot_;
   preview_task_ = task;
   preview_executor_->submit(task);
 }
 
-void EditingSession::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
+void PlacementPreviews::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
   if (task->owner != this || !task->result) return;
-  const bool current = task->generation == preview_generation_ && task->revision == projects_.domain_revision() &&
-                       preview_lesson_id_ == task->card_id && task->profile_id == view_.schedule_profile_id &&
-                       task->teaching_period_id == viewed_teaching_period() && task->week_scope == view_.week_scope &&
-                       task->week_start == viewed_week_start();
+  const bool current = task->generation == preview_generation_ &&
+                       task->revision == commands_.projects().domain_revision() &&
+                       preview_lesson_id_ == task->card_id && task->profile_id == grid_.view().schedule_profile_id &&
+                       task->teaching_period_id == grid_.viewed_teaching_period() &&
+                       task->week_scope == grid_.view().week_scope && task->week_start == grid_.viewed_week_start();
   if (!current) return;
   auto matrix = std::make_shared<const PreviewMatrix>(std::move(task->result->matrix));
   preview_matrix_cache_.put(preview_matrix_key(task->card_id), matrix);
   target_previews_ = std::move(task->result->previews);
   preview_matrix_ = std::move(matrix);
   task->result.reset();
-  emit previewChanged();
-  emit previewMatrixReady(preview_matrix_->domain_revision);
+  emit events_.previewChanged();
+  emit events_.previewMatrixReady(preview_matrix_->domain_revision);
 }
 
-bool EditingSession::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
+bool PlacementPreviews::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
 
-std::optional<PreviewCellStatus> EditingSession::cached_cell_placement_preview(int row, int column) const {
-  if (!preview_matrix_ || preview_matrix_->domain_revision != projects_.domain_revision() ||
+std::optional<PreviewCellStatus> PlacementPreviews::cached_cell_placement_preview(int row, int column) const {
+  if (!preview_matrix_ || preview_matrix_->domain_revision != commands_.projects().domain_revision() ||
       preview_lesson_id_ != preview_matrix_->card_id) {
     return std::nullopt;
   }
   return preview_matrix_->status_for({row, column});
 }
 
-std::map<QString, int> EditingSession::placement_target_counts() const {
+std::map<QString, int> PlacementPreviews::placement_target_counts() const {
   std::map<QString, int> counts;
-  if (!preview_lesson_id_ || !lessons().contains(*preview_lesson_id_)) return counts;
-  const std::vector<TimetableRow> rows =
-      profile_timetable_rows(project(), view_.schedule_profile_id).value_or(std::vector<TimetableRow>{});
-  const int columns = ProfileGrid(project(), view_.schedule_profile_id).column_count();
+  if (!preview_lesson_id_ || !grid_.lessons().contains(*preview_lesson_id_)) return counts;
+  const std::vector<TimetableRow> rows = profile_timetable_rows(commands_.project(), grid_.view().schedule_profile_id)
+                                             .value_or(std::vector<TimetableRow>{});
+  const int columns = ProfileGrid(commands_.project(), grid_.view().schedule_profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
     for (int column = 0; column < columns; ++column) {
@@ -202,21 +205,22 @@ std::map<QString, int> EditingSession::placement_target_counts() const {
 
 // --- Worker snapshot -------------------------------------------------------------------
 
-void EditingSession::prepare_preview_worker_snapshot() {
+void PlacementPreviews::prepare_preview_worker_snapshot() {
   if (!uses_preview_worker() || baseline_.index() == nullptr) {
     worker_snapshot_.reset();
     return;
   }
-  worker_snapshot_ = PreviewWorkerSnapshot::take(project(), *baseline_.index(), projects_.domain_revision());
+  worker_snapshot_ =
+      PreviewWorkerSnapshot::take(commands_.project(), *baseline_.index(), commands_.projects().domain_revision());
 }
 
-void EditingSession::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
+void PlacementPreviews::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
   if (!worker_snapshot_) return;
   // Patched in place only while no task reads it; a running task keeps the old copy, and the
   // next preview takes a new one.
   const bool patchable = uses_preview_worker() && worker_snapshot_->revision == batch.revision - 1 &&
                          !preview_task_running() && worker_snapshot_.use_count() == 1;
-  if (patchable && worker_snapshot_->patch(project(), batch.revision, batch.changes)) return;
+  if (patchable && worker_snapshot_->patch(commands_.project(), batch.revision, batch.changes)) return;
   worker_snapshot_.reset();
 }
 

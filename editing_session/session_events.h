@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/editing/rule_change_impact.h"
+#include "application/timetable/grid_cell.h"
+#include "domain/records/placement.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace zorvek {
+
+// What the open project's editing tells its listeners. Every part of the session emits
+// through this one object, so that a page listens to the session without seeing the parts
+// that made the change. Everything is emitted on the GUI thread.
+class SessionEvents : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SessionEvents(QObject* parent = nullptr) : QObject(parent) {}
+
+ signals:
+  void changed();
+  void domainEdited();
+  void projectStateChanged();
+  void placementChanged(const QString& lesson_id, const std::optional<Placement>& old_placement,
+                        const std::optional<Placement>& new_placement, const GridTarget& old_cell,
+                        const GridTarget& new_cell, int revision);
+  void placementBlocked(const QString& message);
+  void placementAdvisory(const QString& message);
+  void lessonEditBlocked(const QString& message);
+  void lessonEditAdvisory(const QString& message);
+  void lessonLifecycleBlocked(const QString& message);
+  void lessonLifecycleAdvisory(const QString& message);
+  void ruleChangeImpact(const RuleChangeImpact& impact);
+  // The drag preview of the selected card changed.
+  void previewChanged();
+  // The preview matrix of the selected card for that domain revision is complete.
+  void previewMatrixReady(int revision);
+};
+
+}  // namespace zorvek
