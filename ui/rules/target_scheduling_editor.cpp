@@ -3,11 +3,11 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/session_commands.h"
-#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
