@@ -230,6 +230,7 @@ void ColourAllocator::take(const QString& color) {
   const auto packed = static_cast<std::uint32_t>(color.trimmed().mid(1).toUInt(nullptr, 16));
   if (!taken_.insert(packed).second) return;
   cells_[cell_of(channel_of(packed, 16), channel_of(packed, 8), channel_of(packed, 0))].push_back(packed);
+  taken_order_.push_back(packed);
 }
 
 bool ColourAllocator::has_taken_within(std::uint32_t packed, int distance_squared) const {
@@ -370,9 +371,17 @@ bool ColourAllocator::family_exhausted(std::size_t family, double saturation, do
   FamilyCoverage& coverage = families_[family];
   if (!coverage.untaken_built) {
     coverage.untaken = family_colours(saturation, lightness);
+    std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
     coverage.untaken_built = true;
+  } else {
+    // Only the colours taken since the last look can have left the list: a crowded family is
+    // asked about once per new entity, and its thousands of colours are not scanned each time.
+    for (std::size_t next = coverage.untaken_seen; next < taken_order_.size(); ++next) {
+      const auto found = std::lower_bound(coverage.untaken.begin(), coverage.untaken.end(), taken_order_[next]);
+      if (found != coverage.untaken.end() && *found == taken_order_[next]) coverage.untaken.erase(found);
+    }
   }
-  std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
+  coverage.untaken_seen = taken_order_.size();
   return coverage.untaken.empty();
 }
 

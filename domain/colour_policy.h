@@ -96,11 +96,13 @@ class ColourAllocator {
     bool built = false;
     std::vector<std::uint32_t> open{};
     bool untaken_built = false;
-    std::vector<std::uint32_t> untaken{};  // the family's colours not taken themselves
+    std::vector<std::uint32_t> untaken{};  // the family's colours not taken themselves, ascending
+    std::size_t untaken_seen = 0;          // the takes already struck from `untaken`
   };
   static constexpr std::size_t FAMILY_COUNT = 12 * 10;
 
   std::unordered_set<std::uint32_t> taken_{};
+  std::vector<std::uint32_t> taken_order_{};  // each taken colour once, in the order taken
   std::vector<std::vector<std::uint32_t>> cells_{};
   // A cache of what the nearness search has already shown; one allocator serves one thread.
   mutable std::vector<FamilyCoverage> families_ = std::vector<FamilyCoverage>(FAMILY_COUNT);

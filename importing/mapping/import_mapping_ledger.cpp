@@ -4,6 +4,7 @@
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "importing/import_errors.h"
 #include "importing/normalization.h"
 
 #include <openssl/crypto.h>
@@ -23,8 +24,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Member = CanonicalData::Member;
-
-const QString INVALID_SCOPE = u"Mapping identity or project scope is invalid"_s;
 
 // Hashes are compared without an early exit, so that the time of a lookup tells nothing of
 // how much of a stored hash a guess matched.
@@ -68,6 +67,21 @@ QString scope_hash(const ImportMappingState& state, const QString& kind, const Q
                                               {u"fingerprint_version"_s, state.fingerprint_version},
                                               {u"scope_kind"_s, kind},
                                               {u"value"_s, value}}));
+}
+
+MappingFingerprints identity_fingerprints(const ImportMappingState& state, const QString& contract_kind,
+                                          int contract_version, const QString& identity_kind, const QString& identity,
+                                          const MappingScopeHashes& scope) {
+  return {.institution_scope_hash = scope.institution_scope_hash,
+          .school_year_scope_hash = scope.school_year_scope_hash,
+          .identity_hmac = hmac_json(state, CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
+                                                                {u"fingerprint_version"_s, state.fingerprint_version},
+                                                                {u"source_contract_kind"_s, contract_kind},
+                                                                {u"source_contract_version"_s, contract_version},
+                                                                {u"source_identity_kind"_s, identity_kind},
+                                                                {u"source_identity"_s, identity},
+                                                                {u"institution_scope_hash"_s, scope.institution_scope_hash},
+                                                                {u"school_year_scope_hash"_s, scope.school_year_scope_hash}}))};
 }
 
 void require_sha256(const QString& value, const QString& label) {
@@ -160,34 +174,41 @@ QString hmac_json(const ImportMappingState& state, const CanonicalData& payload)
   return QString::fromLatin1(project_keyed_digest(state, payload.json()).toHex());
 }
 
+std::optional<MappingScopeHashes> mapping_scope_hashes(const ProjectAggregate& project) {
+  const ImportMappingState& state = project.import_mapping_state;
+  if (state.project_secret.size() < 32 || state.fingerprint_version != 1) return std::nullopt;
+  const QString institution = comparison(project.metadata.id);
+  const QString school_year = comparison(project.metadata.school_year);
+  if (institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
+  return MappingScopeHashes{.institution_scope_hash = scope_hash(state, u"institution"_s, institution),
+                            .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year)};
+}
+
 std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,
                                                         int contract_version, const QString& identity_kind,
                                                         const QString& raw_identity) {
-  const ImportMappingState& state = project.import_mapping_state;
-  if (state.project_secret.size() < 32 || state.fingerprint_version != 1) return std::nullopt;
+  return mapping_fingerprints(project, mapping_scope_hashes(project), contract_kind, contract_version, identity_kind,
+                              raw_identity);
+}
+
+std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project,
+                                                        const std::optional<MappingScopeHashes>& scope,
+                                                        const QString& contract_kind, int contract_version,
+                                                        const QString& identity_kind, const QString& raw_identity) {
+  if (!scope) return std::nullopt;
   const QString identity = comparison(raw_identity);
-  const QString institution = comparison(project.metadata.id);
-  const QString school_year = comparison(project.metadata.school_year);
-  if (identity.isEmpty() || institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
-  return scoped_mapping_fingerprints(state, contract_kind, contract_version, identity_kind, identity, institution,
-                                     school_year);
+  if (identity.isEmpty()) return std::nullopt;
+  return identity_fingerprints(project.import_mapping_state, contract_kind, contract_version, identity_kind, identity,
+                               *scope);
 }
 
 MappingFingerprints scoped_mapping_fingerprints(const ImportMappingState& state, const QString& contract_kind,
                                                 int contract_version, const QString& identity_kind,
                                                 const QString& identity, const QString& institution_scope,
                                                 const QString& school_year_scope) {
-  MappingFingerprints prints{.institution_scope_hash = scope_hash(state, u"institution"_s, institution_scope),
-                             .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year_scope)};
-  prints.identity_hmac = hmac_json(state, CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
-                                                              {u"fingerprint_version"_s, state.fingerprint_version},
-                                                              {u"source_contract_kind"_s, contract_kind},
-                                                              {u"source_contract_version"_s, contract_version},
-                                                              {u"source_identity_kind"_s, identity_kind},
-                                                              {u"source_identity"_s, identity},
-                                                              {u"institution_scope_hash"_s, prints.institution_scope_hash},
-                                                              {u"school_year_scope_hash"_s, prints.school_year_scope_hash}}));
-  return prints;
+  return identity_fingerprints(state, contract_kind, contract_version, identity_kind, identity,
+                               {.institution_scope_hash = scope_hash(state, u"institution"_s, institution_scope),
+                                .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year_scope)});
 }
 
 bool same_mapping_hash(const QString& left, const QString& right) { return same_hash(left, right); }
@@ -326,10 +347,20 @@ PlannedImportMapping planned_mapping_from_hashes(const ProjectAggregate& project
 PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project, const SourceContractId& contract,
                                                        const QString& identity_kind, const QString& raw_identity,
                                                        const QString& target_type, const QString& target_id) {
+  return planned_mapping_from_raw_identity(project, mapping_scope_hashes(project), contract, identity_kind, raw_identity,
+                                           target_type, target_id);
+}
+
+PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project,
+                                                       const std::optional<MappingScopeHashes>& scope,
+                                                       const SourceContractId& contract, const QString& identity_kind,
+                                                       const QString& raw_identity, const QString& target_type,
+                                                       const QString& target_id) {
   const int version = required_version(contract);
   const QString kind = mapping_contract_kind(contract);
-  const std::optional<MappingFingerprints> prints = mapping_fingerprints(project, kind, version, identity_kind, raw_identity);
-  if (!prints) throw std::invalid_argument(INVALID_SCOPE.toStdString());
+  const std::optional<MappingFingerprints> prints =
+      mapping_fingerprints(project, scope, kind, version, identity_kind, raw_identity);
+  if (!prints) throw MappingIdentityError();
   return planned_mapping_from_hashes(project, kind, version, identity_kind, prints->identity_hmac, target_type, target_id,
                                      prints->institution_scope_hash, prints->school_year_scope_hash);
 }
@@ -339,14 +370,22 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
                                                                                  const QString& identity_kind,
                                                                                  const QString& raw_identity,
                                                                                  const QStringList& class_ids) {
+  return planned_group_class_mappings_from_raw_identity(project, mapping_scope_hashes(project), contract, identity_kind,
+                                                        raw_identity, class_ids);
+}
+
+std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity(
+    const ProjectAggregate& project, const std::optional<MappingScopeHashes>& scope, const SourceContractId& contract,
+    const QString& identity_kind, const QString& raw_identity, const QStringList& class_ids) {
   QStringList classes = class_ids;
   classes.removeDuplicates();
   std::sort(classes.begin(), classes.end());
-  if (classes.isEmpty()) throw std::invalid_argument("At least one target class is required");
+  if (classes.isEmpty()) throw std::logic_error("A group-class mapping set needs at least one class");
   const int version = required_version(contract);
   const QString kind = mapping_contract_kind(contract);
-  const std::optional<MappingFingerprints> prints = mapping_fingerprints(project, kind, version, identity_kind, raw_identity);
-  if (!prints) throw std::invalid_argument(INVALID_SCOPE.toStdString());
+  const std::optional<MappingFingerprints> prints =
+      mapping_fingerprints(project, scope, kind, version, identity_kind, raw_identity);
+  if (!prints) throw MappingIdentityError();
   std::vector<PlannedImportMapping> planned;
   const int size = static_cast<int>(classes.size());
   for (int slot = 1; slot <= size; ++slot) {

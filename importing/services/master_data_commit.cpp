@@ -355,6 +355,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
 }
 
 bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings,
+                                                  const std::optional<MappingScopeHashes>& scope,
                                                   const PlannedOperation& operation, const QString& stamp) const {
   if (operation.kind != ImportOperationKind::Create && operation.kind != ImportOperationKind::Update &&
       operation.kind != ImportOperationKind::Link) {
@@ -382,7 +383,7 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
   try {
     if (evidence) {
       changed = apply_planned_mapping(project, mappings,
-                                      planned_mapping_from_raw_identity(project, contract.contract_id, evidence->first,
+                                      planned_mapping_from_raw_identity(project, scope, contract.contract_id, evidence->first,
                                                                         evidence->second, kind, target),
                                       stamp) ||
                 changed;
@@ -393,21 +394,26 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
         if (type == kind) identity_kind = ttf_kind;
       }
       changed = apply_planned_mapping(project, mappings,
-                                      planned_mapping_from_raw_identity(project, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
+                                      planned_mapping_from_raw_identity(project, scope, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
                                                                         identity_kind, source_name.trimmed(), kind, target),
                                       stamp) ||
                 changed;
     }
     const Values values = values_of(operation);
     if (kind == u"group" && evidence && values.contains(u"source_class_ids"_s)) {
+      // A linked group is not checked by create or update: a plan that names no class for it
+      // no longer fits the project.
+      const QStringList classes = class_list(values.value(u"source_class_ids"_s));
+      if (classes.isEmpty()) throw StalePreviewError();
       changed = apply_planned_mapping_set(project, mappings,
                                           planned_group_class_mappings_from_raw_identity(
-                                              project, contract.contract_id, evidence->first, evidence->second,
-                                              class_list(values.value(u"source_class_ids"_s))),
+                                              project, scope, contract.contract_id, evidence->first, evidence->second,
+                                              classes),
                                           QString::fromLatin1(GROUP_CLASS_SET_IDENTITY_PREFIX), stamp) ||
                 changed;
     }
-  } catch (const std::invalid_argument&) {
+  } catch (const MappingIdentityError&) {
+    // The review keyed the same identities against the project it was built on.
     throw StalePreviewError();
   }
   return changed;
@@ -419,7 +425,8 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
     const QString stamp = utc_now();
     std::set<std::pair<QString, QString>> touched;
     ImportMappingKeyIndex mappings(copy);
-        for (const PlannedOperation& operation : plan.operations) {
+    const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(copy);
+    for (const PlannedOperation& operation : plan.operations) {
       const QString kind = entity_kind_of(operation);
       switch (operation.kind) {
         case ImportOperationKind::Create:
@@ -433,7 +440,7 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
         case ImportOperationKind::Skip:
         case ImportOperationKind::Reject: break;
       }
-      if (stage_mapping(copy, mappings, operation, stamp)) return false;
+      if (stage_mapping(copy, mappings, scope, operation, stamp)) return false;
     }
     validate_imported_uniqueness(copy, touched);
     copy.validate();
@@ -449,6 +456,8 @@ bool MasterDataImportCommitAdapter::apply(ProjectAggregate& copy, const ImportPl
   const QString stamp = utc_now();
   NewColours colours;
   ImportMappingKeyIndex mappings(copy);
+  // An import of master data never changes the project's id, school year or secret.
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(copy);
   for (const PlannedOperation& operation : plan.operations) {
     switch (operation.kind) {
       case ImportOperationKind::Create:
@@ -475,7 +484,7 @@ bool MasterDataImportCommitAdapter::apply(ProjectAggregate& copy, const ImportPl
       case ImportOperationKind::Reject: ++summary.rejected; break;
       case ImportOperationKind::Skip: ++summary.skipped; break;
     }
-    changed = stage_mapping(copy, mappings, operation, stamp) || changed;
+    changed = stage_mapping(copy, mappings, scope, operation, stamp) || changed;
   }
   return changed;
 }
