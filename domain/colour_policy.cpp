@@ -208,9 +208,13 @@ constexpr int LATE_NEAR_DISTANCE_SQUARED = 30 * 30;
 
 int channel_of(std::uint32_t packed, int shift) { return static_cast<int>((packed >> shift) & 0xFFU); }
 
-QStringList palette() {
-  QStringList colors;
-  for (QStringView color : SUBJECT_AUTO_PALETTE) colors << color.toString();
+// The palette as texts, made once: every suggestion of a subject or teacher starts from it.
+const QStringList& palette() {
+  static const QStringList colors = [] {
+    QStringList texts;
+    for (QStringView color : SUBJECT_AUTO_PALETTE) texts << color.toString();
+    return texts;
+  }();
   return colors;
 }
 
@@ -373,15 +377,17 @@ bool ColourAllocator::family_exhausted(std::size_t family, double saturation, do
     coverage.untaken = family_colours(saturation, lightness);
     std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
     coverage.untaken_built = true;
-  } else {
-    // Only the colours taken since the last look can have left the list: a crowded family is
-    // asked about once per new entity, and its thousands of colours are not scanned each time.
+    coverage.untaken_seen = taken_order_.size();
+  } else if (taken_order_.size() - coverage.untaken_seen >= coverage.untaken.size()) {
+    // Only the colours taken since the last look can have left the list, and fewer of them
+    // than it holds cannot empty it: a crowded family is asked about once per new entity, and
+    // its thousands of colours are neither scanned each time nor looked up for every take.
     for (std::size_t next = coverage.untaken_seen; next < taken_order_.size(); ++next) {
       const auto found = std::lower_bound(coverage.untaken.begin(), coverage.untaken.end(), taken_order_[next]);
       if (found != coverage.untaken.end() && *found == taken_order_[next]) coverage.untaken.erase(found);
     }
+    coverage.untaken_seen = taken_order_.size();
   }
-  coverage.untaken_seen = taken_order_.size();
   return coverage.untaken.empty();
 }
 

@@ -25,9 +25,8 @@ const QString IN_MEMORY = QStringLiteral(":memory:");
                       sqlite3_extended_errcode(connection.handle()));
 }
 
-}  // namespace
-
-QByteArray project_image(const ProjectAggregate& project) {
+// The project's database, held in memory.
+Connection project_database(const ProjectAggregate& project) {
   Connection connection = Connection::open(IN_MEMORY, Connection::OpenMode::ReadWriteCreate);
   copy_new_schema(connection);
   {
@@ -35,11 +34,30 @@ QByteArray project_image(const ProjectAggregate& project) {
     replace_all(connection, project);
     transaction.commit();
   }
+  return connection;
+}
+
+qint64 pragma_value(Connection& connection, std::string_view pragma) {
+  Statement statement = connection.prepare(pragma);
+  if (!statement.step()) throw_database_error(connection);
+  return statement.int64_at(0);
+}
+
+}  // namespace
+
+QByteArray project_image(const ProjectAggregate& project) {
+  Connection connection = project_database(project);
   sqlite3_int64 size = 0;
   const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(
       sqlite3_serialize(connection.handle(), "main", &size, 0), &sqlite3_free);
   if (!bytes) throw_database_error(connection);
   return QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(size));
+}
+
+qint64 project_image_size(const ProjectAggregate& project) {
+  Connection connection = project_database(project);
+  // What sqlite3_serialize copies out of the main database: every page of it.
+  return pragma_value(connection, "PRAGMA page_count") * pragma_value(connection, "PRAGMA page_size");
 }
 
 ProjectAggregate read_project_image(QByteArrayView image) {

@@ -420,7 +420,7 @@ bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& ind
     throw ValidationError(u"Az importleképezés célpontja már nem található."_s);
   }
   const auto key = planned.source_key();
-  const std::vector<QString> same_key = index.ids_of(key);
+  const std::vector<QString>& same_key = index.ids_of(key);
   if (same_key.size() > 1) throw ValidationError(u"A forrásazonosító leképezése nem egyedi."_s);
   if (same_key.size() == 1) {
     const ImportMappingEntry& existing = project.import_mappings.at(same_key.front());
@@ -429,7 +429,7 @@ bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& ind
       return false;
     }
   }
-  const QString stamp = timestamp.value_or(utc_now());
+  const QString stamp = timestamp ? *timestamp : utc_now();
   if (same_key.size() == 1) {
     ImportMappingEntry& existing = project.import_mappings.mutable_at(same_key.front());
     existing.target_entity_type = planned.target_entity_type;
@@ -489,7 +489,7 @@ bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex&
       throw ValidationError(u"Az importleképezési halmaz osztálycéljai nem egyediek."_s);
     }
   }
-  const QString stamp = timestamp.value_or(utc_now());
+  const QString stamp = timestamp ? *timestamp : utc_now();
   std::set<std::pair<std::tuple<QString, int, QString, QString, QString, QString>, QString>> pairs;
   for (const PlannedImportMapping& item : planned) pairs.insert({item.source_key(), item.target_entity_id});
   bool changed = false;

@@ -399,8 +399,8 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
                                       stamp) ||
                 changed;
     }
-    const Values values = values_of(operation);
-    if (kind == u"group" && evidence && values.contains(u"source_class_ids"_s)) {
+    const Values values = kind == u"group" && evidence ? values_of(operation) : Values();
+    if (values.contains(u"source_class_ids"_s)) {
       // A linked group is not checked by create or update: a plan that names no class for it
       // no longer fits the project.
       const QStringList classes = class_list(values.value(u"source_class_ids"_s));
