@@ -208,13 +208,9 @@ constexpr int LATE_NEAR_DISTANCE_SQUARED = 30 * 30;
 
 int channel_of(std::uint32_t packed, int shift) { return static_cast<int>((packed >> shift) & 0xFFU); }
 
-// The palette as texts, made once: every suggestion of a subject or teacher starts from it.
-const QStringList& palette() {
-  static const QStringList colors = [] {
-    QStringList texts;
-    for (QStringView color : SUBJECT_AUTO_PALETTE) texts << color.toString();
-    return texts;
-  }();
+QStringList palette() {
+  QStringList colors;
+  for (QStringView color : SUBJECT_AUTO_PALETTE) colors << color.toString();
   return colors;
 }
 
@@ -360,10 +356,20 @@ std::vector<std::uint32_t> generated_family_colours(const QString& key) {
   return family_colours(generated_saturation(seed), generated_lightness(seed));
 }
 
+const std::vector<std::uint32_t>& ColourAllocator::all_family_colours(std::size_t family, double saturation,
+                                                                     double lightness) const {
+  FamilyCoverage& coverage = families_[family];
+  if (!coverage.all_built) {
+    coverage.all = family_colours(saturation, lightness);
+    coverage.all_built = true;
+  }
+  return coverage.all;
+}
+
 bool ColourAllocator::family_crowded(std::size_t family, double saturation, double lightness) const {
   FamilyCoverage& coverage = families_[family];
   if (!coverage.built) {
-    coverage.open = family_colours(saturation, lightness);
+    coverage.open = all_family_colours(family, saturation, lightness);
     coverage.built = true;
   }
   // The looser threshold: a colour near by it is near by the stricter one too.
@@ -374,7 +380,7 @@ bool ColourAllocator::family_crowded(std::size_t family, double saturation, doub
 bool ColourAllocator::family_exhausted(std::size_t family, double saturation, double lightness) const {
   FamilyCoverage& coverage = families_[family];
   if (!coverage.untaken_built) {
-    coverage.untaken = family_colours(saturation, lightness);
+    coverage.untaken = all_family_colours(family, saturation, lightness);
     std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
     coverage.untaken_built = true;
     coverage.untaken_seen = taken_order_.size();
@@ -391,13 +397,17 @@ bool ColourAllocator::family_exhausted(std::size_t family, double saturation, do
   return coverage.untaken.empty();
 }
 
-QString ColourAllocator::first_available(const QStringList& candidates, const QString& key, int reroll) const {
-  const qint64 r = std::max(reroll, 0);
+QStringList ColourAllocator::distinct_candidates(const QStringList& candidates) {
   QStringList unique;
   for (const QString& candidate : candidates) {
     const QString normal = normalize_hex_color(candidate);
     if (!unique.contains(normal)) unique << normal;
   }
+  return unique;
+}
+
+QString ColourAllocator::first_available(const QStringList& unique, const QString& key, int reroll) const {
+  const qint64 r = std::max(reroll, 0);
   const std::uint64_t seed = stable_int(key);
   const auto is_taken = [this](std::uint32_t packed) { return taken_.contains(packed); };
   if (!unique.isEmpty()) {
@@ -520,19 +530,24 @@ double color_distance(const QString& first, const QString& second) {
   return channel_distance(channels(first), channels(second));
 }
 
+const QStringList& ColourAllocator::distinct_palette() {
+  static const QStringList colours = distinct_candidates(palette());
+  return colours;
+}
+
 QString ColourAllocator::suggest_subject_color(const QString& entity_id, int reroll) const {
-  return first_available(palette(), QStringLiteral("subject:") + entity_id, reroll);
+  return first_available(distinct_palette(), QStringLiteral("subject:") + entity_id, reroll);
 }
 
 QString ColourAllocator::suggest_teacher_color(const QString& entity_id, int reroll) const {
-  return first_available(palette(), QStringLiteral("teacher:") + entity_id, reroll);
+  return first_available(distinct_palette(), QStringLiteral("teacher:") + entity_id, reroll);
 }
 
 QString ColourAllocator::suggest_class_color(const QString& entity_id, const QString& grade_label,
                                              const QString& name, int reroll) const {
   const std::optional<int> grade = grade_number(grade_label, name);
   const QString family = grade ? QString::number(*grade) : QStringLiteral("neutral");
-  return first_available(class_family_candidates(entity_id, grade),
+  return first_available(distinct_candidates(class_family_candidates(entity_id, grade)),
                          QStringLiteral("class:") + family + u':' + entity_id, reroll);
 }
 

@@ -80,7 +80,12 @@ class ColourAllocator {
   static constexpr int CELLS_PER_AXIS = 255 / CELL_SIZE + 1;
   static std::size_t cell_of(int red, int green, int blue);
 
-  QString first_available(const QStringList& candidates, const QString& key, int reroll) const;
+  // The candidates in normal form, each once, in their first order.
+  static QStringList distinct_candidates(const QStringList& candidates);
+  // The palette's distinct candidates, made once: every subject and teacher suggestion starts there.
+  static const QStringList& distinct_palette();
+  // `unique` holds distinct candidates as distinct_candidates gives them.
+  QString first_available(const QStringList& unique, const QString& key, int reroll) const;
   bool has_taken_within(std::uint32_t packed, int distance_squared) const;
   // Whether every colour that the generator can give a key of the family (its saturation
   // and lightness steps) already lies near a colour in use, so that no generated candidate
@@ -88,10 +93,14 @@ class ColourAllocator {
   bool family_crowded(std::size_t family, double saturation, double lightness) const;
   // Whether every colour of the family is taken itself: then no further candidate is free.
   bool family_exhausted(std::size_t family, double saturation, double lightness) const;
+  // Every colour that the generator can give a key of the family, worked out once.
+  const std::vector<std::uint32_t>& all_family_colours(std::size_t family, double saturation, double lightness) const;
 
   // The generated colours of one family, and those of them not yet found near a colour in
   // use. Colours are only ever taken, never given back, so a colour once near stays near.
   struct FamilyCoverage {
+    bool all_built = false;
+    std::vector<std::uint32_t> all{};  // every colour of the family, ascending: the lists below start from it
     bool suspected = false;  // a key of the family has found no distinct candidate
     bool built = false;
     std::vector<std::uint32_t> open{};

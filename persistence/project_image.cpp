@@ -6,6 +6,7 @@
 #include "persistence/project_writer.h"
 #include "persistence/sqlite_project_repository.h"
 #include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/direct_set_glob.h"
 #include "persistence/sqlite/transaction.h"
 
 #include <sqlite3.h>
@@ -25,9 +26,12 @@ const QString IN_MEMORY = QStringLiteral(":memory:");
                       sqlite3_extended_errcode(connection.handle()));
 }
 
-// The project's database, held in memory.
+// The project's database, held in memory. Its checks run with the direct GLOB, which gives
+// SQLite's answers in a fraction of the steps: an import's size check writes its ten thousand
+// mapping rows here, each with three hashes that the schema checks.
 Connection project_database(const ProjectAggregate& project) {
   Connection connection = Connection::open(IN_MEMORY, Connection::OpenMode::ReadWriteCreate);
+  use_direct_set_glob(connection);
   copy_new_schema(connection);
   {
     Transaction transaction(connection);

@@ -7,14 +7,16 @@
 #include "importing/import_errors.h"
 #include "importing/normalization.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -160,11 +162,30 @@ std::optional<int> mapping_contract_version(const SourceContractId& contract) {
 }
 
 QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArray& message) {
+  // A context set up for HMAC-SHA-256 without a key, one per thread: fetching the algorithm
+  // and its digest again for each message cost more than hashing the message, and a commit
+  // keys thousands of them. Each digest keys a copy of it, freed with the digest, so the
+  // secret outlives the call in no context.
+  thread_local const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> unkeyed = [] {
+    const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free);
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr,
+                                                                        &EVP_MAC_CTX_free);
+    char digest_name[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest_name, 0),
+                                     OSSL_PARAM_construct_end()};
+    if (context && EVP_MAC_CTX_set_params(context.get(), parameters) != 1) context.reset();
+    return context;
+  }();
+  const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> keyed(unkeyed ? EVP_MAC_CTX_dup(unkeyed.get()) : nullptr,
+                                                                      &EVP_MAC_CTX_free);
   unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), state.project_secret.constData(), static_cast<int>(state.project_secret.size()),
-            reinterpret_cast<const unsigned char*>(message.constData()), static_cast<std::size_t>(message.size()), digest,
-            &length)) {
+  std::size_t length = 0;
+  if (!keyed ||
+      EVP_MAC_init(keyed.get(), reinterpret_cast<const unsigned char*>(state.project_secret.constData()),
+                   static_cast<std::size_t>(state.project_secret.size()), nullptr) != 1 ||
+      EVP_MAC_update(keyed.get(), reinterpret_cast<const unsigned char*>(message.constData()),
+                     static_cast<std::size_t>(message.size())) != 1 ||
+      EVP_MAC_final(keyed.get(), digest, &length, sizeof digest) != 1) {
     throw std::runtime_error("HMAC-SHA-256 failed");
   }
   return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -528,28 +530,53 @@ std::vector<ImportCommitProblem> MasterDataImportCommitAdapter::dry_run(const Im
 
 ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan, const QString& expected_revision) {
   if (applied_.contains(plan.fingerprint)) return all_skipped(plan);
-  if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) throw StalePreviewError();
-  verify_file_evidence(session_.inspection().evidence);
-  const QString current = current_project_revision();
-  if (current != expected_revision || expected_revision != plan.expected_project_revision) {
-    if (plan_satisfied(plan)) return all_skipped(plan);
-    throw StalePreviewError();
+  // Whether the plan is still the review's and the project still the reviewed one: rebuilding
+  // the review's plan and fingerprinting the project take a fifth of a large commit, so they
+  // run beside the work on the copy, which only reads the session and the project as they do.
+  // Nothing is published before both are known, and the outcome is the one of checking them
+  // first: a plan that is not the review's is stale whatever else went wrong.
+  struct Standing {
+    bool same_plan = false;
+    QString revision{};
+  };
+  std::future<Standing> standing = std::async(std::launch::async, [this, &plan] {
+    if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) return Standing{};
+    return Standing{.same_plan = true, .revision = current_project_revision()};
+  });
+  std::exception_ptr evidence_failure;
+  try {
+    verify_file_evidence(session_.inspection().evidence);
+  } catch (...) {
+    evidence_failure = std::current_exception();
   }
 
   ImportCommitSummary summary{.stable_import_fingerprint = plan.fingerprint};
   ProjectAggregate copy = projects_.project();
   bool changed = false;
-  try {
-    std::set<std::pair<QString, QString>> touched;
-    changed = apply(copy, plan, summary, touched);
-    validate_imported_uniqueness(copy, touched);
-    // The whole copy is validated once, by the project service before it swaps the copy in;
-    // a copy that changed nothing is the open project itself.
-  } catch (const ImportCoreError&) {
-    throw;
-  } catch (const std::exception&) {
-    throw CommitFailedError(std::current_exception());
+  std::exception_ptr apply_failure;
+  if (!evidence_failure) {
+    try {
+      std::set<std::pair<QString, QString>> touched;
+      changed = apply(copy, plan, summary, touched);
+      validate_imported_uniqueness(copy, touched);
+      // The whole copy is validated once, by the project service before it swaps the copy in;
+      // a copy that changed nothing is the open project itself.
+    } catch (const ImportCoreError&) {
+      apply_failure = std::current_exception();
+    } catch (const std::exception&) {
+      apply_failure = std::make_exception_ptr(CommitFailedError(std::current_exception()));
+    } catch (...) {
+      apply_failure = std::current_exception();
+    }
   }
+  const Standing now = standing.get();
+  if (!now.same_plan) throw StalePreviewError();
+  if (evidence_failure) std::rethrow_exception(evidence_failure);
+  if (now.revision != expected_revision || expected_revision != plan.expected_project_revision) {
+    if (plan_satisfied(plan)) return all_skipped(plan);
+    throw StalePreviewError();
+  }
+  if (apply_failure) std::rethrow_exception(apply_failure);
   for (const auto& [key, count] : plan.diagnostic_summary) {
     if (key.endsWith(u":warning"_s)) summary.warning_count += count;
   }
