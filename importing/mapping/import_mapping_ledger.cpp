@@ -71,19 +71,62 @@ QString scope_hash(const ImportMappingState& state, const QString& kind, const Q
                                               {u"value"_s, value}}));
 }
 
+CanonicalData identity_payload(const ImportMappingState& state, const QString& contract_kind, int contract_version,
+                               const QString& identity_kind, const QString& identity, const MappingScopeHashes& scope) {
+  return CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
+                             {u"fingerprint_version"_s, state.fingerprint_version},
+                             {u"source_contract_kind"_s, contract_kind},
+                             {u"source_contract_version"_s, contract_version},
+                             {u"source_identity_kind"_s, identity_kind},
+                             {u"source_identity"_s, identity},
+                             {u"institution_scope_hash"_s, scope.institution_scope_hash},
+                             {u"school_year_scope_hash"_s, scope.school_year_scope_hash}});
+}
+
+// A value that no other member of an identity's payload can hold, to find where the identity
+// stands in the payload's canonical text.
+const QString IDENTITY_PLACEHOLDER = QString(QChar(0x01));
+
+}  // namespace
+
+// The canonical text of an identity payload before and after the identity's own value, by
+// contract kind, contract version and identity kind; none where the placeholder did not mark
+// one place. A canonical text writes each value on its own, so the text of any identity is
+// the part before, the identity's own text and the part after.
+struct IdentityDigestTexts {
+  std::map<std::tuple<QString, int, QString>, std::optional<std::pair<QByteArray, QByteArray>>> around{};
+};
+
+namespace {
+
 MappingFingerprints identity_fingerprints(const ImportMappingState& state, const QString& contract_kind,
                                           int contract_version, const QString& identity_kind, const QString& identity,
                                           const MappingScopeHashes& scope) {
-  return {.institution_scope_hash = scope.institution_scope_hash,
-          .school_year_scope_hash = scope.school_year_scope_hash,
-          .identity_hmac = hmac_json(state, CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
-                                                                {u"fingerprint_version"_s, state.fingerprint_version},
-                                                                {u"source_contract_kind"_s, contract_kind},
-                                                                {u"source_contract_version"_s, contract_version},
-                                                                {u"source_identity_kind"_s, identity_kind},
-                                                                {u"source_identity"_s, identity},
-                                                                {u"institution_scope_hash"_s, scope.institution_scope_hash},
-                                                                {u"school_year_scope_hash"_s, scope.school_year_scope_hash}}))};
+  MappingFingerprints prints{.institution_scope_hash = scope.institution_scope_hash,
+                             .school_year_scope_hash = scope.school_year_scope_hash};
+  const std::optional<std::pair<QByteArray, QByteArray>>* around = nullptr;
+  if (scope.shared_texts) {
+    auto [slot, fresh] = scope.shared_texts->around.try_emplace({contract_kind, contract_version, identity_kind});
+    if (fresh) {
+      const QByteArray marker = CanonicalData(IDENTITY_PLACEHOLDER).json();
+      const QByteArray whole =
+          identity_payload(state, contract_kind, contract_version, identity_kind, IDENTITY_PLACEHOLDER, scope).json();
+      const qsizetype at = whole.indexOf(marker);
+      if (at >= 0 && whole.indexOf(marker, at + 1) < 0) {
+        slot->second = std::pair{whole.left(at), whole.mid(at + marker.size())};
+      }
+    }
+    around = &slot->second;
+  }
+  if (around && *around) {
+    const auto& [before, after] = **around;
+    prints.identity_hmac =
+        QString::fromLatin1(project_keyed_digest(state, before + CanonicalData(identity).json() + after).toHex());
+  } else {
+    prints.identity_hmac =
+        hmac_json(state, identity_payload(state, contract_kind, contract_version, identity_kind, identity, scope));
+  }
+  return prints;
 }
 
 void require_sha256(const QString& value, const QString& label) {
@@ -202,7 +245,8 @@ std::optional<MappingScopeHashes> mapping_scope_hashes(const ProjectAggregate& p
   const QString school_year = comparison(project.metadata.school_year);
   if (institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
   return MappingScopeHashes{.institution_scope_hash = scope_hash(state, u"institution"_s, institution),
-                            .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year)};
+                            .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year),
+                            .shared_texts = std::make_shared<IdentityDigestTexts>()};
 }
 
 std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -75,11 +76,17 @@ QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArra
 // canonical JSON, as 64 lower-case hex digits.
 QString hmac_json(const ImportMappingState& state, const CanonicalData& payload);
 
+struct IdentityDigestTexts;
+
 // The two keyed scope hashes of a project: the part of every identity's fingerprints that
 // depends on the project alone.
 struct MappingScopeHashes {
   QString institution_scope_hash{};
   QString school_year_scope_hash{};
+  // What the scope's identity digests share, worked out on first use: the canonical text that
+  // an identity's digest is taken of is the same for every identity of one contract and
+  // identity kind but for the identity itself. Copies share it; one thread uses it.
+  std::shared_ptr<IdentityDigestTexts> shared_texts{};
 };
 
 // The project's scope hashes, or none while the secret is short, the fingerprint version is

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "domain/user_failure_text.h"
 #include "importing/import_errors.h"
+#include "importing/normalization.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/importing/project_fixture.h"
@@ -138,6 +139,43 @@ TEST(ImportMappingLedger, LooksUpOnlyActiveEntriesOfLiveTargetsInTheirOwnProject
   ASSERT_EQ(project.import_mappings.size(), 1u);
   EXPECT_EQ(project.import_mappings.at(planned.id).target_entity_id, second);
   project.validate();
+}
+
+// An identity's digest is taken of the canonical text of its payload, whatever the identity
+// holds: quotes, backslashes, control and non-BMP characters, and the placeholder character
+// by which the shared part of that text is found.
+TEST(ImportMappingLedger, DigestsEveryIdentityOverItsWholeCanonicalText) {
+  ProjectAggregate project = ledger_project();
+  const QString teacher = test::add_teacher(project, QStringLiteral("Kovács Anna"));
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(project);
+  ASSERT_TRUE(scope);
+  const QStringList identities{QStringLiteral("7234567890"),
+                               QStringLiteral("\"Idézett\" név \\ perjellel"),
+                               QStringLiteral("sor\u0001vég"),
+                               QStringLiteral("\u0001"),
+                               QStringLiteral("tab\tés\u007f"),
+                               QStringLiteral("😀 kivi")};
+  for (const QString& kind : {QStringLiteral("education_identifier"), QStringLiteral("approved_name")}) {
+    for (const QString& raw : identities) {
+      SCOPED_TRACE((kind + u' ' + raw).toStdString());
+      const QString comparison = normalize_text(raw).comparison;
+      const QByteArray payload =
+          CanonicalData::map({{QStringLiteral("domain"), QStringLiteral("zorvek.import-mapping.identity")},
+                              {QStringLiteral("fingerprint_version"), 1},
+                              {QStringLiteral("source_contract_kind"), QStringLiteral("KRETA_MASTER_TEACHERS")},
+                              {QStringLiteral("source_contract_version"), 1},
+                              {QStringLiteral("source_identity_kind"), kind},
+                              {QStringLiteral("source_identity"), comparison},
+                              {QStringLiteral("institution_scope_hash"), scope->institution_scope_hash},
+                              {QStringLiteral("school_year_scope_hash"), scope->school_year_scope_hash}})
+              .json();
+      const PlannedImportMapping planned = planned_mapping_from_raw_identity(
+          project, scope, TEACHERS_V1.contract_id, kind, raw, QStringLiteral("teacher"), teacher);
+      EXPECT_EQ(planned.source_identity_hmac, reference_hmac(QByteArray(32, 'k'), payload));
+      EXPECT_EQ(planned, planned_mapping_from_raw_identity(project, TEACHERS_V1.contract_id, kind, raw,
+                                                           QStringLiteral("teacher"), teacher));
+    }
+  }
 }
 
 // A source value or a project file can bring an identity that no keyed mapping can hold; the
