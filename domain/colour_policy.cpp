@@ -397,25 +397,27 @@ bool ColourAllocator::family_exhausted(std::size_t family, double saturation, do
   return coverage.untaken.empty();
 }
 
-QStringList ColourAllocator::distinct_candidates(const QStringList& candidates) {
-  QStringList unique;
+std::vector<ColourAllocator::Candidate> ColourAllocator::distinct_candidates(const QStringList& candidates) {
+  std::vector<Candidate> unique;
   for (const QString& candidate : candidates) {
     const QString normal = normalize_hex_color(candidate);
-    if (!unique.contains(normal)) unique << normal;
+    if (std::none_of(unique.begin(), unique.end(), [&](const Candidate& kept) { return kept.text == normal; })) {
+      unique.push_back({.text = normal, .packed = static_cast<std::uint32_t>(normal.mid(1).toUInt(nullptr, 16))});
+    }
   }
   return unique;
 }
 
-QString ColourAllocator::first_available(const QStringList& unique, const QString& key, int reroll) const {
+QString ColourAllocator::first_available(const std::vector<Candidate>& unique, const QString& key, int reroll) const {
   const qint64 r = std::max(reroll, 0);
   const std::uint64_t seed = stable_int(key);
   const auto is_taken = [this](std::uint32_t packed) { return taken_.contains(packed); };
-  if (!unique.isEmpty()) {
+  if (!unique.empty()) {
     const auto count = static_cast<std::uint64_t>(unique.size());
     const std::uint64_t start = (seed % count + static_cast<std::uint64_t>(r) % count) % count;
     for (std::uint64_t step = 0; step < count; ++step) {
-      const QString& candidate = unique[static_cast<qsizetype>((start + step) % count)];
-      if (!is_taken(static_cast<std::uint32_t>(candidate.mid(1).toUInt(nullptr, 16)))) return candidate;
+      const Candidate& candidate = unique[static_cast<std::size_t>((start + step) % count)];
+      if (!is_taken(candidate.packed)) return candidate.text;
     }
   }
   // A taken colour is near itself, so the nearness test alone finds the distinct candidate;
@@ -530,8 +532,8 @@ double color_distance(const QString& first, const QString& second) {
   return channel_distance(channels(first), channels(second));
 }
 
-const QStringList& ColourAllocator::distinct_palette() {
-  static const QStringList colours = distinct_candidates(palette());
+const std::vector<ColourAllocator::Candidate>& ColourAllocator::distinct_palette() {
+  static const std::vector<Candidate> colours = distinct_candidates(palette());
   return colours;
 }
 

@@ -80,12 +80,17 @@ class ColourAllocator {
   static constexpr int CELLS_PER_AXIS = 255 / CELL_SIZE + 1;
   static std::size_t cell_of(int red, int green, int blue);
 
+  // A candidate colour in normal form with its channels packed.
+  struct Candidate {
+    QString text;
+    std::uint32_t packed;
+  };
   // The candidates in normal form, each once, in their first order.
-  static QStringList distinct_candidates(const QStringList& candidates);
+  static std::vector<Candidate> distinct_candidates(const QStringList& candidates);
   // The palette's distinct candidates, made once: every subject and teacher suggestion starts there.
-  static const QStringList& distinct_palette();
+  static const std::vector<Candidate>& distinct_palette();
   // `unique` holds distinct candidates as distinct_candidates gives them.
-  QString first_available(const QStringList& unique, const QString& key, int reroll) const;
+  QString first_available(const std::vector<Candidate>& unique, const QString& key, int reroll) const;
   bool has_taken_within(std::uint32_t packed, int distance_squared) const;
   // Whether every colour that the generator can give a key of the family (its saturation
   // and lightness steps) already lies near a colour in use, so that no generated candidate
