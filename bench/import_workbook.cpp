@@ -24,6 +24,7 @@
 #include "importing/services/master_data_review_session.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
 #include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
+#include "persistence/new_schema.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QFile>
@@ -217,6 +218,10 @@ BENCHMARK(BM_SetDecisionWithPreview)->Unit(benchmark::kMillisecond);
 void commit_into_largest_school(benchmark::State& state, const QString& workbook, qint64 teachers) {
   const MasterDataInspection inspection = inspect_master_data_file(workbook);
   const auto repository = std::make_shared<const SQLiteProjectRepository>();
+  // The program builds the current schema's template once per process, at the first project
+  // file it creates or saves or the first commit it checks for size, and copies it from then
+  // on; a commit measures the copy, as every commit after the process's first does.
+  read_new_schema_template([](Connection&) {});
   for (auto _ : state) {
     state.PauseTiming();
     ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, folder().filePath(QStringLiteral("r"))),

@@ -230,6 +230,7 @@ void ColourAllocator::take(const QString& color) {
   const auto packed = static_cast<std::uint32_t>(color.trimmed().mid(1).toUInt(nullptr, 16));
   if (!taken_.insert(packed).second) return;
   cells_[cell_of(channel_of(packed, 16), channel_of(packed, 8), channel_of(packed, 0))].push_back(packed);
+  taken_order_.push_back(packed);
 }
 
 bool ColourAllocator::has_taken_within(std::uint32_t packed, int distance_squared) const {
@@ -355,10 +356,20 @@ std::vector<std::uint32_t> generated_family_colours(const QString& key) {
   return family_colours(generated_saturation(seed), generated_lightness(seed));
 }
 
+const std::vector<std::uint32_t>& ColourAllocator::all_family_colours(std::size_t family, double saturation,
+                                                                     double lightness) const {
+  FamilyCoverage& coverage = families_[family];
+  if (!coverage.all_built) {
+    coverage.all = family_colours(saturation, lightness);
+    coverage.all_built = true;
+  }
+  return coverage.all;
+}
+
 bool ColourAllocator::family_crowded(std::size_t family, double saturation, double lightness) const {
   FamilyCoverage& coverage = families_[family];
   if (!coverage.built) {
-    coverage.open = family_colours(saturation, lightness);
+    coverage.open = all_family_colours(family, saturation, lightness);
     coverage.built = true;
   }
   // The looser threshold: a colour near by it is near by the stricter one too.
@@ -369,28 +380,44 @@ bool ColourAllocator::family_crowded(std::size_t family, double saturation, doub
 bool ColourAllocator::family_exhausted(std::size_t family, double saturation, double lightness) const {
   FamilyCoverage& coverage = families_[family];
   if (!coverage.untaken_built) {
-    coverage.untaken = family_colours(saturation, lightness);
+    coverage.untaken = all_family_colours(family, saturation, lightness);
+    std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
     coverage.untaken_built = true;
+    coverage.untaken_seen = taken_order_.size();
+  } else if (taken_order_.size() - coverage.untaken_seen >= coverage.untaken.size()) {
+    // Only the colours taken since the last look can have left the list, and fewer of them
+    // than it holds cannot empty it: a crowded family is asked about once per new entity, and
+    // its thousands of colours are neither scanned each time nor looked up for every take.
+    for (std::size_t next = coverage.untaken_seen; next < taken_order_.size(); ++next) {
+      const auto found = std::lower_bound(coverage.untaken.begin(), coverage.untaken.end(), taken_order_[next]);
+      if (found != coverage.untaken.end() && *found == taken_order_[next]) coverage.untaken.erase(found);
+    }
+    coverage.untaken_seen = taken_order_.size();
   }
-  std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
   return coverage.untaken.empty();
 }
 
-QString ColourAllocator::first_available(const QStringList& candidates, const QString& key, int reroll) const {
-  const qint64 r = std::max(reroll, 0);
-  QStringList unique;
+std::vector<ColourAllocator::Candidate> ColourAllocator::distinct_candidates(const QStringList& candidates) {
+  std::vector<Candidate> unique;
   for (const QString& candidate : candidates) {
     const QString normal = normalize_hex_color(candidate);
-    if (!unique.contains(normal)) unique << normal;
+    if (std::none_of(unique.begin(), unique.end(), [&](const Candidate& kept) { return kept.text == normal; })) {
+      unique.push_back({.text = normal, .packed = static_cast<std::uint32_t>(normal.mid(1).toUInt(nullptr, 16))});
+    }
   }
+  return unique;
+}
+
+QString ColourAllocator::first_available(const std::vector<Candidate>& unique, const QString& key, int reroll) const {
+  const qint64 r = std::max(reroll, 0);
   const std::uint64_t seed = stable_int(key);
   const auto is_taken = [this](std::uint32_t packed) { return taken_.contains(packed); };
-  if (!unique.isEmpty()) {
+  if (!unique.empty()) {
     const auto count = static_cast<std::uint64_t>(unique.size());
     const std::uint64_t start = (seed % count + static_cast<std::uint64_t>(r) % count) % count;
     for (std::uint64_t step = 0; step < count; ++step) {
-      const QString& candidate = unique[static_cast<qsizetype>((start + step) % count)];
-      if (!is_taken(static_cast<std::uint32_t>(candidate.mid(1).toUInt(nullptr, 16)))) return candidate;
+      const Candidate& candidate = unique[static_cast<std::size_t>((start + step) % count)];
+      if (!is_taken(candidate.packed)) return candidate.text;
     }
   }
   // A taken colour is near itself, so the nearness test alone finds the distinct candidate;
@@ -505,19 +532,24 @@ double color_distance(const QString& first, const QString& second) {
   return channel_distance(channels(first), channels(second));
 }
 
+const std::vector<ColourAllocator::Candidate>& ColourAllocator::distinct_palette() {
+  static const std::vector<Candidate> colours = distinct_candidates(palette());
+  return colours;
+}
+
 QString ColourAllocator::suggest_subject_color(const QString& entity_id, int reroll) const {
-  return first_available(palette(), QStringLiteral("subject:") + entity_id, reroll);
+  return first_available(distinct_palette(), QStringLiteral("subject:") + entity_id, reroll);
 }
 
 QString ColourAllocator::suggest_teacher_color(const QString& entity_id, int reroll) const {
-  return first_available(palette(), QStringLiteral("teacher:") + entity_id, reroll);
+  return first_available(distinct_palette(), QStringLiteral("teacher:") + entity_id, reroll);
 }
 
 QString ColourAllocator::suggest_class_color(const QString& entity_id, const QString& grade_label,
                                              const QString& name, int reroll) const {
   const std::optional<int> grade = grade_number(grade_label, name);
   const QString family = grade ? QString::number(*grade) : QStringLiteral("neutral");
-  return first_available(class_family_candidates(entity_id, grade),
+  return first_available(distinct_candidates(class_family_candidates(entity_id, grade)),
                          QStringLiteral("class:") + family + u':' + entity_id, reroll);
 }
 

@@ -80,7 +80,17 @@ class ColourAllocator {
   static constexpr int CELLS_PER_AXIS = 255 / CELL_SIZE + 1;
   static std::size_t cell_of(int red, int green, int blue);
 
-  QString first_available(const QStringList& candidates, const QString& key, int reroll) const;
+  // A candidate colour in normal form with its channels packed.
+  struct Candidate {
+    QString text;
+    std::uint32_t packed;
+  };
+  // The candidates in normal form, each once, in their first order.
+  static std::vector<Candidate> distinct_candidates(const QStringList& candidates);
+  // The palette's distinct candidates, made once: every subject and teacher suggestion starts there.
+  static const std::vector<Candidate>& distinct_palette();
+  // `unique` holds distinct candidates as distinct_candidates gives them.
+  QString first_available(const std::vector<Candidate>& unique, const QString& key, int reroll) const;
   bool has_taken_within(std::uint32_t packed, int distance_squared) const;
   // Whether every colour that the generator can give a key of the family (its saturation
   // and lightness steps) already lies near a colour in use, so that no generated candidate
@@ -88,19 +98,25 @@ class ColourAllocator {
   bool family_crowded(std::size_t family, double saturation, double lightness) const;
   // Whether every colour of the family is taken itself: then no further candidate is free.
   bool family_exhausted(std::size_t family, double saturation, double lightness) const;
+  // Every colour that the generator can give a key of the family, worked out once.
+  const std::vector<std::uint32_t>& all_family_colours(std::size_t family, double saturation, double lightness) const;
 
   // The generated colours of one family, and those of them not yet found near a colour in
   // use. Colours are only ever taken, never given back, so a colour once near stays near.
   struct FamilyCoverage {
+    bool all_built = false;
+    std::vector<std::uint32_t> all{};  // every colour of the family, ascending: the lists below start from it
     bool suspected = false;  // a key of the family has found no distinct candidate
     bool built = false;
     std::vector<std::uint32_t> open{};
     bool untaken_built = false;
-    std::vector<std::uint32_t> untaken{};  // the family's colours not taken themselves
+    std::vector<std::uint32_t> untaken{};  // the family's colours not taken themselves, ascending
+    std::size_t untaken_seen = 0;          // the takes already struck from `untaken`
   };
   static constexpr std::size_t FAMILY_COUNT = 12 * 10;
 
   std::unordered_set<std::uint32_t> taken_{};
+  std::vector<std::uint32_t> taken_order_{};  // each taken colour once, in the order taken
   std::vector<std::vector<std::uint32_t>> cells_{};
   // A cache of what the nearness search has already shown; one allocator serves one thread.
   mutable std::vector<FamilyCoverage> families_ = std::vector<FamilyCoverage>(FAMILY_COUNT);

@@ -36,6 +36,12 @@ CommitFailedError::CommitFailedError(std::exception_ptr cause)
 ImportValueError::ImportValueError(QString code, QString message_key, QString user_message_hu)
     : ValidationError(std::move(user_message_hu)), code_(std::move(code)), message_key_(std::move(message_key)) {}
 
+MappingIdentityError::MappingIdentityError()
+    : ImportValueError(QStringLiteral("mapping_identity_invalid"), QStringLiteral("import.mapping.identity_invalid"),
+                       QStringLiteral("Egy forrásazonosítóhoz nem készíthető importleképezés: az azonosító üres, "
+                                      "vagy a projekt importleképezési adatai hiányosak. Ellenőrizd a forrásfájl "
+                                      "azonosítóit és a projekt tanévét.")) {}
+
 namespace {
 
 QString structure_message(const QString& code) {

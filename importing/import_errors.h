@@ -77,6 +77,14 @@ class ImportValueError : public ValidationError {
   QString message_key_;
 };
 
+// A source identity that gives no keyed mapping: its comparison form is empty (a text of
+// combining marks alone), or the project's mapping secret, fingerprint version or scope texts
+// cannot key it. Both come from files, not from the program.
+class MappingIdentityError : public ImportValueError {
+ public:
+  MappingIdentityError();
+};
+
 // A structural refusal of a source parser: no usable header row, an ambiguous one, a column
 // that is repeated or missing, or more rows or cells than the limits allow. Its code is the
 // finding's code ("header_missing"); its message is the Hungarian text of that finding. A

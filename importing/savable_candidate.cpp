@@ -9,7 +9,7 @@ ValidatedCandidate savable_import_candidate(ProjectAggregate candidate, qint64 m
   ValidatedCandidate validated(std::move(candidate));
   // The image is the project's database as a save writes it, so its size is the size of the
   // file that the next save would make.
-  if (project_image(validated.project()).size() > max_bytes) {
+  if (project_image_size(validated.project()) > max_bytes) {
     throw ValidationError(QStringLiteral(
         "Az import után a projekt nagyobb lenne, mint amit egy projektfájl elbír, ezért nem vettük át. "
         "Importálj kevesebb adatot egyszerre."));

@@ -4,16 +4,19 @@
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "importing/import_errors.h"
 #include "importing/normalization.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -23,8 +26,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Member = CanonicalData::Member;
-
-const QString INVALID_SCOPE = u"Mapping identity or project scope is invalid"_s;
 
 // Hashes are compared without an early exit, so that the time of a lookup tells nothing of
 // how much of a stored hash a guess matched.
@@ -68,6 +69,64 @@ QString scope_hash(const ImportMappingState& state, const QString& kind, const Q
                                               {u"fingerprint_version"_s, state.fingerprint_version},
                                               {u"scope_kind"_s, kind},
                                               {u"value"_s, value}}));
+}
+
+CanonicalData identity_payload(const ImportMappingState& state, const QString& contract_kind, int contract_version,
+                               const QString& identity_kind, const QString& identity, const MappingScopeHashes& scope) {
+  return CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
+                             {u"fingerprint_version"_s, state.fingerprint_version},
+                             {u"source_contract_kind"_s, contract_kind},
+                             {u"source_contract_version"_s, contract_version},
+                             {u"source_identity_kind"_s, identity_kind},
+                             {u"source_identity"_s, identity},
+                             {u"institution_scope_hash"_s, scope.institution_scope_hash},
+                             {u"school_year_scope_hash"_s, scope.school_year_scope_hash}});
+}
+
+// A value that no other member of an identity's payload can hold, to find where the identity
+// stands in the payload's canonical text.
+const QString IDENTITY_PLACEHOLDER = QString(QChar(0x01));
+
+}  // namespace
+
+// The canonical text of an identity payload before and after the identity's own value, by
+// contract kind, contract version and identity kind; none where the placeholder did not mark
+// one place. A canonical text writes each value on its own, so the text of any identity is
+// the part before, the identity's own text and the part after.
+struct IdentityDigestTexts {
+  std::map<std::tuple<QString, int, QString>, std::optional<std::pair<QByteArray, QByteArray>>> around{};
+};
+
+namespace {
+
+MappingFingerprints identity_fingerprints(const ImportMappingState& state, const QString& contract_kind,
+                                          int contract_version, const QString& identity_kind, const QString& identity,
+                                          const MappingScopeHashes& scope) {
+  MappingFingerprints prints{.institution_scope_hash = scope.institution_scope_hash,
+                             .school_year_scope_hash = scope.school_year_scope_hash};
+  const std::optional<std::pair<QByteArray, QByteArray>>* around = nullptr;
+  if (scope.shared_texts) {
+    auto [slot, fresh] = scope.shared_texts->around.try_emplace({contract_kind, contract_version, identity_kind});
+    if (fresh) {
+      const QByteArray marker = CanonicalData(IDENTITY_PLACEHOLDER).json();
+      const QByteArray whole =
+          identity_payload(state, contract_kind, contract_version, identity_kind, IDENTITY_PLACEHOLDER, scope).json();
+      const qsizetype at = whole.indexOf(marker);
+      if (at >= 0 && whole.indexOf(marker, at + 1) < 0) {
+        slot->second = std::pair{whole.left(at), whole.mid(at + marker.size())};
+      }
+    }
+    around = &slot->second;
+  }
+  if (around && *around) {
+    const auto& [before, after] = **around;
+    prints.identity_hmac =
+        QString::fromLatin1(project_keyed_digest(state, before + CanonicalData(identity).json() + after).toHex());
+  } else {
+    prints.identity_hmac =
+        hmac_json(state, identity_payload(state, contract_kind, contract_version, identity_kind, identity, scope));
+  }
+  return prints;
 }
 
 void require_sha256(const QString& value, const QString& label) {
@@ -146,11 +205,30 @@ std::optional<int> mapping_contract_version(const SourceContractId& contract) {
 }
 
 QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArray& message) {
+  // A context set up for HMAC-SHA-256 without a key, one per thread: fetching the algorithm
+  // and its digest again for each message cost more than hashing the message, and a commit
+  // keys thousands of them. Each digest keys a copy of it, freed with the digest, so the
+  // secret outlives the call in no context.
+  thread_local const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> unkeyed = [] {
+    const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), &EVP_MAC_free);
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr,
+                                                                        &EVP_MAC_CTX_free);
+    char digest_name[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest_name, 0),
+                                     OSSL_PARAM_construct_end()};
+    if (context && EVP_MAC_CTX_set_params(context.get(), parameters) != 1) context.reset();
+    return context;
+  }();
+  const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> keyed(unkeyed ? EVP_MAC_CTX_dup(unkeyed.get()) : nullptr,
+                                                                      &EVP_MAC_CTX_free);
   unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), state.project_secret.constData(), static_cast<int>(state.project_secret.size()),
-            reinterpret_cast<const unsigned char*>(message.constData()), static_cast<std::size_t>(message.size()), digest,
-            &length)) {
+  std::size_t length = 0;
+  if (!keyed ||
+      EVP_MAC_init(keyed.get(), reinterpret_cast<const unsigned char*>(state.project_secret.constData()),
+                   static_cast<std::size_t>(state.project_secret.size()), nullptr) != 1 ||
+      EVP_MAC_update(keyed.get(), reinterpret_cast<const unsigned char*>(message.constData()),
+                     static_cast<std::size_t>(message.size())) != 1 ||
+      EVP_MAC_final(keyed.get(), digest, &length, sizeof digest) != 1) {
     throw std::runtime_error("HMAC-SHA-256 failed");
   }
   return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));
@@ -160,34 +238,42 @@ QString hmac_json(const ImportMappingState& state, const CanonicalData& payload)
   return QString::fromLatin1(project_keyed_digest(state, payload.json()).toHex());
 }
 
+std::optional<MappingScopeHashes> mapping_scope_hashes(const ProjectAggregate& project) {
+  const ImportMappingState& state = project.import_mapping_state;
+  if (state.project_secret.size() < 32 || state.fingerprint_version != 1) return std::nullopt;
+  const QString institution = comparison(project.metadata.id);
+  const QString school_year = comparison(project.metadata.school_year);
+  if (institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
+  return MappingScopeHashes{.institution_scope_hash = scope_hash(state, u"institution"_s, institution),
+                            .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year),
+                            .shared_texts = std::make_shared<IdentityDigestTexts>()};
+}
+
 std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,
                                                         int contract_version, const QString& identity_kind,
                                                         const QString& raw_identity) {
-  const ImportMappingState& state = project.import_mapping_state;
-  if (state.project_secret.size() < 32 || state.fingerprint_version != 1) return std::nullopt;
+  return mapping_fingerprints(project, mapping_scope_hashes(project), contract_kind, contract_version, identity_kind,
+                              raw_identity);
+}
+
+std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project,
+                                                        const std::optional<MappingScopeHashes>& scope,
+                                                        const QString& contract_kind, int contract_version,
+                                                        const QString& identity_kind, const QString& raw_identity) {
+  if (!scope) return std::nullopt;
   const QString identity = comparison(raw_identity);
-  const QString institution = comparison(project.metadata.id);
-  const QString school_year = comparison(project.metadata.school_year);
-  if (identity.isEmpty() || institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
-  return scoped_mapping_fingerprints(state, contract_kind, contract_version, identity_kind, identity, institution,
-                                     school_year);
+  if (identity.isEmpty()) return std::nullopt;
+  return identity_fingerprints(project.import_mapping_state, contract_kind, contract_version, identity_kind, identity,
+                               *scope);
 }
 
 MappingFingerprints scoped_mapping_fingerprints(const ImportMappingState& state, const QString& contract_kind,
                                                 int contract_version, const QString& identity_kind,
                                                 const QString& identity, const QString& institution_scope,
                                                 const QString& school_year_scope) {
-  MappingFingerprints prints{.institution_scope_hash = scope_hash(state, u"institution"_s, institution_scope),
-                             .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year_scope)};
-  prints.identity_hmac = hmac_json(state, CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
-                                                              {u"fingerprint_version"_s, state.fingerprint_version},
-                                                              {u"source_contract_kind"_s, contract_kind},
-                                                              {u"source_contract_version"_s, contract_version},
-                                                              {u"source_identity_kind"_s, identity_kind},
-                                                              {u"source_identity"_s, identity},
-                                                              {u"institution_scope_hash"_s, prints.institution_scope_hash},
-                                                              {u"school_year_scope_hash"_s, prints.school_year_scope_hash}}));
-  return prints;
+  return identity_fingerprints(state, contract_kind, contract_version, identity_kind, identity,
+                               {.institution_scope_hash = scope_hash(state, u"institution"_s, institution_scope),
+                                .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year_scope)});
 }
 
 bool same_mapping_hash(const QString& left, const QString& right) { return same_hash(left, right); }
@@ -326,10 +412,20 @@ PlannedImportMapping planned_mapping_from_hashes(const ProjectAggregate& project
 PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project, const SourceContractId& contract,
                                                        const QString& identity_kind, const QString& raw_identity,
                                                        const QString& target_type, const QString& target_id) {
+  return planned_mapping_from_raw_identity(project, mapping_scope_hashes(project), contract, identity_kind, raw_identity,
+                                           target_type, target_id);
+}
+
+PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project,
+                                                       const std::optional<MappingScopeHashes>& scope,
+                                                       const SourceContractId& contract, const QString& identity_kind,
+                                                       const QString& raw_identity, const QString& target_type,
+                                                       const QString& target_id) {
   const int version = required_version(contract);
   const QString kind = mapping_contract_kind(contract);
-  const std::optional<MappingFingerprints> prints = mapping_fingerprints(project, kind, version, identity_kind, raw_identity);
-  if (!prints) throw std::invalid_argument(INVALID_SCOPE.toStdString());
+  const std::optional<MappingFingerprints> prints =
+      mapping_fingerprints(project, scope, kind, version, identity_kind, raw_identity);
+  if (!prints) throw MappingIdentityError();
   return planned_mapping_from_hashes(project, kind, version, identity_kind, prints->identity_hmac, target_type, target_id,
                                      prints->institution_scope_hash, prints->school_year_scope_hash);
 }
@@ -339,14 +435,22 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
                                                                                  const QString& identity_kind,
                                                                                  const QString& raw_identity,
                                                                                  const QStringList& class_ids) {
+  return planned_group_class_mappings_from_raw_identity(project, mapping_scope_hashes(project), contract, identity_kind,
+                                                        raw_identity, class_ids);
+}
+
+std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity(
+    const ProjectAggregate& project, const std::optional<MappingScopeHashes>& scope, const SourceContractId& contract,
+    const QString& identity_kind, const QString& raw_identity, const QStringList& class_ids) {
   QStringList classes = class_ids;
   classes.removeDuplicates();
   std::sort(classes.begin(), classes.end());
-  if (classes.isEmpty()) throw std::invalid_argument("At least one target class is required");
+  if (classes.isEmpty()) throw std::logic_error("A group-class mapping set needs at least one class");
   const int version = required_version(contract);
   const QString kind = mapping_contract_kind(contract);
-  const std::optional<MappingFingerprints> prints = mapping_fingerprints(project, kind, version, identity_kind, raw_identity);
-  if (!prints) throw std::invalid_argument(INVALID_SCOPE.toStdString());
+  const std::optional<MappingFingerprints> prints =
+      mapping_fingerprints(project, scope, kind, version, identity_kind, raw_identity);
+  if (!prints) throw MappingIdentityError();
   std::vector<PlannedImportMapping> planned;
   const int size = static_cast<int>(classes.size());
   for (int slot = 1; slot <= size; ++slot) {
@@ -381,7 +485,7 @@ bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& ind
     throw ValidationError(u"Az importleképezés célpontja már nem található."_s);
   }
   const auto key = planned.source_key();
-  const std::vector<QString> same_key = index.ids_of(key);
+  const std::vector<QString>& same_key = index.ids_of(key);
   if (same_key.size() > 1) throw ValidationError(u"A forrásazonosító leképezése nem egyedi."_s);
   if (same_key.size() == 1) {
     const ImportMappingEntry& existing = project.import_mappings.at(same_key.front());
@@ -390,7 +494,7 @@ bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& ind
       return false;
     }
   }
-  const QString stamp = timestamp.value_or(utc_now());
+  const QString stamp = timestamp ? *timestamp : utc_now();
   if (same_key.size() == 1) {
     ImportMappingEntry& existing = project.import_mappings.mutable_at(same_key.front());
     existing.target_entity_type = planned.target_entity_type;
@@ -450,7 +554,7 @@ bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex&
       throw ValidationError(u"Az importleképezési halmaz osztálycéljai nem egyediek."_s);
     }
   }
-  const QString stamp = timestamp.value_or(utc_now());
+  const QString stamp = timestamp ? *timestamp : utc_now();
   std::set<std::pair<std::tuple<QString, int, QString, QString, QString, QString>, QString>> pairs;
   for (const PlannedImportMapping& item : planned) pairs.insert({item.source_key(), item.target_entity_id});
   bool changed = false;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -75,11 +76,36 @@ QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArra
 // canonical JSON, as 64 lower-case hex digits.
 QString hmac_json(const ImportMappingState& state, const CanonicalData& payload);
 
-// The keyed hashes of a raw identity, or none while the secret is short, the fingerprint
-// version is not 1, or the identity, the project id or the school year is empty in comparison form.
+struct IdentityDigestTexts;
+
+// The two keyed scope hashes of a project: the part of every identity's fingerprints that
+// depends on the project alone.
+struct MappingScopeHashes {
+  QString institution_scope_hash{};
+  QString school_year_scope_hash{};
+  // What the scope's identity digests share, worked out on first use: the canonical text that
+  // an identity's digest is taken of is the same for every identity of one contract and
+  // identity kind but for the identity itself. Copies share it; one thread uses it.
+  std::shared_ptr<IdentityDigestTexts> shared_texts{};
+};
+
+// The project's scope hashes, or none while the secret is short, the fingerprint version is
+// not 1, or the project id or the school year is empty in comparison form. Deriving them
+// normalises both texts and runs two HMACs, so a commit that plans thousands of identities
+// derives them once from its copy and hands them to each plan; they hold only for the project
+// state they were derived from.
+std::optional<MappingScopeHashes> mapping_scope_hashes(const ProjectAggregate& project);
+
+// The keyed hashes of a raw identity, or none while the project has no scope hashes or the
+// identity is empty in comparison form.
 std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,
                                                         int contract_version, const QString& identity_kind,
                                                         const QString& raw_identity);
+// The same with the project's scope hashes derived beforehand by mapping_scope_hashes.
+std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project,
+                                                        const std::optional<MappingScopeHashes>& scope,
+                                                        const QString& contract_kind, int contract_version,
+                                                        const QString& identity_kind, const QString& raw_identity);
 
 // The same keyed hashes for identity and scope texts that the caller gives, each already in
 // comparison form and not empty; the secret must be at least 32 bytes.
@@ -102,8 +128,9 @@ std::optional<LedgerLookup> lookup_project_mapping(const ProjectAggregate& proje
 GroupClassSetLookup lookup_group_class_mappings(const ProjectAggregate& project, const SourceContractId& contract,
                                                 const QString& identity_kind, const QString& raw_identity);
 
-// Plans refuse invalid input: std::invalid_argument "Mapping identity or project scope is
-// invalid" without fingerprints, ValidationError with the Hungarian message otherwise.
+// Plans refuse invalid input with ValidationError. An identity without fingerprints (its
+// comparison form is empty, or the project has no scope hashes) is something a source file or
+// a project file can bring, so it raises MappingIdentityError.
 PlannedImportMapping planned_mapping_from_hashes(const ProjectAggregate& project, const QString& contract_kind,
                                                  int contract_version, const QString& identity_kind,
                                                  const QString& identity_hmac, const QString& target_type,
@@ -112,13 +139,22 @@ PlannedImportMapping planned_mapping_from_hashes(const ProjectAggregate& project
 PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project, const SourceContractId& contract,
                                                        const QString& identity_kind, const QString& raw_identity,
                                                        const QString& target_type, const QString& target_id);
-// One slot entry per distinct class, ascending by class id; refuses an empty set with
-// std::invalid_argument "At least one target class is required".
+// The same with the project's scope hashes derived beforehand by mapping_scope_hashes.
+PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project,
+                                                       const std::optional<MappingScopeHashes>& scope,
+                                                       const SourceContractId& contract, const QString& identity_kind,
+                                                       const QString& raw_identity, const QString& target_type,
+                                                       const QString& target_id);
+// One slot entry per distinct class, ascending by class id. An empty class list is the
+// caller's fault (std::logic_error): every caller refuses a group without classes before.
 std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity(const ProjectAggregate& project,
                                                                                  const SourceContractId& contract,
                                                                                  const QString& identity_kind,
                                                                                  const QString& raw_identity,
                                                                                  const QStringList& class_ids);
+std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity(
+    const ProjectAggregate& project, const std::optional<MappingScopeHashes>& scope, const SourceContractId& contract,
+    const QString& identity_kind, const QString& raw_identity, const QStringList& class_ids);
 
 // The ledger's entries by source key, read once from a detached copy, so that one commit
 // applying thousands of planned entries looks each key up instead of scanning the ledger.

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -355,6 +357,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
 }
 
 bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings,
+                                                  const std::optional<MappingScopeHashes>& scope,
                                                   const PlannedOperation& operation, const QString& stamp) const {
   if (operation.kind != ImportOperationKind::Create && operation.kind != ImportOperationKind::Update &&
       operation.kind != ImportOperationKind::Link) {
@@ -382,7 +385,7 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
   try {
     if (evidence) {
       changed = apply_planned_mapping(project, mappings,
-                                      planned_mapping_from_raw_identity(project, contract.contract_id, evidence->first,
+                                      planned_mapping_from_raw_identity(project, scope, contract.contract_id, evidence->first,
                                                                         evidence->second, kind, target),
                                       stamp) ||
                 changed;
@@ -393,21 +396,26 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
         if (type == kind) identity_kind = ttf_kind;
       }
       changed = apply_planned_mapping(project, mappings,
-                                      planned_mapping_from_raw_identity(project, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
+                                      planned_mapping_from_raw_identity(project, scope, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
                                                                         identity_kind, source_name.trimmed(), kind, target),
                                       stamp) ||
                 changed;
     }
-    const Values values = values_of(operation);
-    if (kind == u"group" && evidence && values.contains(u"source_class_ids"_s)) {
+    const Values values = kind == u"group" && evidence ? values_of(operation) : Values();
+    if (values.contains(u"source_class_ids"_s)) {
+      // A linked group is not checked by create or update: a plan that names no class for it
+      // no longer fits the project.
+      const QStringList classes = class_list(values.value(u"source_class_ids"_s));
+      if (classes.isEmpty()) throw StalePreviewError();
       changed = apply_planned_mapping_set(project, mappings,
                                           planned_group_class_mappings_from_raw_identity(
-                                              project, contract.contract_id, evidence->first, evidence->second,
-                                              class_list(values.value(u"source_class_ids"_s))),
+                                              project, scope, contract.contract_id, evidence->first, evidence->second,
+                                              classes),
                                           QString::fromLatin1(GROUP_CLASS_SET_IDENTITY_PREFIX), stamp) ||
                 changed;
     }
-  } catch (const std::invalid_argument&) {
+  } catch (const MappingIdentityError&) {
+    // The review keyed the same identities against the project it was built on.
     throw StalePreviewError();
   }
   return changed;
@@ -419,7 +427,8 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
     const QString stamp = utc_now();
     std::set<std::pair<QString, QString>> touched;
     ImportMappingKeyIndex mappings(copy);
-        for (const PlannedOperation& operation : plan.operations) {
+    const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(copy);
+    for (const PlannedOperation& operation : plan.operations) {
       const QString kind = entity_kind_of(operation);
       switch (operation.kind) {
         case ImportOperationKind::Create:
@@ -433,7 +442,7 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
         case ImportOperationKind::Skip:
         case ImportOperationKind::Reject: break;
       }
-      if (stage_mapping(copy, mappings, operation, stamp)) return false;
+      if (stage_mapping(copy, mappings, scope, operation, stamp)) return false;
     }
     validate_imported_uniqueness(copy, touched);
     copy.validate();
@@ -449,6 +458,8 @@ bool MasterDataImportCommitAdapter::apply(ProjectAggregate& copy, const ImportPl
   const QString stamp = utc_now();
   NewColours colours;
   ImportMappingKeyIndex mappings(copy);
+  // An import of master data never changes the project's id, school year or secret.
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(copy);
   for (const PlannedOperation& operation : plan.operations) {
     switch (operation.kind) {
       case ImportOperationKind::Create:
@@ -475,7 +486,7 @@ bool MasterDataImportCommitAdapter::apply(ProjectAggregate& copy, const ImportPl
       case ImportOperationKind::Reject: ++summary.rejected; break;
       case ImportOperationKind::Skip: ++summary.skipped; break;
     }
-    changed = stage_mapping(copy, mappings, operation, stamp) || changed;
+    changed = stage_mapping(copy, mappings, scope, operation, stamp) || changed;
   }
   return changed;
 }
@@ -519,28 +530,53 @@ std::vector<ImportCommitProblem> MasterDataImportCommitAdapter::dry_run(const Im
 
 ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan, const QString& expected_revision) {
   if (applied_.contains(plan.fingerprint)) return all_skipped(plan);
-  if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) throw StalePreviewError();
-  verify_file_evidence(session_.inspection().evidence);
-  const QString current = current_project_revision();
-  if (current != expected_revision || expected_revision != plan.expected_project_revision) {
-    if (plan_satisfied(plan)) return all_skipped(plan);
-    throw StalePreviewError();
+  // Whether the plan is still the review's and the project still the reviewed one: rebuilding
+  // the review's plan and fingerprinting the project take a fifth of a large commit, so they
+  // run beside the work on the copy, which only reads the session and the project as they do.
+  // Nothing is published before both are known, and the outcome is the one of checking them
+  // first: a plan that is not the review's is stale whatever else went wrong.
+  struct Standing {
+    bool same_plan = false;
+    QString revision{};
+  };
+  std::future<Standing> standing = std::async(std::launch::async, [this, &plan] {
+    if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) return Standing{};
+    return Standing{.same_plan = true, .revision = current_project_revision()};
+  });
+  std::exception_ptr evidence_failure;
+  try {
+    verify_file_evidence(session_.inspection().evidence);
+  } catch (...) {
+    evidence_failure = std::current_exception();
   }
 
   ImportCommitSummary summary{.stable_import_fingerprint = plan.fingerprint};
   ProjectAggregate copy = projects_.project();
   bool changed = false;
-  try {
-    std::set<std::pair<QString, QString>> touched;
-    changed = apply(copy, plan, summary, touched);
-    validate_imported_uniqueness(copy, touched);
-    // The whole copy is validated once, by the project service before it swaps the copy in;
-    // a copy that changed nothing is the open project itself.
-  } catch (const ImportCoreError&) {
-    throw;
-  } catch (const std::exception&) {
-    throw CommitFailedError(std::current_exception());
+  std::exception_ptr apply_failure;
+  if (!evidence_failure) {
+    try {
+      std::set<std::pair<QString, QString>> touched;
+      changed = apply(copy, plan, summary, touched);
+      validate_imported_uniqueness(copy, touched);
+      // The whole copy is validated once, by the project service before it swaps the copy in;
+      // a copy that changed nothing is the open project itself.
+    } catch (const ImportCoreError&) {
+      apply_failure = std::current_exception();
+    } catch (const std::exception&) {
+      apply_failure = std::make_exception_ptr(CommitFailedError(std::current_exception()));
+    } catch (...) {
+      apply_failure = std::current_exception();
+    }
   }
+  const Standing now = standing.get();
+  if (!now.same_plan) throw StalePreviewError();
+  if (evidence_failure) std::rethrow_exception(evidence_failure);
+  if (now.revision != expected_revision || expected_revision != plan.expected_project_revision) {
+    if (plan_satisfied(plan)) return all_skipped(plan);
+    throw StalePreviewError();
+  }
+  if (apply_failure) std::rethrow_exception(apply_failure);
   for (const auto& [key, count] : plan.diagnostic_summary) {
     if (key.endsWith(u":warning"_s)) summary.warning_count += count;
   }

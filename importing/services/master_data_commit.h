@@ -67,7 +67,9 @@ class MasterDataImportCommitAdapter : public ImportCommitPort {
   bool apply(ProjectAggregate& copy, const ImportPlan& plan, ImportCommitSummary& summary,
              std::set<std::pair<QString, QString>>& touched) const;
   bool update(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
-  bool stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings, const PlannedOperation& operation,
+  // `scope` is the copy's scope hashes, derived once for the whole plan.
+  bool stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings,
+                     const std::optional<MappingScopeHashes>& scope, const PlannedOperation& operation,
                      const QString& stamp) const;
   bool plan_satisfied(const ImportPlan& plan) const;
   ImportCommitSummary all_skipped(const ImportPlan& plan) const;

@@ -275,9 +275,10 @@ QString TeachingAssignmentReviewSession::create_logical_class(const QString& dis
 
 std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_changes() const {
   std::map<ImportMappingKeyIndex::SourceKey, PlannedImportMapping> by_key;
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(project_);
   const auto add = [&](Type type, const QString& value, const QString& target) {
-    PlannedImportMapping mapping = planned_mapping_from_raw_identity(project_, contract_.contract_id, identity_kind(type), value,
-                                                                     assignment_entity_type_text(type), target);
+    PlannedImportMapping mapping = planned_mapping_from_raw_identity(project_, scope, contract_.contract_id, identity_kind(type),
+                                                                     value, assignment_entity_type_text(type), target);
     by_key.insert_or_assign(mapping.source_key(), std::move(mapping));
   };
   for (const auto& [key, target] : auto_targets_) add(key.first, target.source_value, target.target_id);

@@ -2,12 +2,18 @@
 #include "importing/import_errors.h"
 #include "importing/import_limits.h"
 #include "importing/import_user_error.h"
+#include "importing/mapping/import_mapping_ledger.h"
 #include "importing/savable_candidate.h"
+#include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 #include "persistence/project_image.h"
+#include "persistence/sqlite_project_repository.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/importing/workbook_fixture.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +120,38 @@ TEST(SavableImportCandidate, RefusesAProjectThatWouldOutgrowTheProjectFile) {
   ProjectAggregate invalid = project;
   invalid.teachers.mutable_at(teacher).name = QString();
   EXPECT_THROW(savable_import_candidate(invalid), ValidationError);
+}
+
+// The check must never let through a project whose saved file would pass the limit: at a limit
+// of exactly the size of the file that saving the project writes it passes, one byte below it
+// is refused. A project of hundreds of teachers and their mappings spreads its tables and
+// indexes over many pages.
+TEST(SavableImportCandidate, MeasuresTheFileThatSavingTheProjectWrites) {
+  ProjectAggregate small = test::school_project();
+  test::add_teacher(small, QStringLiteral("Kiss Anna"));
+  ProjectAggregate large = test::school_project();
+  large.import_mapping_state.project_secret = QByteArray(32, 'k');
+  for (int index = 0; index < 600; ++index) {
+    const QString teacher = test::add_teacher(large, QStringLiteral("Tanár %1").arg(index));
+    ASSERT_TRUE(apply_planned_mapping(
+        large,
+        planned_mapping_from_raw_identity(large, TEACHERS_V1.contract_id, QStringLiteral("education_identifier"),
+                                          QString::number(7'000'000'000LL + index), QStringLiteral("teacher"), teacher),
+        QStringLiteral("2025-10-01T10:00:00+00:00")));
+  }
+  test::Files files;
+  const SQLiteProjectRepository repository;
+  for (const auto& [name, project] : {std::pair{"small", &small}, std::pair{"large", &large}}) {
+    SCOPED_TRACE(name);
+    const QString path = files.path(QString::fromLatin1(name) + QStringLiteral(".zorvek"));
+    repository.create(path, *project);
+    const qint64 saved = QFileInfo(path).size();
+    ASSERT_GT(saved, 0);
+    EXPECT_EQ(project_image_size(*project), saved);
+    EXPECT_EQ(project_image(*project).size(), saved);
+    EXPECT_NO_THROW(savable_import_candidate(*project, saved));
+    EXPECT_THROW(savable_import_candidate(*project, saved - 1), ValidationError);
+  }
 }
 
 }  // namespace

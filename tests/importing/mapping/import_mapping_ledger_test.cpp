@@ -1,6 +1,9 @@
 #include "importing/mapping/import_mapping_ledger.h"
 
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
+#include "importing/import_errors.h"
+#include "importing/normalization.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/importing/project_fixture.h"
@@ -13,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -69,6 +74,11 @@ TEST(ImportMappingLedger, StoresTheExactByteFormsOfScopesIdentitiesAndIds) {
   const PlannedImportMapping again = planned_mapping_from_raw_identity(
       project, TEACHERS_V1.contract_id, QStringLiteral("approved_name"), QStringLiteral("kovacs ANNA"), QStringLiteral("teacher"), teacher);
   EXPECT_EQ(again, planned);
+  // Planned with the scope hashes derived once beforehand, as a commit of many rows does.
+  EXPECT_EQ(planned_mapping_from_raw_identity(project, mapping_scope_hashes(project), TEACHERS_V1.contract_id,
+                                              QStringLiteral("approved_name"), QStringLiteral("kovacs ANNA"),
+                                              QStringLiteral("teacher"), teacher),
+            planned);
   const PlannedImportMapping other_kind = planned_mapping_from_raw_identity(
       project, TEACHERS_V1.contract_id, QStringLiteral("education_identifier"), QStringLiteral("kovacs anna"),
       QStringLiteral("teacher"), teacher);
@@ -109,7 +119,7 @@ TEST(ImportMappingLedger, LooksUpOnlyActiveEntriesOfLiveTargetsInTheirOwnProject
   ProjectAggregate short_secret = project;
   short_secret.import_mapping_state.project_secret = QByteArray(31, 'k');
   EXPECT_FALSE(lookup(short_secret));
-  EXPECT_THROW(plan(short_secret), std::invalid_argument);
+  EXPECT_THROW(plan(short_secret), MappingIdentityError);
 
   // Reapplying changes nothing; after a deactivation it reactivates the same entry.
   EXPECT_FALSE(apply_planned_mapping(project, planned, LATER));
@@ -129,6 +139,84 @@ TEST(ImportMappingLedger, LooksUpOnlyActiveEntriesOfLiveTargetsInTheirOwnProject
   ASSERT_EQ(project.import_mappings.size(), 1u);
   EXPECT_EQ(project.import_mappings.at(planned.id).target_entity_id, second);
   project.validate();
+}
+
+// An identity's digest is taken of the canonical text of its payload, whatever the identity
+// holds: quotes, backslashes, control and non-BMP characters, and the placeholder character
+// by which the shared part of that text is found.
+TEST(ImportMappingLedger, DigestsEveryIdentityOverItsWholeCanonicalText) {
+  ProjectAggregate project = ledger_project();
+  const QString teacher = test::add_teacher(project, QStringLiteral("Kovács Anna"));
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(project);
+  ASSERT_TRUE(scope);
+  const QStringList identities{QStringLiteral("7234567890"),
+                               QStringLiteral("\"Idézett\" név \\ perjellel"),
+                               QStringLiteral("sor\u0001vég"),
+                               QStringLiteral("\u0001"),
+                               QStringLiteral("tab\tés\u007f"),
+                               QStringLiteral("😀 kivi")};
+  for (const QString& kind : {QStringLiteral("education_identifier"), QStringLiteral("approved_name")}) {
+    for (const QString& raw : identities) {
+      SCOPED_TRACE((kind + u' ' + raw).toStdString());
+      const QString comparison = normalize_text(raw).comparison;
+      const QByteArray payload =
+          CanonicalData::map({{QStringLiteral("domain"), QStringLiteral("zorvek.import-mapping.identity")},
+                              {QStringLiteral("fingerprint_version"), 1},
+                              {QStringLiteral("source_contract_kind"), QStringLiteral("KRETA_MASTER_TEACHERS")},
+                              {QStringLiteral("source_contract_version"), 1},
+                              {QStringLiteral("source_identity_kind"), kind},
+                              {QStringLiteral("source_identity"), comparison},
+                              {QStringLiteral("institution_scope_hash"), scope->institution_scope_hash},
+                              {QStringLiteral("school_year_scope_hash"), scope->school_year_scope_hash}})
+              .json();
+      const PlannedImportMapping planned = planned_mapping_from_raw_identity(
+          project, scope, TEACHERS_V1.contract_id, kind, raw, QStringLiteral("teacher"), teacher);
+      EXPECT_EQ(planned.source_identity_hmac, reference_hmac(QByteArray(32, 'k'), payload));
+      EXPECT_EQ(planned, planned_mapping_from_raw_identity(project, TEACHERS_V1.contract_id, kind, raw,
+                                                           QStringLiteral("teacher"), teacher));
+    }
+  }
+}
+
+// A source value or a project file can bring an identity that no keyed mapping can hold; the
+// refusal must reach the user as a sentence of its own, not as a fault of the program.
+TEST(ImportMappingLedger, AnIdentityThatCannotBeKeyedIsRefusedInTheUsersWords) {
+  ProjectAggregate school = ledger_project();
+  const QString teacher = test::add_teacher(school, QStringLiteral("Kovács Anna"));
+  const QString school_class = test::add_class(school, QStringLiteral("9.a"), QStringLiteral("9A"));
+  ProjectAggregate later_fingerprints = school;
+  later_fingerprints.import_mapping_state.fingerprint_version = 2;
+  ASSERT_NO_THROW(later_fingerprints.validate());
+  struct Case {
+    const char* what;
+    const ProjectAggregate& project;
+    QString identity;
+  };
+  const std::vector<Case> cases{{"combining marks alone", school, QStringLiteral("\u0301\u0308")},
+                                {"a later fingerprint version", later_fingerprints, QStringLiteral("7234567890")}};
+  const auto shown = [](const std::function<void()>& plan) {
+    try {
+      plan();
+    } catch (...) {
+      return user_failure_text(std::current_exception());
+    }
+    return QStringLiteral("elfogadva");
+  };
+  const QString expected = MappingIdentityError().message();
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.what);
+    EXPECT_EQ(shown([&] {
+                planned_mapping_from_raw_identity(item.project, TEACHERS_V1.contract_id, QStringLiteral("education_identifier"),
+                                                  item.identity, QStringLiteral("teacher"), teacher);
+              }),
+              expected);
+    EXPECT_EQ(shown([&] {
+                planned_group_class_mappings_from_raw_identity(item.project, GROUPS_V1.contract_id,
+                                                               QStringLiteral("external_identifier"), item.identity,
+                                                               {school_class});
+              }),
+              expected);
+  }
 }
 
 TEST(ImportMappingLedger, GroupClassSetsReconcileSlotsAndReportCompleteness) {
@@ -178,7 +266,7 @@ TEST(ImportMappingLedger, GroupClassSetsReconcileSlotsAndReportCompleteness) {
   EXPECT_FALSE(found.complete);
   EXPECT_EQ(found.invalid_mapping_ids, QStringList{by_hand});
 
-  EXPECT_THROW(plan({}), std::invalid_argument);
+  EXPECT_THROW(plan({}), std::logic_error);
   EXPECT_THROW(apply_planned_mapping_set(project, {}, GROUP_PREFIX), ValidationError);
 }
 

@@ -1,6 +1,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "importing/import_errors.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_commit.h"
@@ -100,6 +101,21 @@ TEST_F(TeachingAssignmentReview, PlansTheMissingMasterDataAndImportsTheCards) {
   EXPECT_EQ(units.at({"14.a", "Matematika"}), 8);
   EXPECT_EQ(summary.cards_created, 3 + 3 + 3 + 4 + 9);
   EXPECT_NO_THROW(projects_->project().validate());
+}
+
+// A project file of a later mapping fingerprint version is valid, but this program cannot key
+// the sheet's values in it: the plan is refused with a sentence the user reads.
+TEST_F(TeachingAssignmentReview, TellsTheUserWhenTheProjectCannotKeyTheSheetsValues) {
+  ProjectAggregate project = projects_->project();
+  project.import_mapping_state.fingerprint_version = 2;
+  ASSERT_NO_THROW(project.validate());
+  const TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path_, project);
+  try {
+    session.build_card_plan(CREATED);
+    FAIL() << "the plan was built";
+  } catch (...) {
+    EXPECT_EQ(user_failure_text(std::current_exception()), MappingIdentityError().message());
+  }
 }
 
 TEST_F(TeachingAssignmentReview, GivesTheSameFileTheSameBatchAndFindsItAgain) {
