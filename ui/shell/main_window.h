@@ -5,6 +5,7 @@
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/shell/main_window_options.h"
 #include "ui/shell/page_navigator.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui_system/window_feedback.h"
@@ -23,6 +24,7 @@ class QAction;
 class QDialog;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace zorvek {
 
@@ -30,7 +32,9 @@ class AppHeader;
 class BackgroundWork;
 class ContextualHelpDialog;
 class DataCenterNoProjectPage;
+class DialogSlot;
 class EditingSession;
+class EditorSide;
 class ImportFlows;
 class LessonCardCommands;
 class OutputFlows;
@@ -78,7 +82,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   PageNavigator& page_navigator() const { return *page_navigator_; }
   // The workspace pages, built on first use with their requests wired.
   WorkspacePages& workspace_pages() const { return *workspace_pages_; }
-  bool has_active_project() const override { return has_active_project_; }
+  bool has_active_project() const override;
   bool interactive_prompts() const override { return interactive_prompts_; }
   // The text of the last notice or error shown, also when no box opened.
   const QString& last_notice() const { return last_notice_; }
@@ -118,9 +122,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The one help window of the window, switched to the topic of the current page and shown.
   ContextualHelpDialog* show_contextual_help();
   void show_about_dialog();
-  // The embedded new-project page while one runs, else none; help then takes its context.
-  QWidget* wizard_workspace() const { return wizard_workspace_; }
-  void set_wizard_workspace(QWidget* page) { wizard_workspace_ = page; }
   // The one secondary dialog of the window: an open one is raised and returned, whatever
   // `make` would build; otherwise `make` builds it with the window as parent and it opens
   // window-modally without blocking.
@@ -193,15 +194,17 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void connect_requests();
   void create_shortcuts();
   void show_status(const QString& text, int timeout_ms) override;
-  // The open secondary dialog, raised and activated; none when no such dialog is visible.
-  QDialog* raise_active_dialog();
-  void dialog_finished(QDialog* dialog);
   // The status bar hides while the import center shows its manual entry.
   void sync_global_status_visibility();
-  void refresh_start_center();
   void domain_edited();
-  // The project workflow, with the demo files looked for in `demo_locations`.
-  void install_project_workflow(std::optional<DemoSearchLocations> demo_locations);
+  // The header, the toolbar, the control row and the page stack in the window's root, and the
+  // frame's steps over them; returns the root's layout, which takes the page stack last.
+  QVBoxLayout* build_frame();
+  // The editor's page, its controller and the lesson commands over it.
+  void build_editor(std::optional<EditorDecisionProvider> decisions, std::optional<bool> motion_enabled);
+  // The project workflow, with the demo files looked for in `demo_locations`, and the import
+  // and output flows over it.
+  void build_flows(MainWindowOptions& options);
   void install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options);
   // The print key reaches the printing center's own preview while that page is shown.
   void sync_print_action();
@@ -217,12 +220,12 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   AppHeader* header_ = nullptr;
   ZorvekActionToolbar* toolbar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  std::optional<ShellFrame> frame_;
+  std::unique_ptr<DialogSlot> dialog_slot_;
   std::unique_ptr<PageNavigator> page_navigator_;
   start_center::StartCenterPage* start_center_ = nullptr;
   DataCenterNoProjectPage* project_required_page_ = nullptr;
-  QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
-  QPointer<QWidget> wizard_workspace_;
   QAction* action_save_ = nullptr;
   QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
@@ -231,20 +234,18 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Declared after the session and the settings, which it uses, so that it goes first.
   std::unique_ptr<TimetableEditorController> editor_;
   std::unique_ptr<LessonCardCommands> lesson_commands_;
+  std::unique_ptr<EditorSide> editor_side_;
 
-  bool has_active_project_ = false;
   bool interactive_prompts_ = true;
   QString last_notice_;
   bool startup_support_contact_notice_open_ = false;
   bool first_show_done_ = false;
-  // Declared after the settings, which it uses, so that it goes first.
+  // The flows go before what they use, each declared after it.
   std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<OutputFlows> output_flows_;
   std::unique_ptr<ImportFlows> import_flows_;
-  // It uses the services, the dialogs and the background work, so it goes before them.
   std::unique_ptr<ProjectWorkflow> project_workflow_;
-  // Declared last and made once the editor and the lesson commands exist, which its pages use.
   std::unique_ptr<WorkspacePages> workspace_pages_;
 };
 

@@ -12,6 +12,7 @@
 #include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
@@ -36,7 +37,7 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
                                  const WindowDialogs& dialogs, SettingsStore& settings,
                                  std::shared_ptr<SQLiteProjectRepository> repository, ProjectService& project_service,
                                  std::function<QDate()> today, DemoSearchLocations demo_locations,
-                                 ProjectWorkflowWindow window)
+                                 ProjectWorkflowParts parts)
     : feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
@@ -45,7 +46,7 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       project_service_(project_service),
       today_(std::move(today)),
       demo_locations_(std::move(demo_locations)),
-      window_(std::move(window)),
+      parts_(std::move(parts)),
       recent_projects_(std::make_unique<RecentProjectsService>(settings_)),
       project_summaries_(std::make_unique<ProjectSummaryService>(
           [summary_repository = repository_](const QString& path) { return summary_repository->read_summary(path); })),
@@ -75,7 +76,7 @@ void ProjectWorkflow::write_first_snapshot() {
 void ProjectWorkflow::perform_autosave() {
   try {
     if (!autosave_service_->run()) return;
-    window_.update_header();
+    parts_.frame.update_header();
     feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
                                                             : QStringLiteral("Helyreállítási pillanatkép frissítve"),
                           4000);
@@ -111,6 +112,11 @@ QString ProjectWorkflow::dialog_initial_folder() const {
   return project_folders_->path();
 }
 
+QString ProjectWorkflow::output_directory() const {
+  if (const std::optional<QString>& file = project_service_.file_path()) return QFileInfo(*file).absolutePath();
+  return project_folders_->path();
+}
+
 void ProjectWorkflow::record_recent(const QString& path) {
   recent_projects_->record(path, ProjectSummaryService::from_active(project_service_.project()));
   settings_.setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
@@ -135,13 +141,13 @@ bool ProjectWorkflow::confirm_overwrite() {
 void ProjectWorkflow::follow_saved_file(const QString& saved) {
   record_recent(saved);
   // A project saved for the first time now has a file: its controls follow it as it now is.
-  window_.refresh_editor_controls();
-  window_.update_header();
-  if (window_.start_center_shown()) window_.refresh_start_center();
+  parts_.editor.refresh_controls();
+  parts_.frame.update_header();
+  if (parts_.pages.start_center_shown()) parts_.pages.refresh_start_center();
 }
 
 bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
-  if (!window_.has_project()) {
+  if (!project_service_.project_open()) {
     feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;
   }
@@ -173,7 +179,7 @@ bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
 }
 
 bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::optional<bool> overwrite_confirmed) {
-  if (!window_.has_project()) {
+  if (!project_service_.project_open()) {
     feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;
   }

@@ -10,10 +10,12 @@
 #include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
 #include <QDateTime>
+#include <QWidget>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -56,12 +58,12 @@ UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChan
 }
 
 bool ProjectWorkflow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
-  if (!window_.has_project() || !project_service_.dirty()) return true;
+  if (!project_service_.project_open() || !project_service_.dirty()) return true;
   return settle_unsaved(decision) != UnsavedChangesDecision::Cancel;
 }
 
 bool ProjectWorkflow::refuse_during_planning_run() {
-  if (!window_.planning_runs()) return false;
+  if (!parts_.pages.planning_runs()) return false;
   feedback_.show_status(QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
   return true;
 }
@@ -124,7 +126,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   }
 
   std::optional<QString> discarded_project_id;
-  if (window_.has_project() && project_service_.dirty()) {
+  if (project_service_.project_open() && project_service_.dirty()) {
     const UnsavedChangesDecision settled = settle_unsaved(unsaved);
     if (settled == UnsavedChangesDecision::Cancel) return false;
     if (settled == UnsavedChangesDecision::Discard) discarded_project_id = project_service_.project().metadata.id;
@@ -132,12 +134,12 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
 
   try {
     project_service_.open_prepared(
-        std::move(*opening.prepared), [this] { window_.publish_opened(); }, window_.remember_shown());
+        std::move(*opening.prepared), [this] { show_opened_project(); }, remember_shown());
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
     return false;
   }
-  window_.forget_planning();
+  parts_.pages.forget_planning();
   if (discarded_project_id) {
     try {
       project_service_.recovery_store()->clear_if_project(*discarded_project_id);
@@ -153,7 +155,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
 
 bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backup_path) {
   if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
-  if (!window_.has_project() || !project_service_.is_file_backed()) {
+  if (!project_service_.project_open() || !project_service_.is_file_backed()) {
     feedback_.show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;
   }
@@ -164,7 +166,7 @@ bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backu
       feedback_.show_error(QStringLiteral("Az aktuális állapot nem menthető"), std::current_exception());
       return false;
     }
-    window_.update_header();
+    parts_.frame.update_header();
   }
   std::vector<ProjectBackup> backups;
   try {
@@ -215,15 +217,32 @@ bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backu
   }
   try {
     project_service_.restore_project_backup(chosen);
-    window_.publish_opened();
+    show_opened_project();
   } catch (...) {
     feedback_.show_error(restore_failed, std::current_exception());
     return false;
   }
-  window_.forget_planning();
+  parts_.pages.forget_planning();
   record_recent(*project_service_.file_path());
   feedback_.show_status(QStringLiteral("Korábbi projektállapot visszaállítva"), 6000);
   return true;
+}
+
+void ProjectWorkflow::show_opened_project() {
+  parts_.editor.project_opened();
+  parts_.pages.show_editor();
+  parts_.frame.update_header();
+}
+
+std::function<void()> ProjectWorkflow::remember_shown() {
+  return [this, restore_page = parts_.pages.remember_shown_page(), previous_title = parts_.frame.window.windowTitle(),
+          previous_default_view_project = parts_.editor.default_view_project_id()] {
+    // The project that stays open keeps the default view it already had.
+    parts_.editor.restore_default_view_project_id(previous_default_view_project);
+    restore_page();
+    parts_.frame.update_header();
+    parts_.frame.window.setWindowTitle(previous_title);
+  };
 }
 
 }  // namespace zorvek

@@ -13,6 +13,8 @@
 #include "ui/folder_opening.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/start_center/project_details_dialog.h"
 #include "ui_system/window_feedback.h"
@@ -33,7 +35,7 @@ bool ProjectWorkflow::remove_recent_project(const QString& path, std::optional<b
     return false;
   }
   recent_projects_->remove(path);
-  window_.refresh_start_center();
+  parts_.pages.refresh_start_center();
   feedback_.show_status(QStringLiteral("A bejegyzés eltávolítva · A projektfájl megmaradt"), 5000);
   return true;
 }
@@ -52,7 +54,7 @@ bool ProjectWorkflow::relink_recent_project(const QString& old_path, const std::
     feedback_.show_error(QStringLiteral("A projekt új helye nem fogadható el"), std::current_exception());
     return false;
   }
-  window_.refresh_start_center();
+  parts_.pages.refresh_start_center();
   feedback_.show_status(QStringLiteral("A projekt új helye ellenőrizve és rögzítve"), 5000);
   return true;
 }
@@ -76,7 +78,7 @@ bool ProjectWorkflow::change_project_folder(const std::optional<QString>& folder
     return false;
   }
   project_folders_->set_path(chosen);
-  window_.refresh_start_center();
+  parts_.pages.refresh_start_center();
   return true;
 }
 
@@ -108,9 +110,9 @@ bool ProjectWorkflow::open_os_folder(const QString& folder, std::optional<bool> 
 
 QDialog* ProjectWorkflow::show_project_details(const QString& path) {
   // The details read a file: an open secondary dialog is raised before anything is read.
-  if (QDialog* open = window_.raise_active_dialog()) return open;
+  if (QDialog* open = parts_.dialog_slot.raise_active()) return open;
   const std::optional<QString>& open_file = project_service_.file_path();
-  const bool has_project = window_.has_project();
+  const bool has_project = project_service_.project_open();
   const bool is_open_project =
       path.isEmpty() ? has_project
                      : has_project && open_file &&
@@ -126,7 +128,7 @@ QDialog* ProjectWorkflow::show_project_details(const QString& path) {
     return nullptr;
   }
   const QString shown_path = is_open_project ? open_file.value_or(path) : path;
-  return window_.open_dialog([&summary, &shown_path](QWidget* parent) {
+  return parts_.dialog_slot.open([&summary, &shown_path](QWidget* parent) {
     auto* dialog = new start_center::ProjectDetailsDialog(summary, shown_path, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
@@ -139,17 +141,16 @@ bool ProjectWorkflow::restore_recovery() {
     feedback_.show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
     return false;
   }
-  if (window_.has_project() && !confirm_unsaved()) return false;
+  if (project_service_.project_open() && !confirm_unsaved()) return false;
   try {
     project_service_.recover();
   } catch (...) {
     feedback_.show_error(QStringLiteral("A helyreállítás nem sikerült"), std::current_exception());
     return false;
   }
-  window_.set_has_project(true);
-  window_.forget_planning();
-  window_.update_header();
-  window_.show_editor();
+  parts_.pages.forget_planning();
+  parts_.frame.update_header();
+  parts_.pages.show_editor();
   feedback_.show_status(QStringLiteral("A megszakadt munka helyreállt · Mentsd a projektet új fájlba"), 6000);
   return true;
 }
@@ -167,11 +168,11 @@ bool ProjectWorkflow::discard_recovery(std::optional<bool> confirm) {
   try {
     project_service_.discard_recovery();
   } catch (...) {
-    window_.refresh_start_center();
+    parts_.pages.refresh_start_center();
     feedback_.show_error(QStringLiteral("A helyreállítható munka nem dobható el"), std::current_exception());
     return false;
   }
-  window_.refresh_start_center();
+  parts_.pages.refresh_start_center();
   feedback_.show_status(QStringLiteral("A helyreállítási pillanatkép eldobva"), 4000);
   return true;
 }
@@ -187,7 +188,7 @@ bool ProjectWorkflow::show_demo_projects() {
 bool ProjectWorkflow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
   if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
-  if (window_.has_project() && project_service_.dirty()) {
+  if (project_service_.project_open() && project_service_.dirty()) {
     settled = settle_unsaved(unsaved);
     if (*settled == UnsavedChangesDecision::Cancel) return false;
   }

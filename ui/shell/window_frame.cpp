@@ -111,7 +111,7 @@ void MainWindow::install_controls_toggle() {
 }
 
 void MainWindow::sync_controls_toggle_visibility() {
-  controls_toggle_->setVisible(has_active_project_ && pages_->currentWidget() == editor_page_);
+  controls_toggle_->setVisible(has_active_project() && pages_->currentWidget() == editor_page_);
 }
 
 void MainWindow::apply_controls_toggle_width_mode(int window_width) {
@@ -122,7 +122,7 @@ void MainWindow::apply_controls_toggle_width_mode(int window_width) {
 }
 
 void MainWindow::run_new_command() {
-  if (has_active_project_ && workspace_pages_->create_in_shown_section()) return;
+  if (has_active_project() && workspace_pages_->create_in_shown_section()) return;
   project_workflow_->new_project();
 }
 
@@ -263,7 +263,7 @@ void MainWindow::domain_edited() {
   editor_->clear_issue_highlight();
   project_workflow_->schedule_autosave();
   update_project_header();
-  if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
+  if (page_navigator_->start_center_shown()) page_navigator_->refresh_start_center();
   workspace_pages_->refresh_shown_output_center();
 }
 
@@ -284,7 +284,7 @@ void MainWindow::sync_global_status_visibility() {
   // The manual entry carries its own step line; the window's status bar would repeat it. The
   // embedded import wizard hides the bar for its whole run, and so do the new-project pages.
   if (background_work_->embedded_wizard()) return;
-  statusBar()->setVisible(!import_flows_->manual_journey_shown() && !wizard_workspace_);
+  statusBar()->setVisible(!import_flows_->manual_journey_shown() && !page_navigator_->wizard_workspace());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

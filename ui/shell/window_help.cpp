@@ -8,6 +8,8 @@
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
 #include "ui/shell/main_window.h"
+
+#include "ui/shell/dialog_slot.h"
 #include "ui/shell/update_flow.h"
 
 #include <QScopeGuard>
@@ -65,32 +67,10 @@ void MainWindow::show_about_dialog() {
   }
 }
 
-QDialog* MainWindow::raise_active_dialog() {
-  if (!active_dialog_ || !active_dialog_->isVisible()) return nullptr;
-  active_dialog_->raise();
-  active_dialog_->activateWindow();
-  return active_dialog_;
-}
-
-QDialog* MainWindow::open_dialog(const std::function<QDialog*(QWidget*)>& make) {
-  if (QDialog* open = raise_active_dialog()) return open;
-  QDialog* dialog = make(this);
-  active_dialog_ = dialog;
-  connect(dialog, &QDialog::finished, this,
-          [this, dialog] { guarded(QStringLiteral("A művelet nem sikerült"), [this, dialog] { dialog_finished(dialog); }); });
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->open();
-  return dialog;
-}
-
-void MainWindow::dialog_finished(QDialog* dialog) {
-  if (active_dialog_ == dialog) active_dialog_ = nullptr;
-  activateWindow();
-  setFocus();
-}
+QDialog* MainWindow::open_dialog(const std::function<QDialog*(QWidget*)>& make) { return dialog_slot_->open(make); }
 
 QDialog* MainWindow::open_settings_dialog() {
-  if (!has_active_project_) {
+  if (!has_active_project()) {
     page_navigator_->show_start_center();
     return nullptr;
   }
@@ -103,7 +83,7 @@ QDialog* MainWindow::open_settings_dialog() {
 }
 
 QDialog* MainWindow::open_teachers_dialog() {
-  if (!has_active_project_) {
+  if (!has_active_project()) {
     page_navigator_->show_start_center();
     return nullptr;
   }

@@ -74,14 +74,14 @@ TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   ASSERT_TRUE(window.project_workflow().new_project());
   ASSERT_EQ(window.page_navigator().current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
-  window.set_wizard_workspace(&wizard_page);
+  window.page_navigator().set_wizard_workspace(&wizard_page);
   help_action(window)->trigger();
   ContextualHelpDialog* help = window.findChild<ContextualHelpDialog*>();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->context_label->text(), QStringLiteral("Segítség ehhez a munkaterülethez: Új projekt · Adatbetöltés"));
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Adatbetöltés és hozzárendelések"));
 
-  window.set_wizard_workspace(nullptr);
+  window.page_navigator().set_wizard_workspace(nullptr);
   window.show_contextual_help();
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Órák kézi elhelyezése"));
   window.pages()->setCurrentIndex(MainWindow::AutomaticPlanningIndex);

@@ -30,7 +30,7 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
     wizard.create();
   });
   ASSERT_TRUE(window.project_workflow().new_project());
-  EXPECT_EQ(window.wizard_workspace(), nullptr);
+  EXPECT_EQ(window.page_navigator().wizard_workspace(), nullptr);
   // The data page's manual path is the import center's guided entry, at its first step.
   EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
   EXPECT_EQ(window.import_flows().import_center()->content_stack->currentWidget(),
