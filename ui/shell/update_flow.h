@@ -39,9 +39,9 @@ class UpdateFlow : public QObject, public ShutdownParticipant {
   QTimer* pending_timer() const { return pending_timer_; }
   const UpdateManifestPtr& pending_manifest() const { return pending_manifest_; }
 
-  // Once, after the window's first show: the automatic check on the next turn of the event
-  // loop, the announcement feed once the window has settled, so that a due announcement
-  // opens over it.
+  // After the window's first show: the automatic check on the next turn of the event loop,
+  // the announcement feed once the window has settled, so that a due announcement opens over
+  // it. Only the first call starts them; the window asks at every show.
   void start();
   // True when the runtime started a manual check (or repeated a standing offer).
   bool check_for_updates();
@@ -84,6 +84,7 @@ class UpdateFlow : public QObject, public ShutdownParticipant {
   UpdateManifestPtr pending_manifest_;
   QTimer* pending_timer_ = nullptr;
   bool offers_held_ = false;
+  bool started_ = false;
 };
 
 }  // namespace zorvek

@@ -27,7 +27,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNot
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
   window.project_workflow().perform_autosave();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus mentés nem sikerült: "))) << status().toStdString();
-  EXPECT_TRUE(window.last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
+  EXPECT_TRUE(window.host().last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
   EXPECT_TRUE(service_->dirty());
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
@@ -48,7 +48,7 @@ TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThem
   EXPECT_FALSE(QFileInfo::exists(missing));
 
   EXPECT_FALSE(window.project_workflow().change_project_folder(missing));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott mappa nem található vagy nem érhető el."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A kiválasztott mappa nem található vagy nem érhető el."));
   const QString chosen = path(QStringLiteral("uj-projektek"));
   ASSERT_TRUE(QDir().mkpath(chosen));
   EXPECT_TRUE(window.project_workflow().change_project_folder(chosen));

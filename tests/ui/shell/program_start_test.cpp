@@ -51,7 +51,7 @@ TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
   window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_, .project_service = service_, .interactive_prompts = false,
       .dialogs = scripted_dialogs(answers_)});
-  EXPECT_TRUE(window_->has_active_project());
+  EXPECT_TRUE(window_->host().has_active_project());
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_EQ(window_->page_navigator().current_context(), QStringLiteral("Órarend"));
   EXPECT_TRUE(window_->header()->has_project());
