@@ -214,8 +214,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::build_pages() {
   start_center_ =
-      new start_center::StartCenterPage(project_workflow_->recent_projects(), project_workflow_->project_summaries(),
-                                        project_workflow_->project_folders(), *project_service_, pages_);
+      new start_center::StartCenterPage(project_workflow_->recent().recent_projects(), project_workflow_->recent().project_summaries(),
+                                        project_workflow_->recent().project_folders(), *project_service_, pages_);
   pages_->addWidget(start_center_);
   pages_->addWidget(new DataCenterNoProjectPage(pages_));
   // The workspaces that follow, in stack order. A lazy one holds an empty placeholder until it

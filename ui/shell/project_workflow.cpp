@@ -12,6 +12,7 @@
 #include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/shell/recent_projects_flow.h"
 #include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
@@ -27,7 +28,6 @@ namespace zorvek {
 namespace {
 
 const QString PROJECT_FILTER = QStringLiteral("ZORVEK projekt (*.zorvek)");
-const QString LAST_FOLDER_KEY = QStringLiteral("files/lastFolder");
 
 void register_folder_of(const QString& path) { register_private_path(QFileInfo(path).absolutePath()); }
 
@@ -47,10 +47,7 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       today_(std::move(today)),
       demo_locations_(std::move(demo_locations)),
       parts_(std::move(parts)),
-      recent_projects_(std::make_unique<RecentProjectsService>(settings_)),
-      project_summaries_(std::make_unique<ProjectSummaryService>(
-          [summary_repository = repository_](const QString& path) { return summary_repository->read_summary(path); })),
-      project_folders_(std::make_unique<ProjectFolderService>(settings_)),
+      recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
       autosave_service_(std::make_unique<AutosaveService>(project_service_)) {
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -106,21 +103,11 @@ void ProjectWorkflow::release_autosave() {
   }
 }
 
-QString ProjectWorkflow::dialog_initial_folder() const {
-  const QString last = settings_.value(LAST_FOLDER_KEY).toString();
-  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-  return project_folders_->path();
-}
+QString ProjectWorkflow::dialog_initial_folder() const { return recent_.dialog_initial_folder(); }
 
 QString ProjectWorkflow::output_directory() const {
   if (const std::optional<QString>& file = project_service_.file_path()) return QFileInfo(*file).absolutePath();
-  return project_folders_->path();
-}
-
-void ProjectWorkflow::record_recent(const QString& path) {
-  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_.project()));
-  settings_.setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
-  settings_.sync();
+  return recent_.project_folders().path();
 }
 
 QString ProjectWorkflow::suggested_file_name() const {
@@ -139,7 +126,7 @@ bool ProjectWorkflow::confirm_overwrite() {
 }
 
 void ProjectWorkflow::follow_saved_file(const QString& saved) {
-  record_recent(saved);
+  recent_.record(saved);
   // A project saved for the first time now has a file: its controls follow it as it now is.
   parts_.editor.refresh_controls();
   parts_.frame.update_header();

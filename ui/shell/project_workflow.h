@@ -5,6 +5,7 @@
 #include "domain/project_aggregate.h"
 #include "ui/decision_dialogs.h"
 #include "ui/shell/flow_collaborators.h"
+#include "ui/shell/recent_projects_flow.h"
 #include "ui/shell/shutdown_participants.h"
 
 #include <QDate>
@@ -24,10 +25,7 @@ namespace zorvek {
 class AutosaveService;
 class BackgroundWork;
 class DialogSlot;
-class ProjectFolderService;
 class ProjectService;
-class ProjectSummaryService;
-class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
 class WindowFeedback;
@@ -65,9 +63,8 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
                   ProjectWorkflowParts parts);
   ~ProjectWorkflow() override;
 
-  RecentProjectsService& recent_projects() const { return *recent_projects_; }
-  ProjectSummaryService& project_summaries() const { return *project_summaries_; }
-  ProjectFolderService& project_folders() const { return *project_folders_; }
+  // The recent projects, the project folder and the details of a file.
+  RecentProjectsFlow& recent() { return recent_; }
   QTimer* autosave_timer() const { return autosave_timer_; }
 
   // Saving and the autosave (project_workflow.cpp).
@@ -103,14 +100,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   // may not take its place meanwhile (true, with a message).
   bool refuse_during_planning_run();
 
-  // Recent projects, the project folder, details, recovery and demo copies
-  // (project_workflow_recent.cpp).
-  bool remove_recent_project(const QString& path, std::optional<bool> confirm = std::nullopt);
-  bool relink_recent_project(const QString& old_path, const std::optional<QString>& new_path = std::nullopt);
-  void copy_project_path(const QString& path);
-  bool change_project_folder(const std::optional<QString>& folder = std::nullopt);
-  bool open_os_folder(const QString& folder, std::optional<bool> create = std::nullopt);
-  QDialog* show_project_details(const QString& path);
+  // Recovery and demo copies (project_workflow_recovery.cpp).
   bool restore_recovery();
   bool discard_recovery(std::optional<bool> confirm = std::nullopt);
   bool show_demo_projects();
@@ -141,7 +131,6 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   void abandon_prepared_shutdown();
 
  private:
-  void record_recent(const QString& path);
   // Whether an older file may be upgraded: the decision given, else the person's answer.
   bool agrees_to_upgrade(std::optional<bool> migration_decision);
   ProjectAggregate blank_candidate() const;
@@ -166,9 +155,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   DemoSearchLocations demo_locations_;
   ProjectWorkflowParts parts_;
   ShutdownParticipants shutdown_participants_;
-  std::unique_ptr<RecentProjectsService> recent_projects_;
-  std::unique_ptr<ProjectSummaryService> project_summaries_;
-  std::unique_ptr<ProjectFolderService> project_folders_;
+  RecentProjectsFlow recent_;
   std::unique_ptr<AutosaveService> autosave_service_;
   QTimer* autosave_timer_ = nullptr;
   int autosave_holds_ = 0;

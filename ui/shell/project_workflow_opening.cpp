@@ -10,6 +10,7 @@
 #include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
+#include "ui/shell/recent_projects_flow.h"
 #include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
@@ -148,7 +149,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
                   QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
     }
   }
-  record_recent(target);
+  recent_.record(target);
   feedback_.show_status(QStringLiteral("Projekt megnyitva · %1").arg(QFileInfo(target).fileName()), 5000);
   return true;
 }
@@ -223,7 +224,7 @@ bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backu
     return false;
   }
   parts_.pages.forget_planning();
-  record_recent(*project_service_.file_path());
+  recent_.record(*project_service_.file_path());
   feedback_.show_status(QStringLiteral("Korábbi projektállapot visszaállítva"), 6000);
   return true;
 }

@@ -73,25 +73,25 @@ void MainWindow::connect_requests() {
     host_->guarded(failure, [this, path] { project_workflow_->open_project(path); });
   });
   connect(start_center_, &StartCenterPage::recentRemoveRequested, this, [this, failure](const QString& path) {
-    host_->guarded(failure, [this, path] { project_workflow_->remove_recent_project(path); });
+    host_->guarded(failure, [this, path] { project_workflow_->recent().remove_recent_project(path); });
   });
   connect(start_center_, &StartCenterPage::recentRelinkRequested, this, [this, failure](const QString& path) {
-    host_->guarded(failure, [this, path] { project_workflow_->relink_recent_project(path); });
+    host_->guarded(failure, [this, path] { project_workflow_->recent().relink_recent_project(path); });
   });
   connect(start_center_, &StartCenterPage::folderOpenRequested, this, [this, failure](const QString& folder) {
-    host_->guarded(failure, [this, folder] { project_workflow_->open_os_folder(folder); });
+    host_->guarded(failure, [this, folder] { project_workflow_->recent().open_os_folder(folder); });
   });
   connect(start_center_, &StartCenterPage::folderChangeRequested, this,
-          request(failure, [this] { project_workflow_->change_project_folder(); }));
+          request(failure, [this] { project_workflow_->recent().change_project_folder(); }));
   connect(start_center_, &StartCenterPage::copyPathRequested, this, [this, failure](const QString& path) {
-    host_->guarded(failure, [this, path] { project_workflow_->copy_project_path(path); });
+    host_->guarded(failure, [this, path] { project_workflow_->recent().copy_project_path(path); });
   });
   connect(start_center_, &StartCenterPage::restoreRequested, this,
           request(failure, [this] { project_workflow_->restore_recovery(); }));
   connect(start_center_, &StartCenterPage::discardRecoveryRequested, this,
           request(failure, [this] { project_workflow_->discard_recovery(); }));
   connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
-    host_->guarded(failure, [this, path] { project_workflow_->show_project_details(path); });
+    host_->guarded(failure, [this, path] { project_workflow_->recent().show_project_details(path); });
   });
   auto* project_required = static_cast<DataCenterNoProjectPage*>(page_navigator_->page(ProjectRequiredIndex));
   connect(project_required, &DataCenterNoProjectPage::newRequested, this,

@@ -318,7 +318,7 @@ TEST_F(DialogTest, OneSecondaryDialogAtATime) {
   EXPECT_EQ(first->parent(), &window);
   // Whatever is asked for, the open dialog comes to the front and nothing new is made.
   EXPECT_EQ(window.open_dialog(make), first);
-  EXPECT_EQ(window.project_workflow().show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
   EXPECT_EQ(built, 1);
   first->reject();
   QDialog* second = window.open_dialog(make);

@@ -199,7 +199,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   ASSERT_TRUE(window.project_workflow().open_project(second));
   auto paths = [&window] {
     QStringList list;
-    for (const RecentProjectEntry& entry : window.project_workflow().recent_projects().entries()) list << entry.path;
+    for (const RecentProjectEntry& entry : window.project_workflow().recent().recent_projects().entries()) list << entry.path;
     return list;
   };
   EXPECT_EQ(paths(), (QStringList{RecentProjectsService::canonical_path(second),
@@ -208,7 +208,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   EXPECT_EQ(paths().front(), RecentProjectsService::canonical_path(first));
   EXPECT_EQ(paths().size(), 2);
 
-  EXPECT_TRUE(window.project_workflow().remove_recent_project(second));
+  EXPECT_TRUE(window.project_workflow().recent().remove_recent_project(second));
   EXPECT_EQ(paths(), QStringList{RecentProjectsService::canonical_path(first)});
   EXPECT_TRUE(QFileInfo::exists(second));
   EXPECT_EQ(status(), QStringLiteral("A bejegyzés eltávolítva · A projektfájl megmaradt"));
@@ -224,11 +224,11 @@ TEST_F(OpeningTest, RelinkingAcceptsOnlyTheSameProject) {
   other.metadata.id = QStringLiteral("idegen");
   const QString foreign = project_file(QStringLiteral("idegen.zorvek"), other);
 
-  EXPECT_FALSE(window.project_workflow().relink_recent_project(original, foreign));
+  EXPECT_FALSE(window.project_workflow().recent().relink_recent_project(original, foreign));
   EXPECT_EQ(window.host().last_notice(), QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
-  EXPECT_TRUE(window.project_workflow().relink_recent_project(original, moved));
-  ASSERT_EQ(window.project_workflow().recent_projects().entries().size(), 1u);
-  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+  EXPECT_TRUE(window.project_workflow().recent().relink_recent_project(original, moved));
+  ASSERT_EQ(window.project_workflow().recent().recent_projects().entries().size(), 1u);
+  EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().front().path,
             RecentProjectsService::canonical_path(moved));
 }
 

@@ -61,11 +61,11 @@ TEST_F(StartStateTest, OneDetailsDialogAtATime) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
   window.show();
-  QDialog* first = window.project_workflow().show_project_details(file);
+  QDialog* first = window.project_workflow().recent().show_project_details(file);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("masik.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(path(QStringLiteral("masik.zorvek"))), first);
   first->reject();
-  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt részletei nem olvashatók: "))) << status().toStdString();
 }
 

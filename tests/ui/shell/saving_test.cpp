@@ -80,7 +80,7 @@ TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {
   EXPECT_EQ(service_->file_path(), RecentProjectsService::canonical_path(copy));
   EXPECT_EQ(status(), QStringLiteral("Mentés másként kész · masolat.zorvek"));
   EXPECT_EQ(file_bytes(original), before);
-  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+  EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().front().path,
             RecentProjectsService::canonical_path(copy));
 
   // Onto the open file itself: refused with the reason; onto another existing file without

@@ -64,7 +64,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
          ASSERT_TRUE(w.project_workflow().open_project(file));
          emit w.start_center()->recentRemoveRequested(file);
        },
-       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().recent_projects().entries().empty()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().recent().recent_projects().entries().empty()); }},
       {"start recent relink", [file](MainWindow& w) { emit w.start_center()->recentRelinkRequested(file); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projekt új helyének megadása"))); }},
       {"start folder open",
