@@ -31,6 +31,22 @@ const QString PROJECT_FILTER = QStringLiteral("ZORVEK projekt (*.zorvek)");
 
 void register_folder_of(const QString& path) { register_private_path(QFileInfo(path).absolutePath()); }
 
+// The open project's name as a file in `folder`. The display name is the user's text: made safe,
+// it can never point outside the folder.
+QString suggested_file_name(const ProjectService& project_service, const QString& folder) {
+  const QString base =
+      working_copy_base_name(project_service.project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
+  return QDir(folder).filePath(base + QStringLiteral(".zorvek"));
+}
+
+bool confirm_overwrite(WindowFeedback& feedback) {
+  if (!feedback.interactive_prompts()) return false;
+  return feedback.ask({.title = QStringLiteral("Meglévő projekt felülírása"),
+                       .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
+                       .tone = QStringLiteral("warning"),
+                       .accept = QMessageBox::Save});
+}
+
 }  // namespace
 
 ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& background_work,
@@ -110,21 +126,6 @@ QString ProjectWorkflow::output_directory() const {
   return recent_.project_folders().path();
 }
 
-QString ProjectWorkflow::suggested_file_name() const {
-  // The display name is the user's text: made safe, it can never point outside the folder.
-  const QString base =
-      working_copy_base_name(project_service_.project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
-  return QDir(dialog_initial_folder()).filePath(base + QStringLiteral(".zorvek"));
-}
-
-bool ProjectWorkflow::confirm_overwrite() {
-  if (!feedback_.interactive_prompts()) return false;
-  return feedback_.ask({.title = QStringLiteral("Meglévő projekt felülírása"),
-                        .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
-                        .tone = QStringLiteral("warning"),
-                        .accept = QMessageBox::Save});
-}
-
 void ProjectWorkflow::follow_saved_file(const QString& saved) {
   recent_.record(saved);
   // A project saved for the first time now has a file: its controls follow it as it now is.
@@ -142,13 +143,13 @@ bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
   bool replace_existing = false;
   if (!target && !project_service_.is_file_backed()) {
     const QString chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése"),
-                                              suggested_file_name(), PROJECT_FILTER);
+                                              suggested_file_name(project_service_, dialog_initial_folder()), PROJECT_FILTER);
     if (chosen.isEmpty()) return false;
     const QString normalized = ProjectService::normalized_path(chosen);
     if (QFileInfo::exists(normalized)) {
       // The dialog asked about the name it returned; a different file reached only through
       // the added extension is asked about here.
-      if (normalized != chosen && !confirm_overwrite()) return false;
+      if (normalized != chosen && !confirm_overwrite(feedback_)) return false;
       replace_existing = true;
     }
     target = normalized;
@@ -176,7 +177,7 @@ bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::o
     chosen = *path;
   } else {
     chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése másként"),
-                                suggested_file_name(), PROJECT_FILTER);
+                                suggested_file_name(project_service_, dialog_initial_folder()), PROJECT_FILTER);
     if (chosen.isEmpty()) return false;
     confirmed = true;
   }
@@ -189,7 +190,7 @@ bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::o
     // A confirmation covers only the name it was given.
     const bool covered = confirmed && target == chosen;
     if (!covered) {
-      if (!confirm_overwrite()) return false;
+      if (!confirm_overwrite(feedback_)) return false;
     }
     confirmed = true;
   }

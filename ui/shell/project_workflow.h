@@ -131,11 +131,6 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   void abandon_prepared_shutdown();
 
  private:
-  // Whether an older file may be upgraded: the decision given, else the person's answer.
-  bool agrees_to_upgrade(std::optional<bool> migration_decision);
-  ProjectAggregate blank_candidate() const;
-  QString suggested_file_name() const;
-  bool confirm_overwrite();
   // After a save to `saved`: the recent entry, the editor's controls, the header and a shown
   // start center follow the file.
   void follow_saved_file(const QString& saved);

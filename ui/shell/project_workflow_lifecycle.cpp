@@ -25,10 +25,6 @@ const QString NOT_CREATED = QStringLiteral("Az új projekt nem hozható létre")
 
 }  // namespace
 
-ProjectAggregate ProjectWorkflow::blank_candidate() const {
-  return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), default_school_year(today_()));
-}
-
 bool ProjectWorkflow::prepare_recovery_for_new_project() {
   const RecoveryStore& recovery = *project_service_.recovery_store();
   if (!recovery.exists()) return true;
@@ -111,7 +107,8 @@ bool ProjectWorkflow::new_project(const std::optional<ProjectAggregate>& candida
   }
   if (!project) {
     try {
-      project = blank_candidate();
+      project = blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"),
+                              default_school_year(today_()));
     } catch (...) {
       feedback_.show_error(NOT_CREATED, std::current_exception());
       return false;

@@ -28,6 +28,19 @@ const QString OPEN_FAILED = QStringLiteral("A projekt nem nyitható meg");
 
 std::exception_ptr as_failure(const ZorvekError& error) { return std::make_exception_ptr(error); }
 
+// Whether an older file may be upgraded: the decision given, else the person's answer.
+bool agrees_to_upgrade(WindowFeedback& feedback, std::optional<bool> migration_decision) {
+  if (migration_decision) return *migration_decision;
+  if (!feedback.interactive_prompts()) return false;
+  return feedback.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
+                       .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
+                       .informative_text = QStringLiteral(
+                           "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
+                           "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
+                       .tone = QStringLiteral("warning"),
+                       .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
+}
+
 }  // namespace
 
 UnsavedChangesDecision ProjectWorkflow::decision_from_text(const QString& text) {
@@ -69,18 +82,6 @@ bool ProjectWorkflow::refuse_during_planning_run() {
   return true;
 }
 
-bool ProjectWorkflow::agrees_to_upgrade(std::optional<bool> migration_decision) {
-  if (migration_decision) return *migration_decision;
-  if (!feedback_.interactive_prompts()) return false;
-  return feedback_.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
-                        .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
-                        .informative_text = QStringLiteral(
-                            "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
-                            "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
-                        .tone = QStringLiteral("warning"),
-                        .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
-}
-
 bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::optional<UnsavedChangesDecision> unsaved,
                                    std::optional<bool> migration_decision) {
   if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
@@ -95,7 +96,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   UpgradingOpen opening;
   try {
     opening = open_with_upgrade(project_service_, *repository_, target,
-                                [&](int) { return agrees_to_upgrade(migration_decision); });
+                                [&](int) { return agrees_to_upgrade(feedback_, migration_decision); });
   } catch (const UnstorableTextError& refusal) {
     // The file is repaired only in the opened copy and only when the person agrees.
     const bool agreed = feedback_.interactive_prompts() &&
