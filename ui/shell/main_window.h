@@ -20,17 +20,15 @@
 
 class QDialog;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
 
 namespace zorvek {
 
 class AppHeader;
 class BackgroundWork;
-class DataCenterNoProjectPage;
+class ControlsToggle;
 class DialogSlot;
 class EditingSession;
-class ControlsToggle;
 class EditorSide;
 class HelpAndNotices;
 class ImportFlows;
@@ -52,9 +50,9 @@ namespace start_center {
 class StartCenterPage;
 }
 
-// The one main window: the header, the toolbar, the page stack, the shortcuts, the command table,
-// and the flows and workspace pages it owns and wires once. Pages and the header only emit requests;
-// the window and its flows carry them out and show every expected failure in Hungarian, never ending the program.
+// The one main window: the header, the toolbar, the page stack, and the flows, the workspace pages
+// and the commands it owns and wires once. Pages and the header only emit requests; the window's
+// parts carry them out and show every expected failure in Hungarian, never ending the program.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
