@@ -3,6 +3,7 @@
 #include "local_logging/crash_log.h"
 #include "local_logging/local_logging.h"
 #include "program_version.h"
+#include "ui/shell/help_and_notices.h"
 #include "ui/shell/main_window.h"
 #include "ui/splash.h"
 #include "ui_system/asset_paths.h"
@@ -133,9 +134,9 @@ int run_main_window(std::optional<SplashProcessHandle> splash_child) {
   // The start-up notices come once the event loop runs, over the finished window.
   QTimer::singleShot(0, window.get(), [shown = window.get()] {
     try {
-      shown->show_startup_notices();
+      shown->help().show_startup_notices();
     } catch (...) {
-      shown->show_error(QStringLiteral("A tájékoztató nem jeleníthető meg"), std::current_exception());
+      shown->host().show_error(QStringLiteral("A tájékoztató nem jeleníthető meg"), std::current_exception());
     }
   });
   return QApplication::exec();

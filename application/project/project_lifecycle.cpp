@@ -71,6 +71,7 @@ void ProjectService::new_project(const QString& institution_name, const QString&
   ProjectAggregate blank = blank_project(institution, name, year, {teaching_day_count, periods_per_day});
   validate_candidate(blank);
   swap_in({std::move(blank), std::nullopt, true, false});
+  project_open_ = true;
   state_change_.notify();
   project_replaced_.notify();
   domain_change_.notify();
@@ -79,6 +80,7 @@ void ProjectService::new_project(const QString& institution_name, const QString&
 void ProjectService::replace_with_new_project(const ProjectAggregate& candidate) {
   validate_candidate(candidate);
   swap_in({candidate, std::nullopt, true, false});
+  project_open_ = true;
   state_change_.notify();
   project_replaced_.notify();
   domain_change_.notify();
@@ -189,9 +191,11 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
+  const bool was_open = project_open_;
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
   const std::optional<FileStamp> stamp = prepared.stamp ? prepared.stamp : file_stamp_if_present(to_fs_path(real));
   swap_in({std::move(prepared.project).release(), prepared.target, prepared.differs_from_file, false, real, stamp});
+  project_open_ = true;
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
     state_change_.notify();
@@ -199,6 +203,7 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
     if (publish) publish();
   } catch (...) {
     swap_in(std::move(previous));
+    project_open_ = was_open;
     replacement_phase_ = ReplacementPhase::Rollback;
     try {
       state_change_.notify();
@@ -254,6 +259,7 @@ void ProjectService::recover() {
   ProjectAggregate snapshot = recovery_store_->load();
   validate_candidate(snapshot);
   swap_in({std::move(snapshot), std::nullopt, true, true});
+  project_open_ = true;
   state_change_.notify();
   project_replaced_.notify();
 }

@@ -17,7 +17,9 @@ ProjectService::ProjectService(std::shared_ptr<const ProjectRepository> reposito
       repository_(std::move(repository)),
       recovery_store_(std::move(recovery_store)),
       project_backups_(repository_,
-                       QDir(recovery_store_->directory()).filePath(QStringLiteral("project_backups"))) {}
+                       QDir(recovery_store_->directory()).filePath(QStringLiteral("project_backups"))),
+      // A moved-from optional still holds a value.
+      project_open_(initial.has_value()) {}
 
 QString ProjectService::status_text() const {
   if (dirty_) return QStringLiteral("Mentetlen módosítások");

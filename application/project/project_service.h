@@ -61,7 +61,8 @@ enum class ReplacementPhase { None, Prepare, Rollback };
 // ProjectServiceWriter changes the live project in place (placement moves).
 class ProjectService {
  public:
-  // Without `initial` the service holds the demonstration project.
+  // Without `initial` the service holds the demonstration project, which counts as no open
+  // project; a service built over `initial` holds that project open.
   ProjectService(std::shared_ptr<const ProjectRepository> repository,
                  std::shared_ptr<const RecoveryStore> recovery_store,
                  std::optional<ProjectAggregate> initial = std::nullopt);
@@ -84,6 +85,9 @@ class ProjectService {
   ReplacementPhase replacement_phase() const noexcept { return replacement_phase_; }
   int domain_revision() const noexcept { return revision_; }
   bool is_file_backed() const noexcept { return file_path_.has_value(); }
+  // Whether a project is open for the person: one was opened, created or recovered, or given
+  // when the service was built. The demonstration project it starts with is not.
+  bool project_open() const noexcept { return project_open_; }
   bool owns_recovery_snapshot() const noexcept { return owns_recovery_; }
   // "Mentetlen módosítások", "Mentve" or "Nincs mentve".
   QString status_text() const;
@@ -190,6 +194,7 @@ class ProjectService {
   ReplacementPhase replacement_phase_ = ReplacementPhase::None;
   int revision_ = 0;
   bool owns_recovery_ = false;
+  bool project_open_ = false;
 
   ListenerList<> domain_change_;
   ListenerList<> history_invalidation_;

@@ -3,6 +3,9 @@
 // after a commit.
 #include "ui/shell/import_flows.h"
 
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/shell_frame.h"
+
 #include "application/project/project_service.h"
 #include "editing_session/editing_session.h"
 #include "importing/import_errors.h"
@@ -22,24 +25,24 @@ namespace zorvek {
 
 ImportFlows::ImportFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
                          ProjectService& project_service, EditingSession& session, std::function<QDate()> today,
-                         ImportFlowsWindow window)
+                         ImportFlowsParts parts)
     : feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
       project_service_(project_service),
       session_(session),
       today_(std::move(today)),
-      window_(std::move(window)) {}
+      parts_(parts) {}
 
 ImportFlows::~ImportFlows() = default;
 
 ImportCenterPage* ImportFlows::import_center() {
-  window_.host_import_center();
+  parts_.navigation.host_import_center();
   return import_center_;
 }
 
 QWidget* ImportFlows::build_import_center() {
-  import_center_ = new ImportCenterPage(window_.pages);
+  import_center_ = new ImportCenterPage(parts_.pages);
   // Every request is one guarded call: a failure ends that request and is shown, never more.
   const auto request = [this](auto body) {
     return [this, body](auto&&... arguments) {
@@ -71,24 +74,24 @@ QWidget* ImportFlows::build_import_center() {
   connect(page, &ImportCenterPage::manualFinished, this, request([this] { show_teaching_task_manager(); }));
   connect(page, &ImportCenterPage::mappingsRequested, this, request([this] { show_saved_mappings(); }));
   connect(page->content_stack, &QStackedWidget::currentChanged, this,
-          request([this](int) { window_.sync_status_bar(); }));
+          request([this](int) { parts_.frame.sync_status_bar(); }));
   return page;
 }
 
 bool ImportFlows::manual_journey_shown() const {
-  return import_center_ && window_.pages->currentWidget() == import_center_ &&
+  return import_center_ && parts_.pages->currentWidget() == import_center_ &&
          import_center_->content_stack->currentWidget() == import_center_->manual_journey;
 }
 
 void ImportFlows::restore_ttf_import_origin() {
   auto* start = qobject_cast<NewProjectStartWorkspace*>(ttf_import_return_page_.data());
-  if (start && window_.pages->indexOf(start) >= 0) {
+  if (start && parts_.pages->indexOf(start) >= 0) {
     start->show();
-    window_.show_other_page(start, QStringLiteral("Új projekt · Adatbetöltés"), QStringLiteral("Kezdőlap"));
+    parts_.frame.show_other_page(start, QStringLiteral("Új projekt · Adatbetöltés"), QStringLiteral("Kezdőlap"));
     feedback_.show_status(QStringLiteral("Projektalap létrehozva · Válassz adatbetöltési módot."), 0);
     return;
   }
-  window_.show_import_center();
+  parts_.navigation.show_import_center();
   import_center()->show_start_path(QStringLiteral("start"));
 }
 
@@ -133,8 +136,8 @@ bool ImportFlows::clear_undo_after_external_project_change(int revision_before) 
 }
 
 void ImportFlows::open_imported_data_section(const QString& section) {
-  window_.show_data_center();
-  window_.data_center()->show_section(section);
+  parts_.navigation.show_data_center();
+  parts_.navigation.data_center()->show_section(section);
 }
 
 }  // namespace zorvek

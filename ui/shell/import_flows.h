@@ -22,46 +22,21 @@ class BackgroundWork;
 class DataCenterPage;
 class EditingSession;
 class ImportCenterPage;
+class ImportPages;
+class ImportWorkflow;
 class ProjectService;
 class WindowFeedback;
+struct ShellFrame;
 struct WindowDialogs;
 
-// What the import flows ask of the window beyond its feedback.
-struct ImportFlowsWindow {
-  // The page stack: the import center lives in it, and a teaching-assignment wizard runs as a
-  // page of it.
+// What the import flows are built over beyond their services: the page stack (the import
+// center lives in it, and a teaching-assignment wizard runs as a page of it), the project
+// workflow's side of an import, the pages they lead to and the window's frame.
+struct ImportFlowsParts {
   QStackedWidget* pages = nullptr;
-  std::function<bool()> has_project;
-  // Where the file choosers start.
-  std::function<QString()> dialog_initial_folder;
-  // The import center's place in the page stack, built there on first use; the window then
-  // asks the flows to build the page (build_import_center).
-  std::function<void()> host_import_center;
-  std::function<bool()> show_import_center;
-  std::function<bool()> show_editor;
-  std::function<bool()> show_data_center;
-  std::function<bool()> show_lesson_card_manager;
-  // The data center: built when needed, and once built (else none).
-  std::function<DataCenterPage*()> data_center;
-  std::function<DataCenterPage*()> built_data_center;
-  // A page outside the fixed pages becomes current under its help context and header item.
-  std::function<void(QWidget* page, const QString& context, const QString& navigation)> show_other_page;
-  // The window's bars around an import wizard that runs as a page: hidden while it runs, back
-  // in order after it.
-  std::function<void()> hide_bars_for_embedded_wizard;
-  std::function<void()> restore_bars_after_embedded_wizard;
-  // The status bar follows the import center's content.
-  std::function<void()> sync_status_bar;
-  std::function<void()> update_project_header;
-  // The new-project page while one runs, else none.
-  std::function<QWidget*()> wizard_workspace;
-  // Whether a new project may take the open one's place now: no planning run holds it and an
-  // earlier recovery snapshot is settled (false, with a message).
-  std::function<bool()> prepare_new_project;
-  // The built project becomes the open one; false when it did not (with a message).
-  std::function<bool(const ProjectAggregate&)> activate_new_project;
-  // A project without a file gets its recovery snapshot at once.
-  std::function<void()> write_recovery_now;
+  ImportWorkflow& workflow;
+  ImportPages& navigation;
+  const ShellFrame& frame;
 };
 
 // The window's import flows: the workbook road, the pasted table, the teaching assignments,
@@ -75,7 +50,7 @@ class ImportFlows : public QObject {
  public:
   ImportFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
               ProjectService& project_service, EditingSession& session, std::function<QDate()> today,
-              ImportFlowsWindow window);
+              ImportFlowsParts parts);
   ~ImportFlows() override;
 
   // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
@@ -153,7 +128,7 @@ class ImportFlows : public QObject {
   ProjectService& project_service_;
   EditingSession& session_;
   std::function<QDate()> today_;
-  ImportFlowsWindow window_;
+  ImportFlowsParts parts_;
   ImportCenterPage* import_center_ = nullptr;
   // Where a cancelled or refused teaching-assignment import returns, during such an import.
   QPointer<QWidget> ttf_import_return_page_;

@@ -3,6 +3,9 @@
 // data center's own editors. The saved-mappings dialog and its jumps live here too.
 #include "ui/shell/import_flows.h"
 
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/shell_frame.h"
+
 #include "application/project/project_service.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/data_center_page.h"
@@ -92,7 +95,7 @@ bool ImportFlows::open_guided_manual_clipboard(const SourceContractId& contract)
 }
 
 void ImportFlows::guided_step_imported(const SourceContractId& contract) {
-  window_.show_import_center();
+  parts_.navigation.show_import_center();
   import_center()->show_manual_journey();
   import_center()->complete_manual_step(contract);
   const ManualImportJourney& journey = *import_center()->manual_journey;
@@ -110,14 +113,14 @@ bool ImportFlows::refresh_guided_manual_entries(const SourceContractId& contract
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
   const std::vector<ManualEntry> rows =
-      window_.has_project() ? guided_entry_rows(project_service_.project(), section) : std::vector<ManualEntry>{};
+      project_service_.project_open() ? guided_entry_rows(project_service_.project(), section) : std::vector<ManualEntry>{};
   return import_center()->set_manual_entries(contract, rows);
 }
 
 bool ImportFlows::create_guided_manual_entry(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*window_.data_center(), section);
+  const GuidedPageOperations operations = section_operations(*parts_.navigation.data_center(), section);
   const bool created = operations.create && operations.create();
   refresh_guided_manual_entries(contract);
   if (created) {
@@ -132,7 +135,7 @@ bool ImportFlows::create_guided_manual_entry(const SourceContractId& contract) {
 bool ImportFlows::change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*window_.data_center(), section);
+  const GuidedPageOperations operations = section_operations(*parts_.navigation.data_center(), section);
   if (!operations.page || !operations.select) return false;
   operations.refresh(entity_id);
   if (!operations.select(entity_id)) return false;
@@ -151,8 +154,8 @@ bool ImportFlows::delete_guided_manual_entry(const SourceContractId& contract, c
 }
 
 bool ImportFlows::show_teaching_task_manager() {
-  if (!window_.show_lesson_card_manager()) return false;
-  LessonCardManagerPage* manager = window_.data_center()->lesson_cards;
+  if (!parts_.navigation.show_lesson_card_manager()) return false;
+  LessonCardManagerPage* manager = parts_.navigation.data_center()->lesson_cards;
   if (manager) {
     if (manager->create_button && manager->create_button->isVisible() && manager->create_button->isEnabled()) {
       manager->create_button->setFocus();
@@ -166,14 +169,14 @@ bool ImportFlows::show_teaching_task_manager() {
 }
 
 bool ImportFlows::show_saved_mappings() {
-  if (!window_.has_project()) return false;
+  if (!project_service_.project_open()) return false;
   const bool accepted =
       dialogs_.imports.saved_mappings(feedback_.dialog_parent(), project_service_, feedback_.interactive_prompts(),
                                       [this](const QString& target_type, const QString& target_id) {
                                         feedback_.guarded(QStringLiteral("Az adat nem nyitható meg"),
                                                           [&] { open_mapping_target(target_type, target_id); });
                                       });
-  window_.update_project_header();
+  parts_.frame.update_header();
   return accepted;
 }
 

@@ -3,6 +3,9 @@
 // is touched only at the end, when the built project takes its place.
 #include "ui/shell/import_flows.h"
 
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/shell_frame.h"
+
 #include "domain/errors.h"
 #include "domain/school_year.h"
 #include "importing/import_errors.h"
@@ -26,18 +29,18 @@ const QString TIMETABLE_IMPORT_FAILED = QStringLiteral("A KRÉTA-órarend nem im
 
 bool ImportFlows::import_kreta_timetable(const std::optional<QString>& path) {
   // One new project at a time: the running new-project wizard comes back to the front.
-  if (QWidget* wizard = window_.wizard_workspace()) {
-    window_.pages->setCurrentWidget(wizard);
+  if (QWidget* wizard = parts_.navigation.wizard_workspace()) {
+    parts_.pages->setCurrentWidget(wizard);
     return false;
   }
-  if (background_work_.refuse_while_running() || !window_.prepare_new_project()) return false;
+  if (background_work_.refuse_while_running() || !parts_.workflow.prepare_new_project()) return false;
   QString file = path.value_or(QString());
   if (!path) {
     if (feedback_.interactive_prompts() && !dialogs_.imports.kreta_timetable_guide(feedback_.dialog_parent())) {
       return false;
     }
     file = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("KRÉTA kész órarend kiválasztása"),
-                              window_.dialog_initial_folder(), QStringLiteral("KRÉTA órarend (*.xlsx)"));
+                              parts_.workflow.dialog_initial_folder(), QStringLiteral("KRÉTA órarend (*.xlsx)"));
     if (file.isEmpty()) return false;
   }
   const auto report = [this](std::exception_ptr error) {
@@ -81,11 +84,11 @@ bool ImportFlows::import_kreta_timetable(const std::optional<QString>& path) {
   } catch (...) {
     return report(std::current_exception());
   }
-  if (!window_.activate_new_project(built)) return false;
-  window_.show_editor();
-  window_.update_project_header();
+  if (!parts_.workflow.activate_new_project(built)) return false;
+  parts_.navigation.show_editor();
+  parts_.frame.update_header();
   // The new project has no file yet: its recovery snapshot is written at once.
-  window_.write_recovery_now();
+  parts_.workflow.write_first_snapshot();
   feedback_.show_status(
       QStringLiteral("%1 óra importálva új projektbe · Mentsd el a projektet. Az intézményrészek és a "
                      "csengetés az Adatok felületen állítható be.")

@@ -5,6 +5,9 @@
 // that it passes the same checks as a KRÉTA file.
 #include "ui/shell/import_flows.h"
 
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/shell_frame.h"
+
 #include "application/project/project_service.h"
 #include "importing/adapters/clipboard/clipboard_table.h"
 #include "importing/adapters/clipboard/clipboard_workbook.h"
@@ -87,8 +90,8 @@ const char* failure_kind(std::exception_ptr error) {
 
 bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_contract, std::optional<QString> path,
                                    bool allow_teaching_assignments, bool guided_flow, const QString& source_title) {
-  if (!window_.has_project()) {
-    window_.show_import_center();
+  if (!project_service_.project_open()) {
+    parts_.navigation.show_import_center();
     feedback_.show_status(QStringLiteral("Az importáláshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
     return false;
   }
@@ -96,7 +99,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
   if (!path) {
     // The file is always asked for here, prompts or not: no path means the user picks one.
     file = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("KRÉTA importfájl kiválasztása"),
-                              window_.dialog_initial_folder(), QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
+                              parts_.workflow.dialog_initial_folder(), QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
     if (file.isEmpty()) return false;
   }
   if (!allow_teaching_assignments && selected_contract && is_teaching_assignments_contract(*selected_contract)) {
@@ -217,7 +220,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
           [this](const QString& section) {
             run_guarded("ImportFlows::import_open_data", [&] { open_imported_data_section(section); });
           },
-      .open_cards = [this] { run_guarded("ImportFlows::import_open_cards", [this] { window_.show_editor(); }); },
+      .open_cards = [this] { run_guarded("ImportFlows::import_open_cards", [this] { parts_.navigation.show_editor(); }); },
       .add_teaching_assignments = [&another_ttf_requested] { another_ttf_requested = true; },
   };
   std::unique_ptr<ImportWizardRun> wizard;
@@ -236,14 +239,14 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
     return refuse(std::current_exception(), facts);
   }
   const int revision_before = project_service_.domain_revision();
-  const QPointer<QWidget> previous_page = window_.pages->currentWidget();
+  const QPointer<QWidget> previous_page = parts_.pages->currentWidget();
   int result = QDialog::Rejected;
   {
     QWidget* page = wizard->widget();
     if (teaching_assignments) {
-      window_.pages->addWidget(page);
-      window_.pages->setCurrentWidget(page);
-      window_.hide_bars_for_embedded_wizard();
+      parts_.pages->addWidget(page);
+      parts_.pages->setCurrentWidget(page);
+      parts_.frame.hide_bars_for_embedded_wizard();
       background_work_.set_embedded_wizard(page);
     }
     // The window comes back in order on every exit, also when the wizard fails.
@@ -251,12 +254,12 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
       if (!teaching_assignments) return;
       background_work_.set_embedded_wizard(nullptr);
       // A page that the wizard opened itself (the editor, a data section) stays current.
-      if (window_.pages->currentWidget() == page && previous_page && window_.pages->indexOf(previous_page) >= 0) {
-        window_.pages->setCurrentWidget(previous_page);
+      if (parts_.pages->currentWidget() == page && previous_page && parts_.pages->indexOf(previous_page) >= 0) {
+        parts_.pages->setCurrentWidget(previous_page);
       }
-      window_.pages->removeWidget(page);
+      parts_.pages->removeWidget(page);
       page->hide();
-      window_.restore_bars_after_embedded_wizard();
+      parts_.frame.restore_bars_after_embedded_wizard();
     });
     result = wizard->exec();
   }
@@ -264,9 +267,9 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
   const bool succeeded = result == QDialog::Accepted && wizard->committed();
   const QString success_message = wizard->success_message();
   wizard.reset();
-  if (import_center_) import_center_->refresh(window_.has_project());
-  DataCenterPage* data_center = window_.built_data_center();
-  if (succeeded && window_.pages->currentWidget() == data_center) data_center->refresh(window_.has_project());
+  if (import_center_) import_center_->refresh(project_service_.project_open());
+  DataCenterPage* data_center = parts_.navigation.built_data_center();
+  if (succeeded && parts_.pages->currentWidget() == data_center) data_center->refresh(project_service_.project_open());
   if (succeeded && !success_message.isEmpty()) feedback_.show_status(success_message, 8000);
   if (another_ttf_requested && succeeded) {
     open_teaching_assignments_import();
@@ -303,8 +306,8 @@ bool ImportFlows::open_teaching_assignments_import(std::optional<QString> path, 
 
 bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected_contract, std::optional<QString> text,
                                         bool guided_flow) {
-  if (!window_.has_project()) {
-    window_.show_import_center();
+  if (!project_service_.project_open()) {
+    parts_.navigation.show_import_center();
     feedback_.show_status(QStringLiteral("A beillesztéshez előbb nyiss meg vagy hozz létre projektet"), 5000);
     return false;
   }

@@ -27,9 +27,8 @@ struct MainWindowOptions {
   std::shared_ptr<SettingsStore> settings{};
   std::shared_ptr<ProjectService> project_service{};
   // The editing session registers itself with the service for good: a service given here
-  // belongs to this window and must not be handed to another.
-  // Without a value: true exactly when the project service already has a file.
-  std::optional<bool> active_project{};
+  // belongs to this window and must not be handed to another. The window starts on the
+  // service's open project, if it has one.
   bool interactive_prompts = true;
   std::optional<WindowDialogs> dialogs{};
   // Today's date, for the school year of a new project.

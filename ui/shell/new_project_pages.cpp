@@ -25,7 +25,7 @@ int run_in_page_stack(const NewProjectWindow& window, Screen& screen, bool keep_
   QStackedWidget* pages = &window.pages;
   const int previous = pages->currentIndex();
   // Set before the page shows, so the window keeps its status bar hidden from the first paint.
-  window.wizard_workspace = &screen;
+  window.page_navigator.set_wizard_workspace(&screen);
   const int index = pages->addWidget(&screen);
   pages->setCurrentIndex(index);
   const QMetaObject::Connection stay = QObject::connect(pages, &QStackedWidget::currentChanged, &screen, [pages, &screen] {
@@ -34,7 +34,7 @@ int run_in_page_stack(const NewProjectWindow& window, Screen& screen, bool keep_
   if constexpr (requires { screen.apply_width_mode(0); }) screen.apply_width_mode(pages->width());
   const int result = screen.exec();
   QObject::disconnect(stay);
-  window.wizard_workspace = nullptr;
+  window.page_navigator.set_wizard_workspace(nullptr);
   pages->removeWidget(&screen);
   if (!keep_page) pages->setCurrentIndex(previous);
   return result;

@@ -17,14 +17,14 @@ class PageNavigator;
 class ZorvekActionToolbar;
 
 // What the new-project pages use of the window: its frame (the status bar, and the prompts
-// property that the wizard's dialogs read), its page stack and toolbar, the embedded page
-// that runs (help takes its context from it), and the flows that the data path hands over to.
+// property that the wizard's dialogs read), its page stack and toolbar, the navigator (which
+// keeps the embedded page that runs: help takes its context from it), and the flows that the
+// data path hands over to.
 struct NewProjectWindow {
   QMainWindow& frame;
   QStackedWidget& pages;
   ZorvekActionToolbar* toolbar;
   bool interactive_prompts;
-  QPointer<QWidget>& wizard_workspace;
   PageNavigator& page_navigator;
   ImportFlows& import_flows;
 };

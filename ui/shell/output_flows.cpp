@@ -2,6 +2,9 @@
 // of produced files, and the autosave hold while outputs run.
 #include "ui/shell/output_flows.h"
 
+#include "application/project/project_service.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "exporting/errors.h"
 #include "exporting/export_coordinator.h"
 #include "exporting/os_open.h"
@@ -49,22 +52,22 @@ ExportPlanFields kreta_plan_fields(const ExportSnapshot& snapshot, const QString
 }  // namespace
 
 OutputFlows::OutputFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
-                         std::function<QDate()> today, OutputFlowsWindow window, SystemOpener* opener,
+                         std::function<QDate()> today, OutputFlowsParts parts, SystemOpener* opener,
                          std::shared_ptr<const NativePrintFactories> print_factories)
     : feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
       today_(std::move(today)),
-      window_(std::move(window)),
+      parts_(parts),
       opener_(opener ? opener : &SystemOpener::standard()),
       print_factories_(print_factories ? std::move(print_factories) : std::make_shared<const NativePrintFactories>()),
-      export_coordinator_(std::make_unique<ExportCoordinator>([this] { return window_.snapshot(); })) {}
+      export_coordinator_(std::make_unique<ExportCoordinator>([this] { return parts_.pages.export_snapshot(); })) {}
 
 OutputFlows::~OutputFlows() = default;
 
 ExportPreflightResult OutputFlows::output_center_preflight(const QDate& validity_start, const QDate& validity_end,
                                                            const QString& profile_id) const {
-  const ExportSnapshot snapshot = window_.snapshot();
+  const ExportSnapshot snapshot = parts_.pages.export_snapshot();
   const QString profile = profile_id.isEmpty() ? snapshot.selected_profile_id : profile_id;
   return run_export_preflight(snapshot, ExportPlan(kreta_plan_fields(snapshot, profile, validity_start, validity_end,
                                                                      readiness_target(), OverwritePolicy::Replace)));
@@ -72,9 +75,9 @@ ExportPreflightResult OutputFlows::output_center_preflight(const QDate& validity
 
 void OutputFlows::start_kreta_export(const QDate& validity_start, const QDate& validity_end,
                                      bool allow_critical_errors, const QString& profile_id) {
-  const ExportSnapshot snapshot = window_.snapshot();
+  const ExportSnapshot snapshot = parts_.pages.export_snapshot();
   const QString profile = profile_id.isEmpty() ? snapshot.selected_profile_id : profile_id;
-  const QString proposed = QDir(window_.output_directory())
+  const QString proposed = QDir(parts_.workflow.output_directory())
                                .filePath(kreta_output_file_name(snapshot, profile, validity_start, validity_end));
   const QString chosen =
       dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("KRÉTA-nak szánt órarend-XLSX mentése"), proposed,
@@ -168,21 +171,21 @@ QString OutputFlows::report_output_failure(const char* log_text, std::exception_
 }
 
 std::any OutputFlows::run_output_worker(const QString& title, BackgroundTask task) {
-  window_.hold_autosave();
-  const auto released = qScopeGuard([this] { window_.release_autosave(); });
+  parts_.workflow.hold_autosave();
+  const auto released = qScopeGuard([this] { parts_.workflow.release_autosave(); });
   return background_work_.run_output_task(title, std::move(task));
 }
 
 void OutputFlows::refresh_output_center(const ExportSnapshot& snapshot) {
-  if (OutputCenterPage* page = window_.built_output_center()) {
-    page->refresh({.snapshot = snapshot, .has_active_project = window_.has_project()});
+  if (OutputCenterPage* page = parts_.pages.built_output_center()) {
+    page->refresh({.snapshot = snapshot, .has_active_project = parts_.project_service.project_open()});
   }
 }
 
 void OutputFlows::record_output(const ExportResult& result, ExportKind kind, std::optional<QDate> validity_start,
                                 std::optional<QDate> validity_end) {
   if (!result.success || !result.actual_output_path || result.actual_output_path->isEmpty()) return;
-  window_.output_center()->add_recent_output(result, kind, validity_start, validity_end);
+  parts_.pages.output_center()->add_recent_output(result, kind, validity_start, validity_end);
 }
 
 }  // namespace zorvek

@@ -19,10 +19,14 @@ class QDialog;
 namespace zorvek {
 
 class BackgroundWork;
+class DialogSlot;
 class ExportCoordinator;
 class ExportPlan;
 class ExportWizardDialog;
 class OutputCenterPage;
+class OutputPages;
+class OutputWorkflow;
+class ProjectService;
 class SystemOpener;
 class WindowFeedback;
 struct ExportPreflightResult;
@@ -38,27 +42,14 @@ inline constexpr int UNOPENED_OUTPUT_NOTICE_MS = 15000;
 // The notice of a finished output that the system did not open: the folder it lies in.
 QString unopened_output_notice(const QString& path);
 
-// What the output flows ask of the window beyond its feedback.
-struct OutputFlowsWindow {
-  // The open project as the window shows it, and whether there is one.
-  std::function<ExportSnapshot()> snapshot;
-  std::function<bool()> has_project;
-  // Where a produced file is proposed: the project file's folder, else the project folder.
-  std::function<QString()> output_directory;
-  // The start center, for a request that needs a project.
-  std::function<void()> show_start_center;
-  // The window's one secondary dialog: the open one raised, else none; and the opening of a
-  // new one (MainWindow::open_dialog).
-  std::function<QDialog*()> raise_active_dialog;
-  std::function<QDialog*(const std::function<QDialog*(QWidget*)>&)> open_dialog;
-  // The output center: once built (else none), and built when needed.
-  std::function<OutputCenterPage*()> built_output_center;
-  std::function<OutputCenterPage*()> output_center;
-  // The printing center takes the focus back after its request.
-  std::function<void()> focus_printing_center;
-  // While an output or the wizard runs, a due autosave waits.
-  std::function<void()> hold_autosave;
-  std::function<void()> release_autosave;
+// What the output flows are built over beyond their feedback: whether a project is open, the
+// project workflow's side of an output, the pages they read and lead to, and the window's one
+// secondary dialog.
+struct OutputFlowsParts {
+  const ProjectService& project_service;
+  OutputWorkflow& workflow;
+  OutputPages& pages;
+  DialogSlot& dialog_slot;
 };
 
 // The window's output flows: the export wizard, the KRÉTA export, the printing center's
@@ -73,7 +64,7 @@ class OutputFlows : public QObject {
   // Without an opener the system's default programs open the outputs; without factories the
   // platform's printer and dialogs print them.
   OutputFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
-              std::function<QDate()> today, OutputFlowsWindow window, SystemOpener* opener = nullptr,
+              std::function<QDate()> today, OutputFlowsParts parts, SystemOpener* opener = nullptr,
               std::shared_ptr<const NativePrintFactories> print_factories = {});
   ~OutputFlows() override;
 
@@ -120,7 +111,7 @@ class OutputFlows : public QObject {
   BackgroundWork& background_work_;
   const WindowDialogs& dialogs_;
   std::function<QDate()> today_;
-  OutputFlowsWindow window_;
+  OutputFlowsParts parts_;
   SystemOpener* opener_;
   std::shared_ptr<const NativePrintFactories> print_factories_;
   std::unique_ptr<ExportCoordinator> export_coordinator_;

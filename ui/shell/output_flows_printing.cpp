@@ -2,6 +2,9 @@
 // worker thread from the documents built beforehand. No preflight runs on this road.
 #include "ui/shell/output_flows.h"
 
+#include "application/project/project_service.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "exporting/errors.h"
 #include "exporting/layouts/print_view_models.h"
 #include "exporting/rendering/pdf_writer.h"
@@ -19,10 +22,10 @@
 namespace zorvek {
 
 void OutputFlows::execute_print_center_request(ExportKind kind, const PrintCenterRequest& request) {
-  const ExportSnapshot snapshot = window_.snapshot();
+  const ExportSnapshot snapshot = parts_.pages.export_snapshot();
   PrintCenterRequest chosen = request;
   if (kind == ExportKind::Pdf) {
-    const QString proposed = QDir(window_.output_directory())
+    const QString proposed = QDir(parts_.workflow.output_directory())
                                  .filePath(print_center_pdf_name(snapshot, request.scope, request.selected_entity_ids,
                                                                  request.layout.aggregate_mode, request.week_selection,
                                                                  request.page.paper_size));
@@ -78,7 +81,7 @@ void OutputFlows::execute_print_center_request(ExportKind kind, const PrintCente
     message = QStringLiteral("A kimenet nem készült el: %1")
                   .arg(report_output_failure("Printing center output failed", std::current_exception()));
   }
-  window_.focus_printing_center();
+  parts_.pages.focus_printing_center();
   feedback_.show_status(message, 7000);
 }
 

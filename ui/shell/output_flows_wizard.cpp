@@ -2,6 +2,9 @@
 // propose the target file, produce the requested output and hand the result back.
 #include "ui/shell/output_flows.h"
 
+#include "application/project/project_service.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "exporting/errors.h"
 #include "exporting/export_coordinator.h"
 #include "exporting/filenames.h"
@@ -54,16 +57,16 @@ ExportPlan OutputFlows::export_plan_from_request(const ExportSnapshot& snapshot,
 }
 
 QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial_scope) {
-  if (!window_.has_project()) {
-    window_.show_start_center();
+  if (!parts_.project_service.project_open()) {
+    parts_.pages.show_start_center();
     feedback_.show_status(QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
     return nullptr;
   }
-  if (QDialog* open = window_.raise_active_dialog()) return open;
-  const auto snapshot = std::make_shared<const ExportSnapshot>(window_.snapshot());
+  if (QDialog* open = parts_.dialog_slot.raise_active()) return open;
+  const auto snapshot = std::make_shared<const ExportSnapshot>(parts_.pages.export_snapshot());
   auto [entities, filters] = export_options(*snapshot);
   const ExportCoordinator* coordinator = export_coordinator_.get();
-  QDialog* dialog = window_.open_dialog([&](QWidget* parent) -> QDialog* {
+  QDialog* dialog = parts_.dialog_slot.open([&](QWidget* parent) -> QDialog* {
     return new ExportWizardDialog(
         kind,
         ExportWizardOptions{.entity_options = std::move(entities),
@@ -77,10 +80,10 @@ QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial
         parent);
   });
   auto* wizard = static_cast<ExportWizardDialog*>(dialog);
-  window_.hold_autosave();
+  parts_.workflow.hold_autosave();
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(wizard, &QDialog::finished, this, [this, wizard] {
-    window_.release_autosave();
+    parts_.workflow.release_autosave();
     wizard->deleteLater();
   });
   connect(wizard, &ExportWizardDialog::outputPathRequested, this, [this, wizard, snapshot, failure](ExportKind asked) {
@@ -107,7 +110,7 @@ QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial
 void OutputFlows::choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot) {
   const TargetKind target = target_kind(kind);
   const QString proposed =
-      QDir(window_.output_directory())
+      QDir(parts_.workflow.output_directory())
           .filePath(suggested_output_name(snapshot.project_name, target.label, QStringLiteral("A-B"), target.extension,
                                           today_()));
   const QString chosen =

@@ -12,6 +12,8 @@
 #include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/shell/recent_projects_flow.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
@@ -26,9 +28,24 @@ namespace zorvek {
 namespace {
 
 const QString PROJECT_FILTER = QStringLiteral("ZORVEK projekt (*.zorvek)");
-const QString LAST_FOLDER_KEY = QStringLiteral("files/lastFolder");
 
 void register_folder_of(const QString& path) { register_private_path(QFileInfo(path).absolutePath()); }
+
+// The open project's name as a file in `folder`. The display name is the user's text: made safe,
+// it can never point outside the folder.
+QString suggested_file_name(const ProjectService& project_service, const QString& folder) {
+  const QString base =
+      working_copy_base_name(project_service.project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
+  return QDir(folder).filePath(base + QStringLiteral(".zorvek"));
+}
+
+bool confirm_overwrite(WindowFeedback& feedback) {
+  if (!feedback.interactive_prompts()) return false;
+  return feedback.ask({.title = QStringLiteral("Meglévő projekt felülírása"),
+                       .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
+                       .tone = QStringLiteral("warning"),
+                       .accept = QMessageBox::Save});
+}
 
 }  // namespace
 
@@ -36,7 +53,7 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
                                  const WindowDialogs& dialogs, SettingsStore& settings,
                                  std::shared_ptr<SQLiteProjectRepository> repository, ProjectService& project_service,
                                  std::function<QDate()> today, DemoSearchLocations demo_locations,
-                                 ProjectWorkflowWindow window)
+                                 ProjectWorkflowParts parts)
     : feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
@@ -45,11 +62,8 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       project_service_(project_service),
       today_(std::move(today)),
       demo_locations_(std::move(demo_locations)),
-      window_(std::move(window)),
-      recent_projects_(std::make_unique<RecentProjectsService>(settings_)),
-      project_summaries_(std::make_unique<ProjectSummaryService>(
-          [summary_repository = repository_](const QString& path) { return summary_repository->read_summary(path); })),
-      project_folders_(std::make_unique<ProjectFolderService>(settings_)),
+      parts_(std::move(parts)),
+      recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
       autosave_service_(std::make_unique<AutosaveService>(project_service_)) {
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -75,7 +89,7 @@ void ProjectWorkflow::write_first_snapshot() {
 void ProjectWorkflow::perform_autosave() {
   try {
     if (!autosave_service_->run()) return;
-    window_.update_header();
+    parts_.frame.update_header();
     feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
                                                             : QStringLiteral("Helyreállítási pillanatkép frissítve"),
                           4000);
@@ -105,43 +119,23 @@ void ProjectWorkflow::release_autosave() {
   }
 }
 
-QString ProjectWorkflow::dialog_initial_folder() const {
-  const QString last = settings_.value(LAST_FOLDER_KEY).toString();
-  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-  return project_folders_->path();
-}
+QString ProjectWorkflow::dialog_initial_folder() const { return recent_.dialog_initial_folder(); }
 
-void ProjectWorkflow::record_recent(const QString& path) {
-  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_.project()));
-  settings_.setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
-  settings_.sync();
-}
-
-QString ProjectWorkflow::suggested_file_name() const {
-  // The display name is the user's text: made safe, it can never point outside the folder.
-  const QString base =
-      working_copy_base_name(project_service_.project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
-  return QDir(dialog_initial_folder()).filePath(base + QStringLiteral(".zorvek"));
-}
-
-bool ProjectWorkflow::confirm_overwrite() {
-  if (!feedback_.interactive_prompts()) return false;
-  return feedback_.ask({.title = QStringLiteral("Meglévő projekt felülírása"),
-                        .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
-                        .tone = QStringLiteral("warning"),
-                        .accept = QMessageBox::Save});
+QString ProjectWorkflow::output_directory() const {
+  if (const std::optional<QString>& file = project_service_.file_path()) return QFileInfo(*file).absolutePath();
+  return recent_.project_folders().path();
 }
 
 void ProjectWorkflow::follow_saved_file(const QString& saved) {
-  record_recent(saved);
+  recent_.record(saved);
   // A project saved for the first time now has a file: its controls follow it as it now is.
-  window_.refresh_editor_controls();
-  window_.update_header();
-  if (window_.start_center_shown()) window_.refresh_start_center();
+  parts_.editor.refresh_controls();
+  parts_.frame.update_header();
+  if (parts_.pages.start_center_shown()) parts_.pages.refresh_start_center();
 }
 
 bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
-  if (!window_.has_project()) {
+  if (!project_service_.project_open()) {
     feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;
   }
@@ -149,13 +143,13 @@ bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
   bool replace_existing = false;
   if (!target && !project_service_.is_file_backed()) {
     const QString chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése"),
-                                              suggested_file_name(), PROJECT_FILTER);
+                                              suggested_file_name(project_service_, dialog_initial_folder()), PROJECT_FILTER);
     if (chosen.isEmpty()) return false;
     const QString normalized = ProjectService::normalized_path(chosen);
     if (QFileInfo::exists(normalized)) {
       // The dialog asked about the name it returned; a different file reached only through
       // the added extension is asked about here.
-      if (normalized != chosen && !confirm_overwrite()) return false;
+      if (normalized != chosen && !confirm_overwrite(feedback_)) return false;
       replace_existing = true;
     }
     target = normalized;
@@ -173,7 +167,7 @@ bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
 }
 
 bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::optional<bool> overwrite_confirmed) {
-  if (!window_.has_project()) {
+  if (!project_service_.project_open()) {
     feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;
   }
@@ -183,7 +177,7 @@ bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::o
     chosen = *path;
   } else {
     chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése másként"),
-                                suggested_file_name(), PROJECT_FILTER);
+                                suggested_file_name(project_service_, dialog_initial_folder()), PROJECT_FILTER);
     if (chosen.isEmpty()) return false;
     confirmed = true;
   }
@@ -196,7 +190,7 @@ bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::o
     // A confirmation covers only the name it was given.
     const bool covered = confirmed && target == chosen;
     if (!covered) {
-      if (!confirm_overwrite()) return false;
+      if (!confirm_overwrite(feedback_)) return false;
     }
     confirmed = true;
   }

@@ -4,6 +4,9 @@
 #include "application/project/project_integrity.h"
 #include "domain/project_aggregate.h"
 #include "ui/decision_dialogs.h"
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/recent_projects_flow.h"
+#include "ui/shell/shutdown_participants.h"
 
 #include <QDate>
 #include <QObject>
@@ -21,66 +24,34 @@ namespace zorvek {
 
 class AutosaveService;
 class BackgroundWork;
-class ProjectFolderService;
+class DialogSlot;
 class ProjectService;
-class ProjectSummaryService;
-class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
 class WindowFeedback;
+struct ShellFrame;
 struct WindowDialogs;
 
-// What the project workflow asks of the window beyond its feedback: its pages, its header
-// and the planning page, each as one narrow step.
-struct ProjectWorkflowWindow {
-  // Whether the window has a project open, and the change of it.
-  std::function<bool()> has_project;
-  std::function<void(bool)> set_has_project;
-  // The project the service has just opened becomes the shown one: the editor takes it with
-  // its default view, the editor shows and the header follows.
-  std::function<void()> publish_opened;
-  // What the window shows now; the returned step puts it back when an opening is rolled back.
-  std::function<std::function<void()>()> remember_shown;
-  // A new project gets its first class as the editor's default view once it has one.
-  std::function<void()> editor_project_created;
-  // A save may have given the project its file: the editor's controls follow it.
-  std::function<void()> refresh_editor_controls;
-  std::function<void()> update_header;
-  std::function<void()> show_editor;
-  // The start center reads the recent projects, the folder and the recovery snapshot again;
-  // and whether it is the page shown now.
-  std::function<void()> refresh_start_center;
-  std::function<bool()> start_center_shown;
-  // The planning page, once built: whether its run is under way, the drop of what it planned
-  // for the project it saw, and its stop for closing (false when it did not stop in time).
-  std::function<bool()> planning_runs;
-  std::function<void()> forget_planning;
-  std::function<bool()> shut_down_planning;
-  // The window's one secondary dialog: the open one raised, else none; and the opening of a
-  // new one.
-  std::function<QDialog*()> raise_active_dialog;
-  std::function<QDialog*(const std::function<QDialog*(QWidget*)>&)> open_dialog;
-  // The new-project screens as pages of the window: true when they were already running
-  // (they come back to the front), else their project, nothing when cancelled; and the choice
-  // of how the data of the wizard's project will be loaded.
-  std::function<bool()> return_to_running_wizard;
+// What the project workflow leads to beyond its services: the pages, the editor, the window's
+// one secondary dialog and its frame, and the new-project screens that run as pages of the
+// window.
+struct ProjectWorkflowParts {
+  WorkflowPages& pages;
+  WorkflowEditor& editor;
+  DialogSlot& dialog_slot;
+  const ShellFrame& frame;
+  // The new-project screens: their project, nothing when cancelled; and, once it opened, the
+  // choice of how its data will be loaded.
   std::function<std::optional<ProjectAggregate>()> project_from_wizard;
   std::function<void()> follow_data_path;
-  // The class repair: whether the editor has undo history to lose, and the data center's
-  // classes for a repair by hand.
-  std::function<bool()> has_undo_history;
-  std::function<void()> show_class_data;
-  // The final stop: the update flow ends and the editor's view settings are stored.
-  std::function<void()> stop_updates;
-  std::function<void()> store_view_settings;
 };
 
 // The project side of the window: open with upgrade, save and save as, the autosave with its
 // holds, backups, recovery, new projects, recent projects, the project folder, demo copies,
-// the class repair offer, the unsaved-changes decision and the shutdown gate. Every expected
-// failure reaches the user through the feedback once, under its own title; a refused request
-// changes nothing.
-class ProjectWorkflow : public QObject {
+// the class repair offer, the unsaved-changes decision and the shutdown gate with its
+// participants. Every expected failure reaches the user through the feedback once, under its own
+// title; a refused request changes nothing.
+class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWorkflow {
   Q_OBJECT
 
  public:
@@ -89,12 +60,11 @@ class ProjectWorkflow : public QObject {
   ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
                   SettingsStore& settings, std::shared_ptr<SQLiteProjectRepository> repository,
                   ProjectService& project_service, std::function<QDate()> today, DemoSearchLocations demo_locations,
-                  ProjectWorkflowWindow window);
+                  ProjectWorkflowParts parts);
   ~ProjectWorkflow() override;
 
-  RecentProjectsService& recent_projects() const { return *recent_projects_; }
-  ProjectSummaryService& project_summaries() const { return *project_summaries_; }
-  ProjectFolderService& project_folders() const { return *project_folders_; }
+  // The recent projects, the project folder and the details of a file.
+  RecentProjectsFlow& recent() { return recent_; }
   QTimer* autosave_timer() const { return autosave_timer_; }
 
   // Saving and the autosave (project_workflow.cpp).
@@ -105,13 +75,14 @@ class ProjectWorkflow : public QObject {
   // An edit starts the autosave delay again.
   void schedule_autosave();
   // A new project has no file: its recovery snapshot is written at once.
-  void write_first_snapshot();
+  void write_first_snapshot() override;
   // While an output or the wizard runs, a due autosave waits: it would change the project
   // under the output and make its snapshot look stale.
   bool autosave_held() const { return autosave_holds_ > 0; }
-  void hold_autosave();
-  void release_autosave();
-  QString dialog_initial_folder() const;
+  void hold_autosave() override;
+  void release_autosave() override;
+  QString dialog_initial_folder() const override;
+  QString output_directory() const override;
 
   // Opening, backups and the unsaved-changes decision (project_workflow_opening.cpp).
   bool open_project(const std::optional<QString>& path = std::nullopt,
@@ -129,14 +100,7 @@ class ProjectWorkflow : public QObject {
   // may not take its place meanwhile (true, with a message).
   bool refuse_during_planning_run();
 
-  // Recent projects, the project folder, details, recovery and demo copies
-  // (project_workflow_recent.cpp).
-  bool remove_recent_project(const QString& path, std::optional<bool> confirm = std::nullopt);
-  bool relink_recent_project(const QString& old_path, const std::optional<QString>& new_path = std::nullopt);
-  void copy_project_path(const QString& path);
-  bool change_project_folder(const std::optional<QString>& folder = std::nullopt);
-  bool open_os_folder(const QString& folder, std::optional<bool> create = std::nullopt);
-  QDialog* show_project_details(const QString& path);
+  // Recovery and demo copies (project_workflow_recovery.cpp).
   bool restore_recovery();
   bool discard_recovery(std::optional<bool> confirm = std::nullopt);
   bool show_demo_projects();
@@ -147,15 +111,18 @@ class ProjectWorkflow : public QObject {
   bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
   // An earlier recovery snapshot is settled before any new project; false when it stays.
   bool prepare_recovery_for_new_project();
+  bool prepare_new_project() override;
   // The candidate, once valid and once the open project's unsaved changes are settled,
   // replaces the open project without a file.
-  bool activate_new_project(const ProjectAggregate& candidate);
+  bool activate_new_project(const ProjectAggregate& candidate) override;
   // Offers the class repair that a failed audit names; true when a repair changed the project.
   bool offer_project_repair(const ProjectIntegrityReport& report);
   // The shutdown gate for an update: settles unsaved changes and stops the planning workers
   // without closing anything; never asks whether to close a saved project.
   bool prepare_shutdown_for_update();
-  // The shutdown gate and the final stop.
+  // The shutdown gate and the final stop. The participants are asked once the unsaved changes
+  // are settled, and stopped after the autosave.
+  ShutdownParticipants& shutdown_participants() { return shutdown_participants_; }
   bool prepare_shutdown(bool for_update = false);
   void finish_shutdown();
   // The installer has started: the window closes without asking.
@@ -164,15 +131,14 @@ class ProjectWorkflow : public QObject {
   void abandon_prepared_shutdown();
 
  private:
-  void record_recent(const QString& path);
-  // Whether an older file may be upgraded: the decision given, else the person's answer.
-  bool agrees_to_upgrade(std::optional<bool> migration_decision);
-  ProjectAggregate blank_candidate() const;
-  QString suggested_file_name() const;
-  bool confirm_overwrite();
   // After a save to `saved`: the recent entry, the editor's controls, the header and a shown
   // start center follow the file.
   void follow_saved_file(const QString& saved);
+  // The project the service has just opened becomes the shown one: the editor takes it with
+  // its default view, the editor shows and the header follows.
+  void show_opened_project();
+  // What the window shows now; the returned step puts it back when an opening is rolled back.
+  std::function<void()> remember_shown();
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
@@ -182,10 +148,9 @@ class ProjectWorkflow : public QObject {
   ProjectService& project_service_;
   std::function<QDate()> today_;
   DemoSearchLocations demo_locations_;
-  ProjectWorkflowWindow window_;
-  std::unique_ptr<RecentProjectsService> recent_projects_;
-  std::unique_ptr<ProjectSummaryService> project_summaries_;
-  std::unique_ptr<ProjectFolderService> project_folders_;
+  ProjectWorkflowParts parts_;
+  ShutdownParticipants shutdown_participants_;
+  RecentProjectsFlow recent_;
   std::unique_ptr<AutosaveService> autosave_service_;
   QTimer* autosave_timer_ = nullptr;
   int autosave_holds_ = 0;

@@ -10,6 +10,8 @@
 #include "domain/school_year.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
@@ -23,10 +25,6 @@ const QString NOT_CREATED = QStringLiteral("Az új projekt nem hozható létre")
 
 }  // namespace
 
-ProjectAggregate ProjectWorkflow::blank_candidate() const {
-  return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), default_school_year(today_()));
-}
-
 bool ProjectWorkflow::prepare_recovery_for_new_project() {
   const RecoveryStore& recovery = *project_service_.recovery_store();
   if (!recovery.exists()) return true;
@@ -38,7 +36,7 @@ bool ProjectWorkflow::prepare_recovery_for_new_project() {
     return false;
   }
   // The open project's own snapshot is settled together with its unsaved changes.
-  if (window_.has_project() && project_service_.dirty() && snapshot_id == project_service_.project().metadata.id) {
+  if (project_service_.project_open() && project_service_.dirty() && snapshot_id == project_service_.project().metadata.id) {
     return true;
   }
   if (!feedback_.interactive_prompts()) {
@@ -59,6 +57,10 @@ bool ProjectWorkflow::prepare_recovery_for_new_project() {
   return false;
 }
 
+bool ProjectWorkflow::prepare_new_project() {
+  return !refuse_during_planning_run() && prepare_recovery_for_new_project();
+}
+
 bool ProjectWorkflow::activate_new_project(const ProjectAggregate& candidate) {
   try {
     project_service_.validate_candidate(candidate);
@@ -66,7 +68,7 @@ bool ProjectWorkflow::activate_new_project(const ProjectAggregate& candidate) {
     feedback_.show_error(NOT_CREATED, std::current_exception());
     return false;
   }
-  const bool had_project = window_.has_project();
+  const bool had_project = project_service_.project_open();
   const std::optional<QString> replaced_id =
       had_project ? std::optional(project_service_.project().metadata.id) : std::nullopt;
   if (had_project && !confirm_unsaved()) return false;
@@ -86,9 +88,8 @@ bool ProjectWorkflow::activate_new_project(const ProjectAggregate& candidate) {
     feedback_.show_error(NOT_CREATED, std::current_exception());
     return false;
   }
-  window_.set_has_project(true);
-  window_.forget_planning();
-  window_.editor_project_created();
+  parts_.pages.forget_planning();
+  parts_.editor.project_created();
   return true;
 }
 
@@ -99,25 +100,26 @@ bool ProjectWorkflow::new_project(const std::optional<ProjectAggregate>& candida
   bool from_wizard = false;
   if (!project && feedback_.interactive_prompts()) {
     // One wizard at a time: a second request returns to the one that runs.
-    if (window_.return_to_running_wizard()) return false;
-    project = window_.project_from_wizard();
+    if (parts_.pages.return_to_running_wizard()) return false;
+    project = parts_.project_from_wizard();
     if (!project) return false;
     from_wizard = true;
   }
   if (!project) {
     try {
-      project = blank_candidate();
+      project = blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"),
+                              default_school_year(today_()));
     } catch (...) {
       feedback_.show_error(NOT_CREATED, std::current_exception());
       return false;
     }
   }
   if (!activate_new_project(*project)) return false;
-  window_.update_header();
+  parts_.frame.update_header();
   write_first_snapshot();
-  window_.show_editor();
+  parts_.pages.show_editor();
   feedback_.show_status(QStringLiteral("Új, még nem mentett projekt létrehozva"), 0);
-  if (from_wizard) window_.follow_data_path();
+  if (from_wizard) parts_.follow_data_path();
   return true;
 }
 
@@ -138,9 +140,9 @@ bool ProjectWorkflow::offer_project_repair(const ProjectIntegrityReport& report)
   // The repair is a domain edit outside the undo stack, so it empties the editor's history;
   // the dialog says so when there is history to lose.
   const RepairChoice choice =
-      dialogs_.lesson_commands.repair_project(feedback_.dialog_parent(), report, window_.has_undo_history());
+      dialogs_.lesson_commands.repair_project(feedback_.dialog_parent(), report, parts_.editor.has_undo_history());
   if (choice.open_data_requested) {
-    window_.show_class_data();
+    parts_.pages.show_class_data();
     return false;
   }
   if (!choice.candidate) return false;
@@ -168,7 +170,7 @@ bool ProjectWorkflow::prepare_shutdown(bool for_update) {
   if (background_work_.refuse_while_running()) return false;
   bool discard = false;
   if (feedback_.interactive_prompts() && !suppress_close_prompt_) {
-    if (window_.has_project() && project_service_.dirty()) {
+    if (project_service_.project_open() && project_service_.dirty()) {
       const UnsavedChangesDecision settled = settle_unsaved();
       if (settled == UnsavedChangesDecision::Cancel) return false;
       discard = settled == UnsavedChangesDecision::Discard;
@@ -180,13 +182,14 @@ bool ProjectWorkflow::prepare_shutdown(bool for_update) {
                                .accept_text = QStringLiteral("Bezárás")})) {
       return false;
     }
-  } else if (autosave_timer_->isActive() && window_.has_project() && project_service_.dirty()) {
+  } else if (autosave_timer_->isActive() && project_service_.project_open() && project_service_.dirty()) {
     // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
     autosave_timer_->stop();
     perform_autosave();
   }
-  // The planning child and the page's pool stop before anything else goes.
-  if (!window_.shut_down_planning()) return false;
+  // Each participant has its say: the planning child and the page's pool stop before anything
+  // else goes.
+  if (!shutdown_participants_.agree()) return false;
   shutdown_prepared_ = true;
   shutdown_discard_selected_ = discard;
   return true;
@@ -198,10 +201,11 @@ void ProjectWorkflow::abandon_prepared_shutdown() {
 }
 
 void ProjectWorkflow::finish_shutdown() {
-  window_.stop_updates();
   autosave_timer_->stop();
   if (shutdown_discard_selected_) project_service_.discard_current_recovery();
-  window_.store_view_settings();
+  // The participants stop (the update flow, the editor's view settings) before the settings
+  // reach their file.
+  shutdown_participants_.shut_down();
   settings_.sync();
 }
 

@@ -10,10 +10,13 @@
 #include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
+#include "ui/shell/recent_projects_flow.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
 #include <QDateTime>
+#include <QWidget>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -24,6 +27,19 @@ namespace {
 const QString OPEN_FAILED = QStringLiteral("A projekt nem nyitható meg");
 
 std::exception_ptr as_failure(const ZorvekError& error) { return std::make_exception_ptr(error); }
+
+// Whether an older file may be upgraded: the decision given, else the person's answer.
+bool agrees_to_upgrade(WindowFeedback& feedback, std::optional<bool> migration_decision) {
+  if (migration_decision) return *migration_decision;
+  if (!feedback.interactive_prompts()) return false;
+  return feedback.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
+                       .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
+                       .informative_text = QStringLiteral(
+                           "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
+                           "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
+                       .tone = QStringLiteral("warning"),
+                       .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
+}
 
 }  // namespace
 
@@ -56,26 +72,14 @@ UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChan
 }
 
 bool ProjectWorkflow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
-  if (!window_.has_project() || !project_service_.dirty()) return true;
+  if (!project_service_.project_open() || !project_service_.dirty()) return true;
   return settle_unsaved(decision) != UnsavedChangesDecision::Cancel;
 }
 
 bool ProjectWorkflow::refuse_during_planning_run() {
-  if (!window_.planning_runs()) return false;
+  if (!parts_.pages.planning_runs()) return false;
   feedback_.show_status(QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
   return true;
-}
-
-bool ProjectWorkflow::agrees_to_upgrade(std::optional<bool> migration_decision) {
-  if (migration_decision) return *migration_decision;
-  if (!feedback_.interactive_prompts()) return false;
-  return feedback_.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
-                        .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
-                        .informative_text = QStringLiteral(
-                            "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
-                            "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
-                        .tone = QStringLiteral("warning"),
-                        .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
 }
 
 bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::optional<UnsavedChangesDecision> unsaved,
@@ -92,7 +96,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   UpgradingOpen opening;
   try {
     opening = open_with_upgrade(project_service_, *repository_, target,
-                                [&](int) { return agrees_to_upgrade(migration_decision); });
+                                [&](int) { return agrees_to_upgrade(feedback_, migration_decision); });
   } catch (const UnstorableTextError& refusal) {
     // The file is repaired only in the opened copy and only when the person agrees.
     const bool agreed = feedback_.interactive_prompts() &&
@@ -124,7 +128,7 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   }
 
   std::optional<QString> discarded_project_id;
-  if (window_.has_project() && project_service_.dirty()) {
+  if (project_service_.project_open() && project_service_.dirty()) {
     const UnsavedChangesDecision settled = settle_unsaved(unsaved);
     if (settled == UnsavedChangesDecision::Cancel) return false;
     if (settled == UnsavedChangesDecision::Discard) discarded_project_id = project_service_.project().metadata.id;
@@ -132,12 +136,12 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
 
   try {
     project_service_.open_prepared(
-        std::move(*opening.prepared), [this] { window_.publish_opened(); }, window_.remember_shown());
+        std::move(*opening.prepared), [this] { show_opened_project(); }, remember_shown());
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
     return false;
   }
-  window_.forget_planning();
+  parts_.pages.forget_planning();
   if (discarded_project_id) {
     try {
       project_service_.recovery_store()->clear_if_project(*discarded_project_id);
@@ -146,14 +150,14 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
                   QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
     }
   }
-  record_recent(target);
+  recent_.record(target);
   feedback_.show_status(QStringLiteral("Projekt megnyitva · %1").arg(QFileInfo(target).fileName()), 5000);
   return true;
 }
 
 bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backup_path) {
   if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
-  if (!window_.has_project() || !project_service_.is_file_backed()) {
+  if (!project_service_.project_open() || !project_service_.is_file_backed()) {
     feedback_.show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;
   }
@@ -164,7 +168,7 @@ bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backu
       feedback_.show_error(QStringLiteral("Az aktuális állapot nem menthető"), std::current_exception());
       return false;
     }
-    window_.update_header();
+    parts_.frame.update_header();
   }
   std::vector<ProjectBackup> backups;
   try {
@@ -215,15 +219,32 @@ bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backu
   }
   try {
     project_service_.restore_project_backup(chosen);
-    window_.publish_opened();
+    show_opened_project();
   } catch (...) {
     feedback_.show_error(restore_failed, std::current_exception());
     return false;
   }
-  window_.forget_planning();
-  record_recent(*project_service_.file_path());
+  parts_.pages.forget_planning();
+  recent_.record(*project_service_.file_path());
   feedback_.show_status(QStringLiteral("Korábbi projektállapot visszaállítva"), 6000);
   return true;
+}
+
+void ProjectWorkflow::show_opened_project() {
+  parts_.editor.project_opened();
+  parts_.pages.show_editor();
+  parts_.frame.update_header();
+}
+
+std::function<void()> ProjectWorkflow::remember_shown() {
+  return [this, restore_page = parts_.pages.remember_shown_page(), previous_title = parts_.frame.window.windowTitle(),
+          previous_default_view_project = parts_.editor.default_view_project_id()] {
+    // The project that stays open keeps the default view it already had.
+    parts_.editor.restore_default_view_project_id(previous_default_view_project);
+    restore_page();
+    parts_.frame.update_header();
+    parts_.frame.window.setWindowTitle(previous_title);
+  };
 }
 
 }  // namespace zorvek

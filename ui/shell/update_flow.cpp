@@ -67,6 +67,8 @@ void UpdateFlow::connect_announcements() {
 }
 
 void UpdateFlow::start() {
+  if (started_) return;
+  started_ = true;
   QTimer::singleShot(0, runtime_, [runtime = runtime_] { runtime->start_automatic_check(); });
   QTimer::singleShot(ANNOUNCEMENT_DELAY_MS, announcement_runtime_,
                      [runtime = announcement_runtime_] { runtime->start(); });

@@ -2,6 +2,7 @@
 
 #include "application/announcements/announcement_runtime.h"
 #include "application/updates/update_runtime.h"
+#include "ui/shell/shutdown_participants.h"
 #include "ui/updates/update_dialog.h"
 
 #include <QObject>
@@ -21,8 +22,8 @@ class WindowFeedback;
 // behind other modal dialogs, the one update dialog fed by the runtime, the hand-over to the
 // installer, and the signed announcement feed. It reaches the user only through the
 // feedback; what only the window can do (its shutdown gate, closing, the notice with a link)
-// it asks for through `prepare_shutdown` and its signals.
-class UpdateFlow : public QObject {
+// it asks for through `prepare_shutdown` and its signals. It stops with the window's shutdown.
+class UpdateFlow : public QObject, public ShutdownParticipant {
   Q_OBJECT
 
  public:
@@ -38,9 +39,9 @@ class UpdateFlow : public QObject {
   QTimer* pending_timer() const { return pending_timer_; }
   const UpdateManifestPtr& pending_manifest() const { return pending_manifest_; }
 
-  // Once, after the window's first show: the automatic check on the next turn of the event
-  // loop, the announcement feed once the window has settled, so that a due announcement
-  // opens over it.
+  // After the window's first show: the automatic check on the next turn of the event loop,
+  // the announcement feed once the window has settled, so that a due announcement opens over
+  // it. Only the first call starts them; the window asks at every show.
   void start();
   // True when the runtime started a manual check (or repeated a standing offer).
   bool check_for_updates();
@@ -50,6 +51,8 @@ class UpdateFlow : public QObject {
   void release_offers();
   // The final stop: no offer retries and no request runs on.
   void stop();
+  bool agree_to_shut_down() override { return true; }
+  void shut_down() override { stop(); }
 
  signals:
   // The installer has started: the window closes without asking.
@@ -81,6 +84,7 @@ class UpdateFlow : public QObject {
   UpdateManifestPtr pending_manifest_;
   QTimer* pending_timer_ = nullptr;
   bool offers_held_ = false;
+  bool started_ = false;
 };
 
 }  // namespace zorvek

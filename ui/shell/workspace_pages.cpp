@@ -3,6 +3,7 @@
 // the project and closing.
 #include "ui/shell/workspace_pages.h"
 
+#include "application/project/project_service.h"
 #include "editing_session/editing_session.h"
 #include "ui/data/data_center_page.h"
 #include "ui/data/relationships_workspace.h"
@@ -11,7 +12,10 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/parallel_connection_overview_dialog.h"
+#include "ui/import/import_center_page.h"
 #include "ui/shell/import_flows.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/buttons.h"
@@ -38,7 +42,20 @@ WorkspacePages::WorkspacePages(WindowFeedback& feedback, WorkspacePagesParts par
     : feedback_(feedback), parts_(std::move(parts)) {
   connect_lesson_card_requests();
   connect_lesson_commands();
+  parts_.navigator.serve_pages_from(*this);
 }
+
+void WorkspacePages::refresh_start_center() { parts_.start_center.refresh(parts_.project_service.project_open()); }
+
+ImportCenterPage* WorkspacePages::import_center() { return parts_.import_flows.import_center(); }
+
+void WorkspacePages::editor_shown() {
+  parts_.editor_page->panel()->reset_category_filter();
+  parts_.editor_page->drawer_panel()->reset_category_filter();
+  parts_.editor.clear_all_timetable_selections();
+}
+
+bool WorkspacePages::open_full_view() { return parts_.editor.open_full_timetable_view(); }
 
 QWidget* WorkspacePages::build_page(PageNavigator::PageIndex index) {
   switch (index) {

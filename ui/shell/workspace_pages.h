@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/page_navigator.h"
+#include "ui/shell/shutdown_participants.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,12 +33,17 @@ class TimetableEditorPage;
 class WindowFeedback;
 struct ExportSnapshot;
 
+namespace start_center {
+class StartCenterPage;
+}
+
 // What the workspace pages are built over: the window's services and page stack, the editor,
 // and the flows that carry out the pages' requests.
 struct WorkspacePagesParts {
   EditingSession& session;
   ProjectService& project_service;
   QStackedWidget* pages;
+  start_center::StartCenterPage& start_center;
   PageNavigator& navigator;
   TimetableEditorPage* editor_page;
   TimetableEditorController& editor;
@@ -56,31 +62,39 @@ struct WorkspacePagesParts {
 // The window's workspace pages: each lazy page is built here on first use with its requests
 // wired to the editor, the flows and the navigator; the pages not built yet are left alone by
 // every refresh. The card shelves of the editor and the full view get their lesson commands
-// when this is made.
-class WorkspacePages : public QObject {
+// when this is made. Once made, they serve the navigator's pages, and the planning page has its
+// say in the shutdown.
+class WorkspacePages : public QObject, public NavigatorPages, public ShutdownParticipant {
   Q_OBJECT
 
  public:
   WorkspacePages(WindowFeedback& feedback, WorkspacePagesParts parts);
 
   // Builds the page of a lazy index (std::logic_error for another index).
-  QWidget* build_page(PageNavigator::PageIndex index);
+  QWidget* build_page(PageNavigator::PageIndex index) override;
+  void refresh_start_center() override;
 
   // The typed pages, built on first read.
-  DataCenterPage* data_center();
-  ChecksPage* checks_page();
+  DataCenterPage* data_center() override;
+  ChecksPage* checks_page() override;
   RelationshipsPage* relationships_page();
-  RelationshipsWorkspace* relationships_workspace();
-  OutputCenterPage* output_center();
+  RelationshipsWorkspace* relationships_workspace() override;
+  ImportCenterPage* import_center() override;
+  OutputCenterPage* output_center() override;
   PrintingCenterPage* printing_center();
   QWidget* automatic_planning_workspace();
   // The same pages when they are built, else none.
-  DataCenterPage* built_data_center() const { return data_center_; }
-  OutputCenterPage* built_output_center() const;
+  DataCenterPage* built_data_center() const override { return data_center_; }
+  OutputCenterPage* built_output_center() const override;
   QWidget* built_printing_center() const { return printing_center_; }
+  void focus_printing_center() override;
+
+  // The editor shown again starts without filters and selections; its full view.
+  void editor_shown() override;
+  bool open_full_view() override;
 
   // The status line of the data center's section shown (workspace_pages_data.cpp).
-  QString data_center_status() const;
+  QString data_center_status() const override;
   // The New command on the data center or the relationships page creates in the section shown;
   // false when neither of them is shown or the section shown has no create operation.
   bool create_in_shown_section();
@@ -88,9 +102,9 @@ class WorkspacePages : public QObject {
   void refresh_lesson_cards();
 
   // The open project as the output flows and pages read it (workspace_pages_output.cpp).
-  ExportSnapshot export_snapshot() const;
+  ExportSnapshot export_snapshot() const override;
   // The output or printing center shows the open project as it is now.
-  void refresh_output_page(bool print);
+  void refresh_output_page(bool print) override;
   // After an edit, while the output center is the current page.
   void refresh_shown_output_center();
 
@@ -100,9 +114,11 @@ class WorkspacePages : public QObject {
   // The planning page, when built: whether its run is under way, the drop of its run, results
   // and variants of the project it saw, and its stop for closing (false when it did not stop
   // in time).
-  bool planning_runs() const;
-  void forget_planning();
+  bool planning_runs() const override;
+  void forget_planning() override;
   bool shut_down_planning();
+  bool agree_to_shut_down() override { return shut_down_planning(); }
+  void shut_down() override {}
 
  private:
   ChecksPage* build_checks_page();

@@ -36,6 +36,8 @@ PrintingCenterPage* WorkspacePages::printing_center() {
   return static_cast<PrintingCenterPage*>(parts_.navigator.lazy_page(PageNavigator::PrintingCenterIndex));
 }
 
+void WorkspacePages::focus_printing_center() { printing_center()->setFocus(); }
+
 QWidget* WorkspacePages::build_output_center_page() {
   auto* page = new OutputCenterPage(
       OutputCenterProviders{.snapshot = [this] { return export_snapshot(); },

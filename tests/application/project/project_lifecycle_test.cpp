@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace zorvek {
@@ -191,6 +192,46 @@ TEST_F(ProjectLifecycleTest, FailedPublishRollsTheOpenBack) {
   target.open(fixture.file("Iskola.zorvek"));
   EXPECT_EQ(target.file_path(), fixture.file("Iskola.zorvek"));
   EXPECT_EQ(target.domain_revision(), 4);
+}
+
+// A project counts as open once the person opened, created or recovered one; the demonstration
+// project a service starts with does not, and neither a rolled-back opening nor a return to
+// the demonstration project changes what was open.
+TEST_F(ProjectLifecycleTest, AProjectIsOpenOnceOpenedCreatedOrRecoveredAndARolledBackOpeningChangesNothing) {
+  const QString file = fixture.file("Iskola.zorvek");
+  service().save(file);
+  fixture.recovery->write(testing::rich_project());
+  struct Case {
+    const char* name;
+    std::function<void(ProjectService&)> step;
+    bool open_after;
+  };
+  const std::vector<Case> cases{
+      {"opened", [&](ProjectService& fresh) { fresh.open(file); }, true},
+      {"created blank",
+       [](ProjectService& fresh) {
+         fresh.new_project(QStringLiteral("Példa Gimnázium"), QStringLiteral("Órarend"), QStringLiteral("2025/2026"));
+       },
+       true},
+      {"created from a candidate",
+       [](ProjectService& fresh) { fresh.replace_with_new_project(testing::rich_project()); }, true},
+      {"recovered", [](ProjectService& fresh) { fresh.recover(); }, true},
+      {"an opening rolled back",
+       [&](ProjectService& fresh) {
+         EXPECT_THROW(fresh.open_prepared(fresh.prepare_open(file), [] { throw std::runtime_error("publish failed"); }),
+                      std::runtime_error);
+       },
+       false},
+      {"back to the demonstration project", [](ProjectService& fresh) { fresh.reset_demo(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectService fresh(fixture.repository, fixture.recovery);
+    EXPECT_FALSE(fresh.project_open());
+    c.step(fresh);
+    EXPECT_EQ(fresh.project_open(), c.open_after);
+  }
+  EXPECT_TRUE(service().project_open()) << "a service built over a project holds it open";
 }
 
 TEST_F(ProjectLifecycleTest, AutosaveWithoutFileWritesTheSnapshotThatSaveReleases) {

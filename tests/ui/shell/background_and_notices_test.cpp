@@ -57,7 +57,7 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
     EXPECT_FALSE(window.background_work().run_task(QStringLiteral("Második"), [](const CancellationTest&) {
       return std::any();
     }));
-    EXPECT_FALSE(window.has_active_project());
+    EXPECT_FALSE(window.host().has_active_project());
     checked = true;
     release = true;
   });
@@ -124,23 +124,23 @@ TEST_F(NoticeTest, OnlyAnHttpsLinkOfANoticeIsOpened) {
                         Case{"", true, false}}) {
     answers_.opened_links.clear();
     answers_.details = {c.details_clicked};
-    window.show_notice(QStringLiteral("Új tanév"), QStringLiteral("<b>Frissítés</b> érkezett."),
+    window.host().show_notice(QStringLiteral("Új tanév"), QStringLiteral("<b>Frissítés</b> érkezett."),
                        QString::fromUtf8(c.link));
     EXPECT_EQ(answers_.opened_links.size(), c.opened ? 1 : 0) << c.link;
     if (c.opened) {
       EXPECT_EQ(answers_.opened_links.front(), QUrl(QString::fromUtf8(c.link)));
     }
   }
-  EXPECT_EQ(window.last_notice(), QStringLiteral("<b>Frissítés</b> érkezett."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("<b>Frissítés</b> érkezett."));
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Új tanév")), 7);
 }
 
 TEST_F(NoticeTest, WithoutPromptsANoticeGoesToTheStatusBar) {
   MainWindow& window = make_window();
-  window.show_notice(QStringLiteral("Karbantartás"), QStringLiteral("Szombaton\nnem érhető el."),
+  window.host().show_notice(QStringLiteral("Karbantartás"), QStringLiteral("Szombaton\nnem érhető el."),
                      QStringLiteral("https://zorvek.example"));
   EXPECT_EQ(status(), QStringLiteral("Karbantartás · Szombaton nem érhető el."));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("Szombaton\nnem érhető el."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("Szombaton\nnem érhető el."));
   EXPECT_TRUE(answers_.asked.isEmpty());
   EXPECT_TRUE(answers_.opened_links.isEmpty());
 }

@@ -2,6 +2,7 @@
 // it, and a jump reaches the timetable editor.
 #include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/window_commands.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/issues_model.h"
 #include "ui/shell/workspace_pages.h"
@@ -22,7 +23,7 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   MainWindow& window = *window_;
   ChecksPage* page = window.workspace_pages().checks_page();
   ASSERT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), page);
-  window.run_command(QStringLiteral("validate"));
+  window.commands().run_command(QStringLiteral("validate"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ChecksIndex);
   EXPECT_TRUE(window.session().check_service().check_state().last_run_at);
   EXPECT_EQ(page->model->rowCount(), static_cast<int>(window.session().check_service().last_issues().size()));
@@ -30,13 +31,13 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
 
   // Opening another project leaves none of the first project's findings on the page.
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("masik.zorvek"))));
-  window.show_checks();
+  window.host().show_checks();
   EXPECT_EQ(page->model->rowCount(), 0);
 }
 
 TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   MainWindow& window = *window_;
-  window.show_checks();
+  window.host().show_checks();
   const auto& placements = window.session().project().placements;
   ASSERT_FALSE(placements.empty());
   const CheckIssue finding{.check_type = "teacher_conflict", .severity = "error",

@@ -16,7 +16,7 @@ using ControlsToggleTest = WindowFixture;
 
 TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWithAProject) {
   MainWindow& window = make_window();
-  QToolButton* toggle = window.controls_toggle();
+  QToolButton* toggle = window.view_controls()->collapse_button;
   ASSERT_NE(toggle, nullptr);
   EXPECT_EQ(toggle, window.view_controls()->collapse_button);
   EXPECT_EQ(toggle->parentWidget(), window.header());
@@ -28,11 +28,11 @@ TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWit
   EXPECT_TRUE(toggle->isHidden()) << "no project";
 
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.host().show_editor());
   EXPECT_FALSE(toggle->isHidden());
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_data_center());
   EXPECT_TRUE(toggle->isHidden());
-  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.host().show_editor());
   EXPECT_FALSE(toggle->isHidden());
   ASSERT_TRUE(window.page_navigator().show_start_center());
   EXPECT_TRUE(toggle->isHidden());
@@ -42,8 +42,8 @@ TEST_F(ControlsToggleTest, FoldsTheRowAndOpensItAgainAndDropsItsLabelWhenNarrow)
   install_application_theme();
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_editor());
-  QToolButton* toggle = window.controls_toggle();
+  ASSERT_TRUE(window.host().show_editor());
+  QToolButton* toggle = window.view_controls()->collapse_button;
   ViewControls* row = window.view_controls();
   const bool start = row->is_collapsed();
   toggle->click();

@@ -88,33 +88,33 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   EXPECT_EQ(status(), "Adatok · Osztályok");
   EXPECT_EQ(window.page_navigator().current_context(), "Adatok");
   // Leaving and coming back reopens the section last used.
-  ASSERT_TRUE(window.show_editor());
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_editor());
+  ASSERT_TRUE(window.host().show_data_center());
   EXPECT_EQ(center->current_section(), "classes");
 }
 
 TEST_F(DataCenterWithoutProjectHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->stack->currentWidget(), center->no_project_page);
   EXPECT_TRUE(center->navigation->isHidden());
   EXPECT_EQ(status(), "Adatok · Nincs megnyitott projekt");
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_data_center());
   EXPECT_EQ(center->current_section(), "teachers");
   EXPECT_FALSE(center->navigation->isHidden());
 }
 
 TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
   center->import_buttons.value("subjects")->click();
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
-  ASSERT_TRUE(window.show_editor());
-  ASSERT_TRUE(window.show_lesson_card_manager());
+  ASSERT_TRUE(window.host().show_editor());
+  ASSERT_TRUE(window.host().show_lesson_card_manager());
   ASSERT_NE(center->ttf_import_button, nullptr);
   answers_.asked.clear();
   center->ttf_import_button->click();
@@ -146,7 +146,7 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
 
 TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.show_data_center());
+  ASSERT_TRUE(window.host().show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
   ASSERT_TRUE(center->show_section("subjects"));
   int editors = 0;
@@ -168,7 +168,7 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   EXPECT_EQ(editors, 1);
   EXPECT_FALSE(id_named(window.session().project().subjects, QStringLiteral("Csillagászat")).isEmpty());
   EXPECT_EQ(service_->file_path(), path_before) << "no new project";
-  EXPECT_TRUE(window.has_active_project());
+  EXPECT_TRUE(window.host().has_active_project());
 }
 
 TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
@@ -181,7 +181,7 @@ TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
 
 TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.show_checks());
+  ASSERT_TRUE(window.host().show_checks());
   DataCenterPage* center = window.workspace_pages().data_center();
   emit window.workspace_pages().checks_page()->entityRequested(QStringLiteral("t2"));
   EXPECT_EQ(window.pages()->currentWidget(), center);
@@ -300,10 +300,10 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   for (const auto& [id, record] : window.session().project().lesson_cards) {
     if (!cards_before.contains(id)) card = id;
   }
-  ASSERT_FALSE(card.isEmpty()) << window.last_notice().toStdString();
+  ASSERT_FALSE(card.isEmpty()) << window.host().last_notice().toStdString();
 
   // Placed in the first free cell of the new class's grid.
-  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.host().show_editor());
   ASSERT_TRUE(window.timetable_editor().show_timetable_view(QStringLiteral("class"), school_class));
   const QAbstractItemModel* grid = window.editor_page()->grid_model();
   bool placed = false;
@@ -330,7 +330,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   EXPECT_EQ(id_named(loaded.rooms, QStringLiteral("Próbaterem")), room);
   EXPECT_TRUE(loaded.placements.contains(card));
   // The reopened data center lists them.
-  ASSERT_TRUE(reopened.show_data_center());
+  ASSERT_TRUE(reopened.host().show_data_center());
   ASSERT_TRUE(reopened.workspace_pages().data_center()->show_section("teachers"));
   EXPECT_TRUE(reopened.workspace_pages().data_center()->teachers_page->select_teacher(teacher));
 }

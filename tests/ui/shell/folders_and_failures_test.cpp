@@ -27,7 +27,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNot
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
   window.project_workflow().perform_autosave();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus mentés nem sikerült: "))) << status().toStdString();
-  EXPECT_TRUE(window.last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
+  EXPECT_TRUE(window.host().last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
   EXPECT_TRUE(service_->dirty());
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
@@ -43,15 +43,15 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
 TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThemMade) {
   MainWindow& window = make_window();
   const QString missing = path(QStringLiteral("nincs/meg"));
-  EXPECT_FALSE(window.project_workflow().open_os_folder(missing));
+  EXPECT_FALSE(window.project_workflow().recent().open_os_folder(missing));
   EXPECT_EQ(status(), QStringLiteral("A mappa nem található"));
   EXPECT_FALSE(QFileInfo::exists(missing));
 
-  EXPECT_FALSE(window.project_workflow().change_project_folder(missing));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott mappa nem található vagy nem érhető el."));
+  EXPECT_FALSE(window.project_workflow().recent().change_project_folder(missing));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A kiválasztott mappa nem található vagy nem érhető el."));
   const QString chosen = path(QStringLiteral("uj-projektek"));
   ASSERT_TRUE(QDir().mkpath(chosen));
-  EXPECT_TRUE(window.project_workflow().change_project_folder(chosen));
+  EXPECT_TRUE(window.project_workflow().recent().change_project_folder(chosen));
   EXPECT_EQ(QDir(window.project_workflow().dialog_initial_folder()).canonicalPath(), QDir(chosen).canonicalPath());
 }
 
@@ -60,8 +60,8 @@ TEST_F(FoldersAndFailuresTest, RecentEntriesAndTheSnapshotGoOnlyWithTheUsersWord
   MainWindow& window = make_window(true);
   ASSERT_TRUE(window.project_workflow().open_project(file));
   answers_.questions = {false};
-  EXPECT_FALSE(window.project_workflow().remove_recent_project(file));
-  EXPECT_EQ(window.project_workflow().recent_projects().entries().size(), 1u);
+  EXPECT_FALSE(window.project_workflow().recent().remove_recent_project(file));
+  EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().size(), 1u);
 
   EXPECT_FALSE(window.project_workflow().discard_recovery());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Helyreállítható munka eldobása")), 0);

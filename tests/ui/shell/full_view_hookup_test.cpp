@@ -27,7 +27,7 @@ TEST_F(FullViewHookupTest, TheOverviewCommandShowsTheOpenProjectInTheEditorsFull
   EXPECT_TRUE(editor->zoom_control()->isVisible());
   editor->zoom_control()->set_zoom(120);
   EXPECT_EQ(page->view()->zoom_percent(), 120);
-  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.host().show_editor());
   EXPECT_TRUE(editor->zoom_control()->isVisible());
 }
 

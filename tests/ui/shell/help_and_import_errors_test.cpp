@@ -2,6 +2,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/help_and_notices.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
@@ -58,14 +59,14 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
   window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   f1->trigger();
   EXPECT_EQ(window.findChildren<ContextualHelpDialog*>().size(), 1);
-  EXPECT_EQ(window.show_contextual_help(), help);
+  EXPECT_EQ(window.help().show_contextual_help(), help);
   EXPECT_TRUE(help->isVisible());
   EXPECT_TRUE(help->search_field->text().isEmpty());
   EXPECT_EQ(help->topic_list->count(), 9);
   EXPECT_EQ(help->context_label->text(), QStringLiteral("Segítség ehhez a munkaterülethez: Kapcsolatok"));
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Kapcsolatok és korlátozások"));
   // The help reads nothing of a project and builds no page on first use.
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
@@ -74,51 +75,51 @@ TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   ASSERT_TRUE(window.project_workflow().new_project());
   ASSERT_EQ(window.page_navigator().current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
-  window.set_wizard_workspace(&wizard_page);
+  window.page_navigator().set_wizard_workspace(&wizard_page);
   help_action(window)->trigger();
   ContextualHelpDialog* help = window.findChild<ContextualHelpDialog*>();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->context_label->text(), QStringLiteral("Segítség ehhez a munkaterülethez: Új projekt · Adatbetöltés"));
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Adatbetöltés és hozzárendelések"));
 
-  window.set_wizard_workspace(nullptr);
-  window.show_contextual_help();
+  window.page_navigator().set_wizard_workspace(nullptr);
+  window.help().show_contextual_help();
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Órák kézi elhelyezése"));
   window.pages()->setCurrentIndex(MainWindow::AutomaticPlanningIndex);
-  window.show_contextual_help();
+  window.help().show_contextual_help();
   EXPECT_EQ(help->context_label->text(), QStringLiteral("Segítség ehhez a munkaterülethez: Tervezés"));
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Automatikus tervezés"));
 }
 
 TEST_F(HelpTest, WithoutPromptsTheSupportNoticeIsNotShownAndStaysUnseen) {
   MainWindow& window = make_window();
-  EXPECT_FALSE(window.show_startup_notices());
-  EXPECT_FALSE(window.show_startup_support_contact_notice());
+  EXPECT_FALSE(window.help().show_startup_notices());
+  EXPECT_FALSE(window.help().show_startup_support_contact_notice());
   EXPECT_FALSE(settings_->value(SEEN).isValid());
   EXPECT_TRUE(answers_.asked.isEmpty());
 
   // The next start with prompts shows it once, and never again once it has closed.
   MainWindow& prompting = make_window(true);
   answers_.while_support_notice = [&prompting] {
-    EXPECT_TRUE(prompting.support_contact_notice_open());
-    EXPECT_FALSE(prompting.show_startup_support_contact_notice());
+    EXPECT_TRUE(prompting.help().support_contact_notice_open());
+    EXPECT_FALSE(prompting.help().show_startup_support_contact_notice());
   };
-  EXPECT_TRUE(prompting.show_startup_notices());
-  EXPECT_FALSE(prompting.support_contact_notice_open());
+  EXPECT_TRUE(prompting.help().show_startup_notices());
+  EXPECT_FALSE(prompting.help().support_contact_notice_open());
   EXPECT_EQ(settings_->value(SEEN), QVariant(true));
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("support")});
-  EXPECT_FALSE(make_window(true).show_startup_support_contact_notice());
+  EXPECT_FALSE(make_window(true).help().show_startup_support_contact_notice());
   EXPECT_EQ(answers_.asked.size(), 1);
 }
 
 TEST_F(HelpTest, ASupportNoticeThatFailsIsNoLongerOpenAndNotMarkedSeen) {
   MainWindow& window = make_window(true);
   answers_.while_support_notice = [] { throw std::runtime_error("a tájékoztató nem épült fel"); };
-  EXPECT_THROW(window.show_startup_support_contact_notice(), std::runtime_error);
-  EXPECT_FALSE(window.support_contact_notice_open());
+  EXPECT_THROW(window.help().show_startup_support_contact_notice(), std::runtime_error);
+  EXPECT_FALSE(window.help().support_contact_notice_open());
   EXPECT_FALSE(settings_->value(SEEN).isValid());
   answers_.while_support_notice = nullptr;
-  EXPECT_TRUE(window.show_startup_support_contact_notice());
+  EXPECT_TRUE(window.help().show_startup_support_contact_notice());
 }
 
 TEST_F(HelpTest, TheRealNoticeRunsModallyAndClosingItCountsAsSeen) {
@@ -137,31 +138,31 @@ TEST_F(HelpTest, TheRealNoticeRunsModallyAndClosingItCountsAsSeen) {
   QTimer::singleShot(0, window_.get(), [this, &seen_open] {
     auto* notice = window_->findChild<SupportContactNoticeDialog*>();
     ASSERT_NE(notice, nullptr);
-    seen_open = window_->support_contact_notice_open();
+    seen_open = window_->help().support_contact_notice_open();
     notice->reject();
   });
-  EXPECT_TRUE(window_->show_startup_support_contact_notice());
+  EXPECT_TRUE(window_->help().show_startup_support_contact_notice());
   EXPECT_TRUE(seen_open);
   EXPECT_EQ(settings_->value(SEEN), QVariant(true));
 }
 
 TEST_F(HelpTest, TheAboutCommandOpensNothingWithoutPrompts) {
   MainWindow& window = make_window();
-  window.show_about_dialog();
-  EXPECT_EQ(window.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye"));
+  window.help().show_about_dialog();
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye"));
   EXPECT_EQ(status(), QStringLiteral("ZORVEK Ridevuz névjegye"));
   EXPECT_TRUE(answers_.asked.isEmpty());
-  make_window(true).show_about_dialog();
+  make_window(true).help().show_about_dialog();
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("about")});
 }
 
 TEST_F(HelpTest, AnAboutDialogThatCannotBeBuiltIsReported) {
   MainWindow& window = make_window(true);
   answers_.while_about = [] { throw ZorvekError(QStringLiteral("A ZORVEK-logó nem tölthető be: assets/logo/logo.png")); };
-  EXPECT_NO_THROW(window.show_about_dialog());
+  EXPECT_NO_THROW(window.help().show_about_dialog());
   EXPECT_EQ(answers_.asked,
             (QStringList{QStringLiteral("about"), QStringLiteral("A névjegy nem jeleníthető meg")}));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"));
 }
 
 using ImportErrorTest = WindowFixture;
@@ -176,7 +177,7 @@ TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImport
   EXPECT_TRUE(shown.export_variant_required);
   EXPECT_TRUE(shown.developer_detail.isEmpty());
   EXPECT_TRUE(shown.message.startsWith(QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.")));
-  EXPECT_EQ(window.last_notice(), shown.message);
+  EXPECT_EQ(window.host().last_notice(), shown.message);
   // Support can still read the code, although the box did not show it.
   EXPECT_EQ(
       window.import_flows().last_import_developer_detail(),
@@ -232,7 +233,7 @@ TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
   const QString message = QStringLiteral(
       "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizd a fájl típusát és szerkezetét.");
   EXPECT_EQ(status(), message);
-  EXPECT_EQ(window.last_notice(), message);
+  EXPECT_EQ(window.host().last_notice(), message);
   EXPECT_EQ(window.import_flows().last_import_developer_detail(),
             QStringLiteral("diagnostic_code=unexpected_error\nmessage_key=import.unexpected"));
   window.import_flows().show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
@@ -317,7 +318,7 @@ TEST_F(DialogTest, OneSecondaryDialogAtATime) {
   EXPECT_EQ(first->parent(), &window);
   // Whatever is asked for, the open dialog comes to the front and nothing new is made.
   EXPECT_EQ(window.open_dialog(make), first);
-  EXPECT_EQ(window.project_workflow().show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
   EXPECT_EQ(built, 1);
   first->reject();
   QDialog* second = window.open_dialog(make);

@@ -106,7 +106,7 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
          dialog->footer->create_button->click();  // closes
        });
   teachers_card->button->click();
-  EXPECT_TRUE(wizard_seen) << window.last_notice().toStdString();
+  EXPECT_TRUE(wizard_seen) << window.host().last_notice().toStdString();
   EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
 
   window.import_flows().open_imported_data_section(QStringLiteral("teachers"));

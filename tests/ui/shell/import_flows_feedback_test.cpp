@@ -2,6 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "data/demo_project.h"
 #include "editing_session/editing_session.h"
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
@@ -9,6 +10,8 @@
 #include "persistence/sqlite_project_repository.h"
 #include "ui/import/import_center_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/flow_collaborators.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/wizard/new_project_start_workspace.h"
 
@@ -29,16 +32,13 @@
 namespace zorvek::testing {
 namespace {
 
-// The import flows over a fake feedback, a page stack and the demonstration project. What the
-// window does for them is recorded among the feedback's events as "window: …", so that the
-// order of both shows.
-class ImportFlowsFeedbackTest : public ::testing::Test {
+// The import flows over a fake feedback, a page stack and the demonstration project, with the
+// project workflow and the pages played by the fixture. What they do for the flows is recorded
+// among the feedback's events as "window: …", so that the order of both shows.
+class ImportFlowsFeedbackTest : public ::testing::Test, public ImportWorkflow, public ImportPages {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    service_ =
-        std::make_shared<ProjectService>(repository_, std::make_shared<RecoveryStore>(repository_, folder_.path()));
-    session_ = std::make_unique<EditingSession>(*service_);
     pages_.addWidget(&home_);
   }
 
@@ -48,51 +48,46 @@ class ImportFlowsFeedbackTest : public ::testing::Test {
     return true;
   }
 
+  // The flows over the demonstration project, open for the person or not.
   ImportFlows& make_flows(bool has_project) {
+    flows_.reset();
+    session_.reset();
+    service_ = std::make_shared<ProjectService>(repository_,
+                                                std::make_shared<RecoveryStore>(repository_, folder_.path()),
+                                                has_project ? std::optional(demo_project()) : std::nullopt);
+    session_ = std::make_unique<EditingSession>(*service_);
     dialogs_ = scripted_dialogs(answers_);
     flows_ = std::make_unique<ImportFlows>(
         feedback_, work_, dialogs_, *service_, *session_, [] { return QDate(2031, 9, 1); },
-        ImportFlowsWindow{.pages = &pages_,
-                          .has_project = [has_project] { return has_project; },
-                          .dialog_initial_folder = [this] { return folder_.path(); },
-                          .host_import_center =
-                              [this] {
-                                if (!flows_->built_import_center()) pages_.addWidget(flows_->build_import_center());
-                              },
-                          .show_import_center =
-                              [this] {
-                                record(QStringLiteral("import center"));
-                                pages_.setCurrentWidget(flows_->import_center());
-                                return true;
-                              },
-                          .show_editor = [this] { return shown(QStringLiteral("editor")); },
-                          .show_data_center = [this] { return shown(QStringLiteral("data center")); },
-                          .show_lesson_card_manager = [this] { return shown(QStringLiteral("lesson cards")); },
-                          .data_center = [] { return nullptr; },
-                          .built_data_center = [] { return nullptr; },
-                          .show_other_page =
-                              [this](QWidget* page, const QString& context, const QString& navigation) {
-                                record(QStringLiteral("other page: %1 / %2").arg(context, navigation));
-                                pages_.setCurrentWidget(page);
-                              },
-                          .hide_bars_for_embedded_wizard = [this] { record(QStringLiteral("hide bars")); },
-                          .restore_bars_after_embedded_wizard = [this] { record(QStringLiteral("restore bars")); },
-                          .sync_status_bar = [] {},
-                          .update_project_header = [this] { record(QStringLiteral("header")); },
-                          .wizard_workspace = [this] { return wizard_workspace_; },
-                          .prepare_new_project =
-                              [this] {
-                                record(QStringLiteral("prepare"));
-                                return new_project_allowed_;
-                              },
-                          .activate_new_project =
-                              [this](const ProjectAggregate&) {
-                                record(QStringLiteral("activate"));
-                                return true;
-                              },
-                          .write_recovery_now = [this] { record(QStringLiteral("recovery")); }});
+        ImportFlowsParts{.pages = &pages_, .workflow = *this, .navigation = *this, .frame = frame_});
     return *flows_;
   }
+
+  QString dialog_initial_folder() const override { return folder_.path(); }
+  bool prepare_new_project() override {
+    record(QStringLiteral("prepare"));
+    return new_project_allowed_;
+  }
+  bool activate_new_project(const ProjectAggregate&) override {
+    record(QStringLiteral("activate"));
+    return true;
+  }
+  void write_first_snapshot() override { record(QStringLiteral("recovery")); }
+
+  void host_import_center() override {
+    if (!flows_->built_import_center()) pages_.addWidget(flows_->build_import_center());
+  }
+  bool show_import_center() override {
+    record(QStringLiteral("import center"));
+    pages_.setCurrentWidget(flows_->import_center());
+    return true;
+  }
+  bool show_editor() override { return shown(QStringLiteral("editor")); }
+  bool show_data_center() override { return shown(QStringLiteral("data center")); }
+  bool show_lesson_card_manager() override { return shown(QStringLiteral("lesson cards")); }
+  DataCenterPage* data_center() override { return nullptr; }
+  DataCenterPage* built_data_center() const override { return nullptr; }
+  QWidget* wizard_workspace() const override { return wizard_workspace_; }
 
   QTemporaryDir folder_;
   std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
@@ -100,6 +95,18 @@ class ImportFlowsFeedbackTest : public ::testing::Test {
   std::unique_ptr<EditingSession> session_;
   RecordingFeedback feedback_{true};
   QWidget window_;
+  ShellFrame frame_{.window = window_,
+                    .update_header = [this] { record(QStringLiteral("header")); },
+                    .hide_toolbar = {},
+                    .select_navigation = {},
+                    .show_other_page =
+                        [this](QWidget* page, const QString& context, const QString& navigation) {
+                          record(QStringLiteral("other page: %1 / %2").arg(context, navigation));
+                          pages_.setCurrentWidget(page);
+                        },
+                    .hide_bars_for_embedded_wizard = [this] { record(QStringLiteral("hide bars")); },
+                    .restore_bars_after_embedded_wizard = [this] { record(QStringLiteral("restore bars")); },
+                    .sync_status_bar = [] {}};
   BackgroundWork work_{feedback_, BackgroundWorkSurfaces{.window_area = &window_,
                                                          .current_page = [this] { return &window_; },
                                                          .progress_parent = [this] { return &window_; }}};

@@ -118,7 +118,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
     // A request of the import center meets the same refusal and ends on its own.
     answers_.files.push_back(path(QStringLiteral("nincs.xlsx")));
     emit window.import_flows().import_center()->masterFileRequested();
-    requested_notice = window.last_notice();
+    requested_notice = window.host().last_notice();
     // Nothing may pull the project from under the running step.
     closing_refused = !window.close();
     opening_refused = !window.project_workflow().open_project(project_file(QStringLiteral("masik.zorvek")));
@@ -236,7 +236,7 @@ TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadA
   answers_.files.push_back(path(QStringLiteral("ttf.xlsx")));
   EXPECT_FALSE(window.import_flows().open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
-  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A tantárgyfelosztást")));
+  EXPECT_TRUE(window.host().last_notice().startsWith(QStringLiteral("A tantárgyfelosztást")));
 }
 
 TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElsewhere) {
@@ -253,7 +253,7 @@ TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElse
   };
   for (const Case& c : {Case{[&] { return window.page_navigator().show_import_center(); },
                              QStringLiteral("KRÉTA importfájl kiválasztása")},
-                        Case{[&] { return window.show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
+                        Case{[&] { return window.host().show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
     SCOPED_TRACE(c.caption.toStdString());
     ASSERT_TRUE(c.show());
     answers_.asked.clear();

@@ -63,7 +63,7 @@ TEST_F(KretaTimetableFlowTest, TheReviewedTimetableBecomesTheOpenProjectOnlyWhen
     };
     EXPECT_EQ(window.import_flows().import_kreta_timetable(file), c.review_creates);
     EXPECT_EQ(reviews, 1);
-    EXPECT_EQ(window.has_active_project(), c.review_creates);
+    EXPECT_EQ(window.host().has_active_project(), c.review_creates);
     if (!c.review_creates) continue;
     EXPECT_EQ(service_->project().institution.value().name, QStringLiteral("Minta Gimnázium")) << "names are trimmed";
     EXPECT_EQ(service_->project().placements.size(), 2U);
@@ -143,7 +143,7 @@ TEST_F(KretaTimetableFlowTest, AnUnreadableWorkbookIsReportedAndNoReviewOpens) {
   test::write_xlsx(file, {{.name = QStringLiteral("Munka1"), .rows = {{QStringLiteral("semmi")}}}});
   EXPECT_FALSE(window.import_flows().import_kreta_timetable(file));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A KRÉTA-órarend nem importálható: ")));
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
 
 TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.show_lesson_card_manager());
+  ASSERT_TRUE(window.host().show_lesson_card_manager());
   LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
   for (const auto& [width, compact] : {std::pair{1365, true}, {1366, false}, {1200, true}, {1500, false}}) {
     window.resize(width, 800);
@@ -50,19 +50,19 @@ TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
 TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
   MainWindow& window = *window_;
   window.show();
-  ASSERT_TRUE(window.show_lesson_card_manager());
+  ASSERT_TRUE(window.host().show_lesson_card_manager());
   LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
-  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.host().show_editor());
   const int refreshes = manager->model->refresh_count();
   const QString card = window.session().project().lesson_cards.begin()->first;
   ASSERT_TRUE(window.session().set_lesson_card_locked(card, true));
   EXPECT_EQ(manager->model->refresh_count(), refreshes) << "no work while the editor is shown";
-  ASSERT_TRUE(window.show_lesson_card_manager());
+  ASSERT_TRUE(window.host().show_lesson_card_manager());
   EXPECT_EQ(manager->model->refresh_count(), refreshes + 1) << "one refresh on the way in";
 
   emit manager->actionFailed(QStringLiteral("Az A/B párok nem kapcsolhatók össze"),
                              std::make_exception_ptr(ValidationError(QStringLiteral("Ütköző szabály."))));
-  EXPECT_EQ(window.last_notice(), "Ütköző szabály.");
+  EXPECT_EQ(window.host().last_notice(), "Ütköző szabály.");
   EXPECT_EQ(status(), "Az A/B párok nem kapcsolhatók össze: Ütköző szabály.");
 }
 

@@ -106,7 +106,7 @@ TEST_F(LessonCommandsTest, ACardIsCreatedEditedCopiedAndDeletedOneUndoStepEach) 
     chosen_teachers = form.selected_teacher_ids();
   }));
   window_->lesson_commands().create_lesson();
-  EXPECT_EQ(status(), "Új órakártya létrehozva · Ctrl+Z: visszavonás") << window_->last_notice().toStdString();
+  EXPECT_EQ(status(), "Új órakártya létrehozva · Ctrl+Z: visszavonás") << window_->host().last_notice().toStdString();
   ASSERT_EQ(new_cards(before).size(), 1);
   const QString created = new_cards(before).first();
   EXPECT_EQ(project().lesson_cards.at(created).teacher_id, chosen_teachers.first()) << "made from the chosen id";
@@ -192,7 +192,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(4));
     ASSERT_TRUE(dialog.submit->isEnabled());
   }));
-  ASSERT_TRUE(window_->lesson_commands().create_teaching_task()) << window_->last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().create_teaching_task()) << window_->host().last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat létrehozva · 2 órakártya · Ctrl+Z: visszavonás");
   const QStringList task = new_cards(before);
   ASSERT_EQ(task.size(), 2);
@@ -216,7 +216,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     EXPECT_TRUE(dialog.has_structure());
     dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(6));
   }));
-  ASSERT_TRUE(window_->lesson_commands().edit_teaching_task(task)) << window_->last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().edit_teaching_task(task)) << window_->host().last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat módosítva · Ctrl+Z: visszavonás");
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog&) {}));
   EXPECT_FALSE(window_->lesson_commands().edit_teaching_task(task));
@@ -362,7 +362,7 @@ TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenCla
   answers_.asked.clear();
   window.lesson_commands().create_lesson();
   EXPECT_EQ(answers_.asked, (QStringList{"repair", "A projektadatok nem javíthatók"}));
-  EXPECT_EQ(window.last_notice(), "A választott kapcsolat nem biztonságos minden javítandó osztálynak.");
+  EXPECT_EQ(window.host().last_notice(), "A választott kapcsolat nem biztonságos minden javítandó osztálynak.");
   EXPECT_EQ(fingerprint(), start);
 }
 

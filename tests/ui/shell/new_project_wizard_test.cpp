@@ -30,7 +30,7 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
     wizard.create();
   });
   ASSERT_TRUE(window.project_workflow().new_project());
-  EXPECT_EQ(window.wizard_workspace(), nullptr);
+  EXPECT_EQ(window.page_navigator().wizard_workspace(), nullptr);
   // The data page's manual path is the import center's guided entry, at its first step.
   EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
   EXPECT_EQ(window.import_flows().import_center()->content_stack->currentWidget(),
@@ -39,7 +39,7 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   EXPECT_EQ(status(), QStringLiteral("Kézi adatbevitel · 1/5. lépés: %1")
                           .arg(window.import_flows().import_center()->manual_journey->current_title()));
   EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
-  EXPECT_TRUE(window.has_active_project());
+  EXPECT_TRUE(window.host().has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_TRUE(service_->recovery_store()->exists());
   const ProjectAggregate created = service_->project();
@@ -85,7 +85,7 @@ TEST_F(NewProjectWizardTest, CancellingTheStartWorkspaceCreatesNothingAndRestore
   const int before = window.pages()->currentIndex();
   drive_new_project_wizard(window, QString());
   EXPECT_FALSE(window.project_workflow().new_project());
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
   EXPECT_EQ(window.pages()->currentIndex(), before);
   EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
 }
@@ -101,7 +101,7 @@ TEST_F(NewProjectWizardTest, AFailedCheckKeepsTheWizardOpenUntilTheUserCancels) 
     wizard.cancel();
   });
   EXPECT_FALSE(window.project_workflow().new_project());
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
   EXPECT_FALSE(service_->recovery_store()->exists());
 }
 

@@ -33,7 +33,7 @@ TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
   EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".pre-schema27-backup")));
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
   EXPECT_EQ(repository_->schema_version(file + QStringLiteral(".pre-schema27-backup")), 26);
-  EXPECT_TRUE(window.has_active_project());
+  EXPECT_TRUE(window.host().has_active_project());
   EXPECT_EQ(service_->project().metadata.id, QString::fromLatin1(SMALL_SCHOOL_PROJECT_ID));
   EXPECT_EQ(status(), QStringLiteral("Projekt megnyitva · regi.zorvek"));
 }
@@ -58,7 +58,7 @@ TEST_F(OpeningTest, ADeclinedUpgradeLeavesTheFileUntouched) {
     EXPECT_EQ(status(), QStringLiteral("A schema-26 projekt frissítése megszakítva"));
     EXPECT_EQ(file_bytes(file), before);
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".pre-schema27-backup")));
-    EXPECT_FALSE(window.has_active_project());
+    EXPECT_FALSE(window.host().has_active_project());
   }
   // Only the window that may ask asked.
   EXPECT_EQ(answers_.asked, QStringList{UPGRADE_QUESTION});
@@ -100,8 +100,8 @@ TEST_F(OpeningTest, FilesThatCannotBeUpgradedAreRefusedBeforeAnyQuestion) {
     answers_.asked.clear();
     EXPECT_FALSE(window.project_workflow().open_project(file)) << c.name;
     EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("A projekt nem nyitható meg")}) << c.name;
-    EXPECT_EQ(window.last_notice(), QString::fromUtf8(c.message)) << c.name;
-    EXPECT_FALSE(window.has_active_project());
+    EXPECT_EQ(window.host().last_notice(), QString::fromUtf8(c.message)) << c.name;
+    EXPECT_FALSE(window.host().has_active_project());
   }
 }
 
@@ -128,9 +128,9 @@ TEST_F(OpeningTest, AFileWithANoncharacterOpensWithItReplacedOnlyOnceThePlannerA
   EXPECT_FALSE(window.project_workflow().open_project(file));
   ASSERT_FALSE(answers_.asked.isEmpty());
   EXPECT_EQ(answers_.asked.front(), question);
-  EXPECT_TRUE(window.last_notice().contains(QStringLiteral("„Kovács\uFFFD Anna” tanár „név” mezője")))
-      << window.last_notice().toStdString();
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_TRUE(window.host().last_notice().contains(QStringLiteral("„Kovács\uFFFD Anna” tanár „név” mezője")))
+      << window.host().last_notice().toStdString();
+  EXPECT_FALSE(window.host().has_active_project());
 
   answers_.asked.clear();
   answers_.questions = {true};
@@ -199,7 +199,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   ASSERT_TRUE(window.project_workflow().open_project(second));
   auto paths = [&window] {
     QStringList list;
-    for (const RecentProjectEntry& entry : window.project_workflow().recent_projects().entries()) list << entry.path;
+    for (const RecentProjectEntry& entry : window.project_workflow().recent().recent_projects().entries()) list << entry.path;
     return list;
   };
   EXPECT_EQ(paths(), (QStringList{RecentProjectsService::canonical_path(second),
@@ -208,7 +208,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   EXPECT_EQ(paths().front(), RecentProjectsService::canonical_path(first));
   EXPECT_EQ(paths().size(), 2);
 
-  EXPECT_TRUE(window.project_workflow().remove_recent_project(second));
+  EXPECT_TRUE(window.project_workflow().recent().remove_recent_project(second));
   EXPECT_EQ(paths(), QStringList{RecentProjectsService::canonical_path(first)});
   EXPECT_TRUE(QFileInfo::exists(second));
   EXPECT_EQ(status(), QStringLiteral("A bejegyzés eltávolítva · A projektfájl megmaradt"));
@@ -224,11 +224,11 @@ TEST_F(OpeningTest, RelinkingAcceptsOnlyTheSameProject) {
   other.metadata.id = QStringLiteral("idegen");
   const QString foreign = project_file(QStringLiteral("idegen.zorvek"), other);
 
-  EXPECT_FALSE(window.project_workflow().relink_recent_project(original, foreign));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
-  EXPECT_TRUE(window.project_workflow().relink_recent_project(original, moved));
-  ASSERT_EQ(window.project_workflow().recent_projects().entries().size(), 1u);
-  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+  EXPECT_FALSE(window.project_workflow().recent().relink_recent_project(original, foreign));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
+  EXPECT_TRUE(window.project_workflow().recent().relink_recent_project(original, moved));
+  ASSERT_EQ(window.project_workflow().recent().recent_projects().entries().size(), 1u);
+  EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().front().path,
             RecentProjectsService::canonical_path(moved));
 }
 
@@ -237,7 +237,7 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(file));
   EXPECT_FALSE(window.project_workflow().restore_project_backup());
-  EXPECT_EQ(window.last_notice(), QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a "
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a "
                                                  "visszaállítható állapotok."));
   const QString original_notes = service_->project().metadata.notes;
   testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");
@@ -252,7 +252,7 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   const QString other_file = project_file(QStringLiteral("masik.zorvek"), other);
   const ProjectBackup foreign = service_->project_backups().create(other_file, QStringLiteral("masik"));
   EXPECT_FALSE(window.project_workflow().restore_project_backup(foreign.path));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."));
 
   ASSERT_TRUE(window.project_workflow().restore_project_backup(backup));
   EXPECT_EQ(service_->project().metadata.notes, original_notes);

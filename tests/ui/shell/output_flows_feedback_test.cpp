@@ -1,9 +1,14 @@
 #include "ui/shell/output_flows.h"
 
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
 #include "domain/project_aggregate.h"
 #include "exporting/errors.h"
 #include "exporting/snapshots.h"
+#include "persistence/sqlite_project_repository.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "ui/shell/window_dialogs.h"
 
 #include "tests/ui/shell/recording_feedback.h"
@@ -22,49 +27,56 @@
 namespace zorvek::testing {
 namespace {
 
-// The output flows over a fake feedback and an empty project that no output accepts; what
-// the window does for them is recorded in `window_events`.
-class OutputFlowsFeedbackTest : public ::testing::Test {
+// The output flows over a fake feedback and an empty project that no output accepts, with the
+// project workflow and the pages played by the fixture; what they do for the flows is recorded
+// in `window_events`.
+class OutputFlowsFeedbackTest : public ::testing::Test, public OutputWorkflow, public OutputPages {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
+  // The flows over an empty project, open for the person or not.
   std::unique_ptr<OutputFlows> make_flows(bool has_project) {
     dialogs_ = scripted_dialogs(answers_);
-    return std::make_unique<OutputFlows>(
-        feedback_, work_, dialogs_, [] { return QDate(2025, 9, 1); },
-        OutputFlowsWindow{
-            .snapshot = [this] {
-              window_events << QStringLiteral("snapshot");
-              return build_export_snapshot(ProjectAggregate{});
-            },
-            .has_project = [has_project] { return has_project; },
-            .output_directory = [this] { return folder_.path(); },
-            .show_start_center = [this] { window_events << QStringLiteral("start center"); },
-            .raise_active_dialog = [this] { return open_dialog_; },
-            .open_dialog =
-                [this](const std::function<QDialog*(QWidget*)>& make) {
-                  window_events << QStringLiteral("dialog");
-                  return make(&feedback_.parent);
-                },
-            .built_output_center = [] { return nullptr; },
-            .output_center = [] { return nullptr; },
-            .focus_printing_center = [this] { window_events << QStringLiteral("printing focus"); },
-            .hold_autosave = [this] { window_events << QStringLiteral("hold"); },
-            .release_autosave = [this] { window_events << QStringLiteral("release"); }},
-        &opener_);
+    services_.push_back(std::make_unique<ProjectService>(
+        repository_, std::make_shared<RecoveryStore>(repository_, folder_.path()),
+        has_project ? std::optional(ProjectAggregate{}) : std::nullopt));
+    return std::make_unique<OutputFlows>(feedback_, work_, dialogs_, [] { return QDate(2025, 9, 1); },
+                                         OutputFlowsParts{.project_service = *services_.back(),
+                                                          .workflow = *this,
+                                                          .pages = *this,
+                                                          .dialog_slot = dialog_slot_},
+                                         &opener_);
   }
 
+  QString output_directory() const override { return folder_.path(); }
+  void hold_autosave() override { window_events << QStringLiteral("hold"); }
+  void release_autosave() override { window_events << QStringLiteral("release"); }
+
+  ExportSnapshot export_snapshot() const override {
+    window_events << QStringLiteral("snapshot");
+    return build_export_snapshot(ProjectAggregate{});
+  }
+  bool show_start_center() override {
+    window_events << QStringLiteral("start center");
+    return true;
+  }
+  OutputCenterPage* built_output_center() const override { return nullptr; }
+  OutputCenterPage* output_center() override { return nullptr; }
+  void focus_printing_center() override { window_events << QStringLiteral("printing focus"); }
+
   QTemporaryDir folder_;
+  std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
+  std::vector<std::unique_ptr<ProjectService>> services_;
   RecordingFeedback feedback_{true};
   QWidget window_;
   BackgroundWork work_{feedback_, BackgroundWorkSurfaces{.window_area = &window_,
                                                          .current_page = [this] { return &window_; },
                                                          .progress_parent = [this] { return &window_; }}};
+  DialogSlot dialog_slot_{feedback_.parent, feedback_};
   ScriptedAnswers answers_;
   WindowDialogs dialogs_;
   RecordingOpener opener_;
-  QDialog* open_dialog_ = nullptr;
-  QStringList window_events;
+  mutable QStringList window_events;
 };
 
 TEST_F(OutputFlowsFeedbackTest, TheWizardNeedsAProjectAndGivesWayToAnOpenDialog) {
@@ -77,7 +89,7 @@ TEST_F(OutputFlowsFeedbackTest, TheWizardNeedsAProjectAndGivesWayToAnOpenDialog)
   window_events.clear();
   feedback_.events.clear();
   QDialog settings;
-  open_dialog_ = &settings;
+  dialog_slot_.open([&settings](QWidget*) { return &settings; });
   const std::unique_ptr<OutputFlows> with = make_flows(true);
   EXPECT_EQ(with->open_export_wizard(), &settings);
   EXPECT_TRUE(window_events.isEmpty()) << "no snapshot is taken and no autosave held for a wizard that does not open";

@@ -8,6 +8,7 @@
 #include "tests/exporting/workbook_reader.h"
 #include "tests/ui/shell/recording_opener.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/window_commands.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
@@ -151,8 +152,8 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   answers_.files.push_back(blocked);
   const qsizetype boxes = answers_.asked.size();
   window.output_flows().start_kreta_export(start, end);
-  EXPECT_EQ(status(), QStringLiteral("Az export nem készült el: %1").arg(window.last_notice()));
-  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.\n\n• ")));
+  EXPECT_EQ(status(), QStringLiteral("Az export nem készült el: %1").arg(window.host().last_notice()));
+  EXPECT_TRUE(window.host().last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.\n\n• ")));
   EXPECT_EQ(answers_.asked.size(), boxes + 1) << "the save dialog, and no box";
   EXPECT_FALSE(QFileInfo::exists(blocked));
 
@@ -198,7 +199,7 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
   // No error box after the fact: the output ends with a notice that names where it is.
   const QString notice = QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1")
                              .arg(QDir::toNativeSeparators(QFileInfo(workbook).absolutePath()));
-  EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
+  EXPECT_TRUE(window.host().last_notice().startsWith(notice)) << window.host().last_notice().toStdString();
   // ... in the status line, with no box to close after every export.
   EXPECT_TRUE(status().startsWith(notice)) << status().toStdString();
   EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimenet elkészült"))) << answers_.asked.join(u'|').toStdString();
@@ -212,7 +213,7 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
   const QString pdf_notice = QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1")
                                  .arg(QDir::toNativeSeparators(QFileInfo(pdf).absolutePath()));
   EXPECT_TRUE(status().startsWith(pdf_notice)) << status().toStdString();
-  EXPECT_TRUE(window.last_notice().startsWith(pdf_notice)) << window.last_notice().toStdString();
+  EXPECT_TRUE(window.host().last_notice().startsWith(pdf_notice)) << window.host().last_notice().toStdString();
   EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimeneti fájl nem nyitható meg")));
   EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimenet elkészült"))) << answers_.asked.join(u'|').toStdString();
 }
@@ -242,7 +243,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   ASSERT_EQ(wizard->current_step(), ExportWizardDialog::CHECK_STEP);
   wizard->primary();
 
-  ASSERT_EQ(wizard->current_step(), ExportWizardDialog::RESULT_STEP) << window.last_notice().toStdString();
+  ASSERT_EQ(wizard->current_step(), ExportWizardDialog::RESULT_STEP) << window.host().last_notice().toStdString();
   ASSERT_TRUE(wizard->result()->success) << wizard->result()->warnings.join(u'\n').toStdString();
   EXPECT_EQ(wizard->result()->actual_output_path, target);
   EXPECT_EQ(status(), QStringLiteral("A kimenet elkészült: %1").arg(target));
@@ -318,7 +319,7 @@ TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
   EXPECT_FALSE(wizard->result()->success);
   EXPECT_EQ(wizard->result()->diagnostic_code, QStringLiteral("export_blocked"));
   EXPECT_FALSE(wizard->result()->preflight_summary.isEmpty());
-  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.")));
+  EXPECT_TRUE(window.host().last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.")));
   EXPECT_EQ(status(), QStringLiteral("A kimenet nem készült el; ellenőrizd a részleteket"));
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("vegleges.pdf"))));
   EXPECT_EQ(answers_.asked.size(), boxes) << "no box opens for a failed output";
@@ -433,7 +434,7 @@ TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenRe
   QTest::keySequence(&window, QKeySequence::Print);
   EXPECT_TRUE(status().startsWith(QStringLiteral("Előnézet bezárva · "))) << status().toStdString();
   EXPECT_FALSE(status().startsWith(QStringLiteral("Előnézet bezárva · 0 oldal")));
-  window.show_editor();
+  window.host().show_editor();
   EXPECT_TRUE(print_action->isEnabled());
 }
 
@@ -557,11 +558,11 @@ TEST_F(OutputFlowsTest, AProducedFileThatIsGoneIsReportedAndAnOpenDialogIsRaised
   MainWindow& window = demo_window();
   EXPECT_FALSE(window.output_flows().open_export_result(path(QStringLiteral("nincs.pdf"))));
   EXPECT_EQ(status(), QStringLiteral("A kimeneti fájl nem nyitható meg: A létrehozott kimeneti fájl nem található."));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A létrehozott kimeneti fájl nem található."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A létrehozott kimeneti fájl nem található."));
   EXPECT_FALSE(window.output_flows().open_export_result_folder(path(QStringLiteral("nincs/nincs.pdf"))));
   EXPECT_TRUE(opener_.urls.isEmpty());
 
-  QDialog* settings = window.open_settings_dialog();
+  QDialog* settings = window.commands().open_settings_dialog();
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(window.output_flows().open_export_wizard(), settings);
   EXPECT_EQ(window.findChild<ExportWizardDialog*>(), nullptr);

@@ -1,10 +1,16 @@
 #include "ui/shell/page_navigator.h"
 
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "exporting/snapshots.h"
+#include "persistence/sqlite_project_repository.h"
 #include "ui/import/import_center_page.h"
+#include "ui/shell/shell_frame.h"
 
 #include "tests/ui/shell/recording_feedback.h"
 
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,37 +23,20 @@ namespace {
 using Index = PageNavigator::PageIndex;
 
 // The navigator over a page stack of plain pages, with the data center, the checks, the import
-// center and the planning page lazy. What the window does for it is recorded among the
-// feedback's events as "window: …", so that the order of both shows.
-class PageNavigatorTest : public ::testing::Test {
+// center and the planning page lazy, and the pages served by a fake. What the window does for
+// it is recorded among the feedback's events as "window: …", so that the order of both shows.
+class PageNavigatorTest : public ::testing::Test, public NavigatorPages {
  protected:
-  void SetUp() override {
-    navigator_ = std::make_unique<PageNavigator>(
-        feedback_,
-        PageNavigatorWindow{
-            .pages = &pages_,
-            .has_project = [this] { return has_project_; },
-            .build_page = [this](Index index) -> QWidget* {
-              record(QStringLiteral("build %1").arg(index));
-              if (index == PageNavigator::ImportCenterIndex) return new ImportCenterPage(&pages_);
-              return new QWidget(&pages_);
-            },
-            .hide_toolbar = [this] { record(QStringLiteral("hide toolbar")); },
-            .select_navigation = [this](const QString& item) { record(QStringLiteral("navigation ") + item); },
-            .wizard_workspace = [this] { return wizard_workspace_; },
-            .refresh_start_center = [this] { record(QStringLiteral("start center")); },
-            .data_center = [] { return nullptr; },
-            .import_center =
-                [this] {
-                  return static_cast<ImportCenterPage*>(navigator_->lazy_page(PageNavigator::ImportCenterIndex));
-                },
-            .relationships_workspace = [] { return nullptr; },
-            .checks_page = [] { return nullptr; },
-            .data_center_status = [] { return QString(); },
-            .editor_shown = [this] { record(QStringLiteral("editor shown")); },
-            .forget_automatic_planning = [this] { record(QStringLiteral("forget planning")); },
-            .open_full_view = [] { return false; },
-            .refresh_output_page = [this](bool) { record(QStringLiteral("output page")); }});
+  void SetUp() override { make_navigator(true); }
+
+  void make_navigator(bool has_project) {
+    navigator_.reset();
+    service_ = std::make_unique<ProjectService>(
+        repository_, std::make_shared<RecoveryStore>(repository_, folder_.path()),
+        has_project ? std::optional(ProjectAggregate{}) : std::nullopt);
+    while (pages_.count() > 0) delete pages_.widget(0);
+    navigator_ = std::make_unique<PageNavigator>(feedback_, *service_, pages_, frame_);
+    navigator_->serve_pages_from(*this);
     const std::set<Index> lazy{PageNavigator::ImportCenterIndex, PageNavigator::DataCenterIndex,
                                PageNavigator::ChecksIndex, PageNavigator::AutomaticPlanningIndex};
     for (int index = 0; index < PageNavigator::PAGE_COUNT; ++index) {
@@ -61,10 +50,44 @@ class PageNavigatorTest : public ::testing::Test {
 
   void record(const QString& text) { feedback_.events << QStringLiteral("window: ") + text; }
 
+  QWidget* build_page(Index index) override {
+    record(QStringLiteral("build %1").arg(index));
+    if (index == PageNavigator::ImportCenterIndex) return new ImportCenterPage(&pages_);
+    return new QWidget(&pages_);
+  }
+  void refresh_start_center() override { record(QStringLiteral("start center")); }
+  DataCenterPage* data_center() override { return nullptr; }
+  DataCenterPage* built_data_center() const override { return nullptr; }
+  ImportCenterPage* import_center() override {
+    return static_cast<ImportCenterPage*>(navigator_->lazy_page(PageNavigator::ImportCenterIndex));
+  }
+  RelationshipsWorkspace* relationships_workspace() override { return nullptr; }
+  ChecksPage* checks_page() override { return nullptr; }
+  QString data_center_status() const override { return QString(); }
+  void editor_shown() override { record(QStringLiteral("editor shown")); }
+  bool open_full_view() override { return false; }
+  bool planning_runs() const override { return false; }
+  void forget_planning() override { record(QStringLiteral("forget planning")); }
+  ExportSnapshot export_snapshot() const override { return {}; }
+  OutputCenterPage* built_output_center() const override { return nullptr; }
+  OutputCenterPage* output_center() override { return nullptr; }
+  void focus_printing_center() override {}
+  void refresh_output_page(bool) override { record(QStringLiteral("output page")); }
+
+  QTemporaryDir folder_;
+  std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
+  std::unique_ptr<ProjectService> service_;
   RecordingFeedback feedback_{false};
+  QWidget window_;
+  ShellFrame frame_{.window = window_,
+                    .update_header = {},
+                    .hide_toolbar = [this] { record(QStringLiteral("hide toolbar")); },
+                    .select_navigation = [this](const QString& item) { record(QStringLiteral("navigation ") + item); },
+                    .show_other_page = {},
+                    .hide_bars_for_embedded_wizard = {},
+                    .restore_bars_after_embedded_wizard = {},
+                    .sync_status_bar = {}};
   QStackedWidget pages_;
-  bool has_project_ = true;
-  QWidget* wizard_workspace_ = nullptr;
   std::unique_ptr<PageNavigator> navigator_;
 };
 
@@ -88,7 +111,7 @@ TEST_F(PageNavigatorTest, ALazyPageIsBuiltOnceInItsPlaceholdersPlaceAndACurrentP
 }
 
 TEST_F(PageNavigatorTest, WithoutAProjectTheProjectWorkspacesLeadToTheStartCenterAndBuildNothing) {
-  has_project_ = false;
+  make_navigator(false);
   struct Case {
     const char* name;
     std::function<bool()> show;
@@ -173,7 +196,7 @@ TEST_F(PageNavigatorTest, TheHelpFollowsTheNewProjectPagesThenThePlanningPageThe
         Case{"the planning page", nullptr, PageNavigator::AutomaticPlanningIndex, QStringLiteral("Tervezés")},
         Case{"any other page", nullptr, PageNavigator::EditorIndex, QStringLiteral("Adatok")}}) {
     SCOPED_TRACE(c.name);
-    wizard_workspace_ = c.wizard;
+    navigator_->set_wizard_workspace(c.wizard);
     pages_.setCurrentIndex(c.page);
     EXPECT_EQ(navigator_->help_topic(), c.topic);
   }

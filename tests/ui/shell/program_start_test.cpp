@@ -51,7 +51,7 @@ TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
   window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_, .project_service = service_, .interactive_prompts = false,
       .dialogs = scripted_dialogs(answers_)});
-  EXPECT_TRUE(window_->has_active_project());
+  EXPECT_TRUE(window_->host().has_active_project());
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_EQ(window_->page_navigator().current_context(), QStringLiteral("Órarend"));
   EXPECT_TRUE(window_->header()->has_project());
@@ -61,11 +61,11 @@ TEST_F(StartStateTest, OneDetailsDialogAtATime) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
   window.show();
-  QDialog* first = window.project_workflow().show_project_details(file);
+  QDialog* first = window.project_workflow().recent().show_project_details(file);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("masik.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(path(QStringLiteral("masik.zorvek"))), first);
   first->reject();
-  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
+  EXPECT_EQ(window.project_workflow().recent().show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt részletei nem olvashatók: "))) << status().toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include "tests/ui/shell/recording_feedback.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/shell_frame.h"
 #include "ui/shell/window_dialogs.h"
 
 #include <QFile>
@@ -26,65 +28,92 @@ const QString PLANNING_RUNS =
     QStringLiteral("status: Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg.");
 
 // The project workflow over a fake feedback, scripted dialogs and a real project service on
-// scratch files; what it asks of the window is answered here and recorded in `window_events`.
-class ProjectWorkflowTest : public ::testing::Test {
+// scratch files; the pages, the editor and the shutdown participants are played here and what
+// the workflow asks of them is recorded in `window_events`.
+class ProjectWorkflowTest : public ::testing::Test,
+                            public WorkflowPages,
+                            public WorkflowEditor,
+                            public ShutdownParticipant {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     settings_ = std::make_unique<QSettingsStore>(
         std::make_unique<QSettings>(folder_.filePath(QStringLiteral("beallitasok.ini")), QSettings::IniFormat));
     settings_->setValue(QStringLiteral("files/preferredProjectFolder"), folder_.filePath(QStringLiteral("Projektek")));
+    reset_service();
+    dialogs_ = scripted_dialogs(answers_);
+  }
+
+  // A service over the same files and recovery folder, with no project open yet.
+  void reset_service() {
+    workflow_.reset();
     service_ = std::make_shared<ProjectService>(
         repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
-    dialogs_ = scripted_dialogs(answers_);
   }
 
   ProjectWorkflow& make_workflow(bool prompts) {
     workflow_.reset();
     work_.reset();
+    slot_.reset();
     feedback_ = std::make_unique<RecordingFeedback>(prompts);
     work_ = std::make_unique<BackgroundWork>(*feedback_,
                                              BackgroundWorkSurfaces{.window_area = &area_,
                                                                     .current_page = [this] { return &area_; },
                                                                     .progress_parent = [this] { return &area_; }});
-    const auto record = [this](const char* event) {
-      return [this, event] { window_events << QString::fromLatin1(event); };
-    };
+    slot_ = std::make_unique<DialogSlot>(area_, *feedback_);
     workflow_ = std::make_unique<ProjectWorkflow>(
         *feedback_, *work_, dialogs_, *settings_, repository_, *service_, [] { return QDate(2031, 9, 2); },
         DemoSearchLocations{},
-        ProjectWorkflowWindow{.has_project = [this] { return has_project_; },
-                              .set_has_project = [this](bool active) { has_project_ = active; },
-                              .publish_opened =
-                                  [this] {
-                                    has_project_ = true;
-                                    window_events << QStringLiteral("opened");
-                                  },
-                              .remember_shown = [record] { return std::function<void()>(record("restored")); },
-                              .editor_project_created = record("created"),
-                              .refresh_editor_controls = record("controls"),
-                              .update_header = record("header"),
-                              .show_editor = record("editor"),
-                              .refresh_start_center = record("start center"),
-                              .start_center_shown = [] { return false; },
-                              .planning_runs = [this] { return planning_runs_; },
-                              .forget_planning = record("forget planning"),
-                              .shut_down_planning =
-                                  [this] {
-                                    window_events << QStringLiteral("stop planning");
-                                    return planning_stops_;
-                                  },
-                              .raise_active_dialog = [] { return nullptr; },
-                              .open_dialog = [](const std::function<QDialog*(QWidget*)>&) { return nullptr; },
-                              .return_to_running_wizard = [] { return false; },
-                              .project_from_wizard = [] { return std::optional<ProjectAggregate>(); },
-                              .follow_data_path = record("data path"),
-                              .has_undo_history = [] { return false; },
-                              .show_class_data = record("class data"),
-                              .stop_updates = record("stop updates"),
-                              .store_view_settings = record("view settings")});
+        ProjectWorkflowParts{.pages = *this,
+                             .editor = *this,
+                             .dialog_slot = *slot_,
+                             .frame = frame_,
+                             .project_from_wizard = [] { return std::optional<ProjectAggregate>(); },
+                             .follow_data_path = record("data path")});
+    workflow_->shutdown_participants().add(*this);
+    workflow_->shutdown_participants().add(updates_);
+    workflow_->shutdown_participants().add(view_settings_);
     return *workflow_;
   }
+
+  std::function<void()> record(const char* event) {
+    return [this, event] { window_events << QString::fromLatin1(event); };
+  }
+
+  bool show_editor() override {
+    record("editor")();
+    return true;
+  }
+  void refresh_start_center() override { record("start center")(); }
+  bool start_center_shown() const override { return false; }
+  std::function<void()> remember_shown_page() override { return record("restored"); }
+  bool return_to_running_wizard() override { return false; }
+  void show_class_data() override { record("class data")(); }
+  bool planning_runs() const override { return planning_runs_; }
+  void forget_planning() override { record("forget planning")(); }
+
+  void project_opened() override { record("opened")(); }
+  void project_created() override { record("created")(); }
+  void refresh_controls() override { record("controls")(); }
+  QString default_view_project_id() const override { return QString(); }
+  void restore_default_view_project_id(const QString&) override {}
+  bool has_undo_history() const override { return false; }
+
+  // The planning page's say in the shutdown.
+  bool agree_to_shut_down() override {
+    record("stop planning")();
+    return planning_stops_;
+  }
+  void shut_down() override {}
+
+  // A participant that only stops: the update flow and the editor's view settings.
+  struct Stopping : ShutdownParticipant {
+    Stopping(ProjectWorkflowTest& owner, const char* stop_event) : test(owner), event(stop_event) {}
+    bool agree_to_shut_down() override { return true; }
+    void shut_down() override { test.record(event)(); }
+    ProjectWorkflowTest& test;
+    const char* event;
+  };
 
   // A file of rich_project() at `name`, opened through the workflow, with an unsaved edit.
   QString open_edited_file(ProjectWorkflow& workflow, const QString& name) {
@@ -114,8 +143,18 @@ class ProjectWorkflowTest : public ::testing::Test {
   QWidget area_;
   std::unique_ptr<RecordingFeedback> feedback_;
   std::unique_ptr<BackgroundWork> work_;
+  std::unique_ptr<DialogSlot> slot_;
+  ShellFrame frame_{.window = area_,
+                    .update_header = record("header"),
+                    .hide_toolbar = {},
+                    .select_navigation = {},
+                    .show_other_page = {},
+                    .hide_bars_for_embedded_wizard = {},
+                    .restore_bars_after_embedded_wizard = {},
+                    .sync_status_bar = {}};
+  Stopping updates_{*this, "stop updates"};
+  Stopping view_settings_{*this, "view settings"};
   std::unique_ptr<ProjectWorkflow> workflow_;
-  bool has_project_ = false;
   bool planning_runs_ = false;
   bool planning_stops_ = true;
   QStringList window_events;
@@ -139,7 +178,7 @@ TEST_F(ProjectWorkflowTest, TheUnsavedDecisionSavesDiscardsOrStays) {
                         Case{"given, without prompts", false, Discard, Save, true, false, false},
                         Case{"nobody to ask", false, std::nullopt, Save, false, false, false}}) {
     SCOPED_TRACE(c.name);
-    has_project_ = false;
+    reset_service();
     answers_ = {};
     ProjectWorkflow& workflow = make_workflow(c.prompts);
     const QString name = QStringLiteral("eset%1.zorvek").arg(index++);
@@ -251,7 +290,7 @@ TEST_F(ProjectWorkflowTest, TheShutdownGateWaitsForThePlanningAndDiscardsTheSnap
   EXPECT_FALSE(workflow.autosave_timer()->isActive());
 
   // Without prompts nobody chose to discard: the snapshot stays for the next start.
-  has_project_ = false;
+  reset_service();
   ProjectWorkflow& quiet = make_workflow(false);
   ASSERT_TRUE(quiet.new_project(rich_project()));
   EXPECT_TRUE(quiet.prepare_shutdown());

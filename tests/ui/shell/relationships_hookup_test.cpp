@@ -17,7 +17,7 @@ using RelationshipsHookupTest = SchoolWindowFixture;
 
 TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.show_relationships());
+  ASSERT_TRUE(window.host().show_relationships());
   auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page_navigator().page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
   EXPECT_EQ(window.workspace_pages().relationships_workspace(), workspace);

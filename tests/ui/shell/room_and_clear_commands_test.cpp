@@ -47,7 +47,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
                                                         },
                                                     .open = [](ZorvekMessageBox&) {}});
     EXPECT_TRUE(window.project_workflow().open_demo_project(key));
-    EXPECT_TRUE(window.show_editor());
+    EXPECT_TRUE(window.host().show_editor());
     return window;
   }
   // The placed cards that the grid shows, in grid order.
@@ -274,7 +274,7 @@ TEST_F(RoomAndClearCommandsTest, TheRecommendationButtonAppliesTheRecommendation
     return dialog.result();
   });
 
-  ASSERT_TRUE(window_->timetable_editor().assign_room_to_visible_lessons()) << window_->last_notice().toStdString();
+  ASSERT_TRUE(window_->timetable_editor().assign_room_to_visible_lessons()) << window_->host().last_notice().toStdString();
 
   ASSERT_FALSE(recommended.isEmpty());
   EXPECT_FALSE(recommended.contains(locked));

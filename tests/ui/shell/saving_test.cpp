@@ -45,7 +45,7 @@ TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
 
   EXPECT_FALSE(window.project_workflow().save_project());
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt mentése nem sikerült: "))) << status().toStdString();
-  EXPECT_FALSE(window.last_notice().isEmpty());
+  EXPECT_FALSE(window.host().last_notice().isEmpty());
   EXPECT_EQ(file_bytes(file), before);
   EXPECT_EQ(repository_->load(file).metadata.id, QStringLiteral("masik-projekt"));
   EXPECT_TRUE(service_->dirty());
@@ -80,7 +80,7 @@ TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {
   EXPECT_EQ(service_->file_path(), RecentProjectsService::canonical_path(copy));
   EXPECT_EQ(status(), QStringLiteral("Mentés másként kész · masolat.zorvek"));
   EXPECT_EQ(file_bytes(original), before);
-  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+  EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().front().path,
             RecentProjectsService::canonical_path(copy));
 
   // Onto the open file itself: refused with the reason; onto another existing file without
@@ -120,7 +120,7 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
 
   // The next run finds the snapshot and restores it as unsaved work without a file.
   MainWindow& next = make_window();
-  ASSERT_FALSE(next.has_active_project());
+  ASSERT_FALSE(next.host().has_active_project());
   ASSERT_TRUE(next.project_workflow().restore_recovery());
   EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
   EXPECT_TRUE(service_->dirty());

@@ -1,5 +1,6 @@
 #include "domain/errors.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/window_commands.h"
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/output/output_center_page.h"
@@ -25,7 +26,7 @@ TEST_F(FrameTest, DefaultWindowStartsOnTheStartCenterWithElevenPages) {
   EXPECT_EQ(status(), QStringLiteral("Kezdőlap · Projektközpont"));
   EXPECT_EQ(window.pages()->count(), 11);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
   EXPECT_FALSE(window.header()->has_project());
   EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex)->objectName(),
             QStringLiteral("LazyAutomaticPlanning"));
@@ -45,14 +46,14 @@ TEST_F(FrameTest, PagesBuiltOnFirstUseAreBuiltOnceInTheirPlaceholdersPlace) {
 
 TEST_F(FrameTest, ErrorsAndNoticesGoToTheStatusBarWithoutPrompts) {
   MainWindow& window = make_window();
-  window.show_error(QStringLiteral("A projekt mentése nem sikerült"),
+  window.host().show_error(QStringLiteral("A projekt mentése nem sikerült"),
                     std::make_exception_ptr(PersistenceError(QStringLiteral("A lemez megtelt."))));
   EXPECT_EQ(status(), QStringLiteral("A projekt mentése nem sikerült: A lemez megtelt."));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A lemez megtelt."));
-  window.run_command(QStringLiteral("about"));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27"));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A lemez megtelt."));
+  window.commands().run_command(QStringLiteral("about"));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27"));
   EXPECT_TRUE(answers_.asked.isEmpty());
-  EXPECT_THROW(window.run_command(QStringLiteral("no_such_command")), std::out_of_range);
+  EXPECT_THROW(window.commands().run_command(QStringLiteral("no_such_command")), std::out_of_range);
 }
 
 TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
@@ -64,9 +65,9 @@ TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
     EXPECT_EQ(status(), QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt")
                             .arg(name));
   }
-  EXPECT_FALSE(window.show_relationships());
+  EXPECT_FALSE(window.host().show_relationships());
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
-  EXPECT_FALSE(window.show_editor());
+  EXPECT_FALSE(window.host().show_editor());
 }
 
 TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {

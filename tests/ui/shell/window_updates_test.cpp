@@ -93,7 +93,7 @@ TEST_F(UpdateFlowTest, LaunchFailureResetsTheShutdownAndShowsTheMessage) {
   emit window.update_flow().runtime()->launchFailed(QStringLiteral("A frissítő telepítő nem indítható el."));
   EXPECT_EQ(window.update_flow().dialog()->status_label->text(),
             QStringLiteral("A frissítő telepítő nem indítható el."));
-  EXPECT_EQ(window.last_notice(), QStringLiteral("A frissítő telepítő nem indítható el."));
+  EXPECT_EQ(window.host().last_notice(), QStringLiteral("A frissítő telepítő nem indítható el."));
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("A frissítés nem indítható")));
   // The shutdown is no longer prepared: an ordinary close asks again.
   answers_.questions.push_back(false);

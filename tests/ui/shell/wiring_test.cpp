@@ -35,9 +35,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"header navigation", [](MainWindow& w) { emit w.header()->navigationChanged(QStringLiteral("Ellenőrzések")); },
        [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::ProjectRequiredIndex); }},
       {"header command", [](MainWindow& w) { emit w.header()->projectCommandRequested(QStringLiteral("about")); },
-       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27")); }},
+       [](MainWindow& w) { EXPECT_EQ(w.host().last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27")); }},
       {"header about", [](MainWindow& w) { emit w.header()->aboutRequested(); },
-       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye")); }},
+       [](MainWindow& w) { EXPECT_EQ(w.host().last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye")); }},
       {"header help", [](MainWindow& w) { emit w.header()->contextualHelpRequested(); },
        [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"header demos", [](MainWindow& w) { emit w.header()->demoProjectsRequested(); },
@@ -45,7 +45,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       // A build without an update host answers at once and asks no server.
       {"header update check", [](MainWindow& w) { emit w.header()->updateCheckRequested(); },
        [](MainWindow& w) {
-         EXPECT_EQ(w.last_notice(), QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
+         EXPECT_EQ(w.host().last_notice(), QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
        }},
       {"toolbar",
        [](MainWindow& w) {
@@ -54,7 +54,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        },
        [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::StartCenterIndex); }},
       {"start new", [](MainWindow& w) { emit w.start_center()->newRequested(); },
-       [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.host().has_active_project()); }},
       {"start open", [](MainWindow& w) { emit w.start_center()->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"start recent open", [file](MainWindow& w) { emit w.start_center()->recentOpenRequested(file); },
@@ -64,7 +64,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
          ASSERT_TRUE(w.project_workflow().open_project(file));
          emit w.start_center()->recentRemoveRequested(file);
        },
-       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().recent_projects().entries().empty()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().recent().recent_projects().entries().empty()); }},
       {"start recent relink", [file](MainWindow& w) { emit w.start_center()->recentRelinkRequested(file); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projekt új helyének megadása"))); }},
       {"start folder open",
@@ -95,13 +95,13 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow&) {
          EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása")));
        }},
-      {"no-project new", [](MainWindow& w) { emit w.project_required_page()->newRequested(); },
-       [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
-      {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
+      {"no-project new", [](MainWindow& w) { emit static_cast<DataCenterNoProjectPage*>(w.page_navigator().page(MainWindow::ProjectRequiredIndex))->newRequested(); },
+       [](MainWindow& w) { EXPECT_TRUE(w.host().has_active_project()); }},
+      {"no-project open", [](MainWindow& w) { emit static_cast<DataCenterNoProjectPage*>(w.page_navigator().page(MainWindow::ProjectRequiredIndex))->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"data center new",
        [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->newRequested(); },
-       [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.host().has_active_project()); }},
       {"data center open",
        [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
@@ -138,7 +138,7 @@ TEST_F(WiringTest, AFailingRequestIsShownAndNeverReachesTheEventLoop) {
   MainWindow& window = make_window();
   EXPECT_NO_THROW(emit window.toolbar()->actionTriggered(QStringLiteral("nincs_ilyen_parancs")));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A művelet nem sikerült: "))) << status().toStdString();
-  EXPECT_FALSE(window.last_notice().isEmpty());
+  EXPECT_FALSE(window.host().last_notice().isEmpty());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ inline void drive_new_project_wizard(MainWindow& window, const QString& institut
       timer->deleteLater();
       return;
     }
-    QWidget* page = window.wizard_workspace();
+    QWidget* page = window.page_navigator().wizard_workspace();
     if (auto* start = qobject_cast<NewProjectStartWorkspace*>(page); start && !start->isHidden()) {
       if (start->stack()->currentIndex() == NewProjectStartWorkspace::DATA_PAGE) {
         timer->stop();

@@ -2,6 +2,7 @@
 #include "application/project/recent_projects.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/window_commands.h"
 #include "tests/ui/shell/wizard_driver.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -24,7 +25,7 @@ using WorkflowTest = WindowFixture;
 TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().new_project());
-  EXPECT_TRUE(window.has_active_project());
+  EXPECT_TRUE(window.host().has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_TRUE(service_->dirty());
   EXPECT_EQ(service_->project().metadata.school_year, QStringLiteral("2031/2032"));
@@ -58,7 +59,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
     EXPECT_EQ(window.project_workflow().new_project(), c.created);
     if (c.answer == RecoveryDecision::Restore) {
       EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
-      EXPECT_TRUE(window.has_active_project());
+      EXPECT_TRUE(window.host().has_active_project());
     } else if (c.created) {
       EXPECT_NE(service_->project().metadata.id, rich_project().metadata.id);
     }
@@ -185,9 +186,9 @@ TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
 TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
   MainWindow& window = make_window();
   window.showMaximized();
-  window.toggle_fullscreen();
+  window.commands().toggle_fullscreen();
   EXPECT_TRUE(window.isFullScreen());
-  window.toggle_fullscreen();
+  window.commands().toggle_fullscreen();
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_FALSE(window.isMaximized());
 }
@@ -196,9 +197,9 @@ TEST_F(WorkflowTest, TheDemoChooserLeadsToADemoOrToANewProject) {
   MainWindow& window = make_window();
   answers_.demos = {QString(), QStringLiteral("new")};
   EXPECT_FALSE(window.project_workflow().show_demo_projects());
-  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.host().has_active_project());
   EXPECT_TRUE(window.project_workflow().show_demo_projects());
-  EXPECT_TRUE(window.has_active_project());
+  EXPECT_TRUE(window.host().has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
 }
@@ -264,10 +265,10 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   ASSERT_TRUE(window.page_navigator().show_overview());
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo_full_view"), fill_screen);
-  ASSERT_TRUE(window.show_editor());
-  ASSERT_TRUE(window.show_lesson_card_manager());
+  ASSERT_TRUE(window.host().show_editor());
+  ASSERT_TRUE(window.host().show_lesson_card_manager());
   check_page_at_screen_sizes(window, QStringLiteral("main_window_lesson_card_manager"), fill_screen);
-  window.show_automatic_planning(QStringLiteral("optimisation"));
+  window.host().show_automatic_planning(QStringLiteral("optimisation"));
   check_page_at_screen_sizes(window, QStringLiteral("main_window_automatic_planning"), fill_screen);
 }
 

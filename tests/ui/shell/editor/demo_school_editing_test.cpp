@@ -70,7 +70,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   bool found = false;
   for (const auto& [class_id, school_class] : session().project().classes) {
     const QString profile = class_profile_id(session().project(), class_id);
-    if (profile.isEmpty() || !window->change_view_profile(profile)) continue;
+    if (profile.isEmpty() || !window->host().change_view_profile(profile)) continue;
     session().set_view_filters(class_id, QString(), QString(), QString(), QString());
     if (placeable_cards().size() >= 3) {
       found = true;

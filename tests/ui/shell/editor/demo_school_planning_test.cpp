@@ -141,7 +141,6 @@ class DemoSchoolPlanning : public testing::EditorWindowTest {
     window = std::make_unique<MainWindow>(MainWindowOptions{
         .settings = settings,
         .project_service = service,
-        .active_project = true,
         .interactive_prompts = true,
         .dialogs = std::move(dialogs),
         .editor_decisions = std::move(clicked_boxes),

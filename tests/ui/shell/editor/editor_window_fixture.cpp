@@ -84,7 +84,6 @@ MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bo
   window = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings,
       .project_service = service,
-      .active_project = true,
       .interactive_prompts = interactive_prompts,
       .dialogs = std::move(dialogs),
       .editor_decisions = scripted_editor_decisions(decisions),

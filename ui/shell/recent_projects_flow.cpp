@@ -1,31 +1,66 @@
-// The start center's requests about recent entries, the project folder, project details, the
-// recovery snapshot and demo copies. None of them writes a project file; a chosen demo opens
-// as a new writable copy in the project folder.
+// The project files around the open project, as the start center lists them.
+#include "ui/shell/recent_projects_flow.h"
+
 #include "application/project/project_folder.h"
 #include "application/project/project_service.h"
 #include "application/project/project_summary_service.h"
 #include "application/project/recent_projects.h"
-#include "application/project/recovery_store.h"
+#include "application/project/settings_store.h"
 #include "domain/errors.h"
-#include "local_logging/library_log.h"
-#include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/folder_opening.h"
-#include "ui/shell/background_work.h"
-#include "ui/shell/project_workflow.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/start_center/project_details_dialog.h"
 #include "ui_system/window_feedback.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zorvek {
 
-bool ProjectWorkflow::remove_recent_project(const QString& path, std::optional<bool> confirm) {
+namespace {
+
+const QString LAST_FOLDER_KEY = QStringLiteral("files/lastFolder");
+
+}  // namespace
+
+RecentProjectsFlow::RecentProjectsFlow(WindowFeedback& feedback, const WindowDialogs& dialogs, SettingsStore& settings,
+                                       std::shared_ptr<SQLiteProjectRepository> repository,
+                                       const ProjectService& project_service, WorkflowPages& pages,
+                                       DialogSlot& dialog_slot)
+    : feedback_(feedback),
+      dialogs_(dialogs),
+      settings_(settings),
+      project_service_(project_service),
+      pages_(pages),
+      dialog_slot_(dialog_slot),
+      recent_projects_(std::make_unique<RecentProjectsService>(settings_)),
+      project_summaries_(std::make_unique<ProjectSummaryService>(
+          [summary_repository = std::move(repository)](const QString& path) {
+            return summary_repository->read_summary(path);
+          })),
+      project_folders_(std::make_unique<ProjectFolderService>(settings_)) {}
+
+RecentProjectsFlow::~RecentProjectsFlow() = default;
+
+QString RecentProjectsFlow::dialog_initial_folder() const {
+  const QString last = settings_.value(LAST_FOLDER_KEY).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return project_folders_->path();
+}
+
+void RecentProjectsFlow::record(const QString& path) {
+  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_.project()));
+  settings_.setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
+  settings_.sync();
+}
+
+bool RecentProjectsFlow::remove_recent_project(const QString& path, std::optional<bool> confirm) {
   if (confirm.value_or(feedback_.interactive_prompts()) &&
       !feedback_.ask({.title = QStringLiteral("Eltávolítás a legutóbbiak közül"),
                       .text = QStringLiteral("Eltávolítja ezt a bejegyzést a legutóbbi projektek listájából?\n"
@@ -33,12 +68,12 @@ bool ProjectWorkflow::remove_recent_project(const QString& path, std::optional<b
     return false;
   }
   recent_projects_->remove(path);
-  window_.refresh_start_center();
+  pages_.refresh_start_center();
   feedback_.show_status(QStringLiteral("A bejegyzés eltávolítva · A projektfájl megmaradt"), 5000);
   return true;
 }
 
-bool ProjectWorkflow::relink_recent_project(const QString& old_path, const std::optional<QString>& new_path) {
+bool RecentProjectsFlow::relink_recent_project(const QString& old_path, const std::optional<QString>& new_path) {
   QString target = new_path.value_or(QString());
   if (!new_path) {
     target = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("Projekt új helyének megadása"),
@@ -52,17 +87,17 @@ bool ProjectWorkflow::relink_recent_project(const QString& old_path, const std::
     feedback_.show_error(QStringLiteral("A projekt új helye nem fogadható el"), std::current_exception());
     return false;
   }
-  window_.refresh_start_center();
+  pages_.refresh_start_center();
   feedback_.show_status(QStringLiteral("A projekt új helye ellenőrizve és rögzítve"), 5000);
   return true;
 }
 
-void ProjectWorkflow::copy_project_path(const QString& path) {
+void RecentProjectsFlow::copy_project_path(const QString& path) {
   QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
   feedback_.show_status(QStringLiteral("A projekt elérési útja a vágólapra került"), 4000);
 }
 
-bool ProjectWorkflow::change_project_folder(const std::optional<QString>& folder) {
+bool RecentProjectsFlow::change_project_folder(const std::optional<QString>& folder) {
   QString chosen = folder.value_or(QString());
   if (!folder) {
     chosen = dialogs_.choose_folder(feedback_.dialog_parent(), QStringLiteral("Projektek mappájának kiválasztása"),
@@ -76,11 +111,11 @@ bool ProjectWorkflow::change_project_folder(const std::optional<QString>& folder
     return false;
   }
   project_folders_->set_path(chosen);
-  window_.refresh_start_center();
+  pages_.refresh_start_center();
   return true;
 }
 
-bool ProjectWorkflow::open_os_folder(const QString& folder, std::optional<bool> create) {
+bool RecentProjectsFlow::open_os_folder(const QString& folder, std::optional<bool> create) {
   if (!QFileInfo(folder).isDir()) {
     bool make = false;
     if (create) {
@@ -106,11 +141,11 @@ bool ProjectWorkflow::open_os_folder(const QString& folder, std::optional<bool> 
   return opened;
 }
 
-QDialog* ProjectWorkflow::show_project_details(const QString& path) {
+QDialog* RecentProjectsFlow::show_project_details(const QString& path) {
   // The details read a file: an open secondary dialog is raised before anything is read.
-  if (QDialog* open = window_.raise_active_dialog()) return open;
+  if (QDialog* open = dialog_slot_.raise_active()) return open;
   const std::optional<QString>& open_file = project_service_.file_path();
-  const bool has_project = window_.has_project();
+  const bool has_project = project_service_.project_open();
   const bool is_open_project =
       path.isEmpty() ? has_project
                      : has_project && open_file &&
@@ -126,90 +161,11 @@ QDialog* ProjectWorkflow::show_project_details(const QString& path) {
     return nullptr;
   }
   const QString shown_path = is_open_project ? open_file.value_or(path) : path;
-  return window_.open_dialog([&summary, &shown_path](QWidget* parent) {
+  return dialog_slot_.open([&summary, &shown_path](QWidget* parent) {
     auto* dialog = new start_center::ProjectDetailsDialog(summary, shown_path, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
   });
-}
-
-bool ProjectWorkflow::restore_recovery() {
-  if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
-  if (!project_service_.recovery_store()->exists()) {
-    feedback_.show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
-    return false;
-  }
-  if (window_.has_project() && !confirm_unsaved()) return false;
-  try {
-    project_service_.recover();
-  } catch (...) {
-    feedback_.show_error(QStringLiteral("A helyreállítás nem sikerült"), std::current_exception());
-    return false;
-  }
-  window_.set_has_project(true);
-  window_.forget_planning();
-  window_.update_header();
-  window_.show_editor();
-  feedback_.show_status(QStringLiteral("A megszakadt munka helyreállt · Mentsd a projektet új fájlba"), 6000);
-  return true;
-}
-
-bool ProjectWorkflow::discard_recovery(std::optional<bool> confirm) {
-  if (!project_service_.recovery_store()->exists()) return false;
-  if (confirm.value_or(feedback_.interactive_prompts()) &&
-      !feedback_.ask({.title = QStringLiteral("Helyreállítható munka eldobása"),
-                      .text = QStringLiteral("Biztosan eldobod a helyreállítható munkát?\n"
-                                             "Ez a művelet nem vonható vissza."),
-                      .tone = QStringLiteral("warning"),
-                      .accept = QMessageBox::Discard})) {
-    return false;
-  }
-  try {
-    project_service_.discard_recovery();
-  } catch (...) {
-    window_.refresh_start_center();
-    feedback_.show_error(QStringLiteral("A helyreállítható munka nem dobható el"), std::current_exception());
-    return false;
-  }
-  window_.refresh_start_center();
-  feedback_.show_status(QStringLiteral("A helyreállítási pillanatkép eldobva"), 4000);
-  return true;
-}
-
-bool ProjectWorkflow::show_demo_projects() {
-  if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
-  const DemoChoice choice = dialogs_.choose_demo(feedback_.dialog_parent());
-  if (choice.new_project_requested) return new_project();
-  if (!choice.demo_key) return false;
-  return open_demo_project(*choice.demo_key);
-}
-
-bool ProjectWorkflow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
-  if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
-  std::optional<UnsavedChangesDecision> settled;
-  if (window_.has_project() && project_service_.dirty()) {
-    settled = settle_unsaved(unsaved);
-    if (*settled == UnsavedChangesDecision::Cancel) return false;
-  }
-  QString copy;
-  try {
-    const QString folder = QDir(project_folders_->path()).filePath(QStringLiteral("Demók"));
-    copy = create_demo_working_copy(key, folder, repository_.get(), demo_locations_);
-    register_private_path(QFileInfo(copy).absolutePath());
-  } catch (...) {
-    feedback_.show_error(QStringLiteral("A demóprojekt nem nyitható meg"), std::current_exception());
-    return false;
-  }
-  const bool discard = settled == UnsavedChangesDecision::Discard;
-  if (open_project(copy, discard ? std::optional(UnsavedChangesDecision::Discard) : std::nullopt)) {
-    feedback_.show_status(QStringLiteral("Szerkeszthető demópéldány megnyitva · %1").arg(QFileInfo(copy).fileName()),
-                          6000);
-    return true;
-  }
-  if (QFileInfo::exists(copy) && !QFile::remove(copy)) {
-    qCWarning(library_log).noquote() << "A meg nem nyitott demópéldány megmaradt:" << copy;
-  }
-  return false;
 }
 
 }  // namespace zorvek
