@@ -110,12 +110,7 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
 // locked card, or applying it under other settings, is refused and leaves no undo step.
 TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedCard) {
   testing::BatchSchool school;
-  school.add_card("a", {.teacher = "t1"});
-  school.place("a", "d1", "l1");
-  school.add_card("b", {.teacher = "t2", .subject = "art"});
-  school.place("b", "d1", "l3");
-  school.add_card("locked", {.teacher = "t2"}).is_locked = true;
-  school.place("locked", "d5", "l1");
+  school.add_monday_gap_and_locked_friday();
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
   const PlanningSnapshot snapshot =

@@ -4,6 +4,7 @@
 #include "exporting/os_open.h"
 #include "persistence/native_path.h"
 
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/support/validation_message.h"
 
 #include <QCoreApplication>
@@ -20,16 +21,8 @@
 namespace zorvek {
 namespace {
 
-QByteArray read_all(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using testing::output_bytes;
+using testing::write_old_output;
 
 QStringList entries(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -84,8 +77,8 @@ class OutputFiles : public ::testing::Test {
 };
 
 TEST_F(OutputFiles, TheOverwritePolicyRefusesReplacesOrNumbersTheTarget) {
-  write_file(path("tanarok.xlsx"), "old");
-  write_file(path("tanarok (2).xlsx"), "old");
+  write_old_output(path("tanarok.xlsx"), "old");
+  write_old_output(path("tanarok (2).xlsx"), "old");
   EXPECT_EQ(resolve_output_path(path("tanarok.xlsx"), OverwritePolicy::Rename), path("tanarok (3).xlsx"));
   EXPECT_EQ(resolve_output_path(path("tanarok.xlsx"), OverwritePolicy::Replace), path("tanarok.xlsx"));
   OutputFileError::Kind kind{};
@@ -100,7 +93,7 @@ TEST_F(OutputFiles, TheOverwritePolicyRefusesReplacesOrNumbersTheTarget) {
 }
 
 TEST_F(OutputFiles, AWriterThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryBehind) {
-  write_file(path("tanarok.xlsx"), "the old workbook");
+  write_old_output(path("tanarok.xlsx"), "the old workbook");
   EXPECT_THROW(atomic_output_path(to_fs_path(path("tanarok.xlsx")),
                                   [](const std::filesystem::path& temporary) {
                                     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.zvk-%1-[0-9a-f]{16}\\.tmp$")
@@ -108,11 +101,11 @@ TEST_F(OutputFiles, AWriterThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryBe
                                                     .match(from_fs_path(temporary.filename()))
                                                     .hasMatch())
                                         << temporary;
-                                    write_file(from_fs_path(temporary), "half a workb");
+                                    write_old_output(from_fs_path(temporary), "half a workb");
                                     throw std::runtime_error("halfway");
                                   }),
                std::runtime_error);
-  EXPECT_EQ(read_all(path("tanarok.xlsx")), "the old workbook");
+  EXPECT_EQ(output_bytes(path("tanarok.xlsx")), "the old workbook");
   EXPECT_EQ(entries(folder_.path()), QStringList({"tanarok.xlsx"}));
 }
 
@@ -134,23 +127,23 @@ TEST_F(OutputFiles, TheNextOutputRemovesOnlyLeftoversWhoseWriterHasEnded) {
   const QString dead = QStringLiteral(".zvk-%1-0123456789abcdef.tmp").arg(ended);
   const QString live = QStringLiteral(".zvk-1-0123456789abcdef.tmp");  // process 1 runs as long as the system does
   const QString other = QStringLiteral(".orarend.pdf.0123456789abcdef0123456789abcdef.tmp");
-  for (const QString& name : {dead, dead + "-journal", live, other, QStringLiteral("orarend.pdf")}) write_file(path(name), "x");
+  for (const QString& name : {dead, dead + "-journal", live, other, QStringLiteral("orarend.pdf")}) write_old_output(path(name), "x");
   atomic_output_path(to_fs_path(path("tanarok.xlsx")),
-                     [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), "new"); });
+                     [](const std::filesystem::path& temporary) { write_old_output(from_fs_path(temporary), "new"); });
   EXPECT_EQ(entries(folder_.path()), QStringList({other, live, "orarend.pdf", "tanarok.xlsx"}));
 }
 
 TEST_F(OutputFiles, AFinishedWriteReplacesTheTargetAndAnEmptyOneIsRefused) {
-  write_file(path("tanarok.xlsx"), "old");
+  write_old_output(path("tanarok.xlsx"), "old");
   atomic_output_path(to_fs_path(path("tanarok.xlsx")),
-                     [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), "new"); });
-  EXPECT_EQ(read_all(path("tanarok.xlsx")), "new");
+                     [](const std::filesystem::path& temporary) { write_old_output(from_fs_path(temporary), "new"); });
+  EXPECT_EQ(output_bytes(path("tanarok.xlsx")), "new");
   EXPECT_EQ(output_failure([&] {
               atomic_output_path(to_fs_path(path("tanarok.xlsx")),
-                                 [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), ""); });
+                                 [](const std::filesystem::path& temporary) { write_old_output(from_fs_path(temporary), ""); });
             }),
             "A kimeneti fájl nem jött létre vagy üres.");
-  EXPECT_EQ(read_all(path("tanarok.xlsx")), "new");
+  EXPECT_EQ(output_bytes(path("tanarok.xlsx")), "new");
   EXPECT_EQ(entries(folder_.path()), QStringList({"tanarok.xlsx"}));
   EXPECT_EQ(file_sha256(to_fs_path(path("tanarok.xlsx"))),
             "11507a0e2f5e69d5dfa40a62a1bd7b6ee57e6bcd85c67c9b8431b36fff21c437");
@@ -158,12 +151,12 @@ TEST_F(OutputFiles, AFinishedWriteReplacesTheTargetAndAnEmptyOneIsRefused) {
 
 TEST_F(OutputFiles, AFileThatAppearsMeanwhileIsNeverReplacedWithoutLeave) {
   AtomicOutputFile output(to_fs_path(path("orarend.xlsx")));
-  write_file(from_fs_path(output.temporary_path()), "mine");
-  write_file(path("orarend.xlsx"), "someone else's");
+  write_old_output(from_fs_path(output.temporary_path()), "mine");
+  write_old_output(path("orarend.xlsx"), "someone else's");
   EXPECT_FALSE(output.publish(to_fs_path(path("orarend.xlsx")), false));
-  EXPECT_EQ(read_all(path("orarend.xlsx")), "someone else's");
+  EXPECT_EQ(output_bytes(path("orarend.xlsx")), "someone else's");
   EXPECT_TRUE(output.publish(to_fs_path(path("orarend (2).xlsx")), false));
-  EXPECT_EQ(read_all(path("orarend (2).xlsx")), "mine");
+  EXPECT_EQ(output_bytes(path("orarend (2).xlsx")), "mine");
   EXPECT_EQ(entries(folder_.path()), QStringList({"orarend (2).xlsx", "orarend.xlsx"}));
 }
 
@@ -192,7 +185,7 @@ class RecordingOpener : public SystemOpener {
 };
 
 TEST_F(OutputFiles, OpeningAResultHandsTheRealFileOrItsFolderToTheSystem) {
-  write_file(path("kész.xlsx"), "x");
+  write_old_output(path("kész.xlsx"), "x");
   ASSERT_TRUE(QFile::link(path("kész.xlsx"), path("link.xlsx")));
   RecordingOpener opener;
   open_output_file(path("link.xlsx"), opener);

@@ -7,6 +7,7 @@
 #include "exporting/rendering/pdf_writer.h"
 #include "persistence/atomic_file.h"
 #include "persistence/native_path.h"
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/persistence/full_disk.h"
 
@@ -43,11 +44,6 @@ QString message_of(const std::function<void()>& action) {
     return error.message();
   }
   return QStringLiteral("(no error)");
-}
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 ExportSnapshot school() {
@@ -111,11 +107,7 @@ class OutputWriteRefusalTest : public ::testing::TestWithParam<OutputCase> {
     }
   }
 
-  void SetUp() override {
-    QFile old(target());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("régi kimenet");
-  }
+  void SetUp() override { write_old_output(target(), "régi kimenet"); }
 
   QTemporaryDir folder;
 };
@@ -128,7 +120,7 @@ TEST_P(OutputWriteRefusalTest, AFullDiskIsNamed) {
     const FullDisk disk(0);
     EXPECT_EQ(message_of([&] { write(files); }), disk_full(folder.path()));
   }
-  EXPECT_EQ(read(target()), "régi kimenet");
+  EXPECT_EQ(output_bytes(target()), "régi kimenet");
 }
 
 // A target the person made read-only is not replaced, not even by root, whom the system would let.
@@ -139,7 +131,7 @@ TEST_P(OutputWriteRefusalTest, AReadOnlyTargetIsNotReplaced) {
             QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. Válassz másik "
                            "fájlt vagy mappát.")
                 .arg(target()));
-  EXPECT_EQ(read(target()), "régi kimenet");
+  EXPECT_EQ(output_bytes(target()), "régi kimenet");
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -158,7 +150,7 @@ TEST_P(OutputWriteRefusalTest, AFolderThatTakesNoFileIsNamed) {
   EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappa nem írható, ezért a ZORVEK semmit sem változtatott. Válassz "
                                     "másik mappát.")
                          .arg(folder.path()));
-  EXPECT_EQ(read(target()), "régi kimenet");
+  EXPECT_EQ(output_bytes(target()), "régi kimenet");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOutput, OutputWriteRefusalTest,

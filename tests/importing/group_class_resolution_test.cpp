@@ -13,6 +13,11 @@ ParsedRecord group_row(const QString& row, const QString& name) {
   return ParsedRecord{.source_row_id = row, .payload = {{QStringLiteral("name"), name}}};
 }
 
+// The suggestions for a group sheet that names only `group`.
+std::vector<GroupClassSuggestion> suggestions_for(const QString& group, const ProjectAggregate& project) {
+  return build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), group)}, project);
+}
+
 TEST(GroupClassMarker, ReadsTheMarkersOfTheNamingTable) {
   struct Case {
     const char16_t* name;
@@ -108,8 +113,7 @@ TEST(GroupClassSuggestions, AGradeGroupTakesOnlyTheClassesWhoseOwnGradeItIs) {
   };
   for (const auto& c : cases) {
     const QString group = QString::fromUtf16(c.group);
-    const std::vector<GroupClassSuggestion> suggestions =
-        build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), group)}, project);
+    const std::vector<GroupClassSuggestion> suggestions = suggestions_for(group, project);
     ASSERT_EQ(suggestions.size(), 1u) << group.toStdString();
     EXPECT_EQ(suggestions[0].candidate_class_ids, c.classes) << group.toStdString();
   }
@@ -139,8 +143,7 @@ TEST(GroupClassSuggestions, CompetingContextsAreNeverBulkEligible) {
   const QString site = test::add_linked_site(project, QStringLiteral("Telephely"));
   const QString other = test::add_class(project, QStringLiteral("9.a T"), QStringLiteral("9A"), {},
                                         test::first_branch(project), site);
-  const std::vector<GroupClassSuggestion> suggestions =
-      build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), QStringLiteral("9.a angol"))}, project);
+  const std::vector<GroupClassSuggestion> suggestions = suggestions_for(QStringLiteral("9.a angol"), project);
   ASSERT_EQ(suggestions.size(), 2u);
   for (const GroupClassSuggestion& suggestion : suggestions) {
     EXPECT_TRUE(suggestion.has_competing_alternative);
@@ -203,8 +206,7 @@ TEST(GroupClassSuggestions, AClassNamedByItsGradeAndLettersIsThatClass) {
   };
   for (const auto& c : cases) {
     const QString group = QString::fromUtf16(c.group);
-    const std::vector<GroupClassSuggestion> suggestions =
-        build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), group)}, project);
+    const std::vector<GroupClassSuggestion> suggestions = suggestions_for(group, project);
     ASSERT_EQ(suggestions.size(), 1u) << group.toStdString();
     EXPECT_EQ(suggestions[0].candidate_class_ids, c.classes) << group.toStdString();
     EXPECT_EQ(suggestions[0].pattern_kind, c.kind) << group.toStdString();

@@ -30,20 +30,6 @@ ProjectAggregate read_project_file(const QString& path) {
   return read_all(connection);
 }
 
-QStringList query_rows(const QString& path, const std::string& sql) {
-  Connection connection = connect(path, true);
-  Statement statement = connection.prepare(sql);
-  QStringList values;
-  while (statement.step()) {
-    QStringList fields;
-    for (int column = 0; column < statement.column_count(); ++column) {
-      fields.append(statement.is_null(column) ? QStringLiteral("NULL") : statement.text_at(column));
-    }
-    values.append(fields.join(QLatin1Char('|')));
-  }
-  return values;
-}
-
 QStringList integrity_problems(const QString& path) {
   Connection connection = connect(path, true);
   QStringList problems;

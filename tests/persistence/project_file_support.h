@@ -16,8 +16,6 @@ void create_project_file(const QString& path);
 void write_project_file(const QString& path, const ProjectAggregate& project);
 // Opens read-only, passes the open gate and reads the whole project.
 ProjectAggregate read_project_file(const QString& path);
-// The rows of a query on the file, each as its column texts joined by "|" (null as "NULL").
-QStringList query_rows(const QString& path, const std::string& sql);
 // What PRAGMA integrity_check and foreign_key_check report; empty for a sound file.
 QStringList integrity_problems(const QString& path);
 

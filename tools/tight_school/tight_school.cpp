@@ -5,6 +5,7 @@
 #include "domain/school_year.h"
 #include "domain/weekday_names.h"
 #include "tools/demo_builder/generator/teacher_names.h"
+#include "tools/tight_school/int_index.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
 
@@ -45,16 +46,6 @@ constexpr std::array<std::pair<const char*, const char*>, PERIODS> BELLS{{{"07:1
                                                                           {"13:35", "14:20"},
                                                                           {"14:30", "15:15"},
                                                                           {"15:25", "16:10"}}};
-
-template <class T>
-decltype(auto) at(std::vector<T>& items, int index) {
-  return items[static_cast<std::size_t>(index)];
-}
-
-template <class T>
-decltype(auto) at(const std::vector<T>& items, int index) {
-  return items[static_cast<std::size_t>(index)];
-}
 
 struct ClassShape {
   QString name;

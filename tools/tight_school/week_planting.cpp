@@ -1,6 +1,7 @@
 #include "tools/tight_school/week_planting.h"
 
 #include "domain/deterministic_random.h"
+#include "tools/tight_school/int_index.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,16 +9,6 @@
 
 namespace zorvek::tight_school {
 namespace {
-
-template <class T>
-decltype(auto) at(std::vector<T>& items, int index) {
-  return items[static_cast<std::size_t>(index)];
-}
-
-template <class T>
-decltype(auto) at(const std::vector<T>& items, int index) {
-  return items[static_cast<std::size_t>(index)];
-}
 
 bool weeks_meet(Week first, Week second) { return first == Week::Every || second == Week::Every || first == second; }
 

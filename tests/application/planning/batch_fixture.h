@@ -61,6 +61,17 @@ class BatchSchool : public CheckProject {
     return valid;
   }
 
+  // Class k1 with a gap on Monday ("a" first, "b" third) that one allowed move closes, and
+  // "locked" on Friday: the smallest timetable that optimisation improves without the lock.
+  void add_monday_gap_and_locked_friday() {
+    add_card("a", {.teacher = "t1"});
+    place("a", "d1", "l1");
+    add_card("b", {.teacher = "t2", .subject = "art"});
+    place("b", "d1", "l3");
+    add_card("locked", {.teacher = "t2"}).is_locked = true;
+    place("locked", "d5", "l1");
+  }
+
   // A mandatory lesson relation: "alternating_same_time" or "immediately_follows".
   TimetableRule& relate(const QString& id, const QString& relation, const QString& first, const QString& second) {
     return add_rule(id, "lesson_relation", {}, "mandatory",

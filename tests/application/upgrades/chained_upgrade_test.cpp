@@ -20,7 +20,7 @@ namespace {
 using testing::Called;
 using testing::dump_of;
 using testing::HookedFileOperations;
-using testing::rows_of;
+using testing::query_rows;
 using testing::UpgradeFolder;
 using testing::user_version_of;
 using upgrades::backup_path_for;
@@ -83,8 +83,8 @@ TEST(ChainedUpgrade, TwoCopiesOfOneVersion1FileGetTheSameInstitutionStructureIds
   const auto expected = [&](const char* kind) {
     return url_name_uuid(QStringLiteral("zorvek-v2-schema2:%1:%2").arg(project, QString::fromLatin1(kind)));
   };
-  const QStringList first_ids = rows_of(first, ids);
-  EXPECT_EQ(first_ids, rows_of(second, ids));
+  const QStringList first_ids = query_rows(first, ids);
+  EXPECT_EQ(first_ids, query_rows(second, ids));
   const QStringList stable = {expected("institution"), expected("site"), expected("branch"), expected("profile")};
   EXPECT_EQ(first_ids, QStringList{stable.join(QLatin1Char('|'))});
 }
@@ -220,10 +220,10 @@ TEST(ChainedUpgrade, OneTeachingPeriodAndThreeProfilesGiveOneDatedPeriodPerProfi
   for (const auto& [table, delta] : result.count_deltas) {
     EXPECT_EQ(delta, table == QStringLiteral("teaching_periods") ? 2 : 0) << table.toStdString();
   }
-  EXPECT_EQ(rows_of(path, "SELECT count(DISTINCT schedule_profile_id) FROM teaching_periods "
+  EXPECT_EQ(query_rows(path, "SELECT count(DISTINCT schedule_profile_id) FROM teaching_periods "
                           "WHERE start_date IS NOT NULL AND end_date IS NOT NULL"),
             QStringList{QStringLiteral("3")});
-  EXPECT_EQ(rows_of(path, "SELECT count(*) FROM teaching_periods"), QStringList{QStringLiteral("3")});
+  EXPECT_EQ(query_rows(path, "SELECT count(*) FROM teaching_periods"), QStringList{QStringLiteral("3")});
 }
 
 // Step 6 cannot create a table that is already there; the members that committed before it

@@ -290,7 +290,7 @@ TEST(UpgradeStepFrames, ABeginThatFailsLeavesTheFileAndTheOtherWritersWorkAlone)
     other_writer->execute("COMMIT");
     other_writer.reset();
     EXPECT_EQ(user_version_of(path), item.step - 1);
-    EXPECT_EQ(testing::rows_of(path, "SELECT name FROM sqlite_master WHERE name = 'other_writers_work'"),
+    EXPECT_EQ(testing::query_rows(path, "SELECT name FROM sqlite_master WHERE name = 'other_writers_work'"),
               QStringList{QStringLiteral("other_writers_work")});
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 using testing::dump_of;
 using testing::HookedFileOperations;
-using testing::rows_of;
+using testing::query_rows;
 using testing::UpgradeFolder;
 using testing::user_version_of;
 using upgrades::backup_path_for;
@@ -51,7 +51,7 @@ TEST(SingleStepUpgrade, Step11GivesEveryCardATeacherLinkAndEveryCardWithARoomARo
   testing::write_small_school(path, 10);
   const Schema11MigrationResult result = Schema11MigrationService(SQLiteProjectRepository()).migrate(path);
   EXPECT_TRUE(result.migrated);
-  EXPECT_EQ(rows_of(path, "SELECT (SELECT count(*) FROM lesson_card_teachers), (SELECT count(*) FROM lesson_card_rooms)"),
+  EXPECT_EQ(query_rows(path, "SELECT (SELECT count(*) FROM lesson_card_teachers), (SELECT count(*) FROM lesson_card_rooms)"),
             QStringList{QStringLiteral("5|3")});
   for (const auto& [table, delta] : result.count_deltas) {
     EXPECT_EQ(delta, 0) << table.toStdString();
@@ -122,8 +122,8 @@ TEST(SingleStepUpgrade, OddTableNamesAndPlantedTriggersCannotSteerAStep) {
   EXPECT_NE(std::find(result.count_deltas.begin(), result.count_deltas.end(),
                       std::pair<QString, qint64>(QStringLiteral("odd\"name"), 0)),
             result.count_deltas.end());
-  EXPECT_EQ(rows_of(path, "SELECT count(*) FROM placements"), QStringList{QStringLiteral("2")});
-  EXPECT_EQ(rows_of(path, "SELECT counts_towards_class_daily_max FROM lesson_cards WHERE id = 'k2'"),
+  EXPECT_EQ(query_rows(path, "SELECT count(*) FROM placements"), QStringList{QStringLiteral("2")});
+  EXPECT_EQ(query_rows(path, "SELECT counts_towards_class_daily_max FROM lesson_cards WHERE id = 'k2'"),
             QStringList{QStringLiteral("0")});
 }
 

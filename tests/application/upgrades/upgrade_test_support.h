@@ -3,6 +3,7 @@
 #include "persistence/atomic_file.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite/statement.h"
+#include "tests/persistence/sql_test_support.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -64,28 +65,13 @@ inline QByteArray bytes_of(const QString& path) {
   return file.readAll();
 }
 
-// The rows of a query, each as its column texts joined by "|" (null as "NULL").
-inline QStringList rows_of(const QString& path, const std::string& sql) {
-  Connection connection = connect(path, true);
-  Statement statement = connection.prepare(sql);
-  QStringList rows;
-  while (statement.step()) {
-    QStringList columns;
-    for (int column = 0; column < statement.column_count(); ++column) {
-      columns.append(statement.is_null(column) ? QStringLiteral("NULL") : statement.text_at(column));
-    }
-    rows.append(columns.join(QLatin1Char('|')));
-  }
-  return rows;
-}
-
 // Every row of every table, as SQL literals: two files with the same dump hold the same data.
 inline QStringList dump_of(const QString& path) {
   QStringList dump;
-  for (const QString& table : rows_of(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+  for (const QString& table : query_rows(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
     const std::string quoted = "\"" + table.toStdString() + "\"";
     dump.append(QStringLiteral("table ") + table);
-    dump.append(rows_of(path, "SELECT * FROM " + quoted + " ORDER BY 1"));
+    dump.append(query_rows(path, "SELECT * FROM " + quoted + " ORDER BY 1"));
   }
   return dump;
 }

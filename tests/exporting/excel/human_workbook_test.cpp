@@ -1,6 +1,7 @@
 #include "exporting/excel/human_timetable.h"
 
 #include "exporting/errors.h"
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/exporting/workbook_reader.h"
 
@@ -149,17 +150,13 @@ TEST_F(HumanWorkbook, ASheetPerEntityHoldsEachEntitysOwnLessons) {
 
 TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {
   ExportSnapshot snapshot = small_school_with_a_full_week();
-  QFile old(target());
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("the old workbook");
-  old.close();
+  write_old_output(target(), "the old workbook");
   // The first question comes before the data sheet, the second before sheet row 32.
   int asked = 0;
   EXPECT_THROW(write_human_timetable_xlsx(snapshot, plan(), {.cancelled = [&asked] { return ++asked == 2; }}),
                ExportCancelledError);
   EXPECT_EQ(asked, 2);
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), "the old workbook");
+  EXPECT_EQ(output_bytes(target()), "the old workbook");
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orarend.xlsx"}));
 }
 
@@ -167,10 +164,7 @@ TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {
 // XML, so the sheet part holding it is not well-formed and the export fails before it
 // publishes anything; the old file stays.
 TEST_F(HumanWorkbook, AWorkbookThatDoesNotReadBackIsNeverPublished) {
-  QFile old(target());
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("the old workbook");
-  old.close();
+  write_old_output(target(), "the old workbook");
   for (const char16_t unit : {char16_t{0xFFFF}, char16_t{0xFFFE}}) {
     ExportSnapshot snapshot = small_school();
     add(snapshot, card("first", {.notes = QStringLiteral("Na") + QChar(unit) + QStringLiteral("gy")}), "d1", "l1");
@@ -180,9 +174,7 @@ TEST_F(HumanWorkbook, AWorkbookThatDoesNotReadBackIsNeverPublished) {
     } catch (const OutputFileError& error) {
       EXPECT_EQ(error.message(), "A munkafüzet ellenőrzése sikertelen.");
     }
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the old workbook");
-    old.close();
+    EXPECT_EQ(output_bytes(target()), "the old workbook");
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orarend.xlsx"}));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "domain/kreta_timetable_names.h"
 #include "exporting/errors.h"
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/exporting/workbook_reader.h"
 
@@ -241,10 +242,7 @@ TEST_F(KretaWorkbook, AnEmptyLookupListGetsNeitherANameNorAValidationThatWouldNa
 
 TEST_F(KretaWorkbook, ACancelledOrBlockedExportLeavesTheTargetAsItWas) {
   ExportSnapshot snapshot = small_school_with_a_full_week();
-  QFile old(target());
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("the old workbook");
-  old.close();
+  write_old_output(target(), "the old workbook");
 
   int asked = 0;
   const auto cancel_at_first_question = [&asked] { return ++asked == 1; };
@@ -265,8 +263,7 @@ TEST_F(KretaWorkbook, ACancelledOrBlockedExportLeavesTheTargetAsItWas) {
     EXPECT_TRUE(message.endsWith("óra). Rendelj helyiséget ezekhez az órakártyákhoz, majd exportálj újra."))
         << message.toStdString();
   }
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), "the old workbook");
+  EXPECT_EQ(output_bytes(target()), "the old workbook");
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kreta.xlsx"}));
 }
 

@@ -4,6 +4,7 @@
 #include "exporting/atomic_writer.h"
 #include "exporting/errors.h"
 #include "persistence/native_path.h"
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 
 #include <QDir>
@@ -29,11 +30,6 @@ ExportSnapshot school() {
 ExportPlan pdf_plan(const QString& path, OverwritePolicy policy = OverwritePolicy::Replace, bool draft = false) {
   return plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes, .output_path = path,
                   .overwrite_policy = policy, .draft = draft});
-}
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList leftovers(const QString& folder) {
@@ -84,30 +80,22 @@ TEST(PdfWriter, TheDocumentTitleOfEachLayoutAndDraft) {
 TEST(PdfWriter, ACancelWhileDrawingLeavesTheOldFileWholeAndNoTemporaryFile) {
   QTemporaryDir folder;
   const QString path = folder.filePath("orarend.pdf");
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("régi PDF");
-  }
+  write_old_output(path, "régi PDF");
   int asked = 0;
   EXPECT_THROW(QtPdfExporter().export_pdf(school(), pdf_plan(path), {.cancelled = [&asked] { return ++asked > 2; }}),
                ExportCancelledError);
   EXPECT_GT(asked, 2);
-  EXPECT_EQ(read(path), "régi PDF");
+  EXPECT_EQ(output_bytes(path), "régi PDF");
   EXPECT_EQ(leftovers(folder.path()), QStringList());
 }
 
 TEST(PdfWriter, RenameKeepsTheExistingFileAndWritesBesideIt) {
   QTemporaryDir folder;
   const QString path = folder.filePath("orarend.pdf");
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("régi PDF");
-  }
+  write_old_output(path, "régi PDF");
   const ExportResult result = write_pdf(school(), pdf_plan(path, OverwritePolicy::Rename));
   EXPECT_EQ(result.actual_output_path, folder.filePath("orarend (2).pdf"));
-  EXPECT_EQ(read(path), "régi PDF");
+  EXPECT_EQ(output_bytes(path), "régi PDF");
 }
 
 TEST(PdfWriter, PlansThatCannotGiveAPdfAreRefusedBeforeWriting) {

@@ -9,6 +9,7 @@
 #include "exporting/rendering/qt_timetable_renderer.h"
 
 #include "bench/largest_demo_school.h"
+#include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/program_fonts.h"
 #include "tests/exporting/recording_device.h"
 #include "tests/exporting/snapshot_fixture.h"
@@ -30,11 +31,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int DPI = 300;
 constexpr double MM = DPI / 25.4;
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The words of a drawn line: whole words of the text, or a shortened one ending in "…".
 bool is_whole_or_marked(const QString& drawn, const QString& text) {
@@ -322,9 +318,9 @@ TEST(PdfWriter, ThePdfShowsTheLogoItIsGivenAndCarriesTheInstitutionAsAuthor) {
   };
   write_pdf(snapshot, plan("logo.pdf", true), {}, asset_logo_path());
   write_pdf(snapshot, plan("no-logo.pdf", false), {}, asset_logo_path());
-  const QByteArray with_logo = read(folder.filePath("logo.pdf"));
+  const QByteArray with_logo = output_bytes(folder.filePath("logo.pdf"));
   EXPECT_TRUE(with_logo.contains("/Subtype /Image"));
-  EXPECT_FALSE(read(folder.filePath("no-logo.pdf")).contains("/Subtype /Image"));
+  EXPECT_FALSE(output_bytes(folder.filePath("no-logo.pdf")).contains("/Subtype /Image"));
   EXPECT_TRUE(with_logo.contains(u"<dc:creator><rdf:Seq><rdf:li>Árpád Gimnázium</rdf:li></rdf:Seq></dc:creator>"_s.toUtf8()));
   QPdfDocument document;
   ASSERT_EQ(document.load(folder.filePath("logo.pdf")), QPdfDocument::Error::None);
@@ -343,7 +339,7 @@ TEST(ExportCoordinator, APdfOfTheCoordinatorShowsTheLogoItIsGiven) {
                                    .snapshot_fingerprint = snapshot.fingerprint, .allow_critical_errors = true});
   const ExportResult result = coordinator.execute(snapshot, plan, {}, asset_logo_path());
   ASSERT_TRUE(result.actual_output_path.has_value());
-  EXPECT_TRUE(read(*result.actual_output_path).contains("/Subtype /Image"));
+  EXPECT_TRUE(output_bytes(*result.actual_output_path).contains("/Subtype /Image"));
 }
 
 // One class of five days and eight lessons with `parallel` lessons in every cell.

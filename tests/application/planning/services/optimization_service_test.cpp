@@ -19,18 +19,10 @@ namespace {
 
 using testing::BatchSchool;
 
-// Class k1 with a gap on Monday ("a" first, "b" third) that an allowed move closes; "locked"
-// sits on Friday.
+// The school with a Monday gap to close and a locked card on Friday.
 class OptimizationServiceTest : public ::testing::Test {
  protected:
-  OptimizationServiceTest() {
-    school.add_card("a", {.teacher = "t1"});
-    school.place("a", "d1", "l1");
-    school.add_card("b", {.teacher = "t2", .subject = "art"});
-    school.place("b", "d1", "l3");
-    school.add_card("locked", {.teacher = "t2"}).is_locked = true;
-    school.place("locked", "d5", "l1");
-  }
+  OptimizationServiceTest() { school.add_monday_gap_and_locked_friday(); }
   void follows(const QString& id, const QString& first, const QString& second) {
     school.add_rule(id, "lesson_relation", {}, "mandatory", testing::immediately_follows_config(first, second));
   }

@@ -16,9 +16,8 @@
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
@@ -27,6 +26,7 @@ namespace zorvek {
 namespace {
 
 using testing::built_demo_folder;
+using testing::drop_at;
 
 class DemoSchoolEditing : public testing::EditorWindowTest {
  protected:
@@ -86,17 +86,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   const QString dragged = placeable_cards().at(0);
   const std::optional<GridCell> drop_cell = free_cell(dragged);
   ASSERT_TRUE(drop_cell);
-  {
-    QMimeData mime;
-    mime.setData(MIME_TYPE, lesson_drag_payload(dragged));
-    const QPoint point = view.visualRect(page.grid_model()->index(drop_cell->row, drop_cell->column)).center();
-    QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &enter);
-    QDragMoveEvent move(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &move);
-    QDropEvent drop(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &drop);
-  }
+  drop_at(view, dragged, view.visualRect(page.grid_model()->index(drop_cell->row, drop_cell->column)).center());
   EXPECT_EQ(session().location_of(dragged), GridTarget(*drop_cell));
 
   // By click: the shelf's card, then a free cell.

@@ -1,5 +1,6 @@
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 
+#include "editing_session/lesson_drag_data.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/decision_box.h"
 
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -101,6 +104,17 @@ QString built_demo_folder() {
     if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
   } while (folder.cdUp());
   return {};
+}
+
+void drop_at(QAbstractItemView& view, const QString& lesson_id, const QPoint& point) {
+  QMimeData data;
+  data.setData(MIME_TYPE, lesson_drag_payload(lesson_id));
+  QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
+  for (QEvent* event : {static_cast<QEvent*>(&enter), static_cast<QEvent*>(&move), static_cast<QEvent*>(&drop)}) {
+    QApplication::sendEvent(view.viewport(), event);
+  }
 }
 
 }  // namespace zorvek::testing

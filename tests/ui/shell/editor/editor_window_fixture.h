@@ -8,6 +8,8 @@
 #include "ui/shell/project_workflow.h"
 #include "ui/timetable/editor_decision_provider.h"
 
+#include <QAbstractItemView>
+#include <QPoint>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
@@ -61,5 +63,9 @@ class EditorWindowTest : public ::testing::Test {
 
 // The demonstration schools the build writes beside the programs, or "" when there are none.
 QString built_demo_folder();
+
+// Drags the card over a point of the view's viewport and drops it there, as the window system
+// would.
+void drop_at(QAbstractItemView& view, const QString& lesson_id, const QPoint& point);
 
 }  // namespace zorvek::testing

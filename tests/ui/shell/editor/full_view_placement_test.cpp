@@ -2,7 +2,6 @@
 // decision as the same drop on the week grid.
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
-#include "editing_session/lesson_drag_data.h"
 #include "editing_session/timetable_model.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "ui/timetable/aggregate_timetable_view.h"
@@ -10,26 +9,12 @@
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QMimeData>
 
 namespace zorvek {
 namespace {
 
 using testing::cell;
-
-// Drags the card over a viewport point and drops it there, as the window system would.
-void drop_at(QAbstractItemView& view, const QString& lesson_id, const QPoint& point) {
-  QMimeData data;
-  data.setData(MIME_TYPE, lesson_drag_payload(lesson_id));
-  QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &enter);
-  QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &move);
-  QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &drop);
-}
+using testing::drop_at;
 
 class FullViewPlacement : public testing::EditorWindowTest {
  protected:

@@ -16,8 +16,7 @@
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"
 
-#include <QApplication>
-#include <QDragEnterEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -25,6 +24,7 @@
 namespace zorvek {
 namespace {
 
+using testing::drop_at;
 using testing::EditorWindowTest;
 
 CheckIssue issue(const QString& type, const QStringList& cards = {}, const std::optional<QString>& rule = {}) {
@@ -198,15 +198,7 @@ TEST_F(PlacementDecisionButtons, ADropOnAnOccupiedCellNamesTheLessonThereNotTheD
   const GridTarget occupied = session().location_of("b");
   ASSERT_TRUE(occupied);
   decisions.answers = {"Mégse"};
-  QMimeData mime;
-  mime.setData(MIME_TYPE, lesson_drag_payload("a"));
-  const QPoint point = view.visualRect(page.grid_model()->index(occupied->row, occupied->column)).center();
-  QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &enter);
-  QDragMoveEvent move(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &move);
-  QDropEvent drop(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &drop);
+  drop_at(view, "a", view.visualRect(page.grid_model()->index(occupied->row, occupied->column)).center());
   ASSERT_EQ(decisions.details.size(), 1);
   const QString details = decisions.details.front();
   EXPECT_TRUE(details.contains("Rajz (d2 · l3)")) << details.toStdString();
