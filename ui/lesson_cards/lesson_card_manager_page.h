@@ -10,28 +10,25 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
 class QHBoxLayout;
-class QLabel;
-class QListWidget;
 class QListWidgetItem;
-class QMenu;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace zorvek {
 
 class ComboField;
+class EditingSession;
+class LessonCardDetailsPane;
+class LessonCardFilterBar;
 class LessonCardManagerModel;
+class LessonCardManagerSummary;
 class LessonCardManagerTable;
+class LessonCardSelectionBar;
+class LessonCardTeacherList;
 class PageHeader;
 class PrimaryButton;
-class EditingSession;
-class SearchField;
 class SecondaryButton;
 class SectionCard;
-class ZorvekDetailsDrawer;
-class ZorvekDetailsPanel;
 class ZorvekRowOverflowMenu;
 class ZorvekTableFooter;
 
@@ -101,45 +98,13 @@ class LessonCardManagerPage : public QWidget {
   PageHeader* heading = nullptr;
   SecondaryButton* back_button = nullptr;
   PrimaryButton* create_button = nullptr;
-
-  QFrame* summary = nullptr;
-  QLabel* metric_total = nullptr;
-  QLabel* metric_placed = nullptr;
-  QLabel* metric_unplaced = nullptr;
-  QLabel* metric_imported = nullptr;
-  SecondaryButton* bulk_button = nullptr;
-
-  QFrame* filters = nullptr;
-  SearchField* search = nullptr;
-  ComboField* location_filter = nullptr;
-  ComboField* view_mode = nullptr;
-  ComboField* compact_teacher_picker = nullptr;
-  SecondaryButton* more_filters_button = nullptr;
-  QMenu* more_filters_menu = nullptr;
-  QWidget* facet_container = nullptr;
-  ComboField* target_filter = nullptr;
-  ComboField* subject_filter = nullptr;
-  ComboField* source_filter = nullptr;
-  ComboField* teacher_filter = nullptr;
-  ComboField* week_filter = nullptr;
-  ComboField* sort_combo = nullptr;
-  SecondaryButton* clear_filters = nullptr;
-
-  SectionCard* teacher_list_card = nullptr;
-  QListWidget* teacher_list = nullptr;
+  LessonCardManagerSummary* summary = nullptr;
+  LessonCardFilterBar* filters = nullptr;
+  LessonCardTeacherList* teachers = nullptr;
   SectionCard* table_card = nullptr;
-  QFrame* selection_bar = nullptr;
-  QLabel* selection_label = nullptr;
-  PrimaryButton* selection_bulk = nullptr;
-  SecondaryButton* selection_structure = nullptr;
-  SecondaryButton* selection_parallel = nullptr;
-  SecondaryButton* selection_clear = nullptr;
+  LessonCardSelectionBar* selection_bar = nullptr;
   ZorvekTableFooter* footer = nullptr;
-  ZorvekDetailsPanel* details = nullptr;
-  // Holds the details panel beside the table, so that a low window scrolls the panel rather
-  // than squeezing its rows and buttons over each other.
-  QScrollArea* details_scroll = nullptr;
-  ZorvekDetailsDrawer* details_drawer = nullptr;
+  LessonCardDetailsPane* details = nullptr;
   ZorvekRowOverflowMenu* menu = nullptr;
 
  signals:
@@ -165,8 +130,6 @@ class LessonCardManagerPage : public QWidget {
 
  private:
   void build_heading(QVBoxLayout* layout);
-  void build_summary(QVBoxLayout* layout);
-  void build_filters(QVBoxLayout* layout);
   void build_body(QVBoxLayout* layout);
   void connect_widgets();
   // Runs the body of a slot; a failure is logged and never leaves the event handler.
@@ -176,7 +139,6 @@ class LessonCardManagerPage : public QWidget {
   void session_changed();
   void populate_filter_options();
   void populate_teacher_list();
-  void sync_compact_teacher_picker(const QString& teacher_id);
   void teacher_list_changed(QListWidgetItem* item);
   void compact_teacher_changed();
   void sync_create_action();
@@ -184,7 +146,6 @@ class LessonCardManagerPage : public QWidget {
   void apply_filter(void (LessonCardManagerModel::*setter)(const QString&), const QString& value);
   void apply_combo_filter(ComboField* combo);
   void apply_sort();
-  void rebuild_more_filters_menu();
   bool tasks_view() const;
 
   // Selection, details and the model's resets.

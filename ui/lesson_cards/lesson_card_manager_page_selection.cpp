@@ -7,8 +7,9 @@
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/details_drawer.h"
-#include "ui_system/components/details_panel.h"
+#include "ui/lesson_cards/lesson_card_details_pane.h"
+#include "ui/lesson_cards/lesson_card_filter_bar.h"
+#include "ui/lesson_cards/lesson_card_selection_bar.h"
 #include "ui_system/components/row_overflow_menu.h"
 
 #include <QFrame>
@@ -200,17 +201,14 @@ void LessonCardManagerPage::show_individual_cards(const std::optional<QStringLis
   restore_card_id_ = reference_id;
   reset_filters();
   const LessonCard* reference = session.project().lesson_cards.find(reference_id);
-  const auto select = [](ComboField* field, const QString& value) {
-    const int found = field->findData(value);
-    if (found >= 0) field->setCurrentIndex(found);
-  };
-  select(view_mode, QStringLiteral("cards"));
+  LessonCardFilterBar::select_value(filters->view_mode, QStringLiteral("cards"));
   model->set_card_scope(cards);
   if (reference == nullptr) return;
-  select(subject_filter, reference->subject_id);
-  select(teacher_filter, reference->teacher_id);
-  select(target_filter, reference->group_id ? QStringLiteral("group:") + *reference->group_id
-                                            : QStringLiteral("class:") + reference->class_id);
+  LessonCardFilterBar::select_value(filters->subject_filter, reference->subject_id);
+  LessonCardFilterBar::select_value(filters->teacher_filter, reference->teacher_id);
+  LessonCardFilterBar::select_value(filters->target_filter, reference->group_id
+                                                                ? QStringLiteral("group:") + *reference->group_id
+                                                                : QStringLiteral("class:") + reference->class_id);
 }
 
 // --- Selection bar -------------------------------------------------------------------------
@@ -236,39 +234,20 @@ void LessonCardManagerPage::selection_changed() {
   selection_bar->setVisible(bar_visible);
   if (bar_visible) {
     const bool task_selection = tasks_view() && rows.size() > 1;
-    if (task_selection) {
-      selection_label->setText(
-          QStringLiteral("%1 tanítási feladat · %2 órakártya kijelölve")
-              .arg(QString::number(rows.size()), QString::number(cards.size())));
-    } else if (rows.size() > 1) {
-      selection_label->setText(QStringLiteral("%1 órakártya kijelölve").arg(cards.size()));
-    } else {
-      selection_label->setText(QStringLiteral("%1 órakártya ebben a feladatban").arg(cards.size()));
-    }
+    selection_bar->show_count(static_cast<int>(rows.size()), static_cast<int>(cards.size()), task_selection);
     const QStringList groups = task_selection ? selected_parallel_group_ids() : QStringList();
     const bool enabled = task_selection && groups.size() >= 2;
     const bool bundle =
         groups.size() == 4 && GroupLinkPlanner(session.rule_service()).can_plan_alternating_parallel_bundle(groups);
-    selection_parallel->setVisible(task_selection && !compact_);
-    selection_parallel->setEnabled(enabled);
-    selection_parallel->setText(bundle ? QStringLiteral("A/B párok összekapcsolása")
-                                       : QStringLiteral("Párhuzamosan tartandó"));
-    selection_parallel->setToolTip(
-        bundle    ? QStringLiteral("A két A-hetes és a két B-hetes feladatot egyetlen, négykártyás egységként kezeli.")
-        : enabled ? QStringLiteral("A kijelölt csoportok megfelelő óráit együtt tervezi.")
-                  : QStringLiteral("Legalább két különböző csoport tanítási feladatát jelöld ki."));
+    selection_bar->offer_parallel(task_selection && !compact_, enabled, bundle);
     const bool compatible = structure_selection_compatible(cards);
-    selection_structure->setVisible(!tasks_view() && !compact_);
-    selection_structure->setEnabled(compatible);
-    selection_structure->setToolTip(
-        compatible ? QStringLiteral("Az alkalmak sorrendje a kijelölt kártyák aktuális sorrendje.")
-                   : QStringLiteral("Jelölj ki legalább két, azonos tantárgyú és célú, még nem strukturált kártyát."));
+    selection_bar->offer_structure(!tasks_view() && !compact_, compatible);
   }
   const QModelIndex current = table->currentIndex();
   if (current.isValid()) {
     show_details(current.row());
   } else if (cards.isEmpty()) {
-    details->clear_selection();
+    details->clear();
   }
 }
 
@@ -314,7 +293,7 @@ void LessonCardManagerPage::open_row_details(const QModelIndex& index) {
   if (!index.isValid()) return;
   select_row_alone(index.row());
   show_details(index.row());
-  if (details_drawer->panel() == details) details_drawer->open_drawer(table);
+  details->open_over(table);
 }
 
 // --- Selection restore ---------------------------------------------------------------------
@@ -324,7 +303,7 @@ void LessonCardManagerPage::restore_selection() {
   restore_card_id_.reset();
   const int rows = model->rowCount();
   if (rows == 0) {
-    details->clear_selection();
+    details->clear();
     selection_bar->hide();
     return;
   }
@@ -335,6 +314,12 @@ void LessonCardManagerPage::restore_selection() {
   }
   select_row_alone(row);
   show_details(row);
+}
+
+// --- Details -------------------------------------------------------------------------------
+
+void LessonCardManagerPage::show_details(int row) {
+  details->show_row(row, selected_card_ids(), static_cast<int>(selected_rows().size()), tasks_view());
 }
 
 }  // namespace zorvek
