@@ -3,6 +3,7 @@
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
 
 #include "domain/project_aggregate.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/lesson_cards/bounded_filter_menu.h"
 #include "ui/lesson_cards/lesson_card_teacher_metrics.h"
@@ -75,13 +76,51 @@ SecondaryButton* bar_button(const QString& text, const QString& icon, QWidget* p
 
 }  // namespace
 
-LessonCardFilterBar::LessonCardFilterBar(QWidget* parent) : QFrame(parent) {
+LessonCardFilterBar::LessonCardFilterBar(LessonCardManagerModel& model, QWidget* parent)
+    : QFrame(parent), model_(model) {
   setObjectName(QStringLiteral("LessonCardManagerFilters"));
   auto* rows = vertical_box(this, {12, 10, 12, 10}, 8);
   build_first_row(rows);
   build_facets(rows);
+  connect_filters();
+}
+
+void LessonCardFilterBar::connect_filters() {
   connect(more_filters_menu, &QMenu::aboutToShow, this,
           [this] { run_guarded("more filters", [this] { rebuild_more_filters_menu(); }); });
+  connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
+    run_guarded("search", [&] { apply(&LessonCardManagerModel::set_query, text); });
+  });
+  for (ComboField* field :
+       {location_filter, source_filter, target_filter, subject_filter, teacher_filter, week_filter}) {
+    connect(field, &QComboBox::currentIndexChanged, this,
+            [this, field] { run_guarded("filter", [&] { apply_combo(field); }); });
+  }
+}
+
+bool LessonCardFilterBar::tasks_view() const { return model_.view_mode() != u"cards"; }
+
+void LessonCardFilterBar::apply(void (LessonCardManagerModel::*setter)(const QString&), const QString& value) {
+  emit filterAboutToChange();
+  (model_.*setter)(value);
+}
+
+void LessonCardFilterBar::apply_combo(ComboField* combo) {
+  const QString value = value_of(combo);
+  if (combo == location_filter) {
+    apply(&LessonCardManagerModel::set_location_filter, value);
+  } else if (combo == source_filter) {
+    apply(&LessonCardManagerModel::set_source_filter, value);
+  } else if (combo == target_filter) {
+    apply(&LessonCardManagerModel::set_target_filter, value);
+  } else if (combo == subject_filter) {
+    apply(&LessonCardManagerModel::set_subject_filter, value);
+  } else if (combo == teacher_filter) {
+    // In the tasks view the teacher list, not this combo, chooses the teacher.
+    if (!tasks_view()) apply(&LessonCardManagerModel::set_teacher_filter, value);
+  } else if (combo == week_filter) {
+    apply(&LessonCardManagerModel::set_week_filter, value);
+  }
 }
 
 void LessonCardFilterBar::build_first_row(QVBoxLayout* rows) {
@@ -181,6 +220,16 @@ void LessonCardFilterBar::fill_choices(const ProjectAggregate& project) {
   fill_combo(target_filter, QStringLiteral("Minden osztály/csoport"), targets, target_data);
   fill_combo(subject_filter, QStringLiteral("Minden tantárgy"), subjects, subject_data);
   fill_combo(teacher_filter, QStringLiteral("Minden tanár"), teachers, teacher_data);
+  // The model follows what is shown, so the table never filters on a value nobody can see.
+  if (model_.target_filter() != value_of(target_filter)) {
+    apply(&LessonCardManagerModel::set_target_filter, value_of(target_filter));
+  }
+  if (model_.subject_filter() != value_of(subject_filter)) {
+    apply(&LessonCardManagerModel::set_subject_filter, value_of(subject_filter));
+  }
+  if (!tasks_view() && model_.teacher_filter() != value_of(teacher_filter)) {
+    apply(&LessonCardManagerModel::set_teacher_filter, value_of(teacher_filter));
+  }
 }
 
 void LessonCardFilterBar::fill_teacher_picker(const ProjectAggregate& project, const QString& teacher_id) {

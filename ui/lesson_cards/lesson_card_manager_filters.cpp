@@ -4,6 +4,7 @@
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_manager_selection.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_teacher_list.h"
 #include "ui_system/components/buttons.h"
@@ -17,53 +18,18 @@ bool LessonCardManagerPage::tasks_view() const { return model->view_mode() != u"
 
 void LessonCardManagerPage::apply_filter(void (LessonCardManagerModel::*setter)(const QString&),
                                          const QString& value) {
-  remember_selected();
+  selection->remember();
   (model->*setter)(value);
-}
-
-void LessonCardManagerPage::apply_combo_filter(ComboField* combo) {
-  const QString value = LessonCardFilterBar::value_of(combo);
-  if (combo == filters->location_filter) {
-    apply_filter(&LessonCardManagerModel::set_location_filter, value);
-  } else if (combo == filters->source_filter) {
-    apply_filter(&LessonCardManagerModel::set_source_filter, value);
-  } else if (combo == filters->target_filter) {
-    apply_filter(&LessonCardManagerModel::set_target_filter, value);
-  } else if (combo == filters->subject_filter) {
-    apply_filter(&LessonCardManagerModel::set_subject_filter, value);
-  } else if (combo == filters->teacher_filter) {
-    // In the tasks view the teacher list, not this combo, chooses the teacher.
-    if (!tasks_view()) apply_filter(&LessonCardManagerModel::set_teacher_filter, value);
-  } else if (combo == filters->week_filter) {
-    apply_filter(&LessonCardManagerModel::set_week_filter, value);
-  }
 }
 
 void LessonCardManagerPage::populate_filter_options() {
   options_stale_ = false;
   filters->fill_choices(session.project());
-  // A combo that no longer offers the value the model filters by shows "Minden …": the model
-  // follows what is shown, so the table never filters on a value nobody can see.
-  const QString target = LessonCardFilterBar::value_of(filters->target_filter);
-  if (model->target_filter() != target) apply_filter(&LessonCardManagerModel::set_target_filter, target);
-  const QString subject = LessonCardFilterBar::value_of(filters->subject_filter);
-  if (model->subject_filter() != subject) apply_filter(&LessonCardManagerModel::set_subject_filter, subject);
-  const QString teacher = LessonCardFilterBar::value_of(filters->teacher_filter);
-  if (!tasks_view() && model->teacher_filter() != teacher) {
-    apply_filter(&LessonCardManagerModel::set_teacher_filter, teacher);
-  }
-  populate_teacher_list();
-}
-
-void LessonCardManagerPage::populate_teacher_list() {
-  const QString remembered = selected_teacher_id();
+  // The picker offers what the list offers, and both keep the teacher that was current.
+  const QString remembered = teachers->selected_teacher_id();
   teachers->populate(session.project());
   filters->fill_teacher_picker(session.project(), remembered);
   teacher_list_changed(teachers->list->currentItem());
-}
-
-void LessonCardManagerPage::compact_teacher_changed() {
-  teachers->select_entry(LessonCardFilterBar::value_of(filters->compact_teacher_picker));
 }
 
 void LessonCardManagerPage::teacher_list_changed(QListWidgetItem* item) {
@@ -75,21 +41,14 @@ void LessonCardManagerPage::teacher_list_changed(QListWidgetItem* item) {
   sync_create_action();
 }
 
-QString LessonCardManagerPage::selected_teacher_id() const { return teachers->selected_teacher_id(); }
-
-QString LessonCardManagerPage::selected_teacher_name() const {
-  const Teacher* teacher = session.project().teachers.find(selected_teacher_id());
-  return teacher != nullptr ? teacher->name : QString();
-}
-
 void LessonCardManagerPage::sync_create_action() {
   if (tasks_view()) {
     teachers->setVisible(!compact_);
     filters->compact_teacher_picker->setVisible(compact_);
     filters->teacher_filter->hide();
-    const QString teacher_id = selected_teacher_id();
+    const QString teacher_id = teachers->selected_teacher_id();
     apply_filter(&LessonCardManagerModel::set_teacher_filter, teacher_id.isEmpty() ? any_filter_value() : teacher_id);
-    const QString name = selected_teacher_name();
+    const QString name = teachers->selected_teacher_name(session.project());
     create_button->setText(name.isEmpty() ? QStringLiteral("Új óra") : QStringLiteral("Új óra · %1").arg(name));
     create_button->setToolTip(name.isEmpty() ? QStringLiteral("A tanárt a megnyíló ablakban választhatod ki")
                                              : QStringLiteral("Tanár, tantárgy, osztály vagy csoport és heti óraszám "
@@ -110,19 +69,14 @@ void LessonCardManagerPage::sync_create_action() {
 
 void LessonCardManagerPage::create_current_view() {
   if (tasks_view()) {
-    emit createTaskRequested(selected_teacher_id());
+    emit createTaskRequested(teachers->selected_teacher_id());
   } else {
     emit createRequested();
   }
 }
 
-void LessonCardManagerPage::apply_sort() {
-  const QVariant column = filters->sort_combo->currentData();
-  table->sortByColumn(column.isValid() ? column.toInt() : 0, Qt::AscendingOrder);
-}
-
 void LessonCardManagerPage::reset_filters() {
-  remember_selected();
+  selection->remember();
   filters->clear_values();
   model->reset_filters();
   if (tasks_view()) teacher_list_changed(teachers->list->currentItem());

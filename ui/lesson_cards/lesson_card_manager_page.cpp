@@ -5,6 +5,7 @@
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
+#include "ui/lesson_cards/lesson_card_manager_selection.h"
 #include "ui/lesson_cards/lesson_card_manager_summary.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_selection_bar.h"
@@ -62,10 +63,10 @@ LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* 
   build_heading(layout);
   summary = new LessonCardManagerSummary(this);
   layout->addWidget(summary);
-  filters = new LessonCardFilterBar(this);
+  filters = new LessonCardFilterBar(*model, this);
   layout->addWidget(filters);
   build_body(layout);
-  menu = new ZorvekRowOverflowMenu(this);
+  selection = new LessonCardManagerSelection(session, *model, *table, this);
   connect_widgets();
 
   populate_filter_options();
@@ -75,10 +76,6 @@ LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* 
 }
 
 LessonCardManagerPage::~LessonCardManagerPage() = default;
-
-void LessonCardManagerPage::guarded(const char* where, const std::function<void()>& body) {
-  run_guarded(where, body);
-}
 
 void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
   auto* row = new QHBoxLayout();
@@ -98,11 +95,11 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
 }
 
 void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
-  body_layout_ = new QHBoxLayout();
-  body_layout_->setSpacing(12);
+  auto* body = new QHBoxLayout();
+  body->setSpacing(12);
 
   teachers = new LessonCardTeacherList(this);
-  body_layout_->addWidget(teachers);
+  body->addWidget(teachers);
 
   table_card = named(new SectionCard(this), QStringLiteral("LessonCardManagerTableCard"));
   auto* table_layout = vertical_box(table_card, {0, 0, 0, 0}, 0);
@@ -128,85 +125,95 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   table_layout->addWidget(selection_bar);
   table_layout->addWidget(table, 1);
   table_layout->addWidget(footer);
-  body_layout_->addWidget(table_card, 1);
+  body->addWidget(table_card, 1);
 
   details = new LessonCardDetailsPane(session, *model, this);
-  body_layout_->addWidget(details->scroll);
-  layout->addLayout(body_layout_, 1);
+  body->addWidget(details->scroll);
+  layout->addLayout(body, 1);
 }
 
 void LessonCardManagerPage::connect_widgets() {
-  connect(back_button, &QPushButton::clicked, this, [this] { guarded("back", [this] { emit backRequested(); }); });
-  connect(create_button, &QPushButton::clicked, this, [this] { guarded("create", [this] { create_current_view(); }); });
-  connect(summary->bulk_button, &QPushButton::clicked, this, [this] { guarded("bulk visible", [this] { bulk_edit_visible(); }); });
+  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("back", [this] { emit backRequested(); }); });
+  connect(create_button, &QPushButton::clicked, this, [this] { run_guarded("create", [this] { create_current_view(); }); });
+  connect(summary->bulk_button, &QPushButton::clicked, this, [this] { run_guarded("bulk visible", [this] { selection->bulk_edit_visible(); }); });
   connect(selection_bar->selection_bulk, &QPushButton::clicked, this,
-          [this] { guarded("selection bulk", [this] { bulk_edit_selected(); }); });
+          [this] { run_guarded("selection bulk", [this] { selection->bulk_edit(); }); });
   connect(selection_bar->selection_structure, &QPushButton::clicked, this, [this] {
-    guarded("selection structure", [this] { emit createStructureRequested(selected_card_ids()); });
+    run_guarded("selection structure", [this] { emit createStructureRequested(selection->card_ids()); });
   });
   connect(selection_bar->selection_parallel, &QPushButton::clicked, this,
-          [this] { guarded("selection parallel", [this] { open_parallel_groups(); }); });
+          [this] { run_guarded("selection parallel", [this] { open_parallel_groups(); }); });
   connect(selection_bar->selection_clear, &QPushButton::clicked, this,
-          [this] { guarded("selection clear", [this] { table->clearSelection(); }); });
+          [this] { run_guarded("selection clear", [this] { table->clearSelection(); }); });
 
   connect(details->panel, &ZorvekDetailsPanel::actionRequested, this,
-          [this](const QString& key) { guarded("details action", [&] { details_action(key); }); });
-  connect(menu, &ZorvekRowOverflowMenu::actionRequested, this,
-          [this](const QString& key) { guarded("row menu action", [&] { details_action(key); }); });
-  connect(filters->search, &QLineEdit::textChanged, this, [this](const QString& text) {
-    guarded("search", [&] { apply_filter(&LessonCardManagerModel::set_query, text); });
-  });
-  for (ComboField* field :
-       {filters->location_filter, filters->source_filter, filters->target_filter, filters->subject_filter,
-        filters->teacher_filter, filters->week_filter}) {
-    connect(field, &QComboBox::currentIndexChanged, this,
-            [this, field] { guarded("filter", [&] { apply_combo_filter(field); }); });
-  }
+          [this](const QString& key) { run_guarded("details action", [&] { details_action(key); }); });
+  connect(selection->row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
+          [this](const QString& key) { run_guarded("row menu action", [&] { details_action(key); }); });
+  connect(filters, &LessonCardFilterBar::filterAboutToChange, this,
+          [this] { run_guarded("filter", [this] { selection->remember(); }); });
   connect(filters->view_mode, &QComboBox::currentIndexChanged, this, [this] {
-    guarded("view mode", [this] {
+    run_guarded("view mode", [this] {
       apply_filter(&LessonCardManagerModel::set_view_mode, filters->view_mode->currentData().toString());
       sync_create_action();
     });
   });
-  connect(filters->sort_combo, &QComboBox::currentIndexChanged, this, [this] { guarded("sort", [this] { apply_sort(); }); });
-  connect(filters->clear_filters, &QPushButton::clicked, this, [this] { guarded("reset", [this] { reset_filters(); }); });
+  connect(filters->sort_combo, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("sort", [this] {
+      const QVariant column = filters->sort_combo->currentData();
+      table->sortByColumn(column.isValid() ? column.toInt() : 0, Qt::AscendingOrder);
+    });
+  });
+  connect(filters->clear_filters, &QPushButton::clicked, this, [this] { run_guarded("reset", [this] { reset_filters(); }); });
   connect(filters, &LessonCardFilterBar::resetRequested, this,
-          [this] { guarded("reset from menu", [this] { reset_filters(); }); });
+          [this] { run_guarded("reset from menu", [this] { reset_filters(); }); });
   connect(table, &QAbstractItemView::doubleClicked, this,
-          [this] { guarded("activation", [this] { activate_selected(); }); });
+          [this] { run_guarded("activation", [this] { selection->activate(); }); });
   connect(table, &LessonCardManagerTable::editRequested, this,
-          [this] { guarded("activation", [this] { activate_selected(); }); });
+          [this] { run_guarded("activation", [this] { selection->activate(); }); });
   connect(table, &ZorvekDataTable::rowActionRequested, this,
           [this](const QModelIndex& index, const QPoint& point) {
-            guarded("row menu", [&] { show_row_menu(index, point); });
+            run_guarded("row menu", [&] { selection->show_row_menu(index, point); });
           });
   connect(table, &ZorvekDataTable::rowInfoRequested, this,
-          [this](const QModelIndex& index) { guarded("row details", [&] { open_row_details(index); }); });
+          [this](const QModelIndex& index) { run_guarded("row details", [&] { open_row_details(index); }); });
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { guarded("current row", [&] { show_details(current.row()); }); });
+          [this](const QModelIndex& current) { run_guarded("current row", [&] { show_details(current.row()); }); });
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { guarded("selection", [this] { selection_changed(); }); });
+          [this] { run_guarded("selection", [this] { selection_changed(); }); });
   // A reset loses the table's selection: whatever resets the model (an edit elsewhere, an
   // undo, the planning column) keeps the selected card unless an action chose another.
   connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-    guarded("model about to reset", [this] {
-      if (!restore_card_id_) remember_selected();
+    run_guarded("model about to reset", [this] {
+      if (!selection->keeps_a_card()) selection->remember();
     });
   });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { guarded("model reset", [this] { after_model_reset(); }); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { run_guarded("model reset", [this] { after_model_reset(); }); });
   // A move patches the moved card's row without a reset; the counts follow it all the same.
-  connect(model, &QAbstractItemModel::dataChanged, this, [this] { guarded("model data", [this] { update_summary(); }); });
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { run_guarded("model data", [this] { update_summary(); }); });
   connect(model, &QAbstractItemModel::layoutChanged, this,
-          [this] { guarded("model layout", [this] { after_model_reset(); }); });
-  connect(&session, &EditingSession::changed, this, [this] { guarded("session change", [this] { session_changed(); }); });
+          [this] { run_guarded("model layout", [this] { after_model_reset(); }); });
+  connect(&session, &EditingSession::changed, this, [this] { run_guarded("session change", [this] { session_changed(); }); });
+  connect(selection, &LessonCardManagerSelection::editRequested, this, &LessonCardManagerPage::editRequested);
+  connect(selection, &LessonCardManagerSelection::duplicateRequested, this, &LessonCardManagerPage::duplicateRequested);
+  connect(selection, &LessonCardManagerSelection::deleteRequested, this, &LessonCardManagerPage::deleteRequested);
+  connect(selection, &LessonCardManagerSelection::jumpRequested, this, &LessonCardManagerPage::jumpRequested);
+  connect(selection, &LessonCardManagerSelection::bulkEditRequested, this, &LessonCardManagerPage::bulkEditRequested);
+  connect(selection, &LessonCardManagerSelection::taskEditRequested, this, &LessonCardManagerPage::taskEditRequested);
+  connect(selection, &LessonCardManagerSelection::duplicateTaskRequested, this,
+          &LessonCardManagerPage::duplicateTaskRequested);
+  connect(selection, &LessonCardManagerSelection::deleteTaskRequested, this,
+          &LessonCardManagerPage::deleteTaskRequested);
   connect(teachers->list, &QListWidget::currentItemChanged, this,
-          [this](QListWidgetItem* item) { guarded("teacher", [&] { teacher_list_changed(item); }); });
+          [this](QListWidgetItem* item) { run_guarded("teacher", [&] { teacher_list_changed(item); }); });
   connect(filters->compact_teacher_picker, &QComboBox::currentIndexChanged, this,
-          [this] { guarded("compact teacher", [this] { compact_teacher_changed(); }); });
+          [this] { run_guarded("compact teacher", [this] {
+            teachers->select_entry(LessonCardFilterBar::value_of(filters->compact_teacher_picker));
+          }); });
 }
 
 void LessonCardManagerPage::refresh() {
-  remember_selected();
+  selection->remember();
   populate_filter_options();
   model->refresh();
 }
@@ -214,7 +221,7 @@ void LessonCardManagerPage::refresh() {
 void LessonCardManagerPage::set_live(bool live) {
   model->set_live(live);
   if (live && options_stale_) {
-    remember_selected();
+    selection->remember();
     populate_filter_options();
   }
 }
@@ -229,17 +236,17 @@ void LessonCardManagerPage::session_changed() {
 
 void LessonCardManagerPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  guarded("show", [this] { set_live(true); });
+  run_guarded("show", [this] { set_live(true); });
 }
 
 void LessonCardManagerPage::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  guarded("hide", [this] { set_live(false); });
+  run_guarded("hide", [this] { set_live(false); });
 }
 
 void LessonCardManagerPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  guarded("resize", [this] {
+  run_guarded("resize", [this] {
     // Below full HD the teacher list keeps its least width, so that the table gets the rest.
     teachers->fit_to_page_width(width());
     details->follow_page_geometry();

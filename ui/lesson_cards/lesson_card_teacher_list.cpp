@@ -61,6 +61,11 @@ QString LessonCardTeacherList::selected_teacher_id() const {
   return id == any_filter_value() ? QString() : id;
 }
 
+QString LessonCardTeacherList::selected_teacher_name(const ProjectAggregate& project) const {
+  const Teacher* teacher = project.teachers.find(selected_teacher_id());
+  return teacher != nullptr ? teacher->name : QString();
+}
+
 void LessonCardTeacherList::select_entry(const QString& entry_data) {
   for (int row = 0; row < list->count(); ++row) {
     if (list->item(row)->data(Qt::UserRole).toString() == entry_data) {

@@ -24,6 +24,8 @@ class LessonCardTeacherList : public SectionCard {
   void populate(const ProjectAggregate& project);
   // The current entry's teacher id, or empty for "Összes tanár".
   QString selected_teacher_id() const;
+  // The current teacher's name, or empty for "Összes tanár".
+  QString selected_teacher_name(const ProjectAggregate& project) const;
   // Makes the entry of the given data ("all" or a teacher id) current, when the list holds it.
   void select_entry(const QString& entry_data);
   // Below full HD the list keeps its least width, so that the table gets the rest.

@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_manager_selection.h"
 #include "ui/lesson_cards/lesson_card_manager_summary.h"
 #include "ui/lesson_cards/lesson_card_selection_bar.h"
 #include "ui/lesson_cards/lesson_card_teacher_list.h"
@@ -164,7 +165,7 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
   // In the tasks view the teacher list chooses the teacher, and a reset keeps that choice.
   choose(page.filters->view_mode, "tasks");
   page.teachers->list->setCurrentRow(2);  // Ábel
-  EXPECT_EQ(page.selected_teacher_id(), "t3");
+  EXPECT_EQ(page.teachers->selected_teacher_id(), "t3");
   EXPECT_EQ(page.model->teacher_filter(), "t3");
   EXPECT_EQ(page.create_button->text(), "Új óra · Ábel");
   page.reset_filters();
@@ -206,7 +207,7 @@ TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
   page.teachers->list->scrollToItem(aladar);
   QTest::mouseClick(page.teachers->list->viewport(), Qt::LeftButton, {},
                     page.teachers->list->visualItemRect(aladar).center());
-  ASSERT_EQ(page.selected_teacher_id(), "t2");
+  ASSERT_EQ(page.teachers->selected_teacher_id(), "t2");
   EXPECT_EQ(page.model->rowCount(), 2) << "the imported art task and the mixed-length math task";
   EXPECT_EQ(page.teachers->list->item(1)->text(), "Aladár\n2 feladat · 3,5 óra/hét");
   EXPECT_EQ(page.teachers->list->item(0)->text(), "Összes tanár\n7 feladat · 8,5 óra/hét");
@@ -282,7 +283,7 @@ TEST(LessonCardManagerPage, CompactDrawerOpensFromTheInfoButtonOnly) {
   const QModelIndex info = page.model->index(page.model->row_for_card("i1"), LessonCardManagerModel::ACTION_COLUMN);
   emit page.table->rowInfoRequested(info);
   EXPECT_TRUE(page.details->drawer->isVisible());
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"});
 }
 
 TEST(LessonCardManagerPage, MoreFiltersMenuMirrorsTheCombosOnEveryOpening) {
@@ -340,23 +341,23 @@ TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   choose(page.filters->view_mode, "cards");
   fixture.select_cards({"cb2"});
   page.refresh();
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // An edit made elsewhere keeps the selected card through the model's reset.
   ASSERT_TRUE(fixture.session->set_lesson_week_mode("cb2", "A"));
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // A sort keeps the row position; a filter that hides the card falls back to a visible row.
   page.table->sortByColumn(0, Qt::DescendingOrder);
-  EXPECT_EQ(page.selected_card_ids().size(), 1);
+  EXPECT_EQ(page.selection->card_ids().size(), 1);
   choose(page.filters->week_filter, "B");
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb1"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb1"});
   page.reset_filters();
   fixture.select_cards({"i1"});
   QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
-  page.delete_selected();
+  page.selection->delete_cards();
   ASSERT_EQ(deletes.count(), 1);
   ASSERT_TRUE(fixture.session->delete_lesson("i1"));
   ASSERT_FALSE(fixture.session->project().lesson_cards.contains("i1"));
-  EXPECT_EQ(page.selected_card_ids(), QStringList{page.model->card_id_at(0).value()});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{page.model->card_id_at(0).value()});
 }
 
 TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
@@ -377,7 +378,7 @@ TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   EditingSession& session = *fixture.session;
   const int steps = session.undo_stack().count();
   QTest::mousePress(page.table->viewport(), Qt::LeftButton, {}, box);
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
   QTest::mouseRelease(page.table->viewport(), Qt::LeftButton, {}, box);
   EXPECT_EQ(session.undo_stack().count(), steps + 1);
   for (const char* id : {"m1", "m2", "m3"}) EXPECT_TRUE(session.project().lesson_cards.at(id).planning_enabled) << id;
@@ -421,7 +422,7 @@ TEST(LessonCardManagerPage, PlacementCountsAndLocationsFollowMoves) {
   EXPECT_EQ(page.summary->metric_unplaced->text(), "5 elhelyezetlen");
   const QModelIndex location = page.model->index(page.model->row_for_card("ca1"), 3);
   EXPECT_EQ(location.data().toString(), "d4 · l2");
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"ca1"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"ca1"});
 }
 
 TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
@@ -487,7 +488,7 @@ TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   fixture.select_cards({"cb1", "ca1", "cb2", "ca2"});
-  EXPECT_EQ(page.selected_parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
+  EXPECT_EQ(page.selection->parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
   const int steps = fixture.session->undo_stack().count();
   EXPECT_TRUE(page.open_parallel_groups());
   EXPECT_EQ(fixture.session->undo_stack().count(), steps + 1);
@@ -550,7 +551,7 @@ TEST(LessonCardManagerPage, ShowIndividualCardsOpensTheCardsViewOnTheTask) {
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"m1", "m2", "m3"}));
   EXPECT_EQ(page.filters->subject_filter->currentData().toString(), "math");
   EXPECT_EQ(page.filters->target_filter->currentData().toString(), "class:k1");
-  EXPECT_EQ(page.selected_card_ids().size(), 1);
+  EXPECT_EQ(page.selection->card_ids().size(), 1);
   page.reset_filters();
   EXPECT_EQ(page.model->card_scope(), std::nullopt);
 }
@@ -560,18 +561,18 @@ TEST(LessonCardManagerPage, RowMenuAndJumpPreferAPlacedCard) {
   LessonCardManagerPage& page = fixture.page();
   const QModelIndex task = page.model->index(page.model->row_for_card("m1"), 0);
   emit page.table->rowActionRequested(task, QPoint(10, 10));
-  EXPECT_EQ(menu_entry_texts(*page.menu),
+  EXPECT_EQ(menu_entry_texts(*page.selection->row_menu),
             (QStringList{"Tanítási feladat szerkesztése", "Tanítási feladat másolása", "Egyedi kártyák megnyitása",
                          "Megmutatás az órarendben", "Tanítási feladat törlése"}));
-  page.menu->hide();
+  page.selection->row_menu->hide();
   QSignalSpy jumps(&page, &LessonCardManagerPage::jumpRequested);
   choose(page.filters->view_mode, "cards");
   fixture.select_cards({"m3", "m2"});
-  page.jump_selected();
+  page.selection->jump();
   ASSERT_EQ(jumps.count(), 1);
   EXPECT_EQ(jumps.at(0).at(0).toString(), "m2");
   QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
-  page.delete_selected();
+  page.selection->delete_cards();
   EXPECT_EQ(deletes.count(), 0) << "two single cards are not deleted together";
 }
 
@@ -586,7 +587,7 @@ TEST(LessonCardManagerPage, CreateButtonFollowsViewAndTeacher) {
   ASSERT_EQ(task_creations.count(), 1);
   EXPECT_EQ(task_creations.at(0).at(0).toString(), "");
   choose(page.filters->compact_teacher_picker, "t1");
-  EXPECT_EQ(page.selected_teacher_id(), "t1");
+  EXPECT_EQ(page.teachers->selected_teacher_id(), "t1");
   EXPECT_EQ(page.create_button->text(), "Új óra · Zsolt");
   page.create_button->click();
   EXPECT_EQ(task_creations.at(1).at(0).toString(), "t1");
