@@ -2,6 +2,7 @@
 
 #include "application/editing/teaching_task_records.h"
 #include "domain/project_aggregate.h"
+#include "ui/lesson_cards/teaching_task_start.h"
 
 #include <QDialog>
 #include <QList>
@@ -53,8 +54,8 @@ class TeachingTaskEditDialog : public QDialog {
 
   bool create_mode() const { return options_.create_mode; }
   bool copy_mode() const { return options_.create_mode && options_.prefill_request.has_value(); }
-  bool has_structure() const { return structure_.has_value(); }
-  bool supported() const { return supported_; }
+  bool has_structure() const { return start_.structure.has_value(); }
+  bool supported() const { return start_.supported; }
   // The half lessons the split must fill.
   int distribution_half_units() const;
   QStringList selected_class_ids() const;
@@ -105,7 +106,6 @@ class TeachingTaskEditDialog : public QDialog {
   PrimaryButton* submit = nullptr;
 
  private:
-  void read_task();
   void build_fields();
   void build_layout();
   void connect_reactions();
@@ -141,19 +141,9 @@ class TeachingTaskEditDialog : public QDialog {
 
   const ProjectAggregate& project_;
   TeachingTaskDialogOptions options_;
-  std::optional<LessonCard> source_;
-  std::optional<LessonStructure> structure_;
-  QList<LessonStructureOccurrence> occurrences_;
-  bool supported_ = true;
-  int initial_weekly_total_ = 2;
-  int placed_count_ = 0;
-  std::optional<QString> initial_group_id_;
-  std::optional<QString> initial_room_id_;
-  QStringList initial_additional_teachers_;
-  QStringList initial_additional_classes_;
+  TeachingTaskStart start_;
   bool co_teachers_filled_ = false;
   bool additional_classes_filled_ = false;
-  bool parallel_filled_ = false;
   bool groups_filled_ = false;
   bool rooms_filled_ = false;
 };

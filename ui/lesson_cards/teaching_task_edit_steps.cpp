@@ -92,7 +92,7 @@ void TeachingTaskEditDialog::refresh_additional_classes() {
   const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
   const auto offered = [&](const NamedEntity& record) { return record.id != primary && branch_of(record.id) == branch; };
   const QList<MultiEntityItem> items = picker_items<NamedEntity>(project_.classes, offered);
-  QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : initial_additional_classes_);
+  QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : start_.additional_class_ids);
   additional_classes_filled_ = true;
   additional_classes->set_items(items, checked);
 }
@@ -101,20 +101,20 @@ void TeachingTaskEditDialog::refresh_additional_teachers() {
   const std::optional<QString> primary = chosen_id(teacher);
   const QList<MultiEntityItem> items =
       picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; });
-  QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : initial_additional_teachers_);
+  QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : start_.additional_teacher_ids);
   co_teachers_filled_ = true;
   additional_teachers->set_items(items, checked);
 }
 
 void TeachingTaskEditDialog::refresh_groups() {
-  const std::optional<QString> keep = groups_filled_ ? chosen_id(group) : initial_group_id_;
+  const std::optional<QString> keep = groups_filled_ ? chosen_id(group) : start_.group_id;
   groups_filled_ = true;
   const QStringList classes = selected_class_ids();
   const QSignalBlocker blocker(group);
   group->clear();
   group->addItem(QStringLiteral("Teljes osztály, csoportbontás nélkül"));
   for (const Group* candidate : by_name(project_.groups)) {
-    if (!candidate->active && candidate->id != initial_group_id_) continue;
+    if (!candidate->active && candidate->id != start_.group_id) continue;
     const QStringList sources = candidate->class_ids();
     const bool covers = std::all_of(classes.begin(), classes.end(),
                                     [&sources](const QString& id) { return sources.contains(id); });
@@ -142,7 +142,7 @@ void TeachingTaskEditDialog::refresh_rooms() {
   const std::optional<QString> class_id = chosen_id(school_class);
   const NamedEntity* school = class_id ? project_.classes.find(*class_id) : nullptr;
   const QString site = school ? school->site_id : QString();
-  const std::optional<QString> remembered = rooms_filled_ ? chosen_id(room) : initial_room_id_;
+  const std::optional<QString> remembered = rooms_filled_ ? chosen_id(room) : start_.room_id;
   rooms_filled_ = true;
   const std::optional<QString> home = home_room_for_class(class_id);
   const std::optional<QSet<QString>> mandatory = mandatory_room_ids();
@@ -150,11 +150,11 @@ void TeachingTaskEditDialog::refresh_rooms() {
     const QSignalBlocker blocker(room);
     room->clear();
     room->addItem(QStringLiteral("Nincs rögzített terem"));
-    for (const TaskRoomEntry& entry : task_room_entries(project_, site, initial_room_id_, mandatory)) {
+    for (const TaskRoomEntry& entry : task_room_entries(project_, site, start_.room_id, mandatory)) {
       room->addItem(entry.text, entry.room_id);
     }
     // A new task follows the class's home room on every rebuild, unless it started with a room.
-    const std::optional<QString> wanted = create_mode() && !initial_room_id_ && home ? home : remembered;
+    const std::optional<QString> wanted = create_mode() && !start_.room_id && home ? home : remembered;
     room->setCurrentIndex(wanted ? std::max(0, room->findData(*wanted)) : 0);
   }
   {
@@ -189,9 +189,9 @@ int TeachingTaskEditDialog::distribution_half_units() const {
   if (strategy == u"preserve") {
     if (const std::optional<QString> shared = common_week_mode()) {
       strategy = *shared;
-    } else if (structure_ && h == structure_->required_weekly_weight_half_units) {
+    } else if (start_.structure && h == start_.structure->required_weekly_weight_half_units) {
       int lengths = 0;
-      for (const LessonStructureOccurrence& occurrence : occurrences_) lengths += occurrence.duration_units;
+      for (const LessonStructureOccurrence& occurrence : start_.occurrences) lengths += occurrence.duration_units;
       return 2 * lengths;
     }
   }
@@ -200,7 +200,7 @@ int TeachingTaskEditDialog::distribution_half_units() const {
 }
 
 void TeachingTaskEditDialog::sync_distribution_visibility() {
-  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
+  const bool structured = (create_mode() && !fixed_week_mode()) || start_.structure.has_value();
   distribution_card->setVisible(structured && distribution_half_units() % 2 == 0);
 }
 
@@ -256,7 +256,6 @@ void TeachingTaskEditDialog::refresh_parallel_options() {
         picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; }),
         teachers_kept);
   }
-  parallel_filled_ = true;
   parallel_state_changed();
 }
 
@@ -309,7 +308,7 @@ void TeachingTaskEditDialog::refresh_projection() {
                          : QStringLiteral("Az eredmény %1 órakártya lesz. Az elhelyezett kártyák pozíciója nem változik.")
                                .arg(h / unit);
   }
-  if (!create_mode() && structure_ && (strategy == u"A" || strategy == u"B")) {
+  if (!create_mode() && start_.structure && (strategy == u"A" || strategy == u"B")) {
     const QList<int> durations = distribution->durations();
     text = QStringLiteral("Csak %1 héten: %2 tanóra, %3 alkalom. A heti óraszám a két hét átlagát jelenti.")
                .arg(strategy, QString::number(std::accumulate(durations.begin(), durations.end(), 0)),
@@ -329,7 +328,7 @@ QStringList TeachingTaskEditDialog::missing_required_fields() const {
 }
 
 bool TeachingTaskEditDialog::distribution_valid() const {
-  if (!create_mode() && !structure_) return true;
+  if (!create_mode() && !start_.structure) return true;
   if (create_mode() && (weekly_half_units() % 2 != 0 || fixed_week_mode())) return true;
   return distribution->is_valid();
 }
@@ -350,7 +349,7 @@ void TeachingTaskEditDialog::refresh_submit_state() {
   const bool total = weekly_total_valid();
   const bool split = distribution_valid();
   const bool members = parallel_valid();
-  submit->setEnabled(supported_ && !missing && total && split && members);
+  submit->setEnabled(start_.supported && !missing && total && split && members);
   const QString error = missing ? QString() : !total ? WEEKLY_TOTAL_ERROR : !split ? DISTRIBUTION_ERROR
                                           : !members ? PARALLEL_ERROR : QString();
   error_banner->setText(error);
@@ -370,7 +369,7 @@ void TeachingTaskEditDialog::submit_requested() {
 
 TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
   const int h = weekly_half_units();
-  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
+  const bool structured = (create_mode() && !fixed_week_mode()) || start_.structure.has_value();
   const bool parallel = is_parallel_template();
   QStringList teachers;
   if (const std::optional<QString> primary = chosen_id(teacher)) teachers << *primary;
@@ -397,8 +396,8 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .structure_preset_code = structured ? distribution->preset_code() : std::nullopt,
       .structure_template_code =
           structured ? chosen_id(template_field).value_or(QStringLiteral("normal")) : QStringLiteral("normal"),
-      .structure_display_name = structure_ ? structure_->display_name : QString(),
-      .preferred_time_window = structure_ ? structure_->preferred_time_window : QString(),
+      .structure_display_name = start_.structure ? start_.structure->display_name : QString(),
+      .preferred_time_window = start_.structure ? start_.structure->preferred_time_window : QString(),
       .parallel_group_ids = parallel ? parallel_groups->selected_ids() : QStringList{},
       .parallel_teacher_ids = parallel ? parallel_teachers->selected_ids() : QStringList{},
       .parallel_rule_enabled = parallel && parallel_rule_enabled->isChecked(),
