@@ -2,6 +2,7 @@
 // connections between its fields. The steps that the connections run are in
 // teaching_task_edit_steps.cpp.
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
 
 #include "domain/lesson_structures.h"
 #include "ui/lesson_cards/entity_choices.h"
@@ -260,42 +261,6 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   return card;
 }
 
-QWidget* TeachingTaskEditDialog::build_parallel_card() {
-  parallel_card = new SectionCard(this);
-  auto* layout = vertical_box(parallel_card, {16, 14, 16, 14}, 8);
-  auto* heading = named_label(QStringLiteral("Párhuzamos kapcsolat"), QStringLiteral("SectionHeading"), parallel_card);
-  layout->addWidget(heading);
-  auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  parallel_rule_enabled = new QCheckBox(QStringLiteral("Párhuzamos szabálykapcsolat létrehozása"), parallel_card);
-  parallel_rule_enabled->setFocusPolicy(Qt::TabFocus);
-  parallel_rule_enabled->setChecked(true);
-  parallel_rule_enabled->setAccessibleDescription(
-      QStringLiteral("Bekapcsolva létrejön a meglévő kötelező párhuzamoscsoport-szabály."));
-  layout->addWidget(parallel_rule_enabled);
-  auto* grid = new QGridLayout();
-  grid->setColumnStretch(1, 1);
-  parallel_groups = new MultiEntityPicker(QStringLiteral("Válassz további csoportot"), parallel_card);
-  parallel_groups->setAccessibleName(QStringLiteral("Párhuzamos partnercsoportok"));
-  parallel_teachers = new MultiEntityPicker(QStringLiteral("Válassz tagonként tanárt"), parallel_card);
-  parallel_teachers->setAccessibleName(QStringLiteral("Párhuzamos tagok tanárai"));
-  grid->addWidget(new QLabel(QStringLiteral("További csoportok"), parallel_card), 0, 0);
-  grid->addWidget(parallel_groups, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("További tagok tanárai"), parallel_card), 1, 0);
-  grid->addWidget(parallel_teachers, 1, 1);
-  layout->addLayout(grid);
-  parallel_warning = new WarningBanner(
-      QStringLiteral("A kártyák létrejönnek, de a rendszer nem fogja őket automatikusan azonos időponthoz kötni."),
-      parallel_card);
-  parallel_warning->hide();
-  layout->addWidget(parallel_warning);
-  parallel_preview = new InfoBanner(QString(), parallel_card);
-  layout->addWidget(parallel_preview);
-  parallel_card->hide();
-  return parallel_card;
-}
-
 void TeachingTaskEditDialog::build_layout() {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
   auto* scroll = new QScrollArea(this);
@@ -381,7 +346,8 @@ void TeachingTaskEditDialog::build_layout() {
   distribution_layout->addWidget(distribution_help);
   layout->addWidget(distribution_card);
   sync_distribution_visibility();
-  layout->addWidget(build_parallel_card());
+  parallel_card = new TeachingTaskParallelCard(this);
+  layout->addWidget(parallel_card);
   projection = new InfoBanner(QString(), content);
   layout->addWidget(projection);
   layout->addStretch(1);
@@ -459,11 +425,11 @@ void TeachingTaskEditDialog::connect_reactions() {
   });
   connect(template_field, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog template", [this] { template_changed(); }));
-  connect(parallel_groups, &MultiEntityPicker::selectionChanged, this,
+  connect(parallel_card->parallel_groups, &MultiEntityPicker::selectionChanged, this,
           guarded("TeachingTaskEditDialog partner groups", [this] { parallel_state_changed(); }));
-  connect(parallel_teachers, &MultiEntityPicker::selectionChanged, this,
+  connect(parallel_card->parallel_teachers, &MultiEntityPicker::selectionChanged, this,
           guarded("TeachingTaskEditDialog partner teachers", [this] { parallel_state_changed(); }));
-  connect(parallel_rule_enabled, &QCheckBox::toggled, this,
+  connect(parallel_card->parallel_rule_enabled, &QCheckBox::toggled, this,
           guarded("TeachingTaskEditDialog parallel rule", [this] { parallel_state_changed(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(submit, &QPushButton::clicked, this,

@@ -26,6 +26,7 @@ class MultiEntityPicker;
 class PrimaryButton;
 class SecondaryButton;
 class SectionCard;
+class TeachingTaskParallelCard;
 class WarningBanner;
 
 // How the teaching-task form opens: a new task, a copy of one (with the request it starts
@@ -95,12 +96,7 @@ class TeachingTaskEditDialog : public QDialog {
   QLabel* room_requirement_hint = nullptr;
   SectionCard* distribution_card = nullptr;
   LessonDistributionEditor* distribution = nullptr;
-  SectionCard* parallel_card = nullptr;
-  QCheckBox* parallel_rule_enabled = nullptr;
-  MultiEntityPicker* parallel_groups = nullptr;
-  MultiEntityPicker* parallel_teachers = nullptr;
-  WarningBanner* parallel_warning = nullptr;
-  InfoBanner* parallel_preview = nullptr;
+  TeachingTaskParallelCard* parallel_card = nullptr;
   InfoBanner* projection = nullptr;
   SecondaryButton* cancel_button = nullptr;
   PrimaryButton* submit = nullptr;
@@ -111,7 +107,6 @@ class TeachingTaskEditDialog : public QDialog {
   void connect_reactions();
   QString mode_text(const char* create, const char* copy, const char* edit) const;
   QWidget* build_form_card();
-  QWidget* build_parallel_card();
 
   void refresh_additional_classes();
   void refresh_additional_teachers();
@@ -125,7 +120,6 @@ class TeachingTaskEditDialog : public QDialog {
   void refresh_projection();
   void refresh_submit_state();
   bool distribution_valid() const;
-  bool parallel_valid() const;
   bool weekly_total_valid() const;
   void submit_requested();
 

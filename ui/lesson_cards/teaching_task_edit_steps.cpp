@@ -9,6 +9,7 @@
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui/lesson_cards/task_room_choice.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -234,44 +235,13 @@ void TeachingTaskEditDialog::refresh_parallel_options() {
     refresh_submit_state();
     return;
   }
-  const QSet<QString> groups_kept = as_set(parallel_groups->selected_ids());
-  const QSet<QString> teachers_kept = as_set(parallel_teachers->selected_ids());
-  {
-    const QSignalBlocker groups_blocker(parallel_groups);
-    const QSignalBlocker teachers_blocker(parallel_teachers);
-    const std::optional<QString> chosen_group = chosen_id(group);
-    const QStringList classes = selected_class_ids();
-    parallel_groups->set_items(picker_items<Group>(project_.groups,
-                                                   [&](const Group& candidate) {
-                                                     const QStringList sources = candidate.class_ids();
-                                                     return candidate.id != chosen_group &&
-                                                            std::all_of(classes.begin(), classes.end(),
-                                                                        [&sources](const QString& id) {
-                                                                          return sources.contains(id);
-                                                                        });
-                                                   }),
-                               groups_kept);
-    const std::optional<QString> primary = chosen_id(teacher);
-    parallel_teachers->set_items(
-        picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; }),
-        teachers_kept);
-  }
+  parallel_card->offer(project_, chosen_id(group), selected_class_ids(), chosen_id(teacher));
   parallel_state_changed();
 }
 
 void TeachingTaskEditDialog::parallel_state_changed() {
   if (!is_parallel_template()) return;
-  const int partner_groups = static_cast<int>(parallel_groups->selected_ids().size());
-  const int partner_teachers = static_cast<int>(parallel_teachers->selected_ids().size());
-  const int occurrences = static_cast<int>(distribution->durations().size());
-  const bool linked = parallel_rule_enabled->isChecked();
-  parallel_warning->setVisible(!linked);
-  const QString relationship = linked ? QStringLiteral("1 kötelező párhuzamos szabálykapcsolat")
-                                      : QStringLiteral("0 párhuzamos szabálykapcsolat");
-  parallel_preview->setText(
-      QStringLiteral("Létrejön · %1 csoporttag · %2 órakártya · %3. Kiválasztott további tanárok: %4.")
-          .arg(QString::number(1 + partner_groups), QString::number((1 + partner_groups) * occurrences), relationship,
-               QString::number(partner_teachers)));
+  parallel_card->show_preview(static_cast<int>(distribution->durations().size()));
   refresh_projection();
   refresh_submit_state();
 }
@@ -292,8 +262,8 @@ void TeachingTaskEditDialog::refresh_projection() {
     } else if (!durations.isEmpty()) {
       text = QStringLiteral("A rendszer egyetlen visszavonható lépésben létrehoz: %1.").arg(distribution_summary(durations));
       if (is_parallel_template()) {
-        text += QStringLiteral(" %1 csoporttag közös előnézete; ").arg(1 + parallel_groups->selected_ids().size());
-        text += parallel_rule_enabled->isChecked() ? QStringLiteral("kötelező párhuzamos kapcsolat készül.")
+        text += QStringLiteral(" %1 csoporttag közös előnézete; ").arg(1 + parallel_card->parallel_groups->selected_ids().size());
+        text += parallel_card->parallel_rule_enabled->isChecked() ? QStringLiteral("kötelező párhuzamos kapcsolat készül.")
                                                    : QStringLiteral("párhuzamos kapcsolat nélkül készül.");
       }
     } else {
@@ -333,12 +303,6 @@ bool TeachingTaskEditDialog::distribution_valid() const {
   return distribution->is_valid();
 }
 
-bool TeachingTaskEditDialog::parallel_valid() const {
-  if (!is_parallel_template()) return true;
-  const qsizetype partners = parallel_groups->selected_ids().size();
-  return chosen_id(group).has_value() && partners > 0 && parallel_teachers->selected_ids().size() == partners;
-}
-
 bool TeachingTaskEditDialog::weekly_total_valid() const {
   const int h = weekly_half_units();
   return h >= 1 && h <= 80;
@@ -348,7 +312,7 @@ void TeachingTaskEditDialog::refresh_submit_state() {
   const bool missing = !missing_required_fields().isEmpty();
   const bool total = weekly_total_valid();
   const bool split = distribution_valid();
-  const bool members = parallel_valid();
+  const bool members = !is_parallel_template() || parallel_card->complete(chosen_id(group).has_value());
   submit->setEnabled(start_.supported && !missing && total && split && members);
   const QString error = missing ? QString() : !total ? WEEKLY_TOTAL_ERROR : !split ? DISTRIBUTION_ERROR
                                           : !members ? PARALLEL_ERROR : QString();
@@ -398,9 +362,9 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
           structured ? chosen_id(template_field).value_or(QStringLiteral("normal")) : QStringLiteral("normal"),
       .structure_display_name = start_.structure ? start_.structure->display_name : QString(),
       .preferred_time_window = start_.structure ? start_.structure->preferred_time_window : QString(),
-      .parallel_group_ids = parallel ? parallel_groups->selected_ids() : QStringList{},
-      .parallel_teacher_ids = parallel ? parallel_teachers->selected_ids() : QStringList{},
-      .parallel_rule_enabled = parallel && parallel_rule_enabled->isChecked(),
+      .parallel_group_ids = parallel ? parallel_card->parallel_groups->selected_ids() : QStringList{},
+      .parallel_teacher_ids = parallel ? parallel_card->parallel_teachers->selected_ids() : QStringList{},
+      .parallel_rule_enabled = parallel && parallel_card->parallel_rule_enabled->isChecked(),
       .class_ids = classes.size() > 1 ? classes : QStringList{},
   };
   // Without a choice (one teaching period) every card keeps the period it has.

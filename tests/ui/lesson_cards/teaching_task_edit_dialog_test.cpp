@@ -4,6 +4,7 @@
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui/lesson_cards/multi_entity_picker_menu.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -108,17 +109,17 @@ TEST(TeachingTaskEditDialog, AParallelTaskNeedsAGroupAndOneTeacherPerPartner) {
   EXPECT_FALSE(dialog.submit->isEnabled());
   EXPECT_TRUE(dialog.error_banner->text().startsWith("A párhuzamos tanítási feladathoz"));
   choose(dialog.group, "g1");
-  check(dialog.parallel_groups, "g2");
-  check(dialog.parallel_groups, "g3");
-  check(dialog.parallel_teachers, "t2");
+  check(dialog.parallel_card->parallel_groups, "g2");
+  check(dialog.parallel_card->parallel_groups, "g3");
+  check(dialog.parallel_card->parallel_teachers, "t2");
   EXPECT_FALSE(dialog.submit->isEnabled()) << "two partners, one teacher";
-  check(dialog.parallel_teachers, "t3");
+  check(dialog.parallel_card->parallel_teachers, "t3");
   EXPECT_TRUE(dialog.submit->isEnabled());
-  EXPECT_EQ(dialog.parallel_preview->text(),
+  EXPECT_EQ(dialog.parallel_card->parallel_preview->text(),
             "Létrejön · 3 csoporttag · 3 órakártya · 1 kötelező párhuzamos szabálykapcsolat. Kiválasztott további "
             "tanárok: 2.");
-  dialog.parallel_rule_enabled->setChecked(false);
-  EXPECT_FALSE(dialog.parallel_warning->isHidden());
+  dialog.parallel_card->parallel_rule_enabled->setChecked(false);
+  EXPECT_FALSE(dialog.parallel_card->parallel_warning->isHidden());
   EXPECT_TRUE(dialog.projection->text().endsWith("párhuzamos kapcsolat nélkül készül."));
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.parallel_group_ids, (QStringList{"g2", "g3"}));
