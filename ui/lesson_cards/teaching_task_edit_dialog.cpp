@@ -3,6 +3,7 @@
 // teaching_task_edit_steps.cpp.
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
 
 #include "domain/lesson_structures.h"
 #include "ui/lesson_cards/entity_choices.h"
@@ -209,14 +210,7 @@ void TeachingTaskEditDialog::build_fields() {
   group = new ComboField(this);
   refresh_groups();
 
-  use_home_room = new QCheckBox(this);
-  use_home_room->setFocusPolicy(Qt::TabFocus);
-  use_home_room->setToolTip(QStringLiteral("Az osztályhoz az Adatok / Termek oldalon beállított saját terem használata."));
-  room = new ComboField(this);
-  room_requirement_hint = named(new QLabel(this), QStringLiteral("TeachingTaskRoomRequirementHint"));
-  room_requirement_hint->setAccessibleName(QStringLiteral("Kötelező teremigény"));
-  room_requirement_hint->setWordWrap(true);
-  room_requirement_hint->hide();
+  room_field = new TeachingTaskRoomField(this);
   refresh_rooms();
 }
 
@@ -250,14 +244,7 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   if (teaching_period != nullptr) add(QStringLiteral("Tanítási időszak *"), teaching_period);
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
   if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
-  auto* room_box = new QWidget(card);
-  auto* room_layout = vertical_box(room_box, {0, 0, 0, 0}, 5);
-  auto* room_row = horizontal_box(nullptr, {0, 0, 0, 0}, 10);
-  room_row->addWidget(use_home_room);
-  room_row->addWidget(room, 1);
-  room_layout->addLayout(room_row);
-  room_layout->addWidget(room_requirement_hint);
-  add(QStringLiteral("Elsődleges terem"), room_box);
+  add(QStringLiteral("Elsődleges terem"), room_field);
   return card;
 }
 
@@ -411,8 +398,6 @@ void TeachingTaskEditDialog::connect_reactions() {
       refresh_rooms();
     });
   });
-  connect(use_home_room, &QCheckBox::toggled, this,
-          [this](bool checked) { run_guarded("TeachingTaskEditDialog home room", [&] { home_room_toggled(checked); }); });
   connect(week_strategy, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog week strategy", [this] { weekly_weight_changed(); }));
   connect(weekly_weight, &QComboBox::currentIndexChanged, this,

@@ -27,6 +27,7 @@ class PrimaryButton;
 class SecondaryButton;
 class SectionCard;
 class TeachingTaskParallelCard;
+class TeachingTaskRoomField;
 class WarningBanner;
 
 // How the teaching-task form opens: a new task, a copy of one (with the request it starts
@@ -62,11 +63,9 @@ class TeachingTaskEditDialog : public QDialog {
   QStringList selected_class_ids() const;
   QStringList missing_required_fields() const;
 
-  // The room steps.
-  std::optional<QString> home_room_for_class(const std::optional<QString>& class_id) const;
+  // The rooms that the chosen subject, teachers, classes or group require, if any.
   std::optional<QSet<QString>> mandatory_room_ids() const;
   void refresh_rooms();
-  void home_room_toggled(bool checked);
 
   // The selected existing cards, in their first order; the edit plan takes them.
   QStringList card_ids;
@@ -91,9 +90,7 @@ class TeachingTaskEditDialog : public QDialog {
   static constexpr int PERIOD_SCOPE_ROLE = Qt::UserRole;
   static constexpr int PERIOD_ID_ROLE = Qt::UserRole + 1;
   ComboField* week_strategy = nullptr;
-  QCheckBox* use_home_room = nullptr;
-  ComboField* room = nullptr;
-  QLabel* room_requirement_hint = nullptr;
+  TeachingTaskRoomField* room_field = nullptr;
   SectionCard* distribution_card = nullptr;
   LessonDistributionEditor* distribution = nullptr;
   TeachingTaskParallelCard* parallel_card = nullptr;
@@ -139,7 +136,6 @@ class TeachingTaskEditDialog : public QDialog {
   bool co_teachers_filled_ = false;
   bool additional_classes_filled_ = false;
   bool groups_filled_ = false;
-  bool rooms_filled_ = false;
 };
 
 }  // namespace zorvek

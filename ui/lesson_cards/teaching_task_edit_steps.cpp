@@ -10,6 +10,7 @@
 #include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui/lesson_cards/task_room_choice.h"
 #include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -126,10 +127,6 @@ void TeachingTaskEditDialog::refresh_groups() {
 
 // --- Rooms --------------------------------------------------------------------------------
 
-std::optional<QString> TeachingTaskEditDialog::home_room_for_class(const std::optional<QString>& class_id) const {
-  return zorvek::home_room_for_class(project_, class_id);
-}
-
 std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const {
   return zorvek::mandatory_room_ids(project_, TaskRoomContext{.teacher_id = chosen_id(teacher),
                                                               .co_teacher_ids = additional_teachers->selected_ids(),
@@ -140,45 +137,7 @@ std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const 
 }
 
 void TeachingTaskEditDialog::refresh_rooms() {
-  const std::optional<QString> class_id = chosen_id(school_class);
-  const NamedEntity* school = class_id ? project_.classes.find(*class_id) : nullptr;
-  const QString site = school ? school->site_id : QString();
-  const std::optional<QString> remembered = rooms_filled_ ? chosen_id(room) : start_.room_id;
-  rooms_filled_ = true;
-  const std::optional<QString> home = home_room_for_class(class_id);
-  const std::optional<QSet<QString>> mandatory = mandatory_room_ids();
-  {
-    const QSignalBlocker blocker(room);
-    room->clear();
-    room->addItem(QStringLiteral("Nincs rögzített terem"));
-    for (const TaskRoomEntry& entry : task_room_entries(project_, site, start_.room_id, mandatory)) {
-      room->addItem(entry.text, entry.room_id);
-    }
-    // A new task follows the class's home room on every rebuild, unless it started with a room.
-    const std::optional<QString> wanted = create_mode() && !start_.room_id && home ? home : remembered;
-    room->setCurrentIndex(wanted ? std::max(0, room->findData(*wanted)) : 0);
-  }
-  {
-    const QSignalBlocker blocker(use_home_room);
-    use_home_room->setEnabled(home.has_value());
-    use_home_room->setText(home ? QStringLiteral("Az osztály terme") : QStringLiteral("Nincs osztályterem beállítva"));
-    use_home_room->setChecked(home && chosen_id(room) == home);
-  }
-  home_room_toggled(use_home_room->isChecked());
-  const std::optional<QString> hint = zorvek::room_requirement_hint(project_, mandatory);
-  room_requirement_hint->setVisible(hint.has_value());
-  room_requirement_hint->setText(hint.value_or(QString()));
-  room_requirement_hint->setAccessibleDescription(hint.value_or(QString()));
-  room->setToolTip(hint.value_or(QString()));
-}
-
-void TeachingTaskEditDialog::home_room_toggled(bool checked) {
-  if (checked) {
-    const std::optional<QString> home = home_room_for_class(chosen_id(school_class));
-    const int index = home ? room->findData(*home) : -1;
-    if (index >= 0) room->setCurrentIndex(index);
-  }
-  room->setEnabled(!checked);
+  room_field->offer(project_, chosen_id(school_class), mandatory_room_ids(), start_.room_id, create_mode());
 }
 
 // --- Split, template and parallel members ---------------------------------------------------
@@ -350,7 +309,7 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
                        : h % 2 != 0        ? QStringLiteral("auto")
                                            : QStringLiteral("every"),
       .weekly_weight_half_units = h,
-      .room_id = chosen_id(room),
+      .room_id = room_field->chosen_room_id(),
       .counts_towards_class_daily_max = class_daily_load->currentData().toBool(),
       .planning_enabled = planning_enabled->isChecked(),
       .teacher_ids = teachers.size() > 1 ? teachers : QStringList{},

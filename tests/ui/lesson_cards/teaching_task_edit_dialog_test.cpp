@@ -5,6 +5,7 @@
 #include "ui/lesson_cards/multi_entity_picker_menu.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -52,9 +53,9 @@ TEST(TeachingTaskEditDialog, ANewTaskWaitsForItsTeacherAndAsksForWholeWeekCards)
   choose(dialog.teacher, "t1");
   EXPECT_TRUE(dialog.submit->isEnabled());
   // The class's home room is chosen and locks the room field.
-  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
-  EXPECT_TRUE(dialog.use_home_room->isChecked());
-  EXPECT_FALSE(dialog.room->isEnabled());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.room_field->use_home_room->isChecked());
+  EXPECT_FALSE(dialog.room_field->room->isEnabled());
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.teacher_id, "t1");
   EXPECT_EQ(request.subject_id, "math");
@@ -70,12 +71,12 @@ TEST(TeachingTaskEditDialog, ANewTaskWaitsForItsTeacherAndAsksForWholeWeekCards)
   EXPECT_TRUE(request.room_ids.isEmpty());
   EXPECT_FALSE(request.parallel_rule_enabled);
   // Unchecking frees the field; a rebuild follows the home room again.
-  dialog.use_home_room->setChecked(false);
-  EXPECT_TRUE(dialog.room->isEnabled());
-  choose(dialog.room, "r1");
+  dialog.room_field->use_home_room->setChecked(false);
+  EXPECT_TRUE(dialog.room_field->room->isEnabled());
+  choose(dialog.room_field->room, "r1");
   choose(dialog.subject, "art");
-  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
-  EXPECT_TRUE(dialog.use_home_room->isChecked());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.room_field->use_home_room->isChecked());
 }
 
 TEST(TeachingTaskEditDialog, AnOddWeightMakesLooseCardsAndATeacherChosenBeforeStays) {
@@ -150,8 +151,8 @@ TEST(TeachingTaskEditDialog, AStructuredTaskOpensWithItsSplitAndWeeks) {
   EXPECT_EQ(dialog.week_strategy->currentData().toString(), "every");
   EXPECT_EQ(dialog.distribution->preset_code(), "1-2");
   EXPECT_TRUE(dialog.submit->isEnabled());
-  EXPECT_EQ(dialog.room->currentData().toString(), "r1") << "the task's own room, not the home room";
-  EXPECT_FALSE(dialog.use_home_room->isChecked());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r1") << "the task's own room, not the home room";
+  EXPECT_FALSE(dialog.room_field->use_home_room->isChecked());
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.occurrence_durations, (QList<int>{1, 2}));
   EXPECT_EQ(request.structure_display_name, "Matek");
