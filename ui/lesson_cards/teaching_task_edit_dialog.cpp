@@ -4,6 +4,7 @@
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/lesson_cards/teaching_task_parallel_card.h"
 #include "ui/lesson_cards/teaching_task_room_field.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 
 #include "domain/lesson_structures.h"
 #include "ui/lesson_cards/entity_choices.h"
@@ -33,14 +34,6 @@
 #include <string_view>
 
 namespace zorvek {
-namespace {
-
-QString half_units_text(int half_units) {
-  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);
-}
-
-}  // namespace
-
 TeachingTaskEditDialog::TeachingTaskEditDialog(const ProjectAggregate& project, const QStringList& ids, QWidget* parent,
                                                TeachingTaskDialogOptions options)
     : QDialog(parent), project_(project), options_(std::move(options)) {
@@ -184,28 +177,7 @@ void TeachingTaskEditDialog::build_fields() {
   additional_classes->setToolTip(QStringLiteral("Összevont foglalkozásnál jelöld ki az összes részt vevő osztályt."));
   refresh_additional_classes();
 
-  week_strategy = new ComboField(this);
-  for (const auto& [text, value] : {std::pair{"Meglévő A/B-elosztás megtartása", "preserve"},
-                                   {"Minden héten", "every"}, {"Csak A héten", "A"}, {"Csak B héten", "B"},
-                                   {"Függő – elhelyezéskor A/B választás", "pending"}}) {
-    // A new task has no A/B split to keep.
-    if (create_mode() && value == std::string_view("preserve")) continue;
-    week_strategy->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
-  }
-  const std::optional<QString> shared_week = common_week_mode();
-  week_strategy->setCurrentIndex(shared_week ? std::max(0, week_strategy->findData(*shared_week)) : 0);
-  week_strategy->setVisible(!create_mode() || offers_week_choice());
-
-  weekly_weight = new ComboField(this);
-  if (start_.weekly_total_half_units < 1 || start_.weekly_total_half_units > 80) {
-    // The real total stays visible; it cannot be saved until a valid one is chosen.
-    weekly_weight->addItem(QStringLiteral("%1 óra (érvénytelen)").arg(half_units_text(start_.weekly_total_half_units)),
-                           start_.weekly_total_half_units);
-  }
-  for (int half_units = 1; half_units <= 80; ++half_units) {
-    weekly_weight->addItem(QStringLiteral("%1 óra").arg(half_units_text(half_units)), half_units);
-  }
-  weekly_weight->setCurrentIndex(std::max(0, weekly_weight->findData(start_.weekly_total_half_units)));
+  weeks = std::make_unique<TeachingTaskWeeks>(project_, card_ids, options_, start_, this);
 
   group = new ComboField(this);
   refresh_groups();
@@ -239,11 +211,11 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Elsődleges osztály *"), school_class);
   add(QStringLiteral("További osztályok"), additional_classes);
   add(QStringLiteral("Csoport"), group);
-  add(QStringLiteral("Heti óraszám *"), weekly_weight);
+  add(QStringLiteral("Heti óraszám *"), weeks->weekly_weight);
   add(QStringLiteral("Foglalkozás típusa *"), class_daily_load);
   if (teaching_period != nullptr) add(QStringLiteral("Tanítási időszak *"), teaching_period);
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
-  if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
+  if (!create_mode() || weeks->offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), weeks->week_strategy);
   add(QStringLiteral("Elsődleges terem"), room_field);
   return card;
 }
@@ -315,7 +287,7 @@ void TeachingTaskEditDialog::build_layout() {
   auto* distribution_layout = new QVBoxLayout(distribution_card);
   distribution_layout->setContentsMargins(16, 14, 16, 14);
   distribution = new LessonDistributionEditor(distribution_card);
-  distribution->set_total_half_units(distribution_half_units());
+  distribution->set_total_half_units(weeks->distribution_half_units());
   if (start_.structure) {
     QList<int> durations;
     for (const LessonStructureOccurrence& occurrence : start_.occurrences) durations << occurrence.duration_units;
@@ -398,9 +370,9 @@ void TeachingTaskEditDialog::connect_reactions() {
       refresh_rooms();
     });
   });
-  connect(week_strategy, &QComboBox::currentIndexChanged, this,
+  connect(weeks->week_strategy, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog week strategy", [this] { weekly_weight_changed(); }));
-  connect(weekly_weight, &QComboBox::currentIndexChanged, this,
+  connect(weeks->weekly_weight, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog weekly weight", [this] { weekly_weight_changed(); }));
   connect(distribution, &LessonDistributionEditor::changed, this, [this] {
     run_guarded("TeachingTaskEditDialog distribution", [this] {

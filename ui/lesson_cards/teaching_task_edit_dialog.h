@@ -3,6 +3,7 @@
 #include "application/editing/teaching_task_records.h"
 #include "domain/project_aggregate.h"
 #include "ui/lesson_cards/teaching_task_start.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -30,15 +32,6 @@ class TeachingTaskParallelCard;
 class TeachingTaskRoomField;
 class WarningBanner;
 
-// How the teaching-task form opens: a new task, a copy of one (with the request it starts
-// from), or, without the create flag, the edit of the given cards.
-struct TeachingTaskDialogOptions {
-  bool create_mode = false;
-  // Chosen beforehand (the manager's teacher, the copied task's): a new task keeps it.
-  std::optional<QString> teacher_id{};
-  std::optional<TeachingTaskEditRequest> prefill_request{};
-};
-
 // The form of one teaching task: teacher and co-teachers, subject, classes or group, weekly
 // lessons and weeks, room, daily-load counting and planning participation; for a new task also
 // the planning template, the split into occurrences and the partner groups of a parallel task.
@@ -58,8 +51,6 @@ class TeachingTaskEditDialog : public QDialog {
   bool copy_mode() const { return options_.create_mode && options_.prefill_request.has_value(); }
   bool has_structure() const { return start_.structure.has_value(); }
   bool supported() const { return start_.supported; }
-  // The half lessons the split must fill.
-  int distribution_half_units() const;
   QStringList selected_class_ids() const;
   QStringList missing_required_fields() const;
 
@@ -81,7 +72,6 @@ class TeachingTaskEditDialog : public QDialog {
   ComboField* school_class = nullptr;
   MultiEntityPicker* additional_classes = nullptr;
   ComboField* group = nullptr;
-  ComboField* weekly_weight = nullptr;
   ComboField* class_daily_load = nullptr;
   QCheckBox* planning_enabled = nullptr;
   // The teaching period of the task's cards; only with several teaching periods. Each entry
@@ -89,8 +79,9 @@ class TeachingTaskEditDialog : public QDialog {
   ComboField* teaching_period = nullptr;
   static constexpr int PERIOD_SCOPE_ROLE = Qt::UserRole;
   static constexpr int PERIOD_ID_ROLE = Qt::UserRole + 1;
-  ComboField* week_strategy = nullptr;
   TeachingTaskRoomField* room_field = nullptr;
+  // The weekly lessons and the weeks, and what they mean for the split.
+  std::unique_ptr<TeachingTaskWeeks> weeks;
   SectionCard* distribution_card = nullptr;
   LessonDistributionEditor* distribution = nullptr;
   TeachingTaskParallelCard* parallel_card = nullptr;
@@ -117,18 +108,8 @@ class TeachingTaskEditDialog : public QDialog {
   void refresh_projection();
   void refresh_submit_state();
   bool distribution_valid() const;
-  bool weekly_total_valid() const;
   void submit_requested();
 
-  int weekly_half_units() const;
-  QString current_week_strategy() const;
-  // The week mode shared by every selected card, if they share one.
-  std::optional<QString> common_week_mode() const;
-  // The week that a new task's cards keep instead of every week: a copy's week A, B or one
-  // still to be chosen, or the week chosen for a new task of an A/B project.
-  std::optional<QString> fixed_week_mode() const;
-  // A new task (not a copy) of a project with an A/B week cycle may be taught in one week only.
-  bool offers_week_choice() const;
 
   const ProjectAggregate& project_;
   TeachingTaskDialogOptions options_;

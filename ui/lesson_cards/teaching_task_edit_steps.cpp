@@ -11,6 +11,7 @@
 #include "ui/lesson_cards/task_room_choice.h"
 #include "ui/lesson_cards/teaching_task_parallel_card.h"
 #include "ui/lesson_cards/teaching_task_room_field.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -46,40 +47,6 @@ const QString PARALLEL_ERROR = QStringLiteral(
 const QString WEEKLY_TOTAL_ERROR = QStringLiteral("A heti óraszám 0,5 és 40 óra között lehet; válassz érvényes értéket.");
 
 }  // namespace
-
-int TeachingTaskEditDialog::weekly_half_units() const {
-  const QVariant value = weekly_weight->currentData();
-  return value.isValid() ? value.toInt() : 1;
-}
-
-QString TeachingTaskEditDialog::current_week_strategy() const {
-  const QString strategy = week_strategy->currentData().toString();
-  return strategy.isEmpty() ? QStringLiteral("preserve") : strategy;
-}
-
-std::optional<QString> TeachingTaskEditDialog::common_week_mode() const {
-  if (card_ids.isEmpty()) return std::nullopt;
-  const QString first = project_.lesson_cards.at(card_ids.first()).week_mode;
-  for (const QString& id : card_ids) {
-    if (project_.lesson_cards.at(id).week_mode != first) return std::nullopt;
-  }
-  return first;
-}
-
-std::optional<QString> TeachingTaskEditDialog::fixed_week_mode() const {
-  if (!create_mode()) return std::nullopt;
-  const QString strategy = copy_mode()              ? options_.prefill_request->week_strategy
-                           : offers_week_choice() ? current_week_strategy()
-                                                  : QString();
-  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return strategy;
-  return std::nullopt;
-}
-
-bool TeachingTaskEditDialog::offers_week_choice() const {
-  if (!create_mode() || copy_mode()) return false;
-  return std::any_of(project_.schedule_profiles.begin(), project_.schedule_profiles.end(),
-                     [](const auto& entry) { return entry.second.week_cycle_mode == u"AB"; });
-}
 
 QStringList TeachingTaskEditDialog::selected_class_ids() const {
   return primary_and_additional_ids(school_class, additional_classes->selected_ids());
@@ -142,30 +109,13 @@ void TeachingTaskEditDialog::refresh_rooms() {
 
 // --- Split, template and parallel members ---------------------------------------------------
 
-int TeachingTaskEditDialog::distribution_half_units() const {
-  const int h = weekly_half_units();
-  if (create_mode()) return fixed_week_mode() ? 2 * h : h;
-  QString strategy = current_week_strategy();
-  if (strategy == u"preserve") {
-    if (const std::optional<QString> shared = common_week_mode()) {
-      strategy = *shared;
-    } else if (start_.structure && h == start_.structure->required_weekly_weight_half_units) {
-      int lengths = 0;
-      for (const LessonStructureOccurrence& occurrence : start_.occurrences) lengths += occurrence.duration_units;
-      return 2 * lengths;
-    }
-  }
-  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return 2 * h;
-  return h;
-}
-
 void TeachingTaskEditDialog::sync_distribution_visibility() {
-  const bool structured = (create_mode() && !fixed_week_mode()) || start_.structure.has_value();
-  distribution_card->setVisible(structured && distribution_half_units() % 2 == 0);
+  const bool structured = (create_mode() && !weeks->fixed_week_mode()) || start_.structure.has_value();
+  distribution_card->setVisible(structured && weeks->distribution_half_units() % 2 == 0);
 }
 
 void TeachingTaskEditDialog::weekly_weight_changed() {
-  distribution->set_total_half_units(distribution_half_units());
+  distribution->set_total_half_units(weeks->distribution_half_units());
   sync_distribution_visibility();
   refresh_projection();
   refresh_submit_state();
@@ -206,12 +156,12 @@ void TeachingTaskEditDialog::parallel_state_changed() {
 }
 
 void TeachingTaskEditDialog::refresh_projection() {
-  const int h = weekly_half_units();
-  const QString strategy = current_week_strategy();
+  const int h = weeks->half_units();
+  const QString strategy = weeks->strategy();
   QString text;
   if (create_mode()) {
     const QList<int> durations = distribution->durations();
-    if (const std::optional<QString> week = fixed_week_mode()) {
+    if (const std::optional<QString> week = weeks->fixed_week_mode()) {
       const QString named = *week == u"pending" ? QStringLiteral("függő hét") : *week + QStringLiteral(" hét");
       text = copy_mode()
                  ? QStringLiteral("A másolat órakártyái a forrás hétbeosztását (%1) tartják meg, struktúrán kívül.").arg(named)
@@ -258,18 +208,13 @@ QStringList TeachingTaskEditDialog::missing_required_fields() const {
 
 bool TeachingTaskEditDialog::distribution_valid() const {
   if (!create_mode() && !start_.structure) return true;
-  if (create_mode() && (weekly_half_units() % 2 != 0 || fixed_week_mode())) return true;
+  if (create_mode() && (weeks->half_units() % 2 != 0 || weeks->fixed_week_mode())) return true;
   return distribution->is_valid();
-}
-
-bool TeachingTaskEditDialog::weekly_total_valid() const {
-  const int h = weekly_half_units();
-  return h >= 1 && h <= 80;
 }
 
 void TeachingTaskEditDialog::refresh_submit_state() {
   const bool missing = !missing_required_fields().isEmpty();
-  const bool total = weekly_total_valid();
+  const bool total = weeks->total_valid();
   const bool split = distribution_valid();
   const bool members = !is_parallel_template() || parallel_card->complete(chosen_id(group).has_value());
   submit->setEnabled(start_.supported && !missing && total && split && members);
@@ -291,8 +236,8 @@ void TeachingTaskEditDialog::submit_requested() {
 }
 
 TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
-  const int h = weekly_half_units();
-  const bool structured = (create_mode() && !fixed_week_mode()) || start_.structure.has_value();
+  const int h = weeks->half_units();
+  const bool structured = (create_mode() && !weeks->fixed_week_mode()) || start_.structure.has_value();
   const bool parallel = is_parallel_template();
   QStringList teachers;
   if (const std::optional<QString> primary = chosen_id(teacher)) teachers << *primary;
@@ -304,8 +249,8 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .subject_id = chosen_id(subject).value_or(QString()),
       .class_id = chosen_id(school_class).value_or(QString()),
       .group_id = chosen_id(group),
-      .week_strategy = !create_mode()      ? current_week_strategy()
-                       : fixed_week_mode() ? *fixed_week_mode()
+      .week_strategy = !create_mode()      ? weeks->strategy()
+                       : weeks->fixed_week_mode() ? *weeks->fixed_week_mode()
                        : h % 2 != 0        ? QStringLiteral("auto")
                                            : QStringLiteral("every"),
       .weekly_weight_half_units = h,

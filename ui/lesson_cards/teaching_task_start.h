@@ -11,6 +11,15 @@
 
 namespace zorvek {
 
+// How the teaching-task form opens: a new task, a copy of one (with the request it starts
+// from), or, without the create flag, the edit of the given cards.
+struct TeachingTaskDialogOptions {
+  bool create_mode = false;
+  // Chosen beforehand (the manager's teacher, the copied task's): a new task keeps it.
+  std::optional<QString> teacher_id{};
+  std::optional<TeachingTaskEditRequest> prefill_request{};
+};
+
 // What the teaching-task form opens on, read once from the project: the first selected card,
 // the one lesson structure that exactly the selected cards form, the choices the form starts
 // with and the counts its banners show.
