@@ -69,7 +69,6 @@ class LessonCardManagerPage : public QWidget {
   // share the first card's subject, primary teacher and target.
   void show_individual_cards(const std::optional<QStringList>& card_ids = std::nullopt);
 
-
   // Installed by the window once the group settings dialog exists; without it, a selection
   // that is no A/B bundle cannot be linked from here.
   GroupParallelSettingsOpener open_group_parallel_settings;
