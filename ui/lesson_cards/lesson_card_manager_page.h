@@ -10,29 +10,24 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QListWidget;
 class QListWidgetItem;
-class QMenu;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace zorvek {
 
-class ComboField;
+class EditingSession;
+class LessonCardDetailsPane;
+class LessonCardFilterBar;
 class LessonCardManagerModel;
+class LessonCardManagerSelection;
+class LessonCardManagerSummary;
 class LessonCardManagerTable;
+class LessonCardSelectionBar;
+class LessonCardTeacherList;
 class PageHeader;
 class PrimaryButton;
-class EditingSession;
-class SearchField;
 class SecondaryButton;
 class SectionCard;
-class ZorvekDetailsDrawer;
-class ZorvekDetailsPanel;
-class ZorvekRowOverflowMenu;
 class ZorvekTableFooter;
 
 // Every lesson card of the open project in one table, grouped into teaching tasks or one row
@@ -67,28 +62,12 @@ class LessonCardManagerPage : public QWidget {
   // A hidden page does no work on session changes; showing it catches up once.
   void set_live(bool live);
 
-  QStringList selected_card_ids() const;
-  std::optional<QString> selected_card_id() const;
-  QStringList selected_parallel_group_ids() const;
-
-  void activate_selected();
-  void edit_selected();
-  void edit_task_selected();
-  void duplicate_selected();
-  void delete_selected();
-  void bulk_edit_selected();
-  void bulk_edit_visible();
-  void jump_selected();
   // Links four A/B group tasks as one bundle (one undo step), or opens the group settings of
   // the first selected group; true when something was linked or saved.
   bool open_parallel_groups();
   // The cards view limited to the given cards (the selected ones when none are given) that
   // share the first card's subject, primary teacher and target.
   void show_individual_cards(const std::optional<QStringList>& card_ids = std::nullopt);
-
-  // The teacher-list entry that is current: its teacher id, or empty for "Összes tanár".
-  QString selected_teacher_id() const;
-  QString selected_teacher_name() const;
 
   // Installed by the window once the group settings dialog exists; without it, a selection
   // that is no A/B bundle cannot be linked from here.
@@ -101,46 +80,16 @@ class LessonCardManagerPage : public QWidget {
   PageHeader* heading = nullptr;
   SecondaryButton* back_button = nullptr;
   PrimaryButton* create_button = nullptr;
-
-  QFrame* summary = nullptr;
-  QLabel* metric_total = nullptr;
-  QLabel* metric_placed = nullptr;
-  QLabel* metric_unplaced = nullptr;
-  QLabel* metric_imported = nullptr;
-  SecondaryButton* bulk_button = nullptr;
-
-  QFrame* filters = nullptr;
-  SearchField* search = nullptr;
-  ComboField* location_filter = nullptr;
-  ComboField* view_mode = nullptr;
-  ComboField* compact_teacher_picker = nullptr;
-  SecondaryButton* more_filters_button = nullptr;
-  QMenu* more_filters_menu = nullptr;
-  QWidget* facet_container = nullptr;
-  ComboField* target_filter = nullptr;
-  ComboField* subject_filter = nullptr;
-  ComboField* source_filter = nullptr;
-  ComboField* teacher_filter = nullptr;
-  ComboField* week_filter = nullptr;
-  ComboField* sort_combo = nullptr;
-  SecondaryButton* clear_filters = nullptr;
-
-  SectionCard* teacher_list_card = nullptr;
-  QListWidget* teacher_list = nullptr;
+  LessonCardManagerSummary* summary = nullptr;
+  LessonCardFilterBar* filters = nullptr;
+  LessonCardTeacherList* teachers = nullptr;
   SectionCard* table_card = nullptr;
-  QFrame* selection_bar = nullptr;
-  QLabel* selection_label = nullptr;
-  PrimaryButton* selection_bulk = nullptr;
-  SecondaryButton* selection_structure = nullptr;
-  SecondaryButton* selection_parallel = nullptr;
-  SecondaryButton* selection_clear = nullptr;
+  LessonCardSelectionBar* selection_bar = nullptr;
   ZorvekTableFooter* footer = nullptr;
-  ZorvekDetailsPanel* details = nullptr;
-  // Holds the details panel beside the table, so that a low window scrolls the panel rather
-  // than squeezing its rows and buttons over each other.
-  QScrollArea* details_scroll = nullptr;
-  ZorvekDetailsDrawer* details_drawer = nullptr;
-  ZorvekRowOverflowMenu* menu = nullptr;
+  LessonCardDetailsPane* details = nullptr;
+  // The table's selection, its row menu and the commands on it; its requests leave as the
+  // page's signals.
+  LessonCardManagerSelection* selection = nullptr;
 
  signals:
   void backRequested();
@@ -165,47 +114,29 @@ class LessonCardManagerPage : public QWidget {
 
  private:
   void build_heading(QVBoxLayout* layout);
-  void build_summary(QVBoxLayout* layout);
-  void build_filters(QVBoxLayout* layout);
   void build_body(QVBoxLayout* layout);
   void connect_widgets();
-  // Runs the body of a slot; a failure is logged and never leaves the event handler.
-  void guarded(const char* where, const std::function<void()>& body);
 
   // Filters, teacher list and create action.
   void session_changed();
   void populate_filter_options();
-  void populate_teacher_list();
-  void sync_compact_teacher_picker(const QString& teacher_id);
   void teacher_list_changed(QListWidgetItem* item);
-  void compact_teacher_changed();
   void sync_create_action();
   void create_current_view();
   void apply_filter(void (LessonCardManagerModel::*setter)(const QString&), const QString& value);
-  void apply_combo_filter(ComboField* combo);
-  void apply_sort();
-  void rebuild_more_filters_menu();
   bool tasks_view() const;
 
   // Selection, details and the model's resets.
   void after_model_reset();
   void update_summary();
   void restore_selection();
-  void remember_selected();
-  void select_row_alone(int row);
-  QList<int> selected_rows() const;
   void selection_changed();
   void show_details(int row);
   void details_action(const QString& key);
-  void show_row_menu(const QModelIndex& index, const QPoint& global_position);
   void open_row_details(const QModelIndex& index);
-  bool structure_selection_compatible(const QStringList& card_ids) const;
 
-
-  QHBoxLayout* body_layout_ = nullptr;
   bool compact_ = false;
   bool options_stale_ = false;
-  std::optional<QString> restore_card_id_;
 };
 
 }  // namespace zorvek

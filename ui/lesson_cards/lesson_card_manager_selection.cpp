@@ -1,19 +1,13 @@
-// The lesson-card manager page's selection: the action signals, the selection bar, the row
-// menu, the parallel-group flow, the individual cards of a task and the selection restore.
-#include "application/editing/group_link_planner.h"
+// The lesson-card table's selection as cards, its row menu and the commands given on it.
+#include "ui/lesson_cards/lesson_card_manager_selection.h"
+
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
-#include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
-#include "ui_system/components/buttons.h"
-#include "ui_system/components/combo_fields.h"
-#include "ui_system/components/details_drawer.h"
-#include "ui_system/components/details_panel.h"
 #include "ui_system/components/row_overflow_menu.h"
 
-#include <QFrame>
 #include <QItemSelectionModel>
-#include <QLabel>
+#include <QSet>
 
 #include <algorithm>
 
@@ -34,190 +28,46 @@ QStringList unique_in_order(const QStringList& ids) {
 
 }  // namespace
 
-QList<int> LessonCardManagerPage::selected_rows() const {
+LessonCardManagerSelection::LessonCardManagerSelection(EditingSession& session, LessonCardManagerModel& model,
+                                                       LessonCardManagerTable& table, QWidget* page)
+    : QObject(page), row_menu(new ZorvekRowOverflowMenu(page)), session_(session), model_(model), table_(table) {}
+
+QList<int> LessonCardManagerSelection::rows() const {
   QList<int> rows;
-  for (const QModelIndex& index : table->selectionModel()->selectedRows()) rows << index.row();
+  for (const QModelIndex& index : table_.selectionModel()->selectedRows()) rows << index.row();
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
-QStringList LessonCardManagerPage::selected_card_ids() const {
+QStringList LessonCardManagerSelection::card_ids() const {
   QStringList ids;
-  for (int row : selected_rows()) ids << model->card_ids_at(row);
+  for (int row : rows()) ids << model_.card_ids_at(row);
   return unique_in_order(ids);
 }
 
-std::optional<QString> LessonCardManagerPage::selected_card_id() const {
-  const QStringList ids = selected_card_ids();
+std::optional<QString> LessonCardManagerSelection::card_id() const {
+  const QStringList ids = card_ids();
   if (ids.isEmpty()) return std::nullopt;
   return ids.front();
 }
 
-void LessonCardManagerPage::remember_selected() { restore_card_id_ = selected_card_id(); }
-
-void LessonCardManagerPage::select_row_alone(int row) {
-  table->selectionModel()->setCurrentIndex(model->index(row, 0),
-                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-// --- Actions -------------------------------------------------------------------------------
-
-void LessonCardManagerPage::activate_selected() {
-  const QStringList cards = selected_card_ids();
-  if (tasks_view() && selected_rows().size() == 1) {
-    edit_task_selected();
-  } else if (cards.size() > 1) {
-    bulk_edit_selected();
-  } else if (cards.size() == 1) {
-    edit_selected();
-  }
-}
-
-void LessonCardManagerPage::edit_selected() {
-  const QStringList cards = selected_card_ids();
-  if (cards.size() != 1) return;
-  restore_card_id_ = cards.front();
-  emit editRequested(cards.front());
-}
-
-void LessonCardManagerPage::edit_task_selected() {
-  const QList<int> rows = selected_rows();
-  if (rows.size() != 1) return;
-  const QStringList cards = model->card_ids_at(rows.front());
-  if (cards.isEmpty()) return;
-  restore_card_id_ = cards.front();
-  emit taskEditRequested(cards);
-}
-
-void LessonCardManagerPage::duplicate_selected() {
-  const QStringList cards = selected_card_ids();
-  if (cards.isEmpty()) return;
-  if (tasks_view() && selected_rows().size() == 1) {
-    restore_card_id_ = cards.front();
-    emit duplicateTaskRequested(cards);
-  } else if (cards.size() == 1) {
-    restore_card_id_ = cards.front();
-    emit duplicateRequested(cards.front());
-  }
-}
-
-void LessonCardManagerPage::delete_selected() {
-  const QStringList cards = selected_card_ids();
-  if (cards.isEmpty()) return;
-  if (tasks_view() && selected_rows().size() == 1) {
-    restore_card_id_.reset();
-    emit deleteTaskRequested(cards);
-  } else if (cards.size() == 1) {
-    restore_card_id_.reset();
-    emit deleteRequested(cards.front());
-  }
-}
-
-void LessonCardManagerPage::bulk_edit_selected() {
-  const QStringList cards = selected_card_ids();
-  if (cards.isEmpty()) return;
-  restore_card_id_ = cards.front();
-  emit bulkEditRequested(cards);
-}
-
-void LessonCardManagerPage::bulk_edit_visible() {
-  const QStringList cards = model->visible_card_ids();
-  if (cards.isEmpty()) return;
-  restore_card_id_ = cards.front();
-  emit bulkEditRequested(cards);
-}
-
-void LessonCardManagerPage::jump_selected() {
-  const QStringList cards = selected_card_ids();
-  if (cards.isEmpty()) return;
-  const auto placed = std::find_if(cards.begin(), cards.end(),
-                                   [this](const QString& id) { return session.project().placements.contains(id); });
-  const QString chosen = placed != cards.end() ? *placed : cards.front();
-  restore_card_id_ = chosen;
-  emit jumpRequested(chosen);
-}
-
-void LessonCardManagerPage::details_action(const QString& key) {
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"task_edit") {
-    edit_task_selected();
-  } else if (key == u"duplicate") {
-    duplicate_selected();
-  } else if (key == u"jump") {
-    jump_selected();
-  } else if (key == u"expand") {
-    show_individual_cards();
-  } else if (key == u"delete") {
-    delete_selected();
-  }
-}
-
-// --- Parallel groups -----------------------------------------------------------------------
-
-QStringList LessonCardManagerPage::selected_parallel_group_ids() const {
-  if (!tasks_view()) return {};
+QStringList LessonCardManagerSelection::parallel_group_ids() const {
+  if (model_.view_mode() == u"cards") return {};
   QStringList groups;
   // The order of selecting: the first group decides whose settings open.
-  for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
-    const std::optional<QString> first = model->card_id_at(index.row());
+  for (const QModelIndex& index : table_.selectionModel()->selectedRows()) {
+    const std::optional<QString> first = model_.card_id_at(index.row());
     if (!first) continue;
-    const LessonCard* card = session.project().lesson_cards.find(*first);
+    const LessonCard* card = session_.project().lesson_cards.find(*first);
     if (card == nullptr || !card->group_id) return {};
     groups << *card->group_id;
   }
   return unique_in_order(groups);
 }
 
-bool LessonCardManagerPage::open_parallel_groups() {
-  const QStringList groups = selected_parallel_group_ids();
-  if (groups.size() < 2) return false;
-  if (GroupLinkPlanner(session.rule_service()).can_plan_alternating_parallel_bundle(groups)) {
-    bool linked = false;
-    try {
-      linked = session.link_alternating_parallel_bundle(groups);
-    } catch (...) {
-      // Only a rule validation can still refuse the bundle here; the project stays as it was.
-      emit actionFailed(QStringLiteral("Az A/B párok nem kapcsolhatók össze"), std::current_exception());
-      return false;
-    }
-    if (!linked) return false;
-    refresh();
-    return true;
-  }
-  if (!open_group_parallel_settings) return false;
-  if (!open_group_parallel_settings(groups.front(), groups.mid(1), this)) return false;
-  refresh();
-  return true;
-}
-
-// --- Individual cards ----------------------------------------------------------------------
-
-void LessonCardManagerPage::show_individual_cards(const std::optional<QStringList>& card_ids) {
-  const QStringList cards = card_ids && !card_ids->isEmpty() ? *card_ids : selected_card_ids();
-  if (cards.isEmpty()) return;
-  const QString reference_id = cards.front();
-  restore_card_id_ = reference_id;
-  reset_filters();
-  const LessonCard* reference = session.project().lesson_cards.find(reference_id);
-  const auto select = [](ComboField* field, const QString& value) {
-    const int found = field->findData(value);
-    if (found >= 0) field->setCurrentIndex(found);
-  };
-  select(view_mode, QStringLiteral("cards"));
-  model->set_card_scope(cards);
-  if (reference == nullptr) return;
-  select(subject_filter, reference->subject_id);
-  select(teacher_filter, reference->teacher_id);
-  select(target_filter, reference->group_id ? QStringLiteral("group:") + *reference->group_id
-                                            : QStringLiteral("class:") + reference->class_id);
-}
-
-// --- Selection bar -------------------------------------------------------------------------
-
-bool LessonCardManagerPage::structure_selection_compatible(const QStringList& card_ids) const {
-  if (tasks_view() || card_ids.size() < 2) return false;
-  const ProjectAggregate& project = session.project();
+bool LessonCardManagerSelection::forms_structure(const QStringList& card_ids) const {
+  if (model_.view_mode() != u"cards" || card_ids.size() < 2) return false;
+  const ProjectAggregate& project = session_.project();
   QSet<QString> structured;
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) structured.insert(occurrence.lesson_card_id);
   const LessonCard* first = project.lesson_cards.find(card_ids.front());
@@ -229,63 +79,112 @@ bool LessonCardManagerPage::structure_selection_compatible(const QStringList& ca
   });
 }
 
-void LessonCardManagerPage::selection_changed() {
-  const QList<int> rows = selected_rows();
-  const QStringList cards = selected_card_ids();
-  const bool bar_visible = cards.size() > 1;
-  selection_bar->setVisible(bar_visible);
-  if (bar_visible) {
-    const bool task_selection = tasks_view() && rows.size() > 1;
-    if (task_selection) {
-      selection_label->setText(
-          QStringLiteral("%1 tanítási feladat · %2 órakártya kijelölve")
-              .arg(QString::number(rows.size()), QString::number(cards.size())));
-    } else if (rows.size() > 1) {
-      selection_label->setText(QStringLiteral("%1 órakártya kijelölve").arg(cards.size()));
-    } else {
-      selection_label->setText(QStringLiteral("%1 órakártya ebben a feladatban").arg(cards.size()));
-    }
-    const QStringList groups = task_selection ? selected_parallel_group_ids() : QStringList();
-    const bool enabled = task_selection && groups.size() >= 2;
-    const bool bundle =
-        groups.size() == 4 && GroupLinkPlanner(session.rule_service()).can_plan_alternating_parallel_bundle(groups);
-    selection_parallel->setVisible(task_selection && !compact_);
-    selection_parallel->setEnabled(enabled);
-    selection_parallel->setText(bundle ? QStringLiteral("A/B párok összekapcsolása")
-                                       : QStringLiteral("Párhuzamosan tartandó"));
-    selection_parallel->setToolTip(
-        bundle    ? QStringLiteral("A két A-hetes és a két B-hetes feladatot egyetlen, négykártyás egységként kezeli.")
-        : enabled ? QStringLiteral("A kijelölt csoportok megfelelő óráit együtt tervezi.")
-                  : QStringLiteral("Legalább két különböző csoport tanítási feladatát jelöld ki."));
-    const bool compatible = structure_selection_compatible(cards);
-    selection_structure->setVisible(!tasks_view() && !compact_);
-    selection_structure->setEnabled(compatible);
-    selection_structure->setToolTip(
-        compatible ? QStringLiteral("Az alkalmak sorrendje a kijelölt kártyák aktuális sorrendje.")
-                   : QStringLiteral("Jelölj ki legalább két, azonos tantárgyú és célú, még nem strukturált kártyát."));
-  }
-  const QModelIndex current = table->currentIndex();
-  if (current.isValid()) {
-    show_details(current.row());
-  } else if (cards.isEmpty()) {
-    details->clear_selection();
+void LessonCardManagerSelection::select_row_alone(int row) {
+  table_.selectionModel()->setCurrentIndex(model_.index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void LessonCardManagerSelection::remember() { kept_ = card_id(); }
+
+void LessonCardManagerSelection::keep(const QString& card_id) { kept_ = card_id; }
+
+std::optional<QString> LessonCardManagerSelection::take_kept() {
+  std::optional<QString> kept = kept_;
+  kept_.reset();
+  return kept;
+}
+
+bool LessonCardManagerSelection::one_task_row() const {
+  return model_.view_mode() != u"cards" && rows().size() == 1;
+}
+
+void LessonCardManagerSelection::activate() {
+  const QStringList cards = card_ids();
+  if (one_task_row()) {
+    edit_task();
+  } else if (cards.size() > 1) {
+    bulk_edit();
+  } else if (cards.size() == 1) {
+    edit();
   }
 }
 
-// --- Row menu and row details --------------------------------------------------------------
+void LessonCardManagerSelection::edit() {
+  const QStringList cards = card_ids();
+  if (cards.size() != 1) return;
+  kept_ = cards.front();
+  emit editRequested(cards.front());
+}
 
-void LessonCardManagerPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
+void LessonCardManagerSelection::edit_task() {
+  const QList<int> selected = rows();
+  if (selected.size() != 1) return;
+  const QStringList cards = model_.card_ids_at(selected.front());
+  if (cards.isEmpty()) return;
+  kept_ = cards.front();
+  emit taskEditRequested(cards);
+}
+
+void LessonCardManagerSelection::duplicate() {
+  const QStringList cards = card_ids();
+  if (cards.isEmpty()) return;
+  if (one_task_row()) {
+    kept_ = cards.front();
+    emit duplicateTaskRequested(cards);
+  } else if (cards.size() == 1) {
+    kept_ = cards.front();
+    emit duplicateRequested(cards.front());
+  }
+}
+
+void LessonCardManagerSelection::delete_cards() {
+  const QStringList cards = card_ids();
+  if (cards.isEmpty()) return;
+  if (one_task_row()) {
+    kept_.reset();
+    emit deleteTaskRequested(cards);
+  } else if (cards.size() == 1) {
+    kept_.reset();
+    emit deleteRequested(cards.front());
+  }
+}
+
+void LessonCardManagerSelection::bulk_edit() {
+  const QStringList cards = card_ids();
+  if (cards.isEmpty()) return;
+  kept_ = cards.front();
+  emit bulkEditRequested(cards);
+}
+
+void LessonCardManagerSelection::bulk_edit_visible() {
+  const QStringList cards = model_.visible_card_ids();
+  if (cards.isEmpty()) return;
+  kept_ = cards.front();
+  emit bulkEditRequested(cards);
+}
+
+void LessonCardManagerSelection::jump() {
+  const QStringList cards = card_ids();
+  if (cards.isEmpty()) return;
+  const auto placed = std::find_if(cards.begin(), cards.end(),
+                                   [this](const QString& id) { return session_.project().placements.contains(id); });
+  const QString chosen = placed != cards.end() ? *placed : cards.front();
+  kept_ = chosen;
+  emit jumpRequested(chosen);
+}
+
+void LessonCardManagerSelection::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
   if (!index.isValid()) return;
   select_row_alone(index.row());
-  const QStringList cards = model->card_ids_at(index.row());
+  const QStringList cards = model_.card_ids_at(index.row());
   const bool any_placed = std::any_of(cards.begin(), cards.end(),
-                                      [this](const QString& id) { return session.project().placements.contains(id); });
-  const RowMenuAction jump{.key = QStringLiteral("jump"),
+                                      [this](const QString& id) { return session_.project().placements.contains(id); });
+  const RowMenuAction jump_entry{.key = QStringLiteral("jump"),
                            .text = any_placed ? QStringLiteral("Megmutatás az órarendben")
                                               : QStringLiteral("Megmutatás az Órakártyák panelen"),
                            .icon = QStringLiteral("calendar")};
   QList<RowMenuAction> entries;
-  if (tasks_view()) {
+  if (model_.view_mode() != u"cards") {
     entries << RowMenuAction{.key = QStringLiteral("task_edit"), .text = QStringLiteral("Tanítási feladat szerkesztése"),
                              .icon = QStringLiteral("edit")}
             << RowMenuAction{.key = QStringLiteral("duplicate"), .text = QStringLiteral("Tanítási feladat másolása"),
@@ -294,7 +193,7 @@ void LessonCardManagerPage::show_row_menu(const QModelIndex& index, const QPoint
       entries << RowMenuAction{.key = QStringLiteral("expand"), .text = QStringLiteral("Egyedi kártyák megnyitása"),
                                .icon = QStringLiteral("document")};
     }
-    entries << jump
+    entries << jump_entry
             << RowMenuAction{.key = QStringLiteral("delete"), .text = QStringLiteral("Tanítási feladat törlése"),
                              .icon = QStringLiteral("trash"), .danger = true};
   } else {
@@ -302,39 +201,12 @@ void LessonCardManagerPage::show_row_menu(const QModelIndex& index, const QPoint
                              .icon = QStringLiteral("edit")}
             << RowMenuAction{.key = QStringLiteral("duplicate"), .text = QStringLiteral("Másolat készítése"),
                              .icon = QStringLiteral("copy")}
-            << jump
+            << jump_entry
             << RowMenuAction{.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"),
                              .icon = QStringLiteral("trash"), .danger = true};
   }
-  menu->set_actions(entries);
-  menu->popup(global_position);
-}
-
-void LessonCardManagerPage::open_row_details(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  select_row_alone(index.row());
-  show_details(index.row());
-  if (details_drawer->panel() == details) details_drawer->open_drawer(table);
-}
-
-// --- Selection restore ---------------------------------------------------------------------
-
-void LessonCardManagerPage::restore_selection() {
-  const std::optional<QString> remembered = restore_card_id_;
-  restore_card_id_.reset();
-  const int rows = model->rowCount();
-  if (rows == 0) {
-    details->clear_selection();
-    selection_bar->hide();
-    return;
-  }
-  int row = remembered ? model->row_for_card(*remembered) : -1;
-  if (row < 0) {
-    const QModelIndex current = table->currentIndex();
-    row = current.isValid() && current.row() < rows ? current.row() : 0;
-  }
-  select_row_alone(row);
-  show_details(row);
+  row_menu->set_actions(entries);
+  row_menu->popup(global_position);
 }
 
 }  // namespace zorvek

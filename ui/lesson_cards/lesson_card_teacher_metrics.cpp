@@ -2,6 +2,9 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/folded_text.h"
+#include "sorting/hungarian_natural_key.h"
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -51,6 +54,20 @@ QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const 
   }
   return QStringLiteral("%1 feladat · %2 óra/hét").arg(QString::number(tasks),
                                                        format_hours(half_units));
+}
+
+std::vector<const Teacher*> active_teachers(const ProjectAggregate& project) {
+  std::vector<std::pair<HungarianSortKey, const Teacher*>> keyed;
+  for (const auto& [id, teacher] : project.teachers) {
+    if (teacher.active) keyed.emplace_back(hungarian_natural_key(teacher.name), &teacher);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second->id) < std::tie(b.first, b.second->id);
+  });
+  std::vector<const Teacher*> teachers;
+  teachers.reserve(keyed.size());
+  for (const auto& entry : keyed) teachers.push_back(entry.second);
+  return teachers;
 }
 
 }  // namespace zorvek

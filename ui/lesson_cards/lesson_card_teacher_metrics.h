@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace zorvek {
 
 // What one teacher teaches, as the teacher list of the lesson-card manager counts it: the
@@ -29,5 +31,9 @@ QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project);
 // "{count} feladat · {hours} óra/hét" over the given teachers: the count sums each teacher's
 // distinct tasks, the hours their weights, written with a decimal comma.
 QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const QStringList& teacher_ids);
+
+// The active teachers by Hungarian name order, then id: the order of the teacher list and of
+// the compact teacher picker.
+std::vector<const Teacher*> active_teachers(const ProjectAggregate& project);
 
 }  // namespace zorvek

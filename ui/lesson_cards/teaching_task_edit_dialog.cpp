@@ -2,6 +2,9 @@
 // connections between its fields. The steps that the connections run are in
 // teaching_task_edit_steps.cpp.
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 
 #include "domain/lesson_structures.h"
 #include "ui/lesson_cards/entity_choices.h"
@@ -31,14 +34,6 @@
 #include <string_view>
 
 namespace zorvek {
-namespace {
-
-QString half_units_text(int half_units) {
-  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);
-}
-
-}  // namespace
-
 TeachingTaskEditDialog::TeachingTaskEditDialog(const ProjectAggregate& project, const QStringList& ids, QWidget* parent,
                                                TeachingTaskDialogOptions options)
     : QDialog(parent), project_(project), options_(std::move(options)) {
@@ -58,7 +53,7 @@ TeachingTaskEditDialog::TeachingTaskEditDialog(const ProjectAggregate& project, 
   } else {
     resize(1040, 620);
   }
-  read_task();
+  start_ = read_teaching_task_start(project_, card_ids, create_mode(), options_.prefill_request);
   build_fields();
   build_layout();
   connect_reactions();
@@ -71,61 +66,6 @@ QString TeachingTaskEditDialog::mode_text(const char* create, const char* copy, 
   return QString::fromUtf8(copy_mode() ? copy : create_mode() ? create : edit);
 }
 
-void TeachingTaskEditDialog::read_task() {
-  if (!card_ids.isEmpty()) source_ = project_.lesson_cards.at(card_ids.first());
-  const QSet<QString> selected(card_ids.begin(), card_ids.end());
-  if (!create_mode()) {
-    QList<LessonStructureOccurrence> active;
-    for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
-      if (occurrence.active && selected.contains(occurrence.lesson_card_id)) active << occurrence;
-    }
-    std::sort(active.begin(), active.end(), [](const auto& left, const auto& right) {
-      return left.sort_order != right.sort_order ? left.sort_order < right.sort_order : left.id < right.id;
-    });
-    const bool one_structure =
-        !active.isEmpty() && std::all_of(active.begin(), active.end(), [&active](const auto& occurrence) {
-          return occurrence.structure_id == active.first().structure_id;
-        });
-    if (one_structure) {
-      const QString structure_id = active.first().structure_id;
-      QSet<QString> structure_cards;
-      for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
-        if (occurrence.active && occurrence.structure_id == structure_id) structure_cards.insert(occurrence.lesson_card_id);
-      }
-      const LessonStructure* structure = project_.lesson_structures.find(structure_id);
-      if (structure != nullptr && structure_cards == selected) {
-        structure_ = *structure;
-        occurrences_ = active;
-      }
-    }
-  }
-  const std::optional<TeachingTaskEditRequest>& prefill = options_.prefill_request;
-  if (source_) {
-    initial_group_id_ = source_->group_id;
-    initial_room_id_ = source_->room_id;
-    initial_additional_teachers_ = source_->all_teacher_ids().mid(1);
-    initial_additional_classes_ = source_->all_class_ids().mid(1);
-  } else if (prefill) {
-    initial_group_id_ = prefill->group_id;
-    initial_room_id_ = prefill->room_id;
-    initial_additional_teachers_ = prefill->teacher_ids.mid(1);
-    initial_additional_classes_ = prefill->all_class_ids().mid(1);
-  }
-  supported_ = structure_.has_value() ||
-               std::all_of(card_ids.begin(), card_ids.end(),
-                           [this](const QString& id) { return project_.lesson_cards.at(id).duration_units == 1; });
-  if (create_mode()) {
-    initial_weekly_total_ = prefill ? prefill->weekly_weight_half_units : 2;
-  } else if (structure_) {
-    initial_weekly_total_ = structure_->required_weekly_weight_half_units;
-  } else {
-    initial_weekly_total_ = 0;
-    for (const QString& id : card_ids) initial_weekly_total_ += project_.lesson_cards.at(id).weekly_weight_half_units.value_or(0);
-  }
-  placed_count_ = static_cast<int>(std::count_if(card_ids.begin(), card_ids.end(),
-                                                 [this](const QString& id) { return project_.placements.contains(id); }));
-}
-
 void TeachingTaskEditDialog::build_fields() {
   const std::optional<TeachingTaskEditRequest>& prefill = options_.prefill_request;
   template_field = new ComboField(this);
@@ -136,7 +76,7 @@ void TeachingTaskEditDialog::build_fields() {
     template_field->addItem(starter.name, starter.code);
     template_field->setItemData(template_field->count() - 1, starter.description, Qt::ToolTipRole);
   }
-  const std::optional<QString> template_code = structure_ ? std::optional(structure_->template_code)
+  const std::optional<QString> template_code = start_.structure ? std::optional(start_.structure->template_code)
                                                : copy_mode()  ? std::optional(prefill->structure_template_code)
                                                               : std::nullopt;
   if (template_code) template_field->setCurrentIndex(std::max(0, template_field->findData(*template_code)));
@@ -148,7 +88,7 @@ void TeachingTaskEditDialog::build_fields() {
   class_daily_load->setAccessibleDescription(QStringLiteral(
       "A tanórán kívüli foglalkozás nem számít bele az osztály napi maximumába, de minden erőforrás- és "
       "ütközésellenőrzésben részt vesz."));
-  const bool counts = source_ ? source_->counts_towards_class_daily_max
+  const bool counts = start_.source ? start_.source->counts_towards_class_daily_max
                       : prefill ? prefill->counts_towards_class_daily_max
                                 : true;
   class_daily_load->setCurrentIndex(counts ? 0 : 1);
@@ -170,11 +110,11 @@ void TeachingTaskEditDialog::build_fields() {
       add_period(QStringLiteral("Csak: %1").arg(period->name), QStringLiteral("specific_period"), period->id);
     }
     add_period(QStringLiteral("Egy időszakban, elhelyezéskor kiválasztva"), QStringLiteral("any_period"), QString());
-    const QString scope = source_   ? source_->period_scope_kind
+    const QString scope = start_.source   ? start_.source->period_scope_kind
                           : prefill ? prefill->period_scope_kind.value_or(QStringLiteral("all_periods"))
                                     : QStringLiteral("all_periods");
     const QString period_id = scope != u"specific_period" ? QString()
-                              : source_                  ? source_->teaching_period_id.value_or(QString())
+                              : start_.source                  ? start_.source->teaching_period_id.value_or(QString())
                                                          : prefill->teaching_period_id.value_or(QString());
     for (int index = 0; index < teaching_period->count(); ++index) {
       if (teaching_period->itemData(index, PERIOD_SCOPE_ROLE).toString() == scope &&
@@ -192,14 +132,14 @@ void TeachingTaskEditDialog::build_fields() {
     }
   }
   planning_enabled = new QCheckBox(QStringLiteral("Elhelyezendő az órarendben"), this);
-  planning_enabled->setChecked(source_ ? source_->planning_enabled : prefill ? prefill->planning_enabled : true);
+  planning_enabled->setChecked(start_.source ? start_.source->planning_enabled : prefill ? prefill->planning_enabled : true);
   planning_enabled->setAccessibleDescription(QStringLiteral(
       "Kikapcsolva az órakártyák megmaradnak a projektben, de nem számítanak elhelyezendő órának, és nem okoznak "
       "exporthibát."));
 
   // Teacher, co-teachers and the teacher chosen beforehand.
   teacher = new ComboField(this);
-  const std::optional<QString> teacher_id = source_ ? std::optional(source_->teacher_id)
+  const std::optional<QString> teacher_id = start_.source ? std::optional(start_.source->teacher_id)
                                             : prefill ? std::optional(prefill->teacher_id)
                                                       : options_.teacher_id;
   const bool teacher_known = teacher_id && project_.teachers.contains(*teacher_id);
@@ -225,10 +165,10 @@ void TeachingTaskEditDialog::build_fields() {
 
   subject = new ComboField(this);
   fill(subject, project_.subjects,
-       source_ ? std::optional(source_->subject_id) : prefill ? std::optional(prefill->subject_id) : std::nullopt);
+       start_.source ? std::optional(start_.source->subject_id) : prefill ? std::optional(prefill->subject_id) : std::nullopt);
   school_class = new ComboField(this);
   fill(school_class, project_.classes,
-       source_ ? std::optional(source_->class_id) : prefill ? std::optional(prefill->class_id) : std::nullopt);
+       start_.source ? std::optional(start_.source->class_id) : prefill ? std::optional(prefill->class_id) : std::nullopt);
   additional_classes = new MultiEntityPicker(QStringLiteral("Nincs további osztály"), this);
   additional_classes->setAccessibleName(QStringLiteral("További részt vevő osztályok"));
   additional_classes->setAccessibleDescription(QStringLiteral(
@@ -237,40 +177,12 @@ void TeachingTaskEditDialog::build_fields() {
   additional_classes->setToolTip(QStringLiteral("Összevont foglalkozásnál jelöld ki az összes részt vevő osztályt."));
   refresh_additional_classes();
 
-  week_strategy = new ComboField(this);
-  for (const auto& [text, value] : {std::pair{"Meglévő A/B-elosztás megtartása", "preserve"},
-                                   {"Minden héten", "every"}, {"Csak A héten", "A"}, {"Csak B héten", "B"},
-                                   {"Függő – elhelyezéskor A/B választás", "pending"}}) {
-    // A new task has no A/B split to keep.
-    if (create_mode() && value == std::string_view("preserve")) continue;
-    week_strategy->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
-  }
-  const std::optional<QString> shared_week = common_week_mode();
-  week_strategy->setCurrentIndex(shared_week ? std::max(0, week_strategy->findData(*shared_week)) : 0);
-  week_strategy->setVisible(!create_mode() || offers_week_choice());
-
-  weekly_weight = new ComboField(this);
-  if (initial_weekly_total_ < 1 || initial_weekly_total_ > 80) {
-    // The real total stays visible; it cannot be saved until a valid one is chosen.
-    weekly_weight->addItem(QStringLiteral("%1 óra (érvénytelen)").arg(half_units_text(initial_weekly_total_)),
-                           initial_weekly_total_);
-  }
-  for (int half_units = 1; half_units <= 80; ++half_units) {
-    weekly_weight->addItem(QStringLiteral("%1 óra").arg(half_units_text(half_units)), half_units);
-  }
-  weekly_weight->setCurrentIndex(std::max(0, weekly_weight->findData(initial_weekly_total_)));
+  weeks = std::make_unique<TeachingTaskWeeks>(project_, card_ids, options_, start_, this);
 
   group = new ComboField(this);
   refresh_groups();
 
-  use_home_room = new QCheckBox(this);
-  use_home_room->setFocusPolicy(Qt::TabFocus);
-  use_home_room->setToolTip(QStringLiteral("Az osztályhoz az Adatok / Termek oldalon beállított saját terem használata."));
-  room = new ComboField(this);
-  room_requirement_hint = named(new QLabel(this), QStringLiteral("TeachingTaskRoomRequirementHint"));
-  room_requirement_hint->setAccessibleName(QStringLiteral("Kötelező teremigény"));
-  room_requirement_hint->setWordWrap(true);
-  room_requirement_hint->hide();
+  room_field = new TeachingTaskRoomField(this);
   refresh_rooms();
 }
 
@@ -299,56 +211,13 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Elsődleges osztály *"), school_class);
   add(QStringLiteral("További osztályok"), additional_classes);
   add(QStringLiteral("Csoport"), group);
-  add(QStringLiteral("Heti óraszám *"), weekly_weight);
+  add(QStringLiteral("Heti óraszám *"), weeks->weekly_weight);
   add(QStringLiteral("Foglalkozás típusa *"), class_daily_load);
   if (teaching_period != nullptr) add(QStringLiteral("Tanítási időszak *"), teaching_period);
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
-  if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
-  auto* room_box = new QWidget(card);
-  auto* room_layout = vertical_box(room_box, {0, 0, 0, 0}, 5);
-  auto* room_row = horizontal_box(nullptr, {0, 0, 0, 0}, 10);
-  room_row->addWidget(use_home_room);
-  room_row->addWidget(room, 1);
-  room_layout->addLayout(room_row);
-  room_layout->addWidget(room_requirement_hint);
-  add(QStringLiteral("Elsődleges terem"), room_box);
+  if (!create_mode() || weeks->offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), weeks->week_strategy);
+  add(QStringLiteral("Elsődleges terem"), room_field);
   return card;
-}
-
-QWidget* TeachingTaskEditDialog::build_parallel_card() {
-  parallel_card = new SectionCard(this);
-  auto* layout = vertical_box(parallel_card, {16, 14, 16, 14}, 8);
-  auto* heading = named_label(QStringLiteral("Párhuzamos kapcsolat"), QStringLiteral("SectionHeading"), parallel_card);
-  layout->addWidget(heading);
-  auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  parallel_rule_enabled = new QCheckBox(QStringLiteral("Párhuzamos szabálykapcsolat létrehozása"), parallel_card);
-  parallel_rule_enabled->setFocusPolicy(Qt::TabFocus);
-  parallel_rule_enabled->setChecked(true);
-  parallel_rule_enabled->setAccessibleDescription(
-      QStringLiteral("Bekapcsolva létrejön a meglévő kötelező párhuzamoscsoport-szabály."));
-  layout->addWidget(parallel_rule_enabled);
-  auto* grid = new QGridLayout();
-  grid->setColumnStretch(1, 1);
-  parallel_groups = new MultiEntityPicker(QStringLiteral("Válassz további csoportot"), parallel_card);
-  parallel_groups->setAccessibleName(QStringLiteral("Párhuzamos partnercsoportok"));
-  parallel_teachers = new MultiEntityPicker(QStringLiteral("Válassz tagonként tanárt"), parallel_card);
-  parallel_teachers->setAccessibleName(QStringLiteral("Párhuzamos tagok tanárai"));
-  grid->addWidget(new QLabel(QStringLiteral("További csoportok"), parallel_card), 0, 0);
-  grid->addWidget(parallel_groups, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("További tagok tanárai"), parallel_card), 1, 0);
-  grid->addWidget(parallel_teachers, 1, 1);
-  layout->addLayout(grid);
-  parallel_warning = new WarningBanner(
-      QStringLiteral("A kártyák létrejönnek, de a rendszer nem fogja őket automatikusan azonos időponthoz kötni."),
-      parallel_card);
-  parallel_warning->hide();
-  layout->addWidget(parallel_warning);
-  parallel_preview = new InfoBanner(QString(), parallel_card);
-  layout->addWidget(parallel_preview);
-  parallel_card->hide();
-  return parallel_card;
 }
 
 void TeachingTaskEditDialog::build_layout() {
@@ -378,8 +247,8 @@ void TeachingTaskEditDialog::build_layout() {
                                     "és heti hány órában tanítja."));
   } else {
     summary->setText(QStringLiteral("%1 fizikai órakártya · %2 óra hetente · %3 elhelyezve")
-                         .arg(QString::number(card_ids.size()), half_units_text(initial_weekly_total_),
-                              QString::number(placed_count_)));
+                         .arg(QString::number(card_ids.size()), half_units_text(start_.weekly_total_half_units),
+                              QString::number(start_.placed_count)));
   }
   layout->addWidget(summary);
   if (create_mode()) {
@@ -387,21 +256,21 @@ void TeachingTaskEditDialog::build_layout() {
                                                 "a szükséges órakártyákat. A teljes művelet egy lépésben visszavonható "
                                                 "(Ctrl+Z)."),
                                  content);
-  } else if (!supported_) {
+  } else if (!start_.supported) {
     mode_banner = new WarningBanner(
         QStringLiteral("Ez a feladat több idősáv hosszú kártyát tartalmaz. A fizikai hossz félreérthető átalakításának "
                        "elkerüléséhez nyisd meg az Egyedi kártyák nézetet; itt most nem menthető."),
         content);
-  } else if (source_ && source_->is_import_owned()) {
+  } else if (start_.source && start_.source->is_import_owned()) {
     mode_banner = new WarningBanner(
         QStringLiteral("TTF-importból származó feladat. A forráskapcsolat megmarad, ezért egy későbbi TTF-import a "
                        "tanárt, tantárgyat, célt, hétmódot és heti óraszámot újra a forráshoz igazíthatja."),
         content);
-  } else if (placed_count_ > 0) {
+  } else if (start_.placed_count > 0) {
     mode_banner = new WarningBanner(
         QStringLiteral("%1 kártya már el van helyezve, a helye nem változik. Ha a módosítás (például más osztály vagy "
                        "hét) ütközést okozna az órarendben, a program egyik kártyát sem módosítja.")
-            .arg(placed_count_),
+            .arg(start_.placed_count),
         content);
   } else {
     mode_banner = new InfoBanner(QStringLiteral("A módosítás egyetlen lépésben történik és Ctrl+Z-vel visszavonható."),
@@ -418,11 +287,11 @@ void TeachingTaskEditDialog::build_layout() {
   auto* distribution_layout = new QVBoxLayout(distribution_card);
   distribution_layout->setContentsMargins(16, 14, 16, 14);
   distribution = new LessonDistributionEditor(distribution_card);
-  distribution->set_total_half_units(distribution_half_units());
-  if (structure_) {
+  distribution->set_total_half_units(weeks->distribution_half_units());
+  if (start_.structure) {
     QList<int> durations;
-    for (const LessonStructureOccurrence& occurrence : occurrences_) durations << occurrence.duration_units;
-    distribution->set_durations(durations, structure_->mode, structure_->preset_code);
+    for (const LessonStructureOccurrence& occurrence : start_.occurrences) durations << occurrence.duration_units;
+    distribution->set_durations(durations, start_.structure->mode, start_.structure->preset_code);
   } else if (copy_mode() && !options_.prefill_request->occurrence_durations.isEmpty()) {
     const TeachingTaskEditRequest& prefill = *options_.prefill_request;
     distribution->set_durations(prefill.occurrence_durations, prefill.structure_mode, prefill.structure_preset_code);
@@ -436,7 +305,8 @@ void TeachingTaskEditDialog::build_layout() {
   distribution_layout->addWidget(distribution_help);
   layout->addWidget(distribution_card);
   sync_distribution_visibility();
-  layout->addWidget(build_parallel_card());
+  parallel_card = new TeachingTaskParallelCard(this);
+  layout->addWidget(parallel_card);
   projection = new InfoBanner(QString(), content);
   layout->addWidget(projection);
   layout->addStretch(1);
@@ -451,7 +321,7 @@ void TeachingTaskEditDialog::build_layout() {
   submit = new PrimaryButton(mode_text("Tanítási feladat létrehozása", "Másolat létrehozása", "Feladat módosítása"), footer);
   submit->setAccessibleName(create_mode() ? QStringLiteral("A tanítási feladat és az órakártyák létrehozása")
                                           : QStringLiteral("A teljes tanítási feladat módosításainak alkalmazása"));
-  submit->setEnabled(supported_);
+  submit->setEnabled(start_.supported);
   footer_layout->addWidget(cancel_button);
   footer_layout->addWidget(submit);
   outer->addWidget(footer);
@@ -500,11 +370,9 @@ void TeachingTaskEditDialog::connect_reactions() {
       refresh_rooms();
     });
   });
-  connect(use_home_room, &QCheckBox::toggled, this,
-          [this](bool checked) { run_guarded("TeachingTaskEditDialog home room", [&] { home_room_toggled(checked); }); });
-  connect(week_strategy, &QComboBox::currentIndexChanged, this,
+  connect(weeks->week_strategy, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog week strategy", [this] { weekly_weight_changed(); }));
-  connect(weekly_weight, &QComboBox::currentIndexChanged, this,
+  connect(weeks->weekly_weight, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog weekly weight", [this] { weekly_weight_changed(); }));
   connect(distribution, &LessonDistributionEditor::changed, this, [this] {
     run_guarded("TeachingTaskEditDialog distribution", [this] {
@@ -514,11 +382,11 @@ void TeachingTaskEditDialog::connect_reactions() {
   });
   connect(template_field, &QComboBox::currentIndexChanged, this,
           guarded("TeachingTaskEditDialog template", [this] { template_changed(); }));
-  connect(parallel_groups, &MultiEntityPicker::selectionChanged, this,
+  connect(parallel_card->parallel_groups, &MultiEntityPicker::selectionChanged, this,
           guarded("TeachingTaskEditDialog partner groups", [this] { parallel_state_changed(); }));
-  connect(parallel_teachers, &MultiEntityPicker::selectionChanged, this,
+  connect(parallel_card->parallel_teachers, &MultiEntityPicker::selectionChanged, this,
           guarded("TeachingTaskEditDialog partner teachers", [this] { parallel_state_changed(); }));
-  connect(parallel_rule_enabled, &QCheckBox::toggled, this,
+  connect(parallel_card->parallel_rule_enabled, &QCheckBox::toggled, this,
           guarded("TeachingTaskEditDialog parallel rule", [this] { parallel_state_changed(); }));
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(submit, &QPushButton::clicked, this,

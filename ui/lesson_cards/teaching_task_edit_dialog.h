@@ -2,6 +2,8 @@
 
 #include "application/editing/teaching_task_records.h"
 #include "domain/project_aggregate.h"
+#include "ui/lesson_cards/teaching_task_start.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -25,16 +28,9 @@ class MultiEntityPicker;
 class PrimaryButton;
 class SecondaryButton;
 class SectionCard;
+class TeachingTaskParallelCard;
+class TeachingTaskRoomField;
 class WarningBanner;
-
-// How the teaching-task form opens: a new task, a copy of one (with the request it starts
-// from), or, without the create flag, the edit of the given cards.
-struct TeachingTaskDialogOptions {
-  bool create_mode = false;
-  // Chosen beforehand (the manager's teacher, the copied task's): a new task keeps it.
-  std::optional<QString> teacher_id{};
-  std::optional<TeachingTaskEditRequest> prefill_request{};
-};
 
 // The form of one teaching task: teacher and co-teachers, subject, classes or group, weekly
 // lessons and weeks, room, daily-load counting and planning participation; for a new task also
@@ -53,18 +49,14 @@ class TeachingTaskEditDialog : public QDialog {
 
   bool create_mode() const { return options_.create_mode; }
   bool copy_mode() const { return options_.create_mode && options_.prefill_request.has_value(); }
-  bool has_structure() const { return structure_.has_value(); }
-  bool supported() const { return supported_; }
-  // The half lessons the split must fill.
-  int distribution_half_units() const;
+  bool has_structure() const { return start_.structure.has_value(); }
+  bool supported() const { return start_.supported; }
   QStringList selected_class_ids() const;
   QStringList missing_required_fields() const;
 
-  // The room steps.
-  std::optional<QString> home_room_for_class(const std::optional<QString>& class_id) const;
+  // The rooms that the chosen subject, teachers, classes or group require, if any.
   std::optional<QSet<QString>> mandatory_room_ids() const;
   void refresh_rooms();
-  void home_room_toggled(bool checked);
 
   // The selected existing cards, in their first order; the edit plan takes them.
   QStringList card_ids;
@@ -80,7 +72,6 @@ class TeachingTaskEditDialog : public QDialog {
   ComboField* school_class = nullptr;
   MultiEntityPicker* additional_classes = nullptr;
   ComboField* group = nullptr;
-  ComboField* weekly_weight = nullptr;
   ComboField* class_daily_load = nullptr;
   QCheckBox* planning_enabled = nullptr;
   // The teaching period of the task's cards; only with several teaching periods. Each entry
@@ -88,30 +79,22 @@ class TeachingTaskEditDialog : public QDialog {
   ComboField* teaching_period = nullptr;
   static constexpr int PERIOD_SCOPE_ROLE = Qt::UserRole;
   static constexpr int PERIOD_ID_ROLE = Qt::UserRole + 1;
-  ComboField* week_strategy = nullptr;
-  QCheckBox* use_home_room = nullptr;
-  ComboField* room = nullptr;
-  QLabel* room_requirement_hint = nullptr;
+  TeachingTaskRoomField* room_field = nullptr;
+  // The weekly lessons and the weeks, and what they mean for the split.
+  std::unique_ptr<TeachingTaskWeeks> weeks;
   SectionCard* distribution_card = nullptr;
   LessonDistributionEditor* distribution = nullptr;
-  SectionCard* parallel_card = nullptr;
-  QCheckBox* parallel_rule_enabled = nullptr;
-  MultiEntityPicker* parallel_groups = nullptr;
-  MultiEntityPicker* parallel_teachers = nullptr;
-  WarningBanner* parallel_warning = nullptr;
-  InfoBanner* parallel_preview = nullptr;
+  TeachingTaskParallelCard* parallel_card = nullptr;
   InfoBanner* projection = nullptr;
   SecondaryButton* cancel_button = nullptr;
   PrimaryButton* submit = nullptr;
 
  private:
-  void read_task();
   void build_fields();
   void build_layout();
   void connect_reactions();
   QString mode_text(const char* create, const char* copy, const char* edit) const;
   QWidget* build_form_card();
-  QWidget* build_parallel_card();
 
   void refresh_additional_classes();
   void refresh_additional_teachers();
@@ -125,37 +108,15 @@ class TeachingTaskEditDialog : public QDialog {
   void refresh_projection();
   void refresh_submit_state();
   bool distribution_valid() const;
-  bool parallel_valid() const;
-  bool weekly_total_valid() const;
   void submit_requested();
 
-  int weekly_half_units() const;
-  QString current_week_strategy() const;
-  // The week mode shared by every selected card, if they share one.
-  std::optional<QString> common_week_mode() const;
-  // The week that a new task's cards keep instead of every week: a copy's week A, B or one
-  // still to be chosen, or the week chosen for a new task of an A/B project.
-  std::optional<QString> fixed_week_mode() const;
-  // A new task (not a copy) of a project with an A/B week cycle may be taught in one week only.
-  bool offers_week_choice() const;
 
   const ProjectAggregate& project_;
   TeachingTaskDialogOptions options_;
-  std::optional<LessonCard> source_;
-  std::optional<LessonStructure> structure_;
-  QList<LessonStructureOccurrence> occurrences_;
-  bool supported_ = true;
-  int initial_weekly_total_ = 2;
-  int placed_count_ = 0;
-  std::optional<QString> initial_group_id_;
-  std::optional<QString> initial_room_id_;
-  QStringList initial_additional_teachers_;
-  QStringList initial_additional_classes_;
+  TeachingTaskStart start_;
   bool co_teachers_filled_ = false;
   bool additional_classes_filled_ = false;
-  bool parallel_filled_ = false;
   bool groups_filled_ = false;
-  bool rooms_filled_ = false;
 };
 
 }  // namespace zorvek

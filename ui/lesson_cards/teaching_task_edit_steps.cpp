@@ -9,6 +9,9 @@
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui/lesson_cards/task_room_choice.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
+#include "ui/lesson_cards/teaching_task_weeks.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -45,40 +48,6 @@ const QString WEEKLY_TOTAL_ERROR = QStringLiteral("A heti óraszám 0,5 és 40 �
 
 }  // namespace
 
-int TeachingTaskEditDialog::weekly_half_units() const {
-  const QVariant value = weekly_weight->currentData();
-  return value.isValid() ? value.toInt() : 1;
-}
-
-QString TeachingTaskEditDialog::current_week_strategy() const {
-  const QString strategy = week_strategy->currentData().toString();
-  return strategy.isEmpty() ? QStringLiteral("preserve") : strategy;
-}
-
-std::optional<QString> TeachingTaskEditDialog::common_week_mode() const {
-  if (card_ids.isEmpty()) return std::nullopt;
-  const QString first = project_.lesson_cards.at(card_ids.first()).week_mode;
-  for (const QString& id : card_ids) {
-    if (project_.lesson_cards.at(id).week_mode != first) return std::nullopt;
-  }
-  return first;
-}
-
-std::optional<QString> TeachingTaskEditDialog::fixed_week_mode() const {
-  if (!create_mode()) return std::nullopt;
-  const QString strategy = copy_mode()              ? options_.prefill_request->week_strategy
-                           : offers_week_choice() ? current_week_strategy()
-                                                  : QString();
-  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return strategy;
-  return std::nullopt;
-}
-
-bool TeachingTaskEditDialog::offers_week_choice() const {
-  if (!create_mode() || copy_mode()) return false;
-  return std::any_of(project_.schedule_profiles.begin(), project_.schedule_profiles.end(),
-                     [](const auto& entry) { return entry.second.week_cycle_mode == u"AB"; });
-}
-
 QStringList TeachingTaskEditDialog::selected_class_ids() const {
   return primary_and_additional_ids(school_class, additional_classes->selected_ids());
 }
@@ -92,7 +61,7 @@ void TeachingTaskEditDialog::refresh_additional_classes() {
   const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
   const auto offered = [&](const NamedEntity& record) { return record.id != primary && branch_of(record.id) == branch; };
   const QList<MultiEntityItem> items = picker_items<NamedEntity>(project_.classes, offered);
-  QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : initial_additional_classes_);
+  QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : start_.additional_class_ids);
   additional_classes_filled_ = true;
   additional_classes->set_items(items, checked);
 }
@@ -101,20 +70,20 @@ void TeachingTaskEditDialog::refresh_additional_teachers() {
   const std::optional<QString> primary = chosen_id(teacher);
   const QList<MultiEntityItem> items =
       picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; });
-  QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : initial_additional_teachers_);
+  QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : start_.additional_teacher_ids);
   co_teachers_filled_ = true;
   additional_teachers->set_items(items, checked);
 }
 
 void TeachingTaskEditDialog::refresh_groups() {
-  const std::optional<QString> keep = groups_filled_ ? chosen_id(group) : initial_group_id_;
+  const std::optional<QString> keep = groups_filled_ ? chosen_id(group) : start_.group_id;
   groups_filled_ = true;
   const QStringList classes = selected_class_ids();
   const QSignalBlocker blocker(group);
   group->clear();
   group->addItem(QStringLiteral("Teljes osztály, csoportbontás nélkül"));
   for (const Group* candidate : by_name(project_.groups)) {
-    if (!candidate->active && candidate->id != initial_group_id_) continue;
+    if (!candidate->active && candidate->id != start_.group_id) continue;
     const QStringList sources = candidate->class_ids();
     const bool covers = std::all_of(classes.begin(), classes.end(),
                                     [&sources](const QString& id) { return sources.contains(id); });
@@ -124,10 +93,6 @@ void TeachingTaskEditDialog::refresh_groups() {
 }
 
 // --- Rooms --------------------------------------------------------------------------------
-
-std::optional<QString> TeachingTaskEditDialog::home_room_for_class(const std::optional<QString>& class_id) const {
-  return zorvek::home_room_for_class(project_, class_id);
-}
 
 std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const {
   return zorvek::mandatory_room_ids(project_, TaskRoomContext{.teacher_id = chosen_id(teacher),
@@ -139,73 +104,18 @@ std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const 
 }
 
 void TeachingTaskEditDialog::refresh_rooms() {
-  const std::optional<QString> class_id = chosen_id(school_class);
-  const NamedEntity* school = class_id ? project_.classes.find(*class_id) : nullptr;
-  const QString site = school ? school->site_id : QString();
-  const std::optional<QString> remembered = rooms_filled_ ? chosen_id(room) : initial_room_id_;
-  rooms_filled_ = true;
-  const std::optional<QString> home = home_room_for_class(class_id);
-  const std::optional<QSet<QString>> mandatory = mandatory_room_ids();
-  {
-    const QSignalBlocker blocker(room);
-    room->clear();
-    room->addItem(QStringLiteral("Nincs rögzített terem"));
-    for (const TaskRoomEntry& entry : task_room_entries(project_, site, initial_room_id_, mandatory)) {
-      room->addItem(entry.text, entry.room_id);
-    }
-    // A new task follows the class's home room on every rebuild, unless it started with a room.
-    const std::optional<QString> wanted = create_mode() && !initial_room_id_ && home ? home : remembered;
-    room->setCurrentIndex(wanted ? std::max(0, room->findData(*wanted)) : 0);
-  }
-  {
-    const QSignalBlocker blocker(use_home_room);
-    use_home_room->setEnabled(home.has_value());
-    use_home_room->setText(home ? QStringLiteral("Az osztály terme") : QStringLiteral("Nincs osztályterem beállítva"));
-    use_home_room->setChecked(home && chosen_id(room) == home);
-  }
-  home_room_toggled(use_home_room->isChecked());
-  const std::optional<QString> hint = zorvek::room_requirement_hint(project_, mandatory);
-  room_requirement_hint->setVisible(hint.has_value());
-  room_requirement_hint->setText(hint.value_or(QString()));
-  room_requirement_hint->setAccessibleDescription(hint.value_or(QString()));
-  room->setToolTip(hint.value_or(QString()));
-}
-
-void TeachingTaskEditDialog::home_room_toggled(bool checked) {
-  if (checked) {
-    const std::optional<QString> home = home_room_for_class(chosen_id(school_class));
-    const int index = home ? room->findData(*home) : -1;
-    if (index >= 0) room->setCurrentIndex(index);
-  }
-  room->setEnabled(!checked);
+  room_field->offer(project_, chosen_id(school_class), mandatory_room_ids(), start_.room_id, create_mode());
 }
 
 // --- Split, template and parallel members ---------------------------------------------------
 
-int TeachingTaskEditDialog::distribution_half_units() const {
-  const int h = weekly_half_units();
-  if (create_mode()) return fixed_week_mode() ? 2 * h : h;
-  QString strategy = current_week_strategy();
-  if (strategy == u"preserve") {
-    if (const std::optional<QString> shared = common_week_mode()) {
-      strategy = *shared;
-    } else if (structure_ && h == structure_->required_weekly_weight_half_units) {
-      int lengths = 0;
-      for (const LessonStructureOccurrence& occurrence : occurrences_) lengths += occurrence.duration_units;
-      return 2 * lengths;
-    }
-  }
-  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return 2 * h;
-  return h;
-}
-
 void TeachingTaskEditDialog::sync_distribution_visibility() {
-  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
-  distribution_card->setVisible(structured && distribution_half_units() % 2 == 0);
+  const bool structured = (create_mode() && !weeks->fixed_week_mode()) || start_.structure.has_value();
+  distribution_card->setVisible(structured && weeks->distribution_half_units() % 2 == 0);
 }
 
 void TeachingTaskEditDialog::weekly_weight_changed() {
-  distribution->set_total_half_units(distribution_half_units());
+  distribution->set_total_half_units(weeks->distribution_half_units());
   sync_distribution_visibility();
   refresh_projection();
   refresh_submit_state();
@@ -234,56 +144,24 @@ void TeachingTaskEditDialog::refresh_parallel_options() {
     refresh_submit_state();
     return;
   }
-  const QSet<QString> groups_kept = as_set(parallel_groups->selected_ids());
-  const QSet<QString> teachers_kept = as_set(parallel_teachers->selected_ids());
-  {
-    const QSignalBlocker groups_blocker(parallel_groups);
-    const QSignalBlocker teachers_blocker(parallel_teachers);
-    const std::optional<QString> chosen_group = chosen_id(group);
-    const QStringList classes = selected_class_ids();
-    parallel_groups->set_items(picker_items<Group>(project_.groups,
-                                                   [&](const Group& candidate) {
-                                                     const QStringList sources = candidate.class_ids();
-                                                     return candidate.id != chosen_group &&
-                                                            std::all_of(classes.begin(), classes.end(),
-                                                                        [&sources](const QString& id) {
-                                                                          return sources.contains(id);
-                                                                        });
-                                                   }),
-                               groups_kept);
-    const std::optional<QString> primary = chosen_id(teacher);
-    parallel_teachers->set_items(
-        picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; }),
-        teachers_kept);
-  }
-  parallel_filled_ = true;
+  parallel_card->offer(project_, chosen_id(group), selected_class_ids(), chosen_id(teacher));
   parallel_state_changed();
 }
 
 void TeachingTaskEditDialog::parallel_state_changed() {
   if (!is_parallel_template()) return;
-  const int partner_groups = static_cast<int>(parallel_groups->selected_ids().size());
-  const int partner_teachers = static_cast<int>(parallel_teachers->selected_ids().size());
-  const int occurrences = static_cast<int>(distribution->durations().size());
-  const bool linked = parallel_rule_enabled->isChecked();
-  parallel_warning->setVisible(!linked);
-  const QString relationship = linked ? QStringLiteral("1 kötelező párhuzamos szabálykapcsolat")
-                                      : QStringLiteral("0 párhuzamos szabálykapcsolat");
-  parallel_preview->setText(
-      QStringLiteral("Létrejön · %1 csoporttag · %2 órakártya · %3. Kiválasztott további tanárok: %4.")
-          .arg(QString::number(1 + partner_groups), QString::number((1 + partner_groups) * occurrences), relationship,
-               QString::number(partner_teachers)));
+  parallel_card->show_preview(static_cast<int>(distribution->durations().size()));
   refresh_projection();
   refresh_submit_state();
 }
 
 void TeachingTaskEditDialog::refresh_projection() {
-  const int h = weekly_half_units();
-  const QString strategy = current_week_strategy();
+  const int h = weeks->half_units();
+  const QString strategy = weeks->strategy();
   QString text;
   if (create_mode()) {
     const QList<int> durations = distribution->durations();
-    if (const std::optional<QString> week = fixed_week_mode()) {
+    if (const std::optional<QString> week = weeks->fixed_week_mode()) {
       const QString named = *week == u"pending" ? QStringLiteral("függő hét") : *week + QStringLiteral(" hét");
       text = copy_mode()
                  ? QStringLiteral("A másolat órakártyái a forrás hétbeosztását (%1) tartják meg, struktúrán kívül.").arg(named)
@@ -293,8 +171,8 @@ void TeachingTaskEditDialog::refresh_projection() {
     } else if (!durations.isEmpty()) {
       text = QStringLiteral("A rendszer egyetlen visszavonható lépésben létrehoz: %1.").arg(distribution_summary(durations));
       if (is_parallel_template()) {
-        text += QStringLiteral(" %1 csoporttag közös előnézete; ").arg(1 + parallel_groups->selected_ids().size());
-        text += parallel_rule_enabled->isChecked() ? QStringLiteral("kötelező párhuzamos kapcsolat készül.")
+        text += QStringLiteral(" %1 csoporttag közös előnézete; ").arg(1 + parallel_card->parallel_groups->selected_ids().size());
+        text += parallel_card->parallel_rule_enabled->isChecked() ? QStringLiteral("kötelező párhuzamos kapcsolat készül.")
                                                    : QStringLiteral("párhuzamos kapcsolat nélkül készül.");
       }
     } else {
@@ -309,7 +187,7 @@ void TeachingTaskEditDialog::refresh_projection() {
                          : QStringLiteral("Az eredmény %1 órakártya lesz. Az elhelyezett kártyák pozíciója nem változik.")
                                .arg(h / unit);
   }
-  if (!create_mode() && structure_ && (strategy == u"A" || strategy == u"B")) {
+  if (!create_mode() && start_.structure && (strategy == u"A" || strategy == u"B")) {
     const QList<int> durations = distribution->durations();
     text = QStringLiteral("Csak %1 héten: %2 tanóra, %3 alkalom. A heti óraszám a két hét átlagát jelenti.")
                .arg(strategy, QString::number(std::accumulate(durations.begin(), durations.end(), 0)),
@@ -329,28 +207,17 @@ QStringList TeachingTaskEditDialog::missing_required_fields() const {
 }
 
 bool TeachingTaskEditDialog::distribution_valid() const {
-  if (!create_mode() && !structure_) return true;
-  if (create_mode() && (weekly_half_units() % 2 != 0 || fixed_week_mode())) return true;
+  if (!create_mode() && !start_.structure) return true;
+  if (create_mode() && (weeks->half_units() % 2 != 0 || weeks->fixed_week_mode())) return true;
   return distribution->is_valid();
-}
-
-bool TeachingTaskEditDialog::parallel_valid() const {
-  if (!is_parallel_template()) return true;
-  const qsizetype partners = parallel_groups->selected_ids().size();
-  return chosen_id(group).has_value() && partners > 0 && parallel_teachers->selected_ids().size() == partners;
-}
-
-bool TeachingTaskEditDialog::weekly_total_valid() const {
-  const int h = weekly_half_units();
-  return h >= 1 && h <= 80;
 }
 
 void TeachingTaskEditDialog::refresh_submit_state() {
   const bool missing = !missing_required_fields().isEmpty();
-  const bool total = weekly_total_valid();
+  const bool total = weeks->total_valid();
   const bool split = distribution_valid();
-  const bool members = parallel_valid();
-  submit->setEnabled(supported_ && !missing && total && split && members);
+  const bool members = !is_parallel_template() || parallel_card->complete(chosen_id(group).has_value());
+  submit->setEnabled(start_.supported && !missing && total && split && members);
   const QString error = missing ? QString() : !total ? WEEKLY_TOTAL_ERROR : !split ? DISTRIBUTION_ERROR
                                           : !members ? PARALLEL_ERROR : QString();
   error_banner->setText(error);
@@ -369,8 +236,8 @@ void TeachingTaskEditDialog::submit_requested() {
 }
 
 TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
-  const int h = weekly_half_units();
-  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
+  const int h = weeks->half_units();
+  const bool structured = (create_mode() && !weeks->fixed_week_mode()) || start_.structure.has_value();
   const bool parallel = is_parallel_template();
   QStringList teachers;
   if (const std::optional<QString> primary = chosen_id(teacher)) teachers << *primary;
@@ -382,12 +249,12 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .subject_id = chosen_id(subject).value_or(QString()),
       .class_id = chosen_id(school_class).value_or(QString()),
       .group_id = chosen_id(group),
-      .week_strategy = !create_mode()      ? current_week_strategy()
-                       : fixed_week_mode() ? *fixed_week_mode()
+      .week_strategy = !create_mode()      ? weeks->strategy()
+                       : weeks->fixed_week_mode() ? *weeks->fixed_week_mode()
                        : h % 2 != 0        ? QStringLiteral("auto")
                                            : QStringLiteral("every"),
       .weekly_weight_half_units = h,
-      .room_id = chosen_id(room),
+      .room_id = room_field->chosen_room_id(),
       .counts_towards_class_daily_max = class_daily_load->currentData().toBool(),
       .planning_enabled = planning_enabled->isChecked(),
       .teacher_ids = teachers.size() > 1 ? teachers : QStringList{},
@@ -397,11 +264,11 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .structure_preset_code = structured ? distribution->preset_code() : std::nullopt,
       .structure_template_code =
           structured ? chosen_id(template_field).value_or(QStringLiteral("normal")) : QStringLiteral("normal"),
-      .structure_display_name = structure_ ? structure_->display_name : QString(),
-      .preferred_time_window = structure_ ? structure_->preferred_time_window : QString(),
-      .parallel_group_ids = parallel ? parallel_groups->selected_ids() : QStringList{},
-      .parallel_teacher_ids = parallel ? parallel_teachers->selected_ids() : QStringList{},
-      .parallel_rule_enabled = parallel && parallel_rule_enabled->isChecked(),
+      .structure_display_name = start_.structure ? start_.structure->display_name : QString(),
+      .preferred_time_window = start_.structure ? start_.structure->preferred_time_window : QString(),
+      .parallel_group_ids = parallel ? parallel_card->parallel_groups->selected_ids() : QStringList{},
+      .parallel_teacher_ids = parallel ? parallel_card->parallel_teachers->selected_ids() : QStringList{},
+      .parallel_rule_enabled = parallel && parallel_card->parallel_rule_enabled->isChecked(),
       .class_ids = classes.size() > 1 ? classes : QStringList{},
   };
   // Without a choice (one teaching period) every card keeps the period it has.

@@ -16,6 +16,7 @@
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_teacher_list.h"
 #include "ui/shell/guided_entry_rows.h"
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/window_dialogs.h"
@@ -159,8 +160,8 @@ bool ImportFlows::show_teaching_task_manager() {
   if (manager) {
     if (manager->create_button && manager->create_button->isVisible() && manager->create_button->isEnabled()) {
       manager->create_button->setFocus();
-    } else if (manager->teacher_list) {
-      manager->teacher_list->setFocus();
+    } else if (manager->teachers->list) {
+      manager->teachers->list->setFocus();
     }
   }
   feedback_.show_status(

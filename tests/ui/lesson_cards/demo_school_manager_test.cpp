@@ -4,6 +4,8 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/lesson_cards/lesson_card_details_pane.h"
+#include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/buttons.h"
@@ -56,7 +58,7 @@ TEST(DemoSchoolManager, EachSchoolIsReadableOnBothScreens) {
     };
     QItemSelectionModel* selection = page.table->selectionModel();
     for (const bool card_view : {false, true}) {
-      page.view_mode->setCurrentIndex(page.view_mode->findData(card_view ? QStringLiteral("cards")
+      page.filters->view_mode->setCurrentIndex(page.filters->view_mode->findData(card_view ? QStringLiteral("cards")
                                                                          : QStringLiteral("tasks")));
       const QString view = card_view ? QStringLiteral("cards") : QStringLiteral("tasks");
       selection->setCurrentIndex(page.model->index(0, 0),
@@ -71,7 +73,7 @@ TEST(DemoSchoolManager, EachSchoolIsReadableOnBothScreens) {
     for (const QSize screen : testing::SCREEN_SIZES) {
       lay_out(screen);
       EXPECT_FALSE(page.is_compact()) << screen.width();
-      EXPECT_FALSE(page.details_scroll->isHidden()) << "the details stand beside the table";
+      EXPECT_FALSE(page.details->scroll->isHidden()) << "the details stand beside the table";
     }
     // Below 1366 px the details move into a drawer.
     page.resize(1280, 760);

@@ -1,4 +1,10 @@
+#include "ui/lesson_cards/lesson_card_details_pane.h"
+#include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_manager_selection.h"
+#include "ui/lesson_cards/lesson_card_manager_summary.h"
+#include "ui/lesson_cards/lesson_card_selection_bar.h"
+#include "ui/lesson_cards/lesson_card_teacher_list.h"
 
 #include "domain/errors.h"
 
@@ -71,19 +77,19 @@ TEST(LessonCardManagerPage, EmptyProjectShowsZeroCountsAndOnlyTheAllEntries) {
   SessionSchool empty;
   empty.school.project.teachers.clear();
   LessonCardManagerPage page(empty.open());
-  EXPECT_EQ(page.metric_total->text(), "0 összesen");
-  EXPECT_EQ(page.metric_placed->text(), "0 elhelyezve");
-  EXPECT_EQ(page.metric_unplaced->text(), "0 elhelyezetlen");
-  EXPECT_EQ(page.metric_imported->text(), "0 TTF-ből");
-  EXPECT_FALSE(page.bulk_button->isEnabled());
-  EXPECT_EQ(page.bulk_button->text(), "Szűrt kártyák módosítása (0)");
+  EXPECT_EQ(page.summary->metric_total->text(), "0 összesen");
+  EXPECT_EQ(page.summary->metric_placed->text(), "0 elhelyezve");
+  EXPECT_EQ(page.summary->metric_unplaced->text(), "0 elhelyezetlen");
+  EXPECT_EQ(page.summary->metric_imported->text(), "0 TTF-ből");
+  EXPECT_FALSE(page.summary->bulk_button->isEnabled());
+  EXPECT_EQ(page.summary->bulk_button->text(), "Szűrt kártyák módosítása (0)");
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 0 órakártya");
-  ASSERT_EQ(page.teacher_list->count(), 1);
-  EXPECT_EQ(page.teacher_list->item(0)->text(), "Összes tanár\n0 feladat · 0 óra/hét");
-  EXPECT_EQ(combo_texts(*page.subject_filter), QStringList{"Minden tantárgy"});
-  EXPECT_EQ(combo_texts(*page.target_filter), QStringList{"Minden osztály/csoport"});
+  ASSERT_EQ(page.teachers->list->count(), 1);
+  EXPECT_EQ(page.teachers->list->item(0)->text(), "Összes tanár\n0 feladat · 0 óra/hét");
+  EXPECT_EQ(combo_texts(*page.filters->subject_filter), QStringList{"Minden tantárgy"});
+  EXPECT_EQ(combo_texts(*page.filters->target_filter), QStringList{"Minden osztály/csoport"});
   EXPECT_FALSE(page.selection_bar->isVisibleTo(&page));
-  EXPECT_EQ(page.details->stack->currentIndex(), 0) << "no selection";
+  EXPECT_EQ(page.details->panel->stack->currentIndex(), 0) << "no selection";
 }
 
 TEST(LessonCardManagerPage, OptionsAndTeacherListFollowHungarianOrder) {
@@ -91,24 +97,24 @@ TEST(LessonCardManagerPage, OptionsAndTeacherListFollowHungarianOrder) {
   LessonCardManagerPage& page = fixture.page();
   EXPECT_NO_THROW(fixture.session->project().validate()) << "the fixture is a valid project";
   // Code-point order would put "10.A" before "9.A" and "Ábel" after "Zsolt".
-  EXPECT_EQ(combo_texts(*page.target_filter),
+  EXPECT_EQ(combo_texts(*page.filters->target_filter),
             (QStringList{"Minden osztály/csoport", "9.A", "10.A", "Csoport a1", "Csoport a2", "Csoport b1",
                          "Csoport b2"}));
-  EXPECT_EQ(combo_texts(*page.teacher_filter), (QStringList{"Minden tanár", "Aladár", "Ábel", "Zsolt"}));
-  EXPECT_EQ(list_texts(*page.teacher_list),
+  EXPECT_EQ(combo_texts(*page.filters->teacher_filter), (QStringList{"Minden tanár", "Aladár", "Ábel", "Zsolt"}));
+  EXPECT_EQ(list_texts(*page.teachers->list),
             (QStringList{"Összes tanár\n6 feladat · 5,5 óra/hét", "Aladár\n1 feladat · 0,5 óra/hét",
                          "Ábel\n4 feladat · 2 óra/hét", "Zsolt\n1 feladat · 3 óra/hét"}));
-  EXPECT_EQ(combo_texts(*page.compact_teacher_picker), (QStringList{"Összes tanár", "Aladár", "Ábel", "Zsolt"}));
-  EXPECT_EQ(page.metric_total->text(), "8 összesen");
-  EXPECT_EQ(page.metric_placed->text(), "2 elhelyezve");
-  EXPECT_EQ(page.metric_unplaced->text(), "6 elhelyezetlen");
-  EXPECT_EQ(page.metric_imported->text(), "1 TTF-ből");
+  EXPECT_EQ(combo_texts(*page.filters->compact_teacher_picker), (QStringList{"Összes tanár", "Aladár", "Ábel", "Zsolt"}));
+  EXPECT_EQ(page.summary->metric_total->text(), "8 összesen");
+  EXPECT_EQ(page.summary->metric_placed->text(), "2 elhelyezve");
+  EXPECT_EQ(page.summary->metric_unplaced->text(), "6 elhelyezetlen");
+  EXPECT_EQ(page.summary->metric_imported->text(), "1 TTF-ből");
 }
 
 TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   const QSet<QString> all{"m1", "m2", "m3", "i1", "ca1", "ca2", "cb1", "cb2"};
   ASSERT_EQ(visible_cards(page), all);
   struct Case {
@@ -117,25 +123,25 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
     QSet<QString> expected;
   };
   const Case cases[] = {
-      {"placed", [](LessonCardManagerPage& p) { choose(p.location_filter, "placed"); }, {"m1", "m2"}},
-      {"unplaced", [](LessonCardManagerPage& p) { choose(p.location_filter, "unplaced"); },
+      {"placed", [](LessonCardManagerPage& p) { choose(p.filters->location_filter, "placed"); }, {"m1", "m2"}},
+      {"unplaced", [](LessonCardManagerPage& p) { choose(p.filters->location_filter, "unplaced"); },
        {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
-      {"imported", [](LessonCardManagerPage& p) { choose(p.source_filter, "imported"); }, {"i1"}},
-      {"manual", [](LessonCardManagerPage& p) { choose(p.source_filter, "manual"); },
+      {"imported", [](LessonCardManagerPage& p) { choose(p.filters->source_filter, "imported"); }, {"i1"}},
+      {"manual", [](LessonCardManagerPage& p) { choose(p.filters->source_filter, "manual"); },
        {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
-      {"subject", [](LessonCardManagerPage& p) { choose(p.subject_filter, "art"); }, {"i1", "ca1", "ca2", "cb1", "cb2"}},
-      {"teacher combo", [](LessonCardManagerPage& p) { choose(p.teacher_filter, "t3"); }, {"ca1", "ca2", "cb1", "cb2"}},
+      {"subject", [](LessonCardManagerPage& p) { choose(p.filters->subject_filter, "art"); }, {"i1", "ca1", "ca2", "cb1", "cb2"}},
+      {"teacher combo", [](LessonCardManagerPage& p) { choose(p.filters->teacher_filter, "t3"); }, {"ca1", "ca2", "cb1", "cb2"}},
       // A group card is listed under its group's source classes.
-      {"class", [](LessonCardManagerPage& p) { choose(p.target_filter, "class:k1"); },
+      {"class", [](LessonCardManagerPage& p) { choose(p.filters->target_filter, "class:k1"); },
        {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
-      {"group", [](LessonCardManagerPage& p) { choose(p.target_filter, "group:ga1"); }, {"ca1"}},
-      {"week", [](LessonCardManagerPage& p) { choose(p.week_filter, "B"); }, {"cb1", "cb2"}},
-      {"search", [](LessonCardManagerPage& p) { p.search->setText("  ELHELYEZETLEN "); },
+      {"group", [](LessonCardManagerPage& p) { choose(p.filters->target_filter, "group:ga1"); }, {"ca1"}},
+      {"week", [](LessonCardManagerPage& p) { choose(p.filters->week_filter, "B"); }, {"cb1", "cb2"}},
+      {"search", [](LessonCardManagerPage& p) { p.filters->search->setText("  ELHELYEZETLEN "); },
        {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
       {"two at once",
        [](LessonCardManagerPage& p) {
-         choose(p.week_filter, "A");
-         choose(p.source_filter, "manual");
+         choose(p.filters->week_filter, "A");
+         choose(p.filters->source_filter, "manual");
        },
        {"ca1", "ca2"}},
   };
@@ -143,33 +149,33 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
     SCOPED_TRACE(filter.name);
     filter.apply(page);
     EXPECT_EQ(visible_cards(page), filter.expected);
-    choose(page.sort_combo, "2");
+    choose(page.filters->sort_combo, "2");
     page.reset_filters();
     EXPECT_EQ(visible_cards(page), all);
-    EXPECT_EQ(page.search->text(), "");
-    for (const ComboField* combo : {page.location_filter, page.source_filter, page.subject_filter,
-                                    page.teacher_filter, page.target_filter, page.week_filter}) {
+    EXPECT_EQ(page.filters->search->text(), "");
+    for (const ComboField* combo : {page.filters->location_filter, page.filters->source_filter, page.filters->subject_filter,
+                                    page.filters->teacher_filter, page.filters->target_filter, page.filters->week_filter}) {
       EXPECT_EQ(combo->currentIndex(), 0);
     }
-    EXPECT_EQ(page.view_mode->currentData().toString(), "cards");
+    EXPECT_EQ(page.filters->view_mode->currentData().toString(), "cards");
     EXPECT_EQ(page.model->sort_column(), 2);
-    choose(page.sort_combo, "1");
+    choose(page.filters->sort_combo, "1");
   }
 
   // In the tasks view the teacher list chooses the teacher, and a reset keeps that choice.
-  choose(page.view_mode, "tasks");
-  page.teacher_list->setCurrentRow(2);  // Ábel
-  EXPECT_EQ(page.selected_teacher_id(), "t3");
+  choose(page.filters->view_mode, "tasks");
+  page.teachers->list->setCurrentRow(2);  // Ábel
+  EXPECT_EQ(page.teachers->selected_teacher_id(), "t3");
   EXPECT_EQ(page.model->teacher_filter(), "t3");
   EXPECT_EQ(page.create_button->text(), "Új óra · Ábel");
   page.reset_filters();
   EXPECT_EQ(page.model->teacher_filter(), "t3");
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
   // The cards view takes its teacher from the combo, which shows "Minden tanár".
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   EXPECT_EQ(page.model->teacher_filter(), "all");
   EXPECT_EQ(page.create_button->text(), "Új órakártya");
-  choose(page.view_mode, "tasks");
+  choose(page.filters->view_mode, "tasks");
   EXPECT_EQ(page.model->teacher_filter(), "t3");
 }
 
@@ -193,36 +199,36 @@ TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
   page.show();
   page.apply_width_mode(1600);
   QCoreApplication::processEvents();
-  choose(page.view_mode, "tasks");
-  ASSERT_TRUE(page.teacher_list->isVisible());
+  choose(page.filters->view_mode, "tasks");
+  ASSERT_TRUE(page.teachers->list->isVisible());
 
-  QListWidgetItem* aladar = page.teacher_list->item(1);
+  QListWidgetItem* aladar = page.teachers->list->item(1);
   ASSERT_TRUE(aladar->text().startsWith("Aladár\n")) << aladar->text().toStdString();
-  page.teacher_list->scrollToItem(aladar);
-  QTest::mouseClick(page.teacher_list->viewport(), Qt::LeftButton, {},
-                    page.teacher_list->visualItemRect(aladar).center());
-  ASSERT_EQ(page.selected_teacher_id(), "t2");
+  page.teachers->list->scrollToItem(aladar);
+  QTest::mouseClick(page.teachers->list->viewport(), Qt::LeftButton, {},
+                    page.teachers->list->visualItemRect(aladar).center());
+  ASSERT_EQ(page.teachers->selected_teacher_id(), "t2");
   EXPECT_EQ(page.model->rowCount(), 2) << "the imported art task and the mixed-length math task";
-  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n2 feladat · 3,5 óra/hét");
-  EXPECT_EQ(page.teacher_list->item(0)->text(), "Összes tanár\n7 feladat · 8,5 óra/hét");
+  EXPECT_EQ(page.teachers->list->item(1)->text(), "Aladár\n2 feladat · 3,5 óra/hét");
+  EXPECT_EQ(page.teachers->list->item(0)->text(), "Összes tanár\n7 feladat · 8,5 óra/hét");
 }
 
 TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.view_mode, "cards");
-  choose(page.subject_filter, "art");
-  choose(page.target_filter, "class:k2");
-  choose(page.teacher_filter, "t2");
+  choose(page.filters->view_mode, "cards");
+  choose(page.filters->subject_filter, "art");
+  choose(page.filters->target_filter, "class:k2");
+  choose(page.filters->teacher_filter, "t2");
   ASSERT_EQ(visible_cards(page), QSet<QString>{"i1"});
   // The only card of 10.A and of Aladár goes: its entries leave the combos.
   ASSERT_TRUE(fixture.session->delete_lesson("i1"));
-  EXPECT_EQ(page.target_filter->currentText(), "Minden osztály/csoport");
-  EXPECT_EQ(page.teacher_filter->currentText(), "Minden tanár");
+  EXPECT_EQ(page.filters->target_filter->currentText(), "Minden osztály/csoport");
+  EXPECT_EQ(page.filters->teacher_filter->currentText(), "Minden tanár");
   EXPECT_EQ(page.model->target_filter(), "all");
   EXPECT_EQ(page.model->teacher_filter(), "all");
   // Art is still offered, so that filter stays.
-  EXPECT_EQ(page.subject_filter->currentData().toString(), "art");
+  EXPECT_EQ(page.filters->subject_filter->currentData().toString(), "art");
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
 }
 
@@ -233,15 +239,15 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
   page.show();
   page.apply_width_mode(1365);
   EXPECT_TRUE(page.is_compact());
-  EXPECT_FALSE(page.facet_container->isVisibleTo(&page));
-  EXPECT_TRUE(page.more_filters_button->isVisibleTo(&page));
+  EXPECT_FALSE(page.filters->facet_container->isVisibleTo(&page));
+  EXPECT_TRUE(page.filters->more_filters_button->isVisibleTo(&page));
   EXPECT_TRUE(page.table->isColumnHidden(4));
   EXPECT_TRUE(page.table->isColumnHidden(5));
   EXPECT_FALSE(page.heading->subtitle->isVisibleTo(&page));
   EXPECT_FALSE(page.footer->note_label()->isVisibleTo(&page));
-  EXPECT_FALSE(page.teacher_list_card->isVisibleTo(&page));
-  EXPECT_TRUE(page.compact_teacher_picker->isVisibleTo(&page));
-  EXPECT_EQ(page.details_drawer->panel(), page.details);
+  EXPECT_FALSE(page.teachers->isVisibleTo(&page));
+  EXPECT_TRUE(page.filters->compact_teacher_picker->isVisibleTo(&page));
+  EXPECT_EQ(page.details->drawer->panel(), page.details->panel);
   EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
 
   // Wide enough for every column: the source and week columns show again.
@@ -251,17 +257,17 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
     page.apply_width_mode(width);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(page.is_compact());
-    EXPECT_TRUE(page.facet_container->isVisibleTo(&page));
-    EXPECT_FALSE(page.more_filters_button->isVisibleTo(&page));
+    EXPECT_TRUE(page.filters->facet_container->isVisibleTo(&page));
+    EXPECT_FALSE(page.filters->more_filters_button->isVisibleTo(&page));
     EXPECT_FALSE(page.table->isColumnHidden(4));
     EXPECT_FALSE(page.table->isColumnHidden(5));
     EXPECT_TRUE(page.heading->subtitle->isVisibleTo(&page));
     EXPECT_TRUE(page.footer->note_label()->isVisibleTo(&page));
-    EXPECT_TRUE(page.teacher_list_card->isVisibleTo(&page));
-    EXPECT_FALSE(page.compact_teacher_picker->isVisibleTo(&page));
-    EXPECT_EQ(page.details_drawer->panel(), nullptr);
-    EXPECT_EQ(page.details_scroll->widget(), page.details);
-    EXPECT_TRUE(page.details->isVisibleTo(&page));
+    EXPECT_TRUE(page.teachers->isVisibleTo(&page));
+    EXPECT_FALSE(page.filters->compact_teacher_picker->isVisibleTo(&page));
+    EXPECT_EQ(page.details->drawer->panel(), nullptr);
+    EXPECT_EQ(page.details->scroll->widget(), page.details->panel);
+    EXPECT_TRUE(page.details->panel->isVisibleTo(&page));
     EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
   }
 }
@@ -273,21 +279,21 @@ TEST(LessonCardManagerPage, CompactDrawerOpensFromTheInfoButtonOnly) {
   page.show();
   page.apply_width_mode(1200);
   fixture.select_cards({"i1"});
-  EXPECT_FALSE(page.details_drawer->isVisible());
+  EXPECT_FALSE(page.details->drawer->isVisible());
   const QModelIndex info = page.model->index(page.model->row_for_card("i1"), LessonCardManagerModel::ACTION_COLUMN);
   emit page.table->rowInfoRequested(info);
-  EXPECT_TRUE(page.details_drawer->isVisible());
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"});
+  EXPECT_TRUE(page.details->drawer->isVisible());
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"});
 }
 
 TEST(LessonCardManagerPage, MoreFiltersMenuMirrorsTheCombosOnEveryOpening) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   page.apply_width_mode(1200);
-  emit page.more_filters_menu->aboutToShow();
-  EXPECT_EQ(menu_entry_texts(*page.more_filters_menu),
+  emit page.filters->more_filters_menu->aboutToShow();
+  EXPECT_EQ(menu_entry_texts(*page.filters->more_filters_menu),
             (QStringList{"Osztály / csoport", "Tantárgy", "Tanár", "Forrás", "Hétmód", "Rendezés", "Szűrők törlése"}));
-  const QList<QAction*> entries = page.more_filters_menu->actions();
+  const QList<QAction*> entries = page.filters->more_filters_menu->actions();
   QMenu* subjects = entries.at(1)->menu();
   ASSERT_NE(subjects, nullptr);
   emit subjects->aboutToShow();
@@ -297,12 +303,12 @@ TEST(LessonCardManagerPage, MoreFiltersMenuMirrorsTheCombosOnEveryOpening) {
   emit list->itemClicked(list->item(1));  // "Matematika"
   EXPECT_EQ(page.model->subject_filter(), "math");
   // The menu is built anew for the next opening, with the combo's current choice.
-  emit page.more_filters_menu->aboutToShow();
-  QMenu* again = page.more_filters_menu->actions().at(1)->menu();
+  emit page.filters->more_filters_menu->aboutToShow();
+  QMenu* again = page.filters->more_filters_menu->actions().at(1)->menu();
   ASSERT_NE(again, subjects);
   emit again->aboutToShow();
   EXPECT_EQ(again->findChild<QListWidget*>()->currentRow(), 1);
-  page.more_filters_menu->actions().last()->trigger();  // "Szűrők törlése"
+  page.filters->more_filters_menu->actions().last()->trigger();  // "Szűrők törlése"
   EXPECT_EQ(page.model->subject_filter(), "all");
 }
 
@@ -321,7 +327,7 @@ TEST(LessonCardManagerPage, EnterActivatesByViewAndSelection) {
   ASSERT_EQ(bulk_edits.count(), 1);
   // Row order, not the order of selecting: "9.A" (the math task) sorts before the groups.
   EXPECT_EQ(bulk_edits.at(0).at(0).toStringList(), (QStringList{"m1", "m2", "m3", "ca1"}));
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"m3"});
   QTest::keyClick(page.table, Qt::Key_Return);
   ASSERT_EQ(edits.count(), 1);
@@ -332,26 +338,26 @@ TEST(LessonCardManagerPage, EnterActivatesByViewAndSelection) {
 TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"cb2"});
   page.refresh();
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // An edit made elsewhere keeps the selected card through the model's reset.
   ASSERT_TRUE(fixture.session->set_lesson_week_mode("cb2", "A"));
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // A sort keeps the row position; a filter that hides the card falls back to a visible row.
   page.table->sortByColumn(0, Qt::DescendingOrder);
-  EXPECT_EQ(page.selected_card_ids().size(), 1);
-  choose(page.week_filter, "B");
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb1"});
+  EXPECT_EQ(page.selection->card_ids().size(), 1);
+  choose(page.filters->week_filter, "B");
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"cb1"});
   page.reset_filters();
   fixture.select_cards({"i1"});
   QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
-  page.delete_selected();
+  page.selection->delete_cards();
   ASSERT_EQ(deletes.count(), 1);
   ASSERT_TRUE(fixture.session->delete_lesson("i1"));
   ASSERT_FALSE(fixture.session->project().lesson_cards.contains("i1"));
-  EXPECT_EQ(page.selected_card_ids(), QStringList{page.model->card_id_at(0).value()});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{page.model->card_id_at(0).value()});
 }
 
 TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
@@ -372,7 +378,7 @@ TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   EditingSession& session = *fixture.session;
   const int steps = session.undo_stack().count();
   QTest::mousePress(page.table->viewport(), Qt::LeftButton, {}, box);
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
   QTest::mouseRelease(page.table->viewport(), Qt::LeftButton, {}, box);
   EXPECT_EQ(session.undo_stack().count(), steps + 1);
   for (const char* id : {"m1", "m2", "m3"}) EXPECT_TRUE(session.project().lesson_cards.at(id).planning_enabled) << id;
@@ -393,11 +399,11 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   CheckedModel checked(page.model);
-  choose(page.location_filter, "unplaced");
-  choose(page.sort_combo, "3");
+  choose(page.filters->location_filter, "unplaced");
+  choose(page.filters->sort_combo, "3");
   page.table->sortByColumn(2, Qt::DescendingOrder);
-  choose(page.view_mode, "cards");
-  page.search->setText("rajz");
+  choose(page.filters->view_mode, "cards");
+  page.filters->search->setText("rajz");
   ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
   page.reset_filters();
@@ -408,15 +414,15 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
 TEST(LessonCardManagerPage, PlacementCountsAndLocationsFollowMoves) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1"});
   ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
-  EXPECT_EQ(page.metric_placed->text(), "3 elhelyezve");
-  EXPECT_EQ(page.metric_unplaced->text(), "5 elhelyezetlen");
+  EXPECT_EQ(page.summary->metric_placed->text(), "3 elhelyezve");
+  EXPECT_EQ(page.summary->metric_unplaced->text(), "5 elhelyezetlen");
   const QModelIndex location = page.model->index(page.model->row_for_card("ca1"), 3);
   EXPECT_EQ(location.data().toString(), "d4 · l2");
-  EXPECT_EQ(page.selected_card_ids(), QStringList{"ca1"});
+  EXPECT_EQ(page.selection->card_ids(), QStringList{"ca1"});
 }
 
 TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
@@ -425,36 +431,36 @@ TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
   page.apply_width_mode(1500);
   fixture.select_cards({"m1"});
   EXPECT_TRUE(page.selection_bar->isVisibleTo(&page));
-  EXPECT_EQ(page.selection_label->text(), "3 órakártya ebben a feladatban");
-  EXPECT_FALSE(page.selection_parallel->isVisibleTo(&page));
-  EXPECT_FALSE(page.selection_structure->isVisibleTo(&page));
-  EXPECT_EQ(detail_value(*page.details, "Időrend"), "Minden hét · összesen 3 óra");
-  EXPECT_EQ(detail_value(*page.details, "Órarendi elhelyezés"), "Vegyes beállítás");
-  EXPECT_EQ(detail_value(*page.details, "A heti órák elosztása"), "3 alkalom · 3 egyszeres · összesen 3 tanóra\n1 + 1 + 1");
-  EXPECT_EQ(page.details->header->name->text(), "Matek hármas");
-  EXPECT_FALSE(page.details->action_button("edit")->isVisibleTo(page.details));
-  EXPECT_EQ(page.details->action_button("duplicate")->text(), "Tanítási feladat másolása");
+  EXPECT_EQ(page.selection_bar->selection_label->text(), "3 órakártya ebben a feladatban");
+  EXPECT_FALSE(page.selection_bar->selection_parallel->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_bar->selection_structure->isVisibleTo(&page));
+  EXPECT_EQ(detail_value(*page.details->panel, "Időrend"), "Minden hét · összesen 3 óra");
+  EXPECT_EQ(detail_value(*page.details->panel, "Órarendi elhelyezés"), "Vegyes beállítás");
+  EXPECT_EQ(detail_value(*page.details->panel, "A heti órák elosztása"), "3 alkalom · 3 egyszeres · összesen 3 tanóra\n1 + 1 + 1");
+  EXPECT_EQ(page.details->panel->header->name->text(), "Matek hármas");
+  EXPECT_FALSE(page.details->panel->action_button("edit")->isVisibleTo(page.details->panel));
+  EXPECT_EQ(page.details->panel->action_button("duplicate")->text(), "Tanítási feladat másolása");
 
   // A class task in the selection makes it ineligible for parallel groups.
   fixture.select_cards({"ca1", "m1"});
-  EXPECT_EQ(page.selection_label->text(), "2 tanítási feladat · 4 órakártya kijelölve");
-  EXPECT_TRUE(page.selection_parallel->isVisibleTo(&page));
-  EXPECT_FALSE(page.selection_parallel->isEnabled());
-  EXPECT_EQ(page.selection_parallel->toolTip(), "Legalább két különböző csoport tanítási feladatát jelöld ki.");
-  EXPECT_EQ(detail_value(*page.details, "Tanár"), "Többféle érték");
+  EXPECT_EQ(page.selection_bar->selection_label->text(), "2 tanítási feladat · 4 órakártya kijelölve");
+  EXPECT_TRUE(page.selection_bar->selection_parallel->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_bar->selection_parallel->isEnabled());
+  EXPECT_EQ(page.selection_bar->selection_parallel->toolTip(), "Legalább két különböző csoport tanítási feladatát jelöld ki.");
+  EXPECT_EQ(detail_value(*page.details->panel, "Tanár"), "Többféle érték");
 
   fixture.select_cards({"ca1", "cb1"});
-  EXPECT_TRUE(page.selection_parallel->isEnabled());
-  EXPECT_EQ(page.selection_parallel->text(), "Párhuzamosan tartandó");
+  EXPECT_TRUE(page.selection_bar->selection_parallel->isEnabled());
+  EXPECT_EQ(page.selection_bar->selection_parallel->text(), "Párhuzamosan tartandó");
   fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
-  EXPECT_EQ(page.selection_parallel->text(), "A/B párok összekapcsolása");
+  EXPECT_EQ(page.selection_bar->selection_parallel->text(), "A/B párok összekapcsolása");
 
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1", "ca2"});
-  EXPECT_TRUE(page.selection_structure->isVisibleTo(&page));
-  EXPECT_FALSE(page.selection_structure->isEnabled()) << "different groups";
+  EXPECT_TRUE(page.selection_bar->selection_structure->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_bar->selection_structure->isEnabled()) << "different groups";
   fixture.select_cards({"m1", "m2"});
-  EXPECT_FALSE(page.selection_structure->isEnabled()) << "already structured";
+  EXPECT_FALSE(page.selection_bar->selection_structure->isEnabled()) << "already structured";
 }
 
 // With every selection button shown on a 1366 px screen the buttons wrap into rows beside the
@@ -464,17 +470,17 @@ TEST(LessonCardManagerPage, TheLongestSelectionBarWrapsOnTheSmallScreen) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   page.show();
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1", "ca2"});
   page.resize(1366, 648);
   page.apply_width_mode(1366);
-  ASSERT_TRUE(page.selection_structure->isVisibleTo(&page));
-  page.selection_parallel->show();
+  ASSERT_TRUE(page.selection_bar->selection_structure->isVisibleTo(&page));
+  page.selection_bar->selection_parallel->show();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents();
   EXPECT_EQ(testing::overlapping_buttons(*page.selection_bar), QStringList());
   EXPECT_EQ(testing::clipped_texts(*page.selection_bar), QStringList());
-  EXPECT_GT(page.selection_clear->y(), page.selection_bulk->y()) << "the buttons take a second row";
+  EXPECT_GT(page.selection_bar->selection_clear->y(), page.selection_bar->selection_bulk->y()) << "the buttons take a second row";
   testing::save_screenshot(page, QStringLiteral("lesson_card_manager_selection_bar_1366"));
 }
 
@@ -482,13 +488,13 @@ TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   fixture.select_cards({"cb1", "ca1", "cb2", "ca2"});
-  EXPECT_EQ(page.selected_parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
+  EXPECT_EQ(page.selection->parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
   const int steps = fixture.session->undo_stack().count();
   EXPECT_TRUE(page.open_parallel_groups());
   EXPECT_EQ(fixture.session->undo_stack().count(), steps + 1);
   EXPECT_EQ(page.table->selectionModel()->selectedRows().size(), 1) << "the page refreshed and selects one row";
   fixture.select_cards({"ca1"});
-  EXPECT_EQ(detail_value(*page.details, "Párhuzamosan"), "Csoport a2");
+  EXPECT_EQ(detail_value(*page.details->panel, "Párhuzamosan"), "Csoport a2");
 }
 
 TEST(LessonCardManagerPage, GroupsThatAreNoBundleOpenTheFirstSelectedGroupsSettings) {
@@ -520,8 +526,8 @@ TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
   QSignalSpy failures(&page, &LessonCardManagerPage::actionFailed);
   const ProjectAggregate before = fixture.session->project();
   fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
-  ASSERT_EQ(page.selection_parallel->text(), "A/B párok összekapcsolása") << "the bundle test accepts the groups";
-  page.selection_parallel->click();
+  ASSERT_EQ(page.selection_bar->selection_parallel->text(), "A/B párok összekapcsolása") << "the bundle test accepts the groups";
+  page.selection_bar->selection_parallel->click();
   ASSERT_EQ(failures.count(), 1);
   EXPECT_EQ(failures.at(0).at(0).toString(), "Az A/B párok nem kapcsolhatók össze");
   const auto error = failures.at(0).at(1).value<std::exception_ptr>();
@@ -541,11 +547,11 @@ TEST(LessonCardManagerPage, ShowIndividualCardsOpensTheCardsViewOnTheTask) {
   LessonCardManagerPage& page = fixture.page();
   fixture.select_cards({"m1"});
   page.show_individual_cards();
-  EXPECT_EQ(page.view_mode->currentData().toString(), "cards");
+  EXPECT_EQ(page.filters->view_mode->currentData().toString(), "cards");
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"m1", "m2", "m3"}));
-  EXPECT_EQ(page.subject_filter->currentData().toString(), "math");
-  EXPECT_EQ(page.target_filter->currentData().toString(), "class:k1");
-  EXPECT_EQ(page.selected_card_ids().size(), 1);
+  EXPECT_EQ(page.filters->subject_filter->currentData().toString(), "math");
+  EXPECT_EQ(page.filters->target_filter->currentData().toString(), "class:k1");
+  EXPECT_EQ(page.selection->card_ids().size(), 1);
   page.reset_filters();
   EXPECT_EQ(page.model->card_scope(), std::nullopt);
 }
@@ -555,18 +561,18 @@ TEST(LessonCardManagerPage, RowMenuAndJumpPreferAPlacedCard) {
   LessonCardManagerPage& page = fixture.page();
   const QModelIndex task = page.model->index(page.model->row_for_card("m1"), 0);
   emit page.table->rowActionRequested(task, QPoint(10, 10));
-  EXPECT_EQ(menu_entry_texts(*page.menu),
+  EXPECT_EQ(menu_entry_texts(*page.selection->row_menu),
             (QStringList{"Tanítási feladat szerkesztése", "Tanítási feladat másolása", "Egyedi kártyák megnyitása",
                          "Megmutatás az órarendben", "Tanítási feladat törlése"}));
-  page.menu->hide();
+  page.selection->row_menu->hide();
   QSignalSpy jumps(&page, &LessonCardManagerPage::jumpRequested);
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   fixture.select_cards({"m3", "m2"});
-  page.jump_selected();
+  page.selection->jump();
   ASSERT_EQ(jumps.count(), 1);
   EXPECT_EQ(jumps.at(0).at(0).toString(), "m2");
   QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
-  page.delete_selected();
+  page.selection->delete_cards();
   EXPECT_EQ(deletes.count(), 0) << "two single cards are not deleted together";
 }
 
@@ -580,12 +586,12 @@ TEST(LessonCardManagerPage, CreateButtonFollowsViewAndTeacher) {
   page.create_button->click();
   ASSERT_EQ(task_creations.count(), 1);
   EXPECT_EQ(task_creations.at(0).at(0).toString(), "");
-  choose(page.compact_teacher_picker, "t1");
-  EXPECT_EQ(page.selected_teacher_id(), "t1");
+  choose(page.filters->compact_teacher_picker, "t1");
+  EXPECT_EQ(page.teachers->selected_teacher_id(), "t1");
   EXPECT_EQ(page.create_button->text(), "Új óra · Zsolt");
   page.create_button->click();
   EXPECT_EQ(task_creations.at(1).at(0).toString(), "t1");
-  choose(page.view_mode, "cards");
+  choose(page.filters->view_mode, "cards");
   page.create_button->click();
   EXPECT_EQ(creations.count(), 1);
 }
@@ -598,11 +604,11 @@ TEST(LessonCardManagerPage, AHiddenPageDoesNoWorkOnSessionChanges) {
   const int refreshes = page.model->refresh_count();
   ASSERT_TRUE(fixture.session->delete_lesson("i1"));
   EXPECT_EQ(page.model->refresh_count(), refreshes);
-  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n1 feladat · 0,5 óra/hét") << "the options wait too";
+  EXPECT_EQ(page.teachers->list->item(1)->text(), "Aladár\n1 feladat · 0,5 óra/hét") << "the options wait too";
   page.show();
   EXPECT_EQ(page.model->refresh_count(), refreshes + 1);
-  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n0 feladat · 0 óra/hét");
-  EXPECT_EQ(page.metric_total->text(), "7 összesen");
+  EXPECT_EQ(page.teachers->list->item(1)->text(), "Aladár\n0 feladat · 0 óra/hét");
+  EXPECT_EQ(page.summary->metric_total->text(), "7 összesen");
 }
 
 }  // namespace
@@ -621,7 +627,7 @@ TEST(LessonCardManagerTable, EscapeClearsReturnAlwaysAsksAndSpaceOnTheActionCell
   QTest::keyClick(page.table, Qt::Key_Escape);
   EXPECT_TRUE(page.table->selectionModel()->selectedRows().isEmpty());
   EXPECT_FALSE(page.selection_bar->isVisibleTo(&page));
-  EXPECT_EQ(page.details->stack->currentIndex(), 1) << "the details keep showing the current row";
+  EXPECT_EQ(page.details->panel->stack->currentIndex(), 1) << "the details keep showing the current row";
   QSignalSpy edits(&page, &LessonCardManagerPage::taskEditRequested);
   QTest::keyClick(page.table, Qt::Key_Return);
   EXPECT_EQ(activations.count(), 1) << "also with nothing selected";

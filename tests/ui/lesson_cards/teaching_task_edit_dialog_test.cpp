@@ -4,6 +4,8 @@
 #include "ui/lesson_cards/multi_entity_picker.h"
 #include "ui/lesson_cards/multi_entity_picker_menu.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/lesson_cards/teaching_task_parallel_card.h"
+#include "ui/lesson_cards/teaching_task_room_field.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -51,9 +53,9 @@ TEST(TeachingTaskEditDialog, ANewTaskWaitsForItsTeacherAndAsksForWholeWeekCards)
   choose(dialog.teacher, "t1");
   EXPECT_TRUE(dialog.submit->isEnabled());
   // The class's home room is chosen and locks the room field.
-  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
-  EXPECT_TRUE(dialog.use_home_room->isChecked());
-  EXPECT_FALSE(dialog.room->isEnabled());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.room_field->use_home_room->isChecked());
+  EXPECT_FALSE(dialog.room_field->room->isEnabled());
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.teacher_id, "t1");
   EXPECT_EQ(request.subject_id, "math");
@@ -69,12 +71,12 @@ TEST(TeachingTaskEditDialog, ANewTaskWaitsForItsTeacherAndAsksForWholeWeekCards)
   EXPECT_TRUE(request.room_ids.isEmpty());
   EXPECT_FALSE(request.parallel_rule_enabled);
   // Unchecking frees the field; a rebuild follows the home room again.
-  dialog.use_home_room->setChecked(false);
-  EXPECT_TRUE(dialog.room->isEnabled());
-  choose(dialog.room, "r1");
+  dialog.room_field->use_home_room->setChecked(false);
+  EXPECT_TRUE(dialog.room_field->room->isEnabled());
+  choose(dialog.room_field->room, "r1");
   choose(dialog.subject, "art");
-  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
-  EXPECT_TRUE(dialog.use_home_room->isChecked());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.room_field->use_home_room->isChecked());
 }
 
 TEST(TeachingTaskEditDialog, AnOddWeightMakesLooseCardsAndATeacherChosenBeforeStays) {
@@ -83,8 +85,8 @@ TEST(TeachingTaskEditDialog, AnOddWeightMakesLooseCardsAndATeacherChosenBeforeSt
   EXPECT_EQ(dialog.teacher->currentData().toString(), "t2");
   EXPECT_FALSE(dialog.teacher->isEnabled());
   EXPECT_EQ(dialog.teacher->toolTip(), "A tanárt az előző listában választotta ki.");
-  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(5));
-  EXPECT_EQ(dialog.weekly_weight->currentText(), "2,5 óra");
+  dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(5));
+  EXPECT_EQ(dialog.weeks->weekly_weight->currentText(), "2,5 óra");
   EXPECT_TRUE(dialog.distribution_card->isHidden());
   EXPECT_TRUE(dialog.submit->isEnabled());
   EXPECT_TRUE(dialog.projection->text().startsWith("A 0,5-ös heti súlyú kártya"));
@@ -92,7 +94,7 @@ TEST(TeachingTaskEditDialog, AnOddWeightMakesLooseCardsAndATeacherChosenBeforeSt
   EXPECT_EQ(request.week_strategy, "auto");
   EXPECT_TRUE(request.occurrence_durations.isEmpty());
   // A split that does not fill the week blocks with its reason.
-  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(4));
+  dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(4));
   dialog.distribution->custom_button->setChecked(true);
   EXPECT_TRUE(dialog.submit->isEnabled());
   dialog.distribution->add_button()->click();
@@ -108,17 +110,17 @@ TEST(TeachingTaskEditDialog, AParallelTaskNeedsAGroupAndOneTeacherPerPartner) {
   EXPECT_FALSE(dialog.submit->isEnabled());
   EXPECT_TRUE(dialog.error_banner->text().startsWith("A párhuzamos tanítási feladathoz"));
   choose(dialog.group, "g1");
-  check(dialog.parallel_groups, "g2");
-  check(dialog.parallel_groups, "g3");
-  check(dialog.parallel_teachers, "t2");
+  check(dialog.parallel_card->parallel_groups, "g2");
+  check(dialog.parallel_card->parallel_groups, "g3");
+  check(dialog.parallel_card->parallel_teachers, "t2");
   EXPECT_FALSE(dialog.submit->isEnabled()) << "two partners, one teacher";
-  check(dialog.parallel_teachers, "t3");
+  check(dialog.parallel_card->parallel_teachers, "t3");
   EXPECT_TRUE(dialog.submit->isEnabled());
-  EXPECT_EQ(dialog.parallel_preview->text(),
+  EXPECT_EQ(dialog.parallel_card->parallel_preview->text(),
             "Létrejön · 3 csoporttag · 3 órakártya · 1 kötelező párhuzamos szabálykapcsolat. Kiválasztott további "
             "tanárok: 2.");
-  dialog.parallel_rule_enabled->setChecked(false);
-  EXPECT_FALSE(dialog.parallel_warning->isHidden());
+  dialog.parallel_card->parallel_rule_enabled->setChecked(false);
+  EXPECT_FALSE(dialog.parallel_card->parallel_warning->isHidden());
   EXPECT_TRUE(dialog.projection->text().endsWith("párhuzamos kapcsolat nélkül készül."));
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.parallel_group_ids, (QStringList{"g2", "g3"}));
@@ -146,18 +148,18 @@ TEST(TeachingTaskEditDialog, AStructuredTaskOpensWithItsSplitAndWeeks) {
   EXPECT_EQ(dialog.card_ids, (QStringList{"b", "a"}));
   EXPECT_TRUE(dialog.has_structure());
   EXPECT_EQ(dialog.summary->text(), "2 fizikai órakártya · 3 óra hetente · 1 elhelyezve");
-  EXPECT_EQ(dialog.week_strategy->currentData().toString(), "every");
+  EXPECT_EQ(dialog.weeks->week_strategy->currentData().toString(), "every");
   EXPECT_EQ(dialog.distribution->preset_code(), "1-2");
   EXPECT_TRUE(dialog.submit->isEnabled());
-  EXPECT_EQ(dialog.room->currentData().toString(), "r1") << "the task's own room, not the home room";
-  EXPECT_FALSE(dialog.use_home_room->isChecked());
+  EXPECT_EQ(dialog.room_field->room->currentData().toString(), "r1") << "the task's own room, not the home room";
+  EXPECT_FALSE(dialog.room_field->use_home_room->isChecked());
   const TeachingTaskEditRequest request = dialog.request();
   EXPECT_EQ(request.occurrence_durations, (QList<int>{1, 2}));
   EXPECT_EQ(request.structure_display_name, "Matek");
   EXPECT_EQ(request.week_strategy, "every");
   // Week A doubles what the split must fill.
-  choose(dialog.week_strategy, "A");
-  EXPECT_EQ(dialog.distribution_half_units(), 12);
+  choose(dialog.weeks->week_strategy, "A");
+  EXPECT_EQ(dialog.weeks->distribution_half_units(), 12);
   EXPECT_TRUE(dialog.projection->text().startsWith("Csak A héten:"));
 }
 
@@ -174,10 +176,10 @@ TEST(TeachingTaskEditDialog, LongCardsWithoutStructureAndImpossibleTotalsCannotB
   for (int i = 0; i < 41; ++i) many << QStringLiteral("c%1").arg(i);
   TeachingTaskEditDialog heavy(task.school.project, many);
   EXPECT_EQ(heavy.summary->text(), "41 fizikai órakártya · 41 óra hetente · 0 elhelyezve");
-  EXPECT_EQ(heavy.weekly_weight->currentText(), "41 óra (érvénytelen)") << "the real total is shown";
+  EXPECT_EQ(heavy.weeks->weekly_weight->currentText(), "41 óra (érvénytelen)") << "the real total is shown";
   EXPECT_FALSE(heavy.submit->isEnabled());
   EXPECT_FALSE(heavy.error_banner->isHidden());
-  heavy.weekly_weight->setCurrentIndex(heavy.weekly_weight->findData(80));
+  heavy.weeks->weekly_weight->setCurrentIndex(heavy.weeks->weekly_weight->findData(80));
   EXPECT_TRUE(heavy.submit->isEnabled());
 
   EXPECT_THROW(TeachingTaskEditDialog(task.school.project, {"gone"}), std::logic_error);
@@ -204,18 +206,18 @@ TEST(TeachingTaskEditDialog, ANewTaskOfAnABProjectMayBeTaughtInOneWeekOnly) {
   TaskSchool task;
   {
     TeachingTaskEditDialog single(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
-    EXPECT_TRUE(single.week_strategy->isHidden()) << "a project without A/B weeks has nothing to choose";
+    EXPECT_TRUE(single.weeks->week_strategy->isHidden()) << "a project without A/B weeks has nothing to choose";
   }
   ScheduleProfile& profile = task.school.project.schedule_profiles.mutable_at("p");
   profile.week_cycle_mode = "AB";
   profile.first_week_type = "A";
   TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
   dialog.show();
-  ASSERT_TRUE(dialog.week_strategy->isVisible());
-  EXPECT_EQ(dialog.week_strategy->findData("preserve"), -1) << "a new task has no split to keep";
+  ASSERT_TRUE(dialog.weeks->week_strategy->isVisible());
+  EXPECT_EQ(dialog.weeks->week_strategy->findData("preserve"), -1) << "a new task has no split to keep";
   EXPECT_EQ(dialog.request().week_strategy, "every");
-  choose(dialog.week_strategy, "A");
-  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(1));
+  choose(dialog.weeks->week_strategy, "A");
+  dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(1));
   EXPECT_TRUE(dialog.distribution_card->isHidden());
   EXPECT_TRUE(dialog.submit->isEnabled());
   EXPECT_TRUE(dialog.projection->text().startsWith("Az új órakártyák hétbeosztása: A hét")) << dialog.projection->text().toStdString();

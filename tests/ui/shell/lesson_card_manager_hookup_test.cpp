@@ -4,6 +4,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_manager_summary.h"
 #include "ui/shell/workspace_pages.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -30,7 +31,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
   EXPECT_EQ(status(), "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés");
   LessonCardManagerPage* manager = data_center->lesson_cards;
   const int cards = static_cast<int>(window.session().project().lesson_cards.size());
-  EXPECT_EQ(manager->metric_total->text(), QStringLiteral("%1 összesen").arg(cards));
+  EXPECT_EQ(manager->summary->metric_total->text(), QStringLiteral("%1 összesen").arg(cards));
   EXPECT_TRUE(manager->heading->isHidden());
   EXPECT_TRUE(manager->back_button->isHidden());
   EXPECT_FALSE(manager->create_button->isHidden());

@@ -189,7 +189,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
   QSet<QString> before = card_ids();
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog& dialog) {
     dialog.teacher->setCurrentIndex(1);  // the first teacher after "Válassz tanárt"
-    dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(4));
+    dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(4));
     ASSERT_TRUE(dialog.submit->isEnabled());
   }));
   ASSERT_TRUE(window_->lesson_commands().create_teaching_task()) << window_->host().last_notice().toStdString();
@@ -214,7 +214,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
 
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog& dialog) {
     EXPECT_TRUE(dialog.has_structure());
-    dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(6));
+    dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(6));
   }));
   ASSERT_TRUE(window_->lesson_commands().edit_teaching_task(task)) << window_->host().last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat módosítva · Ctrl+Z: visszavonás");
@@ -380,7 +380,7 @@ TEST_F(LessonCommandsTest, ACardNamedByStructuresOffersTheChoiceWithTheCardCount
   open_demo(true);
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog& dialog) {
     dialog.teacher->setCurrentIndex(1);
-    dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(6));
+    dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(6));
   }));
   ASSERT_TRUE(window_->lesson_commands().create_teaching_task());
   QString member;

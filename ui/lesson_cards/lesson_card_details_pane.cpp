@@ -1,12 +1,17 @@
-// The lesson-card manager page's details panel: the shown card, task or multi-selection and
-// the states of its actions.
+// The lesson-card manager's details pane: the shown card, task or multi-selection, the states
+// of its actions and where the panel stands at each width.
 #include "application/editing/group_link_planner.h"
 #include "application/editing/weekly_loads.h"
 #include "domain/lesson_structures.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
-#include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/lesson_cards/lesson_card_details_pane.h"
+#include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
+#include "ui_system/components/panel_parts.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -63,17 +68,75 @@ DetailRow detail_row(const QString& label, const QString& value) {
 
 }  // namespace
 
-void LessonCardManagerPage::show_details(int row) {
-  const QStringList row_cards = model->card_ids_at(row);
-  const ProjectAggregate& project = session.project();
+LessonCardDetailsPane::LessonCardDetailsPane(EditingSession& session, const LessonCardManagerModel& model,
+                                             QWidget* page)
+    : QObject(page),
+      panel(new ZorvekDetailsPanel(QStringLiteral("órakártya"), QString(), page)),
+      scroll(named(new QScrollArea(page), QStringLiteral("LessonCardDetailsScroll"))),
+      drawer(new ZorvekDetailsDrawer(page, QStringLiteral("Órakártya részletei"), QStringLiteral("right"), 340)),
+      session_(session),
+      model_(model),
+      page_(page) {
+  panel->configure_actions({
+      {.key = QStringLiteral("edit"), .text = QStringLiteral("Órakártya szerkesztése"), .icon = QStringLiteral("edit")},
+      {.key = QStringLiteral("duplicate"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
+      {.key = QStringLiteral("jump"), .text = QStringLiteral("Megmutatás az órarendben"),
+       .icon = QStringLiteral("calendar")},
+      {.key = QStringLiteral("task_edit"), .text = QStringLiteral("Tanítási feladat szerkesztése"),
+       .icon = QStringLiteral("edit")},
+      {.key = QStringLiteral("expand"), .text = QStringLiteral("Egyedi kártyák megnyitása"),
+       .icon = QStringLiteral("document")},
+      {.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"), .icon = QStringLiteral("trash"),
+       .danger = true},
+  });
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(panel);
+  const int scroll_bar = scroll->verticalScrollBar()->sizeHint().width();
+  // The panel takes its full width: its longest action ("Megmutatás az Órakártyák panelen")
+  // needs it, and a narrow table scrolls sideways rather than cutting a button's text.
+  scroll->setFixedWidth(panel->maximumWidth() + scroll_bar);
+  drawer->hide();
+}
+
+void LessonCardDetailsPane::clear() { panel->clear_selection(); }
+
+void LessonCardDetailsPane::set_compact(bool compact) {
+  if (compact) {
+    if (drawer->panel() != panel) {
+      scroll->takeWidget();
+      drawer->set_panel(panel);
+    }
+    scroll->hide();
+  } else {
+    drawer->close_drawer();
+    if (drawer->panel() == panel) {
+      drawer->take_panel(page_);
+      scroll->setWidget(panel);
+    }
+    scroll->show();
+    panel->show();
+  }
+}
+
+void LessonCardDetailsPane::open_over(QWidget* table) {
+  if (drawer->panel() == panel) drawer->open_drawer(table);
+}
+
+void LessonCardDetailsPane::follow_page_geometry() {
+  if (drawer->isVisible()) drawer->update_geometry();
+}
+
+void LessonCardDetailsPane::show_row(int row, const QStringList& selected, int selected_row_count, bool tasks_view) {
+  const QStringList row_cards = model_.card_ids_at(row);
+  const ProjectAggregate& project = session_.project();
   const LessonCard* shown = row_cards.isEmpty() ? nullptr : project.lesson_cards.find(row_cards.front());
   if (shown == nullptr) {
-    details->clear_selection();
+    panel->clear_selection();
     return;
   }
-  const QStringList selected = selected_card_ids();
   const QStringList counted = selected.isEmpty() ? row_cards : selected;
-  const int selected_row_count = static_cast<int>(selected_rows().size());
 
   const QString subject_name = name_or(project.subjects, std::optional<QString>(shown->subject_id), QString());
   const QString class_text = names_of(project.classes, shown->all_class_ids());
@@ -124,11 +187,11 @@ void LessonCardManagerPage::show_details(int row) {
   }
 
   const QString placement_text =
-      counted.size() == 1 ? model->location_text(shown->id)
+      counted.size() == 1 ? model_.location_text(shown->id)
                           : QStringLiteral("%1 elhelyezve · %2 elhelyezetlen")
                               .arg(QString::number(placed), QString::number(counted.size() - placed));
   const QString place = room_text == UNSET ? placement_text : QStringLiteral("%1 · %2").arg(room_text, placement_text);
-  const Qt::CheckState planning = model->planning_check_state(counted);
+  const Qt::CheckState planning = model_.planning_check_state(counted);
   const QString timing = counted.size() == 1
                              ? QStringLiteral("%1 · %2 óra").arg(week_text, weight)
                              : QStringLiteral("%1 · összesen %2 óra").arg(week_text, format_hours(total_half_units));
@@ -166,7 +229,7 @@ void LessonCardManagerPage::show_details(int row) {
 
   if (shown->group_id && selected_row_count == 1) {
     QStringList partner_names;
-    for (const QString& id : GroupLinkPlanner(session.rule_service()).group_parallel_group_ids(*shown->group_id)) {
+    for (const QString& id : GroupLinkPlanner(session_.rule_service()).group_parallel_group_ids(*shown->group_id)) {
       if (const Group* group = project.groups.find(id)) partner_names << group->name;
     }
     if (!partner_names.isEmpty()) {
@@ -174,19 +237,19 @@ void LessonCardManagerPage::show_details(int row) {
     }
   }
 
-  details->show_entity(display_name, true, rows, {}, note);
+  panel->show_entity(display_name, true, rows, {}, note);
 
   const bool grouped = counted.size() > 1;
-  const bool task_row = tasks_view() && selected_row_count == 1;
+  const bool task_row = tasks_view && selected_row_count == 1;
   const bool any_placed = placed > 0;
-  details->set_action_state(QStringLiteral("edit"), true, !grouped && !task_row);
-  details->set_action_state(QStringLiteral("duplicate"), true, !grouped || task_row,
+  panel->set_action_state(QStringLiteral("edit"), true, !grouped && !task_row);
+  panel->set_action_state(QStringLiteral("duplicate"), true, !grouped || task_row,
                             task_row ? QStringLiteral("Tanítási feladat másolása") : QStringLiteral("Másolat készítése"));
-  details->set_action_state(QStringLiteral("expand"), true, grouped);
-  details->set_action_state(QStringLiteral("task_edit"), true, task_row);
-  details->set_action_state(QStringLiteral("delete"), true, !grouped || task_row,
+  panel->set_action_state(QStringLiteral("expand"), true, grouped);
+  panel->set_action_state(QStringLiteral("task_edit"), true, task_row);
+  panel->set_action_state(QStringLiteral("delete"), true, !grouped || task_row,
                             task_row ? QStringLiteral("Tanítási feladat törlése") : QStringLiteral("Órakártya törlése"));
-  details->set_action_state(QStringLiteral("jump"), true, true,
+  panel->set_action_state(QStringLiteral("jump"), true, true,
                             any_placed ? QStringLiteral("Megmutatás az órarendben")
                                        : QStringLiteral("Megmutatás az Órakártyák panelen"),
                             any_placed ? QStringLiteral("calendar") : QStringLiteral("document"));
