@@ -5,6 +5,7 @@
 #include "importing/services/master_data_review_session.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/master_data_decision_editor.h"
 #include "ui/import/master_data_review_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -67,20 +68,20 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   EXPECT_EQ(blocking_count(*review), QStringLiteral("1"));
   click_row(*review, QStringLiteral("Kovács Anna"));
   ASSERT_TRUE(review->mapping_editor->isVisible());
-  EXPECT_EQ(review->action_combo->currentText(), QStringLiteral("A meglévő adat használata"));
-  EXPECT_EQ(review->target_combo->currentText(), QStringLiteral("Kovács Anna"));
+  EXPECT_EQ(review->mapping_editor->action_combo->currentText(), QStringLiteral("A meglévő adat használata"));
+  EXPECT_EQ(review->mapping_editor->target_combo->currentText(), QStringLiteral("Kovács Anna"));
   EXPECT_TRUE(review->mapping_reason->isVisible());
   EXPECT_EQ(review->mapping_reason->text(),
             QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, "
                            "hozd létre újként, vagy hagyd ki a sort."));
 
   // Decided as new after all, and then looked at again: the decision stays open to change.
-  choose(review->action_combo, QStringLiteral("Új adatként létrehozás"));
-  QTest::mouseClick(review->confirm_mapping, Qt::LeftButton);
+  choose(review->mapping_editor->action_combo, QStringLiteral("Új adatként létrehozás"));
+  QTest::mouseClick(review->mapping_editor->confirm_mapping, Qt::LeftButton);
   EXPECT_EQ(blocking_count(*review), QStringLiteral("0"));
   click_row(*review, QStringLiteral("Kovács Anna"));
   EXPECT_TRUE(review->mapping_editor->isVisible()) << "a decided row can be changed again";
-  EXPECT_EQ(review->action_combo->currentText(), QStringLiteral("Új adatként létrehozás"));
+  EXPECT_EQ(review->mapping_editor->action_combo->currentText(), QStringLiteral("Új adatként létrehozás"));
 
   // A second "Kovács Anna" is what the commit refuses: the summary says so and offers no import.
   QTest::mouseClick(wizard.footer->next_button, Qt::LeftButton);
@@ -102,9 +103,9 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_EQ(wizard.current_step(), 1);
   click_row(*review, QStringLiteral("Kovács Anna"));
   ASSERT_TRUE(review->mapping_editor->isVisible());
-  choose(review->action_combo, QStringLiteral("A meglévő adat használata"));
-  choose(review->target_combo, QStringLiteral("Kovács Anna"));
-  QTest::mouseClick(review->confirm_mapping, Qt::LeftButton);
+  choose(review->mapping_editor->action_combo, QStringLiteral("A meglévő adat használata"));
+  choose(review->mapping_editor->target_combo, QStringLiteral("Kovács Anna"));
+  QTest::mouseClick(review->mapping_editor->confirm_mapping, Qt::LeftButton);
   QTest::mouseClick(wizard.footer->next_button, Qt::LeftButton);
   ASSERT_EQ(wizard.current_step(), 2);
   EXPECT_EQ(wizard.confirmation->banner->property("state").toString(), QStringLiteral("success"));
