@@ -97,7 +97,7 @@ ScopeNames scope_names(const ProjectAggregate& project, const std::optional<Teac
 void ImportWizardDialog::show_step(int step) {
   current_step_ = std::clamp(step, 1, 3);
   mapping_error->hide();
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     show_ttf_step();
   } else {
     show_master_step();
@@ -123,14 +123,14 @@ void ImportWizardDialog::show_ttf_step() {
 void ImportWizardDialog::show_master_step() {
   stack->setCurrentIndex(current_step_);
   rail->mark_current(current_step_ - 1);
-  const bool failed_result = current_step_ == 3 && !completed_;
+  const bool failed_result = current_step_ == 3 && !transaction_.completed();
   footer->back_button->setVisible(current_step_ == 2 || failed_result);
   footer->next_button->setVisible(current_step_ == 1);
   footer->cancel_button->setVisible(current_step_ < 3 || failed_result);
   // After a refusal the result page offers its own retry; the footer's primary button
   // stays for what its text says.
-  footer->create_button->setVisible(current_step_ == 2 || (current_step_ == 3 && completed_));
-  footer->create_button->setEnabled(current_step_ != 2 || !master_blocked_);
+  footer->create_button->setVisible(current_step_ == 2 || (current_step_ == 3 && transaction_.completed()));
+  footer->create_button->setEnabled(current_step_ != 2 || !transaction_.master_blocked());
   if (current_step_ == 2) {
     footer->create_button->setText(QStringLiteral("Importálás"));
   } else if (current_step_ == 3) {
@@ -138,7 +138,7 @@ void ImportWizardDialog::show_master_step() {
                                                 : QStringLiteral("Bezárás"));
   }
   footer->show();
-  live->setVisible(current_step_ >= 2 && groups_contract());
+  live->setVisible(current_step_ >= 2 && transaction_.groups_contract());
   update_live();
 }
 
@@ -154,15 +154,15 @@ void ImportWizardDialog::show_ttf_result() {
 }
 
 void ImportWizardDialog::next() {
-  if (completed_ || result_visible_) return;
-  if (teaching_assignments_) {
+  if (transaction_.completed() || result_visible_) return;
+  if (transaction_.is_teaching_assignments()) {
     if (current_step_ == 3) return;
     if (current_step_ == 1) {
-      if (!ttf_session_->scope() || ttf_session_->error_count() > 0) {
+      if (!transaction_.teaching_assignment_session()->scope() || transaction_.teaching_assignment_session()->error_count() > 0) {
         mapping_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
         return;
       }
-      if (ttf_session_->review_required_count() > 0) {
+      if (transaction_.teaching_assignment_session()->review_required_count() > 0) {
         show_step(2);
         return;
       }
@@ -176,16 +176,15 @@ void ImportWizardDialog::next() {
 
 bool ImportWizardDialog::build_plan() {
   try {
-    if (teaching_assignments_) {
-      card_plan_ = ttf_session_->build_card_plan(std::nullopt, false);
+    if (transaction_.is_teaching_assignments()) {
+      transaction_.plan_cards(false);
       {
         const QSignalBlocker blocker(confirmation->remove_missing);
         confirmation->remove_missing->setChecked(false);
       }
       populate_ttf_confirmation();
     } else {
-      master_plan_ = master_session_->build_plan();
-      fill_master_confirmation();
+      fill_master_confirmation(transaction_.plan_master());
     }
   } catch (const ImportCoreError&) {
     mapping_failure(PLAN_REFUSED);
@@ -195,8 +194,8 @@ bool ImportWizardDialog::build_plan() {
   return true;
 }
 
-void ImportWizardDialog::fill_master_confirmation() {
-  const ImportPlan& plan = *master_plan_;
+void ImportWizardDialog::fill_master_confirmation(const std::vector<ImportCommitProblem>& problems) {
+  const ImportPlan& plan = *transaction_.master_plan();
   confirmation->set_metrics({{QStringLiteral("Létrehozás"), count_operations(plan, ImportOperationKind::Create)},
                              {QStringLiteral("Frissítés"), count_operations(plan, ImportOperationKind::Update)},
                              {QStringLiteral("Kapcsolás"), count_operations(plan, ImportOperationKind::Link)},
@@ -214,22 +213,16 @@ void ImportWizardDialog::fill_master_confirmation() {
       ++related;
     }
   }
-  // The commit's own checks run before the summary calls the import safe: a name that the
-  // project already holds, or a case twin, is shown here with its row instead of refusing the
-  // import after the click.
-  const std::vector<ImportCommitProblem> problems =
-      MasterDataImportCommitAdapter(projects_, *master_session_).dry_run(plan);
-  master_blocked_ = !problems.empty();
-  const qint64 warnings = master_session_->preview().warning_rows;
+  const qint64 warnings = transaction_.master_session()->preview().warning_rows;
   const QString warning_part = warnings > 0 ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
-                               : master_blocked_ ? QString()
+                               : transaction_.master_blocked() ? QString()
                                                  : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
   confirmation->narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
                                                   "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
                                                   "gomb megnyomásakor változik.")
                                        .arg(QString::number(unchanged), QString::number(related),
                                             warning_part));
-  if (master_blocked_) {
+  if (transaction_.master_blocked()) {
     confirmation->set_banner(QStringLiteral("danger"), master_import_blocking_text(problems));
   } else {
     confirmation->set_banner(QStringLiteral("success"), READY_TEXT);
@@ -237,9 +230,9 @@ void ImportWizardDialog::fill_master_confirmation() {
 }
 
 void ImportWizardDialog::populate_ttf_confirmation() {
-  if (!card_plan_) return;
-  const LessonCardImportPlan& plan = *card_plan_;
-  confirmation->show_plan(ttf_session_->planning_project(), plan);
+  if (!transaction_.card_plan()) return;
+  const LessonCardImportPlan& plan = *transaction_.card_plan();
+  confirmation->show_plan(transaction_.teaching_assignment_session()->planning_project(), plan);
   const bool blocked = !plan.can_commit();
   qint64 pending = 0;
   for (const LessonCardPlanDiff& diff : plan.diffs) {
@@ -269,14 +262,14 @@ void ImportWizardDialog::populate_ttf_confirmation() {
 }
 
 void ImportWizardDialog::remove_missing_changed(bool checked) {
-  if (!teaching_assignments_ || current_step_ != 3 || result_visible_ || commit_in_progress_) return;
+  if (!transaction_.is_teaching_assignments() || current_step_ != 3 || result_visible_ || commit_in_progress_) return;
   try {
-    card_plan_ = ttf_session_->build_card_plan(std::nullopt, checked);
+    transaction_.plan_cards(checked);
   } catch (const ImportCoreError&) {
     // The plan in force stays, and so does the box that matches it.
     {
       const QSignalBlocker blocker(confirmation->remove_missing);
-      confirmation->remove_missing->setChecked(card_plan_ && card_plan_->remove_missing_assignments);
+      confirmation->remove_missing->setChecked(transaction_.card_plan() && transaction_.card_plan()->remove_missing_assignments);
     }
     mapping_failure(
         QStringLiteral("A reimport változáslistája már nem aktuális. Lépj vissza, és ellenőrizd újra a kapcsolatokat."));
@@ -286,7 +279,7 @@ void ImportWizardDialog::remove_missing_changed(bool checked) {
 }
 
 void ImportWizardDialog::back() {
-  if (result_visible_ || completed_) return;
+  if (result_visible_ || transaction_.completed()) return;
   if (current_step_ >= 2) show_step(current_step_ - 1);
 }
 
@@ -295,29 +288,29 @@ void ImportWizardDialog::primary() {
     accept();
     return;
   }
-  if (completed_) {
+  if (transaction_.completed()) {
     if (current_step_ == 3) accept();
     return;
   }
-  const int confirmation_step = teaching_assignments_ ? 3 : 2;
+  const int confirmation_step = transaction_.is_teaching_assignments() ? 3 : 2;
   if (current_step_ != confirmation_step) return;
   commit();
 }
 
 void ImportWizardDialog::commit() {
-  if (completed_ || commit_in_progress_) return;
-  if (!master_plan_ && !card_plan_) {
+  if (transaction_.completed() || commit_in_progress_) return;
+  if (!transaction_.master_plan() && !transaction_.card_plan()) {
     mapping_failure(QStringLiteral("Az importterv még nem készült el."));
     return;
   }
-  if (!teaching_assignments_ && master_blocked_) return;
+  if (!transaction_.is_teaching_assignments() && transaction_.master_blocked()) return;
   commit_in_progress_ = true;
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     confirmation->import_button->setEnabled(false);
     confirmation->import_button->setText(QStringLiteral("Importálás folyamatban…"));
   }
   try {
-    if (teaching_assignments_) {
+    if (transaction_.is_teaching_assignments()) {
       commit_ttf();
     } else {
       commit_master();
@@ -329,8 +322,8 @@ void ImportWizardDialog::commit() {
   } catch (...) {
     // Not a refusal of the import engine: the wizard says so and stays usable.
     commit_in_progress_ = false;
-    if (teaching_assignments_) {
-      confirmation->import_button->setEnabled(card_plan_ && card_plan_->can_commit());
+    if (transaction_.is_teaching_assignments()) {
+      confirmation->import_button->setEnabled(transaction_.card_plan() && transaction_.card_plan()->can_commit());
       confirmation->import_button->setText(QStringLiteral("Importálás"));
     }
     throw;
@@ -338,29 +331,21 @@ void ImportWizardDialog::commit() {
 }
 
 void ImportWizardDialog::commit_master() {
-  MasterDataImportCommitAdapter adapter(projects_, *master_session_);
-  const ImportCommitSummary summary = adapter.commit(*master_plan_, master_plan_->expected_project_revision);
-  master_summary_ = summary;
-  completed_ = true;
-  import_completed_at_ = QDateTime::currentDateTime();
-  result_page->show_success(master_import_result_text(summary));
+  transaction_.commit_master();
+  result_page->show_success(master_import_result_text(*transaction_.master_summary()));
   show_step(3);
 }
 
 void ImportWizardDialog::commit_ttf() {
-  TeachingAssignmentImportCommitAdapter adapter(projects_, *ttf_session_);
-  const TeachingAssignmentCommitSummary summary = adapter.commit(*card_plan_, card_plan_->expected_project_revision);
-  ttf_summary_ = summary;
-  completed_ = true;
-  import_completed_at_ = QDateTime::currentDateTime();
+  transaction_.commit_cards();
   refresh_ttf_result();
   show_ttf_result();
 }
 
 void ImportWizardDialog::commit_failed(const QString& code, const QString& reason) {
   commit_in_progress_ = false;
-  if (teaching_assignments_) {
-    confirmation->import_button->setEnabled(card_plan_ && card_plan_->can_commit());
+  if (transaction_.is_teaching_assignments()) {
+    confirmation->import_button->setEnabled(transaction_.card_plan() && transaction_.card_plan()->can_commit());
     confirmation->import_button->setText(QStringLiteral("Importálás"));
     confirmation->set_banner(QStringLiteral("danger"), teaching_assignment_import_failure_text(code, reason));
     confirmation->retry_button->show();
@@ -373,35 +358,33 @@ void ImportWizardDialog::commit_failed(const QString& code, const QString& reaso
 }
 
 void ImportWizardDialog::refresh_ttf_result() {
-  if (!ttf_summary_) return;
-  ttf_result_page->set_metric(QStringLiteral("master"), ttf_summary_->master_created);
-  ttf_result_page->set_metric(QStringLiteral("cards"), ttf_summary_->cards_created);
-  ttf_result_page->set_metric(QStringLiteral("updated"), ttf_summary_->cards_updated);
-  ttf_result_page->set_metric(QStringLiteral("skipped"), ttf_session_->skipped_count());
+  if (!transaction_.teaching_assignment_summary()) return;
+  ttf_result_page->set_metric(QStringLiteral("master"), transaction_.teaching_assignment_summary()->master_created);
+  ttf_result_page->set_metric(QStringLiteral("cards"), transaction_.teaching_assignment_summary()->cards_created);
+  ttf_result_page->set_metric(QStringLiteral("updated"), transaction_.teaching_assignment_summary()->cards_updated);
+  ttf_result_page->set_metric(QStringLiteral("skipped"), transaction_.teaching_assignment_session()->skipped_count());
   const ProjectAggregate& project = projects_.project();
-  const ScopeNames names = scope_names(project, ttf_session_->scope());
+  const ScopeNames names = scope_names(project, transaction_.teaching_assignment_session()->scope());
   ttf_result_page->set_detail(QStringLiteral("branch"), names.branch);
   ttf_result_page->set_detail(QStringLiteral("site"), names.site);
   ttf_result_page->set_detail(QStringLiteral("profile"), names.profile);
-  const QDateTime at = import_completed_at_.value_or(QDateTime::currentDateTime());
+  const QDateTime at = transaction_.completed_at().value_or(QDateTime::currentDateTime());
   ttf_result_page->set_detail(QStringLiteral("completed_at"), at.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
   ttf_result_page->set_detail(QStringLiteral("project"), project.metadata.display_name);
 }
 
 void ImportWizardDialog::review_changed() {
-  if (completed_) return;
+  if (transaction_.completed()) return;
   // A decision the page could record answers the refusal shown before it.
   mapping_error->hide();
-  master_plan_.reset();
-  master_blocked_ = false;
-  card_plan_.reset();
+  transaction_.drop_plan();
   update_live();
   sync_ttf_action_state();
 }
 
 void ImportWizardDialog::sync_ttf_action_state() {
-  if (!teaching_assignments_ || ttf_session_->closed()) return;
-  const bool relations_open = ttf_session_->review_required_count() > 0;
+  if (!transaction_.is_teaching_assignments() || transaction_.teaching_assignment_session()->closed()) return;
+  const bool relations_open = transaction_.teaching_assignment_session()->review_required_count() > 0;
   // A page with its own action bar keeps its buttons in step itself.
   if (!first_page.continue_button) {
     ttf_continue_scope->setEnabled(first_page.can_continue());
@@ -412,37 +395,37 @@ void ImportWizardDialog::sync_ttf_action_state() {
     ttf_continue->setEnabled(first_page.can_continue() && second_page.can_continue() && !relations_open);
   }
   if (!ttf_relation_progress) return;
-  const qint64 total = initial_manual_group_count_;
-  const qint64 settled = std::clamp(total - ttf_session_->unique_manual_decision_count(), qint64{0}, total);
+  const qint64 total = transaction_.initial_manual_group_count();
+  const qint64 settled = std::clamp(total - transaction_.teaching_assignment_session()->unique_manual_decision_count(), qint64{0}, total);
   ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve")
       .arg(QString::number(settled), QString::number(total)));
 }
 
 void ImportWizardDialog::update_live() {
   const QString project_name = projects_.project().metadata.display_name;
-  if (!teaching_assignments_) {
-    if (master_session_->closed()) return;
-    live->source->setText(master_session_->contract().display_name_hu);
-    live->rows->setText(QStringLiteral("%1 forrástétel").arg(master_session_->preview().total_rows));
+  if (!transaction_.is_teaching_assignments()) {
+    if (transaction_.master_session()->closed()) return;
+    live->source->setText(transaction_.master_session()->contract().display_name_hu);
+    live->rows->setText(QStringLiteral("%1 forrástétel").arg(transaction_.master_session()->preview().total_rows));
     live->decisions->setText(QStringLiteral("%1 kész · %2 ellenőrzést igényel")
-                                 .arg(QString::number(master_session_->ready_count()),
-                                      QString::number(master_session_->review_required_count())));
+                                 .arg(QString::number(transaction_.master_session()->ready_count()),
+                                      QString::number(transaction_.master_session()->review_required_count())));
     live->revision->setText(QStringLiteral("Projekt: ") + project_name);
     return;
   }
-  if (ttf_session_->closed()) return;
-  const ScopeNames names = scope_names(projects_.project(), ttf_session_->scope());
+  if (transaction_.teaching_assignment_session()->closed()) return;
+  const ScopeNames names = scope_names(projects_.project(), transaction_.teaching_assignment_session()->scope());
   const QString scope_text = QStringList{names.branch, names.site, names.profile}.join(QStringLiteral(" · "));
-  const qint64 review = ttf_session_->review_required_count();
+  const qint64 review = transaction_.teaching_assignment_session()->review_required_count();
   live->source->setText(QStringLiteral("KRÉTA tantárgyfelosztás"));
-  live->rows->setText(QStringLiteral("%1 forrástétel").arg(ttf_session_->total_count()));
+  live->rows->setText(QStringLiteral("%1 forrástétel").arg(transaction_.teaching_assignment_session()->total_count()));
   live->decisions->setText(QStringLiteral("%1 automatikusan rendezve · %2 kézi döntés után kész")
-                               .arg(QString::number(ttf_session_->ready_count()),
-                                    QString::number(std::max<qint64>(0, initial_manual_group_count_ - review))));
+                               .arg(QString::number(transaction_.teaching_assignment_session()->ready_count()),
+                                    QString::number(std::max<qint64>(0, transaction_.initial_manual_group_count() - review))));
   live->revision->setText(QStringLiteral("Projekt: ") + project_name + QLatin1Char('\n') + scope_text);
   confirmation->inline_scope->setText(scope_text);
   confirmation->inline_project->setText(
-      QStringLiteral("%1 forrástétel · Projekt: %2").arg(QString::number(ttf_session_->total_count()), project_name));
+      QStringLiteral("%1 forrástétel · Projekt: %2").arg(QString::number(transaction_.teaching_assignment_session()->total_count()), project_name));
 }
 
 void ImportWizardDialog::mapping_failure(const QString& message) {
@@ -453,22 +436,16 @@ void ImportWizardDialog::mapping_failure(const QString& message) {
 }
 
 void ImportWizardDialog::focus_mapping_search() {
-  if (completed_ || result_visible_) return;
-  show_step(teaching_assignments_ ? 2 : 1);
+  if (transaction_.completed() || result_visible_) return;
+  show_step(transaction_.is_teaching_assignments() ? 2 : 1);
   if (second_page.focus_search) second_page.focus_search();
 }
 
-QString ImportWizardDialog::success_message() const {
-  if (master_summary_) return master_import_success_message(*master_summary_);
-  if (ttf_summary_) return teaching_assignment_import_success_message(*ttf_summary_);
-  return {};
-}
-
 void ImportWizardDialog::open_data() {
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     emit openCardsRequested();
   } else {
-    const QString kind = source_kind_text(master_session_->contract().contract_id.source_kind);
+    const QString kind = source_kind_text(transaction_.master_session()->contract().contract_id.source_kind);
     emit openDataRequested(kind.section(QLatin1Char('_'), -1));
   }
   accept();
@@ -479,47 +456,28 @@ void ImportWizardDialog::request_another_ttf() {
   accept();
 }
 
-bool ImportWizardDialog::can_add_another_ttf() const {
-  const auto& branches = projects_.project().education_branches;
-  return std::count_if(branches.begin(), branches.end(), [](const auto& entry) { return entry.second.active; }) > 1;
-}
-
-bool ImportWizardDialog::groups_contract() const {
-  return master_session_ && !master_session_->closed() && master_session_->entity_kind() == QLatin1String("group");
-}
-
-bool ImportWizardDialog::has_decisions() const {
-  if (master_session_) return !master_session_->closed() && !master_session_->decisions().empty();
-  return !ttf_session_->closed() && ttf_session_->has_decisions();
-}
-
-void ImportWizardDialog::close_session() {
-  if (master_session_ && !master_session_->closed()) master_session_->close();
-  if (ttf_session_ && !ttf_session_->closed()) ttf_session_->close();
-}
-
 void ImportWizardDialog::reject() {
   // After a successful commit the import is in the project whichever way the wizard is
   // closed, so it ends accepted and the main window reports it.
-  if (completed_) {
+  if (transaction_.completed()) {
     accept();
     return;
   }
-  if (interactive_prompts_ && has_decisions()) {
+  if (interactive_prompts_ && transaction_.has_decisions()) {
     if (!confirm_with_yes(this, QStringLiteral("Import megszakítása"),
                           QStringLiteral("Eldobja a csak memóriában lévő importdöntéseket?"))) return;
   }
-  close_session();
+  transaction_.close_session();
   QDialog::reject();
 }
 
 void ImportWizardDialog::accept() {
-  close_session();
+  transaction_.close_session();
   QDialog::accept();
 }
 
 void ImportWizardDialog::close_result() {
-  if (completed_) {
+  if (transaction_.completed()) {
     accept();
   } else {
     reject();
@@ -539,7 +497,7 @@ void ImportWizardDialog::keyPressEvent(QKeyEvent* event) {
   bool handled = false;
   run_guarded("import wizard keys", [this, event, &handled] {
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
-    if (!teaching_assignments_ || current_step_ != 2 || result_visible_ || !arrow) return;
+    if (!transaction_.is_teaching_assignments() || current_step_ != 2 || result_visible_ || !arrow) return;
     QWidget* focused = focusWidget();
     auto* tabs = focused ? qobject_cast<SegmentedControl*>(focused->parentWidget()) : nullptr;
     if (!tabs || !second_page.widget->isAncestorOf(tabs)) return;

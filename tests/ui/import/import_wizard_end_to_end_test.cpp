@@ -67,8 +67,8 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   master.footer->next_button->click();
   ASSERT_EQ(master.current_step(), 2);
   master.footer->create_button->click();
-  ASSERT_TRUE(master.completed());
-  EXPECT_EQ(master.master_summary()->created, 2);
+  ASSERT_TRUE(master.transaction().completed());
+  EXPECT_EQ(master.transaction().master_summary()->created, 2);
   EXPECT_EQ(projects.project().teachers.size(), before.teachers.size() + 2);
 
   const QString matrix = files.filePath(QStringLiteral("ttf.xlsx"));
@@ -82,8 +82,8 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   ttf.ttf_continue_scope->click();
   ASSERT_EQ(ttf.current_step(), 3);
   ttf.confirmation->import_button->click();
-  ASSERT_TRUE(ttf.completed());
-  EXPECT_EQ(ttf.teaching_assignment_summary()->cards_created, 6);
+  ASSERT_TRUE(ttf.transaction().completed());
+  EXPECT_EQ(ttf.transaction().teaching_assignment_summary()->cards_created, 6);
 
   const ProjectAggregate& after = projects.project();
   EXPECT_EQ(after.lesson_cards.size(), before.lesson_cards.size() + 6);

@@ -62,7 +62,7 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
   auto* review = qobject_cast<MasterDataReviewPage*>(wizard.second_page.widget);
   ASSERT_NE(review, nullptr);
-  const QString known_row = wizard.master_session()->parse_result().records.front().source_row_id;
+  const QString known_row = wizard.transaction().master_session()->parse_result().records.front().source_row_id;
 
   // The known teacher comes offered as the project's own, and still asks for a look.
   EXPECT_EQ(blocking_count(*review), QStringLiteral("1"));
@@ -95,7 +95,7 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   EXPECT_FALSE(wizard.confirmation->narrative->text().contains(QStringLiteral("Nincs valódi hiba")));
   EXPECT_FALSE(wizard.footer->create_button->isEnabled());
   QTest::mouseClick(wizard.footer->create_button, Qt::LeftButton);
-  EXPECT_FALSE(wizard.completed());
+  EXPECT_FALSE(wizard.transaction().completed());
   EXPECT_EQ(fixture.projects->project(), before) << "nothing is written from a refused summary";
 
   // Back, linked to the project's teacher: the summary is safe and the import adds only the new one.
@@ -113,9 +113,9 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
             QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható."));
   ASSERT_TRUE(wizard.footer->create_button->isEnabled());
   QTest::mouseClick(wizard.footer->create_button, Qt::LeftButton);
-  ASSERT_TRUE(wizard.completed());
-  EXPECT_EQ(wizard.master_summary()->created, 1);
-  EXPECT_EQ(wizard.master_summary()->linked, 1);
+  ASSERT_TRUE(wizard.transaction().completed());
+  EXPECT_EQ(wizard.transaction().master_summary()->created, 1);
+  EXPECT_EQ(wizard.transaction().master_summary()->linked, 1);
   const auto& teachers = fixture.projects->project().teachers;
   EXPECT_EQ(teachers.size(), before.teachers.size() + 1);
   EXPECT_EQ(teachers.at(known_id).name, QStringLiteral("Kovács Anna"));

@@ -121,7 +121,7 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   WizardFixture fixture;
   auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
   show_at(*wizard, 1300);
-  ASSERT_EQ(wizard->teaching_assignment_session()->review_required_count(), 0);
+  ASSERT_EQ(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
   EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
   EXPECT_TRUE(wizard->ttf_continue_scope->isDefault());
   wizard->ttf_continue_scope->click();
@@ -219,13 +219,13 @@ TEST(ImportWizardTeachingAssignment, ThreePendingCardsWarnAndTickingTheBoxRemove
   EXPECT_EQ(wizard->confirmation->metric_cards[3]->property("metricTone").toString(), QStringLiteral("warning"));
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("success"));
   EXPECT_TRUE(wizard->confirmation->remove_missing->isVisible()) << "the ticked box stays to be unticked";
-  ASSERT_TRUE(wizard->card_plan().has_value());
-  EXPECT_TRUE(wizard->card_plan()->remove_missing_assignments);
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
+  EXPECT_TRUE(wizard->transaction().card_plan()->remove_missing_assignments);
 
   wizard->confirmation->import_button->click();
-  ASSERT_TRUE(wizard->completed());
+  ASSERT_TRUE(wizard->transaction().completed());
   EXPECT_TRUE(wizard->result_visible());
-  EXPECT_EQ(wizard->teaching_assignment_summary()->cards_deleted, 3);
+  EXPECT_EQ(wizard->transaction().teaching_assignment_summary()->cards_deleted, 3);
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 6U);
   EXPECT_EQ(wizard->stack->currentWidget(), wizard->ttf_result_page);
 }
@@ -240,8 +240,8 @@ TEST(ImportWizardTeachingAssignment, ImportingTheSameWorkbookAgainReportsAnUpToD
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 3);
   wizard->primary();
-  ASSERT_TRUE(wizard->completed());
-  EXPECT_EQ(wizard->success_message(), QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás."));
+  ASSERT_TRUE(wizard->transaction().completed());
+  EXPECT_EQ(wizard->transaction().success_message(), QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás."));
   EXPECT_EQ(fixture.projects->project(), before);
 }
 
@@ -259,7 +259,7 @@ TEST(ImportWizardTeachingAssignment, RefusedCommitKeepsTheSummaryWithTheDangerBa
 
   wizard->confirmation->import_button->click();
   EXPECT_EQ(wizard->current_step(), 3);
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_FALSE(wizard->result_visible());
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(wizard->confirmation->banner->text(),
@@ -271,7 +271,7 @@ TEST(ImportWizardTeachingAssignment, RefusedCommitKeepsTheSummaryWithTheDangerBa
   EXPECT_TRUE(wizard->confirmation->retry_button->isVisible());
   EXPECT_EQ(fixture.projects->project(), before);
   wizard->confirmation->retry_button->click();
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_EQ(fixture.projects->project(), before);
 }
 
@@ -311,7 +311,7 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
     QTimer::singleShot(0, wizard.get(), [&] { wizard->ttf_cancel->click(); });
     EXPECT_EQ(wizard->exec(), QDialog::Rejected);
     EXPECT_FALSE(wizard->isVisible());
-    EXPECT_TRUE(wizard->teaching_assignment_session()->closed());
+    EXPECT_TRUE(wizard->transaction().teaching_assignment_session()->closed());
   }
   auto wizard = fixture.ttf_wizard(path);
   QTimer::singleShot(0, wizard.get(), [&] {
@@ -320,7 +320,7 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
     wizard->ttf_result_page->close_result->click();
   });
   EXPECT_EQ(wizard->exec(), QDialog::Accepted);
-  EXPECT_TRUE(wizard->has_summary());
+  EXPECT_TRUE(wizard->transaction().has_summary());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 3U);
 }
 
@@ -337,12 +337,12 @@ TEST(ImportWizardTeachingAssignment, ADecisionOnAPageDropsThePlanAndPageStateGat
   emit scope->reviewChanged();
   EXPECT_TRUE(wizard->ttf_continue_scope->isEnabled());
   wizard->next();
-  ASSERT_TRUE(wizard->card_plan().has_value());
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
   emit scope->reviewChanged();
-  EXPECT_FALSE(wizard->card_plan().has_value());
+  EXPECT_FALSE(wizard->transaction().card_plan().has_value());
   wizard->primary();
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Az importterv még nem készült el."));
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
 }
 
 }  // namespace
@@ -373,11 +373,11 @@ TEST(ImportWizardTeachingAssignment, CancelAsksOnlyOnceTheReviewerHasDecidedSome
     EXPECT_EQ(keep.answered, 1);
   }
   EXPECT_TRUE(decided->isVisible());
-  EXPECT_TRUE(decided->teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
+  EXPECT_TRUE(decided->transaction().teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
   testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
   decided->close();
   EXPECT_FALSE(decided->isVisible());
-  EXPECT_TRUE(decided->teaching_assignment_session()->closed());
+  EXPECT_TRUE(decided->transaction().teaching_assignment_session()->closed());
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   show_at(*wizard, 1300);
   wizard->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
-  ASSERT_GT(wizard->teaching_assignment_session()->review_required_count(), 0);
+  ASSERT_GT(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
   EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
   wizard->ttf_continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 2);
@@ -424,7 +424,7 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   EXPECT_EQ(wizard->current_step(), 2) << "no plan while a relation is open";
   EXPECT_EQ(wizard->mapping_error->text(),
             QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat."));
-  EXPECT_FALSE(wizard->card_plan().has_value());
+  EXPECT_FALSE(wizard->transaction().card_plan().has_value());
 }
 
 }  // namespace
@@ -442,9 +442,9 @@ TEST(ImportWizardTeachingAssignment, ACommitFailureThatIsNoImportRefusalIsShownA
   const ProjectAggregate before = fixture.projects->project();
   // The adapter re-plans over the session; a closed session fails outside the import engine's
   // own refusals.
-  wizard->teaching_assignment_session()->close();
+  wizard->transaction().teaching_assignment_session()->close();
   wizard->confirmation->import_button->click();
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_FALSE(wizard->commit_in_progress());
   EXPECT_TRUE(wizard->mapping_error->isVisible());
   EXPECT_FALSE(wizard->mapping_error->text().isEmpty());

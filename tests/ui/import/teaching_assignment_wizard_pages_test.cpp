@@ -46,8 +46,8 @@ TEST(TeachingAssignmentWizardPages, CarryTheWizardFromTheScopeThroughTheRelation
   EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("1 / 1 kapcsolat rendezve"));
   wizard->ttf_continue->click();
   EXPECT_EQ(wizard->current_step(), 3);
-  ASSERT_TRUE(wizard->card_plan().has_value());
-  EXPECT_EQ(wizard->card_plan()->assignments.size(), 3u);
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
+  EXPECT_EQ(wizard->transaction().card_plan()->assignments.size(), 3u);
 }
 
 TEST(TeachingAssignmentWizardPages, Screenshots) {
