@@ -3,6 +3,7 @@
 #include "application/project/project_service.h"
 #include "editing_session/import_wizard_texts.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_page_parts.h"
 #include "ui/import/import_wizard_program_pages.h"
@@ -45,7 +46,8 @@ constexpr int NORMAL_SUMMARY_MIN_HEIGHT = 650;
 template <typename Sender, typename Signal>
 void ImportWizardDialog::request_on(Sender* sender, Signal signal, const char* where,
                                     void (ImportWizardDialog::*action)()) {
-  connect(sender, signal, this, [this, where, action] { guarded(where, [this, action] { (this->*action)(); }); });
+  connect(sender, signal, this,
+          [this, where, action] { mapping_error->run_request(where, [this, action] { (this->*action)(); }); });
 }
 
 ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& path,
@@ -118,9 +120,7 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
 
   auto* centre = new QVBoxLayout;
   centre->setSpacing(8);
-  mapping_error = new ErrorBanner(QString(), this);
-  mapping_error->setFocusPolicy(Qt::StrongFocus);
-  mapping_error->hide();
+  mapping_error = new ImportWizardErrorLine(this);
   centre->addWidget(mapping_error);
   stack = new QStackedWidget(this);
   build_pages(pages);
@@ -180,7 +180,7 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
     request_on(confirmation->import_button, &QPushButton::clicked,
                "import wizard import", &ImportWizardDialog::primary);
     connect(confirmation->remove_missing, &QCheckBox::toggled, this, [this](bool checked) {
-      guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); });
+      mapping_error->run_request("import wizard removal", [this, checked] { remove_missing_changed(checked); });
     });
   }
   request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
@@ -256,7 +256,7 @@ void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {
              "import wizard review changed", &ImportWizardDialog::review_changed);
   if (page.shows_own_failures) return;
   connect(page.relay, &ImportWizardPageRelay::requestFailed, this, [this](const QString& message) {
-    run_guarded("import wizard request failed", [this, &message] { mapping_failure(message); });
+    run_guarded("import wizard request failed", [this, &message] { mapping_error->show_failure(message); });
   });
 }
 

@@ -23,8 +23,8 @@ class QStackedWidget;
 
 namespace zorvek {
 
-class ErrorBanner;
 class ImportWizardConfirmationPage;
+class ImportWizardErrorLine;
 class ImportWizardLiveSummary;
 class ImportWizardResultPage;
 class ImportWizardTeachingAssignmentResultPage;
@@ -88,7 +88,7 @@ class ImportWizardDialog : public QDialog {
   WizardStepRail* rail = nullptr;
   QLabel* ttf_rail_progress = nullptr;
   // Refusals of requests and of the step boundary, on every step.
-  ErrorBanner* mapping_error = nullptr;
+  ImportWizardErrorLine* mapping_error = nullptr;
   QStackedWidget* stack = nullptr;
   ImportWizardLiveSummary* live = nullptr;
   WizardFooterBar* footer = nullptr;
@@ -126,8 +126,6 @@ class ImportWizardDialog : public QDialog {
   void show_ttf_step();
   void show_ttf_result();
   bool build_plan();
-  void fill_master_confirmation(const std::vector<ImportCommitProblem>& problems);
-  void populate_ttf_confirmation();
   void remove_missing_changed(bool checked);
   void commit();
   void commit_master();
@@ -137,11 +135,8 @@ class ImportWizardDialog : public QDialog {
   void review_changed();
   void update_live();
   void sync_ttf_action_state();
-  void mapping_failure(const QString& message);
   void open_data();
   void request_another_ttf();
-  // Runs a user request; any failure is shown in the wizard, which stays usable.
-  void guarded(const char* where, const std::function<void()>& body);
   // Runs `action` as a user request whenever `sender` emits `signal`.
   template <typename Sender, typename Signal>
   void request_on(Sender* sender, Signal signal, const char* where, void (ImportWizardDialog::*action)());

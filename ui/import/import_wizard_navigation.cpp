@@ -4,11 +4,11 @@
 #include "domain/errors.h"
 #include "editing_session/import_wizard_texts.h"
 #include "importing/import_errors.h"
-#include "importing/import_user_error.h"
 #include "importing/services/master_data_commit.h"
 #include "local_logging/library_log.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_dialog.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"
 #include "ui_system/components/banners.h"
@@ -53,7 +53,6 @@ QString refusal_reason(const ImportCoreError& error) {
 const QString TTF_STEPPER_FULL =
     QStringLiteral("1. Hatókör és feldolgozás  →  2. Csoportkapcsolatok  →  3. Import összegzése");
 const QString PLAN_REFUSED = QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat.");
-const QString READY_TEXT = QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható.");
 
 QString step_progress(int step) {
   return QStringLiteral("%1 / 3 · %2").arg(QString::number(step), TTF_STEPS[step - 1].first);
@@ -62,14 +61,6 @@ QString step_progress(int step) {
 void focus_page_title(QWidget* page) {
   if (!page) return;
   if (auto* title = page->findChild<QLabel*>(QStringLiteral("WizardPageTitle"))) title->setFocus(Qt::OtherFocusReason);
-}
-
-qint64 count_operations(const ImportPlan& plan, ImportOperationKind kind) {
-  return std::ranges::count_if(plan.operations, [kind](const PlannedOperation& op) { return op.kind == kind; });
-}
-
-qint64 count_mutations(const LessonCardImportPlan& plan, LessonCardMutationKind kind) {
-  return std::ranges::count_if(plan.card_mutations, [kind](const LessonCardMutation& m) { return m.kind == kind; });
 }
 
 // The branch, site and profile names of a teaching-assignment scope in the open project;
@@ -159,7 +150,7 @@ void ImportWizardDialog::next() {
     if (current_step_ == 3) return;
     if (current_step_ == 1) {
       if (!transaction_.teaching_assignment_session()->scope() || transaction_.teaching_assignment_session()->error_count() > 0) {
-        mapping_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
+        mapping_error->show_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
         return;
       }
       if (transaction_.teaching_assignment_session()->review_required_count() > 0) {
@@ -182,83 +173,19 @@ bool ImportWizardDialog::build_plan() {
         const QSignalBlocker blocker(confirmation->remove_missing);
         confirmation->remove_missing->setChecked(false);
       }
-      populate_ttf_confirmation();
+      confirmation->show_card_plan(transaction_.teaching_assignment_session()->planning_project(), *transaction_.card_plan(),
+                                 commit_in_progress_);
     } else {
-      fill_master_confirmation(transaction_.plan_master());
+      const std::vector<ImportCommitProblem>& problems = transaction_.plan_master();
+      confirmation->show_master_plan(*transaction_.master_plan(), problems,
+                                     transaction_.master_session()->preview().warning_rows);
     }
   } catch (const ImportCoreError&) {
-    mapping_failure(PLAN_REFUSED);
+    mapping_error->show_failure(PLAN_REFUSED);
     return false;
   }
   confirmation->retry_button->hide();
   return true;
-}
-
-void ImportWizardDialog::fill_master_confirmation(const std::vector<ImportCommitProblem>& problems) {
-  const ImportPlan& plan = *transaction_.master_plan();
-  confirmation->set_metrics({{QStringLiteral("Létrehozás"), count_operations(plan, ImportOperationKind::Create)},
-                             {QStringLiteral("Frissítés"), count_operations(plan, ImportOperationKind::Update)},
-                             {QStringLiteral("Kapcsolás"), count_operations(plan, ImportOperationKind::Link)},
-                             {QStringLiteral("Kihagyás"), count_operations(plan, ImportOperationKind::Skip)}});
-  qint64 unchanged = 0;
-  qint64 related = 0;
-  static const QStringList RELATION_KEYS{QStringLiteral("education_branch_id"), QStringLiteral("site_id"),
-                                         QStringLiteral("schedule_profile_id"), QStringLiteral("source_class_ids")};
-  for (const PlannedOperation& operation : plan.operations) {
-    if (operation.kind == ImportOperationKind::Link ||
-        (operation.kind == ImportOperationKind::Update && operation.values.empty())) {
-      ++unchanged;
-    }
-    if (std::ranges::any_of(operation.values, [](const auto& item) { return RELATION_KEYS.contains(item.first); })) {
-      ++related;
-    }
-  }
-  const qint64 warnings = transaction_.master_session()->preview().warning_rows;
-  const QString warning_part = warnings > 0 ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
-                               : transaction_.master_blocked() ? QString()
-                                                 : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
-  confirmation->narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
-                                                  "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
-                                                  "gomb megnyomásakor változik.")
-                                       .arg(QString::number(unchanged), QString::number(related),
-                                            warning_part));
-  if (transaction_.master_blocked()) {
-    confirmation->set_banner(QStringLiteral("danger"), master_import_blocking_text(problems));
-  } else {
-    confirmation->set_banner(QStringLiteral("success"), READY_TEXT);
-  }
-}
-
-void ImportWizardDialog::populate_ttf_confirmation() {
-  if (!transaction_.card_plan()) return;
-  const LessonCardImportPlan& plan = *transaction_.card_plan();
-  confirmation->show_plan(transaction_.teaching_assignment_session()->planning_project(), plan);
-  const bool blocked = !plan.can_commit();
-  qint64 pending = 0;
-  for (const LessonCardPlanDiff& diff : plan.diffs) {
-    if (diff.kind == QLatin1String("source_removed_pending")) pending += diff.affected_card_ids.size();
-  }
-  if (blocked) {
-    confirmation->set_banner(QStringLiteral("danger"),
-                             QStringLiteral("Az importterv blokkolt elemet tartalmaz. Lépj vissza, és javítsd a jelzett "
-                                            "kapcsolatot."));
-  } else if (pending > 0) {
-    confirmation->set_banner(QStringLiteral("warning"),
-                             QStringLiteral("%1 korábbi órakártya már nem szerepel a forrásban. Alapból mind megmarad; "
-                                            "az eltávolítás külön engedélyezhető.")
-                                 .arg(pending));
-  } else {
-    confirmation->set_banner(QStringLiteral("success"), READY_TEXT);
-  }
-  confirmation->import_button->setEnabled(!blocked && !commit_in_progress_);
-  const qint64 deletes = count_mutations(plan, LessonCardMutationKind::Delete);
-  confirmation->set_metrics(
-      {{QStringLiteral("Új törzsadat"), static_cast<qint64>(plan.master_operations.size())},
-       {QStringLiteral("Új órakártya"), count_mutations(plan, LessonCardMutationKind::Create)},
-       {QStringLiteral("Frissítés"), count_mutations(plan, LessonCardMutationKind::Update)},
-       {QStringLiteral("Eltávolítás"), deletes}});
-  const QSignalBlocker blocker(confirmation->remove_missing);
-  confirmation->remove_missing->setVisible(pending > 0 || (confirmation->remove_missing->isChecked() && deletes > 0));
 }
 
 void ImportWizardDialog::remove_missing_changed(bool checked) {
@@ -271,11 +198,12 @@ void ImportWizardDialog::remove_missing_changed(bool checked) {
       const QSignalBlocker blocker(confirmation->remove_missing);
       confirmation->remove_missing->setChecked(transaction_.card_plan() && transaction_.card_plan()->remove_missing_assignments);
     }
-    mapping_failure(
+    mapping_error->show_failure(
         QStringLiteral("A reimport változáslistája már nem aktuális. Lépj vissza, és ellenőrizd újra a kapcsolatokat."));
     return;
   }
-  populate_ttf_confirmation();
+  confirmation->show_card_plan(transaction_.teaching_assignment_session()->planning_project(), *transaction_.card_plan(),
+                               commit_in_progress_);
 }
 
 void ImportWizardDialog::back() {
@@ -300,7 +228,7 @@ void ImportWizardDialog::primary() {
 void ImportWizardDialog::commit() {
   if (transaction_.completed() || commit_in_progress_) return;
   if (!transaction_.master_plan() && !transaction_.card_plan()) {
-    mapping_failure(QStringLiteral("Az importterv még nem készült el."));
+    mapping_error->show_failure(QStringLiteral("Az importterv még nem készült el."));
     return;
   }
   if (!transaction_.is_teaching_assignments() && transaction_.master_blocked()) return;
@@ -428,13 +356,6 @@ void ImportWizardDialog::update_live() {
       QStringLiteral("%1 forrástétel · Projekt: %2").arg(QString::number(transaction_.teaching_assignment_session()->total_count()), project_name));
 }
 
-void ImportWizardDialog::mapping_failure(const QString& message) {
-  mapping_error->setText(message);
-  mapping_error->setAccessibleName(QStringLiteral("danger: ") + message);
-  mapping_error->show();
-  mapping_error->setFocus(Qt::OtherFocusReason);
-}
-
 void ImportWizardDialog::focus_mapping_search() {
   if (transaction_.completed() || result_visible_) return;
   show_step(transaction_.is_teaching_assignments() ? 2 : 1);
@@ -513,22 +434,6 @@ void ImportWizardDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void ImportWizardDialog::guarded(const char* where, const std::function<void()>& body) {
-  run_guarded(where, [this, where, &body] {
-    try {
-      body();
-    } catch (const ImportCoreError&) {
-      mapping_failure(format_import_user_error(std::current_exception()).message);
-    } catch (const ZorvekError& error) {
-      // The review sessions' own refusals are written for the user.
-      mapping_failure(error.message());
-    } catch (const std::exception& error) {
-      qCWarning(library_log).noquote() << where << QString::fromUtf8(error.what());
-      mapping_failure(format_import_user_error(std::current_exception()).message);
-    }
-  });
 }
 
 }  // namespace zorvek

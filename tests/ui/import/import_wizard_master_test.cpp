@@ -3,6 +3,7 @@
 #include "importing/services/master_data_review_session.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"

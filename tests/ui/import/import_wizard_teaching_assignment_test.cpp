@@ -4,6 +4,7 @@
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
