@@ -8,6 +8,7 @@
 #include "ui/import/import_wizard_page_parts.h"
 #include "ui/import/import_wizard_program_pages.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -165,8 +166,15 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   connect_page(first_page);
   connect_page(second_page);
   if (transaction_.is_teaching_assignments()) {
-    stack->addWidget(hosted_step(first_page, true));
-    stack->addWidget(hosted_step(second_page, false));
+    ttf_actions = new TeachingAssignmentStepActions(this);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::continueRequested, "import wizard next",
+               &ImportWizardDialog::next);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::backRequested, "import wizard back",
+               &ImportWizardDialog::back);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::cancelRequested, "import wizard cancel",
+               &ImportWizardDialog::reject);
+    stack->addWidget(ttf_actions->host(first_page, true, stack));
+    stack->addWidget(ttf_actions->host(second_page, false, stack));
   } else {
     stack->addWidget(first_page.widget);
     stack->addWidget(second_page.widget);
@@ -205,50 +213,6 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
     request_on(result_page->close_result, &QPushButton::clicked,
                "import wizard close", &ImportWizardDialog::close_result);
   }
-}
-
-QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, bool scope_step) {
-  if (page.continue_button) {
-    // The page carries its own action bar; its requests reach the step machine.
-    request_on(page.relay, &ImportWizardPageRelay::continueRequested, "import wizard next", &ImportWizardDialog::next);
-    request_on(page.relay, &ImportWizardPageRelay::backRequested, "import wizard back", &ImportWizardDialog::back);
-    request_on(page.relay, &ImportWizardPageRelay::cancelRequested,
-               "import wizard cancel", &ImportWizardDialog::reject);
-    if (scope_step) {
-      ttf_continue_scope = page.continue_button;
-      ttf_cancel = page.cancel_button;
-    } else {
-      ttf_continue = page.continue_button;
-      ttf_back = page.back_button;
-    }
-    return page.widget;
-  }
-  auto* host = new QWidget(stack);
-  auto* layout = vertical_box(host, {0, 0, 0, 0}, 0);
-  page.widget->setParent(host);
-  layout->addWidget(page.widget, 1);
-  const ImportWizardActionBar bar = make_import_wizard_action_bar(host);
-  if (scope_step) {
-    ttf_cancel = new SecondaryButton(QStringLiteral("Mégse"), bar.frame);
-    ttf_continue_scope = new PrimaryButton(QStringLiteral("Tovább a kapcsolatokhoz"), bar.frame);
-    bar.layout->addWidget(ttf_cancel);
-    bar.layout->addStretch(1);
-    bar.layout->addWidget(ttf_continue_scope);
-    request_on(ttf_cancel, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
-    request_on(ttf_continue_scope, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
-  } else {
-    ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
-    ttf_relation_progress = named(new QLabel(bar.frame), QStringLiteral("TeachingAssignmentRelationProgress"));
-    ttf_continue = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), bar.frame);
-    bar.layout->addWidget(ttf_back);
-    bar.layout->addStretch(1);
-    bar.layout->addWidget(ttf_relation_progress);
-    bar.layout->addWidget(ttf_continue);
-    request_on(ttf_back, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
-    request_on(ttf_continue, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
-  }
-  layout->addWidget(bar.frame);
-  return host;
 }
 
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {

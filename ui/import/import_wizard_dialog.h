@@ -18,7 +18,6 @@
 #include <variant>
 
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 
 namespace zorvek {
@@ -31,6 +30,7 @@ class ImportWizardTeachingAssignmentResultPage;
 class PrimaryButton;
 class ProjectService;
 class SecondaryButton;
+class TeachingAssignmentStepActions;
 class WizardFooterBar;
 class WizardHeader;
 class WizardStepRail;
@@ -98,13 +98,8 @@ class ImportWizardDialog : public QDialog {
   // The result page of the wizard's kind; the other stays null.
   ImportWizardResultPage* result_page = nullptr;
   ImportWizardTeachingAssignmentResultPage* ttf_result_page = nullptr;
-  // The action bars of the teaching-assignment review steps: the page's own, or the wizard's
-  // (which alone carries the progress badge).
-  QPushButton* ttf_cancel = nullptr;
-  QPushButton* ttf_continue_scope = nullptr;
-  QPushButton* ttf_back = nullptr;
-  QLabel* ttf_relation_progress = nullptr;
-  QPushButton* ttf_continue = nullptr;
+  // The action bars of the teaching-assignment review steps; null in the other kind.
+  TeachingAssignmentStepActions* ttf_actions = nullptr;
 
  signals:
   // The section key of the imported master data ("teachers", "classes", …).
@@ -120,7 +115,6 @@ class ImportWizardDialog : public QDialog {
  private:
   void build_ui(const ImportWizardPages& pages);
   void build_pages(const ImportWizardPages& pages);
-  QWidget* hosted_step(const ImportWizardHostedPage& page, bool scope_step);
   void connect_page(const ImportWizardHostedPage& page);
   void show_master_step();
   void show_ttf_step();
@@ -134,7 +128,6 @@ class ImportWizardDialog : public QDialog {
   void refresh_ttf_result();
   void review_changed();
   void update_live();
-  void sync_ttf_action_state();
   void open_data();
   void request_another_ttf();
   // Runs `action` as a user request whenever `sender` emits `signal`.

@@ -11,6 +11,7 @@
 #include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -104,10 +105,12 @@ void ImportWizardDialog::show_ttf_step() {
   ttf_rail_progress->setText(step_progress(current_step_));
   footer->hide();
   apply_width_mode(width());
-  sync_ttf_action_state();
+  if (transaction_.is_teaching_assignments()) {
+    ttf_actions->follow_review(first_page, second_page, *transaction_.teaching_assignment_session(),
+                               transaction_.initial_manual_group_count());
+  }
   update_live();
-  ttf_continue_scope->setDefault(current_step_ == 1);
-  ttf_continue->setDefault(current_step_ == 2);
+  ttf_actions->mark_default(current_step_);
   confirmation->import_button->setDefault(current_step_ == 3);
 }
 
@@ -307,26 +310,10 @@ void ImportWizardDialog::review_changed() {
   mapping_error->hide();
   transaction_.drop_plan();
   update_live();
-  sync_ttf_action_state();
-}
-
-void ImportWizardDialog::sync_ttf_action_state() {
-  if (!transaction_.is_teaching_assignments() || transaction_.teaching_assignment_session()->closed()) return;
-  const bool relations_open = transaction_.teaching_assignment_session()->review_required_count() > 0;
-  // A page with its own action bar keeps its buttons in step itself.
-  if (!first_page.continue_button) {
-    ttf_continue_scope->setEnabled(first_page.can_continue());
-    ttf_continue_scope->setText(relations_open ? QStringLiteral("Tovább a kapcsolatokhoz")
-                                               : QStringLiteral("Tovább az összegzéshez"));
+  if (transaction_.is_teaching_assignments()) {
+    ttf_actions->follow_review(first_page, second_page, *transaction_.teaching_assignment_session(),
+                               transaction_.initial_manual_group_count());
   }
-  if (!second_page.continue_button) {
-    ttf_continue->setEnabled(first_page.can_continue() && second_page.can_continue() && !relations_open);
-  }
-  if (!ttf_relation_progress) return;
-  const qint64 total = transaction_.initial_manual_group_count();
-  const qint64 settled = std::clamp(total - transaction_.teaching_assignment_session()->unique_manual_decision_count(), qint64{0}, total);
-  ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve")
-      .arg(QString::number(settled), QString::number(total)));
 }
 
 void ImportWizardDialog::update_live() {

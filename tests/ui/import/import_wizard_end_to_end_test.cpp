@@ -5,6 +5,7 @@
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/master_data_review_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
@@ -78,8 +79,8 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   ImportWizardDialog ttf(projects, matrix, std::nullopt, std::move(session), nullptr, false, false, true);
   ttf.resize(1300, 800);
   ttf.show();
-  ASSERT_TRUE(ttf.ttf_continue_scope->isEnabled());
-  ttf.ttf_continue_scope->click();
+  ASSERT_TRUE(ttf.ttf_actions->continue_scope->isEnabled());
+  ttf.ttf_actions->continue_scope->click();
   ASSERT_EQ(ttf.current_step(), 3);
   ttf.confirmation->import_button->click();
   ASSERT_TRUE(ttf.transaction().completed());

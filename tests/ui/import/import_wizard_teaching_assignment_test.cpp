@@ -10,6 +10,7 @@
 #include "ui/import/import_wizard_result_page.h"
 #include "ui/import/teaching_assignment_relations_page.h"
 #include "ui/import/teaching_assignment_scope_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
@@ -114,7 +115,7 @@ TEST(ImportWizardTeachingAssignment, TheScopePagesMetricCardsFormAGridOfTwoByTwo
   QApplication::processEvents();
   EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(0, 2));
   EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(0, 3));
-  wizard->ttf_continue_scope->click();
+  wizard->ttf_actions->continue_scope->click();
   EXPECT_EQ(wizard->current_step(), 3) << "nothing to review: straight to the summary";
 }
 
@@ -123,9 +124,9 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
   show_at(*wizard, 1300);
   ASSERT_EQ(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
-  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
-  EXPECT_TRUE(wizard->ttf_continue_scope->isDefault());
-  wizard->ttf_continue_scope->click();
+  EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
+  EXPECT_TRUE(wizard->ttf_actions->continue_scope->isDefault());
+  wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 3);
   EXPECT_EQ(wizard->stack->currentWidget(), wizard->confirmation);
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("success"));
@@ -148,7 +149,7 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   EXPECT_EQ(wizard->current_step(), 3);
   wizard->confirmation->back_button->click();
   EXPECT_EQ(wizard->current_step(), 2) << "back shows the relationships, with nothing to decide";
-  EXPECT_TRUE(wizard->ttf_continue->isEnabled());
+  EXPECT_TRUE(wizard->ttf_actions->continue_button->isEnabled());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 0U);
 }
 
@@ -309,7 +310,7 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
   const QString path = fixture.assignment_workbook({1});
   {
     auto wizard = fixture.ttf_wizard(path);
-    QTimer::singleShot(0, wizard.get(), [&] { wizard->ttf_cancel->click(); });
+    QTimer::singleShot(0, wizard.get(), [&] { wizard->ttf_actions->cancel->click(); });
     EXPECT_EQ(wizard->exec(), QDialog::Rejected);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_TRUE(wizard->transaction().teaching_assignment_session()->closed());
@@ -333,10 +334,10 @@ TEST(ImportWizardTeachingAssignment, ADecisionOnAPageDropsThePlanAndPageStateGat
   show_at(*wizard, 1300);
   scope->continue_allowed = false;
   emit scope->reviewChanged();
-  EXPECT_FALSE(wizard->ttf_continue_scope->isEnabled());
+  EXPECT_FALSE(wizard->ttf_actions->continue_scope->isEnabled());
   scope->continue_allowed = true;
   emit scope->reviewChanged();
-  EXPECT_TRUE(wizard->ttf_continue_scope->isEnabled());
+  EXPECT_TRUE(wizard->ttf_actions->continue_scope->isEnabled());
   wizard->next();
   ASSERT_TRUE(wizard->transaction().card_plan().has_value());
   emit scope->reviewChanged();
@@ -359,7 +360,7 @@ TEST(ImportWizardTeachingAssignment, CancelAsksOnlyOnceTheReviewerHasDecidedSome
     auto untouched = fixture.ttf_wizard(path, true);
     show_at(*untouched, 1300);
     testing::ModalAnswerer none([](QMessageBox& box) { box.reject(); });
-    untouched->ttf_cancel->click();
+    untouched->ttf_actions->cancel->click();
     EXPECT_EQ(none.answered, 0);
     EXPECT_EQ(untouched->result(), QDialog::Rejected);
     EXPECT_FALSE(untouched->isVisible());
@@ -400,11 +401,11 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   wizard->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
   ASSERT_GT(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
-  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
-  wizard->ttf_continue_scope->click();
+  EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
+  wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 2);
-  EXPECT_FALSE(wizard->ttf_continue->isEnabled()) << "a relation still needs a decision";
-  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
+  EXPECT_FALSE(wizard->ttf_actions->continue_button->isEnabled()) << "a relation still needs a decision";
+  EXPECT_EQ(wizard->ttf_actions->relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
 
   auto* relations = qobject_cast<TeachingAssignmentRelationsPage*>(wizard->second_page.widget);
   ASSERT_NE(relations, nullptr);
