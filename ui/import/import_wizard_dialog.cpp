@@ -253,12 +253,7 @@ void ImportWizardDialog::apply_width_mode(int width_px) {
   const bool full_table = width_px >= FULL_PLAN_TABLE_MIN_WIDTH;
   for (int column : {3, 5, 7}) confirmation->plan_table->setColumnHidden(column, !full_table);
   for (int column : {6, 9}) confirmation->plan_table->setColumnHidden(column, true);
-  apply_ttf_confirmation_height_mode(height());
-}
-
-void ImportWizardDialog::apply_ttf_confirmation_height_mode(int height_px) {
-  if (!confirmation || !confirmation->teaching_assignments) return;
-  confirmation->apply_height_mode(height_px < NORMAL_SUMMARY_MIN_HEIGHT);
+  confirmation->apply_height_mode(height() < NORMAL_SUMMARY_MIN_HEIGHT);
 }
 
 }  // namespace zorvek

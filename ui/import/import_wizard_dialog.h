@@ -58,8 +58,6 @@ class ImportWizardDialog : public QDialog {
   int exec() override;
 
   bool embedded() const { return embedded_; }
-  bool interactive_prompts() const { return interactive_prompts_; }
-  bool guided_flow() const { return guided_flow_; }
   const QString& path() const { return path_; }
   int current_step() const { return current_step_; }
   bool result_visible() const { return result_visible_; }
@@ -68,7 +66,6 @@ class ImportWizardDialog : public QDialog {
   const ImportWizardTransaction& transaction() const { return transaction_; }
 
   void apply_width_mode(int width);
-  void apply_ttf_confirmation_height_mode(int height);
   // Titles the wizard for a source that is no KRÉTA export (a table pasted from the clipboard):
   // its header, window title and accessible name say what is imported.
   void set_source_title(const QString& title);
