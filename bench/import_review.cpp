@@ -7,6 +7,7 @@
 #include "data/project_factory.h"
 #include "editing_session/mapping_rows_model.h"
 #include "importing/services/master_data_review_session.h"
+#include "ui/import/master_data_decision_editor.h"
 #include "ui/import/master_data_review_page.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
@@ -53,9 +54,10 @@ void BM_RecordOneDecisionOnTheReviewPage(benchmark::State& state) {
   QApplication::processEvents();
   const QStringList actions{QStringLiteral("Ezt a sort kihagyom"), QStringLiteral("Új adatként létrehozás")};
   int turn = 0;
+  ComboField* action = page.mapping_editor->action_combo;
   for (auto _ : state) {
     page.mapping_table->setCurrentIndex(page.mapping_model->index(0, 0));
-    page.action_combo->setCurrentIndex(page.action_combo->findText(actions[turn++ % 2]));
+    action->setCurrentIndex(action->findText(actions[turn++ % 2]));
     page.record_mapping();
     page.repaint();
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"
 #include "ui/rules/inline_notice.h"
+#include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 #include "ui/rules/severity_tables.h"
@@ -337,7 +338,7 @@ bool RelationshipsPage::copy_selected() {
   std::unique_ptr<RuleWizardDialog> wizard = prepare_wizard(std::nullopt);
   wizard->setWindowTitle(QStringLiteral("Kapcsolat másolása"));
   wizard->load(*source);
-  wizard->name->setText(source->name + QStringLiteral(" másolata"));
+  wizard->settings->name->setText(source->name + QStringLiteral(" másolata"));
   return run_until_saved(*wizard, QStringLiteral("A kapcsolat másolata nem hozható létre"),
                          [this](const TimetableRule& draft) { return store_new_rule(draft, true); });
 }

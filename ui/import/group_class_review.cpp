@@ -4,6 +4,8 @@
 #include "editing_session/import_wizard_texts.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "ui/import/group_class_review_rows.h"
+#include "ui/import/group_decision_editor.h"
+#include "ui/import/group_review_counts.h"
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"
 #include "ui_system/components/banners.h"
@@ -17,7 +19,6 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,7 +82,7 @@ bool GroupClassReview::request(Request&& body) {
 GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAggregate& project, QWidget* parent)
     : QWidget(parent), session_(session), project_(project) {
   auto* layout = vertical_box(this, {0, 0, 0, 0}, 10);
-  summary = build_summary();
+  summary = new GroupReviewCounts(this);
   layout->addWidget(summary);
   phase_success = new SuccessBanner(QString(), this);
   phase_success->hide();
@@ -100,30 +101,10 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
     connect(button, &QPushButton::clicked, this,
             [this, key = key] { run_guarded("GroupClassReview::phaseTab", [&] { set_phase(key); }); });
   }
-  class_selector->set_items(group_source_class_choices(project_));
+  editor->class_selector->set_items(group_source_class_choices(project_));
   manual_initial_total_ = static_cast<int>(manual_rows(session_).size());
   refresh();
   set_phase(AUTOMATIC);
-}
-
-QWidget* GroupClassReview::build_summary() {
-  auto* holder = named(new QWidget(this), QStringLiteral("GroupReviewSummary"));
-  auto* row = horizontal_box(holder, {0, 0, 0, 0}, 10);
-  const auto metric = [&](const QString& caption) {
-    auto* card = new SummaryCard(holder);
-    card->setProperty("compactMetric", true);
-    auto* column = vertical_box(card, {12, 8, 12, 8}, 2);
-    QLabel* value = label(QStringLiteral("0"), QStringLiteral("ImportConfirmationMetricValue"), card);
-    column->addWidget(value);
-    column->addWidget(label(caption, QStringLiteral("ImportConfirmationMetricLabel"), card, true));
-    row->addWidget(card, 1);
-    return value;
-  };
-  processed_count = metric(QStringLiteral("Feldolgozva"));
-  repairable_count = metric(QStringLiteral("Automatikusan javítható"));
-  manual_count = metric(QStringLiteral("Kézi döntést igényel"));
-  error_count = metric(QStringLiteral("Valódi hiba"));
-  return holder;
 }
 
 QWidget* GroupClassReview::build_automatic_page() {
@@ -187,34 +168,7 @@ QWidget* GroupClassReview::build_manual_page() {
   selected_context = label(NO_SELECTION_CONTEXT, QStringLiteral("ZorvekHelperText"), editor_pane, true);
   editor_layout->addWidget(selected_name);
   editor_layout->addWidget(selected_context);
-  editor = named(new SectionCard(editor_pane), QStringLiteral("GroupManualEditorBody"));
-  editor_form = new QFormLayout(editor);
-  editor_form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-  editor_form->setContentsMargins(0, 0, 0, 0);
-  editor_form->setVerticalSpacing(8);
-  class_selector = new GroupSourceClassSelector(editor);
-  editor_form->addRow(class_selector);
-  bulk_apply = new PrimaryButton(QStringLiteral("Beállítás a kijelölt csoportsorokra"), editor);
-  bulk_apply->setAccessibleDescription(QStringLiteral(
-      "A kiválasztott osztályhalmaz alkalmazása a táblában kijelölt csoportsorokra. A projektet nem módosítja."));
-  editor_form->addRow(bulk_apply);
-  action_combo = new ComboField(editor);
-  for (const auto& [text, action] : ACTION_LABELS) {
-    action_combo->addItem(text, action ? QVariant(static_cast<int>(*action)) : QVariant());
-  }
-  editor_form->addRow(QStringLiteral("Művelet"), action_combo);
-  target_combo = new ComboField(editor);
-  target_combo->addItem(QStringLiteral("Válassz meglévő rekordot"), QString());
-  std::vector<const Group*> groups;
-  for (const auto& [id, group] : project_.groups) groups.push_back(&group);
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group* left, const Group* right) { return left->name.toCaseFolded() < right->name.toCaseFolded(); });
-  for (const Group* group : groups) target_combo->addItem(group->name, group->id);
-  editor_form->addRow(QStringLiteral("Meglévő cél"), target_combo);
-  code_field = new TextField(editor);
-  editor_form->addRow(QStringLiteral("Rövid kód"), code_field);
-  update_name = new QCheckBox(QStringLiteral("A forrás nevének frissítése"), editor);
-  editor_form->addRow(update_name);
+  editor = new GroupDecisionEditor(project_, editor_pane);
   editor_layout->addWidget(editor);
   editor_layout->addStretch(1);
   editor_actions = named(new QWidget(editor_pane), QStringLiteral("GroupManualActions"));
@@ -249,12 +203,12 @@ QWidget* GroupClassReview::build_manual_page() {
           guarded("GroupClassReview::rowChanged", [this] { load_current_row(); }));
   connect(table, &QTableWidget::itemSelectionChanged, this,
           guarded("GroupClassReview::selection", [this] { refresh_bulk_actions(); }));
-  connect(class_selector, &GroupSourceClassSelector::escapeRequested, this,
+  connect(editor->class_selector, &GroupSourceClassSelector::escapeRequested, this,
           guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }));
-  connect(bulk_apply, &QPushButton::clicked, this,
+  connect(editor->bulk_apply, &QPushButton::clicked, this,
           guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }));
-  connect(action_combo, &QComboBox::currentIndexChanged, this,
-          guarded("GroupClassReview::action", [this] { action_changed(); }));
+  connect(editor->action_combo, &QComboBox::currentIndexChanged, this,
+          guarded("GroupClassReview::action", [this] { editor->enable_for_action(); }));
   connect(skip_button, &QPushButton::clicked, this,
           guarded("GroupClassReview::skip", [this] { skip_current_group(); }));
   connect(save_button, &QPushButton::clicked, this,
@@ -265,7 +219,7 @@ QWidget* GroupClassReview::build_manual_page() {
 bool GroupClassReview::can_continue() const { return !session_.closed() && session_.review_required_count() == 0; }
 
 void GroupClassReview::refresh() {
-  refresh_counts();
+  summary->show_counts(session_);
   refresh_suggestions();
   refresh_list(current_row_id());
   refresh_manual_progress();
@@ -304,13 +258,6 @@ void GroupClassReview::set_phase(const QString& phase) {
   refresh_phase_counts();
   refresh_manual_progress();
   refresh_empty_state();
-}
-
-void GroupClassReview::refresh_counts() {
-  processed_count->setText(QString::number(session_.row_plans().size()));
-  repairable_count->setText(QString::number(bulk_repairable_count(session_)));
-  manual_count->setText(QString::number(manual_rows(session_).size()));
-  error_count->setText(QString::number(true_error_rows(session_).size()));
 }
 
 void GroupClassReview::refresh_phase_counts() {
@@ -545,18 +492,18 @@ void GroupClassReview::set_bulk_mode(bool enabled) {
 
 void GroupClassReview::refresh_bulk_actions() {
   const bool bulk = bulk_mode->isChecked();
-  set_form_row_visible(bulk_apply, bulk);
+  editor->set_row_visible(editor->bulk_apply, bulk);
   editor_actions->setVisible(!bulk);
   if (!bulk) return;
   const auto selected = selected_row_ids().size();
-  bulk_apply->setEnabled(selected >= 2);
+  editor->bulk_apply->setEnabled(selected >= 2);
   if (selected >= 2) {
-    bulk_apply->setText(QStringLiteral("Mentés a kijelölt %1 csoporthoz").arg(selected));
+    editor->bulk_apply->setText(QStringLiteral("Mentés a kijelölt %1 csoporthoz").arg(selected));
     selected_name->setText(QStringLiteral("%1 csoport közös beállítása").arg(selected));
     selected_context->setText(
         QStringLiteral("A kiválasztott osztályokat mindegyik kijelölt csoportra egy lépésben alkalmazzuk."));
   } else {
-    bulk_apply->setText(QStringLiteral("Jelölj ki legalább 2 csoportot"));
+    editor->bulk_apply->setText(QStringLiteral("Jelölj ki legalább 2 csoportot"));
     selected_name->setText(QStringLiteral("Több csoport közös beállítása"));
     selected_context->setText(
         QStringLiteral("Kattints legalább két, azonos osztályokhoz tartozó csoportra a bal oldali listában."));
@@ -568,8 +515,8 @@ void GroupClassReview::load_current_row() {
   if (id.isEmpty()) {
     selected_name->setText(NO_SELECTION_TITLE);
     selected_context->setText(NO_SELECTION_CONTEXT);
-    class_selector->set_suggested_ids({});
-    class_selector->set_selected_ids({});
+    editor->class_selector->set_suggested_ids({});
+    editor->class_selector->set_selected_ids({});
   } else {
     selected_name->setText(group_source_name(session_, id));
     const QStringList suggested = suggested_class_ids_for_row(session_, id);
@@ -581,72 +528,40 @@ void GroupClassReview::load_current_row() {
                                               : QStringLiteral("Javasolt forrásosztályok: ") + names.join(QStringLiteral(", ")));
     const std::optional<MasterDataMappingDecision> decision = session_.decision_for(id);
     {
-      const QSignalBlocker blocker(action_combo);
-      const int action = decision ? action_combo->findData(static_cast<int>(decision->action)) : -1;
-      action_combo->setCurrentIndex(std::max(0, action));
+      const QSignalBlocker blocker(editor->action_combo);
+      const int action = decision ? editor->action_combo->findData(static_cast<int>(decision->action)) : -1;
+      editor->action_combo->setCurrentIndex(std::max(0, action));
     }
-    const int target = decision && decision->target_id ? target_combo->findData(*decision->target_id) : -1;
-    target_combo->setCurrentIndex(std::max(0, target));
-    code_field->setText(decision ? decision->code : QString());
-    update_name->setChecked(false);
-    class_selector->set_selected_ids(decision ? decision->source_class_ids : QStringList());
-    class_selector->set_suggested_ids(suggested);
-    configure_editor(session_.row_plan_for(id), decision);
+    const int target = decision && decision->target_id ? editor->target_combo->findData(*decision->target_id) : -1;
+    editor->target_combo->setCurrentIndex(std::max(0, target));
+    editor->code_field->setText(decision ? decision->code : QString());
+    editor->update_name->setChecked(false);
+    editor->class_selector->set_selected_ids(decision ? decision->source_class_ids : QStringList());
+    editor->class_selector->set_suggested_ids(suggested);
+    editor->configure_for(session_.row_plan_for(id), decision);
   }
-  if (id.isEmpty()) configure_editor(std::nullopt, std::nullopt);
-  action_changed();
+  if (id.isEmpty()) editor->configure_for(std::nullopt, std::nullopt);
+  editor->enable_for_action();
   refresh_bulk_actions();
   refresh_manual_progress();
 }
 
-void GroupClassReview::configure_editor(const std::optional<MasterDataReviewRow>& plan,
-                                        const std::optional<MasterDataMappingDecision>& decision) {
-  static const QStringList IDENTITY_REASONS{QStringLiteral("target_missing"), QStringLiteral("name_suggestion_only"),
-                                            QStringLiteral("duplicate_source_name"),
-                                            QStringLiteral("duplicate_source_identity")};
-  const QStringList reasons = plan ? plan->reason_codes : QStringList();
-  const auto has_any = [&](const QStringList& codes) {
-    return std::any_of(codes.begin(), codes.end(), [&](const QString& code) { return reasons.contains(code); });
-  };
-  const bool identity_review = has_any(IDENTITY_REASONS);
-  const bool existing_action =
-      decision && (decision->action == ImportAction::Update || decision->action == ImportAction::Link);
-  const bool existing_row = identity_review || existing_action;
-  set_form_row_visible(action_combo, identity_review);
-  set_form_row_visible(target_combo, existing_row);
-  set_form_row_visible(update_name, existing_row && decision && decision->action == ImportAction::Update);
-  set_form_row_visible(code_field, has_any({QStringLiteral("code_required"), QStringLiteral("code_conflict")}));
-}
-
-void GroupClassReview::action_changed() {
-  const std::optional<ImportAction> action = chosen_action();
-  target_combo->setEnabled(action == ImportAction::Update || action == ImportAction::Link);
-  code_field->setEnabled(action == ImportAction::Create);
-  update_name->setEnabled(action == ImportAction::Update);
-}
-
-void GroupClassReview::set_form_row_visible(QWidget* field, bool visible) { editor_form->setRowVisible(field, visible); }
-
-std::optional<ImportAction> GroupClassReview::chosen_action() const {
-  const QVariant chosen = action_combo->currentData();
-  if (!chosen.isValid()) return std::nullopt;
-  return static_cast<ImportAction>(chosen.toInt());
-}
-
 std::variant<MasterDataMappingDecision, QString> GroupClassReview::editor_decision(const QString& source_row_id) const {
-  const std::optional<ImportAction> action = chosen_action();
+  const std::optional<ImportAction> action = editor->chosen_action();
   if (source_row_id.isEmpty() || !action) return QStringLiteral("Válassz forrássort és műveletet.");
   const bool existing = action == ImportAction::Update || action == ImportAction::Link;
-  const QString target = target_combo->currentData().toString();
+  const QString target = editor->target_combo->currentData().toString();
   if (existing && target.isEmpty()) return QStringLiteral("Válaszd ki a meglévő célrekordot.");
-  const QString code = code_field->text().trimmed();
+  const QString code = editor->code_field->text().trimmed();
   if (action == ImportAction::Create && code.isEmpty()) return QStringLiteral("Az új rekord rövid kódja kötelező.");
   MasterDataMappingDecision fields{.source_row_id = source_row_id,
                                    .action = *action,
                                    .target_id = existing ? std::optional<QString>(target) : std::nullopt,
                                    .code = code,
                                    .explicitly_confirmed = true};
-  if (action == ImportAction::Update && update_name->isChecked()) fields.approved_fields.append(QStringLiteral("name"));
+  if (action == ImportAction::Update && editor->update_name->isChecked()) {
+    fields.approved_fields.append(QStringLiteral("name"));
+  }
   if (action == ImportAction::Create) {
     // A row keeps one new id however often its decision is saved again.
     const std::optional<MasterDataMappingDecision> current = session_.decision_for(source_row_id);
@@ -655,7 +570,7 @@ std::variant<MasterDataMappingDecision, QString> GroupClassReview::editor_decisi
                            : session_.allocate_create_decision(source_row_id).target_id;
   }
   if (action == ImportAction::Create || action == ImportAction::Update) {
-    const QStringList classes = class_selector->selected_ids();
+    const QStringList classes = editor->class_selector->selected_ids();
     if (classes.isEmpty()) {
       return QStringLiteral(
           "A csoport importálásához legalább egy forrásosztályt ki kell választani.\n\nVálassz egy vagy több "
@@ -696,7 +611,7 @@ void GroupClassReview::bulk_apply_classes() {
     emit requestFailed(QStringLiteral("Jelölj ki legalább egy csoportsort a táblában."));
     return;
   }
-  const QStringList classes = class_selector->selected_ids();
+  const QStringList classes = editor->class_selector->selected_ids();
   if (classes.isEmpty()) {
     emit requestFailed(QStringLiteral("Válassz legalább egy forrásosztályt a tömeges beállításhoz."));
     return;
@@ -710,7 +625,7 @@ void GroupClassReview::bulk_apply_classes() {
 void GroupClassReview::save_current_group() { record_current_group(); }
 
 void GroupClassReview::skip_current_group() {
-  action_combo->setCurrentIndex(action_combo->findData(static_cast<int>(ImportAction::Skip)));
+  editor->action_combo->setCurrentIndex(editor->action_combo->findData(static_cast<int>(ImportAction::Skip)));
   record_current_group();
 }
 

@@ -12,7 +12,6 @@
 #include <variant>
 
 class QCheckBox;
-class QFormLayout;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
@@ -20,15 +19,14 @@ class QVBoxLayout;
 
 namespace zorvek {
 
-class ComboField;
-class GroupSourceClassSelector;
+class GroupDecisionEditor;
+class GroupReviewCounts;
 class PrimaryButton;
 class SearchField;
 class SecondaryButton;
 class SectionCard;
 class SegmentedControl;
 class SuccessBanner;
-class TextField;
 
 // The class review of a groups workbook: first the unambiguous class suggestions drawn from
 // the group names, gathered into cards that are approved in one go; then the remaining groups
@@ -58,11 +56,7 @@ class GroupClassReview : public QWidget {
   QStringList listed_row_ids() const;
   QString current_row_id() const;
 
-  QLabel* processed_count = nullptr;
-  QLabel* repairable_count = nullptr;
-  QLabel* manual_count = nullptr;
-  QLabel* error_count = nullptr;
-  QWidget* summary = nullptr;
+  GroupReviewCounts* summary = nullptr;
   SuccessBanner* phase_success = nullptr;
   SegmentedControl* phase_tabs = nullptr;
   QStackedWidget* phase_stack = nullptr;
@@ -78,14 +72,7 @@ class GroupClassReview : public QWidget {
   QLabel* empty_label = nullptr;
   QLabel* selected_name = nullptr;
   QLabel* selected_context = nullptr;
-  SectionCard* editor = nullptr;
-  QFormLayout* editor_form = nullptr;
-  GroupSourceClassSelector* class_selector = nullptr;
-  PrimaryButton* bulk_apply = nullptr;
-  ComboField* action_combo = nullptr;
-  ComboField* target_combo = nullptr;
-  TextField* code_field = nullptr;
-  QCheckBox* update_name = nullptr;
+  GroupDecisionEditor* editor = nullptr;
   QWidget* editor_actions = nullptr;
   QLabel* manual_progress = nullptr;
   SecondaryButton* skip_button = nullptr;
@@ -98,10 +85,8 @@ class GroupClassReview : public QWidget {
   void requestFailed(const QString& message);
 
  private:
-  QWidget* build_summary();
   QWidget* build_automatic_page();
   QWidget* build_manual_page();
-  void refresh_counts();
   void refresh_phase_counts();
   void refresh_manual_progress();
   void refresh_suggestions();
@@ -110,11 +95,6 @@ class GroupClassReview : public QWidget {
   void refresh_empty_state();
   void refresh_bulk_actions();
   void load_current_row();
-  void configure_editor(const std::optional<MasterDataReviewRow>& plan,
-                        const std::optional<MasterDataMappingDecision>& decision);
-  void action_changed();
-  void set_form_row_visible(QWidget* field, bool visible);
-  std::optional<ImportAction> chosen_action() const;
   // Builds the reviewer's decision for a row from the editor; a message when it is incomplete.
   std::variant<MasterDataMappingDecision, QString> editor_decision(const QString& source_row_id) const;
   void record_current_group();

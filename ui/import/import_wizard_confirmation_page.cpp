@@ -1,6 +1,8 @@
 #include "ui/import/import_wizard_confirmation_page.h"
 
+#include "editing_session/import_wizard_texts.h"
 #include "editing_session/teaching_assignment_card_plan_model.h"
+#include "importing/services/lesson_card_import_plan.h"
 
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_metric_card.h"
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +31,14 @@
 namespace zorvek {
 
 namespace {
+
+qint64 count_operations(const ImportPlan& plan, ImportOperationKind kind) {
+  return std::ranges::count_if(plan.operations, [kind](const PlannedOperation& op) { return op.kind == kind; });
+}
+
+qint64 count_mutations(const LessonCardImportPlan& plan, LessonCardMutationKind kind) {
+  return std::ranges::count_if(plan.card_mutations, [kind](const LessonCardMutation& m) { return m.kind == kind; });
+}
 
 const QString READY_TEXT = QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható.");
 
@@ -223,6 +234,69 @@ void ImportWizardConfirmationPage::apply_height_mode(bool compact) {
   }
   if (plan_table) plan_table->setMinimumHeight(compact ? 150 : 190);
   if (plan_detail) plan_detail->setFixedHeight(26);
+}
+
+void ImportWizardConfirmationPage::show_master_plan(const ImportPlan& plan, const std::vector<ImportCommitProblem>& problems,
+                                                    qint64 warnings) {
+  const bool blocked = !problems.empty();
+  set_metrics({{QStringLiteral("Létrehozás"), count_operations(plan, ImportOperationKind::Create)},
+               {QStringLiteral("Frissítés"), count_operations(plan, ImportOperationKind::Update)},
+               {QStringLiteral("Kapcsolás"), count_operations(plan, ImportOperationKind::Link)},
+               {QStringLiteral("Kihagyás"), count_operations(plan, ImportOperationKind::Skip)}});
+  qint64 unchanged = 0;
+  qint64 related = 0;
+  static const QStringList RELATION_KEYS{QStringLiteral("education_branch_id"), QStringLiteral("site_id"),
+                                         QStringLiteral("schedule_profile_id"), QStringLiteral("source_class_ids")};
+  for (const PlannedOperation& operation : plan.operations) {
+    if (operation.kind == ImportOperationKind::Link ||
+        (operation.kind == ImportOperationKind::Update && operation.values.empty())) {
+      ++unchanged;
+    }
+    if (std::ranges::any_of(operation.values, [](const auto& item) { return RELATION_KEYS.contains(item.first); })) {
+      ++related;
+    }
+  }
+  const QString warning_part = warnings > 0 ? QStringLiteral(" %1 sor nem blokkoló figyelmeztetést tartalmaz.").arg(warnings)
+                               : blocked      ? QString()
+                                              : QStringLiteral(" Nincs valódi hiba vagy függőben maradt döntés.");
+  narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
+                                    "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
+                                    "gomb megnyomásakor változik.")
+                         .arg(QString::number(unchanged), QString::number(related), warning_part));
+  if (blocked) {
+    set_banner(QStringLiteral("danger"), master_import_blocking_text(problems));
+  } else {
+    set_banner(QStringLiteral("success"), READY_TEXT);
+  }
+}
+
+void ImportWizardConfirmationPage::show_card_plan(const ProjectAggregate& planning_project,
+                                                  const LessonCardImportPlan& plan, bool commit_in_progress) {
+  show_plan(planning_project, plan);
+  const bool blocked = !plan.can_commit();
+  qint64 pending = 0;
+  for (const LessonCardPlanDiff& diff : plan.diffs) {
+    if (diff.kind == QLatin1String("source_removed_pending")) pending += diff.affected_card_ids.size();
+  }
+  if (blocked) {
+    set_banner(QStringLiteral("danger"),
+               QStringLiteral("Az importterv blokkolt elemet tartalmaz. Lépj vissza, és javítsd a jelzett kapcsolatot."));
+  } else if (pending > 0) {
+    set_banner(QStringLiteral("warning"),
+               QStringLiteral("%1 korábbi órakártya már nem szerepel a forrásban. Alapból mind megmarad; "
+                              "az eltávolítás külön engedélyezhető.")
+                   .arg(pending));
+  } else {
+    set_banner(QStringLiteral("success"), READY_TEXT);
+  }
+  import_button->setEnabled(!blocked && !commit_in_progress);
+  const qint64 deletes = count_mutations(plan, LessonCardMutationKind::Delete);
+  set_metrics({{QStringLiteral("Új törzsadat"), static_cast<qint64>(plan.master_operations.size())},
+               {QStringLiteral("Új órakártya"), count_mutations(plan, LessonCardMutationKind::Create)},
+               {QStringLiteral("Frissítés"), count_mutations(plan, LessonCardMutationKind::Update)},
+               {QStringLiteral("Eltávolítás"), deletes}});
+  const QSignalBlocker blocker(remove_missing);
+  remove_missing->setVisible(pending > 0 || (remove_missing->isChecked() && deletes > 0));
 }
 
 }  // namespace zorvek

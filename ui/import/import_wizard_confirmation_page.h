@@ -1,5 +1,7 @@
 #pragma once
 
+#include "importing/services/master_data_commit.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -47,6 +49,13 @@ class ImportWizardConfirmationPage : public QWidget {
   // Teaching-assignment kind: the plan's rows over the review's planning copy of the project,
   // the first one selected.
   void show_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan);
+  // Master-data kind: the plan's counts and narrative, and whether the commit's checks
+  // (`problems`) let it go ahead.
+  void show_master_plan(const ImportPlan& plan, const std::vector<ImportCommitProblem>& problems, qint64 warnings);
+  // Teaching-assignment kind: the plan with its counts, its banner, the removal choice, and
+  // the import button, held while a commit runs.
+  void show_card_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan,
+                      bool commit_in_progress);
 
   const bool teaching_assignments;
   QVBoxLayout* layout = nullptr;

@@ -2,12 +2,13 @@
 
 #include "application/project/project_service.h"
 #include "editing_session/import_wizard_texts.h"
-#include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_page_parts.h"
 #include "ui/import/import_wizard_program_pages.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -41,16 +42,13 @@ constexpr int SIDEBAR_MIN_WIDTH = 1440;
 constexpr int FULL_PLAN_TABLE_MIN_WIDTH = 1400;
 constexpr int NORMAL_SUMMARY_MIN_HEIGHT = 650;
 
-bool is_teaching_assignment_contract(const std::optional<SourceContractId>& contract) {
-  return contract && *contract == KRETA_TEACHING_ASSIGNMENTS_V1.contract_id;
-}
-
 }  // namespace
 
 template <typename Sender, typename Signal>
 void ImportWizardDialog::request_on(Sender* sender, Signal signal, const char* where,
                                     void (ImportWizardDialog::*action)()) {
-  connect(sender, signal, this, [this, where, action] { guarded(where, [this, action] { (this->*action)(); }); });
+  connect(sender, signal, this,
+          [this, where, action] { mapping_error->run_request(where, [this, action] { (this->*action)(); }); });
 }
 
 ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& path,
@@ -62,19 +60,8 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
       path_(path),
       interactive_prompts_(interactive_prompts),
       guided_flow_(guided_flow),
-      embedded_(embedded) {
-  if (auto* master = std::get_if<ImportReviewSession>(&review_session)) {
-    if (is_teaching_assignment_contract(selected_contract)) {
-      throw std::logic_error("a teaching-assignment import needs a teaching-assignment review session");
-    }
-    master_session_ = std::make_unique<ImportReviewSession>(std::move(*master));
-  } else {
-    teaching_assignments_ = true;
-    ttf_session_ = std::make_unique<TeachingAssignmentReviewSession>(
-        std::move(std::get<TeachingAssignmentReviewSession>(review_session)));
-    initial_manual_group_count_ = ttf_session_->unique_manual_decision_count();
-  }
-
+      embedded_(embedded),
+      transaction_(projects, std::move(review_session), selected_contract) {
   setObjectName(QStringLiteral("ImportWizardDialog"));
   setWindowTitle(QStringLiteral("KRÉTA-import – ZORVEK Ridevuz"));
   if (embedded_) {
@@ -102,10 +89,10 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
 
   header = new WizardHeader(this);
-  header->title->setText(teaching_assignments_ ? QStringLiteral("KRÉTA tantárgyfelosztás-import")
+  header->title->setText(transaction_.is_teaching_assignments() ? QStringLiteral("KRÉTA tantárgyfelosztás-import")
                                                : QStringLiteral("KRÉTA törzsadat-import"));
   request_on(header, &WizardHeader::closeRequested, "import wizard close", &ImportWizardDialog::reject);
-  header->setVisible(!embedded_ && !teaching_assignments_);
+  header->setVisible(!embedded_ && !transaction_.is_teaching_assignments());
   outer->addWidget(header);
 
   top_stepper =
@@ -117,11 +104,11 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   outer->addWidget(top_stepper);
 
   auto* body = new QHBoxLayout;
-  body->setContentsMargins(14, 12, 14, teaching_assignments_ ? 0 : 12);
+  body->setContentsMargins(14, 12, 14, transaction_.is_teaching_assignments() ? 0 : 12);
   body->setSpacing(14);
-  rail = new WizardStepRail(teaching_assignments_ ? TTF_STEPS : STEPS, this);
+  rail = new WizardStepRail(transaction_.is_teaching_assignments() ? TTF_STEPS : STEPS, this);
   rail->setAccessibleName(QStringLiteral("Importvarázsló lépései"));
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     rail->setProperty("importRail", true);
     ttf_rail_progress = named_label(QStringLiteral("1 / 3 · Hatókör és feldolgozás"),
                                     QStringLiteral("TeachingAssignmentRailProgress"), rail);
@@ -134,9 +121,7 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
 
   auto* centre = new QVBoxLayout;
   centre->setSpacing(8);
-  mapping_error = new ErrorBanner(QString(), this);
-  mapping_error->setFocusPolicy(Qt::StrongFocus);
-  mapping_error->hide();
+  mapping_error = new ImportWizardErrorLine(this);
   centre->addWidget(mapping_error);
   stack = new QStackedWidget(this);
   build_pages(pages);
@@ -153,7 +138,7 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   request_on(footer, &WizardFooterBar::backRequested, "import wizard back", &ImportWizardDialog::back);
   request_on(footer, &WizardFooterBar::nextRequested, "import wizard next", &ImportWizardDialog::next);
   request_on(footer, &WizardFooterBar::createRequested, "import wizard primary", &ImportWizardDialog::primary);
-  footer->setVisible(!teaching_assignments_);
+  footer->setVisible(!transaction_.is_teaching_assignments());
   outer->addWidget(footer);
 
   auto shortcut = [this](const QKeySequence& keys, const char* where, void (ImportWizardDialog::*action)()) {
@@ -169,40 +154,47 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
 void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   // The order matters: the first page of each kind prepares what the second one shows.
   ImportWizardPagePair hosted;
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     if (!pages.teaching_assignments) throw std::logic_error("the import wizard has no teaching-assignment pages");
-    hosted = pages.teaching_assignments(*ttf_session_, stack);
+    hosted = pages.teaching_assignments(*transaction_.teaching_assignment_session(), stack);
   } else {
     if (!pages.master_data) throw std::logic_error("the import wizard has no master-data pages");
-    hosted = pages.master_data(*master_session_, stack);
+    hosted = pages.master_data(*transaction_.master_session(), stack);
   }
   first_page = hosted.first;
   second_page = hosted.second;
   connect_page(first_page);
   connect_page(second_page);
-  if (teaching_assignments_) {
-    stack->addWidget(hosted_step(first_page, true));
-    stack->addWidget(hosted_step(second_page, false));
+  if (transaction_.is_teaching_assignments()) {
+    ttf_actions = new TeachingAssignmentStepActions(this);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::continueRequested, "import wizard next",
+               &ImportWizardDialog::next);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::backRequested, "import wizard back",
+               &ImportWizardDialog::back);
+    request_on(ttf_actions, &TeachingAssignmentStepActions::cancelRequested, "import wizard cancel",
+               &ImportWizardDialog::reject);
+    stack->addWidget(ttf_actions->host(first_page, true, stack));
+    stack->addWidget(ttf_actions->host(second_page, false, stack));
   } else {
     stack->addWidget(first_page.widget);
     stack->addWidget(second_page.widget);
   }
 
-  confirmation = new ImportWizardConfirmationPage(teaching_assignments_, stack);
+  confirmation = new ImportWizardConfirmationPage(transaction_.is_teaching_assignments(), stack);
   stack->addWidget(confirmation);
-  if (teaching_assignments_) {
+  if (transaction_.is_teaching_assignments()) {
     request_on(confirmation->cancel_button, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
     request_on(confirmation->back_button, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
     request_on(confirmation->import_button, &QPushButton::clicked,
                "import wizard import", &ImportWizardDialog::primary);
     connect(confirmation->remove_missing, &QCheckBox::toggled, this, [this](bool checked) {
-      guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); });
+      mapping_error->run_request("import wizard removal", [this, checked] { remove_missing_changed(checked); });
     });
   }
   request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
 
-  if (teaching_assignments_) {
-    ttf_result_page = new ImportWizardTeachingAssignmentResultPage(guided_flow_, can_add_another_ttf(), stack);
+  if (transaction_.is_teaching_assignments()) {
+    ttf_result_page = new ImportWizardTeachingAssignmentResultPage(guided_flow_, transaction_.can_add_another_ttf(), stack);
     stack->addWidget(ttf_result_page);
     request_on(ttf_result_page->new_import, &QPushButton::clicked,
                "import wizard another", &ImportWizardDialog::request_another_ttf);
@@ -223,56 +215,12 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   }
 }
 
-QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, bool scope_step) {
-  if (page.continue_button) {
-    // The page carries its own action bar; its requests reach the step machine.
-    request_on(page.relay, &ImportWizardPageRelay::continueRequested, "import wizard next", &ImportWizardDialog::next);
-    request_on(page.relay, &ImportWizardPageRelay::backRequested, "import wizard back", &ImportWizardDialog::back);
-    request_on(page.relay, &ImportWizardPageRelay::cancelRequested,
-               "import wizard cancel", &ImportWizardDialog::reject);
-    if (scope_step) {
-      ttf_continue_scope = page.continue_button;
-      ttf_cancel = page.cancel_button;
-    } else {
-      ttf_continue = page.continue_button;
-      ttf_back = page.back_button;
-    }
-    return page.widget;
-  }
-  auto* host = new QWidget(stack);
-  auto* layout = vertical_box(host, {0, 0, 0, 0}, 0);
-  page.widget->setParent(host);
-  layout->addWidget(page.widget, 1);
-  const ImportWizardActionBar bar = make_import_wizard_action_bar(host);
-  if (scope_step) {
-    ttf_cancel = new SecondaryButton(QStringLiteral("Mégse"), bar.frame);
-    ttf_continue_scope = new PrimaryButton(QStringLiteral("Tovább a kapcsolatokhoz"), bar.frame);
-    bar.layout->addWidget(ttf_cancel);
-    bar.layout->addStretch(1);
-    bar.layout->addWidget(ttf_continue_scope);
-    request_on(ttf_cancel, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
-    request_on(ttf_continue_scope, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
-  } else {
-    ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
-    ttf_relation_progress = named(new QLabel(bar.frame), QStringLiteral("TeachingAssignmentRelationProgress"));
-    ttf_continue = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), bar.frame);
-    bar.layout->addWidget(ttf_back);
-    bar.layout->addStretch(1);
-    bar.layout->addWidget(ttf_relation_progress);
-    bar.layout->addWidget(ttf_continue);
-    request_on(ttf_back, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
-    request_on(ttf_continue, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
-  }
-  layout->addWidget(bar.frame);
-  return host;
-}
-
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {
   request_on(page.relay, &ImportWizardPageRelay::reviewChanged,
              "import wizard review changed", &ImportWizardDialog::review_changed);
   if (page.shows_own_failures) return;
   connect(page.relay, &ImportWizardPageRelay::requestFailed, this, [this](const QString& message) {
-    run_guarded("import wizard request failed", [this, &message] { mapping_failure(message); });
+    run_guarded("import wizard request failed", [this, &message] { mapping_error->show_failure(message); });
   });
 }
 
@@ -292,10 +240,10 @@ void ImportWizardDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void ImportWizardDialog::apply_width_mode(int width_px) {
-  if (!teaching_assignments_) return;
+  if (!transaction_.is_teaching_assignments()) return;
   const bool rail_fits = width_px >= RAIL_MIN_WIDTH;
-  rail->setVisible(!completed_ && rail_fits && !result_visible_);
-  top_stepper->setVisible(!completed_ && !rail_fits && !result_visible_);
+  rail->setVisible(!transaction_.completed() && rail_fits && !result_visible_);
+  top_stepper->setVisible(!transaction_.completed() && !rail_fits && !result_visible_);
   if (first_page.arrange_metrics) first_page.arrange_metrics(width_px >= FOUR_METRICS_MIN_WIDTH ? 4 : 2);
   const bool sidebar = width_px >= SIDEBAR_MIN_WIDTH;
   if (!result_visible_) {
@@ -305,12 +253,7 @@ void ImportWizardDialog::apply_width_mode(int width_px) {
   const bool full_table = width_px >= FULL_PLAN_TABLE_MIN_WIDTH;
   for (int column : {3, 5, 7}) confirmation->plan_table->setColumnHidden(column, !full_table);
   for (int column : {6, 9}) confirmation->plan_table->setColumnHidden(column, true);
-  apply_ttf_confirmation_height_mode(height());
-}
-
-void ImportWizardDialog::apply_ttf_confirmation_height_mode(int height_px) {
-  if (!confirmation || !confirmation->teaching_assignments) return;
-  confirmation->apply_height_mode(height_px < NORMAL_SUMMARY_MIN_HEIGHT);
+  confirmation->apply_height_mode(height() < NORMAL_SUMMARY_MIN_HEIGHT);
 }
 
 }  // namespace zorvek

@@ -6,6 +6,7 @@
 #include "importing/services/teaching_assignment_commit.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "ui/import/import_wizard_page_host.h"
+#include "ui/import/import_wizard_transaction.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -17,19 +18,19 @@
 #include <variant>
 
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 
 namespace zorvek {
 
-class ErrorBanner;
 class ImportWizardConfirmationPage;
+class ImportWizardErrorLine;
 class ImportWizardLiveSummary;
 class ImportWizardResultPage;
 class ImportWizardTeachingAssignmentResultPage;
 class PrimaryButton;
 class ProjectService;
 class SecondaryButton;
+class TeachingAssignmentStepActions;
 class WizardFooterBar;
 class WizardHeader;
 class WizardStepRail;
@@ -43,7 +44,7 @@ class ImportWizardDialog : public QDialog {
   Q_OBJECT
 
  public:
-  using ReviewSession = std::variant<ImportReviewSession, TeachingAssignmentReviewSession>;
+  using ReviewSession = ImportWizardTransaction::ReviewSession;
 
   // `selected_contract` names the contract the user chose, if any; the session decides the
   // kind, and a teaching-assignment contract over a master-data session is a programming fault.
@@ -56,30 +57,15 @@ class ImportWizardDialog : public QDialog {
   // Embedded, a local event loop runs until the wizard is accepted or rejected.
   int exec() override;
 
-  bool is_teaching_assignments() const { return teaching_assignments_; }
   bool embedded() const { return embedded_; }
-  bool interactive_prompts() const { return interactive_prompts_; }
-  bool guided_flow() const { return guided_flow_; }
   const QString& path() const { return path_; }
   int current_step() const { return current_step_; }
-  bool completed() const { return completed_; }
   bool result_visible() const { return result_visible_; }
   bool commit_in_progress() const { return commit_in_progress_; }
-  // Set once, by the successful commit of the wizard's kind.
-  const std::optional<ImportCommitSummary>& master_summary() const { return master_summary_; }
-  const std::optional<TeachingAssignmentCommitSummary>& teaching_assignment_summary() const { return ttf_summary_; }
-  bool has_summary() const { return master_summary_.has_value() || ttf_summary_.has_value(); }
-  // The status-bar sentence of the import; empty without a successful commit.
-  QString success_message() const;
-  // The plan of the summary step, dropped whenever a decision changes.
-  const std::optional<ImportPlan>& master_plan() const { return master_plan_; }
-  const std::optional<LessonCardImportPlan>& card_plan() const { return card_plan_; }
-  // Null in the other kind.
-  ImportReviewSession* master_session() const { return master_session_.get(); }
-  TeachingAssignmentReviewSession* teaching_assignment_session() const { return ttf_session_.get(); }
+  // The sessions, the plan and the commit summary of the import under review.
+  const ImportWizardTransaction& transaction() const { return transaction_; }
 
   void apply_width_mode(int width);
-  void apply_ttf_confirmation_height_mode(int height);
   // Titles the wizard for a source that is no KRÉTA export (a table pasted from the clipboard):
   // its header, window title and accessible name say what is imported.
   void set_source_title(const QString& title);
@@ -90,8 +76,6 @@ class ImportWizardDialog : public QDialog {
   void back();
   void primary();
   void focus_mapping_search();
-  // A further teaching-assignment import makes sense only with several active branches.
-  bool can_add_another_ttf() const;
 
   void reject() override;
   void accept() override;
@@ -101,7 +85,7 @@ class ImportWizardDialog : public QDialog {
   WizardStepRail* rail = nullptr;
   QLabel* ttf_rail_progress = nullptr;
   // Refusals of requests and of the step boundary, on every step.
-  ErrorBanner* mapping_error = nullptr;
+  ImportWizardErrorLine* mapping_error = nullptr;
   QStackedWidget* stack = nullptr;
   ImportWizardLiveSummary* live = nullptr;
   WizardFooterBar* footer = nullptr;
@@ -111,13 +95,8 @@ class ImportWizardDialog : public QDialog {
   // The result page of the wizard's kind; the other stays null.
   ImportWizardResultPage* result_page = nullptr;
   ImportWizardTeachingAssignmentResultPage* ttf_result_page = nullptr;
-  // The action bars of the teaching-assignment review steps: the page's own, or the wizard's
-  // (which alone carries the progress badge).
-  QPushButton* ttf_cancel = nullptr;
-  QPushButton* ttf_continue_scope = nullptr;
-  QPushButton* ttf_back = nullptr;
-  QLabel* ttf_relation_progress = nullptr;
-  QPushButton* ttf_continue = nullptr;
+  // The action bars of the teaching-assignment review steps; null in the other kind.
+  TeachingAssignmentStepActions* ttf_actions = nullptr;
 
  signals:
   // The section key of the imported master data ("teachers", "classes", …).
@@ -133,14 +112,11 @@ class ImportWizardDialog : public QDialog {
  private:
   void build_ui(const ImportWizardPages& pages);
   void build_pages(const ImportWizardPages& pages);
-  QWidget* hosted_step(const ImportWizardHostedPage& page, bool scope_step);
   void connect_page(const ImportWizardHostedPage& page);
   void show_master_step();
   void show_ttf_step();
   void show_ttf_result();
   bool build_plan();
-  void fill_master_confirmation();
-  void populate_ttf_confirmation();
   void remove_missing_changed(bool checked);
   void commit();
   void commit_master();
@@ -149,15 +125,8 @@ class ImportWizardDialog : public QDialog {
   void refresh_ttf_result();
   void review_changed();
   void update_live();
-  void sync_ttf_action_state();
-  void mapping_failure(const QString& message);
   void open_data();
   void request_another_ttf();
-  void close_session();
-  bool has_decisions() const;
-  bool groups_contract() const;
-  // Runs a user request; any failure is shown in the wizard, which stays usable.
-  void guarded(const char* where, const std::function<void()>& body);
   // Runs `action` as a user request whenever `sender` emits `signal`.
   template <typename Sender, typename Signal>
   void request_on(Sender* sender, Signal signal, const char* where, void (ImportWizardDialog::*action)());
@@ -169,19 +138,8 @@ class ImportWizardDialog : public QDialog {
   bool interactive_prompts_;
   bool guided_flow_;
   bool embedded_;
-  bool teaching_assignments_ = false;
-  std::unique_ptr<ImportReviewSession> master_session_;
-  std::unique_ptr<TeachingAssignmentReviewSession> ttf_session_;
-  qint64 initial_manual_group_count_ = 0;
-  std::optional<ImportPlan> master_plan_;
-  // Whether the commit's own checks refuse master_plan_; its summary then offers no import.
-  bool master_blocked_ = false;
-  std::optional<LessonCardImportPlan> card_plan_;
-  std::optional<ImportCommitSummary> master_summary_;
-  std::optional<TeachingAssignmentCommitSummary> ttf_summary_;
+  ImportWizardTransaction transaction_;
   int current_step_ = 1;
-  bool completed_ = false;
-  std::optional<QDateTime> import_completed_at_;
   bool result_visible_ = false;
   bool commit_in_progress_ = false;
 };

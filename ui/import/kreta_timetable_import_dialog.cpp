@@ -4,7 +4,7 @@
 #include "ui/import/kreta_timetable_dialog_fit.h"
 #include "ui/import/kreta_timetable_import_state.h"
 #include "ui/import/kreta_timetable_labels.h"
-#include "ui/import/kreta_timetable_lessons_model.h"
+#include "ui/import/kreta_timetable_lessons_preview.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,7 +57,8 @@ KretaTimetableImportDialog::KretaTimetableImportDialog(const KretaTimetablePrevi
   layout->addLayout(form);
 
   tabs = new QTabWidget(this);
-  tabs->addTab(build_lessons_tab(), QStringLiteral("Órák előnézete"));
+  lessons_preview = new KretaTimetableLessonsPreview();
+  tabs->addTab(lessons_preview, QStringLiteral("Órák előnézete"));
   tabs->addTab(build_groups_tab(), QStringLiteral("Csoportok és osztályok"));
   layout->addWidget(tabs, 1);
 
@@ -90,19 +90,6 @@ KretaTimetableImportDialog::KretaTimetableImportDialog(const KretaTimetablePrevi
   }
   update_ready();
   fit_timetable_dialog(this, 1100, 780);
-}
-
-QWidget* KretaTimetableImportDialog::build_lessons_tab() {
-  auto* page = new QWidget();
-  auto* layout = new QVBoxLayout(page);
-  lessons_model = new KretaTimetableLessonsModel(this);
-  lessons_table = new QTableView(page);
-  lessons_table->setModel(lessons_model);
-  lessons_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lessons_table->setAlternatingRowColors(true);
-  lessons_table->verticalHeader()->hide();
-  layout->addWidget(lessons_table);
-  return page;
 }
 
 QWidget* KretaTimetableImportDialog::build_groups_tab() {
@@ -200,8 +187,7 @@ void KretaTimetableImportDialog::refresh_summary() {
 }
 
 void KretaTimetableImportDialog::refresh_lessons() {
-  lessons_model->set_lessons(preview_.lessons);
-  lessons_table->resizeColumnsToContents();
+  lessons_preview->set_lessons(preview_.lessons);
 }
 
 void KretaTimetableImportDialog::update_ready() {

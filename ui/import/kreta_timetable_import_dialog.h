@@ -13,13 +13,12 @@
 class QLabel;
 class QSplitter;
 class QTabWidget;
-class QTableView;
 class QTableWidget;
 
 namespace zorvek {
 
 class KretaTimetableClassSelector;
-class KretaTimetableLessonsModel;
+class KretaTimetableLessonsPreview;
 class PrimaryButton;
 class SearchField;
 class SecondaryButton;
@@ -71,8 +70,7 @@ class KretaTimetableImportDialog : public QDialog {
   QLabel* school_year_label = nullptr;
   QLabel* summary = nullptr;
   QTabWidget* tabs = nullptr;
-  QTableView* lessons_table = nullptr;
-  KretaTimetableLessonsModel* lessons_model = nullptr;
+  KretaTimetableLessonsPreview* lessons_preview = nullptr;
   SearchField* group_search = nullptr;
   SecondaryButton* add_class_button = nullptr;
   SecondaryButton* apply_suggestions_button = nullptr;
@@ -92,7 +90,6 @@ class KretaTimetableImportDialog : public QDialog {
   static constexpr int EXCLUDE_COLUMN = 3;
 
  private:
-  QWidget* build_lessons_tab();
   QWidget* build_groups_tab();
   void fill_group_rows();
   void select_group(int row);

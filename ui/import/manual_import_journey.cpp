@@ -1,13 +1,13 @@
 #include "ui/import/manual_import_journey.h"
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "ui/import/manual_import_completion_page.h"
+#include "ui/import/manual_import_source_help.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/message_box.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/plain_text_labels.h"
-#include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -43,15 +43,6 @@ struct EntityCopy {
   QString header;
 };
 
-// Where KRÉTA exports one kind of master data; the teachers' step has its own message.
-struct SourceHelp {
-  QString suffix;
-  QString title;
-  QString description;
-  QString menu_path;
-  QString note;
-};
-
 // Built on first use: the contracts are constants of another translation unit.
 const std::array<ManualStep, ManualImportJourney::STEP_COUNT>& manual_steps() {
   static const std::array<ManualStep, ManualImportJourney::STEP_COUNT> steps{{
@@ -83,28 +74,6 @@ const std::array<QString, ManualImportJourney::STEP_COUNT> NEXT_STEP_LABELS{
     QStringLiteral("Tovább a termekhez"), QStringLiteral("Tovább a tantárgyakhoz"),
     QStringLiteral("Tovább az adatellenőrzéshez")};
 
-const std::array<SourceHelp, 4> SOURCE_HELP_BY_SUFFIX{{
-    {QStringLiteral("classes"), QStringLiteral("Osztályok letöltése a KRÉTA rendszerből"),
-     QStringLiteral("Az osztályokhoz az „Osztályok minden adata” exportot használd."),
-     QStringLiteral("Nyilvántartás → Osztályok → Export → Osztályok minden adata"),
-     QStringLiteral("A fájlt .xlsx formátumban mentsd el.")},
-    {QStringLiteral("groups"), QStringLiteral("Csoportok letöltése a KRÉTA rendszerből"),
-     QStringLiteral("A csoportokhoz a tagsági és osztálykapcsolatokat is tartalmazó „Csoportok minden adata” "
-                    "exportot használd."),
-     QStringLiteral("Nyilvántartás → Csoportok → Export → Csoportok minden adata"),
-     QStringLiteral("A ZORVEK az egyértelmű osztálykapcsolatokat automatikusan előkészíti; csak a kivételeket kell "
-                    "jóváhagynod.")},
-    {QStringLiteral("rooms"), QStringLiteral("Termek letöltése a KRÉTA rendszerből"),
-     QStringLiteral("A termek listájához a KRÉTA Termek exportját használd."),
-     QStringLiteral("Nyilvántartás → Termek → Export → Export"), QStringLiteral("A fájlt .xlsx formátumban mentsd el.")},
-    {QStringLiteral("subjects"), QStringLiteral("Tantárgyak letöltése a KRÉTA rendszerből"),
-     QStringLiteral("A tantárgyak listájához a KRÉTA Tantárgyak exportját használd."),
-     QStringLiteral("Nyilvántartás → Tantárgyak → Export → Export"),
-     QStringLiteral("A fájlt .xlsx formátumban mentsd el.")},
-}};
-
-const QString HELP_TITLE = QStringLiteral("Milyen KRÉTA-fájl szükséges?");
-
 // The first row, in table order, whose suffix ends the contract's source kind.
 template <typename Row, std::size_t N>
 const Row* row_for(const std::array<Row, N>& table, const SourceContractId& contract) {
@@ -121,40 +90,10 @@ const EntityCopy& entity_copy(const SourceContractId& contract) {
 
 QString capitalised(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
 
-QString step_button_text(int step) {
-  return QStringLiteral("%1. %2").arg(QString::number(step + 1),
-                                      manual_steps().at(static_cast<std::size_t>(step)).title);
-}
-
-QString state_value(ManualStepState state) {
-  switch (state) {
-    case ManualStepState::Complete:
-      return QStringLiteral("complete");
-    case ManualStepState::Skipped:
-      return QStringLiteral("skipped");
-    case ManualStepState::Pending:
-      break;
-  }
-  return QStringLiteral("pending");
-}
-
-QString state_description(ManualStepState state) {
-  switch (state) {
-    case ManualStepState::Complete:
-      return QStringLiteral("elkészült");
-    case ManualStepState::Skipped:
-      return QStringLiteral("későbbre hagyva");
-    case ManualStepState::Pending:
-      break;
-  }
-  return QStringLiteral("még nem következik");
-}
-
 }  // namespace
 
 ManualImportJourney::ManualImportJourney(QWidget* parent)
     : QWidget(parent),
-      step_row(new QHBoxLayout()),
       pages(new QStackedWidget(this)),
       step_panel(new QFrame()),
       step_icon(plain_label(QStringLiteral("ManualImportStepIcon"), nullptr)),
@@ -173,13 +112,10 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
       bulk_label(plain_label(QStringLiteral("ManualEntryBulkLabel"), nullptr)),
       clipboard_button(new PrimaryButton(QStringLiteral("Adatok beillesztése a vágólapról"))),
       file_button(new SecondaryButton(QStringLiteral("KRÉTA-fájl kiválasztása"))),
-      help_button(new IconButton(QStringLiteral("help"), HELP_TITLE, nullptr, QStringLiteral("ghost"), true)),
+      help_button(new IconButton(QStringLiteral("help"), manual_import_source_help_title(), nullptr, QStringLiteral("ghost"), true)),
       previous_button(new SecondaryButton(QStringLiteral("Előző lépés"))),
       next_button(new PrimaryButton()),
-      complete_card(new QFrame()),
-      complete_summary(wrapped_plain_label(QStringLiteral("ManualImportCompleteSummary"), QString(), nullptr)),
-      back_to_subjects_button(new SecondaryButton(QStringLiteral("Vissza a tantárgyakhoz"))),
-      finish_button(new PrimaryButton(QStringLiteral("Tovább a tanítási feladatokhoz"))),
+      completion(new ManualImportCompletionPage()),
       start_options_button(new SecondaryButton(QStringLiteral("Vissza a három lehetőséghez"), this)) {
   setObjectName(QStringLiteral("ManualImportJourney"));
   setAccessibleName(QStringLiteral("Kézi adatbevitel lépésről lépésre"));
@@ -196,23 +132,14 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   heading_row->addWidget(start_options_button);
   layout->addLayout(heading_row);
 
-  step_row->setSpacing(8);
-  for (int step = 0; step < STEP_COUNT; ++step) {
-    auto* button = named(new QToolButton(this), QStringLiteral("ManualImportStep"));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(step_button_text(step));
-    button->setIcon(zorvek_icon(manual_steps().at(static_cast<std::size_t>(step)).icon_kind, IconRole::Inline,
-                                COLORS.teal_700));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setMinimumHeight(46);
-    step_row->addWidget(button, 1);
-    step_buttons.at(static_cast<std::size_t>(step)) = button;
-  }
+  std::vector<ManualImportStepBar::Step> steps;
+  for (const ManualStep& step : manual_steps()) steps.push_back({.title = step.title, .icon_kind = step.icon_kind});
+  step_row = new ManualImportStepBar(steps, this);
   layout->addLayout(step_row);
 
   pages->setObjectName(QStringLiteral("ManualImportPages"));
   pages->addWidget(build_step_page());
-  pages->addWidget(build_completion_page());
+  pages->addWidget(completion);
   layout->addWidget(pages, 1);
 
   connect_signals();
@@ -310,49 +237,9 @@ QWidget* ManualImportJourney::build_step_page() {
   return step_panel;
 }
 
-QWidget* ManualImportJourney::build_completion_page() {
-  auto* page = new QWidget();
-  auto* page_layout = new QVBoxLayout(page);
-  page_layout->setContentsMargins(0, 0, 0, 0);
-  complete_card->setObjectName(QStringLiteral("ManualImportComplete"));
-  complete_card->setMaximumHeight(270);
-  complete_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* card_layout = vertical_box(complete_card, {28, 22, 28, 22}, 12);
-  auto* check = new QLabel(complete_card);
-  check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Illustration, COLORS.teal_700).pixmap(42, 42));
-  check->setAlignment(Qt::AlignCenter);
-  card_layout->addWidget(check);
-  auto* title = plain_text_label(QStringLiteral("ManualImportCompleteTitle"),
-                                 QStringLiteral("A kézi adatbevitel elkészült"), complete_card);
-  title->setAlignment(Qt::AlignCenter);
-  card_layout->addWidget(title);
-  complete_summary->setAlignment(Qt::AlignCenter);
-  card_layout->addWidget(complete_summary);
-  card_layout->addSpacing(18);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  back_to_subjects_button->set_icon_kind(QStringLiteral("left"));
-  buttons->addWidget(back_to_subjects_button);
-  finish_button->set_icon_kind(QStringLiteral("right"));
-  finish_button->setToolTip(QStringLiteral("Tanár, tantárgy, osztály vagy csoport és heti óraszám összerendelése"));
-  finish_button->setAccessibleDescription(QStringLiteral(
-      "A tanítási feladatok oldalának megnyitása, ahol a heti óraszám alapján elkészíthetők az órakártyák."));
-  buttons->addWidget(finish_button);
-  buttons->addStretch();
-  card_layout->addLayout(buttons);
-  page_layout->addWidget(complete_card);
-  page_layout->addStretch();
-  return page;
-}
-
 void ManualImportJourney::connect_signals() {
-  for (int step = 0; step < STEP_COUNT; ++step) {
-    connect(step_buttons.at(static_cast<std::size_t>(step)), &QToolButton::clicked, this, [this, step] {
-      run_guarded("ManualImportJourney step button", [&] {
-        if (step_buttons.at(static_cast<std::size_t>(step))->isEnabled()) go_to_step(step);
-      });
-    });
-  }
+  connect(step_row, &ManualImportStepBar::stepChosen, this,
+          [this](int step) { run_guarded("ManualImportJourney step button", [&] { go_to_step(step); }); });
   connect(clipboard_button, &QPushButton::clicked, this,
           guarded("journey clipboard", [this] { emit clipboardRequested(current_contract()); }));
   connect(file_button, &QPushButton::clicked, this,
@@ -374,16 +261,16 @@ void ManualImportJourney::connect_signals() {
     });
   });
   connect(entry_list, &QTreeWidget::currentItemChanged, this, guarded("journey row", [this] { update_row_actions(); }));
-  connect(help_button, &QToolButton::clicked, this, guarded("journey help", [this] { show_current_source_help(); }));
+  connect(help_button, &QToolButton::clicked, this, guarded("journey help", [this] { show_manual_import_source_help(this, current_step_ == 0, current_contract()); }));
   connect(previous_button, &QPushButton::clicked, this, [this] {
     run_guarded("journey previous", [&] {
       if (current_step_ > 0) go_to_step(current_step_ - 1);
     });
   });
   connect(next_button, &QPushButton::clicked, this, guarded("journey next", [this] { skip_current(); }));
-  connect(back_to_subjects_button, &QPushButton::clicked, this,
+  connect(completion->back_to_subjects_button, &QPushButton::clicked, this,
           guarded("journey back", [this] { go_to_step(STEP_COUNT - 1); }));
-  connect(finish_button, &QPushButton::clicked, this, guarded("journey finish", [this] { emit finished(); }));
+  connect(completion->finish_button, &QPushButton::clicked, this, guarded("journey finish", [this] { emit finished(); }));
   connect(start_options_button, &QPushButton::clicked, this,
           guarded("journey start options", [this] { emit startOptionsRequested(); }));
 }
@@ -410,7 +297,7 @@ bool ManualImportJourney::complete_contract(const SourceContractId& contract) {
 bool ManualImportJourney::mark_manual_change(const SourceContractId& contract) {
   if (contract != current_contract()) return false;
   step_states_.at(static_cast<std::size_t>(current_step_)) = ManualStepState::Complete;
-  refresh_step_buttons();
+  step_row->show_states(current_step_, step_states_);
   return true;
 }
 
@@ -454,7 +341,7 @@ void ManualImportJourney::apply_width_mode(int width) {
   panel_layout_->setSpacing(compact ? 8 : 12);
   entry_hint->setVisible(!compact);
   entry_list->setMinimumHeight(compact ? 110 : 168);
-  complete_card->layout()->setAlignment(Qt::AlignTop);
+  completion->apply_width_mode();
 }
 
 const SourceContractId& ManualImportJourney::current_contract() const {
@@ -530,8 +417,8 @@ void ManualImportJourney::refresh() {
   file_button->setToolTip(current_step_ == 0
                               ? QStringLiteral("A KRÉTA „Alkalmazottak munkaügyi adatai” XLSX-exportjának kiválasztása.")
                               : QStringLiteral("Az aktuális adattípus KRÉTA XLSX-fájljának kiválasztása."));
-  help_button->setToolTip(HELP_TITLE);
-  help_button->setAccessibleName(HELP_TITLE);
+  help_button->setToolTip(manual_import_source_help_title());
+  help_button->setAccessibleName(manual_import_source_help_title());
   step_icon->setPixmap(zorvek_icon(step.icon_kind, IconRole::Illustration, COLORS.teal_700).pixmap(32, 32));
 
   previous_button->setEnabled(current_step_ != 0);
@@ -542,23 +429,10 @@ void ManualImportJourney::refresh() {
   entry_count->setAccessibleName(QStringLiteral("%1lista betöltése").arg(singular_upper));
   empty_state->hide();
   update_row_actions();
-  refresh_step_buttons();
+  step_row->show_states(current_step_, step_states_);
 
   emit entriesRequested(step.contract);
   emit stepChanged(current_step_ + 1, step.title);
-}
-
-void ManualImportJourney::refresh_step_buttons() {
-  for (int step = 0; step < STEP_COUNT; ++step) {
-    QToolButton* button = step_buttons.at(static_cast<std::size_t>(step));
-    const ManualStepState state = step_states_.at(static_cast<std::size_t>(step));
-    const bool current = step == current_step_;
-    button->setProperty("stepState", current ? QStringLiteral("current") : state_value(state));
-    repolish(button);
-    button->setEnabled(step <= current_step_ || state != ManualStepState::Pending);
-    button->setAccessibleName(step_button_text(step));
-    button->setAccessibleDescription(current ? QStringLiteral("jelenlegi lépés") : state_description(state));
-  }
 }
 
 void ManualImportJourney::update_row_actions() {
@@ -573,30 +447,9 @@ void ManualImportJourney::show_complete() {
   const auto count = [this](ManualStepState wanted) {
     return std::count(step_states_.begin(), step_states_.end(), wanted);
   };
-  complete_summary->setText(QStringLiteral("Rögzített adattípusok: %1 / 5\nKésőbbre hagyva: %2 / 5\n"
-                                           "A hiányzó adatokat később az Adatok oldalon is pótolhatod.")
-                                .arg(QString::number(count(ManualStepState::Complete)),
-                                     QString::number(count(ManualStepState::Skipped))));
+  completion->show_counts(count(ManualStepState::Complete), count(ManualStepState::Skipped));
   pages->setCurrentIndex(1);
-  finish_button->setFocus(Qt::ShortcutFocusReason);
-}
-
-void ManualImportJourney::show_current_source_help() {
-  ZorvekMessageBox box(this);
-  box.setIcon(QMessageBox::Information);
-  box.setStandardButtons(QMessageBox::Ok);
-  if (current_step_ == 0) {
-    box.setWindowTitle(HELP_TITLE);
-    box.setText(QStringLiteral("A KRÉTA rendszerből exportált „Alkalmazottak munkaügyi adatai” XLSX-fájlt válaszd ki. "
-                               "A betöltött adatokat a véglegesítés előtt még ellenőrizheted és javíthatod."));
-  } else {
-    const SourceHelp* help = row_for(SOURCE_HELP_BY_SUFFIX, current_contract());
-    if (help == nullptr) throw std::logic_error("A guided step's contract has no export help");
-    box.setWindowTitle(help->title);
-    box.setText(QStringLiteral("%1\n\nLetöltési útvonal:\n%2\n\n%3").arg(help->description, help->menu_path, help->note));
-  }
-  box.polish_generated_buttons();
-  box.exec();
+  completion->finish_button->setFocus(Qt::ShortcutFocusReason);
 }
 
 QString ManualImportJourney::current_entry_id() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importing/import_contracts.h"
+#include "ui/import/manual_import_step_bar.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,16 +11,15 @@
 
 class QBoxLayout;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
-class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
 
 namespace zorvek {
 
 class IconButton;
+class ManualImportCompletionPage;
 class PrimaryButton;
 class SecondaryButton;
 
@@ -31,8 +31,6 @@ struct ManualEntry {
   QString detail{};
   friend bool operator==(const ManualEntry&, const ManualEntry&) = default;
 };
-
-enum class ManualStepState { Pending, Complete, Skipped };
 
 // The guided entry of a new project's master data in five fixed steps (teachers, classes,
 // groups, rooms, subjects). Each step lists the entities of its kind that the main window
@@ -66,8 +64,7 @@ class ManualImportJourney : public QWidget {
   ManualStepState step_state(int step) const { return step_states_.at(static_cast<std::size_t>(step)); }
   bool showing_completion() const;
 
-  QHBoxLayout* const step_row;
-  std::array<QToolButton*, STEP_COUNT> step_buttons{};
+  ManualImportStepBar* step_row = nullptr;
   QStackedWidget* const pages;  // 0: the step page, 1: the completion page
   QFrame* const step_panel;
   QLabel* const step_icon;
@@ -89,10 +86,7 @@ class ManualImportJourney : public QWidget {
   IconButton* const help_button;
   SecondaryButton* const previous_button;
   PrimaryButton* const next_button;
-  QFrame* const complete_card;
-  QLabel* const complete_summary;
-  SecondaryButton* const back_to_subjects_button;
-  PrimaryButton* const finish_button;
+  ManualImportCompletionPage* const completion;
   // Leaves the guided entry for the import center's start options, from any step and after
   // the last one: the imports stay on offer once the master data has been entered by hand.
   SecondaryButton* const start_options_button;
@@ -113,18 +107,15 @@ class ManualImportJourney : public QWidget {
 
  private:
   QWidget* build_step_page();
-  QWidget* build_completion_page();
   void connect_signals();
 
   void go_to_step(int step);
   void advance();
   void skip_current();
   void refresh();
-  void refresh_step_buttons();
   void update_row_actions();
   void place_empty_state();
   void show_complete();
-  void show_current_source_help();
   QString current_entry_id() const;
 
   int current_step_ = 0;

@@ -5,6 +5,7 @@
 #include "editing_session/mapping_rows_model.h"
 #include "importing/services/master_data_review_session.h"
 #include "ui/import/group_class_review.h"
+#include "ui/import/master_data_decision_editor.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
@@ -112,49 +113,6 @@ QWidget* MasterDataReviewPage::build_counters() {
   return row;
 }
 
-QWidget* MasterDataReviewPage::build_editor() {
-  mapping_editor = new SectionCard(this);
-  mapping_form = new QFormLayout(mapping_editor);
-  mapping_form->setContentsMargins(16, 12, 16, 12);
-  action_combo = new ComboField(mapping_editor);
-  for (const auto& [label, action] : ACTION_LABELS) {
-    action_combo->addItem(label, action ? QVariant(import_action_text(*action)) : QVariant());
-  }
-  target_combo = new ComboField(mapping_editor);
-  code_field = new TextField(mapping_editor);
-  code_field->setPlaceholderText(QStringLiteral("Új rekord rövid kódja"));
-  update_name = new QCheckBox(QStringLiteral("A forrás nevének frissítése"), mapping_editor);
-  branch_combo = new ComboField(mapping_editor);
-  branch_combo->setAccessibleDescription(QStringLiteral(
-      "A kiválasztás azonnal újratervezi az automatikusan létrehozandó osztályokat; a projektet nem módosítja."));
-  site_combo = new ComboField(mapping_editor);
-  site_combo->setAccessibleDescription(
-      QStringLiteral("A kiválasztás azonnal újratervezi a kompatibilis import-sorokat; a projektet nem módosítja."));
-  room_type = new QCheckBox(QStringLiteral("A forrás kategóriája legyen a terem típusa"), mapping_editor);
-  regenerate_codes = new SecondaryButton(QStringLiteral("Javasolt kódok újragenerálása"), mapping_editor);
-  confirm_mapping = new PrimaryButton(QStringLiteral("Döntés mentése és következő"), mapping_editor);
-
-  mapping_form->addRow(QStringLiteral("Mit tegyünk?"), action_combo);
-  mapping_form->addRow(QStringLiteral("Melyik meglévő adat?"), target_combo);
-  mapping_form->addRow(QStringLiteral("Rövid kód"), code_field);
-  mapping_form->addRow(update_name);
-  mapping_form->addRow(QStringLiteral("Intézményegység"), branch_combo);
-  mapping_form->addRow(QStringLiteral("Feladatellátási hely"), site_combo);
-  mapping_form->addRow(room_type);
-  mapping_form->addRow(regenerate_codes);
-  mapping_form->addRow(confirm_mapping);
-
-  connect(branch_combo, &QComboBox::activated, this,
-          [this](int index) { request("MasterDataReviewPage::branch", [&] { common_branch_activated(index); }); });
-  connect(site_combo, &QComboBox::activated, this,
-          [this](int index) { request("MasterDataReviewPage::site", [&] { common_site_activated(index); }); });
-  connect(regenerate_codes, &QPushButton::clicked, this,
-          [this] { request("MasterDataReviewPage::regenerate", [&] { regenerate_suggested_codes(); }); });
-  connect(confirm_mapping, &QPushButton::clicked, this,
-          [this] { request("MasterDataReviewPage::record", [&] { record_mapping(); }); });
-  return mapping_editor;
-}
-
 void MasterDataReviewPage::build() {
   auto* layout = vertical_box(this, {20, 16, 20, 16}, 12);
   auto* title = named_label(QStringLiteral("1. Előnézet és javítás"), QStringLiteral("WizardPageTitle"), this);
@@ -237,7 +195,16 @@ void MasterDataReviewPage::build() {
   mapping_reason->setAccessibleName(QStringLiteral("Miért kell ellenőrizni ezt a sort"));
   mapping_reason->hide();
   layout->addWidget(mapping_reason);
-  layout->addWidget(build_editor());
+  mapping_editor = new MasterDataDecisionEditor(this);
+  layout->addWidget(mapping_editor);
+  connect(mapping_editor->branch_combo, &QComboBox::activated, this,
+          [this](int index) { request("MasterDataReviewPage::branch", [&] { common_branch_activated(index); }); });
+  connect(mapping_editor->site_combo, &QComboBox::activated, this,
+          [this](int index) { request("MasterDataReviewPage::site", [&] { common_site_activated(index); }); });
+  connect(mapping_editor->regenerate_codes, &QPushButton::clicked, this,
+          [this] { request("MasterDataReviewPage::regenerate", [&] { regenerate_suggested_codes(); }); });
+  connect(mapping_editor->confirm_mapping, &QPushButton::clicked, this,
+          [this] { request("MasterDataReviewPage::record", [&] { record_mapping(); }); });
 
   connect(mapping_search, &QLineEdit::textChanged, this,
           [this](const QString& text) { request("MasterDataReviewPage::search", [&] { filter_mapping(text); }); });
@@ -260,7 +227,7 @@ void MasterDataReviewPage::build() {
           [this](const QModelIndex& current) {
             request("MasterDataReviewPage::row", [&] { mapping_row_changed(current); });
           });
-  connect(action_combo, &QComboBox::currentIndexChanged, this,
+  connect(mapping_editor->action_combo, &QComboBox::currentIndexChanged, this,
           [this] { request("MasterDataReviewPage::action", [&] { mapping_controls_changed(); }); });
 
   request("MasterDataReviewPage::build", [&] {
@@ -328,40 +295,40 @@ void MasterDataReviewPage::focus_search() {
 void MasterDataReviewPage::populate_mapping_controls() {
   target_names_.clear();
   target_order_.clear();
-  target_combo->clear();
-  target_combo->addItem(QStringLiteral("Válassz meglévő rekordot"), QVariant());
+  mapping_editor->target_combo->clear();
+  mapping_editor->target_combo->addItem(QStringLiteral("Válassz meglévő rekordot"), QVariant());
   for (const auto& [id, name] : by_name(entities_of_kind(project_, session_.entity_kind()))) {
-    target_combo->addItem(name, id);
+    mapping_editor->target_combo->addItem(name, id);
     target_names_.insert(id, name);
     target_order_ << id;
   }
-  branch_combo->clear();
-  branch_combo->addItem(QStringLiteral("Válassz intézményegységet"), QVariant());
+  mapping_editor->branch_combo->clear();
+  mapping_editor->branch_combo->addItem(QStringLiteral("Válassz intézményegységet"), QVariant());
   NamedIds branches;
   for (const auto& [id, branch] : project_.education_branches) {
     if (branch.active) branches.emplace_back(id, branch.name);
   }
-  for (const auto& [id, name] : by_name(branches)) branch_combo->addItem(name, id);
+  for (const auto& [id, name] : by_name(branches)) mapping_editor->branch_combo->addItem(name, id);
   populate_site_options(std::nullopt);
 
   const bool teachers = is_kind(QStringLiteral("teacher"));
   const bool classes = is_kind(QStringLiteral("class"));
   const bool rooms = is_kind(QStringLiteral("room"));
   const bool groups = is_kind(QStringLiteral("group"));
-  set_mapping_field_visible(code_field, !teachers);
-  set_mapping_field_visible(regenerate_codes, !teachers && !groups);
-  set_mapping_field_visible(branch_combo, classes);
-  set_mapping_field_visible(site_combo, classes || rooms);
-  set_mapping_field_visible(room_type, rooms);
+  mapping_editor->set_field_visible(mapping_editor->code_field, !teachers);
+  mapping_editor->set_field_visible(mapping_editor->regenerate_codes, !teachers && !groups);
+  mapping_editor->set_field_visible(mapping_editor->branch_combo, classes);
+  mapping_editor->set_field_visible(mapping_editor->site_combo, classes || rooms);
+  mapping_editor->set_field_visible(mapping_editor->room_type, rooms);
   if (classes) {
     set_class_structure_controls(session_.defaults().education_branch_id, session_.defaults().site_id);
   } else if (rooms) {
-    choose_data(site_combo, session_.defaults().site_id);
+    choose_data(mapping_editor->site_combo, session_.defaults().site_id);
   }
 }
 
 void MasterDataReviewPage::populate_site_options(const std::optional<QStringList>& allowed_site_ids) {
-  const QString chosen = combo_id(site_combo);
+  const QString chosen = combo_id(mapping_editor->site_combo);
   NamedIds sites;
   if (allowed_site_ids) {
     for (const QString& id : *allowed_site_ids) {
@@ -373,11 +340,11 @@ void MasterDataReviewPage::populate_site_options(const std::optional<QStringList
     }
     sites = by_name(std::move(sites));
   }
-  const QSignalBlocker blocker(site_combo);
-  site_combo->clear();
-  site_combo->addItem(QStringLiteral("Válassz feladatellátási helyet"), QVariant());
-  for (const auto& [id, name] : sites) site_combo->addItem(name, id);
-  choose_data(site_combo, chosen);
+  const QSignalBlocker blocker(mapping_editor->site_combo);
+  mapping_editor->site_combo->clear();
+  mapping_editor->site_combo->addItem(QStringLiteral("Válassz feladatellátási helyet"), QVariant());
+  for (const auto& [id, name] : sites) mapping_editor->site_combo->addItem(name, id);
+  choose_data(mapping_editor->site_combo, chosen);
 }
 
 QStringList MasterDataReviewPage::active_site_ids_for_branch(const QString& branch_id) const {
@@ -400,38 +367,34 @@ void MasterDataReviewPage::set_class_structure_controls(const QString& given_bra
   // With one active branch its row stays hidden, so a row without a branch takes that one:
   // otherwise its sites could not be offered and a new class could never be completed.
   const QString branch_id =
-      given_branch_id.isEmpty() && branch_combo->count() == 2 ? branch_combo->itemData(1).toString() : given_branch_id;
+      given_branch_id.isEmpty() && mapping_editor->branch_combo->count() == 2 ? mapping_editor->branch_combo->itemData(1).toString() : given_branch_id;
   {
-    const QSignalBlocker blocker(branch_combo);
-    choose_data(branch_combo, branch_id);
+    const QSignalBlocker blocker(mapping_editor->branch_combo);
+    choose_data(mapping_editor->branch_combo, branch_id);
   }
   populate_site_options(active_site_ids_for_branch(branch_id));
   {
-    const QSignalBlocker blocker(site_combo);
-    choose_data(site_combo, site_id);
+    const QSignalBlocker blocker(mapping_editor->site_combo);
+    choose_data(mapping_editor->site_combo, site_id);
   }
-  site_combo->setEnabled(!branch_id.isEmpty());
-}
-
-void MasterDataReviewPage::set_mapping_field_visible(QWidget* field, bool visible) {
-  mapping_form->setRowVisible(field, visible);
+  mapping_editor->site_combo->setEnabled(!branch_id.isEmpty());
 }
 
 void MasterDataReviewPage::populate_exception_choices(const QStringList& candidate_ids) {
   {
-    const QSignalBlocker blocker(action_combo);
-    action_combo->clear();
+    const QSignalBlocker blocker(mapping_editor->action_combo);
+    mapping_editor->action_combo->clear();
     for (const auto& [label, action] : ACTION_LABELS) {
       const bool needs_candidate = action == ImportAction::Link || action == ImportAction::Update;
       if (needs_candidate && candidate_ids.isEmpty()) continue;
-      action_combo->addItem(label, action ? QVariant(import_action_text(*action)) : QVariant());
+      mapping_editor->action_combo->addItem(label, action ? QVariant(import_action_text(*action)) : QVariant());
     }
-    action_combo->setCurrentIndex(0);
+    mapping_editor->action_combo->setCurrentIndex(0);
   }
-  target_combo->clear();
-  target_combo->addItem(QStringLiteral("Válaszd ki a felismert adatot"), QVariant());
+  mapping_editor->target_combo->clear();
+  mapping_editor->target_combo->addItem(QStringLiteral("Válaszd ki a felismert adatot"), QVariant());
   for (const QString& id : candidate_ids) {
-    if (target_names_.contains(id)) target_combo->addItem(target_names_.value(id), id);
+    if (target_names_.contains(id)) mapping_editor->target_combo->addItem(target_names_.value(id), id);
   }
 }
 
@@ -447,7 +410,7 @@ std::optional<std::size_t> MasterDataReviewPage::selected_record() const {
 }
 
 std::optional<ImportAction> MasterDataReviewPage::chosen_action() const {
-  const QString text = combo_id(action_combo);
+  const QString text = combo_id(mapping_editor->action_combo);
   for (const auto& [label, action] : ACTION_LABELS) {
     if (action && import_action_text(*action) == text) return action;
   }
@@ -470,31 +433,31 @@ void MasterDataReviewPage::mapping_row_changed(const QModelIndex& current) {
   const auto plan = session_.row_plan_for(source_row_id);
   const auto decision = session_.decision_for(source_row_id);
 
-  code_field->clear();
-  update_name->setChecked(false);
-  room_type->setChecked(false);
+  mapping_editor->code_field->clear();
+  mapping_editor->update_name->setChecked(false);
+  mapping_editor->room_type->setChecked(false);
   if (!is_kind(QStringLiteral("group"))) {
     const auto& identities = session_.identities();
     populate_exception_choices(*record < identities.size() ? identities[*record].candidate_ids : QStringList{});
   } else {
-    const QSignalBlocker blocker(action_combo);
-    action_combo->setCurrentIndex(0);
-    target_combo->setCurrentIndex(0);
+    const QSignalBlocker blocker(mapping_editor->action_combo);
+    mapping_editor->action_combo->setCurrentIndex(0);
+    mapping_editor->target_combo->setCurrentIndex(0);
   }
   if (decision) {
     {
-      const QSignalBlocker blocker(action_combo);
-      choose_data(action_combo, import_action_text(decision->action));
+      const QSignalBlocker blocker(mapping_editor->action_combo);
+      choose_data(mapping_editor->action_combo, import_action_text(decision->action));
     }
-    choose_data(target_combo, decision->target_id.value_or(QString()));
-    code_field->setText(decision->code);
+    choose_data(mapping_editor->target_combo, decision->target_id.value_or(QString()));
+    mapping_editor->code_field->setText(decision->code);
     if (is_kind(QStringLiteral("class"))) {
       set_class_structure_controls(decision->education_branch_id, decision->site_id);
     } else {
-      const QSignalBlocker blocker(site_combo);
-      choose_data(site_combo, decision->site_id);
+      const QSignalBlocker blocker(mapping_editor->site_combo);
+      choose_data(mapping_editor->site_combo, decision->site_id);
     }
-    room_type->setChecked(decision->approved_fields.contains(QStringLiteral("room_type")));
+    mapping_editor->room_type->setChecked(decision->approved_fields.contains(QStringLiteral("mapping_editor->room_type")));
   }
   configure_mapping_editor(plan, decision);
   mapping_controls_changed();
@@ -503,9 +466,9 @@ void MasterDataReviewPage::mapping_row_changed(const QModelIndex& current) {
 void MasterDataReviewPage::mapping_controls_changed() {
   const auto action = chosen_action();
   const bool existing = action == ImportAction::Update || action == ImportAction::Link;
-  target_combo->setEnabled(existing);
-  code_field->setEnabled(action == ImportAction::Create && !is_kind(QStringLiteral("teacher")));
-  update_name->setEnabled(action == ImportAction::Update);
+  mapping_editor->target_combo->setEnabled(existing);
+  mapping_editor->code_field->setEnabled(action == ImportAction::Create && !is_kind(QStringLiteral("teacher")));
+  mapping_editor->update_name->setEnabled(action == ImportAction::Update);
   if (is_kind(QStringLiteral("group"))) return;
   const auto record = selected_record();
   if (!record) return;
@@ -532,26 +495,26 @@ void MasterDataReviewPage::configure_mapping_editor(const std::optional<MasterDa
   std::optional<ImportAction> action = chosen_action();
   if (!action && decision) action = decision->action;
   const QStringList& reasons = plan->reason_codes;
-  const bool has_candidates = target_combo->count() > 1;
+  const bool has_candidates = mapping_editor->target_combo->count() > 1;
   const bool identity_review = has_any(reasons, IDENTITY_REASONS) || (decided && has_candidates);
   const bool existing = action == ImportAction::Update || action == ImportAction::Link;
   const bool code_review = has_any(reasons, CODE_REASONS) || (decided && action == ImportAction::Create);
-  const int branch_options = branch_combo->count() - 1;
-  const int site_options = site_combo->count() - 1;
+  const int branch_options = mapping_editor->branch_combo->count() - 1;
+  const int site_options = mapping_editor->site_combo->count() - 1;
   const bool classes = is_kind(QStringLiteral("class"));
   const bool rooms = is_kind(QStringLiteral("room"));
   const bool class_defaults = reasons.contains(QStringLiteral("class_defaults_required"));
-  set_mapping_field_visible(action_combo, true);
-  set_mapping_field_visible(target_combo, identity_review && existing);
-  set_mapping_field_visible(update_name, identity_review && action == ImportAction::Update);
-  set_mapping_field_visible(code_field, code_review && !is_kind(QStringLiteral("teacher")));
-  set_mapping_field_visible(branch_combo, classes && class_defaults && branch_options > 1);
-  set_mapping_field_visible(
-      site_combo, (classes && (class_defaults || reasons.contains(QStringLiteral("class_site_not_linked"))) && site_options > 1) ||
+  mapping_editor->set_field_visible(mapping_editor->action_combo, true);
+  mapping_editor->set_field_visible(mapping_editor->target_combo, identity_review && existing);
+  mapping_editor->set_field_visible(mapping_editor->update_name, identity_review && action == ImportAction::Update);
+  mapping_editor->set_field_visible(mapping_editor->code_field, code_review && !is_kind(QStringLiteral("teacher")));
+  mapping_editor->set_field_visible(mapping_editor->branch_combo, classes && class_defaults && branch_options > 1);
+  mapping_editor->set_field_visible(
+      mapping_editor->site_combo, (classes && (class_defaults || reasons.contains(QStringLiteral("class_site_not_linked"))) && site_options > 1) ||
                       (rooms && reasons.contains(QStringLiteral("room_site_required")) && site_options > 1));
-  set_mapping_field_visible(room_type, rooms);
-  set_mapping_field_visible(regenerate_codes, code_review);
-  set_mapping_field_visible(confirm_mapping, true);
+  mapping_editor->set_field_visible(mapping_editor->room_type, rooms);
+  mapping_editor->set_field_visible(mapping_editor->regenerate_codes, code_review);
+  mapping_editor->set_field_visible(mapping_editor->confirm_mapping, true);
 }
 
 void MasterDataReviewPage::record_mapping() {
@@ -561,11 +524,11 @@ void MasterDataReviewPage::record_mapping() {
   if (!record || !action) return mapping_failure(QStringLiteral("Válassz forrássort és műveletet."));
   const int position = current_row();
   const QString source_row_id = session_.parse_result().records[*record].source_row_id;
-  const QString target = combo_id(target_combo);
+  const QString target = combo_id(mapping_editor->target_combo);
   if ((action == ImportAction::Update || action == ImportAction::Link) && target.isEmpty()) {
     return mapping_failure(QStringLiteral("Válaszd ki a meglévő célrekordot."));
   }
-  const QString code = code_field->text().trimmed();
+  const QString code = mapping_editor->code_field->text().trimmed();
   if (action == ImportAction::Create && !is_kind(QStringLiteral("teacher")) && code.isEmpty()) {
     return mapping_failure(QStringLiteral("Az új rekord rövid kódja kötelező."));
   }
@@ -576,7 +539,7 @@ void MasterDataReviewPage::record_mapping() {
       .code = code,
       .explicitly_confirmed = true,
   };
-  if (action == ImportAction::Update && update_name->isChecked()) fields.approved_fields << QStringLiteral("name");
+  if (action == ImportAction::Update && mapping_editor->update_name->isChecked()) fields.approved_fields << QStringLiteral("name");
   if (action == ImportAction::Create) {
     // A row keeps the one new id that its first create decision reserved.
     const auto current = session_.decision_for(source_row_id);
@@ -584,8 +547,8 @@ void MasterDataReviewPage::record_mapping() {
                            ? current->target_id
                            : session_.allocate_create_decision(source_row_id).target_id;
     if (is_kind(QStringLiteral("class"))) {
-      const QString branch_id = combo_id(branch_combo);
-      const QString site_id = combo_id(site_combo);
+      const QString branch_id = combo_id(mapping_editor->branch_combo);
+      const QString site_id = combo_id(mapping_editor->site_combo);
       const EducationBranch* branch = project_.education_branches.find(branch_id);
       if (!branch || site_id.isEmpty()) {
         return mapping_failure(QStringLiteral("Az intézményegység és a feladatellátási hely kötelező."));
@@ -595,10 +558,10 @@ void MasterDataReviewPage::record_mapping() {
       fields.schedule_profile_id = branch->schedule_profile_id;
     }
     if (is_kind(QStringLiteral("room"))) {
-      const QString site_id = combo_id(site_combo);
+      const QString site_id = combo_id(mapping_editor->site_combo);
       if (site_id.isEmpty()) return mapping_failure(QStringLiteral("A feladatellátási hely kötelező."));
       fields.site_id = site_id;
-      if (room_type->isChecked()) fields.approved_fields << QStringLiteral("room_type");
+      if (mapping_editor->room_type->isChecked()) fields.approved_fields << QStringLiteral("mapping_editor->room_type");
     }
   }
   session_.set_decision(mapping_decision(std::move(fields)));
@@ -617,8 +580,8 @@ void MasterDataReviewPage::record_mapping() {
 
 void MasterDataReviewPage::common_branch_activated(int index) {
   if (!is_kind(QStringLiteral("class"))) return;
-  const QString branch_id = branch_combo->itemData(index).toString();
-  QString site_id = combo_id(site_combo);
+  const QString branch_id = mapping_editor->branch_combo->itemData(index).toString();
+  QString site_id = combo_id(mapping_editor->site_combo);
   const QStringList linked = active_site_ids_for_branch(branch_id);
   if (!linked.contains(site_id)) site_id = linked.size() == 1 ? linked.first() : QString();
   set_class_structure_controls(branch_id, site_id);
@@ -633,8 +596,8 @@ void MasterDataReviewPage::common_site_activated(int /*index*/) {
 void MasterDataReviewPage::replan_common_defaults() {
   const int position = current_row();
   // A refusal (an unlinked site, an inactive branch) leaves everything as it was.
-  session_.apply_common_defaults(is_kind(QStringLiteral("class")) ? combo_id(branch_combo) : QString(),
-                                 combo_id(site_combo));
+  session_.apply_common_defaults(is_kind(QStringLiteral("class")) ? combo_id(mapping_editor->branch_combo) : QString(),
+                                 combo_id(mapping_editor->site_combo));
   emit reviewChanged();
   refilter();
   mapping_error->hide();

@@ -11,25 +11,21 @@
 #include <optional>
 
 class QCheckBox;
-class QFormLayout;
 class QLabel;
 class QModelIndex;
 class QVBoxLayout;
 
 namespace zorvek {
 
-class ComboField;
 class ErrorBanner;
 class GroupClassReview;
+class MasterDataDecisionEditor;
 class ImportReviewSession;
 class MappingRowsModel;
-class PrimaryButton;
 class SearchField;
-class SecondaryButton;
 class SectionCard;
 class SuccessBanner;
 class SummaryCard;
-class TextField;
 class ZorvekDataTable;
 struct MasterDataReviewRow;
 struct MasterDataMappingDecision;
@@ -77,19 +73,9 @@ class MasterDataReviewPage : public QWidget {
   ZorvekDataTable* mapping_table = nullptr;
   QLabel* mapping_empty = nullptr;
   SuccessBanner* mapping_ready_banner = nullptr;
-  SectionCard* mapping_editor = nullptr;
-  QFormLayout* mapping_form = nullptr;
+  MasterDataDecisionEditor* mapping_editor = nullptr;
   // Why the selected row needs a look; hidden for a row that the person already decided.
   QLabel* mapping_reason = nullptr;
-  ComboField* action_combo = nullptr;
-  ComboField* target_combo = nullptr;
-  TextField* code_field = nullptr;
-  QCheckBox* update_name = nullptr;
-  ComboField* branch_combo = nullptr;
-  ComboField* site_combo = nullptr;
-  QCheckBox* room_type = nullptr;
-  SecondaryButton* regenerate_codes = nullptr;
-  PrimaryButton* confirm_mapping = nullptr;
 
  signals:
   // A decision or a common default was recorded: a plan built before is out of date.
@@ -101,7 +87,6 @@ class MasterDataReviewPage : public QWidget {
   void build();
   void build_group_review(QVBoxLayout* layout);
   QWidget* build_counters();
-  QWidget* build_editor();
   SummaryCard* counter_card(const QString& caption, qint64 value);
 
   // Runs a request of the user: any refusal is shown as the page's error.
@@ -112,7 +97,6 @@ class MasterDataReviewPage : public QWidget {
   void populate_site_options(const std::optional<QStringList>& allowed_site_ids);
   QStringList active_site_ids_for_branch(const QString& branch_id) const;
   void set_class_structure_controls(const QString& branch_id, const QString& site_id);
-  void set_mapping_field_visible(QWidget* field, bool visible);
   void populate_exception_choices(const QStringList& candidate_ids);
   void mapping_row_changed(const QModelIndex& current);
   void mapping_controls_changed();

@@ -12,22 +12,18 @@
 
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QFrame;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSlider;
-class QSpinBox;
 class QStackedWidget;
-class QTableWidget;
 
 namespace zorvek {
 
 class ProjectService;
 class RuleService;
+class RuleSettingsPage;
 
 // The four-step editor of one timetable rule ("kapcsolat"): type, affected entities,
 // settings, summary. It works on a detached draft: accepting changes nothing; the caller
@@ -61,32 +57,8 @@ class RuleWizardDialog : public QDialog {
   QComboBox* category = nullptr;
   QComboBox* rule_type = nullptr;
   QLabel* example = nullptr;
-  QLineEdit* name = nullptr;
-  QComboBox* level = nullptr;
-  QCheckBox* active = nullptr;
-  QSlider* priority = nullptr;
-  QLabel* priority_value = nullptr;
-  QLineEdit* notes = nullptr;
-  QLabel* primary_title = nullptr;
-  QLabel* primary_help = nullptr;
-  QSpinBox* primary_value = nullptr;
-  QSpinBox* weekday = nullptr;
-  QLineEdit* start = nullptr;
-  QLineEdit* end = nullptr;
-  QSpinBox* block_size = nullptr;
-  QComboBox* week_mode = nullptr;
-  QComboBox* measurement = nullptr;
-  QComboBox* period = nullptr;
-  QComboBox* break_choice = nullptr;
-  QComboBox* structure = nullptr;
-  QComboBox* first_card = nullptr;
-  QComboBox* second_card = nullptr;
-  QCheckBox* include_empty = nullptr;
-  QComboBox* group_mode = nullptr;
-  QList<QCheckBox*> weekday_boxes;
-  QListWidget* group_periods = nullptr;
-  QSpinBox* buffer = nullptr;
-  QTableWidget* room_table = nullptr;
+  // The third step: the rule's name, level and priority and the settings of its type.
+  RuleSettingsPage* settings = nullptr;
   QLabel* summary = nullptr;
 
   // The selector of one target kind: its frame, list and counter.
@@ -97,24 +69,19 @@ class RuleWizardDialog : public QDialog {
     QList<QCheckBox*> boxes;
   };
   std::map<QString, TargetSelector> selectors;
-  QFormLayout* settings_form = nullptr;
 
  private:
   QWidget* build_type_page();
   QWidget* build_targets_page();
-  QWidget* build_settings_page();
   QWidget* build_summary_page();
   void build_selector(const QString& kind, const QString& title, const QList<std::pair<QString, QString>>& records);
   void category_changed();
   void rule_type_changed();
   void apply_type();
   void reflow_targets();
-  void update_group_fields();
   void page_changed();
   bool check_summary();
-  RuleWizardValues values() const;
   RuleTargets selected_targets() const;
-  void set_field_row(WizardField field, QWidget* row_widget);
 
   RuleService& service_;
   const ProjectService& projects_;
@@ -123,7 +90,6 @@ class RuleWizardDialog : public QDialog {
   QJsonObject loaded_config_;
   QString loaded_type_;
   bool building_ = true;
-  std::map<WizardField, QWidget*> field_rows_;
   QGridLayout* target_grid_ = nullptr;
 };
 

@@ -29,8 +29,8 @@ class ImportWizardDialogRun final : public ImportWizardRun {
 
   QWidget* widget() override { return dialog_; }
   int exec() override { return dialog_->exec(); }
-  bool committed() const override { return dialog_ && dialog_->has_summary(); }
-  QString success_message() const override { return dialog_ ? dialog_->success_message() : QString(); }
+  bool committed() const override { return dialog_ && dialog_->transaction().has_summary(); }
+  QString success_message() const override { return dialog_ ? dialog_->transaction().success_message() : QString(); }
 
  private:
   QPointer<ImportWizardDialog> dialog_;

@@ -7,6 +7,11 @@
 
 #include <optional>
 
+namespace zorvek {
+class ProjectService;
+class ProjectSummaryService;
+}  // namespace zorvek
+
 namespace zorvek::start_center {
 
 inline constexpr const char* STATUS_DIRTY = "Mentetlen módosítások";
@@ -25,6 +30,11 @@ struct RecentPresentation {
   QString status;
   QString error_text{};
 };
+
+// How the start center shows `entry`: the open project (when `active_project` and the entry
+// is its file) from memory, any other file from its own summary, read errors as a status.
+RecentPresentation present_recent_entry(const RecentProjectEntry& entry, bool active_project,
+                                        const ProjectService& project_service, ProjectSummaryService& summary_service);
 
 // The stylesheet's colour class of a status: "dirty", "active", "missing", "error" or "normal".
 QString status_kind(const QString& status);

@@ -1,5 +1,9 @@
 #include "ui/start_center/recovery_card.h"
 
+#include "application/project/project_service.h"
+#include "application/project/project_summary_service.h"
+#include "application/project/recovery_store.h"
+#include "domain/errors.h"
 #include "ui/start_center/soft_shadow.h"
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/buttons.h"
@@ -8,8 +12,11 @@
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace zorvek::start_center {
 
@@ -70,6 +77,23 @@ void RecoveryCard::set_compact(bool compact) {
     layout_->setContentsMargins(24, 20, 24, 20);
   }
   layout_->setSpacing(compact ? 6 : 10);
+}
+
+void RecoveryCard::show_snapshot_of(const ProjectService& project_service, ProjectSummaryService& summary_service) {
+  const auto& store = project_service.recovery_store();
+  if (!store || !store->exists()) {
+    hide();
+    return;
+  }
+  try {
+    const ProjectSummary summary = summary_service.from_file(store->path(), true);
+    update_recovery(summary, QFileInfo(store->path()).lastModified().toSecsSinceEpoch());
+    show();
+  } catch (const ZorvekError&) {
+    hide();
+  } catch (const std::filesystem::filesystem_error&) {
+    hide();
+  }
 }
 
 }  // namespace zorvek::start_center

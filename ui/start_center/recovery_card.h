@@ -6,6 +6,11 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace zorvek {
+class ProjectService;
+class ProjectSummaryService;
+}  // namespace zorvek
+
 namespace zorvek::start_center {
 
 // Offers the unsaved work of an interrupted project for restoring or discarding.
@@ -17,6 +22,9 @@ class RecoveryCard : public zorvek::RecoveryCard {
 
   // `timestamp`: the snapshot file's modification time in seconds since the epoch.
   void update_recovery(const ProjectSummary& summary, qint64 timestamp);
+  // Shows the snapshot the project service keeps; hidden when there is none or it cannot
+  // be read, since a broken snapshot offers nothing to restore.
+  void show_snapshot_of(const ProjectService& project_service, ProjectSummaryService& summary_service);
   void set_compact(bool compact);
 
   QLabel* project_name() const { return name_; }

@@ -1,33 +1,26 @@
 #include "ui/start_center/start_center_page.h"
 
-#include "application/project/project_folder.h"
 #include "application/project/project_service.h"
 #include "application/project/project_summary_service.h"
 #include "application/project/recent_projects.h"
-#include "application/project/recovery_store.h"
-#include "domain/errors.h"
 #include "ui/start_center/action_card.h"
+#include "ui/start_center/action_card_grid.h"
 #include "ui/start_center/getting_started_card.h"
 #include "ui/start_center/quick_overview_card.h"
 #include "ui/start_center/recent_project_list.h"
 #include "ui/start_center/recovery_card.h"
+#include "ui/start_center/start_center_footer.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/plain_label.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
 #include <QBoxLayout>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <filesystem>
 
 namespace zorvek::start_center {
 
@@ -44,8 +37,6 @@ int action_columns(int width) {
   if (width < 1000) return 1;
   return 2;
 }
-
-QString tr_text(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
@@ -75,7 +66,10 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
   right_column_ = build_right_column(content);
   body_->addWidget(right_column_, 1);
   content_layout->addLayout(body_, 1);
-  content_layout->addWidget(build_footer(content));
+  footer_ = new StartCenterFooter(folder_service_, content);
+  connect(footer_, &StartCenterFooter::folderChangeRequested, this, &StartCenterPage::folderChangeRequested);
+  connect(footer_, &StartCenterFooter::folderOpenRequested, this, &StartCenterPage::folderOpenRequested);
+  content_layout->addWidget(footer_);
   setWidget(content);
 }
 
@@ -87,8 +81,6 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   layout->setSpacing(14);
   layout->setAlignment(Qt::AlignTop);
 
-  action_grid_ = new QGridLayout();
-  action_grid_->setSpacing(20);
   auto* new_card = new ActionCard(QStringLiteral("Új órarend"),
                                   QStringLiteral("Új órarendprojekt létrehozása\nlépésről lépésre."),
                                   QStringLiteral("Új órarend létrehozása"), QStringLiteral("plus"), COLORS.teal_600,
@@ -104,11 +96,11 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
       QStringLiteral("KRÉTA-órarend importálása"), QStringLiteral("import"), COLORS.teal_600,
       QStringLiteral("KretaImportCard"), surface);
   kreta_card->button()->setProperty("accent", QStringLiteral("teal"));
-  action_cards_ = {new_card, open_card, kreta_card};
+  action_grid_ = new ActionCardGrid({new_card, open_card, kreta_card});
   connect(new_card, &ActionCard::triggered, this, &StartCenterPage::newRequested);
   connect(open_card, &ActionCard::triggered, this, &StartCenterPage::openRequested);
   connect(kreta_card, &ActionCard::triggered, this, &StartCenterPage::kretaImportRequested);
-  place_action_cards(2);
+  action_grid_->place(2);
   layout->addLayout(action_grid_);
 
   auto* heading = new QHBoxLayout();
@@ -197,88 +189,9 @@ QWidget* StartCenterPage::build_right_column(QWidget* parent) {
   return column;
 }
 
-QFrame* StartCenterPage::build_footer(QWidget* parent) {
-  auto* footer = new QFrame(parent);
-  footer->setObjectName(QStringLiteral("StartFooter"));
-  auto* layout = new QHBoxLayout(footer);
-  layout->setContentsMargins(14, 7, 14, 7);
-  auto* info = plain_text_label(QStringLiteral("StartFooterInfo"), QStringLiteral("ZORVEK Ridevuz"), footer);
-  layout->addWidget(info);
-  layout->addStretch();
-  auto* caption = plain_text_label(QString(), QStringLiteral("Alapértelmezett projektmappa:"), footer);
-  layout->addWidget(caption);
-  folder_label_ = plain_label(QStringLiteral("ProjectFolderPath"), footer);
-  folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  folder_label_->setMinimumWidth(210);
-  folder_label_->setMaximumWidth(360);
-  layout->addWidget(folder_label_);
-  auto* change = new IconButton(QStringLiteral("settings"), QStringLiteral("Projektek mappájának módosítása"), footer);
-  connect(change, &QToolButton::clicked, this, &StartCenterPage::folderChangeRequested);
-  layout->addWidget(change);
-  auto* open = new SecondaryButton(QStringLiteral("Mappa megnyitása"), footer);
-  connect(open, &QPushButton::clicked, this, [this] {
-    run_guarded("StartCenterPage folder", [this] { emit folderOpenRequested(folder_service_.path()); });
-  });
-  layout->addWidget(open);
-  return footer;
-}
-
-void StartCenterPage::place_action_cards(int columns) {
-  for (ActionCard* card : action_cards_) action_grid_->removeWidget(card);
-  if (columns == 2) {
-    action_grid_->addWidget(action_cards_[0], 0, 0);
-    action_grid_->addWidget(action_cards_[1], 0, 1);
-    action_grid_->addWidget(action_cards_[2], 1, 0, 1, 2);
-  } else {
-    for (int index = 0; index < action_cards_.size(); ++index) {
-      action_grid_->addWidget(action_cards_[index], index / columns, index % columns);
-    }
-  }
-  for (int column = 0; column < 3; ++column) action_grid_->setColumnStretch(column, column < columns ? 1 : 0);
-}
-
-RecentPresentation StartCenterPage::presentation_for(const RecentProjectEntry& entry) const {
-  const std::optional<QString>& active_file = project_service_.file_path();
-  if (active_project_ && active_file &&
-      RecentProjectsService::path_key(*active_file) == RecentProjectsService::path_key(entry.path)) {
-    return {.entry = entry,
-            .summary = ProjectSummaryService::from_active(project_service_.project()),
-            .status = tr_text(project_service_.dirty() ? STATUS_DIRTY : STATUS_OPEN)};
-  }
-  if (!QFileInfo(entry.path).isFile()) {
-    return {.entry = entry,
-            .summary = std::nullopt,
-            .status = tr_text(STATUS_MISSING),
-            .error_text = QStringLiteral("A projektfájl hiányzik. Megadhat új elérési helyet.")};
-  }
-  try {
-    ProjectSummary summary = summary_service_.from_file(entry.path);
-    if (summary.migration_required) {
-      return {.entry = entry,
-              .summary = std::move(summary),
-              .status = tr_text(STATUS_UPGRADE),
-              .error_text = QStringLiteral("Régebbi ZORVEK-projekt. Megnyitáskor először biztonsági másolat készül, "
-                                           "majd a projekt frissül.")};
-    }
-    return {.entry = entry, .summary = std::move(summary), .status = tr_text(STATUS_RECENT)};
-  } catch (const UnsupportedSchemaError& error) {
-    return {.entry = entry, .summary = std::nullopt, .status = tr_text(STATUS_UNSUPPORTED), .error_text = error.message()};
-  } catch (const ZorvekError& error) {
-    return {.entry = entry, .summary = std::nullopt, .status = tr_text(STATUS_UNREADABLE), .error_text = error.message()};
-  } catch (const std::filesystem::filesystem_error&) {
-    // The system's own text is English and names the path; the row says it in Hungarian.
-    return {.entry = entry,
-            .summary = std::nullopt,
-            .status = tr_text(STATUS_UNREADABLE),
-            .error_text = QStringLiteral("A projektfájl nem érhető el.")};
-  }
-}
-
 void StartCenterPage::refresh(bool active_project) {
   active_project_ = active_project;
-  const QString folder = folder_service_.path();
-  folder_label_->setText(folder);
-  folder_label_->setToolTip(folder);
+  footer_->show_folder();
 
   const QString remembered = selected_path_;
   presentations_.clear();
@@ -295,7 +208,10 @@ void StartCenterPage::refresh(bool active_project) {
   const std::vector<RecentProjectEntry> entries = recent_service_.entries();
   const int limit = row_limit(layout_width_);
   const auto listed = show_all_ ? static_cast<int>(entries.size()) : std::min(limit, static_cast<int>(entries.size()));
-  for (int index = 0; index < listed; ++index) add_row(presentation_for(entries[static_cast<std::size_t>(index)]));
+  for (int index = 0; index < listed; ++index) {
+    add_row(present_recent_entry(entries[static_cast<std::size_t>(index)], active_project_, project_service_,
+                                 summary_service_));
+  }
 
   const auto count = static_cast<int>(entries.size());
   list_->setVisible(count > 0);
@@ -314,7 +230,7 @@ void StartCenterPage::refresh(bool active_project) {
     selected_path_.clear();
     update_quick_overview();
   }
-  refresh_recovery_card();
+  recovery_card_->show_snapshot_of(project_service_, summary_service_);
 }
 
 void StartCenterPage::add_row(const RecentPresentation& presentation) {
@@ -353,8 +269,8 @@ void StartCenterPage::apply_recent_heights() {
 void StartCenterPage::apply_width_mode(int width) {
   layout_width_ = width;
   compact_ = !responsive_policy.is_wide(width);
-  place_action_cards(action_columns(width));
-  for (ActionCard* card : action_cards_) card->set_compact(width < 2000);
+  action_grid_->place(action_columns(width));
+  action_grid_->set_cards_compact(width < 2000);
   quick_overview_->set_compact(compact_);
   recovery_card_->set_compact(compact_);
   if (width < STACKED_BELOW) {
@@ -393,6 +309,10 @@ void StartCenterPage::focus_recent_list() {
   if (list_->count() > 0 && list_->currentItem() == nullptr) list_->setCurrentRow(0);
 }
 
+QGridLayout* StartCenterPage::action_grid() const { return action_grid_; }
+
+const QList<ActionCard*>& StartCenterPage::action_cards() const { return action_grid_->cards(); }
+
 QList<RecentProjectRow*> StartCenterPage::rows() const {
   QList<RecentProjectRow*> result;
   for (int index = 0; index < list_->count(); ++index) {
@@ -429,23 +349,6 @@ void StartCenterPage::update_quick_overview() {
     quick_overview_->show_summary(ProjectSummaryService::from_active(project_service_.project()));
   } else {
     quick_overview_->show_empty();
-  }
-}
-
-void StartCenterPage::refresh_recovery_card() {
-  const auto& store = project_service_.recovery_store();
-  if (!store || !store->exists()) {
-    recovery_card_->hide();
-    return;
-  }
-  try {
-    const ProjectSummary summary = summary_service_.from_file(store->path(), true);
-    recovery_card_->update_recovery(summary, QFileInfo(store->path()).lastModified().toSecsSinceEpoch());
-    recovery_card_->show();
-  } catch (const ZorvekError&) {
-    recovery_card_->hide();
-  } catch (const std::filesystem::filesystem_error&) {
-    recovery_card_->hide();
   }
 }
 

@@ -11,7 +11,6 @@
 class QBoxLayout;
 class QFrame;
 class QGridLayout;
-class QLabel;
 class QListWidgetItem;
 class QWidget;
 
@@ -26,11 +25,13 @@ class RecentProjectsService;
 namespace zorvek::start_center {
 
 class ActionCard;
+class ActionCardGrid;
 class GettingStartedCard;
 class QuickOverviewCard;
 class RecentProjectList;
 class RecentProjectRow;
 class RecoveryCard;
+class StartCenterFooter;
 
 // The home page: the three ways into work, the recent projects with a status each, a quick
 // overview of the selected or open project, the recovery offer and the default project
@@ -60,8 +61,8 @@ class StartCenterPage : public QScrollArea {
   GettingStartedCard* getting_started() const { return getting_started_; }
   GhostButton* more_toggle() const { return more_toggle_; }
   QFrame* empty_state() const { return empty_state_; }
-  QGridLayout* action_grid() const { return action_grid_; }
-  const QList<ActionCard*>& action_cards() const { return action_cards_; }
+  QGridLayout* action_grid() const;
+  const QList<ActionCard*>& action_cards() const;
 
  signals:
   void newRequested();
@@ -82,14 +83,10 @@ class StartCenterPage : public QScrollArea {
  private:
   QFrame* build_left_surface(QWidget* parent);
   QWidget* build_right_column(QWidget* parent);
-  QFrame* build_footer(QWidget* parent);
-  RecentPresentation presentation_for(const RecentProjectEntry& entry) const;
   void add_row(const RecentPresentation& presentation);
   void apply_recent_heights();
-  void place_action_cards(int columns);
   void on_current_changed(QListWidgetItem* current, QListWidgetItem* previous);
   void update_quick_overview();
-  void refresh_recovery_card();
   void request_for_selection(void (StartCenterPage::*signal)(const QString&));
 
   RecentProjectsService& recent_service_;
@@ -108,15 +105,14 @@ class StartCenterPage : public QScrollArea {
   QBoxLayout* body_ = nullptr;
   QFrame* left_surface_ = nullptr;
   QWidget* right_column_ = nullptr;
-  QGridLayout* action_grid_ = nullptr;
-  QList<ActionCard*> action_cards_;
+  ActionCardGrid* action_grid_ = nullptr;
   RecentProjectList* list_ = nullptr;
   QFrame* empty_state_ = nullptr;
   GhostButton* more_toggle_ = nullptr;
   GettingStartedCard* getting_started_ = nullptr;
   QuickOverviewCard* quick_overview_ = nullptr;
   RecoveryCard* recovery_card_ = nullptr;
-  QLabel* folder_label_ = nullptr;
+  StartCenterFooter* footer_ = nullptr;
 };
 
 }  // namespace zorvek::start_center

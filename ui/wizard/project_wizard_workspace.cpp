@@ -28,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -40,17 +39,6 @@
 namespace zorvek {
 
 namespace {
-
-std::vector<int> route_from(const std::optional<std::vector<int>>& active_steps) {
-  if (!active_steps || active_steps->empty()) return {0, 1, 2, 3, 4};
-  std::vector<int> route;
-  for (int index : *active_steps) {
-    if (index < 0 || index > 4 || std::find(route.begin(), route.end(), index) != route.end()) continue;
-    route.push_back(index);
-  }
-  if (route.empty()) route.push_back(0);
-  return route;
-}
 
 QString bullet_lines(const StepMessages& messages) {
   QStringList lines;
@@ -69,8 +57,7 @@ ProjectWizardWorkspace::ProjectWizardWorkspace(QWidget* parent, ProjectWizardOpt
     : QDialog(parent),
       draft(options.draft ? std::move(*options.draft) : WizardDraftState::create_default()),
       confirm_cancel(ask_to_discard),
-      route_(route_from(options.active_steps)),
-      caller_route_(options.active_steps.has_value()),
+      route_(options.active_steps),
       setup_options_(options.setup_options),
       embedded_(options.embedded),
       opening_copy_(draft) {
@@ -92,7 +79,7 @@ ProjectWizardWorkspace::ProjectWizardWorkspace(QWidget* parent, ProjectWizardOpt
   load_draft();
   configure_route_presentation();
   built_ = true;
-  show_step(in_route(options.start_step) ? options.start_step : route_.front());
+  show_step(route_.contains(options.start_step) ? options.start_step : route_.steps().front());
   apply_width_mode(width());
 }
 
@@ -111,13 +98,13 @@ void ProjectWizardWorkspace::build_frame() {
   if (auto* row = qobject_cast<QHBoxLayout*>(header_->layout())) {
     row->insertWidget(row->indexOf(header_->close_button), overview_toggle_);
   }
-  header_->setVisible(!route_is_main_road());
+  header_->setVisible(!route_.is_main_road());
   outer->addWidget(header_);
 
   auto* body = named(new QWidget(this), QStringLiteral("WizardBody"));
   body_ = horizontal_box(body, {16, 12, 16, 12}, 14);
   QList<std::pair<QString, QString>> steps;
-  for (int index : route_) {
+  for (int index : route_.steps()) {
     const auto& [title, subtitle] = STEP_TITLES[static_cast<std::size_t>(index)];
     steps.append({QString::fromUtf8(title), QString::fromUtf8(subtitle)});
   }
@@ -131,12 +118,10 @@ void ProjectWizardWorkspace::build_frame() {
   footer_ = new WizardFooterBar(this);
   outer->addWidget(footer_);
 
-  project_page_ = add_page<WizardProjectPage>();
-  structure_page_ = add_page<WizardStructurePage>();
-  days_page_ = add_page<WizardDaysPage>();
-  profiles_page_ = add_page<WizardProfilesPage>();
-  summary_page_ = add_page<WizardSummaryPage>();
-  connect_pages();
+  pages_ = new WizardStepPages(draft, stack_);
+  connect(pages_, &WizardStepPages::draftEdited, this, guarded("wizard draft edited", [this] { update_summary(); }));
+  connect(pages_, &WizardStepPages::editRequested, this,
+          [this](int step) { run_guarded("wizard summary edit", [&] { show_step(step); }); });
 
   connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", [this] { cancel(); }));
   connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", [this] { back(); }));
@@ -153,110 +138,45 @@ void ProjectWizardWorkspace::build_frame() {
   connect(next_key, &QShortcut::activated, this, guarded("wizard next key", [this] { next(); }));
 }
 
-template <typename Page>
-Page* ProjectWizardWorkspace::add_page() {
-  auto* wrapper = named(new QWidget(stack_), QStringLiteral("WizardContentCard"));
-  auto* wrapper_layout = new QVBoxLayout(wrapper);
-  wrapper_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = named(new QScrollArea(wrapper), QStringLiteral("WizardPageScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* page = new Page(draft, scroll);
-  scroll->setWidget(page);
-  wrapper_layout->addWidget(scroll);
-  stack_->addWidget(wrapper);
-  pages_.push_back(page);
-  return page;
-}
-
-void ProjectWizardWorkspace::connect_pages() {
-  for (WizardStepPage* step_page : pages_) {
-    connect(step_page, &WizardStepPage::draftEdited, this,
-            guarded("wizard draft edited", [this] { update_summary(); }));
-  }
-  connect(project_page_, &WizardProjectPage::schoolYearChanged, this,
-          guarded("wizard school year", [this] { days_page_->refresh_period_table(); }));
-  connect(structure_page_, &WizardStructurePage::profilesChanged, this,
-          guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }));
-  connect(profiles_page_, &WizardProfilesPage::profileRenamed, this, [this](const QString& id, const QString& name) {
-    run_guarded("wizard profile renamed", [&] {
-      days_page_->rename_profile(id, name);
-      structure_page_->refresh_tables();
-    });
-  });
-  connect(profiles_page_, &WizardProfilesPage::profileAdded, this,
-          [this](const QString& id) { run_guarded("wizard profile added", [&] { profile_added(id); }); });
-  connect(summary_page_, &WizardSummaryPage::editRequested, this,
-          [this](int step) { run_guarded("wizard summary edit", [&] { show_step(step); }); });
-}
-
 void ProjectWizardWorkspace::load_draft() {
-  project_page_->load();
-  structure_page_->load();
-  refresh_profile_selectors();
+  pages_->load();
   update_summary();
-}
-
-void ProjectWizardWorkspace::refresh_profile_selectors() {
-  days_page_->refresh_profiles();
-  profiles_page_->refresh_profiles();
-}
-
-void ProjectWizardWorkspace::profile_added(const QString& profile_id) {
-  structure_page_->refresh_tables();
-  // The choice of one profile per branch rebuilds the tables and the choosers as well.
-  structure_page_->choose_separate_profiles();
-  refresh_profile_selectors();
-  profiles_page_->select_slot_profile(profile_id);
-  structure_page_->refresh_tables();
-  structure_page_->set_profile_mode_status();
 }
 
 void ProjectWizardWorkspace::update_summary() {
   for (const LiveSummaryRow& row : live_summary_rows(draft)) live_summary_->set_row(row.key, row.value, row.badge);
-  if (current_step == 4 && stack_->currentIndex() == 4) summary_page_->refresh();
-}
-
-bool ProjectWizardWorkspace::route_is_main_road() const { return route_ == std::vector<int>{1, 2, 3}; }
-
-bool ProjectWizardWorkspace::in_route(int index) const {
-  return std::find(route_.begin(), route_.end(), index) != route_.end();
-}
-
-int ProjectWizardWorkspace::route_position(int index) const {
-  return static_cast<int>(std::find(route_.begin(), route_.end(), index) - route_.begin());
+  if (current_step == 4 && stack_->currentIndex() == 4) pages_->summary_page()->refresh();
 }
 
 void ProjectWizardWorkspace::configure_route_presentation() {
-  days_page_->show_teaching_periods(setup_options_.contains(QStringLiteral("multiple_teaching_periods")) ||
+  pages_->days_page()->show_teaching_periods(setup_options_.contains(QStringLiteral("multiple_teaching_periods")) ||
                                     draft.has_multiple_teaching_periods());
-  if (!caller_route_) return;
-  for (std::size_t position = 0; position < route_.size(); ++position) {
-    const int index = route_[position];
-    pages_[static_cast<std::size_t>(index)]->title_label()->setText(
+  if (!route_.given_by_caller()) return;
+  for (int position = 0; position < route_.size(); ++position) {
+    const int index = route_.at(position);
+    pages_->all()[static_cast<std::size_t>(index)]->title_label()->setText(
         QStringLiteral("%1. lépés – %2").arg(QString::number(position + 1),
                                              QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(index)])));
   }
   footer_->create_button->setText(QStringLiteral("Projekt létrehozása"));
   footer_->create_button->setAccessibleDescription(
-      route_is_main_road()
+      route_.is_main_road()
           ? QStringLiteral("Befejezi a három beállítási lépést, majd továbbvisz az adatbetöltéshez.")
           : QStringLiteral("Befejezi csak a kiválasztott eltérések beállítását, majd továbbvisz az adatbetöltéshez."));
   const bool structure_options = setup_options_.contains(QStringLiteral("multiple_sites")) ||
                                  setup_options_.contains(QStringLiteral("multiple_branches")) ||
                                  setup_options_.contains(QStringLiteral("different_schedules"));
-  if (in_route(1) && !route_is_main_road() && structure_options) {
+  if (route_.contains(1) && !route_.is_main_road() && structure_options) {
     const bool branches = setup_options_.contains(QStringLiteral("multiple_branches")) ||
                           setup_options_.contains(QStringLiteral("different_schedules"));
     const bool sites = setup_options_.contains(QStringLiteral("multiple_sites"));
-    QTabWidget* tabs = structure_page_->structure_tabs();
+    QTabWidget* tabs = pages_->structure_page()->structure_tabs();
     tabs->setTabVisible(0, branches);
     tabs->setTabVisible(1, sites);
     tabs->setCurrentIndex(sites && !branches ? 1 : 0);
   }
-  if (in_route(2)) {
-    days_page_->set_period_only(!route_is_main_road() &&
+  if (route_.contains(2)) {
+    pages_->days_page()->set_period_only(!route_.is_main_road() &&
                                 setup_options_.contains(QStringLiteral("multiple_teaching_periods")) &&
                                 !setup_options_.contains(QStringLiteral("alternating_weeks")));
   }
@@ -267,26 +187,26 @@ void ProjectWizardWorkspace::show_step(int index) {
   const int clamped = std::clamp(index, 0, 4);
   current_step = clamped;
   stack_->setCurrentIndex(clamped);
-  const int position = route_position(clamped);
+  const int position = route_.position_of(clamped);
   rail_->mark_current(position);
   live_summary_->set_step(clamped);
   footer_->back_button->setEnabled(position > 0);
-  const bool last = position == static_cast<int>(route_.size()) - 1;
+  const bool last = position == route_.size() - 1;
   footer_->next_button->setVisible(!last);
   footer_->create_button->setVisible(last);
-  if (clamped == 4) summary_page_->refresh();
-  pages_[static_cast<std::size_t>(clamped)]->focus_first_control();
+  if (clamped == 4) pages_->summary_page()->refresh();
+  pages_->all()[static_cast<std::size_t>(clamped)]->focus_first_control();
 }
 
 void ProjectWizardWorkspace::step_requested(int position) {
-  const int current = route_position(current_step);
-  if (position < 0 || position > current || position >= static_cast<int>(route_.size())) return;
-  show_step(route_[static_cast<std::size_t>(position)]);
+  const int current = route_.position_of(current_step);
+  if (position < 0 || position > current || position >= route_.size()) return;
+  show_step(route_.at(position));
 }
 
 void ProjectWizardWorkspace::next() {
-  const int position = route_position(current_step);
-  if (position >= static_cast<int>(route_.size()) - 1) return;
+  const int position = route_.position_of(current_step);
+  if (position >= route_.size() - 1) return;
   sync_current();
   const StepMessages problems = draft.validate_step(current_step + 1);
   if (!problems.empty()) {
@@ -294,12 +214,12 @@ void ProjectWizardWorkspace::next() {
     return;
   }
   clear_inline_error(current_step + 1);
-  show_step(route_[static_cast<std::size_t>(position + 1)]);
+  show_step(route_.at(position + 1));
 }
 
 void ProjectWizardWorkspace::back() {
-  const int position = route_position(current_step);
-  if (position > 0) show_step(route_[static_cast<std::size_t>(position - 1)]);
+  const int position = route_.position_of(current_step);
+  if (position > 0) show_step(route_.at(position - 1));
 }
 
 void ProjectWizardWorkspace::create() {
@@ -307,7 +227,7 @@ void ProjectWizardWorkspace::create() {
   const DraftMessages problems = draft.validate_all();
   if (!problems.empty()) {
     const int step = problems.begin()->first;
-    if (in_route(step - 1)) {
+    if (route_.contains(step - 1)) {
       show_step(step - 1);
       show_messages(step, problems.begin()->second);
     } else {
@@ -418,8 +338,8 @@ void ProjectWizardWorkspace::apply_width_mode(int width) {
   live_summary_->setVisible(!compact || (toggle_available && overview_toggle_->isChecked()));
   last_mode_ = static_cast<int>(mode);
 
-  for (std::size_t index = 1; index < pages_.size(); ++index) {
-    QVBoxLayout* layout = pages_[index]->page_layout();
+  for (std::size_t index = 1; index < pages_->all().size(); ++index) {
+    QVBoxLayout* layout = pages_->all()[index]->page_layout();
     if (wide) {
       layout->setContentsMargins(30, 24, 30, 20);
       layout->setSpacing(16);
@@ -428,12 +348,12 @@ void ProjectWizardWorkspace::apply_width_mode(int width) {
       layout->setSpacing(10);
     }
   }
-  for (WizardStepPage* step_page : pages_) step_page->apply_width_mode(mode);
+  for (WizardStepPage* step_page : pages_->all()) step_page->apply_width_mode(mode);
 }
 
 void ProjectWizardWorkspace::sync_current() {
   if (!built_) return;
-  for (WizardStepPage* step_page : pages_) step_page->sync();
+  pages_->sync();
 }
 
 }  // namespace zorvek

@@ -2,7 +2,9 @@
 
 #include "application/wizard/wizard_draft.h"
 #include "domain/project_aggregate.h"
+#include "ui/wizard/wizard_route.h"
 #include "ui/wizard/wizard_step_page.h"
+#include "ui/wizard/wizard_step_pages.h"
 
 #include <QDialog>
 #include <QSet>
@@ -63,7 +65,7 @@ class ProjectWizardWorkspace : public QDialog {
   WizardDraftState draft;
   std::optional<ProjectAggregate> result_project{};
   int current_step = 0;
-  const std::vector<int>& route() const { return route_; }
+  const std::vector<int>& route() const { return route_.steps(); }
   bool changed() const { return !(draft == opening_copy_); }
   // Whether cancelling a changed draft asks; the default asks the user in a message box.
   std::function<bool(QWidget*)> confirm_cancel;
@@ -85,11 +87,11 @@ class ProjectWizardWorkspace : public QDialog {
   QStackedWidget* page_stack() const { return stack_; }
   WizardValidationBanner* banner(int step_number) const { return page(step_number)->banner(); }
   QLabel* page_title(int step_number) const { return page(step_number)->title_label(); }
-  WizardProjectPage* project_page() const { return project_page_; }
-  WizardStructurePage* structure_page() const { return structure_page_; }
-  WizardDaysPage* days_page() const { return days_page_; }
-  WizardProfilesPage* profiles_page() const { return profiles_page_; }
-  WizardSummaryPage* summary_page() const { return summary_page_; }
+  WizardProjectPage* project_page() const { return pages_->project_page(); }
+  WizardStructurePage* structure_page() const { return pages_->structure_page(); }
+  WizardDaysPage* days_page() const { return pages_->days_page(); }
+  WizardProfilesPage* profiles_page() const { return pages_->profiles_page(); }
+  WizardSummaryPage* summary_page() const { return pages_->summary_page(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -99,16 +101,9 @@ class ProjectWizardWorkspace : public QDialog {
  private:
   // Frame.
   void build_frame();
-  // The page in a scroll area of its own, as the next page of the stack.
-  template <typename Page>
-  Page* add_page();
-  void connect_pages();
-  WizardStepPage* page(int step_number) const { return pages_.at(static_cast<std::size_t>(step_number - 1)); }
+  WizardStepPage* page(int step_number) const { return pages_->page(step_number); }
   void load_draft();
   void configure_route_presentation();
-  bool route_is_main_road() const;
-  bool in_route(int index) const;
-  int route_position(int index) const;
   void show_inline_error(int step_number, const QString& text);
   void clear_inline_error(int step_number);
   void show_messages(int step_number, const StepMessages& messages);
@@ -117,12 +112,8 @@ class ProjectWizardWorkspace : public QDialog {
   void sync_current();
   // The live summary beside every page, and the summary page while it is shown.
   void update_summary();
-  // The profile choosers of the days and profiles pages anew from the draft.
-  void refresh_profile_selectors();
-  void profile_added(const QString& profile_id);
 
-  std::vector<int> route_;
-  bool caller_route_ = false;
+  WizardRoute route_;
   QSet<QString> setup_options_;
   bool embedded_ = false;
   bool built_ = false;
@@ -136,12 +127,7 @@ class ProjectWizardWorkspace : public QDialog {
   QStackedWidget* stack_ = nullptr;
   WizardSummaryPanel* live_summary_ = nullptr;
   WizardFooterBar* footer_ = nullptr;
-  std::vector<WizardStepPage*> pages_;
-  WizardProjectPage* project_page_ = nullptr;
-  WizardStructurePage* structure_page_ = nullptr;
-  WizardDaysPage* days_page_ = nullptr;
-  WizardProfilesPage* profiles_page_ = nullptr;
-  WizardSummaryPage* summary_page_ = nullptr;
+  WizardStepPages* pages_ = nullptr;
 };
 
 using ProjectWizardDialog = ProjectWizardWorkspace;

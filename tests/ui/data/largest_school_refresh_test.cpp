@@ -7,6 +7,7 @@
 #include "ui/data/relationships_page.h"
 #include "ui/data/teacher_table_model.h"
 #include "ui/data/teachers_page.h"
+#include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 
@@ -49,7 +50,7 @@ TEST(LargestSchool, TeachersAndRelationshipsPagesRefreshAndTheWizardChecks) {
   EXPECT_GT(relationships.model->rowCount(), 0);
 
   RuleWizardDialog wizard(session.rule_service(), *demo->service);
-  wizard.name->setText("Mérés");
+  wizard.settings->name->setText("Mérés");
   wizard.next();
   wizard.selectors.at("teachers").boxes.first()->setChecked(true);
   wizard.next();

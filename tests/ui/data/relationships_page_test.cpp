@@ -6,6 +6,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/relationships_page.h"
 #include "ui/rules/inline_notice.h"
+#include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
 #include "ui/rules/rules_model.h"
 #include "ui_system/components/data_table.h"
@@ -87,9 +88,9 @@ TEST(RelationshipsPage, ACreatedRuleIsOneUndoableStep) {
   int changes = 0;
   QObject::connect(&page, &RelationshipsPage::changed, [&] { ++changes; });
   page.wizard_runner = [](RuleWizardDialog& wizard) {
-    wizard.name->setText("T2 legfeljebb 5");
+    wizard.settings->name->setText("T2 legfeljebb 5");
     wizard.rule_type->setCurrentIndex(wizard.rule_type->findData("teacher_daily_max"));
-    wizard.primary_value->setValue(5);
+    wizard.settings->primary_value->setValue(5);
     for (QCheckBox* box : wizard.selectors.at("teachers").boxes) box->setChecked(box->property("targetId") == "t2");
     return true;
   };
@@ -114,11 +115,11 @@ TEST(RelationshipsPage, ARefusedSaveChangesNothingAndKeepsTheDraft) {
   page.wizard_runner = [&](RuleWizardDialog& wizard) {
     ++runs;
     if (runs == 1) {
-      wizard.name->setText("   ");  // the service refuses a blank name
-      wizard.notes->setText("megjegyzés");
+      wizard.settings->name->setText("   ");  // the service refuses a blank name
+      wizard.settings->notes->setText("megjegyzés");
       return true;
     }
-    reopened_name = wizard.notes->text();
+    reopened_name = wizard.settings->notes->text();
     return false;
   };
   EXPECT_FALSE(page.create_rule());
@@ -136,7 +137,7 @@ TEST(RelationshipsPage, CopyToggleAndDelete) {
   page.refresh("m1");
   page.wizard_runner = [](RuleWizardDialog& wizard) {
     EXPECT_EQ(wizard.windowTitle(), "Kapcsolat másolása");
-    EXPECT_EQ(wizard.name->text(), "T1 minimum másolata");
+    EXPECT_EQ(wizard.settings->name->text(), "T1 minimum másolata");
     return true;
   };
   ASSERT_TRUE(page.copy_selected());

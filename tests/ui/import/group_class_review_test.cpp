@@ -5,6 +5,8 @@
 #include "tests/ui/import/group_class_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/group_class_review_rows.h"
+#include "ui/import/group_decision_editor.h"
+#include "ui/import/group_review_counts.h"
 #include "ui/import/group_source_class_selector.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -76,10 +78,10 @@ TEST(GroupClassReview, OpensInTheAutomaticPhaseWithEveryCardTickedAndTheCounts) 
   EXPECT_EQ(review.phase_stack->currentIndex(), 0);
   EXPECT_FALSE(review.summary->isHidden());
   EXPECT_TRUE(review.phase_success->isHidden());
-  EXPECT_EQ(review.processed_count->text(), "5");
-  EXPECT_EQ(review.repairable_count->text(), "3");
-  EXPECT_EQ(review.manual_count->text(), "2");
-  EXPECT_EQ(review.error_count->text(), "0");
+  EXPECT_EQ(review.summary->processed_count->text(), "5");
+  EXPECT_EQ(review.summary->repairable_count->text(), "3");
+  EXPECT_EQ(review.summary->manual_count->text(), "2");
+  EXPECT_EQ(review.summary->error_count->text(), "0");
   EXPECT_EQ(review.phase_tabs->button("automatic")->text(), "Automatikus javaslatok  3");
   EXPECT_EQ(review.phase_tabs->button("manual")->text(), "Kézi javítás  2");
   EXPECT_EQ(review.phase_tabs->button("manual")->accessibleName(), "Kézi javítás, 2 csoport");
@@ -118,7 +120,7 @@ TEST(GroupClassReview, ApprovingTheLastSuggestionCardSwitchesToTheManualPhase) {
   EXPECT_EQ(review.phase_success->text(),
             "✓ 2 csoport osztálykapcsolata jóváhagyva. 2 csoporthoz szükséges kézi döntés. 0 valódi hiba.");
   ASSERT_EQ(review.suggestion_checkboxes.size(), 1);
-  EXPECT_EQ(review.repairable_count->text(), "1");
+  EXPECT_EQ(review.summary->repairable_count->text(), "1");
 
   // A rebuild after every card was unticked ticks them all again.
   review.suggestion_checkboxes.begin().value()->setChecked(false);
@@ -151,7 +153,7 @@ TEST(GroupClassReview, EnteringTheManualPhaseFirstWritesTheRemainingWork) {
   EXPECT_EQ(review.selected_context->text(),
             "Nem található egyértelmű osztályjelölés a csoport nevében. Válaszd ki, mely osztályok tanulói tartoznak "
             "a csoporthoz.");
-  EXPECT_TRUE(review.class_selector->apply_suggested->isHidden());
+  EXPECT_TRUE(review.editor->class_selector->apply_suggested->isHidden());
   review.phase_tabs->button("automatic")->click();
   EXPECT_TRUE(review.phase_success->isHidden());
   review.phase_tabs->button("manual")->click();
@@ -162,14 +164,14 @@ TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
   GroupReviewSchool school(NAMES);
   GroupClassReview review(*school.session, school.project);
   review.set_phase("manual");
-  EXPECT_TRUE(review.bulk_apply->isHidden());
+  EXPECT_TRUE(review.editor->bulk_apply->isHidden());
   review.bulk_mode->click();
   EXPECT_FALSE(review.bulk_hint->isHidden());
   EXPECT_TRUE(review.editor_actions->isHidden());
   select_rows(*review.table, {0});
-  EXPECT_FALSE(review.bulk_apply->isHidden());
-  EXPECT_FALSE(review.bulk_apply->isEnabled());
-  EXPECT_EQ(review.bulk_apply->text(), "Jelölj ki legalább 2 csoportot");
+  EXPECT_FALSE(review.editor->bulk_apply->isHidden());
+  EXPECT_FALSE(review.editor->bulk_apply->isEnabled());
+  EXPECT_EQ(review.editor->bulk_apply->text(), "Jelölj ki legalább 2 csoportot");
   EXPECT_EQ(review.selected_name->text(), "Több csoport közös beállítása");
 
   // In bulk mode a plain click adds a row to the selection.
@@ -180,15 +182,15 @@ TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
                       review.table->visualRect(review.table->model()->index(row, 0)).center());
   };
   click_row(1);
-  EXPECT_TRUE(review.bulk_apply->isEnabled());
-  EXPECT_EQ(review.bulk_apply->text(), "Mentés a kijelölt 2 csoporthoz");
+  EXPECT_TRUE(review.editor->bulk_apply->isEnabled());
+  EXPECT_EQ(review.editor->bulk_apply->text(), "Mentés a kijelölt 2 csoporthoz");
   click_row(1);
-  EXPECT_FALSE(review.bulk_apply->isEnabled());
+  EXPECT_FALSE(review.editor->bulk_apply->isEnabled());
   click_row(1);
   EXPECT_EQ(review.selected_name->text(), "2 csoport közös beállítása");
-  review.class_selector->set_selected_ids({school.class_10a});
+  review.editor->class_selector->set_selected_ids({school.class_10a});
   QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
-  review.bulk_apply->click();
+  review.editor->bulk_apply->click();
   EXPECT_EQ(changed.count(), 1);
   for (const int row : {3, 4}) {
     EXPECT_EQ(school.session->decision_for(group_row(row))->source_class_ids, QStringList({school.class_10a}));
@@ -200,7 +202,7 @@ TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
   EXPECT_EQ(review.manual_progress->text(), "2 / 2 kézi döntés elkészült");
 
   review.bulk_mode->click();
-  EXPECT_TRUE(review.bulk_apply->isHidden());
+  EXPECT_TRUE(review.editor->bulk_apply->isHidden());
   EXPECT_FALSE(review.editor_actions->isHidden());
 }
 
@@ -221,7 +223,7 @@ TEST(GroupClassReview, SkippingTakesTheGroupOutOfTheImportAndBringsTheNextOne) {
   EXPECT_EQ(review.manual_progress->accessibleDescription(), "1 kézi döntés elkészült, 1 van hátra.");
 
   // Saving the last one with its classes leaves nothing to review.
-  review.class_selector->set_selected_ids({school.class_9b});
+  review.editor->class_selector->set_selected_ids({school.class_9b});
   review.save_button->click();
   EXPECT_EQ(school.session->decision_for(group_row(4))->source_class_ids, QStringList({school.class_9b}));
   EXPECT_EQ(review.manual_progress->text(), "2 / 2 kézi döntés elkészült");
@@ -245,13 +247,13 @@ TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
 
   review.bulk_mode->click();
   select_rows(*review.table, {0, 1});
-  review.bulk_apply->click();
+  review.editor->bulk_apply->click();
   ASSERT_EQ(failed.count(), 2);
   EXPECT_EQ(failed.at(1).at(0).toString(), "Válassz legalább egy forrásosztályt a tömeges beállításhoz.");
 
   // Classes of two timetable contexts cannot share a group; the session says so.
-  review.class_selector->set_selected_ids({school.class_9a, school.class_far});
-  review.bulk_apply->click();
+  review.editor->class_selector->set_selected_ids({school.class_9a, school.class_far});
+  review.editor->bulk_apply->click();
   ASSERT_EQ(failed.count(), 3);
   EXPECT_EQ(failed.at(2).at(0).toString(),
             "A kiválasztott osztályok más-más órarendi beállítást használnak, ezért nem kerülhetnek egy csoporthoz.");
@@ -259,8 +261,8 @@ TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(3), group_row(4)}));
 
-  review.class_selector->set_selected_ids({school.class_9a});
-  review.bulk_apply->click();
+  review.editor->class_selector->set_selected_ids({school.class_9a});
+  review.editor->bulk_apply->click();
   EXPECT_EQ(failed.count(), 3);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(school.session->decision_for(group_row(3))->source_class_ids, QStringList({school.class_9a}));
@@ -272,17 +274,17 @@ TEST(GroupClassReview, TheEditorShowsTheIdentityRowsOnlyForAGroupWhoseIdentityIs
   review.set_phase("manual");
   ASSERT_EQ(review.listed_row_ids(), QStringList({group_row(0), group_row(1), group_row(2)}));
   ASSERT_TRUE(school.session->row_plan_for(group_row(0))->reason_codes.contains("duplicate_source_name"));
-  EXPECT_FALSE(review.action_combo->isHidden());
-  EXPECT_FALSE(review.target_combo->isHidden());
-  EXPECT_TRUE(review.update_name->isHidden());
-  EXPECT_EQ(review.action_combo->currentText(), "Új adatként létrehozás");
-  EXPECT_EQ(review.target_combo->currentText(), "Válassz meglévő rekordot");
-  EXPECT_FALSE(review.target_combo->isEnabled());
+  EXPECT_FALSE(review.editor->action_combo->isHidden());
+  EXPECT_FALSE(review.editor->target_combo->isHidden());
+  EXPECT_TRUE(review.editor->update_name->isHidden());
+  EXPECT_EQ(review.editor->action_combo->currentText(), "Új adatként létrehozás");
+  EXPECT_EQ(review.editor->target_combo->currentText(), "Válassz meglévő rekordot");
+  EXPECT_FALSE(review.editor->target_combo->isEnabled());
   review.table->setCurrentCell(2, 0);
-  EXPECT_TRUE(review.action_combo->isHidden());
-  EXPECT_TRUE(review.target_combo->isHidden());
-  EXPECT_TRUE(review.code_field->isHidden());
-  EXPECT_FALSE(review.class_selector->isHidden());
+  EXPECT_TRUE(review.editor->action_combo->isHidden());
+  EXPECT_TRUE(review.editor->target_combo->isHidden());
+  EXPECT_TRUE(review.editor->code_field->isHidden());
+  EXPECT_FALSE(review.editor->class_selector->isHidden());
 }
 
 TEST(GroupClassReview, AGroupCanBeLinkedToAnExistingGroupOnceOneIsChosen) {
@@ -290,12 +292,12 @@ TEST(GroupClassReview, AGroupCanBeLinkedToAnExistingGroupOnceOneIsChosen) {
   GroupClassReview review(*school.session, school.project);
   review.set_phase("manual");
   QSignalSpy failed(&review, &GroupClassReview::requestFailed);
-  review.action_combo->setCurrentIndex(review.action_combo->findText("A meglévő adat használata"));
-  EXPECT_TRUE(review.target_combo->isEnabled());
+  review.editor->action_combo->setCurrentIndex(review.editor->action_combo->findText("A meglévő adat használata"));
+  EXPECT_TRUE(review.editor->target_combo->isEnabled());
   review.save_button->click();
   ASSERT_EQ(failed.count(), 1);
   EXPECT_EQ(failed.at(0).at(0).toString(), "Válaszd ki a meglévő célrekordot.");
-  review.target_combo->setCurrentIndex(review.target_combo->findData("g-regi"));
+  review.editor->target_combo->setCurrentIndex(review.editor->target_combo->findData("g-regi"));
   review.save_button->click();
   EXPECT_EQ(failed.count(), 1);
   const auto decision = school.session->decision_for(group_row(0));
@@ -309,13 +311,13 @@ TEST(GroupClassReview, SavingANewGroupNeedsACodeAndKeepsItsNewIdWhenSavedAgain) 
   GroupClassReview review(*school.session, school.project);
   review.set_phase("manual");
   QSignalSpy failed(&review, &GroupClassReview::requestFailed);
-  review.class_selector->set_selected_ids({school.class_9a});
-  review.code_field->setText("   ");
+  review.editor->class_selector->set_selected_ids({school.class_9a});
+  review.editor->code_field->setText("   ");
   review.save_button->click();
   ASSERT_EQ(failed.count(), 1);
   EXPECT_EQ(failed.at(0).at(0).toString(), "Az új rekord rövid kódja kötelező.");
 
-  review.code_field->setText(" SZAK ");
+  review.editor->code_field->setText(" SZAK ");
   review.save_button->click();
   EXPECT_EQ(failed.count(), 1);
   auto decision = school.session->decision_for(group_row(0));
@@ -336,7 +338,7 @@ TEST(GroupClassReview, SavingANewGroupNeedsACodeAndKeepsItsNewIdWhenSavedAgain) 
   review.refresh();
   review.set_phase("manual");
   ASSERT_EQ(review.current_row_id(), group_row(0));
-  review.class_selector->set_selected_ids({school.class_9b});
+  review.editor->class_selector->set_selected_ids({school.class_9b});
   review.save_button->click();
   EXPECT_EQ(school.session->decision_for(group_row(0))->target_id, saved_id);
 }

@@ -5,6 +5,7 @@
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/import_center_page.h"
+#include "ui/import/manual_import_completion_page.h"
 #include "ui/import/import_source_card.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/page_headers.h"
@@ -150,7 +151,7 @@ TEST(ImportCenterPage, QuickPathResetsTheJourneyAndItsRequestsReachThePage) {
   EXPECT_EQ(journey->step_state(1), ManualStepState::Pending);
 
   for (int step = 0; step < 5; ++step) journey->next_button->click();
-  journey->finish_button->click();
+  journey->completion->finish_button->click();
   EXPECT_EQ(finished.count(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/master_data_review_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
@@ -67,8 +68,8 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   master.footer->next_button->click();
   ASSERT_EQ(master.current_step(), 2);
   master.footer->create_button->click();
-  ASSERT_TRUE(master.completed());
-  EXPECT_EQ(master.master_summary()->created, 2);
+  ASSERT_TRUE(master.transaction().completed());
+  EXPECT_EQ(master.transaction().master_summary()->created, 2);
   EXPECT_EQ(projects.project().teachers.size(), before.teachers.size() + 2);
 
   const QString matrix = files.filePath(QStringLiteral("ttf.xlsx"));
@@ -78,12 +79,12 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   ImportWizardDialog ttf(projects, matrix, std::nullopt, std::move(session), nullptr, false, false, true);
   ttf.resize(1300, 800);
   ttf.show();
-  ASSERT_TRUE(ttf.ttf_continue_scope->isEnabled());
-  ttf.ttf_continue_scope->click();
+  ASSERT_TRUE(ttf.ttf_actions->continue_scope->isEnabled());
+  ttf.ttf_actions->continue_scope->click();
   ASSERT_EQ(ttf.current_step(), 3);
   ttf.confirmation->import_button->click();
-  ASSERT_TRUE(ttf.completed());
-  EXPECT_EQ(ttf.teaching_assignment_summary()->cards_created, 6);
+  ASSERT_TRUE(ttf.transaction().completed());
+  EXPECT_EQ(ttf.transaction().teaching_assignment_summary()->cards_created, 6);
 
   const ProjectAggregate& after = projects.project();
   EXPECT_EQ(after.lesson_cards.size(), before.lesson_cards.size() + 6);

@@ -5,6 +5,7 @@
 #include "persistence/sqlite_project_repository.h"
 #include "tests/ui/import/group_class_review_fixture.h"
 #include "tests/ui/import/import_wizard_test_support.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui_system/components/banners.h"
 

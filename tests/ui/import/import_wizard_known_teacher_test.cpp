@@ -5,6 +5,7 @@
 #include "importing/services/master_data_review_session.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/master_data_decision_editor.h"
 #include "ui/import/master_data_review_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -61,26 +62,26 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
   auto* review = qobject_cast<MasterDataReviewPage*>(wizard.second_page.widget);
   ASSERT_NE(review, nullptr);
-  const QString known_row = wizard.master_session()->parse_result().records.front().source_row_id;
+  const QString known_row = wizard.transaction().master_session()->parse_result().records.front().source_row_id;
 
   // The known teacher comes offered as the project's own, and still asks for a look.
   EXPECT_EQ(blocking_count(*review), QStringLiteral("1"));
   click_row(*review, QStringLiteral("Kovács Anna"));
   ASSERT_TRUE(review->mapping_editor->isVisible());
-  EXPECT_EQ(review->action_combo->currentText(), QStringLiteral("A meglévő adat használata"));
-  EXPECT_EQ(review->target_combo->currentText(), QStringLiteral("Kovács Anna"));
+  EXPECT_EQ(review->mapping_editor->action_combo->currentText(), QStringLiteral("A meglévő adat használata"));
+  EXPECT_EQ(review->mapping_editor->target_combo->currentText(), QStringLiteral("Kovács Anna"));
   EXPECT_TRUE(review->mapping_reason->isVisible());
   EXPECT_EQ(review->mapping_reason->text(),
             QStringLiteral("A projektben már van ilyen nevű adat. Ha ugyanarról van szó, használd a meglévőt; ha nem, "
                            "hozd létre újként, vagy hagyd ki a sort."));
 
   // Decided as new after all, and then looked at again: the decision stays open to change.
-  choose(review->action_combo, QStringLiteral("Új adatként létrehozás"));
-  QTest::mouseClick(review->confirm_mapping, Qt::LeftButton);
+  choose(review->mapping_editor->action_combo, QStringLiteral("Új adatként létrehozás"));
+  QTest::mouseClick(review->mapping_editor->confirm_mapping, Qt::LeftButton);
   EXPECT_EQ(blocking_count(*review), QStringLiteral("0"));
   click_row(*review, QStringLiteral("Kovács Anna"));
   EXPECT_TRUE(review->mapping_editor->isVisible()) << "a decided row can be changed again";
-  EXPECT_EQ(review->action_combo->currentText(), QStringLiteral("Új adatként létrehozás"));
+  EXPECT_EQ(review->mapping_editor->action_combo->currentText(), QStringLiteral("Új adatként létrehozás"));
 
   // A second "Kovács Anna" is what the commit refuses: the summary says so and offers no import.
   QTest::mouseClick(wizard.footer->next_button, Qt::LeftButton);
@@ -94,7 +95,7 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   EXPECT_FALSE(wizard.confirmation->narrative->text().contains(QStringLiteral("Nincs valódi hiba")));
   EXPECT_FALSE(wizard.footer->create_button->isEnabled());
   QTest::mouseClick(wizard.footer->create_button, Qt::LeftButton);
-  EXPECT_FALSE(wizard.completed());
+  EXPECT_FALSE(wizard.transaction().completed());
   EXPECT_EQ(fixture.projects->project(), before) << "nothing is written from a refused summary";
 
   // Back, linked to the project's teacher: the summary is safe and the import adds only the new one.
@@ -102,9 +103,9 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_EQ(wizard.current_step(), 1);
   click_row(*review, QStringLiteral("Kovács Anna"));
   ASSERT_TRUE(review->mapping_editor->isVisible());
-  choose(review->action_combo, QStringLiteral("A meglévő adat használata"));
-  choose(review->target_combo, QStringLiteral("Kovács Anna"));
-  QTest::mouseClick(review->confirm_mapping, Qt::LeftButton);
+  choose(review->mapping_editor->action_combo, QStringLiteral("A meglévő adat használata"));
+  choose(review->mapping_editor->target_combo, QStringLiteral("Kovács Anna"));
+  QTest::mouseClick(review->mapping_editor->confirm_mapping, Qt::LeftButton);
   QTest::mouseClick(wizard.footer->next_button, Qt::LeftButton);
   ASSERT_EQ(wizard.current_step(), 2);
   EXPECT_EQ(wizard.confirmation->banner->property("state").toString(), QStringLiteral("success"));
@@ -112,9 +113,9 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
             QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható."));
   ASSERT_TRUE(wizard.footer->create_button->isEnabled());
   QTest::mouseClick(wizard.footer->create_button, Qt::LeftButton);
-  ASSERT_TRUE(wizard.completed());
-  EXPECT_EQ(wizard.master_summary()->created, 1);
-  EXPECT_EQ(wizard.master_summary()->linked, 1);
+  ASSERT_TRUE(wizard.transaction().completed());
+  EXPECT_EQ(wizard.transaction().master_summary()->created, 1);
+  EXPECT_EQ(wizard.transaction().master_summary()->linked, 1);
   const auto& teachers = fixture.projects->project().teachers;
   EXPECT_EQ(teachers.size(), before.teachers.size() + 1);
   EXPECT_EQ(teachers.at(known_id).name, QStringLiteral("Kovács Anna"));

@@ -3,6 +3,7 @@
 #include "importing/services/master_data_review_session.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"
@@ -90,11 +91,11 @@ TEST(ImportWizardMaster, TwoQuickImportPressesCommitOnce) {
   wizard->footer->create_button->click();
   EXPECT_EQ(fixture.domain_changes, 1);
   EXPECT_EQ(fixture.projects->project().teachers.size(), 3U);
-  ASSERT_TRUE(wizard->master_summary().has_value());
-  EXPECT_EQ(wizard->master_summary()->created, 3) << "a second commit would have reported nothing created";
+  ASSERT_TRUE(wizard->transaction().master_summary().has_value());
+  EXPECT_EQ(wizard->transaction().master_summary()->created, 3) << "a second commit would have reported nothing created";
   EXPECT_EQ(wizard->result(), QDialog::Accepted) << "after the commit the primary button closes";
-  EXPECT_EQ(wizard->success_message(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
-  EXPECT_TRUE(wizard->master_session()->closed());
+  EXPECT_EQ(wizard->transaction().success_message(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
+  EXPECT_TRUE(wizard->transaction().master_session()->closed());
 }
 
 TEST(ImportWizardMaster, SuccessShowsTheResultAndNothingCommitsAgain) {
@@ -138,10 +139,10 @@ TEST(ImportWizardMaster, RefusedCommitShowsTheDangerBannerWithItsOwnRetryAndNoOp
   wizard->footer->create_button->click();
 
   ASSERT_EQ(wizard->current_step(), 3);
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_FALSE(wizard->commit_in_progress());
-  EXPECT_FALSE(wizard->has_summary());
-  EXPECT_EQ(wizard->success_message(), QString());
+  EXPECT_FALSE(wizard->transaction().has_summary());
+  EXPECT_EQ(wizard->transaction().success_message(), QString());
   EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(wizard->result_page->banner->text(),
             QStringLiteral("Az import nem történt meg. A projekt az előnézet elkészülte óta megváltozott. A projekt "
@@ -170,13 +171,13 @@ TEST(ImportWizardMaster, ClosingAfterASuccessfulCommitEndsAcceptedSoTheImportIsR
   show(*wizard);
   wizard->next();
   wizard->primary();
-  ASSERT_TRUE(wizard->completed());
+  ASSERT_TRUE(wizard->transaction().completed());
   testing::ModalAnswerer answerer([](QMessageBox& box) { box.reject(); });
   wizard->close();
   EXPECT_EQ(answerer.answered, 0) << "nothing is left to discard";
   EXPECT_FALSE(wizard->isVisible());
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
-  EXPECT_EQ(wizard->success_message(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
+  EXPECT_EQ(wizard->transaction().success_message(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
 }
 
 TEST(ImportWizardMaster, CancelAsksAboutTheDecisionsOnlyWithPromptsOn) {
@@ -198,14 +199,14 @@ TEST(ImportWizardMaster, CancelAsksAboutTheDecisionsOnlyWithPromptsOn) {
     EXPECT_EQ(question, QStringLiteral("Import megszakítása|Eldobja a csak memóriában lévő importdöntéseket?"));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->current_step(), 2);
-    EXPECT_FALSE(wizard->master_session()->closed());
-    EXPECT_TRUE(wizard->master_plan().has_value());
+    EXPECT_FALSE(wizard->transaction().master_session()->closed());
+    EXPECT_TRUE(wizard->transaction().master_plan().has_value());
 
     testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     QTest::keyClick(wizard.get(), Qt::Key_Escape);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), QDialog::Rejected);
-    EXPECT_TRUE(wizard->master_session()->closed());
+    EXPECT_TRUE(wizard->transaction().master_session()->closed());
   }
   auto quiet = fixture.master_wizard(path, false);
   show(*quiet);
@@ -234,14 +235,14 @@ TEST(ImportWizardMaster, RefusalsOfPagesAndPlanFailuresShowInTheWizardWhichStays
   EXPECT_FALSE(wizard->mapping_error->isVisible());
   // A decision recorded meanwhile drops the plan: the commit has nothing reviewed to apply.
   emit review->reviewChanged();
-  EXPECT_FALSE(wizard->master_plan().has_value());
+  EXPECT_FALSE(wizard->transaction().master_plan().has_value());
   wizard->footer->create_button->click();
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Az importterv még nem készült el."));
   EXPECT_EQ(fixture.domain_changes, 0);
 
   // A failure that is not an import refusal: the session is gone under the plan builder.
   wizard->back();
-  wizard->master_session()->close();
+  wizard->transaction().master_session()->close();
   wizard->footer->next_button->click();
   EXPECT_EQ(wizard->current_step(), 1);
   EXPECT_TRUE(wizard->mapping_error->isVisible());
@@ -267,7 +268,7 @@ TEST(ImportWizardMaster, AnUnbuildablePlanKeepsTheReviewStep) {
   rows.push_back({QStringLiteral("Kovács Anna"), QStringLiteral("7000000001")});
   auto wizard = fixture.master_wizard(fixture.teachers_workbook(rows));
   show(*wizard);
-  ASSERT_GT(wizard->master_session()->review_required_count(), 0);
+  ASSERT_GT(wizard->transaction().master_session()->review_required_count(), 0);
   wizard->footer->next_button->click();
   EXPECT_EQ(wizard->current_step(), 1);
   EXPECT_EQ(wizard->mapping_error->text(),
@@ -296,7 +297,7 @@ TEST(ImportWizardMaster, ReimportThatOnlyLinksReportsTheLinks) {
     auto first = fixture.master_wizard(path);
     first->next();
     first->primary();
-    ASSERT_TRUE(first->completed());
+    ASSERT_TRUE(first->transaction().completed());
   }
   auto again = fixture.master_wizard(path);
   show(*again);
@@ -304,8 +305,8 @@ TEST(ImportWizardMaster, ReimportThatOnlyLinksReportsTheLinks) {
   ASSERT_EQ(again->current_step(), 2);
   const int changes = fixture.domain_changes;
   again->primary();
-  ASSERT_TRUE(again->completed());
-  EXPECT_EQ(again->success_message(), QStringLiteral("Sikeres import: 0 létrehozva, 0 frissítve, 3 kapcsolva."));
+  ASSERT_TRUE(again->transaction().completed());
+  EXPECT_EQ(again->transaction().success_message(), QStringLiteral("Sikeres import: 0 létrehozva, 0 frissítve, 3 kapcsolva."));
   EXPECT_EQ(fixture.projects->project().teachers.size(), 3U);
   EXPECT_LE(fixture.domain_changes - changes, 1);
 }

@@ -34,7 +34,7 @@ TEST_P(ImportWizardScreenshots, MasterDataSummaryAndResult) {
   ASSERT_EQ(wizard->current_step(), 2);
   shoot(*wizard, QStringLiteral("master_summary"));
   wizard->primary();
-  ASSERT_TRUE(wizard->completed());
+  ASSERT_TRUE(wizard->transaction().completed());
   shoot(*wizard, QStringLiteral("master_result"));
 }
 

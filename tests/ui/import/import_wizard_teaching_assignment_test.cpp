@@ -4,11 +4,13 @@
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
 #include "ui/import/teaching_assignment_relations_page.h"
 #include "ui/import/teaching_assignment_scope_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
@@ -113,7 +115,7 @@ TEST(ImportWizardTeachingAssignment, TheScopePagesMetricCardsFormAGridOfTwoByTwo
   QApplication::processEvents();
   EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(0, 2));
   EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(0, 3));
-  wizard->ttf_continue_scope->click();
+  wizard->ttf_actions->continue_scope->click();
   EXPECT_EQ(wizard->current_step(), 3) << "nothing to review: straight to the summary";
 }
 
@@ -121,10 +123,10 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   WizardFixture fixture;
   auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
   show_at(*wizard, 1300);
-  ASSERT_EQ(wizard->teaching_assignment_session()->review_required_count(), 0);
-  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
-  EXPECT_TRUE(wizard->ttf_continue_scope->isDefault());
-  wizard->ttf_continue_scope->click();
+  ASSERT_EQ(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
+  EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
+  EXPECT_TRUE(wizard->ttf_actions->continue_scope->isDefault());
+  wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 3);
   EXPECT_EQ(wizard->stack->currentWidget(), wizard->confirmation);
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("success"));
@@ -147,7 +149,7 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   EXPECT_EQ(wizard->current_step(), 3);
   wizard->confirmation->back_button->click();
   EXPECT_EQ(wizard->current_step(), 2) << "back shows the relationships, with nothing to decide";
-  EXPECT_TRUE(wizard->ttf_continue->isEnabled());
+  EXPECT_TRUE(wizard->ttf_actions->continue_button->isEnabled());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 0U);
 }
 
@@ -219,13 +221,13 @@ TEST(ImportWizardTeachingAssignment, ThreePendingCardsWarnAndTickingTheBoxRemove
   EXPECT_EQ(wizard->confirmation->metric_cards[3]->property("metricTone").toString(), QStringLiteral("warning"));
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("success"));
   EXPECT_TRUE(wizard->confirmation->remove_missing->isVisible()) << "the ticked box stays to be unticked";
-  ASSERT_TRUE(wizard->card_plan().has_value());
-  EXPECT_TRUE(wizard->card_plan()->remove_missing_assignments);
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
+  EXPECT_TRUE(wizard->transaction().card_plan()->remove_missing_assignments);
 
   wizard->confirmation->import_button->click();
-  ASSERT_TRUE(wizard->completed());
+  ASSERT_TRUE(wizard->transaction().completed());
   EXPECT_TRUE(wizard->result_visible());
-  EXPECT_EQ(wizard->teaching_assignment_summary()->cards_deleted, 3);
+  EXPECT_EQ(wizard->transaction().teaching_assignment_summary()->cards_deleted, 3);
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 6U);
   EXPECT_EQ(wizard->stack->currentWidget(), wizard->ttf_result_page);
 }
@@ -240,8 +242,8 @@ TEST(ImportWizardTeachingAssignment, ImportingTheSameWorkbookAgainReportsAnUpToD
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 3);
   wizard->primary();
-  ASSERT_TRUE(wizard->completed());
-  EXPECT_EQ(wizard->success_message(), QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás."));
+  ASSERT_TRUE(wizard->transaction().completed());
+  EXPECT_EQ(wizard->transaction().success_message(), QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás."));
   EXPECT_EQ(fixture.projects->project(), before);
 }
 
@@ -259,7 +261,7 @@ TEST(ImportWizardTeachingAssignment, RefusedCommitKeepsTheSummaryWithTheDangerBa
 
   wizard->confirmation->import_button->click();
   EXPECT_EQ(wizard->current_step(), 3);
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_FALSE(wizard->result_visible());
   EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(wizard->confirmation->banner->text(),
@@ -271,7 +273,7 @@ TEST(ImportWizardTeachingAssignment, RefusedCommitKeepsTheSummaryWithTheDangerBa
   EXPECT_TRUE(wizard->confirmation->retry_button->isVisible());
   EXPECT_EQ(fixture.projects->project(), before);
   wizard->confirmation->retry_button->click();
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_EQ(fixture.projects->project(), before);
 }
 
@@ -308,10 +310,10 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
   const QString path = fixture.assignment_workbook({1});
   {
     auto wizard = fixture.ttf_wizard(path);
-    QTimer::singleShot(0, wizard.get(), [&] { wizard->ttf_cancel->click(); });
+    QTimer::singleShot(0, wizard.get(), [&] { wizard->ttf_actions->cancel->click(); });
     EXPECT_EQ(wizard->exec(), QDialog::Rejected);
     EXPECT_FALSE(wizard->isVisible());
-    EXPECT_TRUE(wizard->teaching_assignment_session()->closed());
+    EXPECT_TRUE(wizard->transaction().teaching_assignment_session()->closed());
   }
   auto wizard = fixture.ttf_wizard(path);
   QTimer::singleShot(0, wizard.get(), [&] {
@@ -320,7 +322,7 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
     wizard->ttf_result_page->close_result->click();
   });
   EXPECT_EQ(wizard->exec(), QDialog::Accepted);
-  EXPECT_TRUE(wizard->has_summary());
+  EXPECT_TRUE(wizard->transaction().has_summary());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 3U);
 }
 
@@ -332,17 +334,17 @@ TEST(ImportWizardTeachingAssignment, ADecisionOnAPageDropsThePlanAndPageStateGat
   show_at(*wizard, 1300);
   scope->continue_allowed = false;
   emit scope->reviewChanged();
-  EXPECT_FALSE(wizard->ttf_continue_scope->isEnabled());
+  EXPECT_FALSE(wizard->ttf_actions->continue_scope->isEnabled());
   scope->continue_allowed = true;
   emit scope->reviewChanged();
-  EXPECT_TRUE(wizard->ttf_continue_scope->isEnabled());
+  EXPECT_TRUE(wizard->ttf_actions->continue_scope->isEnabled());
   wizard->next();
-  ASSERT_TRUE(wizard->card_plan().has_value());
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
   emit scope->reviewChanged();
-  EXPECT_FALSE(wizard->card_plan().has_value());
+  EXPECT_FALSE(wizard->transaction().card_plan().has_value());
   wizard->primary();
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Az importterv még nem készült el."));
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
 }
 
 }  // namespace
@@ -358,7 +360,7 @@ TEST(ImportWizardTeachingAssignment, CancelAsksOnlyOnceTheReviewerHasDecidedSome
     auto untouched = fixture.ttf_wizard(path, true);
     show_at(*untouched, 1300);
     testing::ModalAnswerer none([](QMessageBox& box) { box.reject(); });
-    untouched->ttf_cancel->click();
+    untouched->ttf_actions->cancel->click();
     EXPECT_EQ(none.answered, 0);
     EXPECT_EQ(untouched->result(), QDialog::Rejected);
     EXPECT_FALSE(untouched->isVisible());
@@ -373,11 +375,11 @@ TEST(ImportWizardTeachingAssignment, CancelAsksOnlyOnceTheReviewerHasDecidedSome
     EXPECT_EQ(keep.answered, 1);
   }
   EXPECT_TRUE(decided->isVisible());
-  EXPECT_TRUE(decided->teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
+  EXPECT_TRUE(decided->transaction().teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
   testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
   decided->close();
   EXPECT_FALSE(decided->isVisible());
-  EXPECT_TRUE(decided->teaching_assignment_session()->closed());
+  EXPECT_TRUE(decided->transaction().teaching_assignment_session()->closed());
 }
 
 }  // namespace
@@ -398,12 +400,12 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   show_at(*wizard, 1300);
   wizard->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
-  ASSERT_GT(wizard->teaching_assignment_session()->review_required_count(), 0);
-  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
-  wizard->ttf_continue_scope->click();
+  ASSERT_GT(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
+  EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
+  wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 2);
-  EXPECT_FALSE(wizard->ttf_continue->isEnabled()) << "a relation still needs a decision";
-  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
+  EXPECT_FALSE(wizard->ttf_actions->continue_button->isEnabled()) << "a relation still needs a decision";
+  EXPECT_EQ(wizard->ttf_actions->relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
 
   auto* relations = qobject_cast<TeachingAssignmentRelationsPage*>(wizard->second_page.widget);
   ASSERT_NE(relations, nullptr);
@@ -424,7 +426,7 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   EXPECT_EQ(wizard->current_step(), 2) << "no plan while a relation is open";
   EXPECT_EQ(wizard->mapping_error->text(),
             QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat."));
-  EXPECT_FALSE(wizard->card_plan().has_value());
+  EXPECT_FALSE(wizard->transaction().card_plan().has_value());
 }
 
 }  // namespace
@@ -442,9 +444,9 @@ TEST(ImportWizardTeachingAssignment, ACommitFailureThatIsNoImportRefusalIsShownA
   const ProjectAggregate before = fixture.projects->project();
   // The adapter re-plans over the session; a closed session fails outside the import engine's
   // own refusals.
-  wizard->teaching_assignment_session()->close();
+  wizard->transaction().teaching_assignment_session()->close();
   wizard->confirmation->import_button->click();
-  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->transaction().completed());
   EXPECT_FALSE(wizard->commit_in_progress());
   EXPECT_TRUE(wizard->mapping_error->isVisible());
   EXPECT_FALSE(wizard->mapping_error->text().isEmpty());

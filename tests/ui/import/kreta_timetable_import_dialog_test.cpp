@@ -5,6 +5,7 @@
 #include "ui/import/kreta_timetable_dialog_fit.h"
 #include "ui/import/kreta_timetable_import_dialog.h"
 #include "ui/import/kreta_timetable_lessons_model.h"
+#include "ui/import/kreta_timetable_lessons_preview.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/text_fields.h"
 
@@ -201,7 +202,7 @@ TEST(TimetableImportDialog, UndoingExclusionsRestoresTheLastExcludedGroupFirst) 
   EXPECT_EQ(classes_of(dialog, QStringLiteral("B")), QStringList{QStringLiteral("9.A")});
   EXPECT_EQ(dialog.class_selector->selected_ids(), QStringList{QStringLiteral("9.A")});
   EXPECT_EQ(dialog.preview().lessons.size(), 2U);
-  EXPECT_EQ(dialog.lessons_model->rowCount(), 2);
+  EXPECT_EQ(dialog.lessons_preview->lessons_model->rowCount(), 2);
   EXPECT_TRUE(dialog.import_button->isEnabled());
 
   dialog.undo_exclusion_button->click();
@@ -225,7 +226,7 @@ TEST(TimetableImportDialog, ExcludingAGroupDropsOnlyItsLessonsAndKeepsAddedClass
   EXPECT_TRUE(dialog.preview().class_names.contains(QStringLiteral("11.C")));
   EXPECT_EQ(dialog.summary->text(),
             "OrarendExport.xlsx · 4 óra · 3 tanár · 4 osztály · 2 csoport · Kihagyva: 1 csoport, 1 óra");
-  EXPECT_EQ(dialog.lessons_model->rowCount(), 4);
+  EXPECT_EQ(dialog.lessons_preview->lessons_model->rowCount(), 4);
   // A repeated exclusion of a group that is gone changes nothing.
   dialog.exclude_group(QStringLiteral("10.A fizika"));
   EXPECT_EQ(dialog.excluded_groups(), QStringList{QStringLiteral("10.A fizika")});
@@ -322,7 +323,7 @@ TEST(TimetableImportDialog, EnterAcceptsOnlyWhileCreationIsAllowed) {
 
 TEST(TimetableImportDialog, LessonRowsNameTheWeekTheDayAndTheGroupOrClass) {
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
-  const KretaTimetableLessonsModel& model = *dialog.lessons_model;
+  const KretaTimetableLessonsModel& model = *dialog.lessons_preview->lessons_model;
   ASSERT_EQ(model.rowCount(), 5);
   QStringList headers;
   for (int column = 0; column < model.columnCount(); ++column) headers.append(model.headerData(column, Qt::Horizontal).toString());

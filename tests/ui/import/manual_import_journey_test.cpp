@@ -3,6 +3,7 @@
 // current step's contract.
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/import/manual_import_completion_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui_system/components/buttons.h"
 
@@ -27,11 +28,11 @@ SourceContractId contract_at(const QSignalSpy& spy, qsizetype call, int argument
 }
 
 QString step_state(const ManualImportJourney& journey, int step) {
-  return journey.step_buttons.at(static_cast<std::size_t>(step))->property("stepState").toString();
+  return journey.step_row->button(static_cast<std::size_t>(step))->property("stepState").toString();
 }
 
 bool step_enabled(const ManualImportJourney& journey, int step) {
-  return journey.step_buttons.at(static_cast<std::size_t>(step))->isEnabled();
+  return journey.step_row->button(static_cast<std::size_t>(step))->isEnabled();
 }
 
 TEST(ManualImportJourney, SkippingAllFiveStepsCountsNoneRecordedAndFivePostponed) {
@@ -54,7 +55,7 @@ TEST(ManualImportJourney, SkippingAllFiveStepsCountsNoneRecordedAndFivePostponed
   ASSERT_EQ(steps.count(), 1);
   EXPECT_EQ(steps.at(0).at(0).toInt(), 5);
   EXPECT_EQ(steps.at(0).at(1).toString(), "Tantárgyak");
-  EXPECT_EQ(journey.complete_summary->text(),
+  EXPECT_EQ(journey.completion->complete_summary->text(),
             "Rögzített adattípusok: 0 / 5\nKésőbbre hagyva: 5 / 5\n"
             "A hiányzó adatokat később az Adatok oldalon is pótolhatod.");
   for (int step = 0; step < 5; ++step) EXPECT_EQ(journey.step_state(step), ManualStepState::Skipped) << step;
@@ -78,7 +79,7 @@ TEST(ManualImportJourney, AnImportCompletesAndAdvancesAManualChangeCompletesAndS
   journey.next_button->click();
   EXPECT_EQ(journey.step_state(1), ManualStepState::Complete) << "the next button never undoes a completion";
   EXPECT_EQ(step_state(journey, 1), "complete");
-  EXPECT_EQ(journey.step_buttons[1]->accessibleDescription(), "elkészült");
+  EXPECT_EQ(journey.step_row->button(1)->accessibleDescription(), "elkészült");
 
   EXPECT_TRUE(journey.complete_contract(GROUPS_V1.contract_id));
   EXPECT_EQ(journey.current_step(), 3);
@@ -90,17 +91,17 @@ TEST(ManualImportJourney, GoingBackLeavesALaterPendingStepUnreachableButSkippedS
   ManualImportJourney journey;
   for (int step = 0; step < 3; ++step) journey.next_button->click();
   ASSERT_EQ(journey.current_step(), 3);
-  journey.step_buttons[1]->click();
+  journey.step_row->button(1)->click();
 
   EXPECT_EQ(journey.current_step(), 1);
   EXPECT_EQ(step_state(journey, 3), "pending");
   EXPECT_FALSE(step_enabled(journey, 3));
-  EXPECT_EQ(journey.step_buttons[3]->accessibleDescription(), "még nem következik");
+  EXPECT_EQ(journey.step_row->button(3)->accessibleDescription(), "még nem következik");
   EXPECT_TRUE(step_enabled(journey, 2));
   EXPECT_EQ(step_state(journey, 2), "skipped");
-  EXPECT_EQ(journey.step_buttons[2]->accessibleDescription(), "későbbre hagyva");
-  EXPECT_EQ(journey.step_buttons[1]->accessibleDescription(), "jelenlegi lépés");
-  EXPECT_EQ(journey.step_buttons[1]->accessibleName(), "2. Osztályok");
+  EXPECT_EQ(journey.step_row->button(2)->accessibleDescription(), "későbbre hagyva");
+  EXPECT_EQ(journey.step_row->button(1)->accessibleDescription(), "jelenlegi lépés");
+  EXPECT_EQ(journey.step_row->button(1)->accessibleName(), "2. Osztályok");
   EXPECT_FALSE(step_enabled(journey, 4));
 
   journey.previous_button->click();
@@ -258,14 +259,14 @@ TEST(ManualImportJourney, TheCompletionPageLeadsOnOrBackToTheSubjects) {
   for (int step = 0; step < 4; ++step) journey.next_button->click();
   ASSERT_TRUE(journey.complete_contract(SUBJECTS_V1.contract_id));
   ASSERT_TRUE(journey.showing_completion());
-  EXPECT_TRUE(journey.complete_summary->text().startsWith("Rögzített adattípusok: 1 / 5\nKésőbbre hagyva: 4 / 5"));
+  EXPECT_TRUE(journey.completion->complete_summary->text().startsWith("Rögzített adattípusok: 1 / 5\nKésőbbre hagyva: 4 / 5"));
 
   QSignalSpy finished(&journey, &ManualImportJourney::finished);
-  journey.finish_button->click();
+  journey.completion->finish_button->click();
   EXPECT_EQ(finished.count(), 1);
   EXPECT_TRUE(journey.showing_completion()) << "finishing leaves the journey as it is";
 
-  journey.back_to_subjects_button->click();
+  journey.completion->back_to_subjects_button->click();
   EXPECT_FALSE(journey.showing_completion());
   EXPECT_EQ(journey.current_step(), 4);
   EXPECT_EQ(journey.step_state(4), ManualStepState::Complete);

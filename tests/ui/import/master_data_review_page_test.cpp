@@ -7,6 +7,7 @@
 #include "tests/ui/import/master_data_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/group_class_review.h"
+#include "ui/import/master_data_decision_editor.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -47,7 +48,7 @@ class MasterDataReviewPageTest : public ::testing::Test {
   static QString current_source_row(const MasterDataReviewPage& page) {
     return page.mapping_table->currentIndex().data(Qt::UserRole).toString();
   }
-  static bool row_visible(const MasterDataReviewPage& page, QWidget* field) { return page.mapping_form->isRowVisible(field); }
+  static bool row_visible(const MasterDataReviewPage& page, QWidget* field) { return page.mapping_editor->mapping_form->isRowVisible(field); }
 
   test::ReviewWorkbooks files_;
   ProjectAggregate project_ = test::school_project();
@@ -75,7 +76,7 @@ TEST_F(MasterDataReviewPageTest, ARowWithoutCandidatesOffersOnlyCreateAndSkip) {
   auto session = teachers({{s("Tóth Ede"), s("7000000003")}, {s("Tóth Ede II"), s("7000000003")}});
   ASSERT_TRUE(session->row_plan_for(s("Tanárok!2"))->requires_review);
   MasterDataReviewPage page(*session, project_);
-  EXPECT_EQ(combo_texts(page.action_combo),
+  EXPECT_EQ(combo_texts(page.mapping_editor->action_combo),
             (QStringList{s("Válassz döntést"), s("Új adatként létrehozás"), s("Ezt a sort kihagyom")}));
   EXPECT_FALSE(page.mapping_editor->isHidden());
   EXPECT_FALSE(page.can_continue());
@@ -86,19 +87,19 @@ TEST_F(MasterDataReviewPageTest, ARowWithOneCandidateListsItAndOffersTheLinkToIt
   test::add_teacher(project_, s("Nagy Éva"));
   auto session = teachers({{s("Kiss Béla"), s("7000000002")}});
   MasterDataReviewPage page(*session, project_);
-  EXPECT_EQ(combo_texts(page.action_combo),
+  EXPECT_EQ(combo_texts(page.mapping_editor->action_combo),
             (QStringList{s("Válassz döntést"), s("Új adatként létrehozás"), s("A meglévő adat használata"),
                          s("A meglévő adat frissítése"), s("Ezt a sort kihagyom")}));
-  EXPECT_EQ(combo_texts(page.target_combo), (QStringList{s("Válaszd ki a felismert adatot"), s("Kiss Béla")}));
-  EXPECT_EQ(page.target_combo->itemData(1).toString(), kiss);
+  EXPECT_EQ(combo_texts(page.mapping_editor->target_combo), (QStringList{s("Válaszd ki a felismert adatot"), s("Kiss Béla")}));
+  EXPECT_EQ(page.mapping_editor->target_combo->itemData(1).toString(), kiss);
   // The one project teacher of that name is most likely the same person.
-  EXPECT_EQ(page.action_combo->currentText(), s("A meglévő adat használata"));
-  EXPECT_EQ(page.target_combo->currentIndex(), 1);
+  EXPECT_EQ(page.mapping_editor->action_combo->currentText(), s("A meglévő adat használata"));
+  EXPECT_EQ(page.mapping_editor->target_combo->currentIndex(), 1);
   // Choosing to update shows the existing-record row and the name box.
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("A meglévő adat frissítése")));
-  EXPECT_TRUE(row_visible(page, page.target_combo));
-  EXPECT_TRUE(row_visible(page, page.update_name));
-  EXPECT_TRUE(page.update_name->isEnabled());
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("A meglévő adat frissítése")));
+  EXPECT_TRUE(row_visible(page, page.mapping_editor->target_combo));
+  EXPECT_TRUE(row_visible(page, page.mapping_editor->update_name));
+  EXPECT_TRUE(page.mapping_editor->update_name->isEnabled());
 }
 
 TEST_F(MasterDataReviewPageTest, ATeachersSheetNeverShowsTheCodeRow) {
@@ -107,24 +108,24 @@ TEST_F(MasterDataReviewPageTest, ATeachersSheetNeverShowsTheCodeRow) {
   MasterDataReviewPage page(*session, project_);
   for (int row = 0; row < page.mapping_model->rowCount(); ++row) {
     page.mapping_table->setCurrentIndex(page.mapping_model->index(row, 0));
-    for (int action = 0; action < page.action_combo->count(); ++action) {
-      page.action_combo->setCurrentIndex(action);
-      EXPECT_FALSE(row_visible(page, page.code_field)) << row << " " << action;
-      EXPECT_FALSE(page.code_field->isEnabled());
+    for (int action = 0; action < page.mapping_editor->action_combo->count(); ++action) {
+      page.mapping_editor->action_combo->setCurrentIndex(action);
+      EXPECT_FALSE(row_visible(page, page.mapping_editor->code_field)) << row << " " << action;
+      EXPECT_FALSE(page.mapping_editor->code_field->isEnabled());
     }
   }
   const QStringList labels = [&] {
     QStringList texts;
-    for (int row = 0; row < page.mapping_form->rowCount(); ++row) {
-      auto* label = page.mapping_form->itemAt(row, QFormLayout::LabelRole);
-      if (label && label->widget() && page.mapping_form->isRowVisible(row)) texts << qobject_cast<QLabel*>(label->widget())->text();
+    for (int row = 0; row < page.mapping_editor->mapping_form->rowCount(); ++row) {
+      auto* label = page.mapping_editor->mapping_form->itemAt(row, QFormLayout::LabelRole);
+      if (label && label->widget() && page.mapping_editor->mapping_form->isRowVisible(row)) texts << qobject_cast<QLabel*>(label->widget())->text();
     }
     return texts;
   }();
   EXPECT_FALSE(labels.contains(s("Rövid kód")));
   // A create of a teacher needs no code.
   page.mapping_table->setCurrentIndex(page.mapping_model->index(0, 0));
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("Új adatként létrehozás")));
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Új adatként létrehozás")));
   page.record_mapping();
   EXPECT_TRUE(page.mapping_error->isHidden());
   EXPECT_EQ(session->decision_for(s("Tanárok!2"))->action, ImportAction::Create);
@@ -137,8 +138,8 @@ TEST_F(MasterDataReviewPageTest, SavingACreateTwiceKeepsOneNewId) {
   QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
   const auto save_create = [&] {
     page.mapping_table->setCurrentIndex(page.mapping_model->index(0, 0));
-    page.action_combo->setCurrentIndex(page.action_combo->findText(s("Új adatként létrehozás")));
-    page.confirm_mapping->click();
+    page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Új adatként létrehozás")));
+    page.mapping_editor->confirm_mapping->click();
     return session->decision_for(s("Tanárok!2"))->target_id;
   };
   const auto first = save_create();
@@ -155,11 +156,11 @@ TEST_F(MasterDataReviewPageTest, SavingMovesToTheNextRowAndTheLastRowStays) {
   auto session = teachers({{s("Tóth Ede"), s("7000000003")}, {s("Tóth Ede II"), s("7000000003")},
                            {s("Kovács Anna"), s("7000000001")}});
   MasterDataReviewPage page(*session, project_);
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("Ezt a sort kihagyom")));
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Ezt a sort kihagyom")));
   page.record_mapping();
   EXPECT_EQ(current_source_row(page), s("Tanárok!3"));
   page.mapping_table->setCurrentIndex(page.mapping_model->index(2, 0));
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("Ezt a sort kihagyom")));
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Ezt a sort kihagyom")));
   page.record_mapping();
   EXPECT_EQ(current_source_row(page), s("Tanárok!4"));
   EXPECT_EQ(session->decision_for(s("Tanárok!4"))->action, ImportAction::Skip);
@@ -171,7 +172,7 @@ TEST_F(MasterDataReviewPageTest, WithTheExceptionsFilterOnTheRowThatTookTheSaved
   MasterDataReviewPage page(*session, project_);
   page.exceptions_only->setChecked(true);
   ASSERT_EQ(page.mapping_model->rowCount(), 2);
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("Ezt a sort kihagyom")));
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Ezt a sort kihagyom")));
   page.record_mapping();
   EXPECT_EQ(page.mapping_model->rowCount(), 1);
   EXPECT_EQ(current_source_row(page), s("Tanárok!3"));
@@ -194,8 +195,8 @@ TEST_F(MasterDataReviewPageTest, RefusedDecisionsAreShownAndThePageStaysUsable) 
   };
   const auto before = session->decision_for(s("Tanárok!2"));
   for (const auto& c : cases) {
-    page.action_combo->setCurrentIndex(page.action_combo->findText(s(c.action)));
-    page.confirm_mapping->click();
+    page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s(c.action)));
+    page.mapping_editor->confirm_mapping->click();
     EXPECT_FALSE(page.mapping_error->isHidden()) << c.action;
     EXPECT_EQ(page.mapping_error->text(), s(c.message));
     ASSERT_FALSE(failed.isEmpty());
@@ -203,9 +204,9 @@ TEST_F(MasterDataReviewPageTest, RefusedDecisionsAreShownAndThePageStaysUsable) 
   }
   EXPECT_EQ(session->decision_for(s("Tanárok!2")), before);
   // Still usable: a complete decision is recorded and hides the error.
-  page.action_combo->setCurrentIndex(page.action_combo->findText(s("A meglévő adat használata")));
-  page.target_combo->setCurrentIndex(1);
-  page.confirm_mapping->click();
+  page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("A meglévő adat használata")));
+  page.mapping_editor->target_combo->setCurrentIndex(1);
+  page.mapping_editor->confirm_mapping->click();
   EXPECT_TRUE(page.mapping_error->isHidden());
   EXPECT_EQ(session->decision_for(s("Tanárok!2"))->action, ImportAction::Link);
 }
@@ -235,10 +236,10 @@ TEST_F(MasterDataReviewPageTest, ARefreshAfterTheSessionClosedEmptiesThePageAndR
   EXPECT_TRUE(page.mapping_editor->isHidden());
   EXPECT_EQ(page.review_numbers.value(s("Feldolgozva"))->text(), s("0"));
   EXPECT_FALSE(page.can_continue());
-  page.confirm_mapping->click();
+  page.mapping_editor->confirm_mapping->click();
   EXPECT_EQ(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
   // A request that reaches the closed session is refused by it and shown, not thrown.
-  page.regenerate_codes->click();
+  page.mapping_editor->regenerate_codes->click();
   EXPECT_FALSE(page.mapping_error->isHidden());
   EXPECT_NE(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
 }
@@ -249,7 +250,7 @@ TEST_F(MasterDataReviewPageTest, RegeneratingCodesReplacesTypedCodesAndTellsTheF
   MasterDataReviewPage page(*session, project_);
   ASSERT_TRUE(page.mapping_model->setData(page.mapping_model->index(1, 1), s("9A")));
   QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
-  page.regenerate_codes->click();
+  page.mapping_editor->regenerate_codes->click();
   EXPECT_EQ(changed.size(), 1);
   const QString first = session->decision_for(s("Osztályok!2"))->code;
   const QString second = session->decision_for(s("Osztályok!3"))->code;
@@ -268,18 +269,18 @@ TEST_F(MasterDataReviewPageTest, ARefusedCommonDefaultIsShownAndChangesNothing) 
   const QString unknown = test::add_linked_site(later, s("Új telephely"));
   MasterDataReviewPage page(*session, later);
   const auto defaults = session->defaults();
-  const int index = page.site_combo->findData(unknown);
+  const int index = page.mapping_editor->site_combo->findData(unknown);
   ASSERT_GT(index, 0);
-  page.site_combo->setCurrentIndex(index);
-  emit page.site_combo->activated(index);
+  page.mapping_editor->site_combo->setCurrentIndex(index);
+  emit page.mapping_editor->site_combo->activated(index);
   EXPECT_FALSE(page.mapping_error->isHidden());
   EXPECT_EQ(page.mapping_error->text(),
             s("A kiválasztott feladatellátási hely már nincs a projektben. Válassz másikat."));
   EXPECT_EQ(session->defaults(), defaults);
   // The known site is applied and clears the error.
-  const int known = page.site_combo->findData(test::first_site(project_));
-  page.site_combo->setCurrentIndex(known);
-  emit page.site_combo->activated(known);
+  const int known = page.mapping_editor->site_combo->findData(test::first_site(project_));
+  page.mapping_editor->site_combo->setCurrentIndex(known);
+  emit page.mapping_editor->site_combo->activated(known);
   EXPECT_TRUE(page.mapping_error->isHidden());
   EXPECT_EQ(session->defaults().site_id, test::first_site(project_));
 }
@@ -290,13 +291,13 @@ TEST_F(MasterDataReviewPageTest, TheBranchRowNeedsMoreThanOneBranchAndABranchWit
     auto session = classes();
     ASSERT_TRUE(session->row_plan_for(s("Osztályok!2"))->reason_codes.contains(s("class_defaults_required")));
     MasterDataReviewPage page(*session, project_);
-    EXPECT_FALSE(row_visible(page, page.branch_combo));
-    EXPECT_TRUE(row_visible(page, page.site_combo));
+    EXPECT_FALSE(row_visible(page, page.mapping_editor->branch_combo));
+    EXPECT_TRUE(row_visible(page, page.mapping_editor->site_combo));
     // The only branch is taken for the row, so its sites are offered and a new class completes.
-    const int site = page.site_combo->findData(second_site);
+    const int site = page.mapping_editor->site_combo->findData(second_site);
     ASSERT_GT(site, 0);
-    page.site_combo->setCurrentIndex(site);
-    page.action_combo->setCurrentIndex(page.action_combo->findText(s("Új adatként létrehozás")));
+    page.mapping_editor->site_combo->setCurrentIndex(site);
+    page.mapping_editor->action_combo->setCurrentIndex(page.mapping_editor->action_combo->findText(s("Új adatként létrehozás")));
     page.record_mapping();
     EXPECT_TRUE(page.mapping_error->isHidden()) << page.mapping_error->text().toStdString();
     const auto decision = session->decision_for(s("Osztályok!2"));
@@ -307,16 +308,16 @@ TEST_F(MasterDataReviewPageTest, TheBranchRowNeedsMoreThanOneBranchAndABranchWit
   const QString branch = test::add_branch(project_, s("Gimnázium"), test::first_site(project_));
   auto session = classes();
   MasterDataReviewPage page(*session, project_);
-  EXPECT_TRUE(row_visible(page, page.branch_combo));
-  const int index = page.branch_combo->findData(branch);
-  page.branch_combo->setCurrentIndex(index);
-  emit page.branch_combo->activated(index);
+  EXPECT_TRUE(row_visible(page, page.mapping_editor->branch_combo));
+  const int index = page.mapping_editor->branch_combo->findData(branch);
+  page.mapping_editor->branch_combo->setCurrentIndex(index);
+  emit page.mapping_editor->branch_combo->activated(index);
   EXPECT_TRUE(page.mapping_error->isHidden()) << page.mapping_error->text().toStdString();
   EXPECT_EQ(session->defaults().education_branch_id, branch);
   EXPECT_EQ(session->defaults().site_id, test::first_site(project_));
-  EXPECT_EQ(page.site_combo->currentData().toString(), test::first_site(project_));
+  EXPECT_EQ(page.mapping_editor->site_combo->currentData().toString(), test::first_site(project_));
   // The new branch is taught at the first site only, so the other site is no longer offered.
-  EXPECT_EQ(page.site_combo->findData(second_site), -1);
+  EXPECT_EQ(page.mapping_editor->site_combo->findData(second_site), -1);
 }
 
 TEST_F(MasterDataReviewPageTest, AnEmptySearchShowsTheEmptyStateAndClearingItSelectsTheFirstRow) {

@@ -6,6 +6,7 @@
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/import/teaching_assignment_relation_card.h"
 #include "ui/import/teaching_assignment_relations_page.h"
+#include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 
@@ -31,23 +32,23 @@ TEST(TeachingAssignmentWizardPages, CarryTheWizardFromTheScopeThroughTheRelation
                                             {{"Kiss Anna", "Angol", {"3", "2"}}, {"Nagy Béla", "Rajz", {"1", ""}}});
   auto wizard = std::make_unique<ImportWizardDialog>(fixture.projects(), path, std::nullopt, fixture.review(path), nullptr, false,
                                                      false, true, ImportWizardPages{.teaching_assignments = make_teaching_assignment_wizard_pages});
-  ASSERT_TRUE(wizard->ttf_continue_scope->isEnabled());
-  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
-  wizard->ttf_continue_scope->click();
+  ASSERT_TRUE(wizard->ttf_actions->continue_scope->isEnabled());
+  EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
+  wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 2);
-  EXPECT_FALSE(wizard->ttf_continue->isEnabled());
-  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
+  EXPECT_FALSE(wizard->ttf_actions->continue_button->isEnabled());
+  EXPECT_EQ(wizard->ttf_actions->relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
 
   auto* relations = qobject_cast<TeachingAssignmentRelationsPage*>(wizard->second_page.widget);
   ASSERT_NE(relations, nullptr);
   ASSERT_EQ(relations->cards().size(), 1u);
   emit relations->cards()[0]->findChild<ComboField*>()->activated(1);
-  EXPECT_TRUE(wizard->ttf_continue->isEnabled());
-  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("1 / 1 kapcsolat rendezve"));
-  wizard->ttf_continue->click();
+  EXPECT_TRUE(wizard->ttf_actions->continue_button->isEnabled());
+  EXPECT_EQ(wizard->ttf_actions->relation_progress->text(), QStringLiteral("1 / 1 kapcsolat rendezve"));
+  wizard->ttf_actions->continue_button->click();
   EXPECT_EQ(wizard->current_step(), 3);
-  ASSERT_TRUE(wizard->card_plan().has_value());
-  EXPECT_EQ(wizard->card_plan()->assignments.size(), 3u);
+  ASSERT_TRUE(wizard->transaction().card_plan().has_value());
+  EXPECT_EQ(wizard->transaction().card_plan()->assignments.size(), 3u);
 }
 
 TEST(TeachingAssignmentWizardPages, Screenshots) {
@@ -66,7 +67,7 @@ TEST(TeachingAssignmentWizardPages, Screenshots) {
     wizard.show();
     QApplication::processEvents();
     testing::save_screenshot(wizard, QStringLiteral("ttf_wizard_scope_%1").arg(width));
-    wizard.ttf_continue_scope->click();
+    wizard.ttf_actions->continue_scope->click();
     QApplication::processEvents();
     testing::save_screenshot(wizard, QStringLiteral("ttf_wizard_relations_%1").arg(width));
   }

@@ -3,6 +3,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
 
 #include <QCheckBox>
@@ -53,12 +54,12 @@ TEST(RuleWizardDialog, ANewRuleStartsOnTheTeacherDailyMinimum) {
   EXPECT_EQ(dialog.category->currentText(), "Tanár");
   EXPECT_EQ(dialog.rule_type->currentText(), "Tanár napi minimuma");
   EXPECT_EQ(dialog.example->text(), "Tanár napi minimuma");
-  EXPECT_EQ(dialog.level->currentText(), "Lehetőleg");
+  EXPECT_EQ(dialog.settings->level->currentText(), "Lehetőleg");
   EXPECT_FALSE(dialog.back_button->isEnabled());
   EXPECT_EQ(shown_selectors(dialog), QStringList{"teachers"});
   const TimetableRule draft = dialog.draft();
   EXPECT_EQ(draft.priority, 100);
-  EXPECT_EQ(dialog.priority_value->text(), "Normál");
+  EXPECT_EQ(dialog.settings->priority_value->text(), "Normál");
   EXPECT_FALSE(draft.id.isEmpty());
   save_screenshot(dialog, "rule_wizard_step1");
 }
@@ -108,8 +109,8 @@ TEST(RuleWizardDialog, StepThreeChecksTheDraftAndSummarisesIt) {
   EXPECT_EQ(dialog.current_step(), 2);
   EXPECT_EQ(dialog.error_label->text(), "A szabály neve nem lehet üres.");
   EXPECT_FALSE(dialog.error_label->isHidden());
-  dialog.name->setText("  T1 legalább 2 órája  ");
-  dialog.primary_value->setValue(2);
+  dialog.settings->name->setText("  T1 legalább 2 órája  ");
+  dialog.settings->primary_value->setValue(2);
   dialog.next();
   EXPECT_TRUE(dialog.error_label->isHidden());
   ASSERT_EQ(dialog.current_step(), 3);
@@ -139,8 +140,8 @@ TEST(RuleWizardDialog, ThePrecedenceSliderStoresItsComplement) {
     int stored;
   } cases[] = {{949, "Normál", 51}, {950, "Kiemelt", 50}, {1000, "Kiemelt", 0}, {0, "Legalacsonyabb", 1000}};
   for (const auto& sample : cases) {
-    dialog.priority->setValue(sample.slider);
-    EXPECT_EQ(dialog.priority_value->text(), sample.label);
+    dialog.settings->priority->setValue(sample.slider);
+    EXPECT_EQ(dialog.settings->priority_value->text(), sample.label);
     EXPECT_EQ(dialog.draft().priority, sample.stored);
   }
 }
@@ -156,10 +157,10 @@ TEST(RuleWizardDialog, EditedRulesReopenWithTheirValuesAndKeepHiddenKeys) {
   RuleWizardDialog dialog = school.wizard(stored);
   EXPECT_EQ(dialog.windowTitle(), "Kapcsolat szerkesztése");
   EXPECT_EQ(dialog.current_type(), "teacher_unavailable_time");
-  EXPECT_EQ(dialog.level->currentText(), "Nagyon fontos");
-  EXPECT_EQ(dialog.priority->value(), 800);
+  EXPECT_EQ(dialog.settings->level->currentText(), "Nagyon fontos");
+  EXPECT_EQ(dialog.settings->priority->value(), 800);
   choose(dialog.category, "teacher");
-  dialog.end->setText("09:40");
+  dialog.settings->end->setText("09:40");
   const TimetableRule draft = dialog.draft();
   EXPECT_EQ(draft.id, "rule-1");
   EXPECT_EQ(draft.config.value("applies_to").toString(), "all_activities");
