@@ -72,7 +72,7 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
     teaching_assignments_ = true;
     ttf_session_ = std::make_unique<TeachingAssignmentReviewSession>(
         std::move(std::get<TeachingAssignmentReviewSession>(review_session)));
-    initial_manual_group_count_ = ttf_session_->unique_manual_decision_count();
+    initial_manual_group_count_ = ttf_session_->outcome().unique_manual_decision_count();
   }
 
   setObjectName(QStringLiteral("ImportWizardDialog"));

@@ -158,11 +158,11 @@ void ImportWizardDialog::next() {
   if (teaching_assignments_) {
     if (current_step_ == 3) return;
     if (current_step_ == 1) {
-      if (!ttf_session_->scope() || ttf_session_->error_count() > 0) {
+      if (!ttf_session_->scope() || ttf_session_->outcome().error_count() > 0) {
         mapping_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
         return;
       }
-      if (ttf_session_->review_required_count() > 0) {
+      if (ttf_session_->outcome().review_required_count() > 0) {
         show_step(2);
         return;
       }
@@ -401,7 +401,7 @@ void ImportWizardDialog::review_changed() {
 
 void ImportWizardDialog::sync_ttf_action_state() {
   if (!teaching_assignments_ || ttf_session_->closed()) return;
-  const bool relations_open = ttf_session_->review_required_count() > 0;
+  const bool relations_open = ttf_session_->outcome().review_required_count() > 0;
   // A page with its own action bar keeps its buttons in step itself.
   if (!first_page.continue_button) {
     ttf_continue_scope->setEnabled(first_page.can_continue());
@@ -413,7 +413,7 @@ void ImportWizardDialog::sync_ttf_action_state() {
   }
   if (!ttf_relation_progress) return;
   const qint64 total = initial_manual_group_count_;
-  const qint64 settled = std::clamp(total - ttf_session_->unique_manual_decision_count(), qint64{0}, total);
+  const qint64 settled = std::clamp(total - ttf_session_->outcome().unique_manual_decision_count(), qint64{0}, total);
   ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve")
       .arg(QString::number(settled), QString::number(total)));
 }
@@ -433,7 +433,7 @@ void ImportWizardDialog::update_live() {
   if (ttf_session_->closed()) return;
   const ScopeNames names = scope_names(projects_.project(), ttf_session_->scope());
   const QString scope_text = QStringList{names.branch, names.site, names.profile}.join(QStringLiteral(" · "));
-  const qint64 review = ttf_session_->review_required_count();
+  const qint64 review = ttf_session_->outcome().review_required_count();
   live->source->setText(QStringLiteral("KRÉTA tantárgyfelosztás"));
   live->rows->setText(QStringLiteral("%1 forrástétel").arg(ttf_session_->total_count()));
   live->decisions->setText(QStringLiteral("%1 automatikusan rendezve · %2 kézi döntés után kész")
