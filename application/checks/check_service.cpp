@@ -2,7 +2,6 @@
 
 #include "application/project/project_service.h"
 #include "domain/errors.h"
-#include "domain/text_rules.h"
 #include "domain/time_text.h"
 
 #include <algorithm>

@@ -1,14 +1,11 @@
 #include "importing/services/teaching_assignment_review_session.h"
 
 #include "domain/errors.h"
-#include "domain/ids.h"
-#include "domain/text_rules.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_support.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>

@@ -14,14 +14,12 @@
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
