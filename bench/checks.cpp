@@ -6,6 +6,8 @@
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_feasibility_index.h"
+#include "application/checks/structure_checks.h"
+#include "application/checks/travel_checks.h"
 #include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +50,8 @@ void BM_Builtins(benchmark::State& state) {
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(checks.builtins(owner.project(), facts));
-    benchmark::DoNotOptimize(checks.student_conflict_group_issues(owner.project(), facts));
+    benchmark::DoNotOptimize(checks.builtin_checks().builtins(owner.project(), facts));
+    benchmark::DoNotOptimize(checks.student_conflict_checks().student_conflict_group_issues(owner.project(), facts));
   }
 }
 
@@ -57,8 +59,8 @@ void BM_StructureAndTravel(benchmark::State& state) {
   const ProjectAggregate& project = largest_demo().project();
   const std::vector<PlacementFact> facts = placement_facts(project);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(CheckService::structure_issues(project));
-    benchmark::DoNotOptimize(CheckService::travel_issues(project, facts));
+    benchmark::DoNotOptimize(structure_issues(project));
+    benchmark::DoNotOptimize(travel_issues(project, facts));
   }
 }
 
@@ -72,10 +74,10 @@ void BM_ChecksOfOnePass(benchmark::State& state) {
     CheckService checks(owner);
     const std::vector<PlacementFact> facts = placement_facts(project);
     benchmark::DoNotOptimize(checks.compound_graph(project));
-    benchmark::DoNotOptimize(checks.builtins(project, facts));
-    benchmark::DoNotOptimize(checks.student_conflict_group_issues(project, facts));
-    benchmark::DoNotOptimize(CheckService::structure_issues(project));
-    benchmark::DoNotOptimize(CheckService::travel_issues(project, facts));
+    benchmark::DoNotOptimize(checks.builtin_checks().builtins(project, facts));
+    benchmark::DoNotOptimize(checks.student_conflict_checks().student_conflict_group_issues(project, facts));
+    benchmark::DoNotOptimize(structure_issues(project));
+    benchmark::DoNotOptimize(travel_issues(project, facts));
   }
 }
 

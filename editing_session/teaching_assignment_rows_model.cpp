@@ -40,11 +40,11 @@ TeachingAssignmentRowsModel::TeachingAssignmentRowsModel(const TeachingAssignmen
 
 void TeachingAssignmentRowsModel::refresh() {
   beginResetModel();
-  decisions_ = session_.manual_decision_groups();
+  decisions_ = session_.outcome().manual_decision_groups();
   decision_by_cell_.clear();
   index_by_cell_.clear();
   issues_by_cell_.clear();
-  for (const AssignmentResolutionIssue& issue : session_.resolution().issues) issues_by_cell_[issue.source_cell_id].push_back(issue);
+  for (const AssignmentResolutionIssue& issue : session_.outcome().resolution().issues) issues_by_cell_[issue.source_cell_id].push_back(issue);
   const auto& cells = session_.parse_result().assignments;
   for (int index = 0; index < static_cast<int>(cells.size()); ++index) index_by_cell_.insert(cells[index].source_cell_id, index);
   for (int group = 0; group < static_cast<int>(decisions_.size()); ++group) {

@@ -1,7 +1,10 @@
 // The checks that hold for every project whatever its rules: overlaps, references, slots,
 // profiles and end-of-day activities.
 
-#include "application/checks/check_service.h"
+#include "application/checks/builtin_checks.h"
+
+#include "application/checks/check_derivation_cache.h"
+#include "application/checks/fact_issue.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "domain/text_rules.h"
@@ -86,7 +89,7 @@ bool profile_mapping_broken(const ProjectAggregate& project, const PlacementFact
 
 }  // namespace
 
-CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
+CheckIssue BuiltinChecks::overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
                                        const QString& resource) {
   if (kind == OverlapKind::Audience) {
     // Two groups of one class at the same time are mostly a split lesson whose groups were
@@ -94,7 +97,7 @@ CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& fi
     const bool sibling_groups = resource.startsWith(u"class:") && first.card && second.card &&
                                 first.card->group_id && second.card->group_id &&
                                 *first.card->group_id != *second.card->group_id;
-    return issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
+    return fact_issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
                   .severity = SEVERITY_OF_ERRORS,
                   .category = COLLISION,
                   .description = sibling_groups ? SIBLING_GROUPS_OVERLAP : AUDIENCE_OVERLAP,
@@ -102,7 +105,7 @@ CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& fi
                   .affected_ids = {resource}});
   }
   const bool teacher = kind == OverlapKind::Teacher;
-  return issue({.check_type = teacher ? QStringLiteral("teacher_time_overlap") : QStringLiteral("room_time_overlap"),
+  return fact_issue({.check_type = teacher ? QStringLiteral("teacher_time_overlap") : QStringLiteral("room_time_overlap"),
                 .severity = SEVERITY_OF_ERRORS,
                 .category = COLLISION,
                 .description = QStringLiteral("%1: ugyanaz az erőforrás egy időben több órán szerepel.")
@@ -111,10 +114,11 @@ CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& fi
                 .affected_ids = {resource}});
 }
 
-bool CheckService::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index) {
-  if (!index_is_current(index) || !fact.has_card_day_and_slot()) return false;
-  const ProjectAggregate& live = reader_->project();
-  const CardPairSet pairs = parallel_card_pairs(live);
+bool BuiltinChecks::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index) {
+  // An index of another revision says nothing about the owner's project as it stands.
+  if (index == nullptr || index->revision() != owner_.domain_revision() || !fact.has_card_day_and_slot()) return false;
+  const ProjectAggregate& live = owner_.project();
+  const CardPairSet pairs = derivations_.parallel_card_pairs(live);
   const LessonCard& card = *fact.card;
   const QStringList teachers = card.all_teacher_ids();
   const QStringList rooms = card.all_room_ids();
@@ -152,9 +156,9 @@ bool CheckService::surely_overlaps_placed_card(const PlacementFact& fact, Placem
   return false;
 }
 
-std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact) {
+std::vector<CheckIssue> BuiltinChecks::placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact) {
   if (!fact.has_card_day_and_slot()) {
-    return {issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+    return {fact_issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
                    .severity = SEVERITY_OF_ERRORS,
                    .category = MISSING_DATA,
                    .description = QStringLiteral("Az elhelyezés egyik kötelező hivatkozása hiányzik."),
@@ -163,7 +167,7 @@ std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggre
   }
   std::vector<CheckIssue> issues;
   if (slot_outside_profile(fact)) {
-    issues.push_back(issue(
+    issues.push_back(fact_issue(
         {.check_type = QStringLiteral("placement_outside_active_profile_slot"),
          .severity = SEVERITY_OF_ERRORS,
          .category = OTHER,
@@ -174,7 +178,7 @@ std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggre
          .affected_ids = {fact.card->id}}));
   }
   if (card_reference_broken(project, *fact.card)) {
-    issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+    issues.push_back(fact_issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
                             .severity = SEVERITY_OF_ERRORS,
                             .category = MISSING_DATA,
                             .description = QStringLiteral("Az órakártya inaktív vagy hiányzó törzsadatra hivatkozik."),
@@ -182,7 +186,7 @@ std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggre
                             .affected_ids = {fact.card->id}}));
   }
   if (profile_mapping_broken(project, fact)) {
-    issues.push_back(issue(
+    issues.push_back(fact_issue(
         {.check_type = QStringLiteral("invalid_profile_time_mapping"),
          .severity = SEVERITY_OF_ERRORS,
          .category = OTHER,
@@ -193,20 +197,20 @@ std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggre
   return issues;
 }
 
-std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
+std::vector<CheckIssue> BuiltinChecks::builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
   std::vector<const PlacementFact*> pointers;
   pointers.reserve(facts.size());
   for (const PlacementFact& fact : facts) pointers.push_back(&fact);
   return builtins(project, pointers);
 }
 
-std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project,
+std::vector<CheckIssue> BuiltinChecks::builtins(const ProjectAggregate& project,
                                                const std::vector<const PlacementFact*>& facts) {
   std::vector<const PlacementFact*> valid;
   for (const PlacementFact* fact : facts) {
     if (fact->has_card_day_and_slot()) valid.push_back(fact);
   }
-  const CardPairSet pairs = parallel_card_pairs(project);
+  const CardPairSet pairs = derivations_.parallel_card_pairs(project);
   std::vector<CheckIssue> issues;
 
   // Teachers first, then rooms.
@@ -267,7 +271,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project,
   return issues;
 }
 
-std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggregate& project,
+std::vector<CheckIssue> BuiltinChecks::terminal_activity_issues(const ProjectAggregate& project,
                                                                const std::vector<const PlacementFact*>& facts) {
   std::vector<const PlacementFact*> kept;
   for (const PlacementFact* fact : facts) {
@@ -300,7 +304,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
       return other->card->id != activity->card->id && !terminal(*other) && meets(*other) && other->end <= activity->start;
     });
     if (!lesson_before) {
-      issues.push_back(issue({.check_type = QStringLiteral("terminal_activity_before_source"),
+      issues.push_back(fact_issue({.check_type = QStringLiteral("terminal_activity_before_source"),
                               .severity = SEVERITY_OF_ERRORS,
                               .category = GROUP_PLACEMENT,
                               .description = QStringLiteral("A napközi vagy tanulószoba csak az érintett osztály aznapi tanórái után kezdődhet."),
@@ -314,7 +318,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
       if (own.group_id && card.group_id && *own.group_id == *card.group_id) continue;
       if (own.group_id && card.group_id && activity->start == other->start && activity->end == other->end) {
         if (!pairs_loaded) {
-          pairs = parallel_card_pairs(project);
+          pairs = derivations_.parallel_card_pairs(project);
           pairs_loaded = true;
         }
         if (declared_parallel(pairs, *activity, *other)) continue;
@@ -327,7 +331,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
       for (const QString& class_id : fact_class_ids(project, *other)) {
         if (classes.contains(class_id)) shared << QStringLiteral("class:") + class_id;
       }
-      issues.push_back(issue(
+      issues.push_back(fact_issue(
           {.check_type = QStringLiteral("terminal_activity_not_last"),
            .severity = SEVERITY_OF_ERRORS,
            .category = GROUP_PLACEMENT,
@@ -341,7 +345,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
   return issues;
 }
 
-std::vector<CheckIssue> CheckService::terminal_activity_issues_for_moving_fact(
+std::vector<CheckIssue> BuiltinChecks::terminal_activity_issues_for_moving_fact(
     const ProjectAggregate& project, const PlacementFact& moving, const std::vector<const PlacementFact*>& baseline,
     const PlacementFeasibilityIndex* index) {
   if (!moving.has_card_day_and_slot()) return {};

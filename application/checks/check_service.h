@@ -1,18 +1,20 @@
 #pragma once
 
+#include "application/checks/builtin_checks.h"
+#include "application/checks/check_derivation_cache.h"
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/export_readiness.h"
+#include "application/checks/fact_issue.h"
 #include "application/checks/issue_fingerprint.h"
-#include "application/checks/parallel_pairing_cells.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
+#include "application/checks/rule_checks.h"
 #include "application/checks/rule_read_service.h"
+#include "application/checks/student_conflict_checks.h"
 #include "application/project/project_owner_access.h"
 #include "domain/project_aggregate.h"
-#include "domain/student_conflict_pairs.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,27 +59,10 @@ struct AddedPlacementContext {
   PlacementFeasibilityIndex* index = nullptr;
 };
 
-// What one finding built from placement facts is made of; only the first four are required.
-struct FactIssueSpec {
-  QString check_type{};
-  QString severity{};  // one of SEVERITIES
-  QString category{};
-  QString description{};
-  std::vector<const PlacementFact*> facts{};
-  std::optional<QString> rule_id{};
-  QStringList related_rule_ids{};
-  QStringList affected_ids{};
-  IssueMembers context{};  // the members of the context map
-  int violation_value = 0;
-  std::optional<QString> start_time{};  // null: the earliest start of the facts
-  std::optional<QString> end_time{};    // null: the latest end of the facts
-};
-
-// The check engine of one project owner: the built-in, structure and travel checks over
-// placement facts, the fingerprinted findings, and the user's suppressions. The effective
-// rules, the mandatory parallel pairs and the compound graph are cached so that the many
-// previews of one drag, which change only placements, recompute none of them. Checks never
-// raise on broken data: a dangling reference becomes a finding or an empty answer.
+// The check engine of one project owner: the full check run, the previews of hypothetical
+// changes and the user's suppressions, put together from the built-in, travel, structure,
+// conflict group and rule checks over placement facts. Checks never raise on broken data: a
+// dangling reference becomes a finding or an empty answer.
 class CheckService {
  public:
   // Over the open project: everything, suppressions included.
@@ -107,63 +92,18 @@ class CheckService {
   // Removes the suppression of the fingerprint; nothing happens when there is none.
   void restore(const QString& fingerprint);
 
-  // One finding from the placement facts it concerns, with its fingerprint.
-  static CheckIssue issue(const FactIssueSpec& spec);
+  // The cached derivations of the owner's project (see CheckDerivationCache).
+  QList<TimetableRule> effective_rules(const ProjectAggregate& project) { return derivations_.effective_rules(project); }
+  CardPairSet parallel_card_pairs(const ProjectAggregate& project) { return derivations_.parallel_card_pairs(project); }
+  std::shared_ptr<const CompoundPlanningGraph> compound_graph(const ProjectAggregate& project) {
+    return derivations_.compound_graph(project);
+  }
 
-  // The cached derivations. A project that shares the relevant collections with the
-  // owner's current project (the owner's own, or a copy that differs only in placements)
-  // uses and refreshes the cache; any other project is computed for the call alone.
-  QList<TimetableRule> effective_rules(const ProjectAggregate& project);
-  CardPairSet parallel_card_pairs(const ProjectAggregate& project);
-  std::shared_ptr<const CompoundPlanningGraph> compound_graph(const ProjectAggregate& project);
-
-  // Overlaps of teachers, rooms, classes and groups, broken references, slots and profiles,
-  // followed by the terminal-activity findings.
-  std::vector<CheckIssue> builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts);
-  std::vector<CheckIssue> builtins(const ProjectAggregate& project, const std::vector<const PlacementFact*>& facts);
-  enum class OverlapKind { Teacher, Room, Audience };
-  // The finding of two colliding facts over one teacher, room or audience ("class:"/"group:" key).
-  static CheckIssue overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
-                                  const QString& resource);
-  // The missing-reference, slot, master-data and profile findings of one fact; only the
-  // missing reference when its card, day or slot is missing.
-  static std::vector<CheckIssue> placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact);
-  // Study halls that do not come last in their classes' day, or come before any lesson.
-  std::vector<CheckIssue> terminal_activity_issues(const ProjectAggregate& project,
-                                                   const std::vector<const PlacementFact*>& facts);
-  // The terminal-activity findings that name one moving card, judged against its class
-  // neighbours only (the index's overlap candidates when an index is given).
-  std::vector<CheckIssue> terminal_activity_issues_for_moving_fact(const ProjectAggregate& project,
-                                                                   const PlacementFact& moving,
-                                                                   const std::vector<const PlacementFact*>& baseline,
-                                                                   const PlacementFeasibilityIndex* index = nullptr);
-  // Why a student conflict group rule cannot be used, ascending; empty for a usable one.
-  static QStringList student_conflict_invalid_reasons(const ProjectAggregate& project, const TimetableRule& rule);
-  std::vector<CheckIssue> student_conflict_group_issues(const ProjectAggregate& project,
-                                                        const std::vector<PlacementFact>& facts);
-  std::vector<CheckIssue> student_conflict_group_issues(const ProjectAggregate& project,
-                                                        const std::vector<const PlacementFact*>& facts);
-  // The integrity of lesson structures and their occurrences.
-  static std::vector<CheckIssue> structure_issues(const ProjectAggregate& project);
-  // Unresolvable lesson sites and too short or unrecorded trips between two sites. Without
-  // occurrences they are built from the placements of the facts.
-  static std::vector<CheckIssue> travel_issues(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
-                                               const std::optional<std::vector<TeacherOccurrence>>& occurrences = std::nullopt);
-  static std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
-                                               const std::vector<const PlacementFact*>& facts,
-                                               const std::optional<std::vector<TeacherOccurrence>>& occurrences = std::nullopt);
-  // The teacher occurrences of the facts' placements (those of untimed profiles left out).
-  static std::vector<TeacherOccurrence> teacher_occurrences(const ProjectAggregate& project,
-                                                            const std::vector<const PlacementFact*>& facts);
-
-  // The findings of one rule over the facts (those without card, day or slot are ignored).
-  // With allow_incomplete_relations, linked lessons whose members are not all placed yet
-  // raise nothing, as a single moved card cannot complete them. A rule whose stored
-  // configuration is damaged yields one finding that names it instead of its evaluation.
-  std::vector<CheckIssue> evaluate_rule(const ProjectAggregate& project, const std::vector<const PlacementFact*>& facts,
-                                        const TimetableRule& rule, bool allow_incomplete_relations = false);
-  std::vector<CheckIssue> evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
-                                        const TimetableRule& rule, bool allow_incomplete_relations = false);
+  // The families of checks that the full run and the previews put together, sharing this
+  // owner's cached derivations.
+  BuiltinChecks& builtin_checks() { return builtin_; }
+  RuleChecks& rule_checks() { return rule_checks_; }
+  StudentConflictChecks& student_conflict_checks() { return conflict_checks_; }
 
   // The output core's KRÉTA readiness findings join every later full run; without a probe the
   // full run has none.
@@ -204,14 +144,6 @@ class CheckService {
   // The realtime findings of the owner's project over the facts (all of its facts when none).
   std::vector<CheckIssue> preview_baseline_issues(const std::vector<PlacementFact>* facts = nullptr);
 
-  // Whether the fact of a card (unplaced, or placed elsewhere) shares a teacher, room, class
-  // or group with another card's indexed fact at the same time outside a declared parallel
-  // unit. The built-in checks then report an unsuppressed error that names the card, in
-  // preview_placement and in preview_added_placement_issues alike, so a caller that refuses
-  // every error can skip the preview. False says nothing, and so does an index of another
-  // revision.
-  bool surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index);
-
   // Placing one card at one target: the cheapest preview, asked for every cell of a drag.
   // Without effective rules and terminal activities only the built-in and travel checks of
   // the card's neighbours run; with an index the rules are judged over the card's
@@ -230,79 +162,7 @@ class CheckService {
                                              const PlacementFact& scope, const PlacementFact* moving);
   PlacementPreview builtin_placement_preview(const QString& card_id, const Placement& placement,
                                              const SinglePlacementContext& context);
-  // A single-placement preview judges its target over the owner's project as it stands,
-  // with the card's fact at the target: while the scope lives, that project counts the card
-  // as placed.
-  struct JudgedPlacement {
-    const ProjectAggregate* project = nullptr;
-    QString card_id{};
-  };
-  class JudgedPlacementScope;
-  // Whether the project places the card, the card of the placement being judged included.
-  bool places_card(const ProjectAggregate& project, const QString& card_id) const;
   bool index_is_current(const PlacementFeasibilityIndex* index) const;
-
-  std::vector<CheckIssue> evaluate_valid_rule(const ProjectAggregate& project,
-                                              const std::vector<const PlacementFact*>& facts,
-                                              const TimetableRule& rule, bool allow_incomplete_relations);
-  std::vector<CheckIssue> linked_lesson_issues(const ProjectAggregate& project,
-                                               const std::vector<const PlacementFact*>& selected,
-                                               const TimetableRule& rule, const QString& severity,
-                                               bool allow_incomplete_relations);
-  // Placement policies of groups, over the complete facts (the source classes' lessons) and
-  // the facts selected by the rule's targets.
-  std::vector<CheckIssue> group_placement_policy_issues(const ProjectAggregate& project,
-                                                        const std::vector<const PlacementFact*>& complete,
-                                                        const std::vector<const PlacementFact*>& selected,
-                                                        const TimetableRule& rule, const QString& severity);
-
-  // A collection of the owner's project held by a cache key: holding it keeps its storage
-  // alive, so a new collection can never be taken for it.
-  template <class Map>
-  struct Held {
-    Map map;
-    bool same_as(const Map& other) const { return map.shares_storage_with(other) && map.size() == other.size(); }
-  };
-  struct RulesKey {
-    int revision;
-    Held<OrderedMap<QString, TimetableRule>> rules;
-  };
-  // The graph reads the rules, structures, cards, groups, class profiles and the names in
-  // its messages, and the cells of the cards whose pairing follows the timetable: a project
-  // sharing all of them shares its graph.
-  struct GraphKey {
-    Held<OrderedMap<QString, TimetableRule>> rules;
-    Held<OrderedMap<QString, LessonStructureOccurrence>> occurrences;
-    Held<OrderedMap<QString, LessonCard>> cards;
-    Held<OrderedMap<QString, Group>> groups;
-    Held<OrderedMap<QString, QString>> class_branches;
-    Held<OrderedMap<QString, EducationBranch>> branches;
-    Held<OrderedMap<QString, Teacher>> teachers;
-    Held<OrderedMap<QString, Room>> rooms;
-    ParallelPairingCells pairing;
-
-    static GraphKey of(const ProjectAggregate& project, ParallelPairingCells pairing);
-    bool same_as(const ProjectAggregate& project) const;
-  };
-
-  // The rule side of the student conflict check: the findings about the conflict rules
-  // themselves and, per conflicting group pair, what its overlap findings name. It reads
-  // only the rules and the groups, which previews never change.
-  struct StudentConflictRules {
-    struct PairFindings {
-      GroupPair pair;
-      QStringList rule_ids;
-      QString description;
-    };
-    std::vector<CheckIssue> rule_issues;
-    std::vector<PairFindings> pairs;
-    QSet<QString> paired_groups;
-  };
-  struct ConflictRulesKey {
-    Held<OrderedMap<QString, TimetableRule>> rules;
-    Held<OrderedMap<QString, Group>> groups;
-  };
-  const StudentConflictRules& student_conflict_rules(const ProjectAggregate& project);
 
   CheckService(const ProjectReader* reader, std::unique_ptr<ProjectReader> owned_reader, ProjectService* writer,
                std::shared_ptr<const RuleReadService> rules);
@@ -316,15 +176,10 @@ class CheckService {
   ProjectCheckState check_state_;
   ExportReadinessProbe export_readiness_;
 
-  std::optional<RulesKey> rules_key_;
-  QList<TimetableRule> rules_value_;
-  std::shared_ptr<const CompoundPlanningGraph> pairs_graph_;  // the graph that pairs_value_ is of
-  CardPairSet pairs_value_;
-  std::optional<GraphKey> graph_key_;
-  std::shared_ptr<const CompoundPlanningGraph> graph_value_;
-  std::optional<ConflictRulesKey> conflict_rules_key_;
-  StudentConflictRules conflict_rules_value_;
-  std::optional<JudgedPlacement> judged_placement_;
+  CheckDerivationCache derivations_;
+  BuiltinChecks builtin_;
+  RuleChecks rule_checks_;
+  StudentConflictChecks conflict_checks_;
 };
 
 }  // namespace zorvek

@@ -2,6 +2,8 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/placement_preview.h"
+#include "application/checks/structure_checks.h"
+#include "application/checks/travel_checks.h"
 #include "application/project/project_service.h"
 #include "domain/time_text.h"
 #include "fingerprints/sha256.h"
@@ -25,14 +27,14 @@ std::vector<CheckIssue> CheckService::run() {
   pointers.reserve(facts.size());
   for (const PlacementFact& fact : facts) pointers.push_back(&fact);
 
-  std::vector<CheckIssue> issues = builtins(project, facts);
+  std::vector<CheckIssue> issues = builtin_.builtins(project, facts);
   append(issues, travel_issues(project, facts));
   append(issues, structure_issues(project));
-  append(issues, student_conflict_group_issues(project, facts));
+  append(issues, conflict_checks_.student_conflict_group_issues(project, facts));
   for (const TimetableRule& rule : effective_rules(project)) {
     // The conflict group rules were judged above, together.
     if (rule.rule_type == u"student_conflict_groups_not_same_time") continue;
-    append(issues, evaluate_rule(project, pointers, rule));
+    append(issues, rule_checks_.evaluate_rule(project, pointers, rule));
   }
   if (export_readiness_) {
     append(issues, kreta_export_issues(export_readiness_(project, writer_ != nullptr && writer_->dirty())));

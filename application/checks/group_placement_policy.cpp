@@ -4,10 +4,11 @@
 #include "application/checks/group_placement_policy.h"
 #include "domain/sorted_texts.h"
 
-#include "application/checks/check_service.h"
 #include "application/checks/clock_minutes.h"
+#include "application/checks/fact_issue.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/rule_checks.h"
 #include "application/checks/rule_config.h"
 #include "application/timetable/site_travel.h"
 #include "application/timetable/timetable_view_state.h"
@@ -108,7 +109,7 @@ QString group_placement_capacity_message(const GroupPlacementCapacityGap& gap, c
       .arg(week_label, QString::number(gap.required_units), gap.profile_name, QString::number(gap.available_units));
 }
 
-std::vector<CheckIssue> CheckService::group_placement_policy_issues(const ProjectAggregate& project,
+std::vector<CheckIssue> RuleChecks::group_placement_policy_issues(const ProjectAggregate& project,
                                                                     const std::vector<const PlacementFact*>& complete,
                                                                     const std::vector<const PlacementFact*>& selected,
                                                                     const TimetableRule& rule,
@@ -129,7 +130,7 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
         group_placement_capacity_gaps(project, rule.targets.groups.front(), allowed_periods, weekdays, week_mode);
     if (!gaps.empty()) {
       const GroupPlacementCapacityGap& gap = gaps.front();
-      issues.push_back(issue({.check_type = QStringLiteral("group_placement_capacity_insufficient"),
+      issues.push_back(fact_issue({.check_type = QStringLiteral("group_placement_capacity_insufficient"),
                               .severity = QStringLiteral("error"),
                               .category = CATEGORY,
                               .description = group_placement_capacity_message(gap, week_mode),
@@ -144,7 +145,7 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
 
   const auto raise = [&](const PlacementFact* fact, const QString& check_type, const QString& description,
                          IssueMembers context, int value) {
-    CheckIssue found = issue({.check_type = check_type,
+    CheckIssue found = fact_issue({.check_type = check_type,
                               .severity = severity,
                               .category = CATEGORY,
                               .description = description,

@@ -1,9 +1,9 @@
 #include "application/checks/placement_feasibility_index.h"
 
-#include "application/checks/check_service.h"
 #include "application/checks/facts_by_card.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_scope.h"
+#include "application/checks/travel_checks.h"
 #include "domain/folded_text.h"
 #include "domain/student_conflict_pairs.h"
 #include "domain/text_rules.h"
@@ -79,7 +79,7 @@ PlacementFeasibilityIndex::PlacementFeasibilityIndex(int revision, const std::ve
                                                      const ProjectAggregate* project)
     : PlacementFeasibilityIndex(revision, project) {
   for (const PlacementFact& fact : facts) add_fact(fact);
-  if (project_ != nullptr) file_occurrences(CheckService::teacher_occurrences(*project_, this->facts()));
+  if (project_ != nullptr) file_occurrences(teacher_occurrences(*project_, this->facts()));
 }
 
 Facts PlacementFeasibilityIndex::facts() const {
@@ -166,7 +166,7 @@ void PlacementFeasibilityIndex::replace(const QString& card_id, const std::optio
   if (fact) {
     add_fact(*fact);
     const PlacementFact* stored = by_card_.value(card_id);
-    if (stored != nullptr && project_ != nullptr) file_occurrences(CheckService::teacher_occurrences(*project_, {stored}));
+    if (stored != nullptr && project_ != nullptr) file_occurrences(teacher_occurrences(*project_, {stored}));
   }
   clear_caches();
 }
@@ -425,7 +425,7 @@ const Facts& PlacementFeasibilityIndex::travel_facts_for_card(const QString& car
 
 PlacementFeasibilityIndex::TravelContext PlacementFeasibilityIndex::candidate_travel_context(
     const ProjectAggregate& project, const QString& card_id, const PlacementFact& candidate_fact) const {
-  std::vector<TeacherOccurrence> moved = CheckService::teacher_occurrences(project, {&candidate_fact});
+  std::vector<TeacherOccurrence> moved = teacher_occurrences(project, {&candidate_fact});
   std::vector<TravelKey> touched = occurrence_keys_by_card_.value(card_id);
   for (const TeacherOccurrence& occurrence : moved) {
     const TravelKey key{occurrence.teacher_id, occurrence.weekday, occurrence.effective_week};

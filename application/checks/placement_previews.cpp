@@ -6,6 +6,7 @@
 #include "application/checks/facts_by_card.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_scope.h"
+#include "application/checks/travel_checks.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -56,10 +57,11 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
   }
   const Facts& facts = inputs.facts ? *inputs.facts : own_pointers;
 
-  std::vector<CheckIssue> issues = builtins(project, inputs.builtin_facts ? *inputs.builtin_facts : facts);
+  std::vector<CheckIssue> issues = builtin_.builtins(project, inputs.builtin_facts ? *inputs.builtin_facts : facts);
   append(issues, travel_issues(project, facts,
                                inputs.travel_occurrences ? std::optional(*inputs.travel_occurrences) : std::nullopt));
-  append(issues, student_conflict_group_issues(project, inputs.conflict_facts ? *inputs.conflict_facts : facts));
+  append(issues,
+         conflict_checks_.student_conflict_group_issues(project, inputs.conflict_facts ? *inputs.conflict_facts : facts));
   PlacementFeasibilityIndex* index = index_is_current(inputs.index) ? inputs.index : nullptr;
   for (const TimetableRule& rule : effective_rules(project)) {
     if (!realtime_rule_type(rule.rule_type) || rule.rule_type == u"student_conflict_groups_not_same_time") continue;
@@ -80,7 +82,7 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
         evaluated = &narrowed;
       }
     }
-    append(issues, evaluate_rule(project, *evaluated, rule, false));
+    append(issues, rule_checks_.evaluate_rule(project, *evaluated, rule, false));
   }
   return issues;
 }

@@ -2,9 +2,12 @@
 // evaluation per rule type. The extended types, the group placement policies and the weekly
 // room minimums have files of their own; the rest is here.
 
-#include "application/checks/check_service.h"
+#include "application/checks/rule_checks.h"
+
+#include "application/checks/check_derivation_cache.h"
 #include "application/checks/clock_minutes.h"
 #include "application/checks/extended_rules.h"
+#include "application/checks/fact_issue.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/room_minimums.h"
@@ -166,7 +169,7 @@ class RuleEvaluation {
       }
       const QString level = rule_.requirement_level == u"mandatory" ? QStringLiteral("kötelező")
                                                                      : QStringLiteral("ajánlott");
-      issues.push_back(CheckService::issue(
+      issues.push_back(fact_issue(
           {.check_type = type,
            .severity = severity_,
            .category = LOAD,
@@ -242,7 +245,7 @@ class RuleEvaluation {
               : QStringLiteral("%1 %2 száma %3, a megengedett maximum %4.")
                     .arg(hungarian_article(measure.description, true), measure.description, QString::number(value),
                          QString::number(maximum));
-      issues.push_back(CheckService::issue({.check_type = type,
+      issues.push_back(fact_issue({.check_type = type,
                                             .severity = severity_,
                                             .category = LOAD,
                                             .description = description,
@@ -308,7 +311,7 @@ class RuleEvaluation {
       const auto& [partition, weekday, week, period] = bucket.key;
       const int gaps = gap_count(occupied_orders(bucket.facts, order));
       if (gaps <= maximum || !raised.insert({partition, period, card_ids_of(bucket.facts)}).second) continue;
-      issues.push_back(CheckService::issue(
+      issues.push_back(fact_issue(
           {.check_type = rule_.rule_type,
            .severity = severity_,
            .category = LOAD,
@@ -340,7 +343,7 @@ class RuleEvaluation {
       const std::optional<int> start = clock_minutes(fact->start);
       const std::optional<int> end = clock_minutes(fact->end);
       if (!start || !end || !(*start < *to && *end > *from)) continue;
-      issues.push_back(CheckService::issue({.check_type = rule_.rule_type,
+      issues.push_back(fact_issue({.check_type = rule_.rule_type,
                                             .severity = severity_,
                                             .category = QStringLiteral("Elérhetőség"),
                                             .description = QStringLiteral("Az óra a megadott nem elérhető időszakba esik."),
@@ -362,7 +365,7 @@ class RuleEvaluation {
       const std::optional<int> start = clock_minutes(fact->start);
       const std::optional<int> end = clock_minutes(fact->end);
       if (!start || !end || (*start >= *earliest && *end <= *latest)) continue;
-      issues.push_back(CheckService::issue({.check_type = rule_.rule_type,
+      issues.push_back(fact_issue({.check_type = rule_.rule_type,
                                             .severity = severity_,
                                             .category = QStringLiteral("Időablak"),
                                             .description = QStringLiteral("A tantárgyi óra a megadott időablakon kívülre esik."),
@@ -398,7 +401,7 @@ class RuleEvaluation {
       IssueMembers context = config_members(rule_.config);
       context.emplace_back(QStringLiteral("student_partition"), partition);
       context.emplace_back(QStringLiteral("teaching_period_id"), period);
-      issues.push_back(CheckService::issue(
+      issues.push_back(fact_issue(
           {.check_type = rule_.rule_type,
            .severity = severity_,
            .category = PAIRING,
@@ -419,7 +422,7 @@ class RuleEvaluation {
     for (const PlacementFact* fact : selected_) {
       const QStringList rooms = fact->card->all_room_ids();
       if (rooms.isEmpty() || any_target(rooms, targets.rooms)) continue;
-      issues.push_back(CheckService::issue(
+      issues.push_back(fact_issue(
           {.check_type = rule_.rule_type,
            .severity = severity_,
            .category = QStringLiteral("Teremigény"),
@@ -445,7 +448,7 @@ class RuleEvaluation {
       const QString severity = violation.check_type == u"teacher_lunch_break_unknown"  ? QStringLiteral("warning")
                                : violation.check_type == u"rule_configuration_invalid" ? QStringLiteral("error")
                                                                                         : severity_;
-      CheckIssue found = CheckService::issue({.check_type = violation.check_type,
+      CheckIssue found = fact_issue({.check_type = violation.check_type,
                                               .severity = severity,
                                               .category = violation.category,
                                               .description = violation.description,
@@ -532,7 +535,7 @@ class RuleEvaluation {
           if (actual >= minimum.value()) continue;
           const Room* room = project_.rooms.find(room_id);
           const QString room_name = room && !room->name.isEmpty() ? room->name : room_id;
-          issues.push_back(CheckService::issue(
+          issues.push_back(fact_issue(
               {.check_type = QStringLiteral("room_weekly_minimum"),
                .severity = severity_,
                .category = QStringLiteral("Teremigény"),
@@ -592,7 +595,7 @@ Facts selected_facts(const ProjectAggregate& project, const Facts& complete, con
 // A rule that cannot be judged as configured is itself an error of the rule, whatever the cause.
 CheckIssue rule_configuration_issue(const TimetableRule& rule, const QString& description, IssueMembers context,
                                     int violation_value) {
-  return CheckService::issue({.check_type = QStringLiteral("rule_configuration_invalid"),
+  return fact_issue({.check_type = QStringLiteral("rule_configuration_invalid"),
                               .severity = QStringLiteral("error"),
                               .category = QStringLiteral("Szabálybeállítás"),
                               .description = description,
@@ -647,7 +650,12 @@ CheckIssue missing_period_issue(const TimetableRule& rule, const QStringList& mi
 
 }  // namespace
 
-std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
+bool RuleChecks::places_card(const ProjectAggregate& project, const QString& card_id) const {
+  if (judged_placement_ && judged_placement_->project == &project && judged_placement_->card_id == card_id) return true;
+  return project.placements.contains(card_id);
+}
+
+std::vector<CheckIssue> RuleChecks::evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                                     const TimetableRule& rule, bool allow_incomplete_relations) {
   Facts pointers;
   pointers.reserve(facts.size());
@@ -655,7 +663,7 @@ std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& proj
   return evaluate_rule(project, pointers, rule, allow_incomplete_relations);
 }
 
-std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& project, const Facts& facts,
+std::vector<CheckIssue> RuleChecks::evaluate_rule(const ProjectAggregate& project, const Facts& facts,
                                                     const TimetableRule& rule, bool allow_incomplete_relations) {
   try {
     std::vector<CheckIssue> found = evaluate_valid_rule(project, facts, rule, allow_incomplete_relations);
@@ -668,7 +676,7 @@ std::vector<CheckIssue> CheckService::evaluate_rule(const ProjectAggregate& proj
   }
 }
 
-std::vector<CheckIssue> CheckService::evaluate_valid_rule(const ProjectAggregate& project, const Facts& facts,
+std::vector<CheckIssue> RuleChecks::evaluate_valid_rule(const ProjectAggregate& project, const Facts& facts,
                                                           const TimetableRule& rule, bool allow_incomplete_relations) {
   const Facts complete = complete_facts(facts);
   RuleEvaluation evaluation(project, rule, selected_facts(project, complete, rule));
@@ -698,12 +706,12 @@ std::vector<CheckIssue> CheckService::evaluate_valid_rule(const ProjectAggregate
   return {};
 }
 
-std::vector<CheckIssue> CheckService::linked_lesson_issues(const ProjectAggregate& project, const Facts& selected,
+std::vector<CheckIssue> RuleChecks::linked_lesson_issues(const ProjectAggregate& project, const Facts& selected,
                                                            const TimetableRule& rule, const QString& severity,
                                                            bool allow_incomplete_relations) {
   std::shared_ptr<const CompoundPlanningGraph> graph;
   if (rule.requirement_level == u"mandatory") {
-    graph = compound_graph(project);
+    graph = derivations_.compound_graph(project);
   } else {
     TimetableRule alone = rule;
     alone.requirement_level = QStringLiteral("mandatory");
@@ -713,7 +721,7 @@ std::vector<CheckIssue> CheckService::linked_lesson_issues(const ProjectAggregat
   std::vector<CheckIssue> issues;
   for (const CompoundGraphIssue& setup : graph->issues) {
     if (!setup.rule_ids.contains(rule.id)) continue;
-    issues.push_back(issue({.check_type = rule.rule_type,
+    issues.push_back(fact_issue({.check_type = rule.rule_type,
                             .severity = severity,
                             .category = PAIRING,
                             .description = setup.message_hu,
@@ -740,7 +748,7 @@ std::vector<CheckIssue> CheckService::linked_lesson_issues(const ProjectAggregat
       const bool alternating = relation.kind == u"alternating";
       const bool together = alternating ? groups_share_alternating_time(members) : groups_share_parallel_time(members);
       if (all_placed && together) continue;
-      issues.push_back(issue({.check_type = rule.rule_type,
+      issues.push_back(fact_issue({.check_type = rule.rule_type,
                               .severity = severity,
                               .category = PAIRING,
                               .description = alternating

@@ -6,6 +6,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_scope.h"
+#include "application/checks/travel_checks.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@ namespace zorvek {
 namespace {
 
 using Facts = std::vector<const PlacementFact*>;
+using OverlapKind = BuiltinChecks::OverlapKind;
 
 const QString AFTER_SOURCE_RULE_PREFIX = QStringLiteral("zorvek-default-after-source:");
 
@@ -76,26 +78,6 @@ void split_into(PlacementPreview& preview, std::vector<CheckIssue> issues) {
 
 }  // namespace
 
-// Counts the previewed card as placed in the judged project while it lives; every exit, an
-// exception included, puts back what was counted before.
-class CheckService::JudgedPlacementScope {
- public:
-  JudgedPlacementScope(CheckService& checks, const ProjectAggregate& project, const QString& card_id)
-      : checks_(checks), previous_(std::exchange(checks.judged_placement_, JudgedPlacement{&project, card_id})) {}
-  ~JudgedPlacementScope() { checks_.judged_placement_ = std::move(previous_); }
-  JudgedPlacementScope(const JudgedPlacementScope&) = delete;
-  JudgedPlacementScope& operator=(const JudgedPlacementScope&) = delete;
-
- private:
-  CheckService& checks_;
-  std::optional<JudgedPlacement> previous_;
-};
-
-bool CheckService::places_card(const ProjectAggregate& project, const QString& card_id) const {
-  if (judged_placement_ && judged_placement_->project == &project && judged_placement_->card_id == card_id) return true;
-  return project.placements.contains(card_id);
-}
-
 std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
                                                          const QString& card_id, PlacementFeasibilityIndex* index,
                                                          const PlacementFact& scope, const PlacementFact* moving) {
@@ -111,7 +93,7 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       }
       if (moving != nullptr) conflict_facts.push_back(moving);
     }
-    for (CheckIssue& issue : student_conflict_group_issues(project, index ? conflict_facts : facts)) {
+    for (CheckIssue& issue : conflict_checks_.student_conflict_group_issues(project, index ? conflict_facts : facts)) {
       if (issue.lesson_card_ids.contains(card_id)) issues.push_back(std::move(issue));
     }
   }
@@ -125,9 +107,9 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       Facts evaluated = moving == &scope ? index->candidate_preview_facts_for_rule(rule, scope)
                                          : index->preview_facts_for_rule(rule, scope);
       if (moving != nullptr && index->rule_matches_fact(*moving, rule)) evaluated.push_back(moving);
-      found = evaluate_rule(project, evaluated, rule, true);
+      found = rule_checks_.evaluate_rule(project, evaluated, rule, true);
     } else {
-      found = evaluate_rule(project, facts, rule, true);
+      found = rule_checks_.evaluate_rule(project, facts, rule, true);
     }
     issues.insert(issues.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
   }
@@ -147,7 +129,7 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
   candidate.card = &candidate_card;
   candidate.week_mode = candidate_card.week_mode;
   PlacementPreview preview;
-  std::vector<CheckIssue> errors = placement_record_issues(live, candidate);
+  std::vector<CheckIssue> errors = BuiltinChecks::placement_record_issues(live, candidate);
   if (!candidate.has_card_day_and_slot()) {
     preview.errors = std::move(errors);
     return preview;
@@ -178,18 +160,21 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     const bool one_lesson = declared && (rooms.isEmpty() || other_rooms.isEmpty() || !common_rooms.isEmpty());
     if (!one_lesson) {
       for (const QString& teacher : shared_sorted(teachers, other_card.all_teacher_ids())) {
-        errors.push_back(overlap_issue(OverlapKind::Teacher, *other, candidate, teacher));
+        errors.push_back(BuiltinChecks::overlap_issue(OverlapKind::Teacher, *other, candidate, teacher));
       }
     }
     if (!declared) {
-      for (const QString& room : common_rooms) errors.push_back(overlap_issue(OverlapKind::Room, *other, candidate, room));
+      for (const QString& room : common_rooms) {
+        errors.push_back(BuiltinChecks::overlap_issue(OverlapKind::Room, *other, candidate, room));
+      }
       for (const QString& class_id : shared_sorted(classes, fact_class_ids(live, *other))) {
-        errors.push_back(overlap_issue(OverlapKind::Audience, *other, candidate, QStringLiteral("class:") + class_id));
+        errors.push_back(
+            BuiltinChecks::overlap_issue(OverlapKind::Audience, *other, candidate, QStringLiteral("class:") + class_id));
       }
     }
     if (candidate_card.group_id && other_card.group_id == candidate_card.group_id) {
-      errors.push_back(
-          overlap_issue(OverlapKind::Audience, *other, candidate, QStringLiteral("group:") + *candidate_card.group_id));
+      errors.push_back(BuiltinChecks::overlap_issue(OverlapKind::Audience, *other, candidate,
+                                                    QStringLiteral("group:") + *candidate_card.group_id));
     }
   }
   errors.erase(std::remove_if(errors.begin(), errors.end(),
@@ -297,8 +282,8 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
   std::vector<CheckIssue> terminal;
   std::vector<CheckIssue> moved;
   {
-    const JudgedPlacementScope judged(*this, candidate, card_id);
-    terminal = terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
+    const RuleChecks::JudgedPlacementScope judged(rule_checks_, candidate, card_id);
+    terminal = builtin_.terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
     moved = scoped_rule_issues(candidate, candidate_facts, card_id, index, candidate_fact, &candidate_fact);
   }
 

@@ -1,7 +1,9 @@
 // The integrity of lesson structures, reported for any project it is given, so that a
 // damaged or older project shows what is wrong.
 
-#include "application/checks/check_service.h"
+#include "application/checks/structure_checks.h"
+
+#include "application/checks/fact_issue.h"
 #include "application/timetable/timetable_layout.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -200,7 +202,7 @@ std::optional<CheckIssue> parallel_template_issue(const ProjectAggregate& projec
 
 }  // namespace
 
-std::vector<CheckIssue> CheckService::structure_issues(const ProjectAggregate& project) {
+std::vector<CheckIssue> structure_issues(const ProjectAggregate& project) {
   std::vector<CheckIssue> issues;
   QHash<QString, std::vector<const LessonStructureOccurrence*>> by_structure;
   QHash<QString, int> memberships;

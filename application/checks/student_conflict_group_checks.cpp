@@ -1,7 +1,9 @@
 // Student conflict groups: well formed, not contradicting a mandatory parallel rule, and
 // respected by the timetable.
 
-#include "application/checks/check_service.h"
+#include "application/checks/student_conflict_checks.h"
+
+#include "application/checks/fact_issue.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -25,7 +27,7 @@ QStringList rule_ids(const QList<TimetableRule>& rules) {
 
 }  // namespace
 
-QStringList CheckService::student_conflict_invalid_reasons(const ProjectAggregate& project, const TimetableRule& rule) {
+QStringList StudentConflictChecks::student_conflict_invalid_reasons(const ProjectAggregate& project, const TimetableRule& rule) {
   std::set<QString> reasons;
   const RuleTargets& targets = rule.targets;
   if (rule.name.trimmed().isEmpty()) reasons.insert(QStringLiteral("invalid_name"));
@@ -55,7 +57,7 @@ QStringList CheckService::student_conflict_invalid_reasons(const ProjectAggregat
   return sorted;
 }
 
-std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
+std::vector<CheckIssue> StudentConflictChecks::student_conflict_group_issues(const ProjectAggregate& project,
                                                                     const std::vector<PlacementFact>& facts) {
   std::vector<const PlacementFact*> pointers;
   pointers.reserve(facts.size());
@@ -63,12 +65,12 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
   return student_conflict_group_issues(project, pointers);
 }
 
-const CheckService::StudentConflictRules& CheckService::student_conflict_rules(const ProjectAggregate& project) {
-  if (conflict_rules_key_ && conflict_rules_key_->rules.same_as(project.timetable_rules) &&
-      conflict_rules_key_->groups.same_as(project.groups)) {
-    return conflict_rules_value_;
+const StudentConflictChecks::ConflictRules& StudentConflictChecks::conflict_rules_of(const ProjectAggregate& project) {
+  if (rules_key_ && rules_key_->rules.same_as(project.timetable_rules) &&
+      rules_key_->groups.same_as(project.groups)) {
+    return rules_value_;
   }
-  StudentConflictRules found;
+  ConflictRules found;
   std::vector<const TimetableRule*> conflict_rules;
   for (const auto& [id, rule] : project.timetable_rules) {
     if (rule.active && rule.rule_type == STUDENT_CONFLICT_GROUP_RULE_TYPE) conflict_rules.push_back(&rule);
@@ -78,7 +80,7 @@ const CheckService::StudentConflictRules& CheckService::student_conflict_rules(c
   for (const TimetableRule* rule : conflict_rules) {
     const QStringList reasons = student_conflict_invalid_reasons(project, *rule);
     if (reasons.isEmpty()) continue;
-    found.rule_issues.push_back(issue({.check_type = INVALID_CHECK_CODE.toString(),
+    found.rule_issues.push_back(fact_issue({.check_type = INVALID_CHECK_CODE.toString(),
                                        .severity = SEVERITY_OF_ERRORS,
                                        .category = CATEGORY,
                                        .description = QStringLiteral("Az ütközési csoport beállítása hiányos vagy érvénytelen."),
@@ -94,7 +96,7 @@ const CheckService::StudentConflictRules& CheckService::student_conflict_rules(c
     if (parallel_rules == nullptr) continue;
     const QStringList parallel_ids = rule_ids(*parallel_rules);
     for (const TimetableRule& rule : rules) {
-      found.rule_issues.push_back(issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
+      found.rule_issues.push_back(fact_issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
                                          .severity = SEVERITY_OF_ERRORS,
                                          .category = CATEGORY,
                                          .description = QStringLiteral("Ez az ütközési csoport ellentmond egy meglévő kötelező párhuzamos szabálynak."),
@@ -122,14 +124,14 @@ const CheckService::StudentConflictRules& CheckService::student_conflict_rules(c
              QStringLiteral("A két foglalkozás nem lehet azonos időpontban. Ütközési csoport: %1. Érintett csoportok: %2.")
                  .arg(rule_names.join(QStringLiteral(", ")), group_names.join(QStringLiteral(" és ")))});
   }
-  conflict_rules_value_ = std::move(found);
-  conflict_rules_key_ = ConflictRulesKey{{project.timetable_rules}, {project.groups}};
-  return conflict_rules_value_;
+  rules_value_ = std::move(found);
+  rules_key_ = ConflictRulesKey{{project.timetable_rules}, {project.groups}};
+  return rules_value_;
 }
 
-std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
+std::vector<CheckIssue> StudentConflictChecks::student_conflict_group_issues(const ProjectAggregate& project,
                                                                     const std::vector<const PlacementFact*>& facts) {
-  const StudentConflictRules& conflict_rules = student_conflict_rules(project);
+  const ConflictRules& conflict_rules = conflict_rules_of(project);
   std::vector<CheckIssue> issues = conflict_rules.rule_issues;
   if (conflict_rules.pairs.empty()) return issues;
 
@@ -150,7 +152,7 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
       });
     }
   }
-  for (const StudentConflictRules::PairFindings& findings : conflict_rules.pairs) {
+  for (const ConflictRules::PairFindings& findings : conflict_rules.pairs) {
     const GroupPair& pair = findings.pair;
     const QStringList& ids = findings.rule_ids;
     const QString& description = findings.description;
@@ -173,7 +175,7 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
                                             ? QStringList{first->card->id, second->card->id}
                                             : QStringList{second->card->id, first->card->id};
           for (const QString& week : common) {
-            issues.push_back(issue({.check_type = OVERLAP_CHECK_CODE.toString(),
+            issues.push_back(fact_issue({.check_type = OVERLAP_CHECK_CODE.toString(),
                                     .severity = SEVERITY_OF_ERRORS,
                                     .category = CATEGORY,
                                     .description = description,

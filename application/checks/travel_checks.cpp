@@ -1,7 +1,9 @@
 // Lessons whose site cannot be told, and consecutive lessons of one teacher at two sites
 // with too little time between them or no travel time recorded for that direction.
 
-#include "application/checks/check_service.h"
+#include "application/checks/travel_checks.h"
+
+#include "application/checks/fact_issue.h"
 #include "domain/timetable_spans.h"
 
 #include <QHash>
@@ -112,12 +114,12 @@ class FactsByPlacement {
 
 }  // namespace
 
-std::vector<TeacherOccurrence> CheckService::teacher_occurrences(const ProjectAggregate& project,
+std::vector<TeacherOccurrence> teacher_occurrences(const ProjectAggregate& project,
                                                                  const std::vector<const PlacementFact*>& facts) {
   return build_daily_teacher_occurrences(project, timed_placements(project, facts));
 }
 
-std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
+std::vector<CheckIssue> travel_issues(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                                     const std::optional<std::vector<TeacherOccurrence>>& occurrences) {
   std::vector<const PlacementFact*> pointers;
   pointers.reserve(facts.size());
@@ -125,7 +127,7 @@ std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& proj
   return travel_issues(project, pointers, occurrences);
 }
 
-std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& project,
+std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
                                                     const std::vector<const PlacementFact*>& facts,
                                                     const std::optional<std::vector<TeacherOccurrence>>& occurrences) {
   const std::vector<TeacherOccurrence> built = occurrences ? *occurrences : teacher_occurrences(project, facts);
@@ -146,7 +148,7 @@ std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& proj
     if (site.status == SiteResolutionStatus::Resolved) continue;
     if (reported_sites.contains({occurrence.card_id, occurrence.placement_id})) continue;
     reported_sites.insert({occurrence.card_id, occurrence.placement_id});
-    issues.push_back(issue(
+    issues.push_back(fact_issue(
         {.check_type = QStringLiteral("lesson_site_unresolved"),
          .severity = site.status == SiteResolutionStatus::Invalid ? QStringLiteral("error") : QStringLiteral("warning"),
          .category = CATEGORY,
@@ -184,7 +186,7 @@ std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& proj
                        : QStringLiteral("Nincs megadva utazási idő a két helyszín között; a megvalósíthatóság nem ellenőrizhető.");
     const PlacementFact* previous_fact = fact_of.value(previous.placement_id);
     const PlacementFact* following_fact = fact_of.value(following.placement_id);
-    issues.push_back(issue(
+    issues.push_back(fact_issue(
         {.check_type = insufficient ? QStringLiteral("teacher_site_travel_time_insufficient")
                                     : QStringLiteral("teacher_site_travel_time_missing"),
          .severity = insufficient ? QStringLiteral("error") : QStringLiteral("warning"),

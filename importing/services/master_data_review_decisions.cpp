@@ -93,7 +93,7 @@ void ImportReviewSession::regenerate_codes(const std::optional<QStringList>& sou
     for (std::size_t index = 0; index < parse_result_.records.size(); ++index) selection.push_back(index);
   }
   std::set<std::size_t> selected(selection.begin(), selection.end());
-  QSet<QString> reserved = project_codes_;
+  QSet<QString> reserved = target_check_.reserved_codes();
   for (std::size_t index = 0; index < parse_result_.records.size(); ++index) {
     if (selected.contains(index)) continue;
     const auto found = decisions_.find(parse_result_.records[index].source_row_id);
@@ -143,10 +143,10 @@ void ImportReviewSession::approve_group_class_rows(const QStringList& source_row
   QStringList classes = class_ids;
   classes.removeDuplicates();
   if (classes.isEmpty() || std::any_of(classes.begin(), classes.end(),
-                                       [&](const QString& id) { return class_index_.find(id) == nullptr; })) {
+                                       [&](const QString& id) { return target_check_.class_index().find(id) == nullptr; })) {
     throw std::logic_error("Unknown, inactive or invalid source class");
   }
-  if (!are_group_classes_compatible(classes, class_index_)) {
+  if (!are_group_classes_compatible(classes, target_check_.class_index())) {
     throw ValidationError(
         u"A kiválasztott osztályok más-más órarendi beállítást használnak, ezért nem kerülhetnek egy csoporthoz."_s);
   }
@@ -244,7 +244,7 @@ void ImportReviewSession::apply_group_classes(const std::map<QString, QStringLis
     record_position(row);
     QStringList classes = class_ids;
     classes.removeDuplicates();
-    if (classes.isEmpty() || !are_group_classes_compatible(classes, class_index_)) {
+    if (classes.isEmpty() || !are_group_classes_compatible(classes, target_check_.class_index())) {
       throw std::logic_error("Invalid or incompatible source-class set");
     }
     const auto found = decisions_.find(row);
@@ -290,7 +290,7 @@ ImportPlan ImportReviewSession::build_plan(const QDateTime& created_at) const {
       if (entity_kind_ == u"group") {
         if (!is_supported_group_type(decision.group_type)) refuse(u"group_type_invalid", u"import.mapping.group_type_invalid");
         if (decision.source_class_ids.isEmpty()) refuse(u"mapping_required", u"import.mapping.group_classes_required");
-        if (!are_group_classes_compatible(decision.source_class_ids, class_index_)) {
+        if (!are_group_classes_compatible(decision.source_class_ids, target_check_.class_index())) {
           refuse(u"mapping_required", u"import.mapping.group_classes_incompatible");
         }
       }

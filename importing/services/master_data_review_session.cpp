@@ -72,25 +72,6 @@ bool confident_name_match(const IdentityResolution& resolution, int rows_with_th
 
 }  // namespace
 
-QString import_action_text(ImportAction action) {
-  switch (action) {
-    case ImportAction::Create: return u"create"_s;
-    case ImportAction::Update: return u"update"_s;
-    case ImportAction::Link: return u"link"_s;
-    case ImportAction::Skip: return u"skip"_s;
-  }
-  return QString();
-}
-
-QString decision_origin_text(MappingDecisionOrigin origin) {
-  switch (origin) {
-    case MappingDecisionOrigin::Auto: return u"auto"_s;
-    case MappingDecisionOrigin::Ledger: return u"ledger"_s;
-    case MappingDecisionOrigin::User: return u"user"_s;
-  }
-  return QString();
-}
-
 QString review_row_status_text(ReviewRowStatus status) {
   switch (status) {
     case ReviewRowStatus::Ready: return u"ready"_s;
@@ -102,20 +83,6 @@ QString review_row_status_text(ReviewRowStatus status) {
     case ReviewRowStatus::Blocked: return u"blocked"_s;
   }
   return QString();
-}
-
-MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields) {
-  const bool has_target = fields.target_id && !fields.target_id->isEmpty();
-  if ((fields.action == ImportAction::Update || fields.action == ImportAction::Link) && !has_target) {
-    throw std::logic_error("Existing-record actions require target_id");
-  }
-  if (fields.action == ImportAction::Create && !has_target) {
-    throw std::logic_error("CREATE target_id must be allocated in the plan");
-  }
-  fields.source_class_ids.removeDuplicates();
-  fields.approved_fields.removeDuplicates();
-  fields.approved_fields.sort();
-  return fields;
 }
 
 ReviewKeyError::ReviewKeyError(const QString& key)
@@ -170,10 +137,7 @@ ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, Projec
   entity_kind_ = master_data_entity_kind(contract->contract_id);
   expected_revision_ = project_revision(project_);
   defaults_ = derived_defaults(project_, entity_kind_);
-  class_index_ = build_project_class_index(project_);
-  for (const EntityFacts& entity : entity_facts(project_, entity_kind_)) {
-    if (!entity.code.isEmpty()) project_codes_.insert(case_folded(entity.code));
-  }
+  target_check_ = MasterDataTargetCheck(project_, entity_kind_);
 
   std::vector<EntityIdentity> candidates;
   for (const EntityFacts& entity : entity_facts(project_, entity_kind_)) {
@@ -279,48 +243,6 @@ std::size_t ImportReviewSession::record_position(const QString& source_row_id) c
   return *found;
 }
 
-QSet<QString> ImportReviewSession::reserved_codes() const { return project_codes_; }
-
-QStringList ImportReviewSession::missing_data_codes(const MasterDataMappingDecision& decision) const {
-  QStringList codes;
-  switch (decision.action) {
-    case ImportAction::Skip: return codes;
-    case ImportAction::Update:
-    case ImportAction::Link:
-      if (!decision.target_id || !entity_exists(project_, entity_kind_, *decision.target_id)) codes.append(u"target_missing"_s);
-      return codes;
-    case ImportAction::Create: break;
-  }
-  if (entity_kind_ != u"teacher") {
-    const QString code = decision.code.trimmed();
-    if (code.isEmpty()) {
-      codes.append(u"code_required"_s);
-    } else if (project_codes_.contains(case_folded(code))) {
-      codes.append(u"code_conflict"_s);
-    }
-  }
-  if (entity_kind_ == u"class") {
-    if (decision.education_branch_id.isEmpty() || decision.site_id.isEmpty() || decision.schedule_profile_id.isEmpty()) {
-      codes.append(u"class_defaults_required"_s);
-    } else if (!branch_site_linked(project_, decision.education_branch_id, decision.site_id)) {
-      codes.append(u"class_site_not_linked"_s);
-    }
-  } else if (entity_kind_ == u"group") {
-    if (!is_supported_group_type(decision.group_type)) codes.append(u"group_type_invalid"_s);
-    if (decision.source_class_ids.isEmpty()) {
-      codes.append(u"group_classes_required"_s);
-    } else if (std::any_of(decision.source_class_ids.begin(), decision.source_class_ids.end(),
-                           [&](const QString& id) { return class_index_.find(id) == nullptr; })) {
-      codes.append(u"group_classes_invalid"_s);
-    } else if (!are_group_classes_compatible(decision.source_class_ids, class_index_)) {
-      codes.append(u"group_classes_incompatible"_s);
-    }
-  } else if (entity_kind_ == u"room") {
-    if (decision.site_id.isEmpty()) codes.append(u"room_site_required"_s);
-  }
-  return codes;
-}
-
 PlannedOperation ImportReviewSession::planned_operation(const ParsedRecord& record,
                                                         const MasterDataMappingDecision& decision) const {
   const auto class_list = [&] {
@@ -402,7 +324,7 @@ void ImportReviewSession::rebuild(bool keep_all) {
   for (const auto& [row, decision] : decisions_) {
     if (keep_all || decision.origin == MappingDecisionOrigin::User) kept.insert({row, decision});
   }
-  QSet<QString> reserved = reserved_codes();
+  QSet<QString> reserved = target_check_.reserved_codes();
 
   QHash<QString, int> name_counts;
   QHash<QString, int> evidence_counts;
@@ -479,7 +401,7 @@ void ImportReviewSession::rebuild(bool keep_all) {
 
     QStringList reasons;
     for (const QString& code : errors) append_unique(reasons, code);
-    for (const QString& code : missing_data_codes(decision)) append_unique(reasons, code);
+    for (const QString& code : target_check_.missing_data_codes(project_, decision)) append_unique(reasons, code);
     const QString& evidence_key = forms_[index].evidence_key;
     const bool duplicate_identity = !evidence_key.isEmpty() && evidence_counts.value(evidence_key) > 1;
     const bool possible_match = !resolution.candidate_ids.isEmpty();
@@ -550,7 +472,7 @@ void ImportReviewSession::rebuild(bool keep_all) {
       if (row.reason_codes.contains(u"group_classes_required"_s)) pending.insert(row.source_row_id);
     }
     std::vector<GroupClassSuggestion> kept_suggestions;
-    for (GroupClassSuggestion& suggestion : build_group_class_suggestions(records, project_, &class_index_)) {
+    for (GroupClassSuggestion& suggestion : build_group_class_suggestions(records, project_, &target_check_.class_index())) {
       if (pending.contains(suggestion.source_group_row_id)) kept_suggestions.push_back(std::move(suggestion));
     }
     suggestions_ = build_group_class_suggestion_buckets(kept_suggestions);

@@ -8,6 +8,8 @@
 #include "importing/identity.h"
 #include "importing/import_contracts.h"
 #include "importing/import_limits.h"
+#include "importing/services/master_data_mapping_decision.h"
+#include "importing/services/master_data_target_check.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
 #include "importing/staging.h"
@@ -24,38 +26,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// The reviewer's choice for one source row.
-enum class ImportAction { Create, Update, Link, Skip };
-QString import_action_text(ImportAction action);
-
-enum class MappingDecisionOrigin { Auto, Ledger, User };
-QString decision_origin_text(MappingDecisionOrigin origin);
-
-// The decision for one source row. A new entity's id is fixed when the decision is made, so
-// that a plan and its commit name the same id. Build it with mapping_decision.
-struct MasterDataMappingDecision {
-  QString source_row_id{};
-  ImportAction action = ImportAction::Skip;
-  std::optional<QString> target_id{};
-  QString name_override{};
-  QString code{};
-  QString education_branch_id{};
-  QString site_id{};
-  QString schedule_profile_id{};
-  QStringList source_class_ids{};
-  QString group_type{};
-  QStringList approved_fields{};  // "name", "code", "grade_label", "group_type", "relationships", "room_type"
-  bool explicitly_confirmed = false;
-  MappingDecisionOrigin origin = MappingDecisionOrigin::User;
-  bool generated_code = false;
-  friend bool operator==(const MasterDataMappingDecision&, const MasterDataMappingDecision&) = default;
-};
-// The decision with its class ids unique (first kept) and its approved fields unique and
-// sorted. Refuses (std::logic_error) an update or link without a target,
-// "Existing-record actions require target_id", and a create without one,
-// "CREATE target_id must be allocated in the plan".
-MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields);
 
 enum class ReviewRowStatus { Ready, AutoCreate, LedgerMatch, PossibleMatch, Incomplete, Skipped, Blocked };
 QString review_row_status_text(ReviewRowStatus status);
@@ -168,10 +138,8 @@ class ImportReviewSession {
   std::size_t record_position(const QString& source_row_id) const;
   void rebuild(bool keep_all);
   PlannedOperation planned_operation(const ParsedRecord& record, const MasterDataMappingDecision& decision) const;
-  QStringList missing_data_codes(const MasterDataMappingDecision& decision) const;
   StagedImport staged(const std::vector<std::size_t>& positions, const std::vector<PlannedOperation>& operations) const;
   void apply_group_classes(const std::map<QString, QStringList>& classes_by_row);
-  QSet<QString> reserved_codes() const;
   QString source_name(const ParsedRecord& record) const;
 
   // What every rebuild counts, taken once per record: the comparison forms of the name, of
@@ -196,9 +164,8 @@ class ImportReviewSession {
   std::vector<MasterDataReviewRow> rows_;
   std::map<QString, MasterDataMappingDecision> decisions_;
   QHash<QString, std::size_t> row_positions_;
-  ProjectClassIndex class_index_;
-  QSet<QString> project_codes_;
-  std::vector<RecordForms> forms_;  // case-folded codes of the contract's collection
+  MasterDataTargetCheck target_check_;
+  std::vector<RecordForms> forms_;  // one per parsed record, in their order
   bool closed_ = false;
 };
 

@@ -26,81 +26,7 @@ bool TeachingAssignmentReviewSession::has_decisions() const {
   return !decisions_.empty() || !group_class_decisions_.empty() || !skipped_.isEmpty();
 }
 
-qint64 TeachingAssignmentReviewSession::review_required_count() const {
-  std::set<QString> cells;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) cells.insert(issue.source_cell_id);
-  return static_cast<qint64>(cells.size());
-}
-
-std::vector<TeachingAssignmentDecisionGroup> TeachingAssignmentReviewSession::manual_decision_groups() const {
-  QHash<QString, const TeachingAssignmentCell*> by_id;
-  for (const TeachingAssignmentCell* parsed : active_cells()) by_id.insert(parsed->source_cell_id, parsed);
-  std::map<std::tuple<QString, QString, QString>, std::set<QString>> groups;
-  std::map<std::tuple<QString, QString, QString>, Type> types;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
-    const TeachingAssignmentCell* parsed = by_id.value(issue.source_cell_id, nullptr);
-    if (parsed == nullptr) continue;
-    const std::tuple<QString, QString, QString> key{assignment_entity_type_text(issue.entity_type),
-                                                    key_of(cell_source_value(*parsed, issue.entity_type)), issue.code};
-    groups[key].insert(issue.source_cell_id);
-    types.emplace(key, issue.entity_type);
-  }
-  std::vector<TeachingAssignmentDecisionGroup> result;
-  for (const auto& [key, cells] : groups) {
-    result.push_back({.key = key, .entity_type = types.at(key), .code = std::get<2>(key), .source_cell_ids = QStringList(cells.begin(), cells.end())});
-  }
-  return result;
-}
-
-qint64 TeachingAssignmentReviewSession::manual_affected_row_count() const {
-  std::set<QString> cells;
-  for (const TeachingAssignmentDecisionGroup& group : manual_decision_groups()) cells.insert(group.source_cell_ids.begin(), group.source_cell_ids.end());
-  return static_cast<qint64>(cells.size());
-}
-
-std::optional<TeachingAssignmentDecisionGroup> TeachingAssignmentReviewSession::decision_group_for(const QString& source_cell_id) const {
-  for (const TeachingAssignmentDecisionGroup& group : manual_decision_groups()) {
-    if (group.source_cell_ids.contains(source_cell_id)) return group;
-  }
-  return std::nullopt;
-}
-
-qint64 TeachingAssignmentReviewSession::blocking_count() const {
-  std::set<QString> cells;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
-    const bool unique_suggestion = issue.code == QStringLiteral("assignment_name_suggestion") && issue.suggested_target_ids.size() == 1;
-    if (!unique_suggestion) cells.insert(issue.source_cell_id);
-  }
-  return static_cast<qint64>(cells.size()) + (aggregation_.blocked() ? 1 : 0);
-}
-
-qint64 TeachingAssignmentReviewSession::error_count() const {
-  std::set<QString> cells;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
-    if (issue.code == QStringLiteral("assignment_source_invalid")) cells.insert(issue.source_cell_id);
-  }
-  std::set<QString> aggregate_errors;
-  for (const ImportDiagnostic& item : aggregation_.diagnostics) {
-    if (item.severity == DiagnosticSeverity::Error) aggregate_errors.insert(item.source_row_id.value_or(item.code));
-  }
-  return static_cast<qint64>(cells.size() + aggregate_errors.size());
-}
-
-qint64 TeachingAssignmentReviewSession::ready_count() const {
-  std::set<QString> cells;
-  for (const aggregation::ResolvedTeachingAssignment& assignment : aggregation_.assignments) {
-    cells.insert(assignment.source_cell_ids.begin(), assignment.source_cell_ids.end());
-  }
-  return static_cast<qint64>(cells.size()) + skipped_count();
-}
-
-std::vector<AssignmentResolutionIssue> TeachingAssignmentReviewSession::issues_for(const QString& source_cell_id) const {
-  std::vector<AssignmentResolutionIssue> issues;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
-    if (issue.source_cell_id == source_cell_id) issues.push_back(issue);
-  }
-  return issues;
-}
+qint64 TeachingAssignmentReviewSession::ready_count() const { return outcome_.resolved_cell_count() + skipped_count(); }
 
 std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignment_for(const QString& source_cell_id) const {
   for (const TeachingAssignmentCell& parsed : parse_result_.assignments) {
@@ -112,7 +38,7 @@ std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignmen
 QStringList TeachingAssignmentReviewSession::group_source_class_ids_for(const QString& source_cell_id) const {
   const TeachingAssignmentCell& parsed = cell(source_cell_id);
   if (!parsed.group_name) return {};
-  const auto chosen = group_class_decisions_.find(key_of(*parsed.group_name));
+  const auto chosen = group_class_decisions_.find(keys_.of(*parsed.group_name));
   return chosen != group_class_decisions_.end() ? chosen->second : QStringList();
 }
 
@@ -120,16 +46,16 @@ std::vector<TeachingAssignmentAutomaticGroupLink> TeachingAssignmentReviewSessio
   std::map<QString, std::pair<QString, std::set<QString>>> groups;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
     if (!parsed->group_name) continue;
-    auto& entry = groups[key_of(*parsed->group_name)];
+    auto& entry = groups[keys_.of(*parsed->group_name)];
     if (entry.first.isEmpty()) entry.first = *parsed->group_name;
     entry.second.insert(parsed->source_cell_id);
   }
   std::vector<TeachingAssignmentAutomaticGroupLink> links;
   for (const auto& [key, entry] : groups) {
     if (group_class_decisions_.contains(key)) continue;
-    const auto target = auto_targets_.find({Type::Group, key});
-    if (target == auto_targets_.end()) continue;
-    const Group* group = project_.groups.find(target->second.target_id);
+    const auto target = same_plan_.targets().find({Type::Group, key});
+    if (target == same_plan_.targets().end()) continue;
+    const Group* group = planning_project().groups.find(target->second.target_id);
     if (group == nullptr) continue;
     QStringList classes = group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
     classes.removeDuplicates();
@@ -150,14 +76,15 @@ std::vector<AssignmentExplicitDecision> TeachingAssignmentReviewSession::unique_
     std::set<QString> targets;
   };
   std::map<ValueKey, Seen> seen;
-  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+  const std::vector<AssignmentEntity>& entities = same_plan_.entities();
+  for (const AssignmentResolutionIssue& issue : outcome_.resolution().issues) {
     if (issue.code != QStringLiteral("assignment_name_suggestion") || issue.suggested_target_ids.size() != 1) continue;
     if (!active.contains(issue.source_cell_id)) continue;
     const QString value = cell_source_value(cell(issue.source_cell_id), issue.entity_type);
-    const QString key = key_of(value);
+    const QString key = keys_.of(value);
     if (key.isEmpty()) continue;
     const QString& target = issue.suggested_target_ids.front();
-    const bool candidate = std::any_of(entities_.begin(), entities_.end(), [&](const AssignmentEntity& entity) {
+    const bool candidate = std::any_of(entities.begin(), entities.end(), [&](const AssignmentEntity& entity) {
       return entity.entity_type == issue.entity_type && entity.target_id == target && entity.active;
     });
     if (!candidate) continue;
@@ -182,7 +109,7 @@ qint64 TeachingAssignmentReviewSession::approve_all_unique_name_suggestions() {
   require_open();
   const std::vector<AssignmentExplicitDecision> suggestions = unique_name_suggestions();
   for (const AssignmentExplicitDecision& decision : suggestions) {
-    decisions_.insert_or_assign({decision.entity_type, key_of(decision.source_value)}, decision);
+    decisions_.insert_or_assign({decision.entity_type, keys_.of(decision.source_value)}, decision);
   }
   if (!suggestions.empty()) refresh();
   return static_cast<qint64>(suggestions.size());
@@ -220,11 +147,12 @@ void TeachingAssignmentReviewSession::set_resolution(const QString& source_cell_
   require_open();
   const QString value = cell_source_value(cell(source_cell_id), entity_type);
   if (value.isEmpty()) throw ValidationError(QStringLiteral("A forrásérték hiányzik."));
-  const bool candidate = std::any_of(entities_.begin(), entities_.end(), [&](const AssignmentEntity& entity) {
+  const std::vector<AssignmentEntity>& entities = same_plan_.entities();
+  const bool candidate = std::any_of(entities.begin(), entities.end(), [&](const AssignmentEntity& entity) {
     return entity.entity_type == entity_type && entity.target_id == target_id && entity.active;
   });
   if (!candidate) throw ValidationError(QStringLiteral("A kiválasztott cél nem található."));
-  decisions_.insert_or_assign({entity_type, key_of(value)},
+  decisions_.insert_or_assign({entity_type, keys_.of(value)},
                               AssignmentExplicitDecision{.source_cell_id = source_cell_id,
                                                          .entity_type = entity_type,
                                                          .target_id = target_id,
@@ -242,49 +170,49 @@ void TeachingAssignmentReviewSession::set_group_source_classes(const QString& so
   }
   if (classes.isEmpty()) throw ValidationError(QStringLiteral("Válassz legalább egy osztályt a csoporthoz."));
   for (const QString& id : classes) {
-    const NamedEntity* school_class = project_.classes.find(id);
+    const NamedEntity* school_class = planning_project().classes.find(id);
     if (school_class == nullptr || !school_class->active) {
       throw ValidationError(QStringLiteral("A kijelölt osztályok egyike már nem aktív vagy nem található."));
     }
   }
-  const bool in_scope = scope_ && std::all_of(classes.begin(), classes.end(), [&](const QString& id) {
-    return project_.class_branch_id(id) == scope_->education_branch_id;
+  const bool in_scope = scope() && std::all_of(classes.begin(), classes.end(), [&](const QString& id) {
+    return planning_project().class_branch_id(id) == scope()->education_branch_id;
   });
   if (!in_scope) throw ValidationError(QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
-  group_class_decisions_.insert_or_assign(key_of(*parsed.group_name), classes);
+  group_class_decisions_.insert_or_assign(keys_.of(*parsed.group_name), classes);
   refresh();
 }
 
 QString TeachingAssignmentReviewSession::create_logical_class(const QString& display_name) {
   require_open();
-  if (!scope_) throw ValidationError(QStringLiteral("Előbb válaszd ki az import intézményegységét."));
+  if (!scope()) throw ValidationError(QStringLiteral("Előbb válaszd ki az import intézményegységét."));
   const QString name = display_name.simplified();
   if (name.isEmpty()) throw ValidationError(QStringLiteral("Add meg a hiányzó osztály nevét."));
-  const QString key = key_of(name);
-  for (const auto& [id, school_class] : project_.classes) {
-    if (school_class.active && key_of(school_class.name) == key && project_.class_branch_id(id) == scope_->education_branch_id) {
+  const QString key = keys_.of(name);
+  for (const auto& [id, school_class] : planning_project().classes) {
+    if (school_class.active && keys_.of(school_class.name) == key && planning_project().class_branch_id(id) == scope()->education_branch_id) {
       return id;
     }
   }
   logical_classes_.insert_or_assign(key, name);
   refresh();
-  const auto planned = auto_targets_.find({Type::Class, key});
-  if (planned == auto_targets_.end()) throw ValidationError(QStringLiteral("A logikai osztály nem készíthető elő biztonságosan."));
+  const auto planned = same_plan_.targets().find({Type::Class, key});
+  if (planned == same_plan_.targets().end()) throw ValidationError(QStringLiteral("A logikai osztály nem készíthető elő biztonságosan."));
   return planned->second.target_id;
 }
 
 std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_changes() const {
   std::map<ImportMappingKeyIndex::SourceKey, PlannedImportMapping> by_key;
-  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(project_);
+  const std::optional<MappingScopeHashes> scope = mapping_scope_hashes(planning_project());
   const auto add = [&](Type type, const QString& value, const QString& target) {
-    PlannedImportMapping mapping = planned_mapping_from_raw_identity(project_, scope, contract_.contract_id, identity_kind(type),
+    PlannedImportMapping mapping = planned_mapping_from_raw_identity(planning_project(), scope, contract_.contract_id, batch_.identity_kind(type),
                                                                      value, assignment_entity_type_text(type), target);
     by_key.insert_or_assign(mapping.source_key(), std::move(mapping));
   };
-  for (const auto& [key, target] : auto_targets_) add(key.first, target.source_value, target.target_id);
+  for (const auto& [key, target] : same_plan_.targets()) add(key.first, target.source_value, target.target_id);
   std::set<ValueKey> present;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
-    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, key_of(value)});
+    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, keys_.of(value)});
   }
   for (const auto& [key, decision] : decisions_) {
     if (present.contains(key)) add(key.first, decision.source_value, decision.target_id);
@@ -297,32 +225,32 @@ std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_chang
 LessonCardImportPlan TeachingAssignmentReviewSession::build_card_plan(const std::optional<QDateTime>& created_at,
                                                                       bool remove_missing_assignments) const {
   require_open();
-  if (!scope_) throw ImportCoreError(QStringLiteral("import_scope_required"), QStringLiteral("import.ttf.scope_required"));
-  if (reimport_selection_required()) {
+  if (!scope()) throw ImportCoreError(QStringLiteral("import_scope_required"), QStringLiteral("import.ttf.scope_required"));
+  if (batch_.reimport_selection_required()) {
     throw ImportCoreError(QStringLiteral("reimport_choice_required"), QStringLiteral("import.ttf.reimport_choice_required"));
   }
-  if (resolution_.blocked() || aggregation_.blocked()) {
+  if (outcome_.resolution().blocked() || outcome_.aggregation().blocked()) {
     throw ImportCoreError(QStringLiteral("mapping_required"), QStringLiteral("import.ttf.mapping_required"));
   }
-  const QString batch = source_identity_hmac();
+  const QString batch = batch_.source_identity_hmac();
   std::vector<lesson_card_plan::ResolvedTeachingAssignment> assignments;
-  assignments.reserve(aggregation_.assignments.size());
-  for (const aggregation::ResolvedTeachingAssignment& assignment : aggregation_.assignments) {
-    assignments.push_back(card_assignment_from_resolved_ttf(project_, assignment, batch, scope_->site_id));
+  assignments.reserve(outcome_.aggregation().assignments.size());
+  for (const aggregation::ResolvedTeachingAssignment& assignment : outcome_.aggregation().assignments) {
+    assignments.push_back(card_assignment_from_resolved_ttf(planning_project(), assignment, batch, scope()->site_id));
   }
   QDateTime created = created_at.value_or(QDateTime::currentDateTimeUtc());
   created = created.toUTC();
   created.setTime(QTime(created.time().hour(), created.time().minute(), created.time().second()));
-  return build_lesson_card_import_plan(project_, std::move(assignments),
+  return build_lesson_card_import_plan(planning_project(), std::move(assignments),
                                        {.artifact_fingerprint = inspection_.evidence.sha256,
                                         .expected_project_revision = expected_revision_,
                                         .created_at = created,
                                         .mapping_changes = mapping_changes(),
-                                        .master_operations = auto_operations_,
+                                        .master_operations = same_plan_.operations(),
                                         .source_identity_hmac = batch,
-                                        .education_branch_id = scope_->education_branch_id,
-                                        .site_id = scope_->site_id,
-                                        .schedule_profile_id = scope_->schedule_profile_id,
+                                        .education_branch_id = scope()->education_branch_id,
+                                        .site_id = scope()->site_id,
+                                        .schedule_profile_id = scope()->schedule_profile_id,
                                         .remove_missing_assignments = remove_missing_assignments});
 }
 
@@ -333,8 +261,7 @@ void TeachingAssignmentReviewSession::close() {
   skipped_.clear();
   parse_result_.assignments.clear();
   parse_result_.diagnostics.clear();
-  resolution_ = {};
-  aggregation_ = {};
+  outcome_ = {};
   closed_ = true;
 }
 

@@ -4,33 +4,26 @@
 #include "importing/import_contracts.h"
 #include "importing/import_limits.h"
 #include "importing/services/lesson_card_import_plan.h"
+#include "importing/services/teaching_assignment_import_batch.h"
 #include "importing/services/teaching_assignment_inspection.h"
+#include "importing/services/teaching_assignment_review_outcome.h"
+#include "importing/services/teaching_assignment_same_plan.h"
+#include "importing/services/teaching_assignment_value_keys.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignment_aggregation.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignment_resolution.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace zorvek {
-
-// One manual decision shared by every cell with the same issue on the same source value.
-struct TeachingAssignmentDecisionGroup {
-  std::tuple<QString, QString, QString> key{};  // entity type, comparison key of the value, issue code
-  AssignmentEntityType entity_type = AssignmentEntityType::Teacher;
-  QString code{};
-  QStringList source_cell_ids{};  // ascending
-  friend bool operator==(const TeachingAssignmentDecisionGroup&, const TeachingAssignmentDecisionGroup&) = default;
-};
 
 // A group-to-class relationship that the review inferred, offered for an optional look.
 struct TeachingAssignmentAutomaticGroupLink {
@@ -39,15 +32,6 @@ struct TeachingAssignmentAutomaticGroupLink {
   QString group_name{};
   QStringList class_ids{};
   friend bool operator==(const TeachingAssignmentAutomaticGroupLink&, const TeachingAssignmentAutomaticGroupLink&) = default;
-};
-
-// The counts of the entity kinds that an import creates along with its cards.
-struct MasterCreateCounts {
-  qint64 teacher = 0;
-  qint64 subject = 0;
-  qint64 school_class = 0;
-  qint64 group = 0;
-  friend bool operator==(const MasterCreateCounts&, const MasterCreateCounts&) = default;
 };
 
 // The review of one teaching-assignment workbook against a private copy of the project: the
@@ -79,46 +63,32 @@ class TeachingAssignmentReviewSession {
   const TeachingAssignmentsStructureCandidate& selected_structure() const { return structure_; }
   const TeachingAssignmentsParseResult& parse_result() const { return parse_result_; }
   const QString& expected_project_revision() const { return expected_revision_; }
-  const std::optional<TeachingAssignmentImportScope>& scope() const { return scope_; }
-  const TeachingAssignmentResolutionResult& resolution() const { return resolution_; }
-  const aggregation::TeachingAssignmentAggregationResult& aggregation() const { return aggregation_; }
+  const std::optional<TeachingAssignmentImportScope>& scope() const { return batch_.scope(); }
   // The base copy with the planned master data created; read-only between two refreshes.
-  const ProjectAggregate& planning_project() const { return project_; }
+  const ProjectAggregate& planning_project() const { return same_plan_.planning_project(); }
   std::vector<TeachingAssignmentImportScope> available_scopes() const;
 
   // The schedule profile follows from the branch. Refuses an unknown branch and a scope that
   // is not among the available ones; choosing another scope starts its review afresh.
   void set_scope(const QString& education_branch_id, const QString& site_id);
-  QString scope_hash() const;
-  // The identity of the import batch: the same file in the same scope of the same project
-  // always gives the same one, unless the reviewer chose otherwise. Empty without a scope.
-  QString source_identity_hmac() const;
-  QStringList existing_scope_batch_kinds() const;
-  QStringList existing_scope_batch_hmacs() const;
-  bool reimport_selection_required() const;
+  // The batch the workbook is imported as, and what earlier imports of the scope there are.
+  const TeachingAssignmentImportBatch& batch() const { return batch_; }
+  // Continue an earlier batch of the scope, or start a new one beside them.
   void select_reimport_batch(const QString& batch_identity);
   void start_new_import_batch();
-  bool different_source_already_imported_in_scope() const;
-  qint64 master_create_count() const { return static_cast<qint64>(auto_operations_.size()); }
-  MasterCreateCounts master_create_counts() const;
-  const std::vector<PlannedOperation>& master_operations() const { return auto_operations_; }
+  // The master data that the workbook names and the project lacks, created by the import.
+  const TeachingAssignmentSamePlan& master_data() const { return same_plan_; }
 
   // Counts and queries of the last refresh.
   bool closed() const { return closed_; }
   bool has_decisions() const;
   qint64 total_count() const { return static_cast<qint64>(parse_result_.assignments.size()); }
-  qint64 review_required_count() const;
-  std::vector<TeachingAssignmentDecisionGroup> manual_decision_groups() const;
-  qint64 unique_manual_decision_count() const { return static_cast<qint64>(manual_decision_groups().size()); }
-  qint64 manual_affected_row_count() const;
-  std::optional<TeachingAssignmentDecisionGroup> decision_group_for(const QString& source_cell_id) const;
-  qint64 blocking_count() const;
-  qint64 error_count() const;
+  // The resolution and aggregation of the last refresh, its counts and its decision groups.
+  const TeachingAssignmentReviewOutcome& outcome() const { return outcome_; }
   qint64 ready_count() const;
   qint64 skipped_count() const { return static_cast<qint64>(skipped_.size()); }
   qint64 unique_name_suggestion_count() const { return static_cast<qint64>(unique_name_suggestions().size()); }
   bool is_skipped(const QString& source_cell_id) const { return skipped_.contains(source_cell_id); }
-  std::vector<AssignmentResolutionIssue> issues_for(const QString& source_cell_id) const;
   std::optional<TeachingAssignmentCell> assignment_for(const QString& source_cell_id) const;
   QStringList group_source_class_ids_for(const QString& source_cell_id) const;
   std::vector<TeachingAssignmentAutomaticGroupLink> automatic_group_class_links() const;
@@ -139,31 +109,13 @@ class TeachingAssignmentReviewSession {
   std::vector<PlannedImportMapping> mapping_changes() const;
   void close();
 
-  // The identity kind under which the ledger remembers a value of this type: teachers and
-  // subjects for the whole project, classes and groups for the scope.
-  QString identity_kind(AssignmentEntityType type) const;
-
  private:
-  using ValueKey = std::pair<AssignmentEntityType, QString>;  // type and comparison key
-  struct AutoTarget {
-    QString target_id{};
-    QString source_value{};
-  };
+  using ValueKey = TeachingAssignmentSamePlan::ValueKey;
 
-  // The comparison key of a source value; a workbook repeats few names in many cells, so each
-  // is normalised once for the session's life.
-  QString key_of(const QString& value) const;
   void require_open() const;
   const TeachingAssignmentCell& cell(const QString& source_cell_id) const;
   void validate_scope(const TeachingAssignmentImportScope& scope) const;
   void refresh();
-  // Plans the master data that the workbook names and the project lacks; see the .cpp of the
-  // same-plan staging.
-  void rebuild_same_plan_entities();
-  QString planned_target_id(AssignmentEntityType type, const QString& source_value,
-                            const std::map<ValueKey, AutoTarget>& planned_so_far) const;
-  QString same_plan_id(AssignmentEntityType type, const QString& comparison_key) const;
-  std::vector<AssignmentEntity> entity_candidates(const ProjectAggregate& project) const;
   std::vector<AssignmentExplicitDecision> unique_name_suggestions() const;
   std::vector<const TeachingAssignmentCell*> active_cells() const;
 
@@ -172,24 +124,16 @@ class TeachingAssignmentReviewSession {
   TeachingAssignmentsStructureCandidate structure_;
   TeachingAssignmentsParseResult parse_result_;
   QString expected_revision_;
-  std::optional<TeachingAssignmentImportScope> scope_;
-  TeachingAssignmentResolutionResult resolution_;
-  aggregation::TeachingAssignmentAggregationResult aggregation_;
   ProjectAggregate base_project_;
-  ProjectAggregate project_;
-  std::vector<AssignmentEntity> entities_;
-  std::vector<PlannedOperation> auto_operations_;
-  std::map<ValueKey, AutoTarget> auto_targets_;
-  std::map<ValueKey, AssignmentEvidenceKind> auto_evidence_kinds_;
+  TeachingAssignmentImportBatch batch_;
+  TeachingAssignmentSamePlan same_plan_;
+  TeachingAssignmentValueKeys keys_;
+  TeachingAssignmentReviewOutcome outcome_;
   std::map<ValueKey, AssignmentExplicitDecision> decisions_;
   std::map<QString, QStringList> group_class_decisions_;
   std::map<QString, QString> logical_classes_;
   QSet<QString> skipped_;
   bool closed_ = false;
-  std::optional<QString> source_identity_override_;
-  bool batch_choice_confirmed_ = false;
-  mutable QHash<QString, QString> value_keys_{};
-  mutable std::optional<std::pair<TeachingAssignmentImportScope, QString>> scope_hash_cache_{};
 };
 
 }  // namespace zorvek

@@ -12,7 +12,7 @@
 #include "importing/group_class_resolution.h"
 #include "importing/mapping/import_mapping_ledger.h"
 #include "importing/services/master_data_commit.h"
-#include "importing/services/teaching_assignment_review_session.h"
+#include "importing/services/teaching_assignment_same_plan.h"
 #include "importing/services/teaching_assignment_review_support.h"
 
 #include <QHash>
@@ -78,17 +78,19 @@ QStringList unique_in_order(QStringList ids) {
 
 }  // namespace
 
-QString TeachingAssignmentReviewSession::same_plan_id(AssignmentEntityType type, const QString& comparison_key) const {
+QString TeachingAssignmentSamePlan::same_plan_id(const Inputs& inputs, AssignmentEntityType type,
+                                                 const QString& comparison_key) {
   return url_name_uuid(QStringLiteral("zorvek-ttf-master:%1:%2:%3:%4:%5")
-                           .arg(base_project_.metadata.id, inspection_.evidence.sha256, scope_hash(),
+                           .arg(inputs.base_project.metadata.id, inputs.file_sha256, inputs.batch.scope_hash(),
                                 assignment_entity_type_text(type), comparison_key));
 }
 
-QString TeachingAssignmentReviewSession::planned_target_id(AssignmentEntityType type, const QString& source_value,
-                                                           const std::map<ValueKey, AutoTarget>& planned_so_far) const {
-  const ValueKey key{type, key_of(source_value)};
-  if (const auto decision = decisions_.find(key); decision != decisions_.end()) return decision->second.target_id;
-  if (const auto mapped = lookup_project_mapping(base_project_, contract_.contract_id, identity_kind(type), source_value,
+QString TeachingAssignmentSamePlan::planned_target_id(const Inputs& inputs, AssignmentEntityType type,
+                                                      const QString& source_value,
+                                                      const std::map<ValueKey, Target>& planned_so_far) {
+  const ValueKey key{type, inputs.keys.of(source_value)};
+  if (const auto decision = inputs.decisions.find(key); decision != inputs.decisions.end()) return decision->second.target_id;
+  if (const auto mapped = lookup_project_mapping(inputs.base_project, inputs.contract_id, inputs.batch.identity_kind(type), source_value,
                                                  assignment_entity_type_text(type))) {
     return mapped->target_id;
   }
@@ -96,24 +98,26 @@ QString TeachingAssignmentReviewSession::planned_target_id(AssignmentEntityType 
   return {};
 }
 
-void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
-  ProjectAggregate staged = base_project_;
+TeachingAssignmentSamePlan::TeachingAssignmentSamePlan(const Inputs& inputs) {
+  const ProjectAggregate& base = inputs.base_project;
+  const std::optional<TeachingAssignmentImportScope>& scope = inputs.batch.scope();
+  ProjectAggregate staged = base;
   std::vector<PlannedOperation> operations;
-  std::map<ValueKey, AutoTarget> targets;
+  std::map<ValueKey, Target> targets;
   std::map<ValueKey, AssignmentEvidenceKind> kinds;
   // The planning copy is never saved: its stamps only need to be the same on every run.
-  const QString stamp = base_project_.metadata.created_at;
+  const QString stamp = base.metadata.created_at;
   MasterDataImportCommitAdapter::NewColours colours;
 
   std::set<ValueKey> active_names;
-  for (const AssignmentEntity& entity : entity_candidates(base_project_)) {
-    if (entity.active) active_names.insert({entity.entity_type, key_of(entity.display_name)});
+  for (const AssignmentEntity& entity : entity_candidates(base, scope)) {
+    if (entity.active) active_names.insert({entity.entity_type, inputs.keys.of(entity.display_name)});
   }
   std::map<Type, std::map<QString, QString>> source_values;
-  const std::vector<const TeachingAssignmentCell*> cells = active_cells();
+  const std::vector<const TeachingAssignmentCell*>& cells = inputs.cells;
   for (const TeachingAssignmentCell* parsed : cells) {
     for (const auto& [type, value] : cell_source_values(*parsed)) {
-      const QString key = key_of(value);
+      const QString key = inputs.keys.of(value);
       if (!key.isEmpty()) source_values[type].try_emplace(key, value);
     }
   }
@@ -127,12 +131,12 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
     return code;
   };
   const auto mapped_or_decided = [&](Type type, const QString& key, const QString& value) {
-    if (decisions_.contains({type, key})) return true;
-    return lookup_project_mapping(base_project_, contract_.contract_id, identity_kind(type), value, assignment_entity_type_text(type))
+    if (inputs.decisions.contains({type, key})) return true;
+    return lookup_project_mapping(base, inputs.contract_id, inputs.batch.identity_kind(type), value, assignment_entity_type_text(type))
         .has_value();
   };
   const auto plan_create = [&](Type type, const QString& key, const QString& name, ImportItems values) {
-    const QString id = same_plan_id(type, key);
+    const QString id = same_plan_id(inputs, type, key);
     // An entity that an earlier import of this file created under the same id but that is no
     // longer found by its name (deactivated or renamed) cannot be created a second time.
     if (const std::optional<QString> earlier = existing_name(staged, type, id)) {
@@ -150,14 +154,14 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
                                .values = sorted_by_key(std::move(values))};
     MasterDataImportCommitAdapter::create(staged, operation, stamp, colours);
     operations.push_back(std::move(operation));
-    targets.insert_or_assign({type, key}, AutoTarget{.target_id = id, .source_value = name});
+    targets.insert_or_assign({type, key}, Target{.target_id = id, .source_value = name});
     kinds.insert_or_assign({type, key}, AssignmentEvidenceKind::SamePlan);
   };
   const auto class_values = [&](const QString& name) {
     return ImportItems{{QStringLiteral("code"), suggested(Type::Class, name)},
-                       {QStringLiteral("education_branch_id"), scope_->education_branch_id},
-                       {QStringLiteral("site_id"), scope_->site_id},
-                       {QStringLiteral("schedule_profile_id"), scope_->schedule_profile_id},
+                       {QStringLiteral("education_branch_id"), scope->education_branch_id},
+                       {QStringLiteral("site_id"), scope->site_id},
+                       {QStringLiteral("schedule_profile_id"), scope->schedule_profile_id},
                        {QStringLiteral("grade_label"), class_grade_label(name)}};
   };
 
@@ -165,7 +169,7 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
     for (const auto& [key, value] : source_values[type]) {
       if (active_names.contains({type, key}) || mapped_or_decided(type, key, value)) continue;
       if (type == Type::Class) {
-        if (scope_) plan_create(type, key, value, class_values(value));
+        if (scope) plan_create(type, key, value, class_values(value));
       } else if (type == Type::Teacher) {
         plan_create(type, key, value, {});
       } else {
@@ -173,27 +177,27 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
       }
     }
   }
-  for (const auto& [key, name] : logical_classes_) {
-    if (!scope_ || active_names.contains({Type::Class, key}) || targets.contains({Type::Class, key})) continue;
+  for (const auto& [key, name] : inputs.logical_classes) {
+    if (!scope || active_names.contains({Type::Class, key}) || targets.contains({Type::Class, key})) continue;
     plan_create(Type::Class, key, name, class_values(name));
   }
 
   std::map<QString, QStringList> group_classes;
   QHash<QString, QString> class_targets;  // by class name: one ledger look-up per name
   for (const TeachingAssignmentCell* parsed : cells) {
-    if (!parsed->group_name || key_of(*parsed->group_name).isEmpty()) continue;
-    QStringList& classes = group_classes[key_of(*parsed->group_name)];
+    if (!parsed->group_name || inputs.keys.of(*parsed->group_name).isEmpty()) continue;
+    QStringList& classes = group_classes[inputs.keys.of(*parsed->group_name)];
     QString target;
     if (!parsed->class_name.isEmpty()) {
       const auto known = class_targets.constFind(parsed->class_name);
       target = known != class_targets.cend()
                    ? *known
-                   : *class_targets.insert(parsed->class_name, planned_target_id(Type::Class, parsed->class_name, targets));
+                   : *class_targets.insert(parsed->class_name, planned_target_id(inputs, Type::Class, parsed->class_name, targets));
     }
     if (!target.isEmpty() && !classes.contains(target)) classes.append(target);
   }
   for (const auto& [key, value] : source_values[Type::Group]) {
-    if (const auto chosen = group_class_decisions_.find(key); chosen != group_class_decisions_.end()) group_classes[key] = chosen->second;
+    if (const auto chosen = inputs.group_class_decisions.find(key); chosen != inputs.group_class_decisions.end()) group_classes[key] = chosen->second;
   }
   const ProjectClassIndex index = build_project_class_index(staged);
   for (const auto& [key, value] : source_values[Type::Group]) {
@@ -202,22 +206,22 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
     if (marker.pattern_kind == GroupClassPatternKind::None || marker.pattern_kind == GroupClassPatternKind::LowConfidence) continue;
     std::vector<QStringList> kept;
     for (const auto& [context, classes] : sets) {
-      const bool in_scope = !scope_ || (!classes.isEmpty() && std::all_of(classes.begin(), classes.end(), [&](const QString& id) {
-        return staged.class_branch_id(id) == scope_->education_branch_id;
+      const bool in_scope = !scope || (!classes.isEmpty() && std::all_of(classes.begin(), classes.end(), [&](const QString& id) {
+        return staged.class_branch_id(id) == scope->education_branch_id;
       }));
       if (in_scope) kept.push_back(classes);
     }
     if (kept.size() == 1) group_classes[key] = kept.front();
   }
   std::map<QString, std::vector<const Group*>> existing_groups;
-  if (scope_) {
-    for (const auto& [id, group] : base_project_.groups) {
+  if (scope) {
+    for (const auto& [id, group] : base.groups) {
       if (!group.active) continue;
       const QStringList sources = group.source_class_ids.isEmpty() ? QStringList{group.class_id} : group.source_class_ids;
       const bool inside = std::all_of(sources.begin(), sources.end(), [&](const QString& class_id) {
-        return base_project_.class_branch_id(class_id) == scope_->education_branch_id;
+        return base.class_branch_id(class_id) == scope->education_branch_id;
       });
-      if (inside) existing_groups[key_of(group.name)].push_back(&group);
+      if (inside) existing_groups[inputs.keys.of(group.name)].push_back(&group);
     }
   }
   for (const auto& [key, value] : source_values[Type::Group]) {
@@ -231,7 +235,7 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
       own.removeDuplicates();
       wanted.sort();
       if (own != wanted) continue;
-      targets.insert_or_assign({Type::Group, key}, AutoTarget{.target_id = group->id, .source_value = value});
+      targets.insert_or_assign({Type::Group, key}, Target{.target_id = group->id, .source_value = value});
       kinds.insert_or_assign({Type::Group, key}, AssignmentEvidenceKind::Stable);
       continue;
     }
@@ -242,11 +246,55 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
                  {QStringLiteral("source_class_ids"), class_list_json(classes)}});
   }
 
-  entities_ = entity_candidates(staged);
+  entities_ = entity_candidates(staged, scope);
   project_ = std::move(staged);
-  auto_operations_ = std::move(operations);
-  auto_targets_ = std::move(targets);
-  auto_evidence_kinds_ = std::move(kinds);
+  operations_ = std::move(operations);
+  targets_ = std::move(targets);
+  evidence_kinds_ = std::move(kinds);
 }
+
+MasterCreateCounts TeachingAssignmentSamePlan::create_counts() const {
+  MasterCreateCounts counts;
+  for (const PlannedOperation& operation : operations_) {
+    if (operation.entity_kind.endsWith(QStringLiteral("teachers"))) ++counts.teacher;
+    if (operation.entity_kind.endsWith(QStringLiteral("subjects"))) ++counts.subject;
+    if (operation.entity_kind.endsWith(QStringLiteral("classes"))) ++counts.school_class;
+    if (operation.entity_kind.endsWith(QStringLiteral("groups"))) ++counts.group;
+  }
+  return counts;
+}
+
+std::vector<AssignmentEntity> TeachingAssignmentSamePlan::entity_candidates(
+    const ProjectAggregate& project, const std::optional<TeachingAssignmentImportScope>& scope) {
+  std::vector<AssignmentEntity> entities;
+  for (const auto& [id, teacher] : project.teachers) {
+    entities.push_back({.entity_type = Type::Teacher, .target_id = id, .display_name = teacher.name, .active = teacher.active});
+  }
+  for (const auto& [id, subject] : project.subjects) {
+    entities.push_back({.entity_type = Type::Subject, .target_id = id, .display_name = subject.name, .active = subject.active});
+  }
+  const QString branch_id = scope ? scope->education_branch_id : QString();
+  if (branch_id.isEmpty()) return entities;
+  QSet<QString> branch_classes;
+  for (const auto& [id, school_class] : project.classes) {
+    if (project.class_branch_id(id) != branch_id) continue;
+    branch_classes.insert(id);
+    const EducationBranch* branch = project.education_branches.find(branch_id);
+    entities.push_back({.entity_type = Type::Class,
+                        .target_id = id,
+                        .display_name = school_class.name,
+                        .active = school_class.active,
+                        .schedule_profile_id = branch != nullptr ? branch->schedule_profile_id : QString()});
+  }
+  for (const auto& [id, group] : project.groups) {
+    const QStringList sources = group.source_class_ids.isEmpty() ? QStringList{group.class_id} : group.source_class_ids;
+    const bool inside = std::all_of(sources.begin(), sources.end(), [&](const QString& class_id) { return branch_classes.contains(class_id); });
+    if (!inside) continue;
+    entities.push_back(
+        {.entity_type = Type::Group, .target_id = id, .display_name = group.name, .active = group.active, .source_class_ids = sources});
+  }
+  return entities;
+}
+
 
 }  // namespace zorvek

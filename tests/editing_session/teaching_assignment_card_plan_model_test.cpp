@@ -81,7 +81,7 @@ TEST_F(TeachingAssignmentCardPlanModelTest, ShowsNewCardsThenUnchangedOnesAfterT
   fixture_.commit(first);
 
   TeachingAssignmentReviewSession again = fixture_.review(path);
-  again.select_reimport_batch(again.existing_scope_batch_hmacs().front());
+  again.select_reimport_batch(again.batch().existing_scope_batch_hmacs().front());
   show_plan(again);
   EXPECT_EQ(row_of("Matematika").mid(4).join(u'|'), QStringLiteral("2,5|minden hét, függő A/B|1|3|0|3|0|Változatlan"));
   EXPECT_EQ(row_of("Rajz").mid(4).join(u'|'), QStringLiteral("1|minden hét|1|1|0|1|0|Változatlan"));
@@ -96,7 +96,7 @@ TEST_F(TeachingAssignmentCardPlanModelTest, KeepsAPlacedCardWhoseAssignmentLeftT
   fixture_.publish(placed);
 
   TeachingAssignmentReviewSession later = fixture_.review(fixture_.write_matrix(QStringLiteral("later.xlsx"), TARGETS, {MATHS}));
-  later.select_reimport_batch(later.existing_scope_batch_hmacs().front());
+  later.select_reimport_batch(later.batch().existing_scope_batch_hmacs().front());
   show_plan(later);
   ASSERT_EQ(model_.rowCount(), 2);
   EXPECT_EQ(row_of("Rajz").join(u'|'), QStringList({"Nagy Béla", "Rajz", "9.b", fixture_.project().schedule_profiles.nth(0).second.name, "1",

@@ -37,7 +37,7 @@ class TeachingAssignmentRowsModelTest : public ::testing::Test {
 
 TEST_F(TeachingAssignmentRowsModelTest, ShowsOneRowPerSharedDecisionWithEveryCellInItsToolTip) {
   const TeachingAssignmentReviewSession session = fixture_.review(path_);
-  ASSERT_EQ(session.unique_manual_decision_count(), 1);
+  ASSERT_EQ(session.outcome().unique_manual_decision_count(), 1);
   TeachingAssignmentRowsModel model(session);
   testing::CheckedModel checked(&model);
   ASSERT_EQ(model.rowCount(), 1);

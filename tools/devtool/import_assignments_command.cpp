@@ -48,15 +48,15 @@ int run_import_assignments(const QStringList& operands) {
     print_line(QStringLiteral("cells: %1\nready: %2\nreview required: %3\nerrors: %4")
                    .arg(session.total_count())
                    .arg(session.ready_count())
-                   .arg(session.review_required_count())
-                   .arg(session.error_count()));
-    const MasterCreateCounts creates = session.master_create_counts();
+                   .arg(session.outcome().review_required_count())
+                   .arg(session.outcome().error_count()));
+    const MasterCreateCounts creates = session.master_data().create_counts();
     print_line(QStringLiteral("master teachers: %1\nmaster subjects: %2\nmaster classes: %3\nmaster groups: %4")
                    .arg(creates.teacher)
                    .arg(creates.subject)
                    .arg(creates.school_class)
                    .arg(creates.group));
-    for (const TeachingAssignmentDecisionGroup& group : session.manual_decision_groups()) {
+    for (const TeachingAssignmentDecisionGroup& group : session.outcome().manual_decision_groups()) {
       print_line(QStringLiteral("decision %1 %2: %3")
                      .arg(assignment_entity_type_text(group.entity_type), group.code,
                           QString::number(group.source_cell_ids.size())));

@@ -152,11 +152,11 @@ void ImportWizardDialog::next() {
   if (transaction_.is_teaching_assignments()) {
     if (current_step_ == 3) return;
     if (current_step_ == 1) {
-      if (!transaction_.teaching_assignment_session()->scope() || transaction_.teaching_assignment_session()->error_count() > 0) {
+      if (!transaction_.teaching_assignment_session()->scope() || transaction_.teaching_assignment_session()->outcome().error_count() > 0) {
         mapping_error->show_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
         return;
       }
-      if (transaction_.teaching_assignment_session()->review_required_count() > 0) {
+      if (transaction_.teaching_assignment_session()->outcome().review_required_count() > 0) {
         show_step(2);
         return;
       }
@@ -331,7 +331,7 @@ void ImportWizardDialog::update_live() {
   if (transaction_.teaching_assignment_session()->closed()) return;
   const ScopeNames names = scope_names(projects_.project(), transaction_.teaching_assignment_session()->scope());
   const QString scope_text = QStringList{names.branch, names.site, names.profile}.join(QStringLiteral(" · "));
-  const qint64 review = transaction_.teaching_assignment_session()->review_required_count();
+  const qint64 review = transaction_.teaching_assignment_session()->outcome().review_required_count();
   live->source->setText(QStringLiteral("KRÉTA tantárgyfelosztás"));
   live->rows->setText(QStringLiteral("%1 forrástétel").arg(transaction_.teaching_assignment_session()->total_count()));
   live->decisions->setText(QStringLiteral("%1 automatikusan rendezve · %2 kézi döntés után kész")

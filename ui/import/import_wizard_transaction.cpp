@@ -28,7 +28,7 @@ ImportWizardTransaction::ImportWizardTransaction(ProjectService& projects, Revie
   } else {
     ttf_session_ = std::make_unique<TeachingAssignmentReviewSession>(
         std::move(std::get<TeachingAssignmentReviewSession>(review_session)));
-    initial_manual_group_count_ = ttf_session_->unique_manual_decision_count();
+    initial_manual_group_count_ = ttf_session_->outcome().unique_manual_decision_count();
   }
 }
 

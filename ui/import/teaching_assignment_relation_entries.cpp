@@ -115,10 +115,10 @@ std::pair<qint64, qint64> ttf_relation_phase_counts(const TeachingAssignmentRevi
   qint64 suggestions = static_cast<qint64>(session.automatic_group_class_links().size());
   // A name suggestion counts where its card is listed: among the suggestions only when it
   // names exactly one target, else among the decisions to make.
-  for (const TeachingAssignmentDecisionGroup& decision : session.manual_decision_groups()) {
+  for (const TeachingAssignmentDecisionGroup& decision : session.outcome().manual_decision_groups()) {
     bool suggestion = false;
     if (decision.code == NAME_SUGGESTION && !decision.source_cell_ids.isEmpty()) {
-      for (const AssignmentResolutionIssue& issue : session.issues_for(decision.source_cell_ids.front())) {
+      for (const AssignmentResolutionIssue& issue : session.outcome().issues_for(decision.source_cell_ids.front())) {
         if (issue.code == NAME_SUGGESTION && issue.suggested_target_ids.size() == 1) suggestion = true;
       }
     }

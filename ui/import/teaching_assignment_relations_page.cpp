@@ -109,8 +109,8 @@ bool TeachingAssignmentRelationsPage::eventFilter(QObject* watched, QEvent* even
 }
 
 bool TeachingAssignmentRelationsPage::can_continue() const {
-  return session_.scope().has_value() && session_.error_count() == 0 && !session_.reimport_selection_required() &&
-         session_.review_required_count() == 0;
+  return session_.scope().has_value() && session_.outcome().error_count() == 0 && !session_.batch().reimport_selection_required() &&
+         session_.outcome().review_required_count() == 0;
 }
 
 void TeachingAssignmentRelationsPage::refresh() {

@@ -65,7 +65,7 @@ TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentRevie
 }
 
 bool TeachingAssignmentScopePage::can_continue() const {
-  return session_.scope().has_value() && session_.error_count() == 0 && !session_.reimport_selection_required();
+  return session_.scope().has_value() && session_.outcome().error_count() == 0 && !session_.batch().reimport_selection_required();
 }
 
 void TeachingAssignmentScopePage::refresh() {
@@ -271,13 +271,13 @@ void TeachingAssignmentScopePage::refresh_batch_choice() {
   const QSignalBlocker blocker(batch_choice);
   batch_choice->clear();
   batch_choice->addItem(QStringLiteral("Válassz…"), QString());
-  const QStringList earlier = session_.existing_scope_batch_hmacs();
+  const QStringList earlier = session_.batch().existing_scope_batch_hmacs();
   for (int index = 0; index < earlier.size(); ++index) {
     batch_choice->addItem(QStringLiteral("Korábbi TTF-import frissítése (%1)").arg(index + 1), earlier[index]);
   }
   batch_choice->addItem(QStringLiteral("Új, külön import létrehozása"), NEW_BATCH);
-  const bool required = session_.reimport_selection_required();
-  if (!required) batch_choice->setCurrentIndex(std::max(0, batch_choice->findData(session_.source_identity_hmac())));
+  const bool required = session_.batch().reimport_selection_required();
+  if (!required) batch_choice->setCurrentIndex(std::max(0, batch_choice->findData(session_.batch().source_identity_hmac())));
   batch_choice_card->setVisible(!earlier.isEmpty() && required);
   existing_scope_warning->setText(required ? QStringLiteral("Ehhez az intézményegységhez már tartozik tantárgyfelosztás-import. Döntsd el, "
                                                             "hogy ezt frissíted, vagy valóban egy külön új importot hozol létre. A program "
@@ -306,16 +306,16 @@ void TeachingAssignmentScopePage::batch_choice_changed(int index) {
 
 void TeachingAssignmentScopePage::refresh_review_summary() {
   const qint64 automatic = session_.ready_count() - session_.skipped_count();
-  const qint64 manual = session_.unique_manual_decision_count();
+  const qint64 manual = session_.outcome().unique_manual_decision_count();
   const std::vector<std::pair<QString, qint64>> values{
-      {PROCESSED, session_.total_count()}, {AUTOMATIC, automatic}, {MANUAL, manual}, {ERRORS, session_.error_count()}};
+      {PROCESSED, session_.total_count()}, {AUTOMATIC, automatic}, {MANUAL, manual}, {ERRORS, session_.outcome().error_count()}};
   for (int index = 0; index < static_cast<int>(values.size()); ++index) {
     const auto& [caption, value] = values[static_cast<std::size_t>(index)];
     review_numbers.value(caption)->setText(QString::number(value));
     metric_cards[index]->setAccessibleName(QStringLiteral("%1: %2")
         .arg(caption, QString::number(value)));
   }
-  const qint64 affected = session_.manual_affected_row_count();
+  const qint64 affected = session_.outcome().manual_affected_row_count();
   manual_metric_secondary->setText(affected != manual ? QStringLiteral("%1 döntés · %2 tételt érint")
       .arg(QString::number(manual), QString::number(affected))
                                                       : QStringLiteral("%1 kapcsolat ellenőrzendő").arg(manual));

@@ -66,7 +66,7 @@ void TeachingAssignmentStepActions::follow_review(const ImportWizardHostedPage& 
                                                   const TeachingAssignmentReviewSession& session,
                                                   qint64 initial_manual_group_count) {
   if (session.closed()) return;
-  const bool relations_open = session.review_required_count() > 0;
+  const bool relations_open = session.outcome().review_required_count() > 0;
   // A page with its own action bar keeps its buttons in step itself.
   if (!first_page.continue_button) {
     continue_scope->setEnabled(first_page.can_continue());
@@ -78,7 +78,7 @@ void TeachingAssignmentStepActions::follow_review(const ImportWizardHostedPage& 
   }
   if (!relation_progress) return;
   const qint64 total = initial_manual_group_count;
-  const qint64 settled = std::clamp(total - session.unique_manual_decision_count(), qint64{0}, total);
+  const qint64 settled = std::clamp(total - session.outcome().unique_manual_decision_count(), qint64{0}, total);
   relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve")
       .arg(QString::number(settled), QString::number(total)));
 }

@@ -369,7 +369,7 @@ void refuse_by_card_local_rules(PlanningWorkspace& session, const StartIndex& in
       }
     }
     if (concerned.empty()) continue;
-    for (const CheckIssue& issue : session.checks().evaluate_rule(session.project(), concerned, rule)) {
+    for (const CheckIssue& issue : session.checks().rule_checks().evaluate_rule(session.project(), concerned, rule)) {
       for (const QString& placement_id : issue.placement_ids) {
         if (MemberStart* start = index.by_placement_id.value(placement_id)) {
           start->refused = true;

@@ -370,7 +370,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
       if (!session_.timetable().can_place_lesson(lesson_id, cell, profile_id, period)) continue;
       const Placement placement = session_.timetable().preview_placement(lesson_id, cell, profile_id, period);
       // A clash with a placed card is an error whatever else the preview would find.
-      if (session_.checks().surely_overlaps_placed_card(placement_fact(project, lesson_id, placement),
+      if (session_.checks().builtin_checks().surely_overlaps_placed_card(placement_fact(project, lesson_id, placement),
                                                         &session_.feasibility_index())) {
         continue;
       }

@@ -70,7 +70,7 @@ std::vector<CheckIssue> plain_after_source_issues(const ProjectAggregate& projec
   std::vector<CheckIssue> issues;
   const auto raise = [&](const PlacementFact* fact, const char* type, const char* description, IssueMembers context,
                          int value) {
-    CheckIssue found = CheckService::issue({.check_type = QString::fromUtf8(type),
+    CheckIssue found = fact_issue({.check_type = QString::fromUtf8(type),
                                             .severity = severity,
                                             .category = QStringLiteral("Csoport elhelyezése"),
                                             .description = QString::fromUtf8(description),
@@ -210,7 +210,7 @@ void expect_same_findings(const ProjectAggregate& project, Reached& reached) {
     ASSERT_TRUE(rule.targets.teachers.isEmpty() && rule.targets.classes.isEmpty() && rule.targets.subjects.isEmpty() &&
                 rule.targets.rooms.isEmpty() && rule.targets.schedule_profiles.isEmpty())
         << "the plain evaluation selects by groups only";
-    const std::vector<CheckIssue> indexed = checks.evaluate_rule(owner.project(), facts, rule);
+    const std::vector<CheckIssue> indexed = checks.rule_checks().evaluate_rule(owner.project(), facts, rule);
     const std::vector<CheckIssue> plain = plain_after_source_issues(owner.project(), facts, rule, reached);
     EXPECT_EQ(described(indexed), described(plain));
     EXPECT_TRUE(indexed == plain);

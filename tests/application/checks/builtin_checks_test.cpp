@@ -22,7 +22,7 @@ std::vector<CheckIssue> builtins_of(const ProjectAggregate& project) {
   const DetachedProjectOwner owner(project, 1);
   CheckService service(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  return service.builtins(owner.project(), facts);
+  return service.builtin_checks().builtins(owner.project(), facts);
 }
 
 class BuiltinChecksTest : public ::testing::Test {
@@ -157,17 +157,17 @@ TEST_F(BuiltinChecksTest, ConflictGroupsAreValidatedAndKeptApartPerWeek) {
   school.place("hc", "d1", "l1");
   const DetachedProjectOwner owner(school.project, 1);
   CheckService service(owner);
-  const std::vector<CheckIssue> issues = service.student_conflict_group_issues(owner.project(), placement_facts(owner.project()));
+  const std::vector<CheckIssue> issues = service.student_conflict_checks().student_conflict_group_issues(owner.project(), placement_facts(owner.project()));
   EXPECT_EQ(summary(issues), (QStringList{"student_conflict_group_invalid g,missing ",
                                           "student_conflict_group_overlap g,h gc,hc"}));
-  EXPECT_EQ(CheckService::student_conflict_invalid_reasons(owner.project(), owner.project().timetable_rules.at("bad")),
+  EXPECT_EQ(StudentConflictChecks::student_conflict_invalid_reasons(owner.project(), owner.project().timetable_rules.at("bad")),
             (QStringList{"fewer_than_two_active_members", "orphan_target"}));
   school.project.lesson_cards.mutable_at("hc").week_mode = "every";
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
   const DetachedProjectOwner both(school.project, 1);
   CheckService second(both);
   QStringList types;
-  for (const CheckIssue& issue : second.student_conflict_group_issues(both.project(), placement_facts(both.project()))) {
+  for (const CheckIssue& issue : second.student_conflict_checks().student_conflict_group_issues(both.project(), placement_facts(both.project()))) {
     types << issue.check_type;
   }
   EXPECT_EQ(types, (QStringList{"student_conflict_group_invalid", "student_conflict_group_parallel_contradiction",

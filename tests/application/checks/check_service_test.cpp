@@ -10,7 +10,7 @@ namespace {
 using testing::ServiceFixture;
 
 CheckIssue finding(const QString& severity) {
-  return CheckService::issue({.check_type = "teacher_daily_max", .severity = severity, .category = "c", .description = "d",
+  return fact_issue({.check_type = "teacher_daily_max", .severity = severity, .category = "c", .description = "d",
                               .affected_ids = {"t1"}});
 }
 

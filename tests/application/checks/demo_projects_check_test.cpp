@@ -1,6 +1,8 @@
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_feasibility_index.h"
+#include "application/checks/structure_checks.h"
+#include "application/checks/travel_checks.h"
 #include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/support/built_demo_folder.h"
@@ -21,10 +23,10 @@ QStringList all_findings(const ProjectAggregate& project) {
   const auto add = [&found](const std::vector<CheckIssue>& issues) {
     for (const CheckIssue& issue : issues) found << issue.check_type + u':' + issue.fingerprint;
   };
-  add(checks.builtins(owner.project(), facts));
-  add(checks.student_conflict_group_issues(owner.project(), facts));
-  add(CheckService::structure_issues(owner.project()));
-  add(CheckService::travel_issues(owner.project(), facts));
+  add(checks.builtin_checks().builtins(owner.project(), facts));
+  add(checks.student_conflict_checks().student_conflict_group_issues(owner.project(), facts));
+  add(structure_issues(owner.project()));
+  add(travel_issues(owner.project(), facts));
   for (const auto& [id, group] : owner.project().groups) {
     found << id + u':' + compile_group_scheduling_intent(owner.project(), id).automation_class;
   }

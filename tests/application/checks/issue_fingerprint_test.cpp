@@ -14,7 +14,7 @@ QString payload(const QString& check_type, const IssueMembers& members) {
 TEST(IssueFingerprintTest, TeacherOverlapPayloadAndDigestAreTheStoredFormat) {
   const PlacementFact second{.placement = {.id = "p2"}, .weekday = 1, .start = "08:00", .end = "08:45"};
   const PlacementFact first{.placement = {.id = "p1"}, .weekday = 1, .start = "08:00", .end = "08:45"};
-  const CheckIssue issue = CheckService::issue({.check_type = "teacher_time_overlap", .severity = "error",
+  const CheckIssue issue = fact_issue({.check_type = "teacher_time_overlap", .severity = "error",
                                                 .category = "Ütközés", .description = "x",
                                                 .facts = {&second, &first}, .affected_ids = {"t1"}});
   const QString expected =
@@ -73,7 +73,7 @@ TEST(IssueFingerprintTest, SequencesSortByTheTextFormOfTheirItems) {
 }
 
 TEST(IssueFingerprintTest, AFindingWithoutFactsHasNoWeekdayAndAnEmptyInterval) {
-  const CheckIssue issue = CheckService::issue({.check_type = "x", .severity = "error", .category = "c", .description = "d"});
+  const CheckIssue issue = fact_issue({.check_type = "x", .severity = "error", .category = "c", .description = "d"});
   EXPECT_EQ(issue.fingerprint, issue_fingerprint("x", {{"rule_id", ""},
                                                        {"affected_ids", QStringList{}},
                                                        {"placement_ids", QStringList{}},

@@ -98,7 +98,7 @@ class SinglePlacementTest : public ::testing::Test {
     moved.placements.insert_or_assign(card_id, target);
     const DetachedProjectOwner moved_owner(moved, 2);
     CheckService moved_checks(moved_owner);
-    return {preview, moved_checks.builtins(moved_owner.project(), placement_facts(moved_owner.project()))};
+    return {preview, moved_checks.builtin_checks().builtins(moved_owner.project(), placement_facts(moved_owner.project()))};
   }
 
   CheckProject school;

@@ -19,7 +19,7 @@ inline std::vector<CheckIssue> rule_findings(const ProjectAggregate& project, co
   const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  return checks.evaluate_rule(owner.project(), facts, owner.project().timetable_rules.at(rule_id),
+  return checks.rule_checks().evaluate_rule(owner.project(), facts, owner.project().timetable_rules.at(rule_id),
                               allow_incomplete_relations);
 }
 

@@ -135,7 +135,7 @@ std::vector<Target> thinned_targets(const DetachedProjectOwner& owner) {
 std::vector<CheckIssue> scoped_rule_findings(CheckService& checks, const ProjectAggregate& project, const Facts& facts,
                                              const QString& card_id, const PlacementFact& scope) {
   std::vector<CheckIssue> issues;
-  for (CheckIssue& issue : checks.student_conflict_group_issues(project, facts)) {
+  for (CheckIssue& issue : checks.student_conflict_checks().student_conflict_group_issues(project, facts)) {
     if (issue.lesson_card_ids.contains(card_id)) issues.push_back(std::move(issue));
   }
   QList<TimetableRule> rules = checks.rules().rules(false);
@@ -151,7 +151,7 @@ std::vector<CheckIssue> scoped_rule_findings(CheckService& checks, const Project
         is_whole_plan_rule_type(rule.rule_type) || !rule_matches_fact_scope(project, rule, scope)) {
       continue;
     }
-    for (CheckIssue& issue : checks.evaluate_rule(project, facts, rule, true)) issues.push_back(std::move(issue));
+    for (CheckIssue& issue : checks.rule_checks().evaluate_rule(project, facts, rule, true)) issues.push_back(std::move(issue));
   }
   return issues;
 }
@@ -173,10 +173,10 @@ PlacementPreview copied_project_preview(CheckService& checks, const QString& car
   candidate_facts.push_back(&candidate_fact);
 
   std::vector<CheckIssue> found;
-  for (CheckIssue& issue : checks.builtins(candidate, candidate_facts)) {
+  for (CheckIssue& issue : checks.builtin_checks().builtins(candidate, candidate_facts)) {
     if (issue.lesson_card_ids.contains(card_id)) found.push_back(std::move(issue));
   }
-  for (CheckIssue& issue : checks.terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts)) {
+  for (CheckIssue& issue : checks.builtin_checks().terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts)) {
     found.push_back(std::move(issue));
   }
   const std::vector<CheckIssue> moved =

@@ -1,4 +1,5 @@
 #include "application/checks/check_service.h"
+#include "application/checks/structure_checks.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_F(StructureChecksTest, BrokenOccurrencesAndStructuresAreReportedInOrder) {
   occurrence("o2", "s1", "c1", 0, 13);
   occurrence("o3", "s1", "c2", 0);
   occurrence("o4", "lonely", "c2", 0, 1, false);
-  EXPECT_EQ(summary(CheckService::structure_issues(school.project)),
+  EXPECT_EQ(summary(structure_issues(school.project)),
             (QStringList{"lesson_structure_orphan_occurrence gone,ghost", "lesson_structure_missing_card gone,ghost",
                          "lesson_structure_invalid_duration s1,c1", "lesson_structure_card_mismatch s1,c1",
                          "lesson_structure_card_multiple_membership c2", "lesson_structure_duplicate_order s1,c1,c2",
@@ -57,7 +58,7 @@ TEST_F(StructureChecksTest, ABlockPlacedAcrossABreakOrPastTheEndIsNotContiguous)
   occurrence("o2", "s1", "c2", 1, 2);
   school.place("c1", "d1", "l1");
   school.place("c2", "d1", "l6");
-  const std::vector<CheckIssue> issues = CheckService::structure_issues(school.project);
+  const std::vector<CheckIssue> issues = structure_issues(school.project);
   ASSERT_EQ(summary(issues), (QStringList{"lesson_structure_non_contiguous_placement s1,c1",
                                           "lesson_structure_non_contiguous_placement s1,c2"}));
   EXPECT_EQ(issues[0].description, "A több idősávos blokk elhelyezése nem folytonos: Nagyszünet megszakítja a fizikai span-t.");
@@ -76,7 +77,7 @@ TEST_F(StructureChecksTest, ParallelTemplatesNeedAnActiveRuleWithMatchingMembers
   occurrence("o1", "s1", "gc", 0);
   const auto types = [this] {
     QStringList found;
-    for (const CheckIssue& issue : CheckService::structure_issues(school.project)) {
+    for (const CheckIssue& issue : structure_issues(school.project)) {
       found << issue.severity + u' ' + issue.rule_id.value_or("-") + u' ' + issue.description;
     }
     return found;

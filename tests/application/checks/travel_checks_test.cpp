@@ -1,4 +1,5 @@
 #include "application/checks/check_service.h"
+#include "application/checks/travel_checks.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ class TravelChecksTest : public ::testing::Test {
   }
 
   std::vector<CheckIssue> issues() const {
-    return CheckService::travel_issues(school.project, placement_facts(school.project));
+    return travel_issues(school.project, placement_facts(school.project));
   }
 
   CheckProject school;

@@ -75,14 +75,14 @@ TEST_F(TeachingAssignmentReview, PlansTheMissingMasterDataAndImportsTheCards) {
   const TeachingAssignmentReviewSession session = review();
   ASSERT_TRUE(session.scope().has_value());
   EXPECT_EQ(session.total_count(), 13);
-  EXPECT_EQ(session.review_required_count(), 0);
-  EXPECT_EQ(session.error_count(), 0);
+  EXPECT_EQ(session.outcome().review_required_count(), 0);
+  EXPECT_EQ(session.outcome().error_count(), 0);
   EXPECT_EQ(session.ready_count(), 13);
   // Kiss Anna once whatever her spelling; 9.a, 9.b and 14.a; two groups of 9.a.
-  const MasterCreateCounts counts = session.master_create_counts();
+  const MasterCreateCounts counts = session.master_data().create_counts();
   EXPECT_EQ(counts, (MasterCreateCounts{.teacher = 10, .subject = 11, .school_class = 3, .group = 2}));
   QStringList grade_labels;
-  for (const PlannedOperation& operation : session.master_operations()) {
+  for (const PlannedOperation& operation : session.master_data().operations()) {
     if (operation.entity_kind != QStringLiteral("kreta_master_classes")) continue;
     for (const auto& [key, value] : operation.values) {
       if (key == QStringLiteral("grade_label")) grade_labels.append(scalar_text(value));
@@ -120,22 +120,22 @@ TEST_F(TeachingAssignmentReview, TellsTheUserWhenTheProjectCannotKeyTheSheetsVal
 
 TEST_F(TeachingAssignmentReview, GivesTheSameFileTheSameBatchAndFindsItAgain) {
   const TeachingAssignmentReviewSession first = review();
-  EXPECT_EQ(review().source_identity_hmac(), first.source_identity_hmac());
-  EXPECT_EQ(first.source_identity_hmac().size(), 64);
+  EXPECT_EQ(review().batch().source_identity_hmac(), first.batch().source_identity_hmac());
+  EXPECT_EQ(first.batch().source_identity_hmac().size(), 64);
   EXPECT_EQ(first.build_card_plan(CREATED).fingerprint, first.build_card_plan(CREATED).fingerprint);
   commit(first);
 
   // The same file again is its own earlier import: nothing to choose, and nothing changes.
   TeachingAssignmentReviewSession again = review();
-  EXPECT_EQ(again.source_identity_hmac(), first.source_identity_hmac());
-  EXPECT_EQ(again.master_create_count(), 0);
-  EXPECT_FALSE(again.reimport_selection_required());
-  EXPECT_FALSE(again.different_source_already_imported_in_scope());
+  EXPECT_EQ(again.batch().source_identity_hmac(), first.batch().source_identity_hmac());
+  EXPECT_TRUE(again.master_data().operations().empty());
+  EXPECT_FALSE(again.batch().reimport_selection_required());
+  EXPECT_FALSE(again.batch().different_source_already_imported_in_scope());
   const LessonCardImportPlan unchanged = again.build_card_plan(CREATED);
   EXPECT_TRUE(unchanged.card_mutations.empty());
   EXPECT_TRUE(unchanged.diffs.empty());
   EXPECT_THROW(again.select_reimport_batch(QString(64, u'0')), ValidationError);
-  again.select_reimport_batch(QStringLiteral("  ") + first.source_identity_hmac().toUpper());
+  again.select_reimport_batch(QStringLiteral("  ") + first.batch().source_identity_hmac().toUpper());
   const LessonCardImportPlan plan = again.build_card_plan(CREATED);
   EXPECT_TRUE(plan.card_mutations.empty());
   EXPECT_TRUE(plan.diffs.empty());
@@ -149,7 +149,7 @@ TEST_F(TeachingAssignmentReview, RefusesAPlanWhenAPlacementMovedMeanwhile) {
   projects_->publish_candidate(placed);
 
   TeachingAssignmentReviewSession session = review();
-  session.select_reimport_batch(session.existing_scope_batch_hmacs().front());
+  session.select_reimport_batch(session.batch().existing_scope_batch_hmacs().front());
   session.set_weekly_half_units(QStringLiteral("S1!D4"), 5);
   const LessonCardImportPlan plan = session.build_card_plan(CREATED);
   ASSERT_FALSE(plan.card_mutations.empty());
@@ -197,14 +197,14 @@ TEST_F(TeachingAssignmentReview, DecidesPerSourceValue) {
   const QString second = test::add_teacher(project, QStringLiteral("Kiss Anna"));
   projects_->publish_candidate(project);
   TeachingAssignmentReviewSession session = review();
-  const std::vector<TeachingAssignmentDecisionGroup> groups = session.manual_decision_groups();
+  const std::vector<TeachingAssignmentDecisionGroup> groups = session.outcome().manual_decision_groups();
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].code, QStringLiteral("assignment_name_suggestion"));
   EXPECT_EQ(groups[0].source_cell_ids.size(), 4);
   EXPECT_THROW(session.build_card_plan(CREATED), ImportCoreError);
   EXPECT_THROW(session.set_resolution(QStringLiteral("S1!D4"), Type::Teacher, QStringLiteral("nincs")), ValidationError);
   session.set_resolution(QStringLiteral("S1!F5"), Type::Teacher, second);
-  EXPECT_EQ(session.review_required_count(), 0);
+  EXPECT_EQ(session.outcome().review_required_count(), 0);
   EXPECT_TRUE(session.has_decisions());
   commit(session);
   for (const auto& [id, card] : projects_->project().lesson_cards) EXPECT_NE(card.teacher_id, first);
@@ -245,8 +245,8 @@ TEST_F(TeachingAssignmentReview, StartsWithoutAScopeWhenThereAreSeveralAndKeepsD
   projects_->publish_candidate(project);
   TeachingAssignmentReviewSession session = review();
   EXPECT_FALSE(session.scope().has_value());
-  EXPECT_TRUE(session.scope_hash().isEmpty());
-  EXPECT_TRUE(session.source_identity_hmac().isEmpty());
+  EXPECT_TRUE(session.batch().scope_hash().isEmpty());
+  EXPECT_TRUE(session.batch().source_identity_hmac().isEmpty());
   try {
     session.build_card_plan(CREATED);
     FAIL() << "a plan without a scope";
@@ -256,13 +256,13 @@ TEST_F(TeachingAssignmentReview, StartsWithoutAScopeWhenThereAreSeveralAndKeepsD
   const QString branch = test::first_branch(project);
   EXPECT_THROW(session.set_scope(QStringLiteral("nincs"), second_site), ValidationError);
   session.set_scope(branch, test::first_site(project));
-  const QString first_identity = session.source_identity_hmac();
+  const QString first_identity = session.batch().source_identity_hmac();
   session.set_skipped(QStringLiteral("S1!D4"));
   session.set_scope(branch, test::first_site(project));
   EXPECT_TRUE(session.is_skipped(QStringLiteral("S1!D4")));
   session.set_scope(branch, second_site);
   EXPECT_FALSE(session.is_skipped(QStringLiteral("S1!D4")));
-  EXPECT_NE(session.source_identity_hmac(), first_identity);
+  EXPECT_NE(session.batch().source_identity_hmac(), first_identity);
 }
 
 TEST_F(TeachingAssignmentReview, CommitsAPlanOnceAndRefusesWhatNoLongerHolds) {
@@ -317,8 +317,8 @@ TEST_F(TeachingAssignmentReview, LinksAGroupWithoutAClassToALogicalClass) {
   for (int index = 1; index <= 10; ++index) matrix_rows.push_back({QStringLiteral("Tanár %1").arg(index), "Matematika", {"4", ""}});
   test::write_assignment_workbook(path_, {test::class_column_matrix({{"9.a", ""}, {"", "angol haladó"}}, matrix_rows)});
   TeachingAssignmentReviewSession session = review();
-  ASSERT_EQ(session.issues_for(QStringLiteral("S1!E4")).size(), 1u);
-  EXPECT_EQ(session.issues_for(QStringLiteral("S1!E4"))[0].code, QStringLiteral("assignment_identity_unresolved"));
+  ASSERT_EQ(session.outcome().issues_for(QStringLiteral("S1!E4")).size(), 1u);
+  EXPECT_EQ(session.outcome().issues_for(QStringLiteral("S1!E4"))[0].code, QStringLiteral("assignment_identity_unresolved"));
   EXPECT_TRUE(session.automatic_group_class_links().empty());
 
   const QString logical = session.create_logical_class(QStringLiteral("  9.c "));
@@ -328,8 +328,8 @@ TEST_F(TeachingAssignmentReview, LinksAGroupWithoutAClassToALogicalClass) {
   EXPECT_THROW(session.set_group_source_classes(QStringLiteral("S1!E4"), {QStringLiteral("nincs")}), ValidationError);
   session.set_group_source_classes(QStringLiteral("S1!E4"), {logical, logical});
   EXPECT_EQ(session.group_source_class_ids_for(QStringLiteral("S1!E4")), QStringList{logical});
-  EXPECT_EQ(session.review_required_count(), 0);
-  EXPECT_EQ(session.master_create_counts().school_class, 2);
+  EXPECT_EQ(session.outcome().review_required_count(), 0);
+  EXPECT_EQ(session.master_data().create_counts().school_class, 2);
   commit(session);
   const ProjectAggregate& project = projects_->project();
   ASSERT_TRUE(project.classes.contains(logical));

@@ -37,9 +37,9 @@ TEST(WholeSchoolTeachingAssignment, ImportsEveryLessonOnceAndEveryTeacher) {
   const TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path, projects.project());
   EXPECT_EQ(session.parse_result().skipped_total_rows, 1);
   EXPECT_EQ(session.total_count(), school.filled_cells);
-  EXPECT_EQ(session.review_required_count(), 0);
-  EXPECT_EQ(session.error_count(), 0);
-  const MasterCreateCounts creates = session.master_create_counts();
+  EXPECT_EQ(session.outcome().review_required_count(), 0);
+  EXPECT_EQ(session.outcome().error_count(), 0);
+  const MasterCreateCounts creates = session.master_data().create_counts();
   EXPECT_EQ(creates.teacher, school.teacher_count);
   EXPECT_EQ(creates.school_class, school.class_count);
   EXPECT_EQ(creates.group, 25 * 5 + 5 * 10);

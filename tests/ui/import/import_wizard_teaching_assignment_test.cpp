@@ -50,7 +50,7 @@ void import_directly(WizardFixture& fixture, const QString& path) {
 // A later session of the same scope that updates the batch imported before.
 TeachingAssignmentReviewSession reimport(WizardFixture& fixture, const QString& path) {
   TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path, fixture.projects->project());
-  if (session.reimport_selection_required()) session.select_reimport_batch(session.existing_scope_batch_hmacs().front());
+  if (session.batch().reimport_selection_required()) session.select_reimport_batch(session.batch().existing_scope_batch_hmacs().front());
   return session;
 }
 
@@ -123,7 +123,7 @@ TEST(ImportWizardTeachingAssignment, WithNothingToReviewTheScopeStepLeadsStraigh
   WizardFixture fixture;
   auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
   show_at(*wizard, 1300);
-  ASSERT_EQ(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
+  ASSERT_EQ(wizard->transaction().teaching_assignment_session()->outcome().review_required_count(), 0);
   EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább az összegzéshez"));
   EXPECT_TRUE(wizard->ttf_actions->continue_scope->isDefault());
   wizard->ttf_actions->continue_scope->click();
@@ -400,7 +400,7 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
   show_at(*wizard, 1300);
   wizard->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
-  ASSERT_GT(wizard->transaction().teaching_assignment_session()->review_required_count(), 0);
+  ASSERT_GT(wizard->transaction().teaching_assignment_session()->outcome().review_required_count(), 0);
   EXPECT_EQ(wizard->ttf_actions->continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
   wizard->ttf_actions->continue_scope->click();
   ASSERT_EQ(wizard->current_step(), 2);

@@ -81,7 +81,7 @@ TEST_F(TeachingAssignmentRelationsPageTest, ShowsThreeCellsOfOneDecisionOnOneCar
   // import plans.
   EXPECT_EQ(items_of(*choice), (QStringList{"Kapcsolat kiválasztása…", "Kiss Anna", "Kiss Anna", "Nagy Béla"}));
   emit choice->activated(2);
-  EXPECT_EQ(session.review_required_count(), 0);
+  EXPECT_EQ(session.outcome().review_required_count(), 0);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_TRUE(page.cards().empty());
   EXPECT_TRUE(page.relation_empty->isVisibleTo(&page));

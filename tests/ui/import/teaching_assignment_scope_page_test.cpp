@@ -71,19 +71,19 @@ TEST_F(TeachingAssignmentScopePageTest, OffersTwoEarlierImportsAndWaitsForTheCho
   }
 
   TeachingAssignmentReviewSession session = fixture_.review(path_);
-  ASSERT_EQ(session.existing_scope_batch_hmacs().size(), 2);
+  ASSERT_EQ(session.batch().existing_scope_batch_hmacs().size(), 2);
   TeachingAssignmentScopePage page(session);
   QSignalSpy changed(&page, &TeachingAssignmentScopePage::reviewChanged);
   EXPECT_TRUE(page.batch_choice_card->isVisibleTo(&page));
   EXPECT_TRUE(page.existing_scope_warning->isVisibleTo(&page));
   EXPECT_EQ(items_of(*page.batch_choice), (QStringList{"Válassz…", "Korábbi TTF-import frissítése (1)",
                                                        "Korábbi TTF-import frissítése (2)", "Új, külön import létrehozása"}));
-  EXPECT_EQ(page.batch_choice->itemData(2).toString(), session.existing_scope_batch_hmacs()[1]);
+  EXPECT_EQ(page.batch_choice->itemData(2).toString(), session.batch().existing_scope_batch_hmacs()[1]);
   EXPECT_FALSE(page.can_continue());
 
   page.batch_choice->setCurrentIndex(2);
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(session.source_identity_hmac(), session.existing_scope_batch_hmacs()[1]);
+  EXPECT_EQ(session.batch().source_identity_hmac(), session.batch().existing_scope_batch_hmacs()[1]);
   EXPECT_TRUE(page.can_continue());
   EXPECT_FALSE(page.batch_choice_card->isVisibleTo(&page));
   EXPECT_FALSE(page.existing_scope_warning->isVisibleTo(&page));

@@ -212,7 +212,7 @@ std::optional<CompiledFrontier> straightforward_compiled_frontier(IncrementalPla
       }
     }
     if (concerned.empty()) continue;
-    for (const CheckIssue& issue : session.checks().evaluate_rule(project, concerned, rule)) {
+    for (const CheckIssue& issue : session.checks().rule_checks().evaluate_rule(project, concerned, rule)) {
       for (const QString& placement_id : issue.placement_ids) {
         if (MemberStart* start = by_placement_id.value(placement_id)) start->refused = true;
       }

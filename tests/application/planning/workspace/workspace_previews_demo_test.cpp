@@ -100,7 +100,7 @@ TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckSe
     previews_with_findings += plain.errors.empty() && plain.warnings.empty() ? 0 : 1;
 
     // A clash that the quick test reports is an error of the full preview.
-    const bool clash = workspace.checks().surely_overlaps_placed_card(
+    const bool clash = workspace.checks().builtin_checks().surely_overlaps_placed_card(
         placement_fact(project, move->card_id, placement), &workspace.feasibility_index());
     if (clash) {
       ++overlaps;
