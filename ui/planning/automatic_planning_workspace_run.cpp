@@ -226,7 +226,7 @@ void AutomaticPlanningWorkspace::show_running(bool active) {
 }
 
 void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
-  const QString phase_text = runs_.phase_text();
+  const QString phase_text = runs_.progress().phase_text();
   results_->phase_label->setText(phase_text);
   results_->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   status_label->setText(stage);
@@ -234,9 +234,9 @@ void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
 
 void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
   QProgressBar* progress = results_->progress;
-  if (runs_.current_run_done() > 0 && runs_.current_run_total() > 0) {
-    progress->setRange(0, runs_.current_run_total());
-    progress->setValue(runs_.current_run_done());
+  if (runs_.progress().done() > 0 && runs_.progress().total() > 0) {
+    progress->setRange(0, runs_.progress().total());
+    progress->setValue(runs_.progress().done());
     progress->setFormat(QStringLiteral("%1 · %v / %m órakártya").arg(stage));
   } else {
     progress->setRange(0, 0);

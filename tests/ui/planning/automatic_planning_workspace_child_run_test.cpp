@@ -67,7 +67,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
   EXPECT_TRUE(page.cancel_button->isVisible() || !page.isVisible());
-  EXPECT_EQ(page.run_controller().current_run_stage(), "Az előző tervezőfolyamat leállására vár…");
+  EXPECT_EQ(page.run_controller().progress().stage(), "Az előző tervezőfolyamat leállására vár…");
 
   ASSERT_TRUE(wait_until([&] { return page.run_controller().process_runtime().active_generation() == page.run_controller().generation(); }, 5000))
       << "the run starts once the forgotten child has gone";
@@ -94,7 +94,7 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   page->settings_panel().budget_combo->setCurrentIndex(2);
   page->run_controller().start_with_domain_preparation();
   ASSERT_TRUE(page->is_busy());
-  ASSERT_EQ(page->run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_EQ(page->run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
 
   page.reset();
   EXPECT_TRUE(living_children().empty()) << "the page's end takes its planning child with it";
@@ -117,7 +117,7 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.settings_panel().budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_EQ(page.run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";
   ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->toolTip().toStdString();

@@ -70,7 +70,7 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   ModalAnswers answers;
   page.run_button->click();
   EXPECT_TRUE(page.is_busy());
-  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(answers.unanswered(), 0) << "no dialog opened";
   EXPECT_EQ(StandInState::get().call_count(), 1);
@@ -162,7 +162,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   AutomaticPlanningWorkspace& page = *fixture.page;
   page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   EXPECT_TRUE(page.has_active_workers());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   ASSERT_EQ(StandInState::get().call_count(), 1);
@@ -172,7 +172,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   EXPECT_EQ(page.run_controller().prepared_global_domains()->second, prepared);
 
   page.run_controller().start_with_domain_preparation();
-  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE) << "the run starts at once";
+  EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE) << "the run starts at once";
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(StandInState::get().call_count(), 2);
   EXPECT_EQ(StandInState::get().domains, prepared);
@@ -180,7 +180,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   // Another depth is another key: the domains are prepared anew.
   page.settings_panel().budget_combo->setCurrentIndex(VERY_THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_NE(StandInState::get().domains, prepared);
 }
@@ -190,7 +190,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   AutomaticPlanningWorkspace& page = *fixture.page;
   page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QStringLiteral("nem sikerült"));
   ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
   EXPECT_EQ(StandInState::get().domains, nullptr) << "the planner builds its own domains";
@@ -198,7 +198,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   EXPECT_TRUE(page.results_view().feasibility_result.has_value());
 
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.cancel_run();
   EXPECT_EQ(page.status_label->text(), "Megszakítás folyamatban…");
   EXPECT_FALSE(page.cancel_button->isEnabled());
@@ -249,7 +249,7 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
   EXPECT_FALSE(page.is_busy());
   EXPECT_TRUE(page.run_button->isEnabled()) << "no run of the page is active any more";
   EXPECT_FALSE(page.cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
-  EXPECT_FALSE(page.run_controller().busy_timer().isActive());
+  EXPECT_FALSE(page.run_controller().progress().timer().isActive());
   EXPECT_TRUE(page.has_active_workers()) << "the stopped run has not ended yet";
 
   StandInState::get().hold = false;

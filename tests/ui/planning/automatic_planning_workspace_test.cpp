@@ -310,9 +310,9 @@ TEST(PlanningPhase, StagesFallIntoTheirPhase) {
                           Case{"Lyukasórák csökkentése", 3}, Case{"Globális órarend keresése", 2},
                           Case{"Tervezőfolyamat indítása…", 1}}) {
     SCOPED_TRACE(row.stage);
-    EXPECT_EQ(PlanningRunController::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
+    EXPECT_EQ(PlanningRunProgress::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
   }
-  EXPECT_EQ(PlanningRunController::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
+  EXPECT_EQ(PlanningRunProgress::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
             "Végellenőrzés");
 }
 
@@ -325,7 +325,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
                                           QStringLiteral("Régi"));
   page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10,
                                           QStringLiteral("Más mód"));
-  EXPECT_EQ(page->run_controller().current_run_stage(), "Előkészítés…");
+  EXPECT_EQ(page->run_controller().progress().stage(), "Előkészítés…");
 
   // The child-process runtime's progress reaches the display.
   emit page->run_controller().process_runtime().progress(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
@@ -352,9 +352,9 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_TRUE(
       page->results_view().busy_hint->text().startsWith(
           QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
-  EXPECT_TRUE(page->run_controller().busy_timer().isActive());
+  EXPECT_TRUE(page->run_controller().progress().timer().isActive());
   page->run_controller().end_busy_work();
-  EXPECT_FALSE(page->run_controller().busy_timer().isActive());
+  EXPECT_FALSE(page->run_controller().progress().timer().isActive());
   EXPECT_TRUE(page->results_view().busy_hint->isHidden());
 }
 
