@@ -109,7 +109,7 @@ const QString& AutomaticPlanningWorkspace::mode() const noexcept { return settin
 
 void AutomaticPlanningWorkspace::scope_changed() {
   results_->invalidate_result();
-  settings_->forget_planning_test_report();
+  settings_->snapshots().forget_test_report();
   runs_.forget_prepared_domains();
   const QString key = settings_->scope_key();
   if (settings_->full_regeneration() && key != QLatin1String("project")) {
@@ -125,8 +125,8 @@ void AutomaticPlanningWorkspace::scope_changed() {
 void AutomaticPlanningWorkspace::session_domain_edited() {
   // A run of the earlier state can only produce a stale result.
   runs_.forget_after_domain_edit();
-  settings_->forget_snapshot_key();
-  settings_->forget_planning_test_report();
+  settings_->snapshots().forget_key();
+  settings_->snapshots().forget_test_report();
   results_->forget_results();
   if (timetable_model) timetable_model->clear_batch_preview();
   settings_->materialize_scope();

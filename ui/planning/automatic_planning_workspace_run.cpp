@@ -8,6 +8,7 @@
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
@@ -77,7 +78,7 @@ void AutomaticPlanningWorkspace::request_run() {
     runs_.start_when_runtime_free();
     return;
   }
-  const PlanningSettingsPanel::PlanningStartScopeData start_data = settings_->planning_start_scope_data();
+  const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session);
   const bool full = settings_->full_regeneration();
   PlanningModeDialogOptions options{
       .current_index = settings_->budget_combo->currentIndex(),

@@ -8,6 +8,7 @@
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -417,7 +418,7 @@ TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
   project.classes.insert_or_assign(retired.id, retired);
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  const PlanningSettingsPanel::PlanningStartScopeData data = page.settings_panel().planning_start_scope_data();
+  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), *open.session);
 
   ASSERT_EQ(data.scope_options.size(), page.settings_panel().scope_combo->count());
   EXPECT_EQ(data.scope_options.front().value, "view");
