@@ -62,8 +62,8 @@ TEST(DemoSchoolOutputPages, TheLargestSchoolReadsWellOnBothPagesAtBothScreenSize
   OutputCenterPage center;
   center.refresh({.snapshot = snapshot, .preflight = result});
   EXPECT_EQ(center.tiles.value("exportable")->value(), QString::number(result.placed_rows));
-  EXPECT_EQ(center.mapping_list->topLevelItemCount(), static_cast<int>(result.kreta_target_mappings.size()));
-  EXPECT_EQ(center.issue_tree->topLevelItemCount(), static_cast<int>(result.blockers().size()));
+  EXPECT_EQ(center.mapping_panel->list->topLevelItemCount(), static_cast<int>(result.kreta_target_mappings.size()));
+  EXPECT_EQ(center.issue_panel->tree->topLevelItemCount(), static_cast<int>(result.blockers().size()));
   center.show();
   check_page_at_screen_sizes(center, QStringLiteral("output_center_largest_demo_school"), [&center](QSize screen) {
     center.resize(screen.width(), screen.height() - 120);
