@@ -264,7 +264,7 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
       content_layout->removeWidget(results_->right_panel);
       advisor_drawer->set_panel(results_->right_panel);
     }
-    results_->right_panel_title->hide();
+    results_->right_panel->right_panel_title->hide();
     set_drawer_panel_style(results_->right_panel, true);
     if (previous != ResponsiveMode::Compact) {
       settings_drawer->close_drawer();
@@ -283,7 +283,7 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
       advisor_drawer->take_panel(content_host);
       content_layout->addWidget(results_->right_panel, 0);
     }
-    results_->right_panel_title->show();
+    results_->right_panel->right_panel_title->show();
     set_drawer_panel_style(results_->right_panel, false);
     if (!previous || *previous == ResponsiveMode::Compact) set_checked_silently(advisor_toggle, true);
     results_->right_panel->setVisible(advisor_toggle->isChecked());

@@ -284,13 +284,13 @@ void AutomaticPlanningWorkspace::run_failed(const QString& message) {
                            "előzmény változatlan maradt. Indítsd újra a tervezést, szükség esetén másik tervezési módban.")
           : QStringLiteral("A tervezés egy hibás projektbeállítás miatt leállt. Nyisd meg az Ellenőrzések "
                            "oldalt a javítandó elemekhez.");
-  results_->set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(),
+  results_->right_panel->set_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(),
                                 QStringLiteral("danger"));
 }
 
 void AutomaticPlanningWorkspace::run_cancelled() {
   status_label->setText(QStringLiteral("Megszakítva"));
-  results_->set_advisor_summary(QStringLiteral("Megszakítva"),
+  results_->right_panel->set_summary(QStringLiteral("Megszakítva"),
                                 QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
                                 QStringLiteral("warning"));
 }

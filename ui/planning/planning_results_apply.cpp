@@ -334,7 +334,7 @@ void PlanningResultsView::show_room_failure(const AppliedRooms& rooms) {
   }
   refuse_apply(text);
   const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
-  set_advisor_summary(QStringLiteral("A terv nem alkalmazható"),
+  right_panel->set_summary(QStringLiteral("A terv nem alkalmazható"),
                       QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
                           .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
                       {}, QStringLiteral("warning"));
@@ -349,11 +349,8 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
   search->clear();
   result_filter->setCurrentIndex(0);
   table->setRowCount(0);
-  if (selected_result_target_) {
-    // A row target of the replaced rows no longer names a listed row.
-    selected_result_target_.reset();
-    advisor_selection_changed(active_advisor_list()->currentRow());
-  }
+  // A row target of the replaced rows no longer names a listed row.
+  right_panel->forget_row_target();
   const ProjectAggregate& project = session_.project();
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
@@ -440,7 +437,7 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
   } catch (const std::exception& error) {
     qCWarning(library_log).noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
-    set_advisor_summary(QStringLiteral("Az előnézet nem nyitható meg"),
+    right_panel->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
                         QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "
                                        "előnézetet."),
                         {}, QStringLiteral("warning"));

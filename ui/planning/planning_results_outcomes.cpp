@@ -134,15 +134,6 @@ QString joined_lines(const QString& first, const QString& second) {
   return first + u'\n' + second;
 }
 
-QListWidgetItem* advisor_item(QListWidget* list, const QString& text, const std::optional<Target>& target,
-                              const QString& detail) {
-  auto* item = new QListWidgetItem(public_planning_text(text), list);
-  if (target) item->setData(Qt::UserRole, QStringList{target->first, target->second});
-  item->setData(Qt::ToolTipRole, detail);
-  return item;
-}
-
-
 const QString APPLY_AFTER_PREVIEW_HINT =
     QStringLiteral("A terv az előnézet megnyitása után alkalmazható: nyisd meg az „Előnézet” gombbal.");
 
@@ -174,7 +165,7 @@ void PlanningResultsView::show_placement_result() {
     metric_primary->set_value(waiting);
     metric_secondary->set_value(QStringLiteral("—"));
     metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(QStringLiteral("Még nincs terv"),
+    right_panel->set_summary(QStringLiteral("Még nincs terv"),
                         QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
@@ -183,7 +174,7 @@ void PlanningResultsView::show_placement_result() {
     show_empty_results(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
-    refresh_advisor_sections();
+    right_panel->refresh_sections();
     return;
   }
 
@@ -252,8 +243,8 @@ void PlanningResultsView::show_placement_result() {
     const QString target_id = !evidence.target_id.isEmpty() ? evidence.target_id
                               : affected > 0                ? evidence.affected_card_ids.front()
                                                             : QString();
-    QListWidgetItem* item = advisor_item(
-        bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
+    QListWidgetItem* item = PlanningAdvisorPanel::add_item(
+        right_panel->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
         target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
     item->setData(Qt::AccessibleDescriptionRole, detail);
     const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
@@ -267,13 +258,13 @@ void PlanningResultsView::show_placement_result() {
     }
   }
 
-  list_advisor_suggestions(result.advisor);
+  right_panel->list_suggestions(result.advisor);
 
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
                         result_search_stats_for_budget(result.explored_states, result.elapsed_ms, result_budget());
-  set_advisor_summary(label, result.message_hu, stats,
+  right_panel->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
 
   const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
@@ -287,24 +278,13 @@ void PlanningResultsView::show_placement_result() {
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
     apply_button->setEnabled(false);
-    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt az elemzés óta megváltozott. A tervet újra kell számítani."), {},
                         QStringLiteral("warning"));
   }
-  refresh_advisor_sections();
+  right_panel->refresh_sections();
   fit_result_columns();
   filter_rows();
-}
-
-void PlanningResultsView::list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions) {
-  for (const AdvisorSuggestion& suggestion : suggestions) {
-    const QString target_id = !suggestion.target_id.isEmpty()             ? suggestion.target_id
-                              : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
-                                                                        : QString();
-    advisor_item(advisor,
-                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
-                 Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
-  }
 }
 
 void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
@@ -331,13 +311,13 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     metric_primary->set_value(QStringLiteral("—"));
     metric_secondary->set_value(waiting_card_count());
     metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(QStringLiteral("Még nincs elemzés"),
+    right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
     show_empty_results(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
-    refresh_advisor_sections();
+    right_panel->refresh_sections();
     return;
   }
 
@@ -360,16 +340,16 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       metric_secondary->set_value(waiting_card_count());
     }
     metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(label, result->message_hu, search_stats,
+    right_panel->set_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
     if (result->movable_scope.closure_required) {
-      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), bottlenecks);
+      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel->bottlenecks);
     }
-    list_advisor_suggestions(result->advisor);
+    right_panel->list_suggestions(result->advisor);
     show_empty_results(label, result->message_hu);
-    refresh_advisor_sections();
+    right_panel->refresh_sections();
     return;
   }
 
@@ -409,22 +389,22 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       QStringLiteral("Az érintett órákon kívüli módosítás: %1").arg(after.outside_scope_changes),
       QStringLiteral("Változatlanul védett órák: %1").arg(after.protected_placements),
       search_stats};
-  set_advisor_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
+  right_panel->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
 
   if (after.student_quality_penalty < before.student_quality_penalty) {
     new QListWidgetItem(QStringLiteral("A tanulói órarend minőségi eltérése %1 egységgel csökkent")
                             .arg(before.student_quality_penalty - after.student_quality_penalty),
-                        bottlenecks);
+                        right_panel->bottlenecks);
   }
   if (!result->movable_scope.protected_card_ids.isEmpty()) {
-    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), advisor);
+    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), right_panel->advisor);
     item->setData(Qt::UserRole, QStringList{QStringLiteral("cards"), result->movable_scope.protected_card_ids.front()});
     item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
                                                   "szeretnél, vizsgáld felül a védelmet."));
   }
 
   // A run that left cards out says why beside the part of the plan it offers.
-  list_advisor_suggestions(result->advisor);
+  right_panel->list_suggestions(result->advisor);
 
   const bool current = change_set_is_current(change_set);
   preview_button->setEnabled(current && !change_set.changes.empty());
@@ -435,12 +415,12 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt vagy a tervezési beállítások az eredmény elkészítése óta "
                                        "megváltoztak. A tervet újra kell számítani."),
                         {}, QStringLiteral("warning"));
   }
-  refresh_advisor_sections();
+  right_panel->refresh_sections();
   fit_result_columns();
   filter_rows();
 }

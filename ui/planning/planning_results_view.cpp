@@ -44,8 +44,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-using Target = std::pair<QString, QString>;
-
 constexpr int STATUS_COLUMN = 4;
 
 // The statuses each entry of the result filter admits; an entry not listed admits all.
@@ -63,12 +61,6 @@ QString clock_interval(const QString& start, const QString& end) {
 
 // The counts a placement result shows, from its breakdown or, when a result carries none,
 
-std::optional<Target> target_of(const QVariant& data) {
-  const QStringList pair = data.toStringList();
-  if (pair.size() != 2) return std::nullopt;
-  return Target{pair[0], pair[1]};
-}
-
 SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent) {
   auto* button = new SecondaryButton(text, parent, QStringLiteral("default"));
   button->set_icon_kind(icon);
@@ -81,7 +73,7 @@ PlanningResultsView::PlanningResultsView(EditingSession& session, const Planning
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
     : QObject(page), session_(session), settings_(settings), runs_(runs), page_(page) {
   build_center_panel(content_host);
-  build_right_panel(content_host);
+  right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
   connect_controls();
 }
@@ -174,74 +166,6 @@ void PlanningResultsView::build_center_panel(QWidget* content_host) {
   layout->addWidget(table_stack, 1);
 }
 
-void PlanningResultsView::build_right_panel(QWidget* content_host) {
-  right_panel = new SectionCard(content_host);
-  right_panel->setObjectName(QStringLiteral("PlanningRightPanel"));
-  right_panel->setMinimumWidth(280);
-  right_panel->setMaximumWidth(360);
-  auto* layout = new QVBoxLayout(right_panel);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-
-  right_panel_title = named_label(QStringLiteral("Összesítés és Tanácsadó"), "PlanningSectionTitle", right_panel);
-  right_status = named_label(QStringLiteral("Még nincs eredmény"), "PlanningAdvisorStatus", right_panel);
-  right_status->setProperty("tone", QStringLiteral("neutral"));
-  right_summary = named_label(QStringLiteral("Indítsd el a tervezést az összesítés megjelenítéséhez."),
-                              "PlanningAdvisorSummary", right_panel);
-  right_summary->setWordWrap(true);
-  right_summary->setMinimumWidth(0);
-  // The whole message wraps: a reason cut after three lines would hide why the plan stopped.
-  right_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  right_summary->setSizePolicy(QSizePolicy::Ignored, right_summary->sizePolicy().verticalPolicy());
-  right_summary->setAccessibleName(QStringLiteral("Eredmény összegzése"));
-  right_stats = named_label(QString(), "PlanningAdvisorStats", right_panel);
-  right_stats->setWordWrap(true);
-  right_stats->setMinimumWidth(0);
-  right_stats->setSizePolicy(QSizePolicy::Ignored, right_stats->sizePolicy().verticalPolicy());
-
-  advisor_tabs = new QTabWidget(right_panel);
-  advisor_tabs->setObjectName(QStringLiteral("PlanningAdvisorTabs"));
-  advisor_tabs->setAccessibleName(QStringLiteral("Okok és tanácsok"));
-  const auto make_list = [this](const char* object_name, const QString& accessible_name) {
-    auto* list = new QListWidget(advisor_tabs);
-    list->setObjectName(QString::fromLatin1(object_name));
-    list->setAccessibleName(accessible_name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMouseTracking(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A long reason wraps onto more lines instead of ending in an ellipsis.
-    list->setWordWrap(true);
-    list->setResizeMode(QListView::Adjust);
-    return list;
-  };
-  bottlenecks = make_list("PlanningBottlenecks", QStringLiteral("Legfontosabb szűk keresztmetszetek"));
-  advisor = make_list("PlanningAdvisor", QStringLiteral("Javasolt teendők"));
-  advisor_tabs->addTab(bottlenecks, QStringLiteral("Okok (0)"));
-  advisor_tabs->addTab(advisor, QStringLiteral("Tanácsok (0)"));
-
-  advisor_empty = named_label(QStringLiteral("Még nincs feltárt ok vagy tanács."), "PlanningAdvisorEmpty", right_panel);
-  advisor_empty->setAlignment(Qt::AlignCenter);
-  advisor_empty->setWordWrap(true);
-  advisor_detail = named_label(QString(), "PlanningAdvisorDetail", right_panel);
-  advisor_detail->setWordWrap(true);
-  advisor_detail->setMinimumWidth(0);
-  advisor_detail->setMaximumHeight(160);
-  advisor_detail->setSizePolicy(QSizePolicy::Ignored, advisor_detail->sizePolicy().verticalPolicy());
-  advisor_detail->setAccessibleName(QStringLiteral("A kiválasztott ok vagy tanács részletei"));
-  advisor_detail->hide();
-  advisor_open = new SecondaryButton(QStringLiteral("Érintett elem megnyitása"), right_panel, QStringLiteral("compact"));
-  advisor_open->setEnabled(false);
-
-  layout->addWidget(right_panel_title);
-  layout->addWidget(right_status);
-  layout->addWidget(right_summary);
-  layout->addWidget(right_stats);
-  layout->addWidget(advisor_tabs, 1);
-  layout->addWidget(advisor_empty, 1);
-  layout->addWidget(advisor_detail);
-  layout->addWidget(advisor_open);
-}
-
 void PlanningResultsView::build_action_buttons(QWidget* content_host) {
   variants_button = icon_secondary(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), content_host);
   variants_button->setEnabled(false);
@@ -261,16 +185,7 @@ void PlanningResultsView::connect_controls() {
   connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
     run_guarded("PlanningResultsView::result_selection", [this] { result_row_selection_changed(); });
   });
-  for (QListWidget* list : {bottlenecks, advisor}) {
-    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-      run_guarded("PlanningResultsView::advisor_selection", [this, row] { advisor_selection_changed(row); });
-    });
-  }
-  connect(advisor_tabs, &QTabWidget::currentChanged, this, [this] {
-    run_guarded("PlanningResultsView::advisor_tab", [this] { advisor_selection_changed(-1); });
-  });
-  connect(advisor_open, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningResultsView::advisor_open", [this] { open_advisor_target(); }); });
+  connect(right_panel, &PlanningAdvisorPanel::navigationRequested, this, &PlanningResultsView::navigationRequested);
   connect(preview_button, &QPushButton::clicked, this,
           [this] { run_guarded("PlanningResultsView::preview_button", [this] { show_preview(); }); });
   connect(apply_button, &QPushButton::clicked, this,
@@ -292,9 +207,7 @@ void PlanningResultsView::reset_result_table(const QStringList& heads, const std
   table->setHorizontalHeaderLabels(heads);
   column_widths_ = widths;
   for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[static_cast<size_t>(column)]);
-  selected_result_target_.reset();
-  bottlenecks->clear();
-  advisor->clear();
+  right_panel->clear_entries();
 }
 
 bool PlanningResultsView::eventFilter(QObject* watched, QEvent* event) {
@@ -451,26 +364,6 @@ void PlanningResultsView::show_empty_results(const QString& title, const QString
   table_stack->setCurrentWidget(empty_results);
 }
 
-void PlanningResultsView::set_advisor_summary(const QString& status, const QString& message,
-                                              const QString& statistics, const QString& tone) {
-  const QString scrubbed_status = public_planning_text(status);
-  const QString scrubbed_message = public_planning_text(message);
-  const QString scrubbed_stats = public_planning_text(statistics);
-  right_status->setText(scrubbed_status);
-  right_status->setProperty("tone", tone);
-  right_status->style()->unpolish(right_status);
-  right_status->style()->polish(right_status);
-  right_summary->setText(scrubbed_message);
-  right_summary->setToolTip(scrubbed_message);
-  right_stats->setText(scrubbed_stats);
-  right_stats->setVisible(!scrubbed_stats.isEmpty());
-  QStringList described;
-  for (const QString& part : {scrubbed_status, scrubbed_message, scrubbed_stats}) {
-    if (!part.isEmpty()) described.push_back(part);
-  }
-  right_summary->setAccessibleDescription(described.join(QStringLiteral(". ")));
-}
-
 QString PlanningResultsView::current_fingerprint() const {
   return semantic_project_fingerprint(session_.project());
 }
@@ -515,74 +408,13 @@ QString PlanningResultsView::result_search_stats_for_budget(int explored_states,
   return parts.join(QStringLiteral(" · "));
 }
 
-QListWidget* PlanningResultsView::active_advisor_list() const {
-  return advisor_tabs->currentIndex() == 1 ? advisor : bottlenecks;
-}
-
-void PlanningResultsView::refresh_advisor_sections() {
-  const int causes = bottlenecks->count();
-  const int advice = advisor->count();
-  {
-    // The tab is chosen here; the selection handler runs once below.
-    const QSignalBlocker blocker(advisor_tabs);
-    advisor_tabs->setTabText(0, QStringLiteral("Okok (%1)").arg(causes));
-    advisor_tabs->setTabText(1, QStringLiteral("Tanácsok (%1)").arg(advice));
-    if (advice > 0 && causes == 0) advisor_tabs->setCurrentIndex(1);
-    if (causes > 0 && advice == 0) advisor_tabs->setCurrentIndex(0);
-  }
-  const bool any = causes > 0 || advice > 0;
-  advisor_tabs->setVisible(any);
-  advisor_empty->setVisible(!any);
-  QListWidget* list = active_advisor_list();
-  if (list->count() > 0 && list->currentRow() < 0) {
-    const QSignalBlocker blocker(list);
-    list->setCurrentRow(0);
-  }
-  advisor_selection_changed(list->currentRow());
-}
-
-void PlanningResultsView::advisor_selection_changed(int) {
-  selected_result_target_.reset();
-  const QListWidgetItem* item = active_advisor_list()->currentItem();
-  const std::optional<Target> target = item ? target_of(item->data(Qt::UserRole)) : std::nullopt;
-  const QString detail = item ? public_planning_text(item->data(Qt::ToolTipRole).toString()) : QString();
-  advisor_detail->setText(detail);
-  advisor_detail->setToolTip(detail);
-  advisor_detail->setAccessibleDescription(detail);
-  advisor_detail->setVisible(!detail.isEmpty());
-  configure_advisor_open(target);
-}
-
 void PlanningResultsView::result_row_selection_changed() {
   const int row = table->currentRow();
   const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
   if (first == nullptr) return;
   const QString detail = first->data(RESULT_DETAIL_ROLE).toString();
   if (detail.isEmpty()) return;
-  selected_result_target_ = target_of(first->data(RESULT_TARGET_ROLE));
-  advisor_detail->setText(detail);
-  advisor_detail->setToolTip(detail);
-  advisor_detail->setAccessibleDescription(detail);
-  advisor_detail->show();
-  configure_advisor_open(selected_result_target_);
-}
-
-void PlanningResultsView::configure_advisor_open(const std::optional<std::pair<QString, QString>>& target) {
-  const bool groups = target && (target->first == u"groups" || target->first == u"group");
-  advisor_open->setText(groups ? QStringLiteral("Párhuzamos csoportok ellenőrzése")
-                               : QStringLiteral("Érintett elem megnyitása"));
-  advisor_open->setEnabled(target.has_value());
-}
-
-void PlanningResultsView::open_advisor_target() {
-  std::optional<Target> target = selected_result_target_;
-  if (!target) {
-    const QListWidgetItem* item = active_advisor_list()->currentItem();
-    if (item) target = target_of(item->data(Qt::UserRole));
-  }
-  if (!target) return;
-  const Target copy = *target;
-  emit navigationRequested(copy.first, copy.second);
+  right_panel->show_row_detail(detail, PlanningAdvisorPanel::item_target(first->data(RESULT_TARGET_ROLE)));
 }
 
 void PlanningResultsView::keep_result(const QString& mode, const PlanningRunResult& result,

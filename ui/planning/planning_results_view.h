@@ -5,6 +5,7 @@
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
+#include "ui/planning/planning_advisor_panel.h"
 #include "ui/planning/planning_variant.h"
 
 #include <QHash>
@@ -25,7 +26,6 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QStackedWidget;
-class QTabWidget;
 class QTableWidget;
 class QWidget;
 
@@ -76,8 +76,6 @@ class PlanningResultsView : public QObject {
   void set_result_filter_options(const QStringList& options);
   int waiting_card_count() const;
   void show_empty_results(const QString& title, const QString& message);
-  void set_advisor_summary(const QString& status, const QString& message, const QString& statistics = {},
-                           const QString& tone = QStringLiteral("neutral"));
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
   // A plan is current only when it carries the live project's fingerprint.
@@ -89,15 +87,7 @@ class PlanningResultsView : public QObject {
   // "Tervezési mód: … · Átnézett lehetséges helyek: … · Időtartam: …".
   static QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
                                                 const std::optional<SearchBudget>& budget);
-  QListWidget* active_advisor_list() const;
-  void advisor_selection_changed(int row);
   void result_row_selection_changed();
-  void configure_advisor_open(const std::optional<std::pair<QString, QString>>& target);
-  void refresh_advisor_sections();
-  // One entry of the advice list per suggestion, with its card count and navigation target.
-  void list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions);
-  // Asks for the navigation of the selected result row, else of the advisor's current item.
-  void open_advisor_target();
 
   // --- Stored results ----------------------------------------------------------------
   // Keeps a result for its mode, with the depth and room choice of the run that made it (or
@@ -164,18 +154,8 @@ class PlanningResultsView : public QObject {
   QTableWidget* table = nullptr;
   EmptyState* empty_results = nullptr;
 
-  // Right panel.
-  SectionCard* right_panel = nullptr;
-  QLabel* right_panel_title = nullptr;
-  QLabel* right_status = nullptr;
-  QLabel* right_summary = nullptr;
-  QLabel* right_stats = nullptr;
-  QTabWidget* advisor_tabs = nullptr;
-  QListWidget* bottlenecks = nullptr;
-  QListWidget* advisor = nullptr;
-  QLabel* advisor_empty = nullptr;
-  QLabel* advisor_detail = nullptr;
-  SecondaryButton* advisor_open = nullptr;
+  // Right panel: the summary and the advisor.
+  PlanningAdvisorPanel* right_panel = nullptr;
 
   // The action bar's result buttons.
   SecondaryButton* variants_button = nullptr;
@@ -190,7 +170,6 @@ class PlanningResultsView : public QObject {
 
  private:
   void build_center_panel(QWidget* content_host);
-  void build_right_panel(QWidget* content_host);
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
   QString profile_name(const QString& profile_id) const;
@@ -264,7 +243,6 @@ class PlanningResultsView : public QObject {
   int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};
   std::array<int, 6> column_widths_{};
-  std::optional<std::pair<QString, QString>> selected_result_target_{};
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };
 

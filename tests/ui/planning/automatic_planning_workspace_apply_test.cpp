@@ -281,7 +281,7 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
   EXPECT_TRUE(status.endsWith(QStringLiteral(" és további 2 óra."))) << "the blocking card is named";
   EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
-  EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("A terv nem alkalmazható"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("A terv nem alkalmazható"));
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->undo_stack().canRedo());

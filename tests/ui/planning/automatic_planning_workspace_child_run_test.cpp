@@ -138,7 +138,7 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   EXPECT_TRUE(page.results_view().search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
@@ -151,10 +151,10 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   page.start_run();
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája"))
-      << page.results_view().right_summary->text().toStdString();
-  EXPECT_FALSE(page.results_view().right_summary->text().contains("projektbeállítás"));
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_TRUE(page.results_view().right_panel->right_summary->text().contains("nem a projekt hibája"))
+      << page.results_view().right_panel->right_summary->text().toStdString();
+  EXPECT_FALSE(page.results_view().right_panel->right_summary->text().contains("projektbeállítás"));
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }

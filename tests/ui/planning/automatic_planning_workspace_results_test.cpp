@@ -105,8 +105,8 @@ TEST_F(PlanningResultsTest, QuickPlacementResultListsEveryCardWithItsStatusAndTh
   EXPECT_EQ(page->results_view().metric_secondary->value->text(),
             QString::number(result.breakdown.remaining_after_apply + result.breakdown.locked_excluded));
   EXPECT_EQ(page->results_view().metric_tertiary->value->text(), feasibility_status_label(result.status));
-  EXPECT_EQ(page->results_view().right_status->text(), feasibility_status_label(result.status));
-  EXPECT_TRUE(page->results_view().right_stats->text().startsWith(
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), feasibility_status_label(result.status));
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().startsWith(
       QStringLiteral("Tervbe kerül: %1 · ").arg(result.breakdown.planned_now)));
   EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().table);
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
@@ -129,8 +129,8 @@ TEST_F(PlanningResultsTest, AnEditAfterTheRunMakesTheResultStale) {
 
   EXPECT_FALSE(page->results_view().plan_is_current(plan));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
-  EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("Elavult eredmény"));
-  EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("warning"));
   // The stale plan can still be looked at, but never applied.
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
@@ -227,19 +227,19 @@ TEST_F(PlanningResultsTest, AGroupTargetOpensTheGroupsOfItsClass) {
                             .target_id = group.id});
   show_result(result);
 
-  EXPECT_EQ(page->results_view().advisor_tabs->currentIndex(), 1);
-  EXPECT_EQ(page->results_view().advisor->currentRow(), 0);
-  EXPECT_EQ(page->results_view().advisor_open->text(), QStringLiteral("Párhuzamos csoportok ellenőrzése"));
-  ASSERT_TRUE(page->results_view().advisor_open->isEnabled());
+  EXPECT_EQ(page->results_view().right_panel->advisor_tabs->currentIndex(), 1);
+  EXPECT_EQ(page->results_view().right_panel->advisor->currentRow(), 0);
+  EXPECT_EQ(page->results_view().right_panel->advisor_open->text(), QStringLiteral("Párhuzamos csoportok ellenőrzése"));
+  ASSERT_TRUE(page->results_view().right_panel->advisor_open->isEnabled());
   QSignalSpy spy(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
-  page->results_view().advisor_open->click();
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("groups"));
   EXPECT_EQ(spy.at(0).at(1).toString(), group.class_id);
 
   // A selected left-out row leads the button to its own target until the advisor changes.
   page->results_view().table->selectRow(2);
-  page->results_view().advisor_open->click();
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("cards"));
   EXPECT_EQ(spy.at(1).at(1).toString(), page->results_view().table->item(2, 0)->data(Qt::UserRole).toString());
@@ -261,11 +261,11 @@ TEST_F(PlanningResultsTest, AResultWithoutABreakdownCountsFromItsPlan) {
 
   EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("2"));
   EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("1"));
-  const QStringList lines = page->results_view().right_stats->text().split(u'\n');
+  const QStringList lines = page->results_view().right_panel->right_stats->text().split(u'\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 1"));
   EXPECT_EQ(lines[1], QStringLiteral("Több idő szükséges: 1"));
-  EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("warning"));
 }
 
 TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
@@ -365,7 +365,7 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
 
   // Locked cards count among those left unplaced.
   EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("3"));
-  const QStringList lines = page->results_view().right_stats->text().split(u'\n');
+  const QStringList lines = page->results_view().right_panel->right_stats->text().split(u'\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 3"));
   EXPECT_EQ(lines[1], QStringLiteral("Nem talált helyet: 1 · Több idő szükséges: 1 · Zárolt, ezért nem tervezhető: 1"));
@@ -376,9 +376,9 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
   page->results_view().result_filter->setCurrentText(QStringLiteral("Minden"));
 
   page->results_view().table->selectRow(row);
-  EXPECT_EQ(page->results_view().advisor_detail->text(), detail);
+  EXPECT_EQ(page->results_view().right_panel->advisor_detail->text(), detail);
   QSignalSpy spy(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
-  page->results_view().advisor_open->click();
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("cards"));
   EXPECT_EQ(spy.at(0).at(1).toString(), locked);
@@ -389,7 +389,7 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
   EXPECT_EQ(page->results_view().table->rowCount(), 4);
   EXPECT_EQ(row_of(*page->results_view().table, locked), -1);
   EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("2"));
-  EXPECT_FALSE(page->results_view().right_stats->text().contains(QStringLiteral("Zárolt")));
+  EXPECT_FALSE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Zárolt")));
 }
 
 TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCategory) {
@@ -426,8 +426,8 @@ TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCa
     EXPECT_EQ(page->results_view().table->item(4, 0)->data(RESULT_TARGET_ROLE).toStringList(),
               (QStringList{QStringLiteral("cards"), fresh}));
 
-    ASSERT_EQ(page->results_view().bottlenecks->count(), 1);
-    const QListWidgetItem* cause = page->results_view().bottlenecks->item(0);
+    ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), 1);
+    const QListWidgetItem* cause = page->results_view().right_panel->bottlenecks->item(0);
     EXPECT_EQ(cause->text(), QStringLiteral("3 · Kevés a szabad terem"));
     // The cause leads to the first affected card when the evidence names no target.
     EXPECT_EQ(cause->data(Qt::UserRole).toStringList(), (QStringList{QStringLiteral("cards"), listed}));
@@ -457,21 +457,21 @@ TEST_F(PlanningResultsTest, EvidenceWhoseCardsAllHaveRowsAddsOnlyItsCause) {
   show_result(result);
 
   EXPECT_EQ(page->results_view().table->rowCount(), 4);
-  ASSERT_EQ(page->results_view().bottlenecks->count(), 2);
-  EXPECT_EQ(page->results_view().bottlenecks->item(0)->data(Qt::UserRole).toStringList(),
+  ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), 2);
+  EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(0)->data(Qt::UserRole).toStringList(),
             (QStringList{QStringLiteral("rule"), QStringLiteral("szabaly-1")}));
   // An exclusion count equal to the affected cards says nothing new and is left out.
-  const QString detail = page->results_view().bottlenecks->item(0)->data(Qt::ToolTipRole).toString();
+  const QString detail = page->results_view().right_panel->bottlenecks->item(0)->data(Qt::ToolTipRole).toString();
   EXPECT_TRUE(detail.contains(QStringLiteral("Érintett órák: 2"))) << detail.toStdString();
   EXPECT_FALSE(detail.contains(QStringLiteral("Nem használható időpontok")));
-  EXPECT_EQ(page->results_view().bottlenecks->item(1)->text(), QStringLiteral("0 · Általános ok"));
-  EXPECT_FALSE(page->results_view().bottlenecks->item(1)->data(Qt::UserRole).isValid());
+  EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(1)->text(), QStringLiteral("0 · Általános ok"));
+  EXPECT_FALSE(page->results_view().right_panel->bottlenecks->item(1)->data(Qt::UserRole).isValid());
 
-  page->results_view().advisor_tabs->setCurrentIndex(0);
-  page->results_view().bottlenecks->setCurrentRow(0);
-  EXPECT_TRUE(page->results_view().advisor_open->isEnabled());
-  page->results_view().bottlenecks->setCurrentRow(1);
-  EXPECT_FALSE(page->results_view().advisor_open->isEnabled());
+  page->results_view().right_panel->advisor_tabs->setCurrentIndex(0);
+  page->results_view().right_panel->bottlenecks->setCurrentRow(0);
+  EXPECT_TRUE(page->results_view().right_panel->advisor_open->isEnabled());
+  page->results_view().right_panel->bottlenecks->setCurrentRow(1);
+  EXPECT_FALSE(page->results_view().right_panel->advisor_open->isEnabled());
 }
 
 TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
@@ -571,10 +571,10 @@ TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAd
   EXPECT_EQ(page->results_view().table->rowCount(), 3);
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "applied only after its preview";
-  ASSERT_EQ(page->results_view().advisor->count(), 1);
-  EXPECT_EQ(page->results_view().advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
-  EXPECT_EQ(page->results_view().advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
-  EXPECT_TRUE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
+  ASSERT_EQ(page->results_view().right_panel->advisor->count(), 1);
+  EXPECT_EQ(page->results_view().right_panel->advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
+  EXPECT_EQ(page->results_view().right_panel->advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
+  EXPECT_TRUE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
 }
 
 // The planner's own first tier adds principle violations to the check's errors; the page
@@ -593,8 +593,8 @@ TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
   int check_errors = 0;
   for (const CheckIssue& issue : run->school.session->check_service().run()) check_errors += issue.severity == u"error";
   const QString expected = QStringLiteral("Kötelező hibák: %1 → %1").arg(check_errors);
-  EXPECT_TRUE(page->results_view().right_stats->text().contains(expected))
-      << page->results_view().right_stats->text().toStdString() << " / " << expected.toStdString();
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(expected))
+      << page->results_view().right_panel->right_stats->text().toStdString() << " / " << expected.toStdString();
 }
 
 TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
@@ -618,20 +618,20 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     page->results_view().refresh_result_view();
 
     EXPECT_EQ(page->results_view().table->rowCount(), 0);
-    EXPECT_EQ(page->results_view().bottlenecks->count(), 0);
-    EXPECT_EQ(page->results_view().advisor->count(), 0);
+    EXPECT_EQ(page->results_view().right_panel->bottlenecks->count(), 0);
+    EXPECT_EQ(page->results_view().right_panel->advisor->count(), 0);
     EXPECT_EQ(page->results_view().metric_primary->title->text(), QStringLiteral("Súlyos eltérések"));
     EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("—"));
     // Before a run the tiles count the cards that wait; no change is counted without a proposal.
     EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
     EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
-    EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("Még nincs elemzés"));
-    EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("neutral"));
+    EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("Még nincs elemzés"));
+    EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("neutral"));
     EXPECT_FALSE(page->results_view().preview_button->isEnabled());
     EXPECT_FALSE(page->results_view().apply_button->isEnabled());
     EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
     EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
-    EXPECT_FALSE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
   }
 }
 
@@ -687,22 +687,22 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     // A run without a proposal changed nothing: the cards that wait are still counted.
     EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
     EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
-    EXPECT_EQ(page->results_view().right_status->text(), label);
-    EXPECT_EQ(page->results_view().right_summary->text(), message);
-    EXPECT_TRUE(page->results_view().right_stats->text().contains(
+    EXPECT_EQ(page->results_view().right_panel->right_status->text(), label);
+    EXPECT_EQ(page->results_view().right_panel->right_summary->text(), message);
+    EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(
         QStringLiteral("Átnézett lehetséges helyek: %1").arg(row.explored)));
-    EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QString::fromUtf8(row.tone));
+    EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QString::fromUtf8(row.tone));
     EXPECT_FALSE(page->results_view().preview_button->isEnabled());
     EXPECT_FALSE(page->results_view().apply_button->isEnabled());
     EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
     EXPECT_EQ(page->results_view().empty_results->title->text(), label);
     EXPECT_EQ(page->results_view().empty_results->message->text(), message);
-    ASSERT_EQ(page->results_view().bottlenecks->count(), row.closure ? 1 : 0);
+    ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), row.closure ? 1 : 0);
     if (row.closure) {
-      EXPECT_EQ(page->results_view().bottlenecks->item(0)->text(),
+      EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(0)->text(),
                 QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"));
-      EXPECT_TRUE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
-      EXPECT_FALSE(page->results_view().advisor_open->isEnabled());
+      EXPECT_TRUE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
+      EXPECT_FALSE(page->results_view().right_panel->advisor_open->isEnabled());
     }
   }
 }

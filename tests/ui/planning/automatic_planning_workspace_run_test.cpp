@@ -205,7 +205,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   EXPECT_FALSE(page.cancel_button->isEnabled());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_EQ(page.status_label->text(), "Megszakítva");
-  EXPECT_EQ(page.results_view().right_status->text(), "Megszakítva");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "Megszakítva");
   EXPECT_EQ(StandInState::get().call_count(), 1) << "no run after a cancelled preparation";
 }
 
@@ -267,8 +267,8 @@ TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_TRUE(page.status_label->toolTip().contains(QStringLiteral("próba hiba")));
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_EQ(page.results_view().right_status->property("tone").toString(), "danger");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_panel->right_status->property("tone").toString(), "danger");
   EXPECT_FALSE(page.results_view().feasibility_result.has_value());
   EXPECT_TRUE(page.results_view().planning_variants().empty());
 }

@@ -72,7 +72,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->results_view().mode_explanation->isHidden(), !wide);
     EXPECT_EQ(page->advisor_drawer->panel() == page->results_view().right_panel, compact);
     EXPECT_EQ(right_panel_docked(), !compact);
-    EXPECT_EQ(page->results_view().right_panel_title->isHidden(), compact);
+    EXPECT_EQ(page->results_view().right_panel->right_panel_title->isHidden(), compact);
     EXPECT_EQ(page->results_view().right_panel->property("drawerMode").toBool(), compact);
     EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
   }

@@ -499,7 +499,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
   EXPECT_EQ(page->results_view().feasibility_result, placement);
   EXPECT_FALSE(page->results_view().placement_plan.has_value());
-  EXPECT_TRUE(page->results_view().right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
   EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
 
