@@ -348,7 +348,7 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
   // Every row is listed: a search or filter left from the result would hide some of them.
   search->clear();
   result_filter->setCurrentIndex(0);
-  table->setRowCount(0);
+  table_stack->table->setRowCount(0);
   // A row target of the replaced rows no longer names a listed row.
   right_panel->forget_row_target();
   const ProjectAggregate& project = session_.project();
@@ -358,10 +358,10 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
             QStringLiteral("—"), note);
   }
   results_title->setText(title);
-  if (table->rowCount() > 0) {
+  if (table_stack->table->rowCount() > 0) {
     filter_rows();
   } else {
-    show_empty_results(QStringLiteral("Nincs érintett óra"),
+    table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
                        QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
   }
 }

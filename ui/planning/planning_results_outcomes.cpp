@@ -171,7 +171,7 @@ void PlanningResultsView::show_placement_result() {
     apply_button->setEnabled(false);
     const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
                                      : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
-    show_empty_results(QStringLiteral("Még nincs terv"),
+    table_stack->show_empty(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
     right_panel->refresh_sections();
@@ -283,7 +283,7 @@ void PlanningResultsView::show_placement_result() {
                         QStringLiteral("warning"));
   }
   right_panel->refresh_sections();
-  fit_result_columns();
+  table_stack->fit_columns();
   filter_rows();
 }
 
@@ -315,7 +315,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
-    show_empty_results(QStringLiteral("Még nincs javaslat"),
+    table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
     right_panel->refresh_sections();
     return;
@@ -348,7 +348,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel->bottlenecks);
     }
     right_panel->list_suggestions(result->advisor);
-    show_empty_results(label, result->message_hu);
+    table_stack->show_empty(label, result->message_hu);
     right_panel->refresh_sections();
     return;
   }
@@ -367,7 +367,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
-    append_result_row(change.card_id,
+    table_stack->append_row(change.card_id,
                       {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
                        placement_text(change.before), placement_text(change.after), status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
@@ -421,7 +421,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
                         {}, QStringLiteral("warning"));
   }
   right_panel->refresh_sections();
-  fit_result_columns();
+  table_stack->fit_columns();
   filter_rows();
 }
 

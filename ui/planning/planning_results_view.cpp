@@ -44,16 +44,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr int STATUS_COLUMN = 4;
-
-// The statuses each entry of the result filter admits; an entry not listed admits all.
-bool filter_admits(const QString& entry, const QString& status) {
-  if (entry.isEmpty() || entry == u"Minden") return true;
-  if (entry == u"Tervbe kerül") return status == u"Tervben" || status == u"Tervbe kerül" || status == u"Megvalósítható";
-  if (entry == u"Függőségre vár") return status == u"Előfeltétel hiányzik";
-  return status == entry;
-}
-
 QString clock_interval(const QString& start, const QString& end) {
   if (start.isEmpty() || end.isEmpty()) return {};
   return QStringLiteral(" (%1–%2)").arg(start, end);
@@ -128,41 +118,7 @@ void PlanningResultsView::build_center_panel(QWidget* content_host) {
   layout->addWidget(progress);
   layout->addWidget(busy_hint);
 
-  table_stack = new QStackedWidget(center_panel);
-  table_stack->setObjectName(QStringLiteral("PlanningResultsStack"));
-  table = new QTableWidget(0, 7, table_stack);
-  table->setObjectName(QStringLiteral("PlanningResultsTable"));
-  table->setAccessibleName(QStringLiteral("Automatikus tervezés eredménylistája"));
-  table->setHorizontalHeaderLabels({QStringLiteral("Órakártya"), QStringLiteral("Profil"), QStringLiteral("Célhely"),
-                                    QStringLiteral("Hét"), QStringLiteral("Állapot"),
-                                    QStringLiteral("Kötelező szabály"), QStringLiteral("Megjegyzés")});
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // At a narrow window the columns scroll sideways rather than lose the last ones.
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setTextElideMode(Qt::ElideRight);
-  table->setWordWrap(false);
-  table->verticalHeader()->hide();
-  table->verticalHeader()->setDefaultSectionSize(36);
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(64);
-  header->setStretchLastSection(true);
-  column_widths_ = {180, 115, 145, 74, 122, 72};
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, column_widths_[static_cast<size_t>(column)]);
-  // The table gets its width only once it is shown and follows the window: its columns
-  // widen to their texts whenever its width changes.
-  table->viewport()->installEventFilter(this);
-  table->setItemDelegateForColumn(4, new PlanningStatusDelegate(table));
-  empty_results = new EmptyState(QStringLiteral("Még nincs terv"),
-                                 QStringLiteral("Indítsd el a tervezést az eredmények megjelenítéséhez."),
-                                 QStringLiteral("magic-wand"), table_stack);
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_results);
-  table_stack->setCurrentWidget(empty_results);
+  table_stack = new PlanningResultTable(center_panel);
   layout->addWidget(table_stack, 1);
 }
 
@@ -182,7 +138,7 @@ void PlanningResultsView::connect_controls() {
           [this] { run_guarded("PlanningResultsView::search", [this] { filter_rows(); }); });
   connect(result_filter, &QComboBox::currentTextChanged, this,
           [this] { run_guarded("PlanningResultsView::result_filter", [this] { filter_rows(); }); });
-  connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(table_stack->table, &QTableWidget::itemSelectionChanged, this, [this] {
     run_guarded("PlanningResultsView::result_selection", [this] { result_row_selection_changed(); });
   });
   connect(right_panel, &PlanningAdvisorPanel::navigationRequested, this, &PlanningResultsView::navigationRequested);
@@ -203,49 +159,8 @@ void PlanningResultsView::refresh_result_view() {
 }
 
 void PlanningResultsView::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
-  table->setRowCount(0);
-  table->setHorizontalHeaderLabels(heads);
-  column_widths_ = widths;
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+  table_stack->reset(heads, widths);
   right_panel->clear_entries();
-}
-
-bool PlanningResultsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table->viewport() && event->type() == QEvent::Resize) {
-    run_guarded("PlanningResultsView::eventFilter", [this] { fit_result_columns(); });
-  }
-  return QObject::eventFilter(watched, event);
-}
-
-int PlanningResultsView::text_width_of_column(int column) const {
-  // The cells' padding and the header's sort mark, as the stylesheet draws them.
-  constexpr int PADDING = 28;
-  const QTableWidgetItem* head = table->horizontalHeaderItem(column);
-  int widest = head ? table->horizontalHeader()->fontMetrics().horizontalAdvance(head->text()) : 0;
-  const QFontMetrics metrics = table->fontMetrics();
-  for (int row = 0; row < table->rowCount(); ++row) {
-    if (const QTableWidgetItem* item = table->item(row, column)) {
-      widest = std::max(widest, metrics.horizontalAdvance(item->text()));
-    }
-  }
-  return widest + PADDING;
-}
-
-void PlanningResultsView::fit_result_columns() {
-  // The mode's widths suit a narrow window; where the table has room, a column grows to its
-  // longest text (up to a bound), so a wide screen shows whole names instead of cut ones.
-  constexpr int WIDEST_COLUMN = 340;
-  constexpr int NOTE_COLUMN_MINIMUM = 160;
-  int room = table->viewport()->width() - NOTE_COLUMN_MINIMUM;
-  for (int column = 0; column < 6; ++column) room -= column_widths_[static_cast<size_t>(column)];
-  for (int column = 0; column < 6 && room > 0; ++column) {
-    const int base = column_widths_[static_cast<size_t>(column)];
-    const int wanted = std::min(WIDEST_COLUMN, text_width_of_column(column));
-    const int grown = std::min(wanted - base, room);
-    if (grown <= 0) continue;
-    table->setColumnWidth(column, base + grown);
-    room -= grown;
-  }
 }
 
 void PlanningResultsView::add_row(const QString& card_id, const QString& profile_id,
@@ -253,7 +168,7 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
                                   const QString& status, const QString& sixth, const QString& note,
                                   const QString& detail,
                                   const std::optional<std::pair<QString, QString>>& row_target) {
-  append_result_row(card_id,
+  table_stack->append_row(card_id,
                     {card_label(card_id), profile_name(profile_id), target_text(target, profile_id),
                      week_mode_label(week_mode), status, sixth, note},
                     false, detail, row_target);
@@ -268,28 +183,6 @@ QString PlanningResultsView::card_label(const QString& card_id) const {
 QString PlanningResultsView::profile_name(const QString& profile_id) const {
   const ScheduleProfile* profile = session_.project().schedule_profiles.find(profile_id);
   return profile && !profile->name.isEmpty() ? profile->name : QStringLiteral("Ismeretlen órarendi profil");
-}
-
-void PlanningResultsView::append_result_row(const QString& card_id, const std::array<QString, 7>& texts,
-                                            bool raw_place_columns, const QString& detail,
-                                            const std::optional<std::pair<QString, QString>>& row_target) {
-  const QString scrubbed_detail = public_planning_text(detail);
-  const int row = table->rowCount();
-  table->insertRow(row);
-  for (int column = 0; column < 7; ++column) {
-    const QString& text = texts[static_cast<size_t>(column)];
-    // Place texts of a change are built here from the project's own names and stay as they are.
-    const bool raw = raw_place_columns && (column == 2 || column == 3);
-    auto* item = new QTableWidgetItem(raw ? text : public_planning_text(text));
-    item->setData(Qt::UserRole, card_id);
-    if (!scrubbed_detail.isEmpty()) {
-      item->setData(RESULT_DETAIL_ROLE, scrubbed_detail);
-      item->setToolTip(scrubbed_detail);
-      item->setData(Qt::AccessibleDescriptionRole, scrubbed_detail);
-    }
-    if (row_target) item->setData(RESULT_TARGET_ROLE, QStringList{row_target->first, row_target->second});
-    table->setItem(row, column, item);
-  }
 }
 
 QString PlanningResultsView::placement_text(const std::optional<Placement>& placement) const {
@@ -317,27 +210,7 @@ QString PlanningResultsView::target_text(const std::optional<GridCell>& target, 
   return QStringLiteral("%1 · %2%3").arg(day->name, row.label, clock_interval(row.start_time, row.end_time));
 }
 
-void PlanningResultsView::filter_rows() {
-  const QString query = search->text().trimmed().toCaseFolded();
-  const QString entry = result_filter->currentText();
-  int visible = 0;
-  for (int row = 0; row < table->rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < table->columnCount(); ++column) {
-      const QTableWidgetItem* item = table->item(row, column);
-      cells.push_back(item ? item->text() : QString());
-    }
-    const bool matches = (query.isEmpty() || cells.join(u' ').toCaseFolded().contains(query)) &&
-                         filter_admits(entry, cells.value(STATUS_COLUMN));
-    table->setRowHidden(row, !matches);
-    if (matches) ++visible;
-  }
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-  } else if (table->rowCount() > 0) {
-    show_empty_results(QStringLiteral("Nincs találat"), QStringLiteral("Módosítsd a keresést vagy az eredményszűrőt."));
-  }
-}
+void PlanningResultsView::filter_rows() { table_stack->filter(search->text(), result_filter->currentText()); }
 
 int PlanningResultsView::waiting_card_count() const {
   const ProjectAggregate& project = session_.project();
@@ -353,15 +226,6 @@ int PlanningResultsView::waiting_card_count() const {
     const LessonCard* card = project.lesson_cards.find(id);
     return card != nullptr && card->planning_enabled && !project.placements.contains(id);
   }));
-}
-
-void PlanningResultsView::show_empty_results(const QString& title, const QString& message) {
-  const QString scrubbed_title = public_planning_text(title);
-  const QString scrubbed_message = public_planning_text(message);
-  empty_results->title->setText(scrubbed_title);
-  empty_results->message->setText(scrubbed_message);
-  empty_results->setAccessibleName(QStringLiteral("%1. %2").arg(scrubbed_title, scrubbed_message));
-  table_stack->setCurrentWidget(empty_results);
 }
 
 QString PlanningResultsView::current_fingerprint() const {
@@ -409,6 +273,7 @@ QString PlanningResultsView::result_search_stats_for_budget(int explored_states,
 }
 
 void PlanningResultsView::result_row_selection_changed() {
+  const QTableWidget* table = table_stack->table;
   const int row = table->currentRow();
   const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
   if (first == nullptr) return;

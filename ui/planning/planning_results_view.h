@@ -6,6 +6,7 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
 #include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
 
 #include <QHash>
@@ -25,15 +26,12 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class QStackedWidget;
-class QTableWidget;
 class QWidget;
 
 namespace zorvek {
 
 class ComboField;
 class EditingSession;
-class EmptyState;
 class MetricCard;
 class PlanningRunController;
 class PlanningSettingsPanel;
@@ -75,7 +73,6 @@ class PlanningResultsView : public QObject {
   void filter_rows();
   void set_result_filter_options(const QStringList& options);
   int waiting_card_count() const;
-  void show_empty_results(const QString& title, const QString& message);
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
   // A plan is current only when it carries the live project's fingerprint.
@@ -150,9 +147,7 @@ class PlanningResultsView : public QObject {
   QLabel* phase_label = nullptr;
   QProgressBar* progress = nullptr;
   QLabel* busy_hint = nullptr;
-  QStackedWidget* table_stack = nullptr;
-  QTableWidget* table = nullptr;
-  EmptyState* empty_results = nullptr;
+  PlanningResultTable* table_stack = nullptr;
 
   // Right panel: the summary and the advisor.
   PlanningAdvisorPanel* right_panel = nullptr;
@@ -173,14 +168,8 @@ class PlanningResultsView : public QObject {
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
   QString profile_name(const QString& profile_id) const;
-  void append_result_row(const QString& card_id, const std::array<QString, 7>& texts, bool raw_place_columns,
-                         const QString& detail, const std::optional<std::pair<QString, QString>>& row_target);
+  // Empties the result table for the mode's columns and the advisor for its entries.
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
-  // Widens the first six columns to their texts as far as the table's width allows.
-  void fit_result_columns();
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  // The width of the column's widest text, its header's included, with the cell padding.
-  int text_width_of_column(int column) const;
   template <typename Result>
   void show_change_set_result(const Result* result);
   // The depth of the run that made the current mode's result, when known.
@@ -242,7 +231,6 @@ class PlanningResultsView : public QObject {
   std::vector<PlanningVariant> planning_variants_{};
   int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};
-  std::array<int, 6> column_widths_{};
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };
 

@@ -197,7 +197,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->status_label->text().toStdString();
   ASSERT_TRUE(page->results_view().placement_plan.has_value());
   EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->results_view().feasibility_result->status));
-  EXPECT_GT(page->results_view().table->rowCount(), 0);
+  EXPECT_GT(page->results_view().table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_placement_result"));

@@ -394,7 +394,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
   page->apply_width_mode(1280, true);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));
   EXPECT_EQ(page->results_view().table_stack->currentWidget(),
-            static_cast<QWidget*>(page->results_view().empty_results));
+            static_cast<QWidget*>(page->results_view().table_stack->empty_results));
 }
 
 }  // namespace
