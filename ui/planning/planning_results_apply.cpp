@@ -1,8 +1,7 @@
 // The previews of the result view and the apply of a result. The previews list the cards of
 // the current scope and protection, or open the read-only timetable of a proposed result, the
-// step that makes a change set applicable. An apply runs the currency tests first, then the
-// session's own apply and, when the result was made with rooms, the room assignment of the
-// cards it placed, all as one undo step that is taken back whole when any part fails.
+// step that makes a change set applicable. An apply runs the currency tests first, then hands
+// the result to the applier and shows what came of it.
 
 #include "ui/planning/planning_results_view.h"
 
@@ -31,8 +30,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QSet>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -41,59 +38,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString ROOMS_NOT_FINISHED = u"a teremkiosztás nem fejezhető be"_s;
 const QString APPLY_BUSY_TEXT = u"A terv alkalmazása folyamatban…"_s;
-
-// Collects what one apply pushes into a single undo step (a macro when it is titled) and takes
-// all of it back unless committed. The steps taken back are also dropped from the redo side:
-// redoing them would bring back a timetable the page refused, and a refused apply leaves the
-// stack exactly as it found it.
-class UndoTransaction {
- public:
-  UndoTransaction(QUndoStack& stack, const QString& macro_title)
-      : stack_(stack), index_before_(stack.index()), count_before_(stack.count()), macro_open_(!macro_title.isEmpty()) {
-    if (macro_open_) stack_.beginMacro(macro_title);
-  }
-  UndoTransaction(const UndoTransaction&) = delete;
-  UndoTransaction& operator=(const UndoTransaction&) = delete;
-
-  ~UndoTransaction() {
-    try {
-      close_macro();
-      if (!committed_) roll_back();
-    } catch (const std::exception& error) {
-      qCCritical(library_log).noquote() << "UndoTransaction" << QString::fromUtf8(error.what());
-    }
-  }
-
-  void commit() {
-    close_macro();
-    committed_ = true;
-  }
-
- private:
-  void close_macro() {
-    if (!macro_open_) return;
-    macro_open_ = false;
-    stack_.endMacro();
-  }
-
-  void roll_back() {
-    if (stack_.index() == index_before_ && stack_.count() == count_before_) return;
-    stack_.setIndex(index_before_);
-    // An obsolete command is never kept, but pushing it discards everything above the index.
-    auto* discard = new QUndoCommand;
-    discard->setObsolete(true);
-    stack_.push(discard);
-  }
-
-  QUndoStack& stack_;
-  const int index_before_;
-  const int count_before_;
-  bool macro_open_;
-  bool committed_ = false;
-};
-
 
 // The changes and plan items the preview lists as deviations from the timetable principles.
 bool is_emergency(const QString& text) { return text.startsWith(u"Kényszermegoldás"_s); }
@@ -106,18 +51,6 @@ QString rooms_missing_text(int skipped) {
 }
 
 }  // namespace
-
-QStringList PlanningResultsView::room_candidate_ids(const PlanningChangeSet& change_set,
-                                                    const MaterializedPlanningScope& scope) {
-  return sorted_distinct(change_set.changed_card_ids + scope.card_ids);
-}
-
-QStringList PlanningResultsView::room_candidate_ids(const BatchPlacementPlan& plan,
-                                                    const MaterializedPlanningScope& scope) {
-  QStringList placed;
-  for (const BatchPlacementItem& item : plan.items) placed.push_back(item.lesson_id);
-  return sorted_distinct(placed + scope.card_ids);
-}
 
 void PlanningResultsView::apply_plan() {
   // A preparation keeps the earlier result until its run starts; applying it then would edit
@@ -155,7 +88,7 @@ void PlanningResultsView::apply_change_set() {
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
   const bool assign_rooms = settings_.mode() == u"regeneration" && result_assigns_rooms(settings_.mode());
 
-  ApplyRequest request{
+  PlanningResultApplier::Request request{
       .apply_to_session =
           [this, change_set = *stored, fresh, settings_fingerprint, command_text] {
             return session_.apply_planning_change_set(change_set, fresh.scope_fingerprint,
@@ -171,7 +104,7 @@ void PlanningResultsView::apply_change_set() {
     for (const Placement& placement : stored->after_placements) {
       request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
     }
-    request.touched_card_ids = room_candidate_ids(*stored, *scope);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored, *scope);
   }
   run_apply(request);
 }
@@ -187,7 +120,7 @@ void PlanningResultsView::apply_placement_plan() {
     return;
   }
   const bool assign_rooms = result_assigns_rooms(settings_.mode());
-  ApplyRequest request{
+  PlanningResultApplier::Request request{
       .apply_to_session = [this, plan = *placement_plan] { return session_.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
@@ -195,7 +128,7 @@ void PlanningResultsView::apply_placement_plan() {
       .resolved_scope = *scope};
   if (assign_rooms) {
     request.planned = batch_plan_candidate(session_.project(), *placement_plan);
-    request.touched_card_ids = room_candidate_ids(*placement_plan, *scope);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*placement_plan, *scope);
   }
   run_apply(request);
 }
@@ -221,108 +154,32 @@ void PlanningResultsView::end_apply_busy() {
   phase_label->hide();
 }
 
-void PlanningResultsView::run_apply(const ApplyRequest& request) {
+void PlanningResultsView::run_apply(const PlanningResultApplier::Request& request) {
   const PlanningWaitCursor wait;
   show_apply_busy();
   const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
-  std::vector<std::pair<QString, QString>> rooms_to_write;
-  if (request.assign_rooms) {
-    // Decided on the planned copy first, so a plan whose cards cannot all get a room never
-    // touches the project, and the result stays on the page.
-    const AppliedRooms planned_rooms = recommend_rooms(request.planned, request.touched_card_ids, rooms_to_write);
-    if (planned_rooms.failed()) {
-      show_room_failure(planned_rooms);
+  const PlanningResultApplier::Result result = PlanningResultApplier(session_).apply(request);
+  switch (result.outcome) {
+    case PlanningResultApplier::Outcome::Applied: {
+      close_preview_dialog();
+      QString text = QStringLiteral("A terv alkalmazása sikerült");
+      if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(result.rooms.assigned);
+      emit statusChanged(text);
+      apply_button->setEnabled(false);
+      preview_button->setEnabled(false);
+      emit applied(request.count, request.resolved_scope.class_ids);
       return;
     }
-  }
-
-  bool published = false;
-  AppliedRooms rooms;
-  try {
-    UndoTransaction transaction(session_.undo_stack(), request.assign_rooms ? request.macro_title : QString());
-    published = request.apply_to_session();
-    if (published && request.assign_rooms) {
-      if (ordered_placements(session_.project()) != ordered_placements(request.planned)) {
-        // The session applied something other than the copy the rooms were chosen on.
-        rooms_to_write.clear();
-        rooms = recommend_rooms(session_.project(), request.touched_card_ids, rooms_to_write);
-      }
-      if (!rooms.failed()) rooms = write_rooms(rooms_to_write);
-    }
-    if (published && !rooms.failed()) transaction.commit();
-  } catch (const std::exception& error) {
-    // The transaction has taken back whatever was pushed; the person hears that it failed.
-    qCWarning(library_log).noquote() << "PlanningResultsView::run_apply" << QString::fromUtf8(error.what());
-    published = false;
-  }
-
-  if (published && !rooms.failed()) {
-    close_preview_dialog();
-    QString text = QStringLiteral("A terv alkalmazása sikerült");
-    if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(rooms.assigned);
-    emit statusChanged(text);
-    apply_button->setEnabled(false);
-    preview_button->setEnabled(false);
-    emit applied(request.count, request.resolved_scope.class_ids);
-    return;
-  }
-  if (published) {
-    show_room_failure(rooms);
-  } else {
-    refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+    case PlanningResultApplier::Outcome::RoomsMissing:
+      show_room_failure(result.rooms);
+      return;
+    case PlanningResultApplier::Outcome::Refused:
+      refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+      return;
   }
 }
 
-PlanningResultsView::AppliedRooms PlanningResultsView::recommend_rooms(
-    const ProjectAggregate& planned, const QStringList& touched_card_ids,
-    std::vector<std::pair<QString, QString>>& pairs) const {
-  // A school planned without rooms has none to give; its cards stay roomless, as in the preview.
-  if (!has_active_room(planned)) return {};
-  QStringList targets;
-  for (const QString& id : touched_card_ids) {
-    const LessonCard* card = planned.lesson_cards.find(id);
-    if (card == nullptr || !card->planning_enabled || card->is_locked || !planned.placements.contains(id)) continue;
-    if (card->all_room_ids().isEmpty()) targets.push_back(id);
-  }
-  if (targets.isEmpty()) return {};
-  RoomAssignmentRecommendation recommendation;
-  try {
-    recommendation = AutomaticRoomAssignmentService(planned).recommend(
-        targets, {.overwrite_existing = false, .respect_locks = true});
-  } catch (const std::exception& error) {
-    qCWarning(library_log).noquote() << "PlanningResultsView::recommend_rooms" << QString::fromUtf8(error.what());
-    return {.error = ROOMS_NOT_FINISHED};
-  }
-  if (!recommendation.skipped.empty()) {
-    const RoomAssignmentSkip& first = recommendation.skipped.front();
-    return {.skipped = static_cast<int>(recommendation.skipped.size()),
-            .error = QStringLiteral("a teljes teremkiosztás nem készíthető el"),
-            .blocking_card_id = first.lesson_card_id,
-            .blocking_reason = first.reason};
-  }
-  for (const RoomAssignment& assignment : recommendation.assignments) {
-    pairs.emplace_back(assignment.lesson_card_id, assignment.room_id);
-  }
-  return {};
-}
-
-PlanningResultsView::AppliedRooms PlanningResultsView::write_rooms(
-    const std::vector<std::pair<QString, QString>>& pairs) {
-  if (pairs.empty()) return {};
-  const int count = static_cast<int>(pairs.size());
-  try {
-    const BulkLessonCardEditPlan plan = session_.timetable_service().plan_bulk_room_assignments(pairs);
-    if (!session_.apply_bulk_lesson_edit_plan(plan)) {
-      return {.skipped = count, .blocking_reason = session_.last_lesson_edit_feedback};
-    }
-  } catch (const std::exception& error) {
-    qCWarning(library_log).noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());
-    return {.error = ROOMS_NOT_FINISHED};
-  }
-  return {.assigned = count};
-}
-
-void PlanningResultsView::show_room_failure(const AppliedRooms& rooms) {
+void PlanningResultsView::show_room_failure(const PlanningResultApplier::AppliedRooms& rooms) {
   QString text = QStringLiteral(
       "A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
   // The card that blocks the assignment is named, so the person knows where to look; the
@@ -490,7 +347,7 @@ void PlanningResultsView::show_preview() {
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
             preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
-            room_candidate_ids(change_set, *scope))) {
+            PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
@@ -517,7 +374,7 @@ void PlanningResultsView::show_preview() {
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
                               preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
-                              room_candidate_ids(plan, *scope))) {
+                              PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }
   if (preview_room_assignment_skipped_ > 0) {

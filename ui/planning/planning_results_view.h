@@ -6,6 +6,7 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
 #include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_result_applier.h"
 #include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
 
@@ -125,10 +126,6 @@ class PlanningResultsView : public QObject {
                               const QString& title, const QString& summary, const QString& preferred_profile_id = {},
                               const QStringList& deviations = {}, bool assign_rooms = false,
                               const std::optional<QStringList>& room_card_ids = std::nullopt);
-  // The cards an apply with rooms may give a room: those the result placed or changed and those
-  // of its scope (locked ones are sorted out where rooms are chosen).
-  static QStringList room_candidate_ids(const PlanningChangeSet& change_set, const MaterializedPlanningScope& scope);
-  static QStringList room_candidate_ids(const BatchPlacementPlan& plan, const MaterializedPlanningScope& scope);
 
   std::optional<BatchPlacementPlan> placement_plan{};
   std::optional<FeasibilityResult> feasibility_result{};
@@ -175,30 +172,6 @@ class PlanningResultsView : public QObject {
   // The depth of the run that made the current mode's result, when known.
   std::optional<SearchBudget> result_budget() const;
 
-  // What the room assignment after an apply did: rooms written, cards left without one
-  // (the first of them named with its reason), or why it could not finish.
-  struct AppliedRooms {
-    int assigned = 0;
-    int skipped = 0;
-    QString error{};
-    QString blocking_card_id{};
-    QString blocking_reason{};
-
-    bool failed() const { return skipped > 0 || !error.isEmpty(); }
-  };
-  // One apply as the view performs it, on its own copies of the result: a domain edit that
-  // arrives while it runs drops the stored result, never these.
-  struct ApplyRequest {
-    std::function<bool()> apply_to_session;
-    // The project as it will be once applied, and the cards the result changed or scoped:
-    // the room assignment considers these only.
-    ProjectAggregate planned{};
-    QStringList touched_card_ids{};
-    bool assign_rooms = false;
-    QString macro_title{};
-    int count = 0;
-    MaterializedPlanningScope resolved_scope{};
-  };
   void preview_dialog_finished(PlanningTimetablePreviewDialog* dialog);
   QString preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const;
   void show_card_preview(const QStringList& card_ids, const std::function<QString(const QString&)>& status_of,
@@ -206,19 +179,14 @@ class PlanningResultsView : public QObject {
   const PlanningChangeSet* stored_change_set() const;
   void apply_change_set();
   void apply_placement_plan();
-  void run_apply(const ApplyRequest& request);
+  void run_apply(const PlanningResultApplier::Request& request);
   // The busy display of an apply, which runs on this thread for seconds on a large school:
   // the phase line, a working progress bar and the status text, painted before the work
   // starts; end_apply_busy takes the bar and the line away again.
   void show_apply_busy();
   void end_apply_busy();
   void refuse_apply(const QString& reason);
-  // Rooms for the roomless, unlocked, planning-enabled placed cards of the planned project
-  // among the touched ones; nothing is written.
-  AppliedRooms recommend_rooms(const ProjectAggregate& planned, const QStringList& touched_card_ids,
-                               std::vector<std::pair<QString, QString>>& pairs) const;
-  AppliedRooms write_rooms(const std::vector<std::pair<QString, QString>>& pairs);
-  void show_room_failure(const AppliedRooms& rooms);
+  void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
   EditingSession& session_;
   const PlanningSettingsPanel& settings_;
