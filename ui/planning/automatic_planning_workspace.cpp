@@ -255,7 +255,7 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
   }
   subtitle->setVisible(!compact);
   project_badge->setVisible(mode == ResponsiveMode::Wide);
-  results_->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
+  results_->center_panel->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
   settings_->left_panel_title->hide();
   set_drawer_panel_style(settings_, true);
 

@@ -94,13 +94,13 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
                            : optimisation ? OPTIMISATION_TEXTS
                            : full         ? FULL_REGENERATION_TEXTS
                                           : REGENERATION_TEXTS;
-  results_->results_title->setText(QString::fromUtf8(texts.results_title));
+  results_->center_panel->results_title->setText(QString::fromUtf8(texts.results_title));
   subtitle->setText(QString::fromUtf8(texts.subtitle));
   run_button->setText(QString::fromUtf8(texts.run_button));
   results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
   results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
-  results_->mode_explanation->setText(QString::fromUtf8(texts.explanation));
-  results_->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
+  results_->center_panel->mode_explanation->setText(QString::fromUtf8(texts.explanation));
+  results_->center_panel->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
   settings_->materialize_scope();
   results_->refresh_result_view();
 }

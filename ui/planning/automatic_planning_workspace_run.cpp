@@ -202,7 +202,7 @@ void AutomaticPlanningWorkspace::prepare_run_start() {
   }
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
-  results_->search->clear();
+  results_->center_panel->search->clear();
   status_label->setToolTip(QString());
 }
 
@@ -215,26 +215,26 @@ void AutomaticPlanningWorkspace::show_running(bool active) {
   if (active) results_->apply_button->setEnabled(false);
   // An apply shows its own work on the bar; the run state it resets leaves that alone.
   if (results_->applying()) return;
-  results_->progress->setVisible(active);
-  results_->phase_label->setVisible(active);
+  results_->center_panel->progress->setVisible(active);
+  results_->center_panel->phase_label->setVisible(active);
   if (active) {
-    results_->busy_hint->show();
-    results_->progress->setRange(0, 0);
+    results_->center_panel->busy_hint->show();
+    results_->center_panel->progress->setRange(0, 0);
   } else {
-    results_->busy_hint->hide();
-    results_->phase_label->hide();
+    results_->center_panel->busy_hint->hide();
+    results_->center_panel->phase_label->hide();
   }
 }
 
 void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
   const QString phase_text = runs_.progress().phase_text();
-  results_->phase_label->setText(phase_text);
-  results_->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
+  results_->center_panel->phase_label->setText(phase_text);
+  results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   status_label->setText(stage);
 }
 
 void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
-  QProgressBar* progress = results_->progress;
+  QProgressBar* progress = results_->center_panel->progress;
   if (runs_.progress().done() > 0 && runs_.progress().total() > 0) {
     progress->setRange(0, runs_.progress().total());
     progress->setValue(runs_.progress().done());
@@ -245,8 +245,8 @@ void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
 }
 
 void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
-  results_->busy_hint->setText(hint);
-  results_->busy_hint->setAccessibleDescription(hint);
+  results_->center_panel->busy_hint->setText(hint);
+  results_->center_panel->busy_hint->setAccessibleDescription(hint);
 }
 
 // --- Cancel and forget -----------------------------------------------------------------

@@ -137,11 +137,11 @@ void PlanningResultsView::show_apply_busy() {
   applying_ = true;
   // Every way out of an apply leaves the button off: applied, refused or to be computed again.
   apply_button->setEnabled(false);
-  phase_label->setText(APPLY_BUSY_TEXT);
-  phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
-  phase_label->show();
-  progress->setRange(0, 0);
-  progress->show();
+  center_panel->phase_label->setText(APPLY_BUSY_TEXT);
+  center_panel->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
+  center_panel->phase_label->show();
+  center_panel->progress->setRange(0, 0);
+  center_panel->progress->show();
   emit statusChanged(APPLY_BUSY_TEXT);
   // The apply holds this thread until it ends: the window is painted now, with no event
   // handled in between, so that nothing can change the project under the apply.
@@ -150,8 +150,8 @@ void PlanningResultsView::show_apply_busy() {
 
 void PlanningResultsView::end_apply_busy() {
   applying_ = false;
-  progress->hide();
-  phase_label->hide();
+  center_panel->progress->hide();
+  center_panel->phase_label->hide();
 }
 
 void PlanningResultsView::run_apply(const PlanningResultApplier::Request& request) {
@@ -203,9 +203,9 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
                                             const std::function<QString(const QString&)>& status_of,
                                             const QString& note, const QString& title) {
   // Every row is listed: a search or filter left from the result would hide some of them.
-  search->clear();
-  result_filter->setCurrentIndex(0);
-  table_stack->table->setRowCount(0);
+  center_panel->search->clear();
+  center_panel->result_filter->setCurrentIndex(0);
+  center_panel->table_stack->table->setRowCount(0);
   // A row target of the replaced rows no longer names a listed row.
   right_panel->forget_row_target();
   const ProjectAggregate& project = session_.project();
@@ -214,11 +214,11 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
     add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
             QStringLiteral("—"), note);
   }
-  results_title->setText(title);
-  if (table_stack->table->rowCount() > 0) {
-    filter_rows();
+  center_panel->results_title->setText(title);
+  if (center_panel->table_stack->table->rowCount() > 0) {
+    center_panel->filter_rows();
   } else {
-    table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
+    center_panel->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
                        QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
   }
 }

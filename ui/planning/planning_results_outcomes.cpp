@@ -155,23 +155,23 @@ void PlanningResultsView::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
                      {220, 140, 160, 80, 120, 130});
-  metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
-  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
-  metric_tertiary->title->setText(QStringLiteral("Eredmény"));
+  center_panel->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
+  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
+  center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
   if (!feasibility_result) {
     const int waiting = waiting_card_count();
-    metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
-    metric_primary->set_value(waiting);
-    metric_secondary->set_value(QStringLiteral("—"));
-    metric_tertiary->set_value(QStringLiteral("—"));
+    center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
+    center_panel->metric_primary->set_value(waiting);
+    center_panel->metric_secondary->set_value(QStringLiteral("—"));
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(QStringLiteral("Még nincs terv"),
                         QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
     const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
                                      : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
-    table_stack->show_empty(QStringLiteral("Még nincs terv"),
+    center_panel->table_stack->show_empty(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
     right_panel->refresh_sections();
@@ -183,9 +183,9 @@ void PlanningResultsView::show_placement_result() {
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
   const QString label = feasibility_status_label(result.status);
-  metric_primary->set_value(counts.planned);
-  metric_secondary->set_value(visible_remaining);
-  metric_tertiary->set_value(label);
+  center_panel->metric_primary->set_value(counts.planned);
+  center_panel->metric_secondary->set_value(visible_remaining);
+  center_panel->metric_tertiary->set_value(label);
 
   const auto week_of = [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);
@@ -283,8 +283,8 @@ void PlanningResultsView::show_placement_result() {
                         QStringLiteral("warning"));
   }
   right_panel->refresh_sections();
-  table_stack->fit_columns();
-  filter_rows();
+  center_panel->table_stack->fit_columns();
+  center_panel->filter_rows();
 }
 
 void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
@@ -300,22 +300,22 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
                       u"Kötelező szabály"_s, u"Megjegyzés"_s},
                      {180, 115, 145, 145, 122, 130});
-  metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
-  metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
-  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
-  metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
+  center_panel->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
+  center_panel->metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
+  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
+  center_panel->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
 
   // Before a run, and after one that proposes nothing, the tiles count what the project
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
-    metric_primary->set_value(QStringLiteral("—"));
-    metric_secondary->set_value(waiting_card_count());
-    metric_tertiary->set_value(QStringLiteral("—"));
+    center_panel->metric_primary->set_value(QStringLiteral("—"));
+    center_panel->metric_secondary->set_value(waiting_card_count());
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
-    table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
+    center_panel->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
     right_panel->refresh_sections();
     return;
@@ -330,16 +330,16 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     if constexpr (std::is_same_v<Result, OptimizationResult>) {
       if (result->baseline_metrics) {
         const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
-        metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
-        metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
+        center_panel->metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
+        center_panel->metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
         measured = true;
       }
     }
     if (!measured) {
-      metric_primary->set_value(QStringLiteral("—"));
-      metric_secondary->set_value(waiting_card_count());
+      center_panel->metric_primary->set_value(QStringLiteral("—"));
+      center_panel->metric_secondary->set_value(waiting_card_count());
     }
-    metric_tertiary->set_value(QStringLiteral("—"));
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
     preview_button->setEnabled(false);
@@ -348,7 +348,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel->bottlenecks);
     }
     right_panel->list_suggestions(result->advisor);
-    table_stack->show_empty(label, result->message_hu);
+    center_panel->table_stack->show_empty(label, result->message_hu);
     right_panel->refresh_sections();
     return;
   }
@@ -356,9 +356,9 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   const PlanningChangeSet& change_set = *result->change_set;
   const PlanningComparisonMetrics& before = change_set.before_metrics;
   const PlanningComparisonMetrics& after = change_set.after_metrics;
-  metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
-  metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
-  metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
+  center_panel->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
+  center_panel->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
+  center_panel->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
 
   const ProjectAggregate& project = session_.project();
   for (const PlacementChange& change : change_set.changes) {
@@ -367,7 +367,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
-    table_stack->append_row(change.card_id,
+    center_panel->table_stack->append_row(change.card_id,
                       {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
                        placement_text(change.before), placement_text(change.after), status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
@@ -421,8 +421,8 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
                         {}, QStringLiteral("warning"));
   }
   right_panel->refresh_sections();
-  table_stack->fit_columns();
-  filter_rows();
+  center_panel->table_stack->fit_columns();
+  center_panel->filter_rows();
 }
 
 }  // namespace zorvek

@@ -62,65 +62,12 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
     : QObject(page), session_(session), settings_(settings), runs_(runs), page_(page) {
-  build_center_panel(content_host);
+  center_panel = new PlanningCenterPanel(content_host);
   right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
   connect_controls();
 }
 
-void PlanningResultsView::build_center_panel(QWidget* content_host) {
-  center_panel = new SectionCard(content_host);
-  center_panel->setObjectName(QStringLiteral("PlanningCenterPanel"));
-  center_panel->setMinimumWidth(420);
-  auto* layout = new QVBoxLayout(center_panel);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(8);
-
-  mode_explanation = named_label(QString(), "PlanningModeExplanation", center_panel);
-  mode_explanation->setWordWrap(true);
-  layout->addWidget(mode_explanation);
-
-  auto* metrics = new QHBoxLayout;
-  metrics->setSpacing(8);
-  metric_primary = new MetricCard(QStringLiteral("Tervben"), QStringLiteral("0"), center_panel);
-  metric_secondary = new MetricCard(QStringLiteral("Beállítást igényel"), QStringLiteral("0"), center_panel);
-  metric_tertiary = new MetricCard(QStringLiteral("Kimaradt"), QStringLiteral("0"), center_panel);
-  for (MetricCard* card : {metric_primary, metric_secondary, metric_tertiary}) metrics->addWidget(card, 1);
-  layout->addLayout(metrics);
-
-  results_title = named_label(QStringLiteral("Érintett órák"), "PlanningResultsTitle", center_panel);
-  layout->addWidget(results_title);
-
-  auto* filters = new QHBoxLayout;
-  search = new SearchField(QStringLiteral("Keresés az eredmények között…"), center_panel, true);
-  result_filter = new ComboField(center_panel, true);
-  result_filter->addItems({QStringLiteral("Minden"), QStringLiteral("Tervbe kerül"),
-                           QStringLiteral("Beállítás szükséges"), QStringLiteral("Beállítás kell"),
-                           QStringLiteral("Függőségre vár"), QStringLiteral("Több idő szükséges"),
-                           QStringLiteral("Nem talált helyet"), QStringLiteral("Zárolt")});
-  filters->addWidget(search, 1);
-  filters->addWidget(result_filter);
-  layout->addLayout(filters);
-
-  phase_label = named_label(QStringLiteral("1/4 · Előkészítés"), "PlanningPhaseLabel", center_panel);
-  phase_label->setAccessibleName(QStringLiteral("A tervezés aktuális fázisa"));
-  phase_label->hide();
-  progress = new QProgressBar(center_panel);
-  progress->setObjectName(QStringLiteral("PlanningProgress"));
-  progress->setAccessibleName(QStringLiteral("Automatikus tervezés előrehaladása"));
-  progress->setTextVisible(true);
-  progress->hide();
-  busy_hint = named_label(QString(), "PlanningBusyHint", center_panel);
-  busy_hint->setAccessibleName(QStringLiteral("Az automatikus tervezés állapota"));
-  busy_hint->setWordWrap(true);
-  busy_hint->hide();
-  layout->addWidget(phase_label);
-  layout->addWidget(progress);
-  layout->addWidget(busy_hint);
-
-  table_stack = new PlanningResultTable(center_panel);
-  layout->addWidget(table_stack, 1);
-}
 
 void PlanningResultsView::build_action_buttons(QWidget* content_host) {
   variants_button = icon_secondary(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), content_host);
@@ -134,11 +81,7 @@ void PlanningResultsView::build_action_buttons(QWidget* content_host) {
 }
 
 void PlanningResultsView::connect_controls() {
-  connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("PlanningResultsView::search", [this] { filter_rows(); }); });
-  connect(result_filter, &QComboBox::currentTextChanged, this,
-          [this] { run_guarded("PlanningResultsView::result_filter", [this] { filter_rows(); }); });
-  connect(table_stack->table, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(center_panel->table_stack->table, &QTableWidget::itemSelectionChanged, this, [this] {
     run_guarded("PlanningResultsView::result_selection", [this] { result_row_selection_changed(); });
   });
   connect(right_panel, &PlanningAdvisorPanel::navigationRequested, this, &PlanningResultsView::navigationRequested);
@@ -159,7 +102,7 @@ void PlanningResultsView::refresh_result_view() {
 }
 
 void PlanningResultsView::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
-  table_stack->reset(heads, widths);
+  center_panel->table_stack->reset(heads, widths);
   right_panel->clear_entries();
 }
 
@@ -168,7 +111,7 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
                                   const QString& status, const QString& sixth, const QString& note,
                                   const QString& detail,
                                   const std::optional<std::pair<QString, QString>>& row_target) {
-  table_stack->append_row(card_id,
+  center_panel->table_stack->append_row(card_id,
                     {card_label(card_id), profile_name(profile_id), target_text(target, profile_id),
                      week_mode_label(week_mode), status, sixth, note},
                     false, detail, row_target);
@@ -209,8 +152,6 @@ QString PlanningResultsView::target_text(const std::optional<GridCell>& target, 
   const TeachingDay* day = grid.days()[static_cast<size_t>(target->column)];
   return QStringLiteral("%1 · %2%3").arg(day->name, row.label, clock_interval(row.start_time, row.end_time));
 }
-
-void PlanningResultsView::filter_rows() { table_stack->filter(search->text(), result_filter->currentText()); }
 
 int PlanningResultsView::waiting_card_count() const {
   const ProjectAggregate& project = session_.project();
@@ -273,7 +214,7 @@ QString PlanningResultsView::result_search_stats_for_budget(int explored_states,
 }
 
 void PlanningResultsView::result_row_selection_changed() {
-  const QTableWidget* table = table_stack->table;
+  const QTableWidget* table = center_panel->table_stack->table;
   const int row = table->currentRow();
   const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
   if (first == nullptr) return;
@@ -316,16 +257,5 @@ void PlanningResultsView::forget_results() {
   clear_planning_variants();
 }
 
-void PlanningResultsView::set_result_filter_options(const QStringList& options) {
-  QStringList current;
-  for (int index = 0; index < result_filter->count(); ++index) current.push_back(result_filter->itemText(index));
-  if (current == options) return;
-  const QString previous = result_filter->currentText();
-  const QSignalBlocker blocker(result_filter);
-  result_filter->clear();
-  result_filter->addItems(options);
-  const int index = result_filter->findText(previous);
-  result_filter->setCurrentIndex(index >= 0 ? index : 0);
-}
 
 }  // namespace zorvek

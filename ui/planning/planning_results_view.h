@@ -6,6 +6,7 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
 #include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_center_panel.h"
 #include "ui/planning/planning_result_applier.h"
 #include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
@@ -70,9 +71,6 @@ class PlanningResultsView : public QObject {
   QString card_label(const QString& card_id) const;
   QString placement_text(const std::optional<Placement>& placement) const;
   QString target_text(const std::optional<GridCell>& target, const QString& profile_id) const;
-  // Hides the rows that fail the search text or the result filter.
-  void filter_rows();
-  void set_result_filter_options(const QStringList& options);
   int waiting_card_count() const;
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
@@ -132,19 +130,8 @@ class PlanningResultsView : public QObject {
   std::optional<OptimizationResult> optimization_result{};
   std::optional<RegenerationResult> regeneration_result{};
 
-  // Centre panel.
-  SectionCard* center_panel = nullptr;
-  QLabel* mode_explanation = nullptr;
-  MetricCard* metric_primary = nullptr;
-  MetricCard* metric_secondary = nullptr;
-  MetricCard* metric_tertiary = nullptr;
-  QLabel* results_title = nullptr;
-  SearchField* search = nullptr;
-  ComboField* result_filter = nullptr;
-  QLabel* phase_label = nullptr;
-  QProgressBar* progress = nullptr;
-  QLabel* busy_hint = nullptr;
-  PlanningResultTable* table_stack = nullptr;
+  // Centre panel: the counts, the filters, the busy display and the result table.
+  PlanningCenterPanel* center_panel = nullptr;
 
   // Right panel: the summary and the advisor.
   PlanningAdvisorPanel* right_panel = nullptr;
@@ -161,7 +148,6 @@ class PlanningResultsView : public QObject {
   void applied(int changed_count, const QStringList& scope_class_ids);
 
  private:
-  void build_center_panel(QWidget* content_host);
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
   QString profile_name(const QString& profile_id) const;

@@ -133,9 +133,9 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   OpenProject open(testing::school_with_class_cards(3, 0));
   AutomaticPlanningWorkspace page(*open.session);
   page.run_controller().set_planning_process_target({.program = QStringLiteral("/nonexistent/zorvek-planning-child")});
-  page.results_view().search->setText(QStringLiteral("a keresés az előző eredményből"));
+  page.results_view().center_panel->search->setText(QStringLiteral("a keresés az előző eredményből"));
   page.start_run();
-  EXPECT_TRUE(page.results_view().search->text().isEmpty()) << "a new run shows all its rows";
+  EXPECT_TRUE(page.results_view().center_panel->search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
@@ -197,7 +197,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->status_label->text().toStdString();
   ASSERT_TRUE(page->results_view().placement_plan.has_value());
   EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->results_view().feasibility_result->status));
-  EXPECT_GT(page->results_view().table_stack->table->rowCount(), 0);
+  EXPECT_GT(page->results_view().center_panel->table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_placement_result"));
