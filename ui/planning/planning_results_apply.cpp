@@ -185,7 +185,7 @@ void PlanningResultsView::show_room_failure(const PlanningResultApplier::Applied
   // The card that blocks the assignment is named, so the person knows where to look; the
   // reason goes to the advisor, where there is room for it.
   if (!rooms.blocking_card_id.isEmpty()) {
-    text += QStringLiteral(" Nem kap termet: %1").arg(card_label(rooms.blocking_card_id));
+    text += QStringLiteral(" Nem kap termet: %1").arg(texts_.card_label(rooms.blocking_card_id));
     if (rooms.skipped > 1) text += QStringLiteral(" és további %1 óra").arg(rooms.skipped - 1);
     text += u'.';
   }
@@ -267,10 +267,6 @@ void PlanningResultsView::preview_dialog_finished(PlanningTimetablePreviewDialog
   if (preview_dialog_ == dialog) preview_dialog_.clear();
 }
 
-QSize PlanningResultsView::timetable_preview_size(const QSize& available) {
-  return {std::clamp(available.width() - 48, 760, 1180), std::clamp(available.height() - 72, 480, 720)};
-}
-
 bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& placements,
                                                  const MaterializedPlanningScope& resolved_scope,
                                                  const QString& title, const QString& summary,
@@ -305,7 +301,7 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
     run_guarded("PlanningResultsView::preview_finished", [this, dialog] { preview_dialog_finished(dialog); });
   });
   if (const QScreen* screen = page_->window()->screen()) {
-    dialog->resize(timetable_preview_size(screen->availableGeometry().size()));
+    dialog->resize(PlanningTimetablePreviewDialog::size_for_screen(screen->availableGeometry().size()));
   }
   dialog->show();
   dialog->raise();

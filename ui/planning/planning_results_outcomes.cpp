@@ -368,8 +368,8 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
     center_panel->table_stack->append_row(change.card_id,
-                      {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
-                       placement_text(change.before), placement_text(change.after), status,
+                      {texts_.card_label(change.card_id), texts_.profile_name(card ? card_profile_id(project, *card) : QString()),
+                       texts_.placement_text(change.before), texts_.placement_text(change.after), status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
                        plain_planning_note(change.reason_hu)},
                       true, {}, std::nullopt);

@@ -44,11 +44,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString clock_interval(const QString& start, const QString& end) {
-  if (start.isEmpty() || end.isEmpty()) return {};
-  return QStringLiteral(" (%1–%2)").arg(start, end);
-}
-
 // The counts a placement result shows, from its breakdown or, when a result carries none,
 
 SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent) {
@@ -61,7 +56,7 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 
 PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
-    : QObject(page), session_(session), settings_(settings), runs_(runs), page_(page) {
+    : QObject(page), session_(session), texts_(session), settings_(settings), runs_(runs), page_(page) {
   center_panel = new PlanningCenterPanel(content_host);
   right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
@@ -112,45 +107,9 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
                                   const QString& detail,
                                   const std::optional<std::pair<QString, QString>>& row_target) {
   center_panel->table_stack->append_row(card_id,
-                    {card_label(card_id), profile_name(profile_id), target_text(target, profile_id),
+                    {texts_.card_label(card_id), texts_.profile_name(profile_id), texts_.target_text(target, profile_id),
                      week_mode_label(week_mode), status, sixth, note},
                     false, detail, row_target);
-}
-
-QString PlanningResultsView::card_label(const QString& card_id) const {
-  const LessonDisplay* display = session_.lessons().find(card_id);
-  return display ? QStringLiteral("%1 · %2").arg(display->subject, display->group)
-                 : QStringLiteral("Ismeretlen órakártya");
-}
-
-QString PlanningResultsView::profile_name(const QString& profile_id) const {
-  const ScheduleProfile* profile = session_.project().schedule_profiles.find(profile_id);
-  return profile && !profile->name.isEmpty() ? profile->name : QStringLiteral("Ismeretlen órarendi profil");
-}
-
-QString PlanningResultsView::placement_text(const std::optional<Placement>& placement) const {
-  if (!placement) return QStringLiteral("Elhelyezetlen");
-  const ProjectAggregate& project = session_.project();
-  const TeachingDay* day = project.teaching_days.find(placement->teaching_day_id);
-  const BellPeriod* period = project.bell_periods.find(placement->bell_period_id);
-  const QString day_name = day && !day->name.isEmpty() ? day->name : QStringLiteral("Ismeretlen tanítási nap");
-  const QString period_label =
-      period && !period->label.isEmpty() ? period->label : QStringLiteral("Ismeretlen tanítási óra");
-  return QStringLiteral("%1 · %2%3")
-      .arg(day_name, period_label, period ? clock_interval(period->start_time, period->end_time) : QString());
-}
-
-QString PlanningResultsView::target_text(const std::optional<GridCell>& target, const QString& profile_id) const {
-  if (!target) return QStringLiteral("—");
-  // The planner's own grid of the profile, so a target reads as the cell it was computed for.
-  const ProfileGrid grid(session_.project(), profile_id);
-  if (target->row < 0 || target->row >= grid.row_count() || target->column < 0 ||
-      target->column >= grid.column_count()) {
-    return QStringLiteral("Ismeretlen időpont");
-  }
-  const TimetableRow& row = grid.rows()[static_cast<size_t>(target->row)];
-  const TeachingDay* day = grid.days()[static_cast<size_t>(target->column)];
-  return QStringLiteral("%1 · %2%3").arg(day->name, row.label, clock_interval(row.start_time, row.end_time));
 }
 
 int PlanningResultsView::waiting_card_count() const {
@@ -200,17 +159,6 @@ bool PlanningResultsView::change_set_is_current(const PlanningChangeSet& change_
          change_set.scope_fingerprint == fresh.scope_fingerprint &&
          change_set.protection_fingerprint == fresh.protection_fingerprint &&
          change_set.settings_fingerprint == settings_.settings().fingerprint();
-}
-
-QString PlanningResultsView::result_search_stats_for_budget(int explored_states, double elapsed_ms,
-                                                            const std::optional<SearchBudget>& budget) {
-  QStringList parts;
-  if (budget) {
-    parts.push_back(QStringLiteral("Tervezési mód: %1").arg(planning_depth_result_label(planning_depth(*budget))));
-  }
-  parts.push_back(QStringLiteral("Átnézett lehetséges helyek: %1").arg(explored_states));
-  parts.push_back(QStringLiteral("Időtartam: %1").arg(format_elapsed_ms(elapsed_ms)));
-  return parts.join(QStringLiteral(" · "));
 }
 
 void PlanningResultsView::result_row_selection_changed() {

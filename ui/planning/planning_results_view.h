@@ -8,6 +8,7 @@
 #include "ui/planning/planning_advisor_panel.h"
 #include "ui/planning/planning_center_panel.h"
 #include "ui/planning/planning_result_applier.h"
+#include "ui/planning/planning_result_texts.h"
 #include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
 
@@ -68,9 +69,8 @@ class PlanningResultsView : public QObject {
   void add_row(const QString& card_id, const QString& profile_id, const std::optional<GridCell>& target,
                const QString& week_mode, const QString& status, const QString& sixth, const QString& note,
                const QString& detail = {}, const std::optional<std::pair<QString, QString>>& row_target = {});
-  QString card_label(const QString& card_id) const;
-  QString placement_text(const std::optional<Placement>& placement) const;
-  QString target_text(const std::optional<GridCell>& target, const QString& profile_id) const;
+  // How the rows name cards, profiles, placements and targets.
+  const PlanningResultTexts& texts() const noexcept { return texts_; }
   int waiting_card_count() const;
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
@@ -80,9 +80,6 @@ class PlanningResultsView : public QObject {
   // Whether the change set was made from the live project under the page's current scope,
   // protection and settings.
   bool change_set_is_current(const PlanningChangeSet& change_set) const;
-  // "Tervezési mód: … · Átnézett lehetséges helyek: … · Időtartam: …".
-  static QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
-                                                const std::optional<SearchBudget>& budget);
   void result_row_selection_changed();
 
   // --- Stored results ----------------------------------------------------------------
@@ -115,9 +112,6 @@ class PlanningResultsView : public QObject {
   // While an apply runs: the page's own reaction to the edit it makes keeps the busy display.
   bool applying() const noexcept { return applying_; }
   PlanningTimetablePreviewDialog* preview_dialog() const;
-  // The preview dialog's size for a screen's available area: 48 pixels narrower and 72 lower,
-  // bounded to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
-  static QSize timetable_preview_size(const QSize& available);
   // Opens the read-only preview of a complete proposed timetable in place of any open one;
   // false, with the reason on the page, when the preview cannot be built.
   bool open_timetable_preview(const std::vector<Placement>& placements, const MaterializedPlanningScope& resolved_scope,
@@ -150,7 +144,6 @@ class PlanningResultsView : public QObject {
  private:
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
-  QString profile_name(const QString& profile_id) const;
   // Empties the result table for the mode's columns and the advisor for its entries.
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
   template <typename Result>
@@ -175,6 +168,7 @@ class PlanningResultsView : public QObject {
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
   EditingSession& session_;
+  PlanningResultTexts texts_;
   const PlanningSettingsPanel& settings_;
   const PlanningRunController& runs_;
   QWidget* page_;

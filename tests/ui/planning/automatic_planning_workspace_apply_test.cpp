@@ -149,7 +149,7 @@ TEST(PlanningPreviewSizeTest, TheDialogFollowsTheScreenWithinItsBounds) {
   } cases[] = {{{1920, 1040}, {1180, 720}}, {{1024, 600}, {976, 528}}, {{700, 500}, {760, 480}}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.available.width());
-    EXPECT_EQ(PlanningResultsView::timetable_preview_size(row.available), row.expected);
+    EXPECT_EQ(PlanningTimetablePreviewDialog::size_for_screen(row.available), row.expected);
   }
 }
 

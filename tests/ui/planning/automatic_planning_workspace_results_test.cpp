@@ -296,7 +296,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
 
   ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 1);
   EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 4)->text(), QStringLiteral("Áthelyezés"));
-  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 2)->text(), page->results_view().placement_text(placement));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 2)->text(), page->results_view().texts().placement_text(placement));
   EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QStringLiteral("3 → 1"));
   EXPECT_EQ(page->results_view().center_panel->metric_tertiary->value->text(), QStringLiteral("1"));
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
