@@ -144,6 +144,23 @@ QString before_after(int before, int after) {
 QString status_label_of(const OptimizationResult& result) { return optimisation_status_label(result.status); }
 QString status_label_of(const RegenerationResult& result) { return regeneration_status_label(result.status); }
 
+// The cards still waiting for a place: the unplaced cards of the snapshot's scope (of the whole
+// project without one) that take part in planning.
+int waiting_card_count(const ProjectAggregate& project, const std::optional<PlanningSnapshot>& snapshot) {
+  QStringList considered;
+  if (snapshot) {
+    considered = snapshot->scope.unplaced_card_ids;
+  } else {
+    for (const auto& [id, card] : project.lesson_cards) {
+      if (!project.placements.contains(id)) considered.push_back(id);
+    }
+  }
+  return static_cast<int>(std::count_if(considered.begin(), considered.end(), [&project](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    return card != nullptr && card->planning_enabled && !project.placements.contains(id);
+  }));
+}
+
 }  // namespace
 
 std::optional<SearchBudget> PlanningResultsView::result_budget() const {
@@ -160,7 +177,7 @@ void PlanningResultsView::show_placement_result() {
   center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
   if (!feasibility_result) {
-    const int waiting = waiting_card_count();
+    const int waiting = waiting_card_count(session_.project(), settings_.snapshot());
     center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
     center_panel->metric_primary->set_value(waiting);
     center_panel->metric_secondary->set_value(QStringLiteral("—"));
@@ -309,7 +326,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
     center_panel->metric_primary->set_value(QStringLiteral("—"));
-    center_panel->metric_secondary->set_value(waiting_card_count());
+    center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
     center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
@@ -337,7 +354,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     }
     if (!measured) {
       center_panel->metric_primary->set_value(QStringLiteral("—"));
-      center_panel->metric_secondary->set_value(waiting_card_count());
+      center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
     }
     center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(label, result->message_hu, search_stats,

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <variant>
 
 namespace zorvek {
 
@@ -56,7 +57,13 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 
 PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
-    : QObject(page), session_(session), texts_(session), settings_(settings), runs_(runs), page_(page) {
+    : QObject(page),
+      session_(session),
+      texts_(session),
+      variant_history_(session),
+      settings_(settings),
+      runs_(runs),
+      page_(page) {
   center_panel = new PlanningCenterPanel(content_host);
   right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
@@ -110,22 +117,6 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
                     {texts_.card_label(card_id), texts_.profile_name(profile_id), texts_.target_text(target, profile_id),
                      week_mode_label(week_mode), status, sixth, note},
                     false, detail, row_target);
-}
-
-int PlanningResultsView::waiting_card_count() const {
-  const ProjectAggregate& project = session_.project();
-  QStringList considered;
-  if (settings_.snapshot()) {
-    considered = settings_.snapshot()->scope.unplaced_card_ids;
-  } else {
-    for (const auto& [id, card] : project.lesson_cards) {
-      if (!project.placements.contains(id)) considered.push_back(id);
-    }
-  }
-  return static_cast<int>(std::count_if(considered.begin(), considered.end(), [&project](const QString& id) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    return card != nullptr && card->planning_enabled && !project.placements.contains(id);
-  }));
 }
 
 QString PlanningResultsView::current_fingerprint() const {
@@ -205,5 +196,21 @@ void PlanningResultsView::forget_results() {
   clear_planning_variants();
 }
 
+
+void PlanningResultsView::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
+                                                    const std::optional<SearchBudget>& budget, bool assign_rooms) {
+  const QString statistics = std::visit(
+      [&budget](const auto& run) { return result_search_stats_for_budget(run.explored_states, run.elapsed_ms, budget); },
+      result);
+  variant_history_.remember(mode, result, budget, assign_rooms, statistics);
+  variants_button->setText(QStringLiteral("Tervváltozatok (%1)").arg(variant_history_.variants().size()));
+  variants_button->setEnabled(true);
+}
+
+void PlanningResultsView::clear_planning_variants() {
+  variant_history_.clear();
+  variants_button->setText(QStringLiteral("Tervváltozatok"));
+  variants_button->setEnabled(false);
+}
 
 }  // namespace zorvek

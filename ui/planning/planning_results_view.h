@@ -11,6 +11,7 @@
 #include "ui/planning/planning_result_texts.h"
 #include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
+#include "ui/planning/planning_variant_history.h"
 
 #include <QHash>
 #include <QObject>
@@ -71,7 +72,6 @@ class PlanningResultsView : public QObject {
                const QString& detail = {}, const std::optional<std::pair<QString, QString>>& row_target = {});
   // How the rows name cards, profiles, placements and targets.
   const PlanningResultTexts& texts() const noexcept { return texts_; }
-  int waiting_card_count() const;
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
   // A plan is current only when it carries the live project's fingerprint.
@@ -100,7 +100,7 @@ class PlanningResultsView : public QObject {
   void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms = false);
   void clear_planning_variants();
-  const std::vector<PlanningVariant>& planning_variants() const noexcept { return planning_variants_; }
+  const std::vector<PlanningVariant>& planning_variants() const noexcept { return variant_history_.variants(); }
 
   // --- Preview and apply ---------------------------------------------------------------
   void show_scope_preview();
@@ -169,6 +169,7 @@ class PlanningResultsView : public QObject {
 
   EditingSession& session_;
   PlanningResultTexts texts_;
+  PlanningVariantHistory variant_history_;
   const PlanningSettingsPanel& settings_;
   const PlanningRunController& runs_;
   QWidget* page_;
@@ -176,8 +177,6 @@ class PlanningResultsView : public QObject {
   QHash<QString, bool> result_assign_rooms_{};
   int preview_room_assignment_skipped_ = 0;
   bool applying_ = false;
-  std::vector<PlanningVariant> planning_variants_{};
-  int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };
