@@ -50,6 +50,13 @@ QString rooms_missing_text(int skipped) {
   return QStringLiteral("A terv nem alkalmazható · %1 órához nincs teljes teremkiosztás").arg(skipped);
 }
 
+// The profile a timetable preview opens on: the one in view when the result covers it, else
+// the result's first.
+QString preferred_preview_profile(const QString& viewed, const MaterializedPlanningScope& resolved_scope) {
+  if (resolved_scope.profile_ids.contains(viewed)) return viewed;
+  return resolved_scope.profile_ids.isEmpty() ? QString() : resolved_scope.profile_ids.front();
+}
+
 }  // namespace
 
 void PlanningResultsView::apply_plan() {
@@ -309,12 +316,6 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
   return true;
 }
 
-QString PlanningResultsView::preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const {
-  const QString& viewed = session_.view().schedule_profile_id;
-  if (resolved_scope.profile_ids.contains(viewed)) return viewed;
-  return resolved_scope.profile_ids.isEmpty() ? QString() : resolved_scope.profile_ids.front();
-}
-
 const PlanningChangeSet* PlanningResultsView::stored_change_set() const {
   if (settings_.mode() == u"optimisation") {
     return optimization_result && optimization_result->change_set ? &*optimization_result->change_set : nullptr;
@@ -342,7 +343,8 @@ void PlanningResultsView::show_preview() {
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
-            preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
+            preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+            result_assigns_rooms(settings_.mode()),
             PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
@@ -369,7 +371,8 @@ void PlanningResultsView::show_preview() {
   if (!open_timetable_preview(plan.after_placements, *scope, QStringLiteral("Elhelyezési terv előnézete"),
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
-                              preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
+                              preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+            result_assigns_rooms(settings_.mode()),
                               PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }

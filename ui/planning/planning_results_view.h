@@ -152,7 +152,6 @@ class PlanningResultsView : public QObject {
   std::optional<SearchBudget> result_budget() const;
 
   void preview_dialog_finished(PlanningTimetablePreviewDialog* dialog);
-  QString preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const;
   void show_card_preview(const QStringList& card_ids, const std::function<QString(const QString&)>& status_of,
                          const QString& note, const QString& title);
   const PlanningChangeSet* stored_change_set() const;
