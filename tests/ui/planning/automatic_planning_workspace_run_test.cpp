@@ -375,10 +375,10 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
 
     PlanningSettingsPanel& settings = page.settings_panel();
     ASSERT_TRUE(page.settings_toggle->isVisible());
-    EXPECT_FALSE(page.settings_drawer->isVisible());
+    EXPECT_FALSE(page.side_panels().settings_drawer->isVisible());
     QTest::mouseClick(page.settings_toggle, Qt::LeftButton);
     EXPECT_TRUE(page.settings_toggle->isChecked());
-    EXPECT_TRUE(page.settings_drawer->isVisible());
+    EXPECT_TRUE(page.side_panels().settings_drawer->isVisible());
     EXPECT_TRUE(settings.isVisible());
     EXPECT_TRUE(settings.protection_list->isVisible()) << "the protection tab is the one a change-set mode opens on";
 

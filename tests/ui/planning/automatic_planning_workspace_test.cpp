@@ -70,7 +70,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->subtitle->isHidden(), compact);
     EXPECT_EQ(page->project_badge->isHidden(), !wide);
     EXPECT_EQ(page->results_view().center_panel->mode_explanation->isHidden(), !wide);
-    EXPECT_EQ(page->advisor_drawer->panel() == page->results_view().right_panel, compact);
+    EXPECT_EQ(page->side_panels().advisor_drawer->panel() == page->results_view().right_panel, compact);
     EXPECT_EQ(right_panel_docked(), !compact);
     EXPECT_EQ(page->results_view().right_panel->right_panel_title->isHidden(), compact);
     EXPECT_EQ(page->results_view().right_panel->property("drawerMode").toBool(), compact);
@@ -90,17 +90,17 @@ TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksIt
   // The user opens the advisor over the results: the drawer shows it.
   page->advisor_toggle->setChecked(true);
   EXPECT_FALSE(page->results_view().right_panel->isHidden());
-  EXPECT_FALSE(page->advisor_drawer->isHidden());
+  EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
   // The same mode again only moves the drawers.
   page->apply_width_mode(1200);
   EXPECT_TRUE(page->advisor_toggle->isChecked());
-  EXPECT_FALSE(page->advisor_drawer->isHidden());
+  EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
 
   page->advisor_toggle->setChecked(false);
   page->apply_width_mode(1450);
   EXPECT_TRUE(right_panel_docked());
   EXPECT_TRUE(page->advisor_toggle->isChecked()) << "leaving compact turns the advisor on again";
-  EXPECT_TRUE(page->advisor_drawer->isHidden());
+  EXPECT_TRUE(page->side_panels().advisor_drawer->isHidden());
 
   // Between normal and wide the user's choice stays.
   page->advisor_toggle->setChecked(false);
