@@ -69,7 +69,7 @@ void BM_OutputCenterRefreshAfterEdit(benchmark::State& state) {
     page.refresh();
   }
   state.counters["cards"] = static_cast<double>(project.lesson_cards.size());
-  state.counters["blocker_rows"] = page.issue_tree->topLevelItemCount();
+  state.counters["blocker_rows"] = page.issue_panel->tree->topLevelItemCount();
 }
 
 // The page's own share of a refresh: the tiles, blocker tree and mapping list of a ready result.

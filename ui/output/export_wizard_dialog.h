@@ -3,7 +3,11 @@
 #include "exporting/contracts.h"
 #include "exporting/preflight_result.h"
 #include "exporting/snapshots.h"
+#include "ui/output/export_wizard_check_step.h"
+#include "ui/output/export_wizard_content_step.h"
 #include "ui/output/export_wizard_request.h"
+#include "ui/output/export_wizard_result_step.h"
+#include "ui/output/export_wizard_settings_step.h"
 #include "ui/output/output_option_lists.h"
 
 #include <QDialog>
@@ -12,31 +16,20 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QDateEdit;
-class QFormLayout;
-class QFrame;
 class QHBoxLayout;
 class QLabel;
-class QListWidget;
-class QSpinBox;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
 namespace zorvek {
 
-class ComboField;
 class ErrorBanner;
-class InfoBanner;
-class PrimaryButton;
-class SecondaryButton;
-class StatusBadge;
 class SummaryCard;
-class TextField;
 class WizardFooterBar;
 class WizardStepRail;
 
@@ -97,56 +90,11 @@ class ExportWizardDialog : public QDialog {
   WizardFooterBar* footer = nullptr;
   std::array<ErrorBanner*, STEP_COUNT> validation_banners{};
 
-  // Step 0.
-  ComboField* scope_combo = nullptr;
-  InfoBanner* unsaved_notice = nullptr;
-  QListWidget* entity_list = nullptr;
-  ComboField* branch_combo = nullptr;
-  ComboField* site_combo = nullptr;
-  ComboField* profile_combo = nullptr;
-  ComboField* week_combo = nullptr;
-  ComboField* current_week_combo = nullptr;
-  QCheckBox* date_filter = nullptr;
-  QDateEdit* validity_start = nullptr;
-  QDateEdit* validity_end = nullptr;
-
-  // Step 1.
-  QFrame* path_card = nullptr;
-  TextField* output_path = nullptr;
-  SecondaryButton* browse_button = nullptr;
-  ComboField* paper_size = nullptr;
-  ComboField* orientation = nullptr;
-  QSpinBox* margin = nullptr;
-  QSpinBox* font_scale = nullptr;
-  ComboField* fit_mode = nullptr;
-  QCheckBox* repeat_headers = nullptr;
-  QCheckBox* page_numbers = nullptr;
-  QCheckBox* include_legend = nullptr;
-  QCheckBox* include_logo = nullptr;
-  QCheckBox* include_metadata = nullptr;
-  QCheckBox* freeze_panes = nullptr;
-  QCheckBox* split_sheets = nullptr;
-  QCheckBox* grayscale = nullptr;
-  QCheckBox* draft = nullptr;
-  ComboField* overwrite_policy = nullptr;
-  QCheckBox* strict_validation = nullptr;
-  InfoBanner* kreta_notice = nullptr;
-
-  // Step 2.
-  InfoBanner* preflight_banner = nullptr;
-  StatusBadge* blocker_badge = nullptr;
-  StatusBadge* warning_badge = nullptr;
-  StatusBadge* row_badge = nullptr;
-  SecondaryButton* rerun_button = nullptr;
-  QListWidget* issue_list = nullptr;
-  QLabel* plan_summary = nullptr;
-
-  // Step 3.
-  InfoBanner* result_banner = nullptr;
-  QMap<QString, QLabel*> result_values;
-  SecondaryButton* open_button = nullptr;
-  SecondaryButton* folder_button = nullptr;
-  SecondaryButton* new_output_button = nullptr;
+  // The four steps, in order.
+  std::unique_ptr<ExportWizardContentStep> content_step;
+  std::unique_ptr<ExportWizardSettingsStep> settings_step;
+  std::unique_ptr<ExportWizardCheckStep> check_step;
+  std::unique_ptr<ExportWizardResultStep> result_step;
 
   // The live summary's values by row label ("Formátum" … "Állapot").
   QMap<QString, QLabel*> summary_values;
@@ -166,13 +114,7 @@ class ExportWizardDialog : public QDialog {
   void build_header(QVBoxLayout* outer);
   void build_summary_panel();
   QVBoxLayout* page_shell(int index, const QString& title, const QString& description);
-  void build_content_step();
-  void build_settings_step();
-  void build_check_step();
-  void build_result_step();
-  void apply_kind_visibility();
   void connect_controls();
-  ComboField* filter_combo(const QString& key, const QString& all_text, QWidget* parent);
   void scope_changed();
   void week_changed();
   void show_step(int index);
@@ -185,16 +127,12 @@ class ExportWizardDialog : public QDialog {
 
   ExportKind kind_;
   OutputEntityOptions entity_options_;
-  OutputFilterOptions filter_options_;
   std::function<ExportPreflightResult(const ExportWizardRequest&)> preflight_provider_;
   std::function<ExportSnapshot()> snapshot_provider_;
   std::optional<ExportPreflightResult> last_preflight_;
   std::optional<ExportResult> result_;
   int current_step_ = 0;
   bool processing_ = false;
-  QFormLayout* filter_form_ = nullptr;
-  QFormLayout* settings_form_ = nullptr;
-  QFormLayout* result_form_ = nullptr;
 };
 
 }  // namespace zorvek

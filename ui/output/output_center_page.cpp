@@ -1,14 +1,11 @@
 #include "ui/output/output_center_page.h"
 
-#include "domain/errors.h"
-#include "domain/school_year.h"
 #include "domain/user_failure_text.h"
 #include "local_logging/library_log.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/metric_card_layout.h"
 #include "ui_system/components/named_label.h"
@@ -16,31 +13,21 @@
 #include "ui_system/tokens.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <initializer_list>
-#include <unordered_map>
 
 namespace zorvek {
 
 namespace {
 
-constexpr int CARD_IDS_ROLE = Qt::UserRole;
-constexpr int MESSAGE_ROLE = Qt::UserRole + 1;
-constexpr int EXPANDED_CHILDREN_MAX = 8;
 const QString AWAITING_TITLE = QStringLiteral("Ellenőrzésre vár");
 const QString AWAITING_DETAIL = QStringLiteral("A csak olvasható KRÉTA-ellenőrzés folyamatban.");
 const QString EXPORT_TEXT = QStringLiteral("XLSX-fájl létrehozása");
@@ -50,110 +37,9 @@ const QString OVERRIDE_TEXT = QStringLiteral("A felsorolt exporthibák ellenére
 const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
 
-QDateEdit* validity_field(const QString& accessible_name, QWidget* parent) {
-  auto* field = named(new QDateEdit(parent), QStringLiteral("ExportValidityDate"));
-  field->setCalendarPopup(true);
-  field->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
-  field->setKeyboardTracking(false);
-  field->setFixedWidth(176);
-  field->setAccessibleName(accessible_name);
-  return field;
-}
-
-// Sizes columns to their widest text. The header's own fitting leaves out the item padding and
-// the selection border of the stylesheet, and cuts the texts it should fit.
-void fit_columns_to_contents(QTreeWidget* tree, std::initializer_list<int> columns) {
-  constexpr int ITEM_PADDING = 2 * 8 + 3 + 8;    // both sides, the selection border and some air
-  constexpr int HEADER_PADDING = 2 * 9 + 8;
-  const QFontMetrics items(tree->font());
-  QFont header_font = tree->header()->font();
-  header_font.setWeight(QFont::DemiBold);
-  const QFontMetrics header(header_font);
-  for (const int column : columns) {
-    tree->header()->setSectionResizeMode(column, QHeaderView::Fixed);
-    int width = header.horizontalAdvance(tree->headerItem()->text(column)) + HEADER_PADDING;
-    // Long lists repeat few texts in these columns; each is measured once.
-    QSet<QString> texts;
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) texts.insert((*it)->text(column));
-    for (const QString& text : texts) width = std::max(width, items.horizontalAdvance(text) + ITEM_PADDING);
-    tree->setColumnWidth(column, width);
-  }
-}
-
 QString count_text(const std::optional<int>& count) { return count ? QString::number(*count) : NO_CHECK_RUN; }
 
-QString date_text(const std::optional<QDate>& date) { return date->toString(QStringLiteral("yyyy.MM.dd.")); }
-
-QString validity_text(const RecentOutput& output) {
-  if (!output.validity_start || !output.validity_end) return NO_CHECK_RUN;
-  return date_text(output.validity_start) + QStringLiteral(" – ") + date_text(output.validity_end);
-}
-
 }  // namespace
-
-// Names of the last snapshot by id, so that every card label is one look-up per part.
-struct OutputCenterPage::CardLabels {
-  std::unordered_map<QString, const SnapshotCard*> cards;
-  QHash<QString, QString> subjects;
-  QHash<QString, QString> classes;
-  QHash<QString, QString> groups;
-  QHash<QString, QString> teachers;
-  QHash<QString, QString> days;
-  QHash<QString, QString> slot_texts;  // the label, or "{n}. óra"
-  std::unordered_map<QString, const SnapshotPlacement*> placements;  // the first of each card
-
-  explicit CardLabels(const ExportSnapshot& snapshot) {
-    const auto names = [](const std::vector<SnapshotEntity>& entities) {
-      QHash<QString, QString> by_id;
-      by_id.reserve(static_cast<qsizetype>(entities.size()));
-      for (const SnapshotEntity& entity : entities) by_id.insert(entity.id, entity.name);
-      return by_id;
-    };
-    subjects = names(snapshot.subjects);
-    classes = names(snapshot.classes);
-    groups = names(snapshot.groups);
-    teachers = names(snapshot.teachers);
-    for (const SnapshotDay& day : snapshot.days) days.insert(day.id, day.name);
-    for (const SnapshotSlot& slot : snapshot.time_slots) {
-      QString text = slot.label;
-      if (text.isEmpty() && slot.lesson_number) text = QStringLiteral("%1. óra").arg(*slot.lesson_number);
-      slot_texts.insert(slot.id, text);
-    }
-    for (const SnapshotCard& card : snapshot.cards) cards.emplace(card.id, &card);
-    for (const SnapshotPlacement& placement : snapshot.placements) placements.emplace(placement.card_id, &placement);
-  }
-
-  QString label(const QString& card_id) const {
-    const auto found = cards.find(card_id);
-    if (found == cards.end()) return {};
-    const SnapshotCard& card = *found->second;
-    QString subject = card.title_override.trimmed();
-    if (subject.isEmpty()) subject = subjects.value(card.subject_id);
-    if (subject.isEmpty()) subject = QStringLiteral("Ismeretlen tantárgy");
-    QString audience = card.group_id ? groups.value(*card.group_id) : QString();
-    if (audience.isEmpty()) audience = classes.value(card.class_id);
-    if (audience.isEmpty()) audience = QStringLiteral("Ismeretlen osztály vagy csoport");
-    QStringList teacher_names;
-    const QStringList teacher_ids = card.teacher_ids.isEmpty() ? QStringList{card.teacher_id} : card.teacher_ids;
-    for (const QString& teacher_id : teacher_ids) {
-      const QString name = teachers.value(teacher_id);
-      if (!name.isEmpty()) teacher_names.append(name);
-    }
-    QString location = QStringLiteral("nincs elhelyezve");
-    if (const auto placed = placements.find(card_id); placed != placements.end()) {
-      QStringList parts;
-      for (const QString& part : {days.value(placed->second->day_id), slot_texts.value(placed->second->slot_id)}) {
-        if (!part.isEmpty()) parts.append(part);
-      }
-      location = parts.isEmpty() ? QStringLiteral("elhelyezve") : parts.join(QStringLiteral(" · "));
-    }
-    QStringList details;
-    for (const QString& part : {audience, teacher_names.join(QStringLiteral(", ")), location}) {
-      if (!part.isEmpty()) details.append(part);
-    }
-    return subject + QStringLiteral(" — ") + details.join(QStringLiteral(" · "));
-  }
-};
 
 ReadinessTile::ReadinessTile(const QString& title, const QString& icon_kind, const QString& foreground,
                              const QString& background, const QString& explanation, QWidget* parent)
@@ -180,32 +66,17 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
       unsaved_banner(new InfoBanner(
           QStringLiteral("Az export a még nem mentett aktuális állapotból készül; a projektet nem módosítja."), body)),
       request_failure_banner(new ErrorBanner(QString(), body)),
-      profile_selector(new ComboField(body)),
-      start_date(validity_field(QStringLiteral("Érvényesség kezdete, kötelező"), body)),
-      end_date(validity_field(QStringLiteral("Érvényesség vége, kötelező"), body)),
-      date_error_banner(new WarningBanner(QStringLiteral("Az érvényesség kezdete nem lehet későbbi a végénél."), body)),
-      date_info_banner(new InfoBanner(QStringLiteral("A megadott időszak eltér a projekt teljes tanévi időszakától. "
-                                                     "Az exportálás megerősítése szükséges."),
-                                      body)),
-      range_confirmation(new SecondaryButton(QStringLiteral("Eltérő időszak jóváhagyása"), body)),
+      profile_card(new ExportProfileCard(body)),
+      validity(new ValidityPeriodCard(body)),
       state_title(named_label(AWAITING_TITLE, "ZorvekSectionTitle", body)),
       state_detail(named_label(AWAITING_DETAIL, "ZorvekHelperText", body, true)),
-      issue_panel(new QWidget(body)),
-      issue_tree(new QTreeWidget(issue_panel)),
-      show_affected_button(new SecondaryButton(QStringLiteral("Érintett órák megmutatása"), issue_panel)),
-      mapping_panel(new QWidget(body)),
-      mapping_summary(named_label(QString(), "ZorvekHelperText", mapping_panel, true)),
-      mapping_toggle(new SecondaryButton(QStringLiteral("Hozzárendelések megtekintése"), mapping_panel)),
-      mapping_list(new QTreeWidget(mapping_panel)),
+      issue_panel(new ExportIssuePanel(body)),
+      mapping_panel(new KretaMappingPanel(body)),
       override_box(new QCheckBox(OVERRIDE_TEXT, body)),
       problems_button(new SecondaryButton(QStringLiteral("Exporthibák részletei"), body)),
       export_button(new PrimaryButton(EXPORT_TEXT, body)),
-      open_file_button(new SecondaryButton(QStringLiteral("Fájl megnyitása"), body)),
-      open_folder_button(new SecondaryButton(QStringLiteral("Megjelenítés a mappában"), body)),
-      recent_list(new QTreeWidget(body)),
-      recent_hint(named_label(QStringLiteral("Még nem készült exportfájl."), "ZorvekHelperText", body)),
-      providers_(std::move(providers)),
-      expected_period_(calendar_year_validity_dates(QDate::currentDate().year())) {
+      recent_card(new RecentOutputsCard(body)),
+      providers_(std::move(providers)) {
   setObjectName(QStringLiteral("OutputCenterPage"));
   setAccessibleName(QStringLiteral("Export"));
   auto* root = new QVBoxLayout(this);
@@ -226,16 +97,14 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
   request_failure_banner->setObjectName(QStringLiteral("OutputRequestFailure"));
   request_failure_banner->hide();
   body_layout_->addWidget(request_failure_banner);
-  body_layout_->addWidget(build_profile_card());
+  body_layout_->addWidget(profile_card);
   body_layout_->addLayout(build_summary_row());
-  body_layout_->addWidget(build_date_card());
+  body_layout_->addWidget(validity);
   body_layout_->addWidget(build_readiness_card());
-  body_layout_->addWidget(build_recent_card());
+  body_layout_->addWidget(recent_card);
   body_layout_->addStretch(1);
   scroll->setWidget(body);
 
-  start_date->setDate(expected_period_.first);
-  end_date->setDate(expected_period_.second);
   connect_signals();
   apply_width_mode(1600);
   built_ = true;
@@ -243,24 +112,6 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
 }
 
 OutputCenterPage::~OutputCenterPage() = default;
-
-QWidget* OutputCenterPage::build_profile_card() {
-  auto* card = new SectionCard(body);
-  auto* row = horizontal_box(card, {16, 14, 16, 14}, 18);
-  auto* texts = new QVBoxLayout();
-  texts->setSpacing(3);
-  texts->addWidget(named_label(QStringLiteral("Exportálandó órarend"), "ZorvekSectionTitle", card));
-  texts->addWidget(named_label(QStringLiteral("Több órarendi profil esetén válaszd ki, melyik kerüljön a KRÉTA-fájlba."),
-                               "ZorvekHelperText", card, true));
-  row->addLayout(texts, 1);
-  profile_selector->setParent(card);
-  profile_selector->setAccessibleName(QStringLiteral("Exportálandó órarendi profil"));
-  profile_selector->setMinimumWidth(320);
-  profile_selector->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  profile_selector->setEnabled(false);
-  row->addWidget(profile_selector, 0, Qt::AlignVCenter);
-  return card;
-}
 
 QLayout* OutputCenterPage::build_summary_row() {
   auto* row = new QHBoxLayout();
@@ -295,46 +146,6 @@ QLayout* OutputCenterPage::build_summary_row() {
   return row;
 }
 
-QWidget* OutputCenterPage::build_date_card() {
-  auto* card = new SectionCard(body);
-  auto* column = vertical_box(card, {16, 14, 16, 14}, 8);
-  column->addWidget(named_label(QStringLiteral("Az órarend érvényességi időszaka"), "ZorvekSectionTitle", card));
-  column->addWidget(named_label(QStringLiteral("Add meg, hogy az exportált órarend mettől meddig legyen érvényes. "
-                                               "A két dátum minden létrehozott órasorba bekerül."),
-                                "ZorvekHelperText", card, true));
-  auto* row = new QHBoxLayout();
-  row->setSpacing(12);
-  auto* panel = named(new QFrame(card), QStringLiteral("ExportDateRangePanel"));
-  panel->setFixedWidth(386);
-  auto* fields = horizontal_box(panel, {12, 10, 12, 10}, 10);
-  for (const auto& [text, field] : {std::pair{QStringLiteral("Érvényesség kezdete *"), start_date},
-                                    std::pair{QStringLiteral("Érvényesség vége *"), end_date}}) {
-    auto* group = vertical_box(nullptr, {0, 0, 0, 0}, 5);
-    auto* label = named_label(text, "ExportDateFieldLabel", panel);
-    label->setBuddy(field);
-    field->setParent(panel);
-    group->addWidget(label);
-    group->addWidget(field);
-    fields->addLayout(group);
-  }
-  row->addWidget(panel);
-  row->addStretch(1);
-  column->addLayout(row);
-  date_error_banner->setParent(card);
-  date_error_banner->setAccessibleName(QStringLiteral("Érvénytelen dátumtartomány"));
-  date_error_banner->hide();
-  column->addWidget(date_error_banner);
-  date_info_banner->setParent(card);
-  date_info_banner->hide();
-  column->addWidget(date_info_banner);
-  range_confirmation->setParent(card);
-  range_confirmation->setCheckable(true);
-  range_confirmation->setAccessibleName(QStringLiteral("Eltérő érvényességi időszak explicit jóváhagyása"));
-  range_confirmation->hide();
-  column->addWidget(range_confirmation, 0, Qt::AlignLeft);
-  return card;
-}
-
 QWidget* OutputCenterPage::build_readiness_card() {
   auto* card = new SectionCard(body);
   auto* column = new QVBoxLayout(card);
@@ -345,51 +156,10 @@ QWidget* OutputCenterPage::build_readiness_card() {
   column->addWidget(state_detail);
 
   issue_panel->setParent(card);
-  issue_panel->setObjectName(QStringLiteral("ExportIssuePanel"));
-  auto* issues = vertical_box(issue_panel, {0, 8, 0, 4}, 8);
-  issues->addWidget(named_label(QStringLiteral("Mi akadályozza az exportot?"), "ZorvekSectionTitle", issue_panel));
-  issue_tree->setObjectName(QStringLiteral("ExportIssueList"));
-  issue_tree->setHeaderLabels({QStringLiteral("Probléma és érintett óra"), QStringLiteral("Érintett")});
-  issue_tree->setAlternatingRowColors(true);
-  issue_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  issue_tree->setMinimumHeight(150);
-  issue_tree->setMaximumHeight(280);
-  issue_tree->setAccessibleName(QStringLiteral("A KRÉTA-exportot akadályozó okok és az érintett órák"));
-  issue_tree->header()->setStretchLastSection(false);
-  issue_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  fit_columns_to_contents(issue_tree, {1});
-  issues->addWidget(issue_tree);
-  show_affected_button->set_icon_kind(QStringLiteral("calendar"));
-  show_affected_button->setEnabled(false);
-  show_affected_button->setAccessibleDescription(
-      QStringLiteral("Megnyitja és kiemeli a kijelölt exporthiba érintett óráit az órarendben."));
-  issues->addWidget(show_affected_button, 0, Qt::AlignLeft);
   issue_panel->hide();
   column->addWidget(issue_panel);
 
   mapping_panel->setParent(card);
-  mapping_panel->setObjectName(QStringLiteral("KretaTargetMappingPanel"));
-  auto* mappings = vertical_box(mapping_panel, {0, 8, 0, 4}, 8);
-  auto* header = new QHBoxLayout();
-  auto* header_texts = new QVBoxLayout();
-  header_texts->addWidget(
-      named_label(QStringLiteral("KRÉTA osztály- és csoport-hozzárendelések"), "ZorvekSectionTitle", mapping_panel));
-  header_texts->addWidget(mapping_summary);
-  header->addLayout(header_texts, 1);
-  mapping_toggle->setCheckable(true);
-  header->addWidget(mapping_toggle);
-  mappings->addLayout(header);
-  mapping_list->setObjectName(QStringLiteral("KretaTargetMappingList"));
-  mapping_list->setHeaderLabels({QStringLiteral("Órakártya"), QStringLiteral("KRÉTA cél"), QStringLiteral("Hozzárendelés")});
-  mapping_list->setRootIsDecorated(false);
-  mapping_list->setAlternatingRowColors(true);
-  mapping_list->setMinimumHeight(150);
-  mapping_list->setMaximumHeight(260);
-  mapping_list->header()->setStretchLastSection(false);
-  mapping_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  fit_columns_to_contents(mapping_list, {1, 2});
-  mapping_list->hide();
-  mappings->addWidget(mapping_list);
   mapping_panel->hide();
   column->addWidget(mapping_panel);
 
@@ -426,82 +196,20 @@ QWidget* OutputCenterPage::build_readiness_card() {
   return card;
 }
 
-QWidget* OutputCenterPage::build_recent_card() {
-  auto* card = new SectionCard(body);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 12);
-  auto* header = new QHBoxLayout();
-  header->addWidget(named_label(QStringLiteral("Most létrehozott exportfájlok"), "ZorvekSectionTitle", card));
-  header->addStretch(1);
-  for (auto [button, icon] : {std::pair{open_file_button, "external"}, std::pair{open_folder_button, "folder"}}) {
-    button->setParent(card);
-    button->set_icon_kind(QString::fromLatin1(icon));
-    button->setEnabled(false);
-    header->addWidget(button);
-  }
-  column->addLayout(header);
-  recent_list->setParent(card);
-  recent_list->setObjectName(QStringLiteral("OutputRecentList"));
-  recent_list->setRootIsDecorated(false);
-  recent_list->setUniformRowHeights(true);
-  recent_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  recent_list->setAccessibleName(QStringLiteral("Most létrehozott KRÉTA-exportfájlok"));
-  recent_list->setMinimumHeight(118);
-  recent_list->setHeaderLabels({QStringLiteral("Fájlnév"), QStringLiteral("Érvényesség"), QStringLiteral("Elkészült"),
-                                QStringLiteral("Sorok"), QStringLiteral("Állapot"), QStringLiteral("Művelet")});
-  QHeaderView* columns = recent_list->header();
-  columns->setStretchLastSection(false);
-  columns->setSectionResizeMode(0, QHeaderView::Stretch);
-  columns->setSectionResizeMode(1, QHeaderView::Interactive);
-  recent_list->setColumnWidth(1, 190);
-  fit_columns_to_contents(recent_list, {2, 3, 4, 5});
-  recent_list->hide();
-  column->addWidget(recent_list);
-  recent_hint->setParent(card);
-  recent_hint->setAlignment(Qt::AlignCenter);
-  column->addWidget(recent_hint);
-  return card;
-}
-
 void OutputCenterPage::connect_signals() {
   const auto permission = guarded("OutputCenterPage::permission", [this] { update_export_permission(); });
-  connect(start_date, &QDateEdit::dateChanged, this, permission);
-  connect(end_date, &QDateEdit::dateChanged, this, permission);
+  connect(validity, &ValidityPeriodCard::edited, this, permission);
   connect(override_box, &QCheckBox::toggled, this, permission);
-  connect(range_confirmation, &QPushButton::toggled, this, permission);
-  connect(profile_selector, &QComboBox::currentIndexChanged, this,
+  connect(profile_card, &ExportProfileCard::profileChosen, this,
           guarded("OutputCenterPage::profile", [this] { profile_changed(); }));
-  connect(issue_tree, &QTreeWidget::currentItemChanged, this,
-          guarded("OutputCenterPage::issue", [this] { update_affected_button(); }));
-  connect(issue_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    run_guarded("OutputCenterPage::issueOpened", [this, item] { request_affected_lessons(item); });
-  });
-  connect(show_affected_button, &QPushButton::clicked, this, guarded("OutputCenterPage::affected", [this] {
-            request_affected_lessons(issue_tree->currentItem());
-          }));
-  connect(mapping_toggle, &QPushButton::toggled, this, [this](bool shown) {
-    run_guarded("OutputCenterPage::mappingToggle", [this, shown] {
-      mapping_list->setVisible(shown);
-      mapping_toggle->setText(shown ? QStringLiteral("Hozzárendelések elrejtése")
-                                    : QStringLiteral("Hozzárendelések megtekintése"));
-    });
-  });
-  connect(mapping_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    run_guarded("OutputCenterPage::mappingOpened", [this, item] {
-      emit affectedLessonsRequested({item->data(0, CARD_IDS_ROLE).toString()}, item->data(0, MESSAGE_ROLE).toString());
-    });
-  });
+  connect(issue_panel, &ExportIssuePanel::affectedLessonsRequested, this, &OutputCenterPage::affectedLessonsRequested);
+  connect(mapping_panel, &KretaMappingPanel::affectedLessonsRequested, this,
+          &OutputCenterPage::affectedLessonsRequested);
   connect(problems_button, &QPushButton::clicked, this,
           guarded("OutputCenterPage::problems", [this] { show_problem_details(); }));
   connect(export_button, &QPushButton::clicked, this, guarded("OutputCenterPage::export", [this] { request_export(); }));
-  connect(recent_list, &QTreeWidget::currentItemChanged, this,
-          guarded("OutputCenterPage::recent", [this] { update_recent_buttons(); }));
-  connect(recent_list, &QTreeWidget::itemDoubleClicked, this,
-          guarded("OutputCenterPage::recentOpened", [this] { open_recent(false); }));
-  connect(open_file_button, &QPushButton::clicked, this,
-          guarded("OutputCenterPage::openFile", [this] { open_recent(false); }));
-  connect(open_folder_button, &QPushButton::clicked, this,
-          guarded("OutputCenterPage::openFolder", [this] { open_recent(true); }));
+  connect(recent_card, &RecentOutputsCard::openRequested, this, &OutputCenterPage::openOutputRequested);
+  connect(recent_card, &RecentOutputsCard::openFolderRequested, this, &OutputCenterPage::openOutputFolderRequested);
 }
 
 void OutputCenterPage::refresh(const OutputCenterRefresh& request) {
@@ -524,9 +232,9 @@ void OutputCenterPage::refresh(const OutputCenterRefresh& request) {
   if (snapshot) {
     last_snapshot_ = std::move(snapshot);
     // The labels point into the stored snapshot.
-    card_labels_ = std::make_unique<const CardLabels>(*last_snapshot_);
-    apply_school_year_defaults(*last_snapshot_);
-    fill_profiles(*last_snapshot_);
+    card_labels_ = std::make_unique<const ExportCardLabels>(*last_snapshot_);
+    validity->apply_school_year_defaults(*last_snapshot_);
+    profile_card->fill(*last_snapshot_);
   }
   std::optional<ExportPreflightResult> result = request.preflight;
   if (!result && providers_.preflight) {
@@ -536,7 +244,7 @@ void OutputCenterPage::refresh(const OutputCenterRefresh& request) {
   if (result) {
     set_preflight(*result);
   } else {
-    fill_issue_tree(nullptr);
+    issue_panel->fill(nullptr, card_labels_.get());
     set_readiness(readiness_without_preflight());
   }
   update_export_permission();
@@ -560,7 +268,7 @@ void OutputCenterPage::show_provider_failure(std::exception_ptr error) {
     override_box->setChecked(false);
   }
   override_box->hide();
-  fill_issue_tree(nullptr);
+  issue_panel->fill(nullptr, card_labels_.get());
   mapping_panel->hide();
   problems_button->hide();
   state_title->setText(UNREADABLE_STATE_TITLE);
@@ -586,37 +294,8 @@ void OutputCenterPage::set_check_counts(OutputReadiness& readiness) const {
   readiness.check_suggestions = state->last_suggestion_count;
 }
 
-void OutputCenterPage::apply_school_year_defaults(const ExportSnapshot& snapshot) {
-  std::pair<QDate, QDate> expected;
-  try {
-    expected = school_year_validity_dates(snapshot.school_year);
-  } catch (const ValidationError&) {
-    expected = calendar_year_validity_dates(QDate::currentDate().year());
-  }
-  if (expected == expected_period_ && start_date->date().isValid()) return;
-  expected_period_ = expected;
-  const QSignalBlocker start_blocker(start_date);
-  const QSignalBlocker end_blocker(end_date);
-  start_date->setDate(expected.first);
-  end_date->setDate(expected.second);
-}
-
-void OutputCenterPage::fill_profiles(const ExportSnapshot& snapshot) {
-  QString wanted = selected_profile_id();
-  if (wanted.isEmpty()) wanted = snapshot.selected_profile_id;
-  filling_profiles_ = true;
-  profile_selector->clear();
-  for (const SnapshotProfile& profile : snapshot.profiles) {
-    if (profile.active) profile_selector->addItem(profile.name, profile.id);
-  }
-  const int wanted_index = profile_selector->findData(wanted);
-  profile_selector->setCurrentIndex(wanted_index >= 0 ? wanted_index : (profile_selector->count() > 0 ? 0 : -1));
-  profile_selector->setEnabled(profile_selector->count() > 1);
-  filling_profiles_ = false;
-}
-
 void OutputCenterPage::profile_changed() {
-  if (filling_profiles_ || !has_active_project_) return;
+  if (!has_active_project_) return;
   if (providers_.preflight) {
     const std::optional<ExportPreflightResult> result = ask_preflight();
     if (!result) return;
@@ -639,13 +318,13 @@ void OutputCenterPage::set_preflight(const ExportPreflightResult& result) {
   showing_preflight_ = true;
   set_readiness(readiness);
   showing_preflight_ = false;
-  fill_issue_tree(&result);
-  fill_mapping_list(result);
+  issue_panel->fill(&result, card_labels_.get());
+  mapping_panel->fill(result, card_labels_.get());
 }
 
 void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
   provider_failure_.clear();
-  if (!showing_preflight_) fill_issue_tree(nullptr);
+  if (!showing_preflight_) issue_panel->fill(nullptr, card_labels_.get());
   {
     const QSignalBlocker blocker(override_box);
     override_box->setChecked(false);
@@ -699,108 +378,11 @@ void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
   update_export_permission();
 }
 
-void OutputCenterPage::fill_issue_tree(const ExportPreflightResult* result) {
-  issue_tree->setUpdatesEnabled(false);
-  issue_tree->clear();
-  const std::vector<ExportPreflightIssue> blockers = result ? result->blockers() : std::vector<ExportPreflightIssue>{};
-  for (const ExportPreflightIssue& blocker : blockers) {
-    QStringList card_ids;
-    for (const QString& card_id : blocker.affected_card_ids) {
-      if (!card_ids.contains(card_id)) card_ids.append(card_id);
-    }
-    auto* row = new QTreeWidgetItem(issue_tree, {blocker.message, card_ids.isEmpty()
-                                                                      ? QStringLiteral("A teljes export")
-                                                                      : QStringLiteral("%1 óra").arg(card_ids.size())});
-    row->setData(0, CARD_IDS_ROLE, card_ids);
-    row->setData(0, MESSAGE_ROLE, blocker.message);
-    row->setToolTip(0, blocker.message);
-    if (card_labels_) {
-      for (const QString& card_id : card_ids) {
-        const QString label = card_labels_->label(card_id);
-        if (label.isEmpty()) continue;
-        auto* child = new QTreeWidgetItem(row, {label, QStringLiteral("1 óra")});
-        child->setData(0, CARD_IDS_ROLE, QStringList{card_id});
-        child->setData(0, MESSAGE_ROLE, blocker.message);
-        child->setToolTip(0, label);
-      }
-    }
-    row->setExpanded(row->childCount() >= 1 && row->childCount() <= EXPANDED_CHILDREN_MAX);
-  }
-  fit_columns_to_contents(issue_tree, {1});
-  issue_tree->setUpdatesEnabled(true);
-  issue_panel->setVisible(!blockers.empty());
-  issue_tree->setAccessibleDescription(
-      blockers.empty() ? QStringLiteral("Nincs exportot akadályozó ok.")
-                       : QStringLiteral("%1 exportot akadályozó ok. A sorok lenyitásával az érintett órák név szerint "
-                                        "láthatók.")
-                             .arg(blockers.size()));
-  if (!blockers.empty()) issue_tree->setCurrentItem(issue_tree->topLevelItem(0));
-  update_affected_button();
-}
-
-void OutputCenterPage::fill_mapping_list(const ExportPreflightResult& result) {
-  int to_classes = 0;
-  int to_groups = 0;
-  int to_review = 0;
-  mapping_list->setUpdatesEnabled(false);
-  mapping_list->clear();
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(static_cast<qsizetype>(result.kreta_target_mappings.size()));
-  for (const KretaTargetMapping& mapping : result.kreta_target_mappings) {
-    const bool group = mapping.target_kind == u"group";
-    (group ? to_groups : to_classes) += 1;
-    if (!mapping.consistent) ++to_review;
-    QString label = card_labels_ ? card_labels_->label(mapping.card_id) : QString();
-    if (label.isEmpty()) label = mapping.card_id;
-    auto* row = new QTreeWidgetItem({label,
-                                     (group ? QStringLiteral("Csoport") : QStringLiteral("Osztály")) +
-                                         QStringLiteral(": ") + mapping.target_name,
-                                     mapping.consistent ? QStringLiteral("Rendben") : QStringLiteral("Ellenőrzendő")});
-    if (!mapping.consistent) row->setForeground(2, QColor(COLORS.danger));
-    row->setData(0, CARD_IDS_ROLE, mapping.card_id);
-    row->setData(0, MESSAGE_ROLE, mapping.note_hu);
-    row->setToolTip(0, mapping.note_hu);
-    rows.append(row);
-  }
-  mapping_list->addTopLevelItems(rows);
-  fit_columns_to_contents(mapping_list, {1, 2});
-  mapping_list->setUpdatesEnabled(true);
-  QString summary = QStringLiteral("%1 órakártya osztályhoz, %2 csoporthoz kerül.")
-      .arg(QString::number(to_classes), QString::number(to_groups));
-  summary += to_review > 0 ? QStringLiteral(" %1 hozzárendelést ellenőrizni kell.").arg(to_review)
-                           : QStringLiteral(" Minden hozzárendelés egyértelmű.");
-  mapping_summary->setText(summary);
-  mapping_panel->setVisible(!rows.isEmpty());
-  if (rows.isEmpty()) mapping_toggle->setChecked(false);
-}
-
-void OutputCenterPage::update_affected_button() {
-  const QTreeWidgetItem* current = issue_tree->currentItem();
-  show_affected_button->setEnabled(current != nullptr && !current->data(0, CARD_IDS_ROLE).toStringList().isEmpty());
-}
-
-void OutputCenterPage::request_affected_lessons(const QTreeWidgetItem* item) {
-  if (item == nullptr) return;
-  const QStringList card_ids = item->data(0, CARD_IDS_ROLE).toStringList();
-  if (card_ids.isEmpty()) return;
-  emit affectedLessonsRequested(card_ids, item->data(0, MESSAGE_ROLE).toString());
-}
-
 void OutputCenterPage::update_export_permission() {
   if (!built_) return;
-  const auto [start, end] = selected_validity();
-  const bool valid = start.isValid() && end.isValid() && start <= end;
-  const bool unusual = valid && (start != expected_period_.first || end != expected_period_.second);
-  date_error_banner->setVisible(!valid);
-  date_info_banner->setVisible(unusual);
-  range_confirmation->setVisible(unusual);
-  if (!unusual) {
-    const QSignalBlocker blocker(range_confirmation);
-    range_confirmation->setChecked(false);
-  }
+  const bool period_usable = validity->show_state();
   const bool cleared = !preflight_blocked_ || (override_allowed_ && override_box->isChecked());
-  export_button->setEnabled(has_active_project_ && provider_failure_.isEmpty() && valid && cleared &&
-                            (!unusual || range_confirmation->isChecked()));
+  export_button->setEnabled(has_active_project_ && provider_failure_.isEmpty() && period_usable && cleared);
   export_button->setText(EXPORT_TEXT);
   export_button->setAccessibleDescription(
       preflight_blocked_ && override_allowed_
@@ -814,11 +396,10 @@ void OutputCenterPage::show_problem_details() {
     emit problemsRequested();
     return;
   }
-  if (issue_tree->currentItem() == nullptr && issue_tree->topLevelItemCount() > 0) {
-    issue_tree->setCurrentItem(issue_tree->topLevelItem(0));
-  }
+  QTreeWidget* tree = issue_panel->tree;
+  if (tree->currentItem() == nullptr && tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
   scroll->ensureWidgetVisible(issue_panel, 0, 16);
-  issue_tree->setFocus(Qt::OtherFocusReason);
+  tree->setFocus(Qt::OtherFocusReason);
 }
 
 void OutputCenterPage::request_export() {
@@ -841,49 +422,17 @@ RecentOutput OutputCenterPage::add_recent_output(const ExportResult& result, Exp
   return add_recent_output(recent_output_from_result(result, kind, std::nullopt, validity_start, validity_end));
 }
 
-RecentOutput OutputCenterPage::add_recent_output(const RecentOutput& output) {
-  recent_outputs_.insert(recent_outputs_.begin(), output);
-  auto* row = new QTreeWidgetItem({QFileInfo(output.path).fileName(), validity_text(output),
-                                   output.completed_at.toString(QStringLiteral("yyyy.MM.dd. HH:mm")),
-                                   QString::number(output.rows), output.status, QStringLiteral("Megnyitás")});
-  row->setToolTip(0, output.path);
-  row->setData(0, Qt::UserRole, output.path);
-  recent_list->insertTopLevelItem(0, row);
-  fit_columns_to_contents(recent_list, {2, 3, 4, 5});
-  recent_hint->hide();
-  recent_list->show();
-  recent_list->setCurrentItem(row);
-  update_recent_buttons();
-  return output;
-}
+RecentOutput OutputCenterPage::add_recent_output(const RecentOutput& output) { return recent_card->add(output); }
 
-void OutputCenterPage::update_recent_buttons() {
-  const bool current = recent_list->currentItem() != nullptr;
-  open_file_button->setEnabled(current);
-  open_folder_button->setEnabled(current);
-}
+std::pair<QDate, QDate> OutputCenterPage::selected_validity() const { return validity->selected(); }
 
-void OutputCenterPage::open_recent(bool folder) {
-  const QTreeWidgetItem* current = recent_list->currentItem();
-  if (current == nullptr) return;
-  const QString path = current->data(0, Qt::UserRole).toString();
-  if (folder) {
-    emit openOutputFolderRequested(path);
-  } else {
-    emit openOutputRequested(path);
-  }
-}
-
-std::pair<QDate, QDate> OutputCenterPage::selected_validity() const { return {start_date->date(), end_date->date()}; }
-
-QString OutputCenterPage::selected_profile_id() const { return profile_selector->currentData().toString(); }
+QString OutputCenterPage::selected_profile_id() const { return profile_card->selected_id(); }
 
 void OutputCenterPage::apply_width_mode(int width) {
   const int margin = responsive_policy.page_margin(width);
   body_layout_->setContentsMargins(margin, 14, margin, 18);
   const bool compact = responsive_policy.is_compact(width);
-  recent_list->setColumnHidden(2, compact);
-  recent_list->setColumnHidden(4, compact);
+  recent_card->set_compact(compact);
 }
 
 void OutputCenterPage::resizeEvent(QResizeEvent* event) {

@@ -4,8 +4,14 @@
 #include "exporting/contracts.h"
 #include "exporting/preflight_result.h"
 #include "exporting/snapshots.h"
+#include "ui/output/export_card_labels.h"
+#include "ui/output/export_issue_panel.h"
+#include "ui/output/export_profile_card.h"
+#include "ui/output/kreta_mapping_panel.h"
 #include "ui/output/output_readiness.h"
 #include "ui/output/recent_output.h"
+#include "ui/output/recent_outputs_card.h"
+#include "ui/output/validity_period_card.h"
 #include "ui_system/components/cards.h"
 
 #include <QDate>
@@ -22,17 +28,13 @@
 #include <vector>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QScrollArea;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QResizeEvent;
 class QVBoxLayout;
 
 namespace zorvek {
 
-class ComboField;
 class PrimaryButton;
 class SecondaryButton;
 
@@ -90,7 +92,7 @@ class OutputCenterPage : public QWidget {
   // The same for a successful result (ValidationError for any other).
   RecentOutput add_recent_output(const ExportResult& result, ExportKind kind = ExportKind::KretaTimetableXlsx,
                                  std::optional<QDate> validity_start = {}, std::optional<QDate> validity_end = {});
-  const std::vector<RecentOutput>& recent_outputs() const { return recent_outputs_; }
+  const std::vector<RecentOutput>& recent_outputs() const { return recent_card->outputs(); }
   std::pair<QDate, QDate> selected_validity() const;
   QString selected_profile_id() const;
   void apply_width_mode(int width);
@@ -103,30 +105,18 @@ class OutputCenterPage : public QWidget {
   QLabel* const no_project_banner;
   QLabel* const unsaved_banner;
   QLabel* const request_failure_banner;  // an export request that its receiver refused
-  ComboField* const profile_selector;
+  ExportProfileCard* const profile_card;
   QHash<QString, ReadinessTile*> tiles;  // by key: exportable, affected, blockers, errors, warnings, suggestions
-  QDateEdit* const start_date;
-  QDateEdit* const end_date;
-  QLabel* const date_error_banner;
-  QLabel* const date_info_banner;
-  SecondaryButton* const range_confirmation;
+  ValidityPeriodCard* const validity;
   QLabel* const state_title;
   QLabel* const state_detail;
-  QWidget* const issue_panel;
-  QTreeWidget* const issue_tree;
-  SecondaryButton* const show_affected_button;
-  QWidget* const mapping_panel;
-  QLabel* const mapping_summary;
-  SecondaryButton* const mapping_toggle;
-  QTreeWidget* const mapping_list;
+  ExportIssuePanel* const issue_panel;
+  KretaMappingPanel* const mapping_panel;
   QCheckBox* const override_box;
   SecondaryButton* const problems_button;
   PrimaryButton* const export_button;
-  SecondaryButton* const open_file_button;
-  SecondaryButton* const open_folder_button;
-  QTreeWidget* const recent_list;
   SecondaryButton* wizard_button = nullptr;  // its menu asks for the export wizard of a kind
-  QLabel* const recent_hint;
+  RecentOutputsCard* const recent_card;
 
  signals:
   void exportRequested(const QDate& start, const QDate& end, bool override_blockers, const QString& profile_id);
@@ -140,42 +130,27 @@ class OutputCenterPage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QWidget* build_profile_card();
   QLayout* build_summary_row();
-  QWidget* build_date_card();
   QWidget* build_readiness_card();
-  QWidget* build_recent_card();
   void connect_signals();
 
-  void apply_school_year_defaults(const ExportSnapshot& snapshot);
-  void fill_profiles(const ExportSnapshot& snapshot);
   void profile_changed();
   OutputReadiness readiness_without_preflight() const;
   void set_check_counts(OutputReadiness& readiness) const;
   std::optional<ExportPreflightResult> ask_preflight();
   void show_provider_failure(std::exception_ptr error);
-  void fill_issue_tree(const ExportPreflightResult* result);
-  void fill_mapping_list(const ExportPreflightResult& result);
-  void update_affected_button();
-  void request_affected_lessons(const QTreeWidgetItem* item);
   void update_export_permission();
   void show_problem_details();
   void request_export();
-  void update_recent_buttons();
-  void open_recent(bool folder);
 
   OutputCenterProviders providers_;
   bool has_active_project_ = true;
-  std::vector<RecentOutput> recent_outputs_;  // newest first
-  bool filling_profiles_ = false;
   bool showing_preflight_ = false;
   bool built_ = false;
   bool preflight_blocked_ = false;
   bool override_allowed_ = false;
   std::optional<ExportSnapshot> last_snapshot_;
-  struct CardLabels;
-  std::unique_ptr<const CardLabels> card_labels_;  // of the last snapshot
-  std::pair<QDate, QDate> expected_period_;
+  std::unique_ptr<const ExportCardLabels> card_labels_;  // of the last snapshot
   QString provider_failure_;
   QVBoxLayout* body_layout_ = nullptr;
 };

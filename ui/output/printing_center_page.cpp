@@ -1,5 +1,7 @@
 #include "ui/output/printing_center_page.h"
 
+#include "ui/output/selection_list_parts.h"
+
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "domain/weekday_names.h"
@@ -15,20 +17,16 @@
 #include "ui_system/components/text_fields.h"
 #include "ui_system/responsive.h"
 
-#include <QCursor>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSet>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -38,12 +36,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int ENTITY_ID_ROLE = Qt::UserRole;
 constexpr double PRINT_MARGIN_MM = 6.0;
-constexpr int CONTEXT_LABEL_PADDING = 58;
-constexpr int CONTEXT_PANEL_MIN_WIDTH = 420;
-constexpr int CONTEXT_PANEL_MAX_WIDTH = 680;
-
 ComboField* scope_choice(bool individual, const QString& accessible_name, QWidget* parent) {
   QList<std::pair<QString, QVariant>> entries;
   for (const PrintScopeOption& option : SCOPE_OPTIONS) {
@@ -60,41 +53,6 @@ void attach_panel_menu(QPushButton* button, QWidget* panel) {
   action->setDefaultWidget(panel);
   menu->addAction(action);
   button->setMenu(menu);
-}
-
-bool carries_membership(const PrintContextOption& option) {
-  return !option.class_ids.isEmpty() || !option.teacher_ids.isEmpty() || !option.room_ids.isEmpty() ||
-         !option.subject_ids.isEmpty();
-}
-
-QStringList item_ids(const QListWidget& list, bool selected_only) {
-  QStringList ids;
-  for (int row = 0; row < list.count(); ++row) {
-    const QListWidgetItem* item = list.item(row);
-    if (!selected_only || item->isSelected()) ids.append(item->data(ENTITY_ID_ROLE).toString());
-  }
-  return ids;
-}
-
-void select_all(QListWidget& list) {
-  for (int row = 0; row < list.count(); ++row) list.item(row)->setSelected(true);
-}
-
-// The buttons under a picker's list: the first selects every item, the second clears the choice.
-void add_selection_buttons(QVBoxLayout* panel, QListWidget* list, const QString& all_text, const char* all_where,
-                           const char* clear_where) {
-  QWidget* owner = list->parentWidget();
-  auto* buttons = new QHBoxLayout();
-  auto* all = new SecondaryButton(all_text, owner);
-  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), owner);
-  buttons->addWidget(all);
-  buttons->addWidget(clear);
-  buttons->addStretch(1);
-  panel->addLayout(buttons);
-  QObject::connect(all, &QPushButton::clicked, list,
-                   [list, all_where] { run_guarded(all_where, [list] { select_all(*list); }); });
-  QObject::connect(clear, &QPushButton::clicked, list,
-                   [list, clear_where] { run_guarded(clear_where, [list] { list->clearSelection(); }); });
 }
 
 // A tab of the page: one card that fills it, its title and count badge in the first row.
@@ -126,51 +84,6 @@ QString scope_search_label(TimetableScope scope) {
     if (option.scope == scope) return QString::fromUtf8(option.search_label);
   }
   return QStringLiteral("az órarendek");
-}
-
-QStringList context_entity_ids(const PrintContextOption& option, TimetableScope scope) {
-  switch (scope) {
-    case TimetableScope::Classes:
-      return option.class_ids;
-    case TimetableScope::Teachers:
-      return option.teacher_ids;
-    case TimetableScope::Rooms:
-      return option.room_ids;
-    case TimetableScope::Subjects:
-      return option.subject_ids;
-    case TimetableScope::CurrentView:
-      break;
-  }
-  return {};
-}
-
-PersistentSelectionMenu::PersistentSelectionMenu(QWidget* panel, QWidget* parent)
-    : QMenu(parent), panel_(panel), leave_timer_(new QTimer(this)) {
-  auto* action = new QWidgetAction(this);
-  action->setDefaultWidget(panel);
-  addAction(action);
-  leave_timer_->setSingleShot(true);
-  leave_timer_->setInterval(LEAVE_CLOSE_MS);
-  connect(leave_timer_, &QTimer::timeout, this,
-          guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }));
-}
-
-void PersistentSelectionMenu::leaveEvent(QEvent* event) {
-  QMenu::leaveEvent(event);
-  leave_timer_->start();
-}
-
-void PersistentSelectionMenu::close_when_left() {
-  if (isVisible() && !rect().contains(mapFromGlobal(QCursor::pos()))) close();
-}
-
-void PersistentSelectionMenu::mouseReleaseEvent(QMouseEvent* event) {
-  // A release on the panel's margins or labels would otherwise close the menu mid-choice.
-  if (panel_->geometry().contains(event->position().toPoint())) {
-    event->accept();
-    return;
-  }
-  QMenu::mouseReleaseEvent(event);
 }
 
 PrintActions::PrintActions(QWidget* parent)
@@ -209,9 +122,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
       scroll(new QScrollArea(this)),
       body(new QWidget()),
       request_failure_banner(new ErrorBanner(QString(), body)),
-      context_picker(new SecondaryButton(QStringLiteral("Teljes projekt"), body)),
-      context_panel(new QWidget(body)),
-      context_list(new QListWidget(context_panel)),
+      context_bar(new PrintContextBar(body)),
       mode_tabs(new QTabWidget(body)),
       selection_badge(new StatusBadge(QStringLiteral("Nincs kiválasztott órarend"), QStringLiteral("count"), body)),
       scope_box(scope_choice(true, QStringLiteral("Egyéni órarend típusa"), body)),
@@ -238,8 +149,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
       readability_badge(new StatusBadge(QStringLiteral("Jól olvasható"), QStringLiteral("success"), body)),
       a3_actions(new PrintActions(body)),
       print_shortcut(new QShortcut(QKeySequence::Print, this)),
-      entity_options_(std::move(entity_options)),
-      context_options_(std::move(context_options)) {
+      entity_options_(std::move(entity_options)) {
   setObjectName(QStringLiteral("PrintingCenterPage"));
   setAccessibleName(QStringLiteral("Nyomtatás"));
   for (int weekday = 1; weekday <= 7; ++weekday) day_box->addItem(weekday_name(weekday), weekday);
@@ -258,7 +168,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
   request_failure_banner->setObjectName(QStringLiteral("PrintingRequestFailure"));
   request_failure_banner->hide();
   body_layout_->addWidget(request_failure_banner);
-  body_layout_->addWidget(build_context_bar());
+  body_layout_->addWidget(context_bar);
   mode_tabs->setObjectName(QStringLiteral("PrintingModeTabs"));
   mode_tabs->setAccessibleName(QStringLiteral("Nyomtatási mód"));
   mode_tabs->addTab(build_individual_tab(), QStringLiteral("Egyéni órarendek (A4)"));
@@ -269,39 +179,10 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
   print_shortcut->setContext(Qt::WindowShortcut);
 
   connect_signals();
-  populate_contexts();
+  context_bar->set_options(std::move(context_options));
   populate_individual_entities();
   update_aggregate_count();
   apply_width_mode(1600);
-}
-
-QWidget* PrintingCenterPage::build_context_bar() {
-  auto* bar = named(new SectionCard(body), QStringLiteral("PrintingContextBar"));
-  auto* row = horizontal_box(bar, {14, 8, 14, 8}, 10);
-  row->addWidget(named_label(QStringLiteral("Nyomtatási kör"), "ZorvekSectionTitle", bar));
-  row->addWidget(
-      named_label(QStringLiteral("A teljes projekt vagy egy/több intézményegység külön nyomtatási blokkokban."),
-                  "ZorvekHelperText", bar, true),
-      1);
-  context_picker->setParent(bar);
-  context_picker->set_icon_kind(QStringLiteral("school"));
-  context_picker->setAccessibleName(QStringLiteral("Nyomtatási kör kiválasztása"));
-  row->addWidget(context_picker);
-
-  context_panel->setMinimumSize(CONTEXT_PANEL_MIN_WIDTH, 250);
-  auto* panel = vertical_box(context_panel, {12, 12, 12, 12}, 8);
-  panel->addWidget(
-      named_label(QStringLiteral("Intézményegységek és órarendi profilok"), "ZorvekSectionTitle", context_panel));
-  context_list->setObjectName(QStringLiteral("PrintingContextSelector"));
-  context_list->setSelectionMode(QAbstractItemView::MultiSelection);
-  context_list->setTextElideMode(Qt::ElideNone);
-  context_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  context_list->setAccessibleName(QStringLiteral("Nyomtatási kör többszörös kiválasztása"));
-  panel->addWidget(context_list, 1);
-  add_selection_buttons(panel, context_list, QStringLiteral("Teljes projekt"), "PrintingCenterPage::wholeProject",
-                        "PrintingCenterPage::clearContexts");
-  context_picker->setMenu(new PersistentSelectionMenu(context_panel, context_picker));
-  return bar;
 }
 
 QWidget* PrintingCenterPage::build_individual_tab() {
@@ -377,8 +258,10 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
 }
 
 void PrintingCenterPage::connect_signals() {
-  connect(context_list, &QListWidget::itemSelectionChanged, this,
-          guarded("PrintingCenterPage::contexts", [this] { context_selection_changed(); }));
+  connect(context_bar, &PrintContextBar::selectionChanged, this, guarded("PrintingCenterPage::contexts", [this] {
+            populate_individual_entities();
+            update_aggregate_count();
+          }));
   connect(scope_box, &QComboBox::currentIndexChanged, this,
           guarded("PrintingCenterPage::scope", [this] { populate_individual_entities(); }));
   connect(search_field, &QLineEdit::textChanged, this,
@@ -416,109 +299,17 @@ void PrintingCenterPage::set_entity_options(OutputEntityOptions options) {
 }
 
 void PrintingCenterPage::set_context_options(std::vector<PrintContextOption> options) {
-  context_options_ = std::move(options);
-  populate_contexts();
-}
-
-void PrintingCenterPage::populate_contexts() {
-  const QStringList previous_ids = item_ids(*context_list, false);
-  const QStringList selected_ids = item_ids(*context_list, true);
-  const QSet<QString> selected_before(selected_ids.begin(), selected_ids.end());
-  QStringList new_ids;
-  for (const PrintContextOption& option : context_options_) new_ids.append(option.id);
-  // A first filling, and a new set of contexts (another project), offer the whole project;
-  // the same contexts again keep the user's choice, an empty one included.
-  const bool select_every_context =
-      QSet<QString>(previous_ids.begin(), previous_ids.end()) != QSet<QString>(new_ids.begin(), new_ids.end());
-  {
-    const QSignalBlocker blocker(context_list);
-    context_list->clear();
-    for (const PrintContextOption& option : context_options_) {
-      auto* item = new QListWidgetItem(option.label, context_list);
-      item->setToolTip(option.label);
-      item->setData(ENTITY_ID_ROLE, option.id);
-      item->setSelected(select_every_context || selected_before.contains(option.id));
-    }
-  }
-  update_context_picker_widths();
-  context_selection_changed();
-}
-
-void PrintingCenterPage::update_context_picker_widths() {
-  int width = CONTEXT_PANEL_MIN_WIDTH;
-  if (context_list->count() > 0) {
-    int widest = 0;
-    for (int row = 0; row < context_list->count(); ++row) {
-      widest = std::max(widest, context_list->fontMetrics().horizontalAdvance(context_list->item(row)->text()));
-    }
-    width = std::clamp(widest + CONTEXT_LABEL_PADDING, CONTEXT_PANEL_MIN_WIDTH, CONTEXT_PANEL_MAX_WIDTH);
-  }
-  context_panel->setMinimumWidth(width);
-  context_picker->setMaximumWidth(width);
-}
-
-bool PrintingCenterPage::context_choice_ready() const {
-  return context_options_.empty() || !context_list->selectedItems().isEmpty();
-}
-
-void PrintingCenterPage::context_selection_changed() {
-  const qsizetype selected = context_list->selectedItems().size();
-  QString summary;
-  if (context_options_.empty() || selected == context_list->count()) {
-    summary = QStringLiteral("Teljes projekt");
-  } else if (selected == 1) {
-    summary = context_list->selectedItems().first()->text();
-  } else if (selected > 1) {
-    summary = QStringLiteral("%1 intézményegység").arg(selected);
-  } else {
-    summary = QStringLiteral("Nincs kiválasztva");
-  }
-  context_picker->setText(summary);
-  context_picker->setToolTip(summary);
-  populate_individual_entities();
-  update_aggregate_count();
-}
-
-std::array<QStringList, 3> PrintingCenterPage::selected_context_filters() const {
-  const std::vector<PrintContextOption> selected = selected_context_options();
-  if (!context_options_.empty() && selected.size() == context_options_.size()) return {};
-  std::array<QStringList, 3> filters;
-  for (const PrintContextOption& option : selected) {
-    filters[0] += option.branch_ids;
-    filters[1] += option.site_ids;
-    filters[2] += option.profile_ids;
-  }
-  for (QStringList& ids : filters) ids = sorted_distinct(ids);
-  return filters;
+  context_bar->set_options(std::move(options));
 }
 
 std::vector<PrintContextOption> PrintingCenterPage::selected_context_options() const {
-  const QStringList ids = item_ids(*context_list, true);
-  std::vector<PrintContextOption> selected;
-  for (const PrintContextOption& option : context_options_) {
-    if (ids.contains(option.id)) selected.push_back(option);
-  }
-  return selected;
+  return context_bar->selected_options();
 }
 
 std::vector<OutputChoice> PrintingCenterPage::context_entity_options(TimetableScope scope) const {
   const auto found = entity_options_.find(scope);
   if (found == entity_options_.end()) return {};
-  const std::vector<OutputChoice>& choices = found->second;
-  const std::vector<PrintContextOption> selected = selected_context_options();
-  if (context_options_.empty() || std::none_of(context_options_.begin(), context_options_.end(), carries_membership) ||
-      selected.size() == context_options_.size()) {
-    return choices;
-  }
-  QSet<QString> members;
-  for (const PrintContextOption& option : selected) {
-    for (const QString& id : context_entity_ids(option, scope)) members.insert(id);
-  }
-  std::vector<OutputChoice> offered;
-  for (const OutputChoice& choice : choices) {
-    if (members.contains(choice.first)) offered.push_back(choice);
-  }
-  return offered;
+  return context_bar->offered_entities(found->second, scope);
 }
 
 TimetableScope PrintingCenterPage::individual_scope() const {
@@ -563,7 +354,7 @@ void PrintingCenterPage::selection_changed() {
       QStringLiteral("count"));
   entity_picker->setText(count == 0 ? QStringLiteral("Órarendek kiválasztása")
                                     : QStringLiteral("Kiválasztva: %1").arg(count));
-  a4_actions->set_enabled(has_active_project_ && count >= 1 && context_choice_ready());
+  a4_actions->set_enabled(has_active_project_ && count >= 1 && context_bar->choice_ready());
 }
 
 bool PrintingCenterPage::ensure_default_selection() {
@@ -582,7 +373,7 @@ bool PrintingCenterPage::ensure_default_selection() {
 QStringList PrintingCenterPage::selected_entity_ids() const { return sorted_distinct(item_ids(*entity_list, true)); }
 
 PrintCenterRequest PrintingCenterPage::individual_request() const {
-  const auto [branches, sites, profiles] = selected_context_filters();
+  const auto [branches, sites, profiles] = context_bar->selected_filters();
   LayoutSettings layout = a4_settings->layout_settings();
   layout.aggregate_mode = QStringLiteral("entity_pages");
   return {.scope = individual_scope(),
@@ -596,7 +387,7 @@ PrintCenterRequest PrintingCenterPage::individual_request() const {
 }
 
 PrintCenterRequest PrintingCenterPage::aggregate_request() const {
-  const auto [branches, sites, profiles] = selected_context_filters();
+  const auto [branches, sites, profiles] = context_bar->selected_filters();
   QStringList offered;
   for (const OutputChoice& choice : context_entity_options(aggregate_scope())) offered.append(choice.first);
   const QString mode = layout_box->currentData().toString();
@@ -680,13 +471,13 @@ void PrintingCenterPage::update_aggregate_count() {
     }
     readability_badge->setToolTip(QString());
   }
-  a3_actions->set_enabled(has_active_project_ && count >= 1 && context_choice_ready());
+  a3_actions->set_enabled(has_active_project_ && count >= 1 && context_bar->choice_ready());
 }
 
 void PrintingCenterPage::apply_width_mode(int width) {
   const int margin = responsive_policy.page_margin(width);
   body_layout_->setContentsMargins(margin, 14, margin, 18);
-  update_context_picker_widths();
+  context_bar->update_widths();
   const bool compact = responsive_policy.is_compact(width);
   entity_panel->setMinimumWidth(compact ? 330 : 410);
   a4_settings->setMinimumWidth(compact ? 330 : 390);

@@ -3,10 +3,10 @@
 #include "exporting/contracts.h"
 #include "ui/output/output_option_lists.h"
 #include "ui/output/print_center_request.h"
+#include "ui/output/print_context_bar.h"
 #include "ui/output/print_context_option.h"
 #include "ui/output/print_settings_panel.h"
 
-#include <QMenu>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,7 +22,6 @@ class QResizeEvent;
 class QScrollArea;
 class QShortcut;
 class QTabWidget;
-class QTimer;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -51,33 +50,6 @@ inline constexpr std::array<PrintScopeOption, 4> SCOPE_OPTIONS{{
 
 // The word of a scope in the search placeholder; "az órarendek" for any other scope.
 QString scope_search_label(TimetableScope scope);
-
-// The entities of a scope within a print context; empty for a scope that is not printable.
-QStringList context_entity_ids(const PrintContextOption& option, TimetableScope scope);
-
-// A popup menu holding one panel, for choosing several items in a row: it stays open while the
-// user clicks on the panel, and closes once the pointer has been outside it for 120 ms.
-class PersistentSelectionMenu : public QMenu {
-  Q_OBJECT
-
- public:
-  static constexpr int LEAVE_CLOSE_MS = 120;
-
-  PersistentSelectionMenu(QWidget* panel, QWidget* parent = nullptr);
-
-  QWidget* panel() const { return panel_; }
-  QTimer* leave_timer() const { return leave_timer_; }
-
- protected:
-  void leaveEvent(QEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  void close_when_left();
-
-  QWidget* panel_;
-  QTimer* leave_timer_;
-};
 
 // The three outputs of one tab, standing at the right: preview, PDF, print.
 class PrintActions : public QWidget {
@@ -125,9 +97,7 @@ class PrintingCenterPage : public QWidget {
   QScrollArea* const scroll;
   QWidget* const body;
   QLabel* const request_failure_banner;  // a request that its receiver refused
-  SecondaryButton* const context_picker;
-  QWidget* const context_panel;
-  QListWidget* const context_list;
+  PrintContextBar* const context_bar;
   QTabWidget* const mode_tabs;
   // The A4 tab.
   StatusBadge* const selection_badge;
@@ -158,15 +128,10 @@ class PrintingCenterPage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QWidget* build_context_bar();
   QWidget* build_individual_tab();
   QWidget* build_aggregate_tab();
   void connect_signals();
 
-  void populate_contexts();
-  void update_context_picker_widths();
-  void context_selection_changed();
-  bool context_choice_ready() const;
   std::vector<OutputChoice> context_entity_options(TimetableScope scope) const;
   void populate_individual_entities();
   void filter_entities();
@@ -174,12 +139,10 @@ class PrintingCenterPage : public QWidget {
   void update_aggregate_count();
   void request(bool individual, ExportKind kind);
   void request_preview_of_current_tab();
-  std::array<QStringList, 3> selected_context_filters() const;
   TimetableScope individual_scope() const;
   TimetableScope aggregate_scope() const;
 
   OutputEntityOptions entity_options_;
-  std::vector<PrintContextOption> context_options_;
   bool has_active_project_ = true;
   std::optional<std::pair<TimetableScope, QStringList>> default_selection_key_;
   QVBoxLayout* body_layout_ = nullptr;

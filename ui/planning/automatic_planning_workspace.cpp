@@ -7,6 +7,7 @@
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_side_panels.h"
 #include "ui/planning/planning_style.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -145,13 +146,8 @@ void AutomaticPlanningWorkspace::build_content() {
   results_ = new PlanningResultsView(session, *settings_, runs_, content_host, this);
   content_layout->addWidget(results_->center_panel, 1);
   content_layout->addWidget(results_->right_panel, 0);
-  settings_drawer = new ZorvekDetailsDrawer(content_host, QStringLiteral("Szűrők és beállítások"),
-                                            QStringLiteral("left"), 400);
-  advisor_drawer = new ZorvekDetailsDrawer(content_host, QStringLiteral("Tanácsadó"), QStringLiteral("right"), 388);
-  settings_drawer->set_panel(settings_);
-  connect(content_host, &PlanningContentHost::resized, this, [this] {
-    run_guarded("AutomaticPlanningWorkspace::content_resized", [this] { update_drawer_geometry(); });
-  });
+  side_panels_ = new PlanningSidePanels(content_host, content_layout, settings_, results_->right_panel,
+                                        settings_toggle, advisor_toggle, this);
   root_layout->addWidget(content_host, 1);
 }
 
@@ -211,16 +207,6 @@ void AutomaticPlanningWorkspace::connect_controls() {
     run_guarded("AutomaticPlanningWorkspace::result_navigation", [&] { request_navigation(kind, id); });
   });
   connect(results_, &PlanningResultsView::applied, this, &AutomaticPlanningWorkspace::applied);
-  connect(settings_toggle, &QPushButton::toggled, this, [this](bool visible) {
-    run_guarded("AutomaticPlanningWorkspace::settings_toggle", [this, visible] { toggle_settings(visible); });
-  });
-  connect(advisor_toggle, &QPushButton::toggled, this, [this](bool visible) {
-    run_guarded("AutomaticPlanningWorkspace::advisor_toggle", [this, visible] { toggle_advisor(visible); });
-  });
-  connect(settings_drawer, &ZorvekDetailsDrawer::closed, this,
-          guarded("AutomaticPlanningWorkspace::settings_drawer_closed", [this] { settings_drawer_closed(); }));
-  connect(advisor_drawer, &ZorvekDetailsDrawer::closed, this,
-          guarded("AutomaticPlanningWorkspace::advisor_drawer_closed", [this] { advisor_drawer_closed(); }));
   for (const auto& [key, button] : mode_control->buttons()) {
     const QString mode_key = key;
     connect(button, &QPushButton::clicked, this, [this, mode_key] {
@@ -238,13 +224,12 @@ void AutomaticPlanningWorkspace::connect_controls() {
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
   const ResponsiveMode mode = responsive_policy.mode_for(std::max(width, 1));
   if (!force && responsive_mode_ == mode) {
-    update_drawer_geometry();
+    if (side_panels_) side_panels_->update_geometry();
     return;
   }
   const std::optional<ResponsiveMode> previous = responsive_mode_;
   responsive_mode_ = mode;
   const bool compact = mode == ResponsiveMode::Compact;
-  drawer_layout_active_ = compact;
 
   const int margin = responsive_policy.page_margin(width);
   root_layout->setContentsMargins(margin, 10, margin, 10);
@@ -255,40 +240,8 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
   }
   subtitle->setVisible(!compact);
   project_badge->setVisible(mode == ResponsiveMode::Wide);
-  results_->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
-  settings_->left_panel_title->hide();
-  set_drawer_panel_style(settings_, true);
-
-  if (compact) {
-    if (advisor_drawer->panel() != results_->right_panel) {
-      content_layout->removeWidget(results_->right_panel);
-      advisor_drawer->set_panel(results_->right_panel);
-    }
-    results_->right_panel_title->hide();
-    set_drawer_panel_style(results_->right_panel, true);
-    if (previous != ResponsiveMode::Compact) {
-      settings_drawer->close_drawer();
-      advisor_drawer->close_drawer();
-      set_checked_silently(settings_toggle, false);
-      set_checked_silently(advisor_toggle, false);
-    }
-    settings_->setVisible(settings_toggle->isChecked());
-    results_->right_panel->setVisible(advisor_toggle->isChecked());
-  } else {
-    settings_drawer->close_drawer();
-    set_checked_silently(settings_toggle, false);
-    // The layout is no longer a drawer layout, so its closed handler leaves the panel alone.
-    advisor_drawer->close_drawer();
-    if (advisor_drawer->panel() == results_->right_panel) {
-      advisor_drawer->take_panel(content_host);
-      content_layout->addWidget(results_->right_panel, 0);
-    }
-    results_->right_panel_title->show();
-    set_drawer_panel_style(results_->right_panel, false);
-    if (!previous || *previous == ResponsiveMode::Compact) set_checked_silently(advisor_toggle, true);
-    results_->right_panel->setVisible(advisor_toggle->isChecked());
-  }
-  update_drawer_geometry();
+  results_->center_panel->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
+  side_panels_->lay_out(mode, previous);
 }
 
 void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
@@ -296,7 +249,7 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
   run_guarded("AutomaticPlanningWorkspace::resizeEvent", [this, event] {
     if (!content_host) return;
     apply_width_mode(event->size().width());
-    update_drawer_geometry();
+    side_panels_->update_geometry();
   });
 }
 
@@ -307,63 +260,6 @@ bool AutomaticPlanningWorkspace::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void AutomaticPlanningWorkspace::update_drawer_geometry() {
-  if (!settings_drawer || !advisor_drawer) return;
-  settings_drawer->update_geometry(0, 0);
-  advisor_drawer->update_geometry(0, 0);
-}
-
-void AutomaticPlanningWorkspace::toggle_settings(bool visible) {
-  if (visible) {
-    if (advisor_toggle->isChecked()) {
-      set_checked_silently(advisor_toggle, false);
-      if (drawer_layout_active_) advisor_drawer->close_drawer();
-      results_->right_panel->hide();
-    }
-    settings_->show();
-    settings_drawer->open_drawer(settings_toggle);
-    update_drawer_geometry();
-  } else {
-    settings_drawer->close_drawer();
-    settings_->hide();
-  }
-  settings_toggle->setAccessibleDescription(visible ? QStringLiteral("A Szűrők és beállítások panel nyitva.")
-                                                    : QStringLiteral("A Szűrők és beállítások panel zárva."));
-}
-
-void AutomaticPlanningWorkspace::toggle_advisor(bool visible) {
-  if (visible) {
-    if (settings_toggle->isChecked()) {
-      set_checked_silently(settings_toggle, false);
-      settings_drawer->close_drawer();
-      settings_->hide();
-    }
-    results_->right_panel->show();
-    if (drawer_layout_active_) {
-      advisor_drawer->open_drawer(advisor_toggle);
-      update_drawer_geometry();
-    }
-  } else {
-    if (drawer_layout_active_) advisor_drawer->close_drawer();
-    results_->right_panel->hide();
-  }
-  advisor_toggle->setAccessibleDescription(visible ? QStringLiteral("A Tanácsadó panel nyitva.")
-                                                   : QStringLiteral("A Tanácsadó panel zárva."));
-}
-
-void AutomaticPlanningWorkspace::settings_drawer_closed() {
-  settings_->hide();
-  set_checked_silently(settings_toggle, false);
-  settings_toggle->setAccessibleDescription(QStringLiteral("A Szűrők és beállítások panel zárva."));
-}
-
-void AutomaticPlanningWorkspace::advisor_drawer_closed() {
-  if (!drawer_layout_active_) return;
-  results_->right_panel->hide();
-  set_checked_silently(advisor_toggle, false);
-  advisor_toggle->setAccessibleDescription(QStringLiteral("A Tanácsadó panel zárva."));
-}
-
 void AutomaticPlanningWorkspace::sync_action_emphasis() {
   if (!results_ || !results_->apply_button || !run_button) return;
   PrimaryButton* apply_button = results_->apply_button;
@@ -372,16 +268,6 @@ void AutomaticPlanningWorkspace::sync_action_emphasis() {
   apply_button->setProperty("uiRole", apply_ready ? QStringLiteral("primary") : QStringLiteral("secondary"));
   repolish(run_button);
   repolish(apply_button);
-}
-
-void AutomaticPlanningWorkspace::set_checked_silently(SecondaryButton* button, bool checked) {
-  const QSignalBlocker blocker(button);
-  button->setChecked(checked);
-}
-
-void AutomaticPlanningWorkspace::set_drawer_panel_style(QWidget* panel, bool active) {
-  panel->setProperty("drawerMode", active);
-  repolish(panel);
 }
 
 void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {

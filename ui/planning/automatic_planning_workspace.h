@@ -4,6 +4,7 @@
 #include "application/planning/readiness/planning_test_report.h"
 #include "application/planning/services/planning_run_result.h"
 #include "ui/planning/planning_run_controller.h"
+#include "ui/planning/planning_side_panels.h"
 #include "ui_system/responsive.h"
 
 #include <QString>
@@ -29,7 +30,6 @@ class SecondaryButton;
 class SegmentedControl;
 class TertiaryButton;
 class TimetableModel;
-class ZorvekDetailsDrawer;
 
 // The automatic planning page of the main window: the header with the mode row and its tools
 // (the readiness test with its repairs, the quality report, the plan variants), the layout
@@ -111,7 +111,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   TimetableModel* const timetable_model;
 
   std::optional<ResponsiveMode> responsive_mode() const noexcept { return responsive_mode_; }
-  bool drawer_layout_active() const noexcept { return drawer_layout_active_; }
+  bool drawer_layout_active() const noexcept { return side_panels_->drawer_layout_active(); }
+  // The settings and advisor panels' places and drawers.
+  PlanningSidePanels& side_panels() noexcept { return *side_panels_; }
 
   // --- Header and mode row -----------------------------------------------------------
   QVBoxLayout* root_layout = nullptr;
@@ -128,8 +130,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   // --- Content area ------------------------------------------------------------------
   PlanningContentHost* content_host = nullptr;
   QHBoxLayout* content_layout = nullptr;
-  ZorvekDetailsDrawer* settings_drawer = nullptr;
-  ZorvekDetailsDrawer* advisor_drawer = nullptr;
 
   // Action bar; the variants, preview and apply buttons belong to the results view.
   QFrame* action_bar = nullptr;
@@ -157,14 +157,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   void connect_tools_controls();
   void connect_run_controller();
 
-  void update_drawer_geometry();
-  void toggle_settings(bool visible);
-  void toggle_advisor(bool visible);
-  void settings_drawer_closed();
-  void advisor_drawer_closed();
   void sync_action_emphasis();
-  static void set_checked_silently(SecondaryButton* button, bool checked);
-  static void set_drawer_panel_style(QWidget* panel, bool active);
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.
   void request_navigation(const QString& target_kind, const QString& target_id);
@@ -191,7 +184,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningSettingsPanel* settings_ = nullptr;
   PlanningResultsView* results_ = nullptr;
   std::optional<ResponsiveMode> responsive_mode_{};
-  bool drawer_layout_active_ = false;
+  PlanningSidePanels* side_panels_ = nullptr;
 };
 
 }  // namespace zorvek

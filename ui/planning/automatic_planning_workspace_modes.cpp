@@ -94,13 +94,13 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
                            : optimisation ? OPTIMISATION_TEXTS
                            : full         ? FULL_REGENERATION_TEXTS
                                           : REGENERATION_TEXTS;
-  results_->results_title->setText(QString::fromUtf8(texts.results_title));
+  results_->center_panel->results_title->setText(QString::fromUtf8(texts.results_title));
   subtitle->setText(QString::fromUtf8(texts.subtitle));
   run_button->setText(QString::fromUtf8(texts.run_button));
   results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
   results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
-  results_->mode_explanation->setText(QString::fromUtf8(texts.explanation));
-  results_->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
+  results_->center_panel->mode_explanation->setText(QString::fromUtf8(texts.explanation));
+  results_->center_panel->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
   settings_->materialize_scope();
   results_->refresh_result_view();
 }
@@ -109,7 +109,7 @@ const QString& AutomaticPlanningWorkspace::mode() const noexcept { return settin
 
 void AutomaticPlanningWorkspace::scope_changed() {
   results_->invalidate_result();
-  settings_->forget_planning_test_report();
+  settings_->snapshots().forget_test_report();
   runs_.forget_prepared_domains();
   const QString key = settings_->scope_key();
   if (settings_->full_regeneration() && key != QLatin1String("project")) {
@@ -125,8 +125,8 @@ void AutomaticPlanningWorkspace::scope_changed() {
 void AutomaticPlanningWorkspace::session_domain_edited() {
   // A run of the earlier state can only produce a stale result.
   runs_.forget_after_domain_edit();
-  settings_->forget_snapshot_key();
-  settings_->forget_planning_test_report();
+  settings_->snapshots().forget_key();
+  settings_->snapshots().forget_test_report();
   results_->forget_results();
   if (timetable_model) timetable_model->clear_batch_preview();
   settings_->materialize_scope();

@@ -8,6 +8,7 @@
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
@@ -77,7 +78,7 @@ void AutomaticPlanningWorkspace::request_run() {
     runs_.start_when_runtime_free();
     return;
   }
-  const PlanningSettingsPanel::PlanningStartScopeData start_data = settings_->planning_start_scope_data();
+  const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session);
   const bool full = settings_->full_regeneration();
   PlanningModeDialogOptions options{
       .current_index = settings_->budget_combo->currentIndex(),
@@ -201,7 +202,7 @@ void AutomaticPlanningWorkspace::prepare_run_start() {
   }
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
-  results_->search->clear();
+  results_->center_panel->search->clear();
   status_label->setToolTip(QString());
 }
 
@@ -214,29 +215,29 @@ void AutomaticPlanningWorkspace::show_running(bool active) {
   if (active) results_->apply_button->setEnabled(false);
   // An apply shows its own work on the bar; the run state it resets leaves that alone.
   if (results_->applying()) return;
-  results_->progress->setVisible(active);
-  results_->phase_label->setVisible(active);
+  results_->center_panel->progress->setVisible(active);
+  results_->center_panel->phase_label->setVisible(active);
   if (active) {
-    results_->busy_hint->show();
-    results_->progress->setRange(0, 0);
+    results_->center_panel->busy_hint->show();
+    results_->center_panel->progress->setRange(0, 0);
   } else {
-    results_->busy_hint->hide();
-    results_->phase_label->hide();
+    results_->center_panel->busy_hint->hide();
+    results_->center_panel->phase_label->hide();
   }
 }
 
 void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
-  const QString phase_text = runs_.phase_text();
-  results_->phase_label->setText(phase_text);
-  results_->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
+  const QString phase_text = runs_.progress().phase_text();
+  results_->center_panel->phase_label->setText(phase_text);
+  results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   status_label->setText(stage);
 }
 
 void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
-  QProgressBar* progress = results_->progress;
-  if (runs_.current_run_done() > 0 && runs_.current_run_total() > 0) {
-    progress->setRange(0, runs_.current_run_total());
-    progress->setValue(runs_.current_run_done());
+  QProgressBar* progress = results_->center_panel->progress;
+  if (runs_.progress().done() > 0 && runs_.progress().total() > 0) {
+    progress->setRange(0, runs_.progress().total());
+    progress->setValue(runs_.progress().done());
     progress->setFormat(QStringLiteral("%1 · %v / %m órakártya").arg(stage));
   } else {
     progress->setRange(0, 0);
@@ -244,8 +245,8 @@ void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
 }
 
 void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
-  results_->busy_hint->setText(hint);
-  results_->busy_hint->setAccessibleDescription(hint);
+  results_->center_panel->busy_hint->setText(hint);
+  results_->center_panel->busy_hint->setAccessibleDescription(hint);
 }
 
 // --- Cancel and forget -----------------------------------------------------------------
@@ -283,13 +284,13 @@ void AutomaticPlanningWorkspace::run_failed(const QString& message) {
                            "előzmény változatlan maradt. Indítsd újra a tervezést, szükség esetén másik tervezési módban.")
           : QStringLiteral("A tervezés egy hibás projektbeállítás miatt leállt. Nyisd meg az Ellenőrzések "
                            "oldalt a javítandó elemekhez.");
-  results_->set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(),
+  results_->right_panel->set_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(),
                                 QStringLiteral("danger"));
 }
 
 void AutomaticPlanningWorkspace::run_cancelled() {
   status_label->setText(QStringLiteral("Megszakítva"));
-  results_->set_advisor_summary(QStringLiteral("Megszakítva"),
+  results_->right_panel->set_summary(QStringLiteral("Megszakítva"),
                                 QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
                                 QStringLiteral("warning"));
 }

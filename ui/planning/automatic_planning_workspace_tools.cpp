@@ -54,13 +54,13 @@ void AutomaticPlanningWorkspace::connect_tools_controls() {
 PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   if (!settings_->snapshot()) settings_->materialize_scope();
   const ProjectAggregate& project = session.project();
-  const QStringList selection = settings_->planning_test_selection();
+  const QStringList selection = settings_->snapshots().test_selection(settings_->mode() == QLatin1String("placement"));
   QStringList enabled;
   for (const QString& id : selection) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card && card->planning_enabled) enabled.push_back(id);
   }
-  const std::optional<PlanningTestReport>& cached = settings_->planning_test_report();
+  const std::optional<PlanningTestReport>& cached = settings_->snapshots().test_report();
   if (!force && cached && cached->project_fingerprint == settings_->snapshot()->fingerprint &&
       cached->selected_card_ids == enabled) {
     return *cached;
@@ -78,7 +78,7 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   }();
   const double seconds = steady_planning_clock()() - started;
 
-  settings_->keep_planning_test_report(report);
+  settings_->snapshots().keep_test_report(report);
   status_label->setText(QStringLiteral("%1 kész · %2")
                             .arg(force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt"),
                                  format_elapsed_ms(seconds * 1000.0)));

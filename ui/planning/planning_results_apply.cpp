@@ -1,8 +1,7 @@
 // The previews of the result view and the apply of a result. The previews list the cards of
 // the current scope and protection, or open the read-only timetable of a proposed result, the
-// step that makes a change set applicable. An apply runs the currency tests first, then the
-// session's own apply and, when the result was made with rooms, the room assignment of the
-// cards it placed, all as one undo step that is taken back whole when any part fails.
+// step that makes a change set applicable. An apply runs the currency tests first, then hands
+// the result to the applier and shows what came of it.
 
 #include "ui/planning/planning_results_view.h"
 
@@ -31,8 +30,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QSet>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -41,59 +38,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString ROOMS_NOT_FINISHED = u"a teremkiosztás nem fejezhető be"_s;
 const QString APPLY_BUSY_TEXT = u"A terv alkalmazása folyamatban…"_s;
-
-// Collects what one apply pushes into a single undo step (a macro when it is titled) and takes
-// all of it back unless committed. The steps taken back are also dropped from the redo side:
-// redoing them would bring back a timetable the page refused, and a refused apply leaves the
-// stack exactly as it found it.
-class UndoTransaction {
- public:
-  UndoTransaction(QUndoStack& stack, const QString& macro_title)
-      : stack_(stack), index_before_(stack.index()), count_before_(stack.count()), macro_open_(!macro_title.isEmpty()) {
-    if (macro_open_) stack_.beginMacro(macro_title);
-  }
-  UndoTransaction(const UndoTransaction&) = delete;
-  UndoTransaction& operator=(const UndoTransaction&) = delete;
-
-  ~UndoTransaction() {
-    try {
-      close_macro();
-      if (!committed_) roll_back();
-    } catch (const std::exception& error) {
-      qCCritical(library_log).noquote() << "UndoTransaction" << QString::fromUtf8(error.what());
-    }
-  }
-
-  void commit() {
-    close_macro();
-    committed_ = true;
-  }
-
- private:
-  void close_macro() {
-    if (!macro_open_) return;
-    macro_open_ = false;
-    stack_.endMacro();
-  }
-
-  void roll_back() {
-    if (stack_.index() == index_before_ && stack_.count() == count_before_) return;
-    stack_.setIndex(index_before_);
-    // An obsolete command is never kept, but pushing it discards everything above the index.
-    auto* discard = new QUndoCommand;
-    discard->setObsolete(true);
-    stack_.push(discard);
-  }
-
-  QUndoStack& stack_;
-  const int index_before_;
-  const int count_before_;
-  bool macro_open_;
-  bool committed_ = false;
-};
-
 
 // The changes and plan items the preview lists as deviations from the timetable principles.
 bool is_emergency(const QString& text) { return text.startsWith(u"Kényszermegoldás"_s); }
@@ -105,19 +50,14 @@ QString rooms_missing_text(int skipped) {
   return QStringLiteral("A terv nem alkalmazható · %1 órához nincs teljes teremkiosztás").arg(skipped);
 }
 
+// The profile a timetable preview opens on: the one in view when the result covers it, else
+// the result's first.
+QString preferred_preview_profile(const QString& viewed, const MaterializedPlanningScope& resolved_scope) {
+  if (resolved_scope.profile_ids.contains(viewed)) return viewed;
+  return resolved_scope.profile_ids.isEmpty() ? QString() : resolved_scope.profile_ids.front();
+}
+
 }  // namespace
-
-QStringList PlanningResultsView::room_candidate_ids(const PlanningChangeSet& change_set,
-                                                    const MaterializedPlanningScope& scope) {
-  return sorted_distinct(change_set.changed_card_ids + scope.card_ids);
-}
-
-QStringList PlanningResultsView::room_candidate_ids(const BatchPlacementPlan& plan,
-                                                    const MaterializedPlanningScope& scope) {
-  QStringList placed;
-  for (const BatchPlacementItem& item : plan.items) placed.push_back(item.lesson_id);
-  return sorted_distinct(placed + scope.card_ids);
-}
 
 void PlanningResultsView::apply_plan() {
   // A preparation keeps the earlier result until its run starts; applying it then would edit
@@ -155,7 +95,7 @@ void PlanningResultsView::apply_change_set() {
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
   const bool assign_rooms = settings_.mode() == u"regeneration" && result_assigns_rooms(settings_.mode());
 
-  ApplyRequest request{
+  PlanningResultApplier::Request request{
       .apply_to_session =
           [this, change_set = *stored, fresh, settings_fingerprint, command_text] {
             return session_.apply_planning_change_set(change_set, fresh.scope_fingerprint,
@@ -171,7 +111,7 @@ void PlanningResultsView::apply_change_set() {
     for (const Placement& placement : stored->after_placements) {
       request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
     }
-    request.touched_card_ids = room_candidate_ids(*stored, *scope);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored, *scope);
   }
   run_apply(request);
 }
@@ -187,7 +127,7 @@ void PlanningResultsView::apply_placement_plan() {
     return;
   }
   const bool assign_rooms = result_assigns_rooms(settings_.mode());
-  ApplyRequest request{
+  PlanningResultApplier::Request request{
       .apply_to_session = [this, plan = *placement_plan] { return session_.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
@@ -195,7 +135,7 @@ void PlanningResultsView::apply_placement_plan() {
       .resolved_scope = *scope};
   if (assign_rooms) {
     request.planned = batch_plan_candidate(session_.project(), *placement_plan);
-    request.touched_card_ids = room_candidate_ids(*placement_plan, *scope);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*placement_plan, *scope);
   }
   run_apply(request);
 }
@@ -204,11 +144,11 @@ void PlanningResultsView::show_apply_busy() {
   applying_ = true;
   // Every way out of an apply leaves the button off: applied, refused or to be computed again.
   apply_button->setEnabled(false);
-  phase_label->setText(APPLY_BUSY_TEXT);
-  phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
-  phase_label->show();
-  progress->setRange(0, 0);
-  progress->show();
+  center_panel->phase_label->setText(APPLY_BUSY_TEXT);
+  center_panel->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
+  center_panel->phase_label->show();
+  center_panel->progress->setRange(0, 0);
+  center_panel->progress->show();
   emit statusChanged(APPLY_BUSY_TEXT);
   // The apply holds this thread until it ends: the window is painted now, with no event
   // handled in between, so that nothing can change the project under the apply.
@@ -217,124 +157,48 @@ void PlanningResultsView::show_apply_busy() {
 
 void PlanningResultsView::end_apply_busy() {
   applying_ = false;
-  progress->hide();
-  phase_label->hide();
+  center_panel->progress->hide();
+  center_panel->phase_label->hide();
 }
 
-void PlanningResultsView::run_apply(const ApplyRequest& request) {
+void PlanningResultsView::run_apply(const PlanningResultApplier::Request& request) {
   const PlanningWaitCursor wait;
   show_apply_busy();
   const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
-  std::vector<std::pair<QString, QString>> rooms_to_write;
-  if (request.assign_rooms) {
-    // Decided on the planned copy first, so a plan whose cards cannot all get a room never
-    // touches the project, and the result stays on the page.
-    const AppliedRooms planned_rooms = recommend_rooms(request.planned, request.touched_card_ids, rooms_to_write);
-    if (planned_rooms.failed()) {
-      show_room_failure(planned_rooms);
+  const PlanningResultApplier::Result result = PlanningResultApplier(session_).apply(request);
+  switch (result.outcome) {
+    case PlanningResultApplier::Outcome::Applied: {
+      close_preview_dialog();
+      QString text = QStringLiteral("A terv alkalmazása sikerült");
+      if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(result.rooms.assigned);
+      emit statusChanged(text);
+      apply_button->setEnabled(false);
+      preview_button->setEnabled(false);
+      emit applied(request.count, request.resolved_scope.class_ids);
       return;
     }
-  }
-
-  bool published = false;
-  AppliedRooms rooms;
-  try {
-    UndoTransaction transaction(session_.undo_stack(), request.assign_rooms ? request.macro_title : QString());
-    published = request.apply_to_session();
-    if (published && request.assign_rooms) {
-      if (ordered_placements(session_.project()) != ordered_placements(request.planned)) {
-        // The session applied something other than the copy the rooms were chosen on.
-        rooms_to_write.clear();
-        rooms = recommend_rooms(session_.project(), request.touched_card_ids, rooms_to_write);
-      }
-      if (!rooms.failed()) rooms = write_rooms(rooms_to_write);
-    }
-    if (published && !rooms.failed()) transaction.commit();
-  } catch (const std::exception& error) {
-    // The transaction has taken back whatever was pushed; the person hears that it failed.
-    qCWarning(library_log).noquote() << "PlanningResultsView::run_apply" << QString::fromUtf8(error.what());
-    published = false;
-  }
-
-  if (published && !rooms.failed()) {
-    close_preview_dialog();
-    QString text = QStringLiteral("A terv alkalmazása sikerült");
-    if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(rooms.assigned);
-    emit statusChanged(text);
-    apply_button->setEnabled(false);
-    preview_button->setEnabled(false);
-    emit applied(request.count, request.resolved_scope.class_ids);
-    return;
-  }
-  if (published) {
-    show_room_failure(rooms);
-  } else {
-    refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+    case PlanningResultApplier::Outcome::RoomsMissing:
+      show_room_failure(result.rooms);
+      return;
+    case PlanningResultApplier::Outcome::Refused:
+      refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+      return;
   }
 }
 
-PlanningResultsView::AppliedRooms PlanningResultsView::recommend_rooms(
-    const ProjectAggregate& planned, const QStringList& touched_card_ids,
-    std::vector<std::pair<QString, QString>>& pairs) const {
-  // A school planned without rooms has none to give; its cards stay roomless, as in the preview.
-  if (!has_active_room(planned)) return {};
-  QStringList targets;
-  for (const QString& id : touched_card_ids) {
-    const LessonCard* card = planned.lesson_cards.find(id);
-    if (card == nullptr || !card->planning_enabled || card->is_locked || !planned.placements.contains(id)) continue;
-    if (card->all_room_ids().isEmpty()) targets.push_back(id);
-  }
-  if (targets.isEmpty()) return {};
-  RoomAssignmentRecommendation recommendation;
-  try {
-    recommendation = AutomaticRoomAssignmentService(planned).recommend(
-        targets, {.overwrite_existing = false, .respect_locks = true});
-  } catch (const std::exception& error) {
-    qCWarning(library_log).noquote() << "PlanningResultsView::recommend_rooms" << QString::fromUtf8(error.what());
-    return {.error = ROOMS_NOT_FINISHED};
-  }
-  if (!recommendation.skipped.empty()) {
-    const RoomAssignmentSkip& first = recommendation.skipped.front();
-    return {.skipped = static_cast<int>(recommendation.skipped.size()),
-            .error = QStringLiteral("a teljes teremkiosztás nem készíthető el"),
-            .blocking_card_id = first.lesson_card_id,
-            .blocking_reason = first.reason};
-  }
-  for (const RoomAssignment& assignment : recommendation.assignments) {
-    pairs.emplace_back(assignment.lesson_card_id, assignment.room_id);
-  }
-  return {};
-}
-
-PlanningResultsView::AppliedRooms PlanningResultsView::write_rooms(
-    const std::vector<std::pair<QString, QString>>& pairs) {
-  if (pairs.empty()) return {};
-  const int count = static_cast<int>(pairs.size());
-  try {
-    const BulkLessonCardEditPlan plan = session_.timetable_service().plan_bulk_room_assignments(pairs);
-    if (!session_.apply_bulk_lesson_edit_plan(plan)) {
-      return {.skipped = count, .blocking_reason = session_.last_lesson_edit_feedback};
-    }
-  } catch (const std::exception& error) {
-    qCWarning(library_log).noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());
-    return {.error = ROOMS_NOT_FINISHED};
-  }
-  return {.assigned = count};
-}
-
-void PlanningResultsView::show_room_failure(const AppliedRooms& rooms) {
+void PlanningResultsView::show_room_failure(const PlanningResultApplier::AppliedRooms& rooms) {
   QString text = QStringLiteral(
       "A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
   // The card that blocks the assignment is named, so the person knows where to look; the
   // reason goes to the advisor, where there is room for it.
   if (!rooms.blocking_card_id.isEmpty()) {
-    text += QStringLiteral(" Nem kap termet: %1").arg(card_label(rooms.blocking_card_id));
+    text += QStringLiteral(" Nem kap termet: %1").arg(texts_.card_label(rooms.blocking_card_id));
     if (rooms.skipped > 1) text += QStringLiteral(" és további %1 óra").arg(rooms.skipped - 1);
     text += u'.';
   }
   refuse_apply(text);
   const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
-  set_advisor_summary(QStringLiteral("A terv nem alkalmazható"),
+  right_panel->set_summary(QStringLiteral("A terv nem alkalmazható"),
                       QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
                           .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
                       {}, QStringLiteral("warning"));
@@ -346,25 +210,22 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
                                             const std::function<QString(const QString&)>& status_of,
                                             const QString& note, const QString& title) {
   // Every row is listed: a search or filter left from the result would hide some of them.
-  search->clear();
-  result_filter->setCurrentIndex(0);
-  table->setRowCount(0);
-  if (selected_result_target_) {
-    // A row target of the replaced rows no longer names a listed row.
-    selected_result_target_.reset();
-    advisor_selection_changed(active_advisor_list()->currentRow());
-  }
+  center_panel->search->clear();
+  center_panel->result_filter->setCurrentIndex(0);
+  center_panel->table_stack->table->setRowCount(0);
+  // A row target of the replaced rows no longer names a listed row.
+  right_panel->forget_row_target();
   const ProjectAggregate& project = session_.project();
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
     add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
             QStringLiteral("—"), note);
   }
-  results_title->setText(title);
-  if (table->rowCount() > 0) {
-    filter_rows();
+  center_panel->results_title->setText(title);
+  if (center_panel->table_stack->table->rowCount() > 0) {
+    center_panel->filter_rows();
   } else {
-    show_empty_results(QStringLiteral("Nincs érintett óra"),
+    center_panel->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
                        QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
   }
 }
@@ -413,10 +274,6 @@ void PlanningResultsView::preview_dialog_finished(PlanningTimetablePreviewDialog
   if (preview_dialog_ == dialog) preview_dialog_.clear();
 }
 
-QSize PlanningResultsView::timetable_preview_size(const QSize& available) {
-  return {std::clamp(available.width() - 48, 760, 1180), std::clamp(available.height() - 72, 480, 720)};
-}
-
 bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& placements,
                                                  const MaterializedPlanningScope& resolved_scope,
                                                  const QString& title, const QString& summary,
@@ -440,7 +297,7 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
   } catch (const std::exception& error) {
     qCWarning(library_log).noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
-    set_advisor_summary(QStringLiteral("Az előnézet nem nyitható meg"),
+    right_panel->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
                         QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "
                                        "előnézetet."),
                         {}, QStringLiteral("warning"));
@@ -451,18 +308,12 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
     run_guarded("PlanningResultsView::preview_finished", [this, dialog] { preview_dialog_finished(dialog); });
   });
   if (const QScreen* screen = page_->window()->screen()) {
-    dialog->resize(timetable_preview_size(screen->availableGeometry().size()));
+    dialog->resize(PlanningTimetablePreviewDialog::size_for_screen(screen->availableGeometry().size()));
   }
   dialog->show();
   dialog->raise();
   dialog->activateWindow();
   return true;
-}
-
-QString PlanningResultsView::preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const {
-  const QString& viewed = session_.view().schedule_profile_id;
-  if (resolved_scope.profile_ids.contains(viewed)) return viewed;
-  return resolved_scope.profile_ids.isEmpty() ? QString() : resolved_scope.profile_ids.front();
 }
 
 const PlanningChangeSet* PlanningResultsView::stored_change_set() const {
@@ -492,8 +343,9 @@ void PlanningResultsView::show_preview() {
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
-            preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
-            room_candidate_ids(change_set, *scope))) {
+            preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+            result_assigns_rooms(settings_.mode()),
+            PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
@@ -519,8 +371,9 @@ void PlanningResultsView::show_preview() {
   if (!open_timetable_preview(plan.after_placements, *scope, QStringLiteral("Elhelyezési terv előnézete"),
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
-                              preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
-                              room_candidate_ids(plan, *scope))) {
+                              preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+            result_assigns_rooms(settings_.mode()),
+                              PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }
   if (preview_room_assignment_skipped_ > 0) {

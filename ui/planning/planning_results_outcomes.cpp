@@ -134,15 +134,6 @@ QString joined_lines(const QString& first, const QString& second) {
   return first + u'\n' + second;
 }
 
-QListWidgetItem* advisor_item(QListWidget* list, const QString& text, const std::optional<Target>& target,
-                              const QString& detail) {
-  auto* item = new QListWidgetItem(public_planning_text(text), list);
-  if (target) item->setData(Qt::UserRole, QStringList{target->first, target->second});
-  item->setData(Qt::ToolTipRole, detail);
-  return item;
-}
-
-
 const QString APPLY_AFTER_PREVIEW_HINT =
     QStringLiteral("A terv az előnézet megnyitása után alkalmazható: nyisd meg az „Előnézet” gombbal.");
 
@@ -152,6 +143,23 @@ QString before_after(int before, int after) {
 
 QString status_label_of(const OptimizationResult& result) { return optimisation_status_label(result.status); }
 QString status_label_of(const RegenerationResult& result) { return regeneration_status_label(result.status); }
+
+// The cards still waiting for a place: the unplaced cards of the snapshot's scope (of the whole
+// project without one) that take part in planning.
+int waiting_card_count(const ProjectAggregate& project, const std::optional<PlanningSnapshot>& snapshot) {
+  QStringList considered;
+  if (snapshot) {
+    considered = snapshot->scope.unplaced_card_ids;
+  } else {
+    for (const auto& [id, card] : project.lesson_cards) {
+      if (!project.placements.contains(id)) considered.push_back(id);
+    }
+  }
+  return static_cast<int>(std::count_if(considered.begin(), considered.end(), [&project](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    return card != nullptr && card->planning_enabled && !project.placements.contains(id);
+  }));
+}
 
 }  // namespace
 
@@ -164,26 +172,26 @@ void PlanningResultsView::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
                      {220, 140, 160, 80, 120, 130});
-  metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
-  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
-  metric_tertiary->title->setText(QStringLiteral("Eredmény"));
+  center_panel->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
+  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
+  center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
   if (!feasibility_result) {
-    const int waiting = waiting_card_count();
-    metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
-    metric_primary->set_value(waiting);
-    metric_secondary->set_value(QStringLiteral("—"));
-    metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(QStringLiteral("Még nincs terv"),
+    const int waiting = waiting_card_count(session_.project(), settings_.snapshot());
+    center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
+    center_panel->metric_primary->set_value(waiting);
+    center_panel->metric_secondary->set_value(QStringLiteral("—"));
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel->set_summary(QStringLiteral("Még nincs terv"),
                         QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
     const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
                                      : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
-    show_empty_results(QStringLiteral("Még nincs terv"),
+    center_panel->table_stack->show_empty(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
-    refresh_advisor_sections();
+    right_panel->refresh_sections();
     return;
   }
 
@@ -192,9 +200,9 @@ void PlanningResultsView::show_placement_result() {
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
   const QString label = feasibility_status_label(result.status);
-  metric_primary->set_value(counts.planned);
-  metric_secondary->set_value(visible_remaining);
-  metric_tertiary->set_value(label);
+  center_panel->metric_primary->set_value(counts.planned);
+  center_panel->metric_secondary->set_value(visible_remaining);
+  center_panel->metric_tertiary->set_value(label);
 
   const auto week_of = [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);
@@ -252,8 +260,8 @@ void PlanningResultsView::show_placement_result() {
     const QString target_id = !evidence.target_id.isEmpty() ? evidence.target_id
                               : affected > 0                ? evidence.affected_card_ids.front()
                                                             : QString();
-    QListWidgetItem* item = advisor_item(
-        bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
+    QListWidgetItem* item = PlanningAdvisorPanel::add_item(
+        right_panel->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
         target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
     item->setData(Qt::AccessibleDescriptionRole, detail);
     const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
@@ -267,13 +275,13 @@ void PlanningResultsView::show_placement_result() {
     }
   }
 
-  list_advisor_suggestions(result.advisor);
+  right_panel->list_suggestions(result.advisor);
 
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
                         result_search_stats_for_budget(result.explored_states, result.elapsed_ms, result_budget());
-  set_advisor_summary(label, result.message_hu, stats,
+  right_panel->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
 
   const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
@@ -287,24 +295,13 @@ void PlanningResultsView::show_placement_result() {
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
     apply_button->setEnabled(false);
-    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt az elemzés óta megváltozott. A tervet újra kell számítani."), {},
                         QStringLiteral("warning"));
   }
-  refresh_advisor_sections();
-  fit_result_columns();
-  filter_rows();
-}
-
-void PlanningResultsView::list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions) {
-  for (const AdvisorSuggestion& suggestion : suggestions) {
-    const QString target_id = !suggestion.target_id.isEmpty()             ? suggestion.target_id
-                              : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
-                                                                        : QString();
-    advisor_item(advisor,
-                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
-                 Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
-  }
+  right_panel->refresh_sections();
+  center_panel->table_stack->fit_columns();
+  center_panel->filter_rows();
 }
 
 void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
@@ -320,24 +317,24 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
                       u"Kötelező szabály"_s, u"Megjegyzés"_s},
                      {180, 115, 145, 145, 122, 130});
-  metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
-  metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
-  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
-  metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
+  center_panel->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
+  center_panel->metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
+  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
+  center_panel->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
 
   // Before a run, and after one that proposes nothing, the tiles count what the project
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
-    metric_primary->set_value(QStringLiteral("—"));
-    metric_secondary->set_value(waiting_card_count());
-    metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(QStringLiteral("Még nincs elemzés"),
+    center_panel->metric_primary->set_value(QStringLiteral("—"));
+    center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
-    show_empty_results(QStringLiteral("Még nincs javaslat"),
+    center_panel->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
-    refresh_advisor_sections();
+    right_panel->refresh_sections();
     return;
   }
 
@@ -350,35 +347,35 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     if constexpr (std::is_same_v<Result, OptimizationResult>) {
       if (result->baseline_metrics) {
         const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
-        metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
-        metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
+        center_panel->metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
+        center_panel->metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
         measured = true;
       }
     }
     if (!measured) {
-      metric_primary->set_value(QStringLiteral("—"));
-      metric_secondary->set_value(waiting_card_count());
+      center_panel->metric_primary->set_value(QStringLiteral("—"));
+      center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
     }
-    metric_tertiary->set_value(QStringLiteral("—"));
-    set_advisor_summary(label, result->message_hu, search_stats,
+    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel->set_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
     preview_button->setEnabled(false);
     apply_button->setEnabled(false);
     if (result->movable_scope.closure_required) {
-      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), bottlenecks);
+      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel->bottlenecks);
     }
-    list_advisor_suggestions(result->advisor);
-    show_empty_results(label, result->message_hu);
-    refresh_advisor_sections();
+    right_panel->list_suggestions(result->advisor);
+    center_panel->table_stack->show_empty(label, result->message_hu);
+    right_panel->refresh_sections();
     return;
   }
 
   const PlanningChangeSet& change_set = *result->change_set;
   const PlanningComparisonMetrics& before = change_set.before_metrics;
   const PlanningComparisonMetrics& after = change_set.after_metrics;
-  metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
-  metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
-  metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
+  center_panel->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
+  center_panel->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
+  center_panel->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
 
   const ProjectAggregate& project = session_.project();
   for (const PlacementChange& change : change_set.changes) {
@@ -387,9 +384,9 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
-    append_result_row(change.card_id,
-                      {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
-                       placement_text(change.before), placement_text(change.after), status,
+    center_panel->table_stack->append_row(change.card_id,
+                      {texts_.card_label(change.card_id), texts_.profile_name(card ? card_profile_id(project, *card) : QString()),
+                       texts_.placement_text(change.before), texts_.placement_text(change.after), status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
                        plain_planning_note(change.reason_hu)},
                       true, {}, std::nullopt);
@@ -409,22 +406,22 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       QStringLiteral("Az érintett órákon kívüli módosítás: %1").arg(after.outside_scope_changes),
       QStringLiteral("Változatlanul védett órák: %1").arg(after.protected_placements),
       search_stats};
-  set_advisor_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
+  right_panel->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
 
   if (after.student_quality_penalty < before.student_quality_penalty) {
     new QListWidgetItem(QStringLiteral("A tanulói órarend minőségi eltérése %1 egységgel csökkent")
                             .arg(before.student_quality_penalty - after.student_quality_penalty),
-                        bottlenecks);
+                        right_panel->bottlenecks);
   }
   if (!result->movable_scope.protected_card_ids.isEmpty()) {
-    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), advisor);
+    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), right_panel->advisor);
     item->setData(Qt::UserRole, QStringList{QStringLiteral("cards"), result->movable_scope.protected_card_ids.front()});
     item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
                                                   "szeretnél, vizsgáld felül a védelmet."));
   }
 
   // A run that left cards out says why beside the part of the plan it offers.
-  list_advisor_suggestions(result->advisor);
+  right_panel->list_suggestions(result->advisor);
 
   const bool current = change_set_is_current(change_set);
   preview_button->setEnabled(current && !change_set.changes.empty());
@@ -435,14 +432,14 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt vagy a tervezési beállítások az eredmény elkészítése óta "
                                        "megváltoztak. A tervet újra kell számítani."),
                         {}, QStringLiteral("warning"));
   }
-  refresh_advisor_sections();
-  fit_result_columns();
-  filter_rows();
+  right_panel->refresh_sections();
+  center_panel->table_stack->fit_columns();
+  center_panel->filter_rows();
 }
 
 }  // namespace zorvek

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <variant>
 
 namespace zorvek {
 
@@ -44,30 +45,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-using Target = std::pair<QString, QString>;
-
-constexpr int STATUS_COLUMN = 4;
-
-// The statuses each entry of the result filter admits; an entry not listed admits all.
-bool filter_admits(const QString& entry, const QString& status) {
-  if (entry.isEmpty() || entry == u"Minden") return true;
-  if (entry == u"Tervbe kerül") return status == u"Tervben" || status == u"Tervbe kerül" || status == u"Megvalósítható";
-  if (entry == u"Függőségre vár") return status == u"Előfeltétel hiányzik";
-  return status == entry;
-}
-
-QString clock_interval(const QString& start, const QString& end) {
-  if (start.isEmpty() || end.isEmpty()) return {};
-  return QStringLiteral(" (%1–%2)").arg(start, end);
-}
-
 // The counts a placement result shows, from its breakdown or, when a result carries none,
-
-std::optional<Target> target_of(const QVariant& data) {
-  const QStringList pair = data.toStringList();
-  if (pair.size() != 2) return std::nullopt;
-  return Target{pair[0], pair[1]};
-}
 
 SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent) {
   auto* button = new SecondaryButton(text, parent, QStringLiteral("default"));
@@ -79,168 +57,19 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 
 PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
-    : QObject(page), session_(session), settings_(settings), runs_(runs), page_(page) {
-  build_center_panel(content_host);
-  build_right_panel(content_host);
+    : QObject(page),
+      session_(session),
+      texts_(session),
+      variant_history_(session),
+      settings_(settings),
+      runs_(runs),
+      page_(page) {
+  center_panel = new PlanningCenterPanel(content_host);
+  right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
   connect_controls();
 }
 
-void PlanningResultsView::build_center_panel(QWidget* content_host) {
-  center_panel = new SectionCard(content_host);
-  center_panel->setObjectName(QStringLiteral("PlanningCenterPanel"));
-  center_panel->setMinimumWidth(420);
-  auto* layout = new QVBoxLayout(center_panel);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(8);
-
-  mode_explanation = named_label(QString(), "PlanningModeExplanation", center_panel);
-  mode_explanation->setWordWrap(true);
-  layout->addWidget(mode_explanation);
-
-  auto* metrics = new QHBoxLayout;
-  metrics->setSpacing(8);
-  metric_primary = new MetricCard(QStringLiteral("Tervben"), QStringLiteral("0"), center_panel);
-  metric_secondary = new MetricCard(QStringLiteral("Beállítást igényel"), QStringLiteral("0"), center_panel);
-  metric_tertiary = new MetricCard(QStringLiteral("Kimaradt"), QStringLiteral("0"), center_panel);
-  for (MetricCard* card : {metric_primary, metric_secondary, metric_tertiary}) metrics->addWidget(card, 1);
-  layout->addLayout(metrics);
-
-  results_title = named_label(QStringLiteral("Érintett órák"), "PlanningResultsTitle", center_panel);
-  layout->addWidget(results_title);
-
-  auto* filters = new QHBoxLayout;
-  search = new SearchField(QStringLiteral("Keresés az eredmények között…"), center_panel, true);
-  result_filter = new ComboField(center_panel, true);
-  result_filter->addItems({QStringLiteral("Minden"), QStringLiteral("Tervbe kerül"),
-                           QStringLiteral("Beállítás szükséges"), QStringLiteral("Beállítás kell"),
-                           QStringLiteral("Függőségre vár"), QStringLiteral("Több idő szükséges"),
-                           QStringLiteral("Nem talált helyet"), QStringLiteral("Zárolt")});
-  filters->addWidget(search, 1);
-  filters->addWidget(result_filter);
-  layout->addLayout(filters);
-
-  phase_label = named_label(QStringLiteral("1/4 · Előkészítés"), "PlanningPhaseLabel", center_panel);
-  phase_label->setAccessibleName(QStringLiteral("A tervezés aktuális fázisa"));
-  phase_label->hide();
-  progress = new QProgressBar(center_panel);
-  progress->setObjectName(QStringLiteral("PlanningProgress"));
-  progress->setAccessibleName(QStringLiteral("Automatikus tervezés előrehaladása"));
-  progress->setTextVisible(true);
-  progress->hide();
-  busy_hint = named_label(QString(), "PlanningBusyHint", center_panel);
-  busy_hint->setAccessibleName(QStringLiteral("Az automatikus tervezés állapota"));
-  busy_hint->setWordWrap(true);
-  busy_hint->hide();
-  layout->addWidget(phase_label);
-  layout->addWidget(progress);
-  layout->addWidget(busy_hint);
-
-  table_stack = new QStackedWidget(center_panel);
-  table_stack->setObjectName(QStringLiteral("PlanningResultsStack"));
-  table = new QTableWidget(0, 7, table_stack);
-  table->setObjectName(QStringLiteral("PlanningResultsTable"));
-  table->setAccessibleName(QStringLiteral("Automatikus tervezés eredménylistája"));
-  table->setHorizontalHeaderLabels({QStringLiteral("Órakártya"), QStringLiteral("Profil"), QStringLiteral("Célhely"),
-                                    QStringLiteral("Hét"), QStringLiteral("Állapot"),
-                                    QStringLiteral("Kötelező szabály"), QStringLiteral("Megjegyzés")});
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // At a narrow window the columns scroll sideways rather than lose the last ones.
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setTextElideMode(Qt::ElideRight);
-  table->setWordWrap(false);
-  table->verticalHeader()->hide();
-  table->verticalHeader()->setDefaultSectionSize(36);
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(64);
-  header->setStretchLastSection(true);
-  column_widths_ = {180, 115, 145, 74, 122, 72};
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, column_widths_[static_cast<size_t>(column)]);
-  // The table gets its width only once it is shown and follows the window: its columns
-  // widen to their texts whenever its width changes.
-  table->viewport()->installEventFilter(this);
-  table->setItemDelegateForColumn(4, new PlanningStatusDelegate(table));
-  empty_results = new EmptyState(QStringLiteral("Még nincs terv"),
-                                 QStringLiteral("Indítsd el a tervezést az eredmények megjelenítéséhez."),
-                                 QStringLiteral("magic-wand"), table_stack);
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_results);
-  table_stack->setCurrentWidget(empty_results);
-  layout->addWidget(table_stack, 1);
-}
-
-void PlanningResultsView::build_right_panel(QWidget* content_host) {
-  right_panel = new SectionCard(content_host);
-  right_panel->setObjectName(QStringLiteral("PlanningRightPanel"));
-  right_panel->setMinimumWidth(280);
-  right_panel->setMaximumWidth(360);
-  auto* layout = new QVBoxLayout(right_panel);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-
-  right_panel_title = named_label(QStringLiteral("Összesítés és Tanácsadó"), "PlanningSectionTitle", right_panel);
-  right_status = named_label(QStringLiteral("Még nincs eredmény"), "PlanningAdvisorStatus", right_panel);
-  right_status->setProperty("tone", QStringLiteral("neutral"));
-  right_summary = named_label(QStringLiteral("Indítsd el a tervezést az összesítés megjelenítéséhez."),
-                              "PlanningAdvisorSummary", right_panel);
-  right_summary->setWordWrap(true);
-  right_summary->setMinimumWidth(0);
-  // The whole message wraps: a reason cut after three lines would hide why the plan stopped.
-  right_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  right_summary->setSizePolicy(QSizePolicy::Ignored, right_summary->sizePolicy().verticalPolicy());
-  right_summary->setAccessibleName(QStringLiteral("Eredmény összegzése"));
-  right_stats = named_label(QString(), "PlanningAdvisorStats", right_panel);
-  right_stats->setWordWrap(true);
-  right_stats->setMinimumWidth(0);
-  right_stats->setSizePolicy(QSizePolicy::Ignored, right_stats->sizePolicy().verticalPolicy());
-
-  advisor_tabs = new QTabWidget(right_panel);
-  advisor_tabs->setObjectName(QStringLiteral("PlanningAdvisorTabs"));
-  advisor_tabs->setAccessibleName(QStringLiteral("Okok és tanácsok"));
-  const auto make_list = [this](const char* object_name, const QString& accessible_name) {
-    auto* list = new QListWidget(advisor_tabs);
-    list->setObjectName(QString::fromLatin1(object_name));
-    list->setAccessibleName(accessible_name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMouseTracking(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A long reason wraps onto more lines instead of ending in an ellipsis.
-    list->setWordWrap(true);
-    list->setResizeMode(QListView::Adjust);
-    return list;
-  };
-  bottlenecks = make_list("PlanningBottlenecks", QStringLiteral("Legfontosabb szűk keresztmetszetek"));
-  advisor = make_list("PlanningAdvisor", QStringLiteral("Javasolt teendők"));
-  advisor_tabs->addTab(bottlenecks, QStringLiteral("Okok (0)"));
-  advisor_tabs->addTab(advisor, QStringLiteral("Tanácsok (0)"));
-
-  advisor_empty = named_label(QStringLiteral("Még nincs feltárt ok vagy tanács."), "PlanningAdvisorEmpty", right_panel);
-  advisor_empty->setAlignment(Qt::AlignCenter);
-  advisor_empty->setWordWrap(true);
-  advisor_detail = named_label(QString(), "PlanningAdvisorDetail", right_panel);
-  advisor_detail->setWordWrap(true);
-  advisor_detail->setMinimumWidth(0);
-  advisor_detail->setMaximumHeight(160);
-  advisor_detail->setSizePolicy(QSizePolicy::Ignored, advisor_detail->sizePolicy().verticalPolicy());
-  advisor_detail->setAccessibleName(QStringLiteral("A kiválasztott ok vagy tanács részletei"));
-  advisor_detail->hide();
-  advisor_open = new SecondaryButton(QStringLiteral("Érintett elem megnyitása"), right_panel, QStringLiteral("compact"));
-  advisor_open->setEnabled(false);
-
-  layout->addWidget(right_panel_title);
-  layout->addWidget(right_status);
-  layout->addWidget(right_summary);
-  layout->addWidget(right_stats);
-  layout->addWidget(advisor_tabs, 1);
-  layout->addWidget(advisor_empty, 1);
-  layout->addWidget(advisor_detail);
-  layout->addWidget(advisor_open);
-}
 
 void PlanningResultsView::build_action_buttons(QWidget* content_host) {
   variants_button = icon_secondary(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), content_host);
@@ -254,23 +83,10 @@ void PlanningResultsView::build_action_buttons(QWidget* content_host) {
 }
 
 void PlanningResultsView::connect_controls() {
-  connect(search, &QLineEdit::textChanged, this,
-          [this] { run_guarded("PlanningResultsView::search", [this] { filter_rows(); }); });
-  connect(result_filter, &QComboBox::currentTextChanged, this,
-          [this] { run_guarded("PlanningResultsView::result_filter", [this] { filter_rows(); }); });
-  connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(center_panel->table_stack->table, &QTableWidget::itemSelectionChanged, this, [this] {
     run_guarded("PlanningResultsView::result_selection", [this] { result_row_selection_changed(); });
   });
-  for (QListWidget* list : {bottlenecks, advisor}) {
-    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-      run_guarded("PlanningResultsView::advisor_selection", [this, row] { advisor_selection_changed(row); });
-    });
-  }
-  connect(advisor_tabs, &QTabWidget::currentChanged, this, [this] {
-    run_guarded("PlanningResultsView::advisor_tab", [this] { advisor_selection_changed(-1); });
-  });
-  connect(advisor_open, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningResultsView::advisor_open", [this] { open_advisor_target(); }); });
+  connect(right_panel, &PlanningAdvisorPanel::navigationRequested, this, &PlanningResultsView::navigationRequested);
   connect(preview_button, &QPushButton::clicked, this,
           [this] { run_guarded("PlanningResultsView::preview_button", [this] { show_preview(); }); });
   connect(apply_button, &QPushButton::clicked, this,
@@ -288,51 +104,8 @@ void PlanningResultsView::refresh_result_view() {
 }
 
 void PlanningResultsView::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
-  table->setRowCount(0);
-  table->setHorizontalHeaderLabels(heads);
-  column_widths_ = widths;
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[static_cast<size_t>(column)]);
-  selected_result_target_.reset();
-  bottlenecks->clear();
-  advisor->clear();
-}
-
-bool PlanningResultsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table->viewport() && event->type() == QEvent::Resize) {
-    run_guarded("PlanningResultsView::eventFilter", [this] { fit_result_columns(); });
-  }
-  return QObject::eventFilter(watched, event);
-}
-
-int PlanningResultsView::text_width_of_column(int column) const {
-  // The cells' padding and the header's sort mark, as the stylesheet draws them.
-  constexpr int PADDING = 28;
-  const QTableWidgetItem* head = table->horizontalHeaderItem(column);
-  int widest = head ? table->horizontalHeader()->fontMetrics().horizontalAdvance(head->text()) : 0;
-  const QFontMetrics metrics = table->fontMetrics();
-  for (int row = 0; row < table->rowCount(); ++row) {
-    if (const QTableWidgetItem* item = table->item(row, column)) {
-      widest = std::max(widest, metrics.horizontalAdvance(item->text()));
-    }
-  }
-  return widest + PADDING;
-}
-
-void PlanningResultsView::fit_result_columns() {
-  // The mode's widths suit a narrow window; where the table has room, a column grows to its
-  // longest text (up to a bound), so a wide screen shows whole names instead of cut ones.
-  constexpr int WIDEST_COLUMN = 340;
-  constexpr int NOTE_COLUMN_MINIMUM = 160;
-  int room = table->viewport()->width() - NOTE_COLUMN_MINIMUM;
-  for (int column = 0; column < 6; ++column) room -= column_widths_[static_cast<size_t>(column)];
-  for (int column = 0; column < 6 && room > 0; ++column) {
-    const int base = column_widths_[static_cast<size_t>(column)];
-    const int wanted = std::min(WIDEST_COLUMN, text_width_of_column(column));
-    const int grown = std::min(wanted - base, room);
-    if (grown <= 0) continue;
-    table->setColumnWidth(column, base + grown);
-    room -= grown;
-  }
+  center_panel->table_stack->reset(heads, widths);
+  right_panel->clear_entries();
 }
 
 void PlanningResultsView::add_row(const QString& card_id, const QString& profile_id,
@@ -340,135 +113,10 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
                                   const QString& status, const QString& sixth, const QString& note,
                                   const QString& detail,
                                   const std::optional<std::pair<QString, QString>>& row_target) {
-  append_result_row(card_id,
-                    {card_label(card_id), profile_name(profile_id), target_text(target, profile_id),
+  center_panel->table_stack->append_row(card_id,
+                    {texts_.card_label(card_id), texts_.profile_name(profile_id), texts_.target_text(target, profile_id),
                      week_mode_label(week_mode), status, sixth, note},
                     false, detail, row_target);
-}
-
-QString PlanningResultsView::card_label(const QString& card_id) const {
-  const LessonDisplay* display = session_.lessons().find(card_id);
-  return display ? QStringLiteral("%1 · %2").arg(display->subject, display->group)
-                 : QStringLiteral("Ismeretlen órakártya");
-}
-
-QString PlanningResultsView::profile_name(const QString& profile_id) const {
-  const ScheduleProfile* profile = session_.project().schedule_profiles.find(profile_id);
-  return profile && !profile->name.isEmpty() ? profile->name : QStringLiteral("Ismeretlen órarendi profil");
-}
-
-void PlanningResultsView::append_result_row(const QString& card_id, const std::array<QString, 7>& texts,
-                                            bool raw_place_columns, const QString& detail,
-                                            const std::optional<std::pair<QString, QString>>& row_target) {
-  const QString scrubbed_detail = public_planning_text(detail);
-  const int row = table->rowCount();
-  table->insertRow(row);
-  for (int column = 0; column < 7; ++column) {
-    const QString& text = texts[static_cast<size_t>(column)];
-    // Place texts of a change are built here from the project's own names and stay as they are.
-    const bool raw = raw_place_columns && (column == 2 || column == 3);
-    auto* item = new QTableWidgetItem(raw ? text : public_planning_text(text));
-    item->setData(Qt::UserRole, card_id);
-    if (!scrubbed_detail.isEmpty()) {
-      item->setData(RESULT_DETAIL_ROLE, scrubbed_detail);
-      item->setToolTip(scrubbed_detail);
-      item->setData(Qt::AccessibleDescriptionRole, scrubbed_detail);
-    }
-    if (row_target) item->setData(RESULT_TARGET_ROLE, QStringList{row_target->first, row_target->second});
-    table->setItem(row, column, item);
-  }
-}
-
-QString PlanningResultsView::placement_text(const std::optional<Placement>& placement) const {
-  if (!placement) return QStringLiteral("Elhelyezetlen");
-  const ProjectAggregate& project = session_.project();
-  const TeachingDay* day = project.teaching_days.find(placement->teaching_day_id);
-  const BellPeriod* period = project.bell_periods.find(placement->bell_period_id);
-  const QString day_name = day && !day->name.isEmpty() ? day->name : QStringLiteral("Ismeretlen tanítási nap");
-  const QString period_label =
-      period && !period->label.isEmpty() ? period->label : QStringLiteral("Ismeretlen tanítási óra");
-  return QStringLiteral("%1 · %2%3")
-      .arg(day_name, period_label, period ? clock_interval(period->start_time, period->end_time) : QString());
-}
-
-QString PlanningResultsView::target_text(const std::optional<GridCell>& target, const QString& profile_id) const {
-  if (!target) return QStringLiteral("—");
-  // The planner's own grid of the profile, so a target reads as the cell it was computed for.
-  const ProfileGrid grid(session_.project(), profile_id);
-  if (target->row < 0 || target->row >= grid.row_count() || target->column < 0 ||
-      target->column >= grid.column_count()) {
-    return QStringLiteral("Ismeretlen időpont");
-  }
-  const TimetableRow& row = grid.rows()[static_cast<size_t>(target->row)];
-  const TeachingDay* day = grid.days()[static_cast<size_t>(target->column)];
-  return QStringLiteral("%1 · %2%3").arg(day->name, row.label, clock_interval(row.start_time, row.end_time));
-}
-
-void PlanningResultsView::filter_rows() {
-  const QString query = search->text().trimmed().toCaseFolded();
-  const QString entry = result_filter->currentText();
-  int visible = 0;
-  for (int row = 0; row < table->rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < table->columnCount(); ++column) {
-      const QTableWidgetItem* item = table->item(row, column);
-      cells.push_back(item ? item->text() : QString());
-    }
-    const bool matches = (query.isEmpty() || cells.join(u' ').toCaseFolded().contains(query)) &&
-                         filter_admits(entry, cells.value(STATUS_COLUMN));
-    table->setRowHidden(row, !matches);
-    if (matches) ++visible;
-  }
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-  } else if (table->rowCount() > 0) {
-    show_empty_results(QStringLiteral("Nincs találat"), QStringLiteral("Módosítsd a keresést vagy az eredményszűrőt."));
-  }
-}
-
-int PlanningResultsView::waiting_card_count() const {
-  const ProjectAggregate& project = session_.project();
-  QStringList considered;
-  if (settings_.snapshot()) {
-    considered = settings_.snapshot()->scope.unplaced_card_ids;
-  } else {
-    for (const auto& [id, card] : project.lesson_cards) {
-      if (!project.placements.contains(id)) considered.push_back(id);
-    }
-  }
-  return static_cast<int>(std::count_if(considered.begin(), considered.end(), [&project](const QString& id) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    return card != nullptr && card->planning_enabled && !project.placements.contains(id);
-  }));
-}
-
-void PlanningResultsView::show_empty_results(const QString& title, const QString& message) {
-  const QString scrubbed_title = public_planning_text(title);
-  const QString scrubbed_message = public_planning_text(message);
-  empty_results->title->setText(scrubbed_title);
-  empty_results->message->setText(scrubbed_message);
-  empty_results->setAccessibleName(QStringLiteral("%1. %2").arg(scrubbed_title, scrubbed_message));
-  table_stack->setCurrentWidget(empty_results);
-}
-
-void PlanningResultsView::set_advisor_summary(const QString& status, const QString& message,
-                                              const QString& statistics, const QString& tone) {
-  const QString scrubbed_status = public_planning_text(status);
-  const QString scrubbed_message = public_planning_text(message);
-  const QString scrubbed_stats = public_planning_text(statistics);
-  right_status->setText(scrubbed_status);
-  right_status->setProperty("tone", tone);
-  right_status->style()->unpolish(right_status);
-  right_status->style()->polish(right_status);
-  right_summary->setText(scrubbed_message);
-  right_summary->setToolTip(scrubbed_message);
-  right_stats->setText(scrubbed_stats);
-  right_stats->setVisible(!scrubbed_stats.isEmpty());
-  QStringList described;
-  for (const QString& part : {scrubbed_status, scrubbed_message, scrubbed_stats}) {
-    if (!part.isEmpty()) described.push_back(part);
-  }
-  right_summary->setAccessibleDescription(described.join(QStringLiteral(". ")));
 }
 
 QString PlanningResultsView::current_fingerprint() const {
@@ -504,85 +152,14 @@ bool PlanningResultsView::change_set_is_current(const PlanningChangeSet& change_
          change_set.settings_fingerprint == settings_.settings().fingerprint();
 }
 
-QString PlanningResultsView::result_search_stats_for_budget(int explored_states, double elapsed_ms,
-                                                            const std::optional<SearchBudget>& budget) {
-  QStringList parts;
-  if (budget) {
-    parts.push_back(QStringLiteral("Tervezési mód: %1").arg(planning_depth_result_label(planning_depth(*budget))));
-  }
-  parts.push_back(QStringLiteral("Átnézett lehetséges helyek: %1").arg(explored_states));
-  parts.push_back(QStringLiteral("Időtartam: %1").arg(format_elapsed_ms(elapsed_ms)));
-  return parts.join(QStringLiteral(" · "));
-}
-
-QListWidget* PlanningResultsView::active_advisor_list() const {
-  return advisor_tabs->currentIndex() == 1 ? advisor : bottlenecks;
-}
-
-void PlanningResultsView::refresh_advisor_sections() {
-  const int causes = bottlenecks->count();
-  const int advice = advisor->count();
-  {
-    // The tab is chosen here; the selection handler runs once below.
-    const QSignalBlocker blocker(advisor_tabs);
-    advisor_tabs->setTabText(0, QStringLiteral("Okok (%1)").arg(causes));
-    advisor_tabs->setTabText(1, QStringLiteral("Tanácsok (%1)").arg(advice));
-    if (advice > 0 && causes == 0) advisor_tabs->setCurrentIndex(1);
-    if (causes > 0 && advice == 0) advisor_tabs->setCurrentIndex(0);
-  }
-  const bool any = causes > 0 || advice > 0;
-  advisor_tabs->setVisible(any);
-  advisor_empty->setVisible(!any);
-  QListWidget* list = active_advisor_list();
-  if (list->count() > 0 && list->currentRow() < 0) {
-    const QSignalBlocker blocker(list);
-    list->setCurrentRow(0);
-  }
-  advisor_selection_changed(list->currentRow());
-}
-
-void PlanningResultsView::advisor_selection_changed(int) {
-  selected_result_target_.reset();
-  const QListWidgetItem* item = active_advisor_list()->currentItem();
-  const std::optional<Target> target = item ? target_of(item->data(Qt::UserRole)) : std::nullopt;
-  const QString detail = item ? public_planning_text(item->data(Qt::ToolTipRole).toString()) : QString();
-  advisor_detail->setText(detail);
-  advisor_detail->setToolTip(detail);
-  advisor_detail->setAccessibleDescription(detail);
-  advisor_detail->setVisible(!detail.isEmpty());
-  configure_advisor_open(target);
-}
-
 void PlanningResultsView::result_row_selection_changed() {
+  const QTableWidget* table = center_panel->table_stack->table;
   const int row = table->currentRow();
   const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
   if (first == nullptr) return;
   const QString detail = first->data(RESULT_DETAIL_ROLE).toString();
   if (detail.isEmpty()) return;
-  selected_result_target_ = target_of(first->data(RESULT_TARGET_ROLE));
-  advisor_detail->setText(detail);
-  advisor_detail->setToolTip(detail);
-  advisor_detail->setAccessibleDescription(detail);
-  advisor_detail->show();
-  configure_advisor_open(selected_result_target_);
-}
-
-void PlanningResultsView::configure_advisor_open(const std::optional<std::pair<QString, QString>>& target) {
-  const bool groups = target && (target->first == u"groups" || target->first == u"group");
-  advisor_open->setText(groups ? QStringLiteral("Párhuzamos csoportok ellenőrzése")
-                               : QStringLiteral("Érintett elem megnyitása"));
-  advisor_open->setEnabled(target.has_value());
-}
-
-void PlanningResultsView::open_advisor_target() {
-  std::optional<Target> target = selected_result_target_;
-  if (!target) {
-    const QListWidgetItem* item = active_advisor_list()->currentItem();
-    if (item) target = target_of(item->data(Qt::UserRole));
-  }
-  if (!target) return;
-  const Target copy = *target;
-  emit navigationRequested(copy.first, copy.second);
+  right_panel->show_row_detail(detail, PlanningAdvisorPanel::item_target(first->data(RESULT_TARGET_ROLE)));
 }
 
 void PlanningResultsView::keep_result(const QString& mode, const PlanningRunResult& result,
@@ -619,16 +196,21 @@ void PlanningResultsView::forget_results() {
   clear_planning_variants();
 }
 
-void PlanningResultsView::set_result_filter_options(const QStringList& options) {
-  QStringList current;
-  for (int index = 0; index < result_filter->count(); ++index) current.push_back(result_filter->itemText(index));
-  if (current == options) return;
-  const QString previous = result_filter->currentText();
-  const QSignalBlocker blocker(result_filter);
-  result_filter->clear();
-  result_filter->addItems(options);
-  const int index = result_filter->findText(previous);
-  result_filter->setCurrentIndex(index >= 0 ? index : 0);
+
+void PlanningResultsView::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
+                                                    const std::optional<SearchBudget>& budget, bool assign_rooms) {
+  const QString statistics = std::visit(
+      [&budget](const auto& run) { return result_search_stats_for_budget(run.explored_states, run.elapsed_ms, budget); },
+      result);
+  variant_history_.remember(mode, result, budget, assign_rooms, statistics);
+  variants_button->setText(QStringLiteral("Tervváltozatok (%1)").arg(variant_history_.variants().size()));
+  variants_button->setEnabled(true);
+}
+
+void PlanningResultsView::clear_planning_variants() {
+  variant_history_.clear();
+  variants_button->setText(QStringLiteral("Tervváltozatok"));
+  variants_button->setEnabled(false);
 }
 
 }  // namespace zorvek

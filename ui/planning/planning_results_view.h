@@ -5,7 +5,13 @@
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
+#include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_center_panel.h"
+#include "ui/planning/planning_result_applier.h"
+#include "ui/planning/planning_result_texts.h"
+#include "ui/planning/planning_result_table.h"
 #include "ui/planning/planning_variant.h"
+#include "ui/planning/planning_variant_history.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,16 +30,12 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class QStackedWidget;
-class QTabWidget;
-class QTableWidget;
 class QWidget;
 
 namespace zorvek {
 
 class ComboField;
 class EditingSession;
-class EmptyState;
 class MetricCard;
 class PlanningRunController;
 class PlanningSettingsPanel;
@@ -68,16 +70,8 @@ class PlanningResultsView : public QObject {
   void add_row(const QString& card_id, const QString& profile_id, const std::optional<GridCell>& target,
                const QString& week_mode, const QString& status, const QString& sixth, const QString& note,
                const QString& detail = {}, const std::optional<std::pair<QString, QString>>& row_target = {});
-  QString card_label(const QString& card_id) const;
-  QString placement_text(const std::optional<Placement>& placement) const;
-  QString target_text(const std::optional<GridCell>& target, const QString& profile_id) const;
-  // Hides the rows that fail the search text or the result filter.
-  void filter_rows();
-  void set_result_filter_options(const QStringList& options);
-  int waiting_card_count() const;
-  void show_empty_results(const QString& title, const QString& message);
-  void set_advisor_summary(const QString& status, const QString& message, const QString& statistics = {},
-                           const QString& tone = QStringLiteral("neutral"));
+  // How the rows name cards, profiles, placements and targets.
+  const PlanningResultTexts& texts() const noexcept { return texts_; }
   // The semantic fingerprint of the live project.
   QString current_fingerprint() const;
   // A plan is current only when it carries the live project's fingerprint.
@@ -86,18 +80,7 @@ class PlanningResultsView : public QObject {
   // Whether the change set was made from the live project under the page's current scope,
   // protection and settings.
   bool change_set_is_current(const PlanningChangeSet& change_set) const;
-  // "Tervezési mód: … · Átnézett lehetséges helyek: … · Időtartam: …".
-  static QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
-                                                const std::optional<SearchBudget>& budget);
-  QListWidget* active_advisor_list() const;
-  void advisor_selection_changed(int row);
   void result_row_selection_changed();
-  void configure_advisor_open(const std::optional<std::pair<QString, QString>>& target);
-  void refresh_advisor_sections();
-  // One entry of the advice list per suggestion, with its card count and navigation target.
-  void list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions);
-  // Asks for the navigation of the selected result row, else of the advisor's current item.
-  void open_advisor_target();
 
   // --- Stored results ----------------------------------------------------------------
   // Keeps a result for its mode, with the depth and room choice of the run that made it (or
@@ -117,7 +100,7 @@ class PlanningResultsView : public QObject {
   void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms = false);
   void clear_planning_variants();
-  const std::vector<PlanningVariant>& planning_variants() const noexcept { return planning_variants_; }
+  const std::vector<PlanningVariant>& planning_variants() const noexcept { return variant_history_.variants(); }
 
   // --- Preview and apply ---------------------------------------------------------------
   void show_scope_preview();
@@ -129,53 +112,23 @@ class PlanningResultsView : public QObject {
   // While an apply runs: the page's own reaction to the edit it makes keeps the busy display.
   bool applying() const noexcept { return applying_; }
   PlanningTimetablePreviewDialog* preview_dialog() const;
-  // The preview dialog's size for a screen's available area: 48 pixels narrower and 72 lower,
-  // bounded to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
-  static QSize timetable_preview_size(const QSize& available);
   // Opens the read-only preview of a complete proposed timetable in place of any open one;
   // false, with the reason on the page, when the preview cannot be built.
   bool open_timetable_preview(const std::vector<Placement>& placements, const MaterializedPlanningScope& resolved_scope,
                               const QString& title, const QString& summary, const QString& preferred_profile_id = {},
                               const QStringList& deviations = {}, bool assign_rooms = false,
                               const std::optional<QStringList>& room_card_ids = std::nullopt);
-  // The cards an apply with rooms may give a room: those the result placed or changed and those
-  // of its scope (locked ones are sorted out where rooms are chosen).
-  static QStringList room_candidate_ids(const PlanningChangeSet& change_set, const MaterializedPlanningScope& scope);
-  static QStringList room_candidate_ids(const BatchPlacementPlan& plan, const MaterializedPlanningScope& scope);
 
   std::optional<BatchPlacementPlan> placement_plan{};
   std::optional<FeasibilityResult> feasibility_result{};
   std::optional<OptimizationResult> optimization_result{};
   std::optional<RegenerationResult> regeneration_result{};
 
-  // Centre panel.
-  SectionCard* center_panel = nullptr;
-  QLabel* mode_explanation = nullptr;
-  MetricCard* metric_primary = nullptr;
-  MetricCard* metric_secondary = nullptr;
-  MetricCard* metric_tertiary = nullptr;
-  QLabel* results_title = nullptr;
-  SearchField* search = nullptr;
-  ComboField* result_filter = nullptr;
-  QLabel* phase_label = nullptr;
-  QProgressBar* progress = nullptr;
-  QLabel* busy_hint = nullptr;
-  QStackedWidget* table_stack = nullptr;
-  QTableWidget* table = nullptr;
-  EmptyState* empty_results = nullptr;
+  // Centre panel: the counts, the filters, the busy display and the result table.
+  PlanningCenterPanel* center_panel = nullptr;
 
-  // Right panel.
-  SectionCard* right_panel = nullptr;
-  QLabel* right_panel_title = nullptr;
-  QLabel* right_status = nullptr;
-  QLabel* right_summary = nullptr;
-  QLabel* right_stats = nullptr;
-  QTabWidget* advisor_tabs = nullptr;
-  QListWidget* bottlenecks = nullptr;
-  QListWidget* advisor = nullptr;
-  QLabel* advisor_empty = nullptr;
-  QLabel* advisor_detail = nullptr;
-  SecondaryButton* advisor_open = nullptr;
+  // Right panel: the summary and the advisor.
+  PlanningAdvisorPanel* right_panel = nullptr;
 
   // The action bar's result buttons.
   SecondaryButton* variants_button = nullptr;
@@ -189,70 +142,33 @@ class PlanningResultsView : public QObject {
   void applied(int changed_count, const QStringList& scope_class_ids);
 
  private:
-  void build_center_panel(QWidget* content_host);
-  void build_right_panel(QWidget* content_host);
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
-  QString profile_name(const QString& profile_id) const;
-  void append_result_row(const QString& card_id, const std::array<QString, 7>& texts, bool raw_place_columns,
-                         const QString& detail, const std::optional<std::pair<QString, QString>>& row_target);
+  // Empties the result table for the mode's columns and the advisor for its entries.
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
-  // Widens the first six columns to their texts as far as the table's width allows.
-  void fit_result_columns();
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  // The width of the column's widest text, its header's included, with the cell padding.
-  int text_width_of_column(int column) const;
   template <typename Result>
   void show_change_set_result(const Result* result);
   // The depth of the run that made the current mode's result, when known.
   std::optional<SearchBudget> result_budget() const;
 
-  // What the room assignment after an apply did: rooms written, cards left without one
-  // (the first of them named with its reason), or why it could not finish.
-  struct AppliedRooms {
-    int assigned = 0;
-    int skipped = 0;
-    QString error{};
-    QString blocking_card_id{};
-    QString blocking_reason{};
-
-    bool failed() const { return skipped > 0 || !error.isEmpty(); }
-  };
-  // One apply as the view performs it, on its own copies of the result: a domain edit that
-  // arrives while it runs drops the stored result, never these.
-  struct ApplyRequest {
-    std::function<bool()> apply_to_session;
-    // The project as it will be once applied, and the cards the result changed or scoped:
-    // the room assignment considers these only.
-    ProjectAggregate planned{};
-    QStringList touched_card_ids{};
-    bool assign_rooms = false;
-    QString macro_title{};
-    int count = 0;
-    MaterializedPlanningScope resolved_scope{};
-  };
   void preview_dialog_finished(PlanningTimetablePreviewDialog* dialog);
-  QString preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const;
   void show_card_preview(const QStringList& card_ids, const std::function<QString(const QString&)>& status_of,
                          const QString& note, const QString& title);
   const PlanningChangeSet* stored_change_set() const;
   void apply_change_set();
   void apply_placement_plan();
-  void run_apply(const ApplyRequest& request);
+  void run_apply(const PlanningResultApplier::Request& request);
   // The busy display of an apply, which runs on this thread for seconds on a large school:
   // the phase line, a working progress bar and the status text, painted before the work
   // starts; end_apply_busy takes the bar and the line away again.
   void show_apply_busy();
   void end_apply_busy();
   void refuse_apply(const QString& reason);
-  // Rooms for the roomless, unlocked, planning-enabled placed cards of the planned project
-  // among the touched ones; nothing is written.
-  AppliedRooms recommend_rooms(const ProjectAggregate& planned, const QStringList& touched_card_ids,
-                               std::vector<std::pair<QString, QString>>& pairs) const;
-  AppliedRooms write_rooms(const std::vector<std::pair<QString, QString>>& pairs);
-  void show_room_failure(const AppliedRooms& rooms);
+  void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
   EditingSession& session_;
+  PlanningResultTexts texts_;
+  PlanningVariantHistory variant_history_;
   const PlanningSettingsPanel& settings_;
   const PlanningRunController& runs_;
   QWidget* page_;
@@ -260,11 +176,7 @@ class PlanningResultsView : public QObject {
   QHash<QString, bool> result_assign_rooms_{};
   int preview_room_assignment_skipped_ = 0;
   bool applying_ = false;
-  std::vector<PlanningVariant> planning_variants_{};
-  int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};
-  std::array<int, 6> column_widths_{};
-  std::optional<std::pair<QString, QString>> selected_result_target_{};
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };
 

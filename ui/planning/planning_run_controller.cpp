@@ -41,9 +41,8 @@ PlanningRunController::PlanningRunController(PlanningRunHooks hooks, QObject* pa
     : QObject(parent), hooks_(std::move(hooks)) {
   thread_pool_.setMaxThreadCount(1);
   process_runtime_ = new PlanningProcessRuntime(this);
-  busy_timer_.setInterval(1000);
-  connect(&busy_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("PlanningRunController::busy_timer", [this] { update_busy_hint(); }); });
+  connect(&progress_, &PlanningRunProgress::stageChanged, this, &PlanningRunController::stageChanged);
+  connect(&progress_, &PlanningRunProgress::hintChanged, this, &PlanningRunController::busyHintChanged);
   child_exit_timer_.setSingleShot(true);
   connect(&child_exit_timer_, &QTimer::timeout, this, [this] {
     run_guarded("PlanningRunController::child_exit_timer", [this] { give_up_waiting_start(); });
@@ -156,7 +155,7 @@ void PlanningRunController::start_with_domain_preparation() {
     run_guarded("PlanningRunController::preparation_cancelled", [&] { run_cancelled(generation); });
   });
   workers_[generation_] = StartedWork{.task = worker, .cancel_event = event};
-  set_run_stage(text(PREPARATION_STAGE));
+  progress_.set_stage(text(PREPARATION_STAGE));
   start_on_pool(std::move(worker));
 }
 
@@ -179,7 +178,7 @@ void PlanningRunController::end_domain_preparation(int generation, std::optional
   }
   prepared_global_domains_cache_ = std::move(prepared);
   // A cancel that came while the end was on its way still means no run.
-  if (cancellation_requested_) {
+  if (progress_.stopping()) {
     run_cancelled(generation);
     return;
   }
@@ -201,7 +200,7 @@ void PlanningRunController::start_when_runtime_free() {
   process_runtime_->cancel();
   begin_busy_work();
   start_waiting_for_child_ = generation_;
-  set_run_stage(text(WAITING_STAGE));
+  progress_.set_stage(text(WAITING_STAGE));
   child_exit_timer_.start(CHILD_EXIT_WAIT_MS);
 }
 
@@ -289,6 +288,37 @@ void PlanningRunController::stop_current_work() {
   if (!process_runtime_->cancel(generation_) && cancel_event_) cancel_event_->set();
 }
 
+void PlanningRunController::set_running(bool active) {
+  if (active) {
+    progress_.begin();
+    emit busyChanged(true);
+    progress_.announce_start();
+  } else {
+    progress_.stop_hints();
+    emit busyChanged(false);
+    progress_.clear();
+  }
+}
+
+void PlanningRunController::progress_changed(int generation, const QString& mode, int done, int total,
+                                             const QString& stage) {
+  if (generation != generation_ || mode != hooks_.mode()) return;
+  progress_.set_stage(stage, done, total);
+  emit progressReported(stage);
+}
+
+CancellationEvent PlanningRunController::begin_busy_work() {
+  ++generation_;
+  cancel_event_ = CancellationEvent{};
+  set_running(true);
+  return *cancel_event_;
+}
+
+void PlanningRunController::end_busy_work() {
+  cancel_event_.reset();
+  set_running(false);
+}
+
 bool PlanningRunController::cancel() {
   if (!is_busy()) return false;
   if (start_waiting_for_child_ && *start_waiting_for_child_ == generation_) {
@@ -299,8 +329,8 @@ bool PlanningRunController::cancel() {
     return false;
   }
   stop_current_work();
-  cancellation_requested_ = true;
-  update_busy_hint();
+  progress_.set_stopping(true);
+  progress_.update_hint();
   return true;
 }
 
@@ -324,7 +354,7 @@ void PlanningRunController::forget_after_domain_edit() {
   }
   ++generation_;
   cancel_event_.reset();
-  cancellation_requested_ = false;
+  progress_.set_stopping(false);
   run_budgets_.clear();
   run_assign_rooms_.clear();
   next_assign_rooms_ = false;

@@ -7,6 +7,7 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
 #include "editing_session/planning_pool_workers.h"
+#include "ui/planning/planning_run_progress.h"
 
 #include <QHash>
 #include <QObject>
@@ -59,14 +60,9 @@ class PlanningRunController : public QObject {
   ~PlanningRunController() override;
 
   // --- Progress ----------------------------------------------------------------------
-  // The phase (1 to 4) and its label for an engine stage text.
-  static std::pair<int, QString> planning_phase(const QString& stage);
   // Starts or ends the busy state: the progress counters, the 1000 ms hint timer, the
   // busyChanged signal and, when starting, the first stage.
   void set_running(bool active);
-  void set_run_stage(const QString& stage, std::optional<int> done = std::nullopt,
-                     std::optional<int> total = std::nullopt);
-  void update_busy_hint();
   // Progress of a run; dropped unless the generation and the mode are the current ones.
   void progress_changed(int generation, const QString& mode, int done, int total, const QString& stage);
   // Starts busy work (a run or a domain preparation): a new generation, a fresh
@@ -74,8 +70,6 @@ class PlanningRunController : public QObject {
   CancellationEvent begin_busy_work();
   // The busy work of the current generation ended: the event is dropped and the state off.
   void end_busy_work();
-  // "n/4 · label" of the furthest phase the current work has reached.
-  QString phase_text() const;
 
   // --- Start -------------------------------------------------------------------------
   // The run after the readiness gate: with prepared domains when a deep run needs them.
@@ -119,22 +113,21 @@ class PlanningRunController : public QObject {
   // --- State -------------------------------------------------------------------------
   int generation() const noexcept { return generation_; }
   bool is_busy() const noexcept { return cancel_event_.has_value(); }
-  bool cancellation_requested() const noexcept { return cancellation_requested_; }
-  const QString& current_run_stage() const noexcept { return current_run_stage_; }
-  int current_run_done() const noexcept { return current_run_done_; }
-  int current_run_total() const noexcept { return current_run_total_; }
+  bool cancellation_requested() const noexcept { return progress_.stopping(); }
+  // The stage, counts and phase of the current work.
+  const PlanningRunProgress& progress() const noexcept { return progress_; }
+  PlanningRunProgress& progress() noexcept { return progress_; }
   // Whether a start waits for the child of a forgotten run to end.
   bool start_is_waiting_for_child() const noexcept { return start_waiting_for_child_.has_value(); }
   const std::optional<PreparedDomains>& prepared_global_domains() const noexcept {
     return prepared_global_domains_cache_;
   }
   PlanningProcessRuntime& process_runtime() noexcept { return *process_runtime_; }
-  QTimer& busy_timer() noexcept { return busy_timer_; }
 
  signals:
   void busyChanged(bool active);
   void stageChanged(const QString& stage);
-  // A run reported its progress; the counts are those of current_run_done and _total.
+  // A run reported its progress; the counts are those of progress().
   void progressReported(const QString& stage);
   void busyHintChanged(const QString& hint);
   // A run of the current generation ended with a result of its mode.
@@ -172,16 +165,8 @@ class PlanningRunController : public QObject {
   QThreadPool thread_pool_{};
   // Owned through the object tree; its progress reaches the busy state.
   PlanningProcessRuntime* process_runtime_ = nullptr;
-  std::optional<double> run_started_at_{};
-  bool cancellation_requested_ = false;
-  QString current_run_stage_{};
-  int current_run_done_ = 0;
-  int current_run_total_ = 0;
-  // The furthest phase this run has reached: a later stage that reads like an earlier phase
-  // (a placing step of the quality work, say) keeps the counter where it was.
-  int current_run_phase_ = 1;
+  PlanningRunProgress progress_{};
   std::optional<PreparedDomains> prepared_global_domains_cache_{};
-  QTimer busy_timer_{};
   // A started run or preparation whose final signal has not arrived, forgotten generations
   // included. A pool task is kept here until then; a run in the child process has no task
   // and is watched by the runtime.

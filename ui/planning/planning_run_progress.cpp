@@ -1,9 +1,8 @@
-// The progress of a run or a domain preparation: the busy state, the phase an engine stage
-// belongs to, the counts and the busy hint with the elapsed time.
+#include "ui/planning/planning_run_progress.h"
 
-#include "ui/planning/planning_run_controller.h"
-
+#include "application/planning/services/search_control.h"
 #include "ui/planning/planning_texts.h"
+#include "ui_system/components/event_guard.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +45,13 @@ QString phase_label_of(int phase) {
 
 }  // namespace
 
-std::pair<int, QString> PlanningRunController::planning_phase(const QString& stage) {
+PlanningRunProgress::PlanningRunProgress(QObject* parent) : QObject(parent) {
+  timer_.setInterval(1000);
+  connect(&timer_, &QTimer::timeout, this,
+          [this] { run_guarded("PlanningRunController::busy_timer", [this] { update_hint(); }); });
+}
+
+std::pair<int, QString> PlanningRunProgress::planning_phase(const QString& stage) {
   const QString folded = stage.toCaseFolded();
   for (const PhaseWords& phase : PHASES) {
     for (const char* word : phase.words) {
@@ -56,75 +61,55 @@ std::pair<int, QString> PlanningRunController::planning_phase(const QString& sta
   return {1, QStringLiteral("Előkészítés")};
 }
 
-void PlanningRunController::set_running(bool active) {
-  if (active) {
-    run_started_at_ = steady_planning_clock()();
-    cancellation_requested_ = false;
-    current_run_done_ = 0;
-    current_run_total_ = 0;
-    current_run_phase_ = 1;
-    emit busyChanged(true);
-    busy_timer_.start();
-    set_run_stage(QStringLiteral("Előkészítés…"));
-  } else {
-    busy_timer_.stop();
-    emit busyChanged(false);
-    run_started_at_.reset();
-    cancellation_requested_ = false;
-  }
+void PlanningRunProgress::begin() {
+  started_at_ = steady_planning_clock()();
+  stopping_ = false;
+  done_ = 0;
+  total_ = 0;
+  phase_ = 1;
 }
 
-QString PlanningRunController::phase_text() const {
-  return QStringLiteral("%1/4 · %2").arg(QString::number(current_run_phase_), phase_label_of(current_run_phase_));
+void PlanningRunProgress::announce_start() {
+  timer_.start();
+  set_stage(QStringLiteral("Előkészítés…"));
 }
 
-void PlanningRunController::set_run_stage(const QString& stage, std::optional<int> done, std::optional<int> total) {
-  current_run_stage_ = stage;
-  if (done) current_run_done_ = std::max(*done, 0);
-  if (total) current_run_total_ = std::max(*total, 0);
-  current_run_phase_ = std::max(current_run_phase_, planning_phase(stage).first);
+void PlanningRunProgress::clear() {
+  started_at_.reset();
+  stopping_ = false;
+}
+
+QString PlanningRunProgress::phase_text() const {
+  return QStringLiteral("%1/4 · %2").arg(QString::number(phase_), phase_label_of(phase_));
+}
+
+void PlanningRunProgress::set_stage(const QString& stage, std::optional<int> done, std::optional<int> total) {
+  stage_ = stage;
+  if (done) done_ = std::max(*done, 0);
+  if (total) total_ = std::max(*total, 0);
+  phase_ = std::max(phase_, planning_phase(stage).first);
   emit stageChanged(stage);
-  update_busy_hint();
+  update_hint();
 }
 
-void PlanningRunController::update_busy_hint() {
-  if (!run_started_at_) return;
-  const double elapsed_ms = (steady_planning_clock()() - *run_started_at_) * 1000.0;
+void PlanningRunProgress::update_hint() {
+  if (!started_at_) return;
+  const double elapsed_ms = (steady_planning_clock()() - *started_at_) * 1000.0;
   const QString elapsed = format_elapsed_ms(elapsed_ms);
   QString hint;
-  if (cancellation_requested_) {
+  if (stopping_) {
     hint = QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: %1.").arg(elapsed);
   } else {
-    const QString count = current_run_done_ > 0 && current_run_total_ > 0
-                              ? QStringLiteral(" · %1/%2 órakártya")
-                                  .arg(QString::number(current_run_done_), QString::number(current_run_total_))
+    const QString count = done_ > 0 && total_ > 0
+                              ? QStringLiteral(" · %1/%2 órakártya").arg(QString::number(done_), QString::number(total_))
                               : QString();
     hint = QStringLiteral(
                "A tervezőmotor dolgozik · %1 · %2%3 · eltelt idő: %4. Nagy projektnél egy lépés hosszabb ideig is "
                "tarthat; várj türelemmel, és ne zárd be az alkalmazást. A Megszakítás gombbal biztonságosan "
                "leállíthatod.")
-               .arg(phase_text(), stage_stem(current_run_stage_), count, elapsed);
+               .arg(phase_text(), stage_stem(stage_), count, elapsed);
   }
-  emit busyHintChanged(hint);
-}
-
-void PlanningRunController::progress_changed(int generation, const QString& mode, int done, int total,
-                                             const QString& stage) {
-  if (generation != generation_ || mode != hooks_.mode()) return;
-  set_run_stage(stage, done, total);
-  emit progressReported(stage);
-}
-
-CancellationEvent PlanningRunController::begin_busy_work() {
-  ++generation_;
-  cancel_event_ = CancellationEvent{};
-  set_running(true);
-  return *cancel_event_;
-}
-
-void PlanningRunController::end_busy_work() {
-  cancel_event_.reset();
-  set_running(false);
+  emit hintChanged(hint);
 }
 
 }  // namespace zorvek

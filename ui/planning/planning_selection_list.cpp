@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace zorvek {
 namespace {
 
@@ -25,6 +27,16 @@ PlanningSelectionList::PlanningSelectionList(QWidget* parent) : QListWidget(pare
   viewport()->setAttribute(Qt::WA_Hover);
   setProperty("interactiveRowHovered", false);
   setStyleSheet(fill_style_template(QString::fromUtf8(SELECTION_LIST_STYLE), style_values()));
+}
+
+QStringList PlanningSelectionList::selected_ids() const {
+  QStringList ids;
+  for (int row = 0; row < count(); ++row) {
+    const QListWidgetItem* entry = item(row);
+    if (entry->isSelected()) ids.push_back(entry->data(Qt::UserRole).toString());
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 void PlanningSelectionList::mouseMoveEvent(QMouseEvent* event) {

@@ -13,6 +13,9 @@ class PlanningSelectionList : public QListWidget {
  public:
   explicit PlanningSelectionList(QWidget* parent = nullptr);
 
+  // The ids (Qt::UserRole) of the selected rows, sorted.
+  QStringList selected_ids() const;
+
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;

@@ -7,10 +7,9 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_snapshot_cache.h"
 #include "ui_system/components/cards.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +18,6 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QSpinBox;
 class QTabWidget;
 
@@ -66,11 +64,12 @@ class PlanningSettingsPanel : public SectionCard {
   // The snapshot of the scope, reused while scope, view and project are unchanged, and the
   // summaries shown from it.
   void materialize_scope();
-  // The next materialization copies the project again.
-  void forget_snapshot_key() { snapshot_key_.reset(); }
   PlanningViewContext context() const;
   const PlanningScope& scope() const noexcept { return scope_; }
-  const std::optional<PlanningSnapshot>& snapshot() const noexcept { return snapshot_; }
+  const std::optional<PlanningSnapshot>& snapshot() const noexcept { return snapshots_.snapshot(); }
+  // The snapshot of the last materialization and the readiness test kept for it.
+  PlanningSnapshotCache& snapshots() noexcept { return snapshots_; }
+  const PlanningSnapshotCache& snapshots() const noexcept { return snapshots_; }
 
   // --- Protection and settings ---------------------------------------------------------
   PlanningProtection protection() const;
@@ -84,27 +83,6 @@ class PlanningSettingsPanel : public SectionCard {
   bool room_assignment_option_summary() const;
   // Disables what would change the request while a run is active.
   void set_running(bool active);
-
-  // --- Readiness test cache --------------------------------------------------------------
-  // The cards a readiness test of the current snapshot looks at, sorted.
-  QStringList planning_test_selection() const;
-  const std::optional<PlanningTestReport>& planning_test_report() const noexcept { return planning_test_report_; }
-  // Keeps a test of the current snapshot; a run started next over the same cards finds its
-  // preflight ready.
-  void keep_planning_test_report(const PlanningTestReport& report);
-  void forget_planning_test_report() { planning_test_report_.reset(); }
-
-  // --- Start dialog ----------------------------------------------------------------------
-  // What the start dialog offers: every entry of the scope list as (text, key), the active
-  // entities of each kind that has a list as (label, id), the current kind and the sorted
-  // ids selected in its entity list.
-  struct PlanningStartScopeData {
-    QList<PlanningChoice> scope_options{};
-    QHash<QString, QList<PlanningChoice>> entities_by_key{};
-    QString current_key{};
-    QStringList selected_ids{};
-  };
-  PlanningStartScopeData planning_start_scope_data() const;
 
   QLabel* left_panel_title = nullptr;
   PlanningMiniMetric* scope_total_metric = nullptr;
@@ -140,28 +118,13 @@ class PlanningSettingsPanel : public SectionCard {
   void build_interface();
   void connect_controls();
   void rebuild_scope_entities(const QString& key);
-  static QStringList ticked_ids(const QListWidget& list);
   void refresh_protection_list();
 
   EditingSession& session_;
   QString mode_ = QStringLiteral("placement");
   bool full_regeneration_ = false;
   PlanningScope scope_{};
-  std::optional<PlanningSnapshot> snapshot_{};
-  // What the snapshot was taken of. An equal key means an equal copy, so a control change
-  // that leaves scope, view and project alone reuses it instead of copying and
-  // fingerprinting the project again.
-  struct SnapshotKey {
-    int domain_revision = 0;
-    QString project_id{};
-    QString updated_at{};
-    PlanningScope scope{};
-    PlanningViewContext context{};
-
-    bool operator==(const SnapshotKey&) const = default;
-  };
-  std::optional<SnapshotKey> snapshot_key_{};
-  std::optional<PlanningTestReport> planning_test_report_{};
+  PlanningSnapshotCache snapshots_{};
 };
 
 }  // namespace zorvek

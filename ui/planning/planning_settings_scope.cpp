@@ -1,6 +1,6 @@
 // What the settings panel turns into a run's request: the scope read from its controls, the
 // snapshot of the project under that scope, the protection, the settings, and what the start
-// dialog and the readiness test are given of them.
+// dialog is given of them.
 
 #include "ui/planning/planning_settings_panel.h"
 
@@ -104,7 +104,7 @@ PlanningViewContext PlanningSettingsPanel::context() const {
   const SessionView& view = session_.view();
   QStringList selected;
   if (scope_key() == QLatin1String("selected")) {
-    for (const QString& id : ticked_ids(*scope_entities)) {
+    for (const QString& id : scope_entities->selected_ids()) {
       if (session_.project().lesson_cards.contains(id)) selected.push_back(id);
     }
     std::sort(selected.begin(), selected.end());
@@ -116,16 +116,6 @@ PlanningViewContext PlanningSettingsPanel::context() const {
                              .week_start = view.week_start,
                              .filters = view.filters,
                              .selected_card_ids = selected};
-}
-
-QStringList PlanningSettingsPanel::ticked_ids(const QListWidget& list) {
-  QStringList ids;
-  for (int row = 0; row < list.count(); ++row) {
-    const QListWidgetItem* item = list.item(row);
-    if (item->isSelected()) ids.push_back(item->data(Qt::UserRole).toString());
-  }
-  std::sort(ids.begin(), ids.end());
-  return ids;
 }
 
 void PlanningSettingsPanel::rebuild_scope_entities(const QString& key) {
@@ -185,7 +175,7 @@ void PlanningSettingsPanel::read_scope(bool busy) {
 
   rebuild_scope_entities(key);
   const QStringList ticked =
-      is_collection_key(key) || key == QLatin1String("selected") ? ticked_ids(*scope_entities) : QStringList{};
+      is_collection_key(key) || key == QLatin1String("selected") ? scope_entities->selected_ids() : QStringList{};
   PlanningScope fields{.whole_project = key == QLatin1String("project"),
                        .current_view = key == QLatin1String("view"),
                        .unplaced_only = unplaced_only->isChecked()};
@@ -213,37 +203,10 @@ void PlanningSettingsPanel::filter_scope_entities(const QString& text) {
 
 void PlanningSettingsPanel::materialize_scope() {
   const ProjectAggregate& project = session_.project();
-  SnapshotKey key{.domain_revision = session_.projects().domain_revision(),
-                  .project_id = project.metadata.id,
-                  .updated_at = project.metadata.updated_at,
-                  .scope = scope_,
-                  .context = context()};
-  if (snapshot_ && snapshot_key_ == key) {
-    // The same state as a fresh snapshot would have: nothing prepared for an earlier run.
-    snapshot_->prepared_preflight.reset();
-    snapshot_->prepared_global_domains.reset();
-  } else if (snapshot_ && snapshot_key_ && snapshot_key_->domain_revision == key.domain_revision &&
-             snapshot_key_->project_id == key.project_id && snapshot_key_->updated_at == key.updated_at) {
-    // Only the scope or the view changed: the project copy and its fingerprint still hold,
-    // and hashing the whole project again would stall every click on the scope controls.
-    snapshot_ = rescope_planning_snapshot(*snapshot_, scope_, key.context);
-    snapshot_key_ = std::move(key);
-  } else {
-    snapshot_ = build_planning_snapshot(project, scope_, key.context);
-    snapshot_key_ = std::move(key);
-  }
-  const MaterializedPlanningScope& resolved = snapshot_->scope;
-
-  // A readiness test of this very state already holds the preflight a run would compute.
-  if (planning_test_report_ && planning_test_report_->prepared_preflight &&
-      planning_test_report_->project_fingerprint == snapshot_->fingerprint) {
-    const QStringList expected = sorted_copy(
-        mode_ == QLatin1String("placement") && !resolved.unplaced_card_ids.isEmpty() ? resolved.unplaced_card_ids
-                                                                                      : resolved.card_ids);
-    if (planning_test_report_->selected_card_ids == expected) {
-      snapshot_->prepared_preflight = planning_test_report_->prepared_preflight;
-    }
-  }
+  const MaterializedPlanningScope& resolved =
+      snapshots_.refresh(project, session_.projects().domain_revision(), scope_, context(),
+                         mode_ == QLatin1String("placement"))
+          .scope;
 
   scope_total_metric->set_value(static_cast<int>(resolved.card_ids.size()));
   scope_placed_metric->set_value(static_cast<int>(resolved.placed_card_ids.size()));
@@ -285,9 +248,9 @@ void PlanningSettingsPanel::materialize_scope() {
 }
 
 void PlanningSettingsPanel::refresh_protection_list() {
-  if (!protection_list || !snapshot_) return;
+  if (!protection_list || !snapshots_.snapshot()) return;
   const QStringList protected_ids = protection().protected_card_ids;
-  const QStringList& wanted = snapshot_->scope.placed_card_ids;
+  const QStringList& wanted = snapshots_.snapshot()->scope.placed_card_ids;
   if (list_ids(*protection_list) == wanted) return;
   const QSignalBlocker blocker(protection_list);
   protection_list->clear();
@@ -317,9 +280,9 @@ PlanningProtection PlanningSettingsPanel::protection() const {
   if (!protection_list) return {};
   if (full_regeneration_) {
     QStringList locked;
-    if (snapshot_) {
+    if (snapshots_.snapshot()) {
       const ProjectAggregate& project = session_.project();
-      for (const QString& id : snapshot_->scope.card_ids) {
+      for (const QString& id : snapshots_.snapshot()->scope.card_ids) {
         const LessonCard* card = project.lesson_cards.find(id);
         if (card && card->is_locked) locked.push_back(id);
       }
@@ -350,8 +313,8 @@ OptimisationSettings PlanningSettingsPanel::settings() const {
 }
 
 MaterializedMovableScope PlanningSettingsPanel::current_movable_scope() const {
-  if (!snapshot_) return {};
-  return materialize_movable_scope(*snapshot_, protection(), closure_accepted());
+  if (!snapshots_.snapshot()) return {};
+  return materialize_movable_scope(*snapshots_.snapshot(), protection(), closure_accepted());
 }
 
 QString PlanningSettingsPanel::full_regeneration_summary() const {
@@ -382,8 +345,8 @@ SearchBudget PlanningSettingsPanel::current_budget() const {
 }
 
 bool PlanningSettingsPanel::room_assignment_option_summary() const {
-  if (!SHOW_PLANNING_ROOM_ASSIGNMENT || !snapshot_) return false;
-  const MaterializedPlanningScope& scope = snapshot_->scope;
+  if (!SHOW_PLANNING_ROOM_ASSIGNMENT || !snapshots_.snapshot()) return false;
+  const MaterializedPlanningScope& scope = snapshots_.snapshot()->scope;
   const QStringList* considered = mode_ == QLatin1String("regeneration") ? &scope.card_ids
                                   : mode_ == QLatin1String("placement")  ? &scope.unplaced_card_ids
                                                                          : nullptr;
@@ -394,18 +357,6 @@ bool PlanningSettingsPanel::room_assignment_option_summary() const {
     const LessonCard* card = project.lesson_cards.find(card_id);
     return card && card->all_room_ids().isEmpty();
   });
-}
-
-QStringList PlanningSettingsPanel::planning_test_selection() const {
-  if (!snapshot_) return {};
-  const MaterializedPlanningScope& scope = snapshot_->scope;
-  const bool unplaced = mode_ == QLatin1String("placement") && !scope.unplaced_card_ids.isEmpty();
-  return sorted_distinct(unplaced ? scope.unplaced_card_ids : scope.card_ids);
-}
-
-void PlanningSettingsPanel::keep_planning_test_report(const PlanningTestReport& report) {
-  planning_test_report_ = report;
-  if (report.prepared_preflight && snapshot_) snapshot_->prepared_preflight = report.prepared_preflight;
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "ui/planning/planning_texts.h"
 
+#include "application/planning/services/planning_depth.h"
 #include "editing_session/planning_service_entries.h"
 
 #include <QHash>
@@ -259,5 +260,16 @@ QString preview_deviation_summary(const QStringList& deviations) {
 }
 
 bool planning_services_are_spawn_safe() { return planning_service_entries() == ENTRIES_AT_START; }
+
+QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
+                                       const std::optional<SearchBudget>& budget) {
+  QStringList parts;
+  if (budget) {
+    parts.push_back(QStringLiteral("Tervezési mód: %1").arg(planning_depth_result_label(planning_depth(*budget))));
+  }
+  parts.push_back(QStringLiteral("Átnézett lehetséges helyek: %1").arg(explored_states));
+  parts.push_back(QStringLiteral("Időtartam: %1").arg(format_elapsed_ms(elapsed_ms)));
+  return parts.join(QStringLiteral(" · "));
+}
 
 }  // namespace zorvek

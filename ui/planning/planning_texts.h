@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
 namespace zorvek {
 
@@ -66,6 +67,10 @@ QString week_scope_label(const QString& week_scope);
 // An elapsed time in milliseconds in Hungarian: "12,3 mp" below a minute, else
 // "1 perc 30 mp" or "2 perc"; "—" for a value that holds no finite number.
 QString format_elapsed_ms(const QVariant& milliseconds);
+// "Tervezési mód: … · Átnézett lehetséges helyek: … · Időtartam: …" of a run's search; the
+// mode only when the run's depth is known.
+QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
+                                       const std::optional<SearchBudget>& budget);
 
 // The public form of a planner text, trimmed: identifiers, reason codes and the planner's
 // internal words are replaced by Hungarian phrases, so none of them reaches the user. It

@@ -188,4 +188,8 @@ void PlanningTimetablePreviewDialog::refresh_scope_filter() {
   stack_->setCurrentWidget(model_->rowCount() > 0 ? static_cast<QWidget*>(view_) : empty_state_);
 }
 
+QSize PlanningTimetablePreviewDialog::size_for_screen(const QSize& available) {
+  return {std::clamp(available.width() - 48, 760, 1180), std::clamp(available.height() - 72, 480, 720)};
+}
+
 }  // namespace zorvek

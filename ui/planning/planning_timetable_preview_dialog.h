@@ -3,6 +3,7 @@
 #include "application/planning/workspace/planning_scope.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,10 @@ class PlanningTimetablePreviewDialog : public QDialog {
   PlanningTimetablePreviewDialog(std::unique_ptr<DetachedPlanningSession> preview, PlanningPreviewContents contents,
                                  QWidget* parent = nullptr);
   ~PlanningTimetablePreviewDialog() override;
+
+  // The dialog's size for a screen's available area: 48 pixels narrower and 72 lower, bounded
+  // to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
+  static QSize size_for_screen(const QSize& available);
 
   DetachedPlanningSession& preview() const noexcept { return *preview_; }
   ComboField* profile_selector() const noexcept { return profile_selector_; }

@@ -62,8 +62,8 @@ TEST(DemoSchoolOutputPages, TheLargestSchoolReadsWellOnBothPagesAtBothScreenSize
   OutputCenterPage center;
   center.refresh({.snapshot = snapshot, .preflight = result});
   EXPECT_EQ(center.tiles.value("exportable")->value(), QString::number(result.placed_rows));
-  EXPECT_EQ(center.mapping_list->topLevelItemCount(), static_cast<int>(result.kreta_target_mappings.size()));
-  EXPECT_EQ(center.issue_tree->topLevelItemCount(), static_cast<int>(result.blockers().size()));
+  EXPECT_EQ(center.mapping_panel->list->topLevelItemCount(), static_cast<int>(result.kreta_target_mappings.size()));
+  EXPECT_EQ(center.issue_panel->tree->topLevelItemCount(), static_cast<int>(result.blockers().size()));
   center.show();
   check_page_at_screen_sizes(center, QStringLiteral("output_center_largest_demo_school"), [&center](QSize screen) {
     center.resize(screen.width(), screen.height() - 120);
@@ -111,12 +111,12 @@ TEST(DemoSchoolOutputPages, BothPrintPathsGiveOneA4PagePerClass) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
   QTest::mouseClick(wizard.footer->next_button, Qt::LeftButton);
   // The wizard opens classes on A3 fitted to the width; the planner picks A4 and the readable size.
-  wizard.paper_size->setFocus();
-  QTest::keyClick(wizard.paper_size, Qt::Key_Up);
-  wizard.fit_mode->setFocus();
-  QTest::keyClick(wizard.fit_mode, Qt::Key_Up);
-  ASSERT_EQ(wizard.paper_size->currentText(), QStringLiteral("A4"));
-  ASSERT_EQ(wizard.fit_mode->currentText(), QStringLiteral("Olvasható méret"));
+  wizard.settings_step->paper_size->setFocus();
+  QTest::keyClick(wizard.settings_step->paper_size, Qt::Key_Up);
+  wizard.settings_step->fit_mode->setFocus();
+  QTest::keyClick(wizard.settings_step->fit_mode, Qt::Key_Up);
+  ASSERT_EQ(wizard.settings_step->paper_size->currentText(), QStringLiteral("A4"));
+  ASSERT_EQ(wizard.settings_step->fit_mode->currentText(), QStringLiteral("Olvasható méret"));
   wizard.set_output_path(QStringLiteral("/tmp/orarend.pdf"));
   const ExportPlan wizard_plan = wizard.request().to_plan();
   EXPECT_EQ(wizard_plan.selected_entity_ids().size(), static_cast<qsizetype>(classes));

@@ -99,10 +99,10 @@ TEST(ExportWizardDialog, OpenedWithClassesStartsOnLandscapeA3FittedToWidthWithEv
   ExportWizardDialog dialog(ExportKind::Pdf, school_options(TimetableScope::Classes));
   show(dialog);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PDF-kimenet – ZORVEK Ridevuz"));
-  EXPECT_EQ(dialog.paper_size->currentText(), QStringLiteral("A3"));
-  EXPECT_EQ(dialog.orientation->currentText(), QStringLiteral("Fekvő"));
-  EXPECT_EQ(dialog.fit_mode->currentText(), QStringLiteral("Oldalszélességhez igazítás"));
-  EXPECT_EQ(selected_count(*dialog.entity_list), 3);
+  EXPECT_EQ(dialog.settings_step->paper_size->currentText(), QStringLiteral("A3"));
+  EXPECT_EQ(dialog.settings_step->orientation->currentText(), QStringLiteral("Fekvő"));
+  EXPECT_EQ(dialog.settings_step->fit_mode->currentText(), QStringLiteral("Oldalszélességhez igazítás"));
+  EXPECT_EQ(selected_count(*dialog.content_step->entity_list), 3);
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Kijelölés")]->text(), QStringLiteral("3 elem"));
   const ExportWizardRequest request = dialog.request();
   EXPECT_EQ(request.scope, TimetableScope::Classes);
@@ -112,9 +112,9 @@ TEST(ExportWizardDialog, OpenedWithClassesStartsOnLandscapeA3FittedToWidthWithEv
 
   ExportWizardDialog current(ExportKind::Pdf, school_options());
   show(current);
-  EXPECT_EQ(current.paper_size->currentText(), QStringLiteral("A4"));
-  EXPECT_EQ(current.fit_mode->currentText(), QStringLiteral("Olvasható méret"));
-  EXPECT_FALSE(current.entity_list->isVisible());
+  EXPECT_EQ(current.settings_step->paper_size->currentText(), QStringLiteral("A4"));
+  EXPECT_EQ(current.settings_step->fit_mode->currentText(), QStringLiteral("Olvasható méret"));
+  EXPECT_FALSE(current.content_step->entity_list->isVisible());
   EXPECT_EQ(current.summary_values[QStringLiteral("Kijelölés")]->text(), QStringLiteral("Aktuális kijelölés"));
   current.next();
   EXPECT_EQ(current.current_step(), 1) << "the current view needs no selection";
@@ -124,39 +124,39 @@ TEST(ExportWizardDialog, NextStaysOnAStepThatDoesNotValidateAndNamesTheFault) {
   {
     ExportWizardDialog dialog(ExportKind::HumanXlsx, school_options(TimetableScope::Teachers));
     show(dialog);
-    dialog.entity_list->clearSelection();
+    dialog.content_step->entity_list->clearSelection();
     dialog.next();
     EXPECT_EQ(dialog.current_step(), 0);
     EXPECT_FALSE(dialog.validation_banners[0]->isHidden());
     EXPECT_EQ(dialog.validation_banners[0]->text(), QStringLiteral("Válassz legalább egy kiadandó elemet."));
     EXPECT_EQ(dialog.validation_banners[0]->accessibleName(),
               QStringLiteral("Hiba: Válassz legalább egy kiadandó elemet."));
-    EXPECT_EQ(dialog.focusWidget(), dialog.entity_list);
+    EXPECT_EQ(dialog.focusWidget(), dialog.content_step->entity_list);
 
-    dialog.entity_list->item(0)->setSelected(true);
-    dialog.date_filter->setChecked(true);
-    dialog.validity_start->setDate(QDate(2026, 3, 2));
-    dialog.validity_end->setDate(QDate(2026, 3, 1));
+    dialog.content_step->entity_list->item(0)->setSelected(true);
+    dialog.content_step->date_filter->setChecked(true);
+    dialog.content_step->validity_start->setDate(QDate(2026, 3, 2));
+    dialog.content_step->validity_end->setDate(QDate(2026, 3, 1));
     dialog.next();
     EXPECT_EQ(dialog.current_step(), 0);
     EXPECT_EQ(dialog.validation_banners[0]->text(), QStringLiteral("A kezdő dátum nem lehet későbbi a záró dátumnál."));
-    EXPECT_EQ(dialog.focusWidget(), dialog.validity_start);
+    EXPECT_EQ(dialog.focusWidget(), dialog.content_step->validity_start);
 
-    dialog.validity_end->setDate(QDate(2026, 3, 2));
+    dialog.content_step->validity_end->setDate(QDate(2026, 3, 2));
     dialog.next();
     ASSERT_EQ(dialog.current_step(), 1) << "equal dates pass";
     EXPECT_TRUE(dialog.validation_banners[0]->isHidden());
     dialog.next();
     EXPECT_EQ(dialog.current_step(), 1);
     EXPECT_EQ(dialog.validation_banners[1]->text(), QStringLiteral("Válassz célfájlt a folytatáshoz."));
-    EXPECT_EQ(dialog.focusWidget(), dialog.browse_button);
+    EXPECT_EQ(dialog.focusWidget(), dialog.settings_step->browse_button);
     dialog.set_output_path(QStringLiteral("/tmp/órarend.xlsx"));
     dialog.next();
     EXPECT_EQ(dialog.current_step(), ExportWizardDialog::CHECK_STEP);
   }
   ExportWizardDialog preview(ExportKind::PrintPreview, school_options());
   show(preview);
-  EXPECT_FALSE(preview.path_card->isVisible());
+  EXPECT_FALSE(preview.settings_step->path_card->isVisible());
   preview.next();
   preview.next();
   EXPECT_EQ(preview.current_step(), ExportWizardDialog::CHECK_STEP) << "a preview needs no target";
@@ -165,29 +165,29 @@ TEST(ExportWizardDialog, NextStaysOnAStepThatDoesNotValidateAndNamesTheFault) {
 TEST(ExportWizardDialog, TheKindDecidesWhichSettingsShow) {
   ExportWizardDialog kreta(ExportKind::KretaTimetableXlsx, school_options());
   show(kreta);
-  EXPECT_TRUE(kreta.date_filter->isChecked());
-  EXPECT_FALSE(kreta.date_filter->isEnabled());
-  EXPECT_TRUE(kreta.validity_start->isEnabled());
+  EXPECT_TRUE(kreta.content_step->date_filter->isChecked());
+  EXPECT_FALSE(kreta.content_step->date_filter->isEnabled());
+  EXPECT_TRUE(kreta.content_step->validity_start->isEnabled());
   kreta.next();
-  EXPECT_TRUE(kreta.kreta_notice->isVisible());
-  EXPECT_TRUE(kreta.strict_validation->isVisible());
-  EXPECT_TRUE(kreta.freeze_panes->isVisible());
-  EXPECT_FALSE(kreta.draft->isVisible());
-  EXPECT_FALSE(kreta.paper_size->isVisible());
-  EXPECT_FALSE(kreta.split_sheets->isVisible());
+  EXPECT_TRUE(kreta.settings_step->kreta_notice->isVisible());
+  EXPECT_TRUE(kreta.settings_step->strict_validation->isVisible());
+  EXPECT_TRUE(kreta.settings_step->freeze_panes->isVisible());
+  EXPECT_FALSE(kreta.settings_step->draft->isVisible());
+  EXPECT_FALSE(kreta.settings_step->paper_size->isVisible());
+  EXPECT_FALSE(kreta.settings_step->split_sheets->isVisible());
   EXPECT_TRUE(kreta.request().validity_start.has_value()) << "a KRÉTA request always carries its dates";
 
   ExportWizardDialog pdf(ExportKind::Pdf, school_options());
   show(pdf);
-  EXPECT_FALSE(pdf.date_filter->isChecked());
-  EXPECT_FALSE(pdf.validity_start->isEnabled());
+  EXPECT_FALSE(pdf.content_step->date_filter->isChecked());
+  EXPECT_FALSE(pdf.content_step->validity_start->isEnabled());
   pdf.next();
-  EXPECT_TRUE(pdf.draft->isVisible());
-  EXPECT_TRUE(pdf.paper_size->isVisible());
-  EXPECT_FALSE(pdf.freeze_panes->isVisible());
-  EXPECT_FALSE(pdf.kreta_notice->isVisible());
-  EXPECT_FALSE(pdf.strict_validation->isVisible());
-  pdf.grayscale->setChecked(true);
+  EXPECT_TRUE(pdf.settings_step->draft->isVisible());
+  EXPECT_TRUE(pdf.settings_step->paper_size->isVisible());
+  EXPECT_FALSE(pdf.settings_step->freeze_panes->isVisible());
+  EXPECT_FALSE(pdf.settings_step->kreta_notice->isVisible());
+  EXPECT_FALSE(pdf.settings_step->strict_validation->isVisible());
+  pdf.settings_step->grayscale->setChecked(true);
   EXPECT_FALSE(pdf.request().validity_start.has_value());
   EXPECT_TRUE(pdf.request().layout.freeze_panes) << "a hidden setting keeps its value";
   EXPECT_TRUE(pdf.request().layout.grayscale);
@@ -196,15 +196,15 @@ TEST(ExportWizardDialog, TheKindDecidesWhichSettingsShow) {
 TEST(ExportWizardDialog, TheCurrentWeekIsNamedOnlyWhenItIsChosen) {
   ExportWizardDialog dialog(ExportKind::PrintPreview, school_options());
   show(dialog);
-  EXPECT_FALSE(dialog.current_week_combo->isVisible());
+  EXPECT_FALSE(dialog.content_step->current_week_combo->isVisible());
   EXPECT_FALSE(dialog.request().current_week.has_value());
-  dialog.week_combo->setCurrentText(QStringLiteral("Aktuális hét"));
-  EXPECT_TRUE(dialog.current_week_combo->isVisible());
+  dialog.content_step->week_combo->setCurrentText(QStringLiteral("Aktuális hét"));
+  EXPECT_TRUE(dialog.content_step->current_week_combo->isVisible());
   EXPECT_EQ(dialog.request().current_week, QStringLiteral("A"));
-  dialog.current_week_combo->setCurrentText(QStringLiteral("B hét az aktuális"));
+  dialog.content_step->current_week_combo->setCurrentText(QStringLiteral("B hét az aktuális"));
   EXPECT_EQ(dialog.request().week_selection, WeekSelection::Current);
   EXPECT_EQ(dialog.request().current_week, QStringLiteral("B"));
-  dialog.week_combo->setCurrentText(QStringLiteral("B hét"));
+  dialog.content_step->week_combo->setCurrentText(QStringLiteral("B hét"));
   EXPECT_FALSE(dialog.request().current_week.has_value());
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Hét")]->text(), QStringLiteral("B hét"));
 }
@@ -223,24 +223,24 @@ TEST(ExportWizardDialog, TwoBlockersAreCountedAndTheOutputIsNotAskedFor) {
   dialog.next();
   dialog.next();
   ASSERT_EQ(dialog.current_step(), ExportWizardDialog::CHECK_STEP);
-  EXPECT_EQ(dialog.blocker_badge->text(), QStringLiteral("2 blokkoló hiba"));
-  EXPECT_EQ(dialog.blocker_badge->property("state").toString(), QStringLiteral("danger"));
-  EXPECT_EQ(dialog.warning_badge->text(), QStringLiteral("1 figyelmeztetés"));
-  EXPECT_EQ(dialog.warning_badge->property("state").toString(), QStringLiteral("warning"));
-  EXPECT_EQ(dialog.row_badge->text(), QStringLiteral("42 kiadandó óra"));
-  ASSERT_EQ(dialog.issue_list->count(), 3);
-  EXPECT_EQ(dialog.issue_list->item(0)->text(), QStringLiteral("HIBA: Két óra nincs elhelyezve."));
-  EXPECT_EQ(dialog.issue_list->item(2)->text(), QStringLiteral("FIGYELMEZTETÉS: Hiányzó terem."));
-  EXPECT_EQ(dialog.issue_list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("unplaced_cards"));
+  EXPECT_EQ(dialog.check_step->blocker_badge->text(), QStringLiteral("2 blokkoló hiba"));
+  EXPECT_EQ(dialog.check_step->blocker_badge->property("state").toString(), QStringLiteral("danger"));
+  EXPECT_EQ(dialog.check_step->warning_badge->text(), QStringLiteral("1 figyelmeztetés"));
+  EXPECT_EQ(dialog.check_step->warning_badge->property("state").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(dialog.check_step->row_badge->text(), QStringLiteral("42 kiadandó óra"));
+  ASSERT_EQ(dialog.check_step->issue_list->count(), 3);
+  EXPECT_EQ(dialog.check_step->issue_list->item(0)->text(), QStringLiteral("HIBA: Két óra nincs elhelyezve."));
+  EXPECT_EQ(dialog.check_step->issue_list->item(2)->text(), QStringLiteral("FIGYELMEZTETÉS: Hiányzó terem."));
+  EXPECT_EQ(dialog.check_step->issue_list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("unplaced_cards"));
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Állapot")]->text(), QStringLiteral("Blokkolva"));
-  EXPECT_EQ(dialog.preflight_banner->text(), dialog.last_preflight()->summary());
+  EXPECT_EQ(dialog.check_step->preflight_banner->text(), dialog.last_preflight()->summary());
 
   dialog.primary();
   EXPECT_EQ(requested, 0);
   EXPECT_FALSE(dialog.processing());
   EXPECT_FALSE(dialog.validation_banners[2]->isHidden());
   EXPECT_EQ(dialog.validation_banners[2]->text(), QStringLiteral("Két óra nincs elhelyezve."));
-  EXPECT_EQ(dialog.focusWidget(), dialog.issue_list);
+  EXPECT_EQ(dialog.focusWidget(), dialog.check_step->issue_list);
 }
 
 TEST(ExportWizardDialog, ACleanCheckAsksForTheOutputAndHoldsStillWhileItIsMade) {
@@ -255,13 +255,13 @@ TEST(ExportWizardDialog, ACleanCheckAsksForTheOutputAndHoldsStillWhileItIsMade) 
   QObject::connect(&dialog, &QDialog::finished, [&finished] { ++finished; });
   dialog.next();
   dialog.set_output_path(QStringLiteral("/tmp/osztalyok.pdf"));
-  EXPECT_EQ(dialog.output_path->toolTip(), QStringLiteral("/tmp/osztalyok.pdf"));
+  EXPECT_EQ(dialog.settings_step->output_path->toolTip(), QStringLiteral("/tmp/osztalyok.pdf"));
   dialog.next();
   ASSERT_EQ(dialog.current_step(), ExportWizardDialog::CHECK_STEP);
-  ASSERT_EQ(dialog.issue_list->count(), 1);
-  EXPECT_EQ(dialog.issue_list->item(0)->text(), QStringLiteral("Az ellenőrzés nem talált problémát."));
+  ASSERT_EQ(dialog.check_step->issue_list->count(), 1);
+  EXPECT_EQ(dialog.check_step->issue_list->item(0)->text(), QStringLiteral("Az ellenőrzés nem talált problémát."));
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Állapot")]->text(), QStringLiteral("Kész"));
-  EXPECT_EQ(dialog.plan_summary->text(),
+  EXPECT_EQ(dialog.check_step->plan_summary->text(),
             QStringLiteral("PDF-kimenet · Osztályok · A és B hét · /tmp/osztalyok.pdf · végleges"));
 
   dialog.primary();
@@ -302,21 +302,21 @@ TEST(ExportWizardDialog, AResultShowsItsFiguresAndOpensOnlyAProducedFile) {
   dialog.next();
   dialog.set_output_path(QStringLiteral("/tmp/ki.xlsx"));
   dialog.next();
-  EXPECT_EQ(dialog.row_badge->text(), QStringLiteral("Becslésre vár")) << "no provider: the owner checks";
+  EXPECT_EQ(dialog.check_step->row_badge->text(), QStringLiteral("Becslésre vár")) << "no provider: the owner checks";
   dialog.primary();
   ASSERT_TRUE(dialog.processing());
   dialog.set_processing(false);
   dialog.set_result({.success = true, .actual_output_path = QStringLiteral("/tmp/ki.xlsx"), .sha256 = "ab12",
                      .bytes_written = 2048, .sheets = 3, .rows = 120, .duration_ms = 12.345});
   ASSERT_EQ(dialog.current_step(), ExportWizardDialog::RESULT_STEP);
-  EXPECT_EQ(dialog.result_values[QStringLiteral("bytes")]->text(), QStringLiteral("2048 bájt"));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("warnings")]->text(), QStringLiteral("Nincs"));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("sheets")]->text(), QStringLiteral("3"));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("preflight")]->text(), QStringLiteral("—"));
-  EXPECT_EQ(dialog.result_banner->text(), QStringLiteral("A kimenet sikeresen elkészült."));
-  EXPECT_EQ(dialog.result_banner->property("state").toString(), QStringLiteral("success"));
-  dialog.open_button->click();
-  dialog.folder_button->click();
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("bytes")]->text(), QStringLiteral("2048 bájt"));
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("warnings")]->text(), QStringLiteral("Nincs"));
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("sheets")]->text(), QStringLiteral("3"));
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("preflight")]->text(), QStringLiteral("—"));
+  EXPECT_EQ(dialog.result_step->result_banner->text(), QStringLiteral("A kimenet sikeresen elkészült."));
+  EXPECT_EQ(dialog.result_step->result_banner->property("state").toString(), QStringLiteral("success"));
+  dialog.result_step->open_button->click();
+  dialog.result_step->folder_button->click();
   EXPECT_EQ(opened, (QStringList{"file:/tmp/ki.xlsx", "folder:/tmp/ki.xlsx"}));
 
   QTest::keyClick(&dialog, Qt::Key_Left, Qt::AltModifier);
@@ -324,10 +324,10 @@ TEST(ExportWizardDialog, AResultShowsItsFiguresAndOpensOnlyAProducedFile) {
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Állapot")]->text(), QStringLiteral("Elkészült"));
 
   dialog.set_result({.success = false, .warnings = {"A lemez megtelt."}, .diagnostic_code = "file_system"});
-  EXPECT_EQ(dialog.result_banner->property("state").toString(), QStringLiteral("danger"));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("path")]->text(), QStringLiteral("—"));
-  EXPECT_EQ(dialog.result_values[QStringLiteral("warnings")]->text(), QStringLiteral("A lemez megtelt."));
-  EXPECT_FALSE(dialog.open_button->isEnabled());
+  EXPECT_EQ(dialog.result_step->result_banner->property("state").toString(), QStringLiteral("danger"));
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("path")]->text(), QStringLiteral("—"));
+  EXPECT_EQ(dialog.result_step->result_values[QStringLiteral("warnings")]->text(), QStringLiteral("A lemez megtelt."));
+  EXPECT_FALSE(dialog.result_step->open_button->isEnabled());
   EXPECT_EQ(dialog.summary_values[QStringLiteral("Állapot")]->text(), QStringLiteral("Sikertelen"));
 
   int finished_result = -1;
@@ -393,7 +393,7 @@ TEST(ExportWizardDialog, PicturesOfTheFourSteps) {
   ExportWizardDialog dialog(ExportKind::Pdf, options);
   dialog.resize(1440, 800);
   show(dialog);
-  EXPECT_TRUE(dialog.unsaved_notice->isVisible());
+  EXPECT_TRUE(dialog.content_step->unsaved_notice->isVisible());
   testing::save_screenshot(dialog, QStringLiteral("export_wizard_1_content"));
   dialog.next();
   dialog.set_output_path(QStringLiteral("/home/tervezo/ZORVEK_Minta Iskola_PDF_2025-09-01_A-B.pdf"));

@@ -136,32 +136,32 @@ TEST(OutputCenterPage, TheValidityPeriodFollowsTheSchoolYearAndAnUnusualOneNeeds
   EXPECT_EQ(page.selected_validity(), std::pair(QDate(2025, 9, 1), QDate(2026, 6, 18)));
   EXPECT_TRUE(page.export_button->isEnabled());
 
-  page.end_date->setDate(QDate(2026, 6, 30));
-  EXPECT_FALSE(page.date_info_banner->isHidden());
-  EXPECT_FALSE(page.range_confirmation->isHidden());
+  page.validity->end_date->setDate(QDate(2026, 6, 30));
+  EXPECT_FALSE(page.validity->info_banner->isHidden());
+  EXPECT_FALSE(page.validity->range_confirmation->isHidden());
   EXPECT_FALSE(page.export_button->isEnabled());
-  page.range_confirmation->setChecked(true);
+  page.validity->range_confirmation->setChecked(true);
   EXPECT_TRUE(page.export_button->isEnabled());
 
   // A refresh of the same project keeps what the user chose.
   page.refresh({.snapshot = snapshot, .preflight = result_with({})});
-  EXPECT_EQ(page.end_date->date(), QDate(2026, 6, 30));
+  EXPECT_EQ(page.validity->end_date->date(), QDate(2026, 6, 30));
 
-  page.end_date->setDate(QDate(2026, 6, 18));
-  EXPECT_TRUE(page.date_info_banner->isHidden());
-  EXPECT_TRUE(page.range_confirmation->isHidden());
-  EXPECT_FALSE(page.range_confirmation->isChecked());
+  page.validity->end_date->setDate(QDate(2026, 6, 18));
+  EXPECT_TRUE(page.validity->info_banner->isHidden());
+  EXPECT_TRUE(page.validity->range_confirmation->isHidden());
+  EXPECT_FALSE(page.validity->range_confirmation->isChecked());
   EXPECT_TRUE(page.export_button->isEnabled());
 
-  page.start_date->setDate(QDate(2026, 7, 1));
-  EXPECT_FALSE(page.date_error_banner->isHidden());
-  page.range_confirmation->setChecked(true);
+  page.validity->start_date->setDate(QDate(2026, 7, 1));
+  EXPECT_FALSE(page.validity->error_banner->isHidden());
+  page.validity->range_confirmation->setChecked(true);
   EXPECT_FALSE(page.export_button->isEnabled());
 
   snapshot.school_year = "2026/2027";
   page.refresh({.snapshot = snapshot, .preflight = result_with({})});
   EXPECT_EQ(page.selected_validity(), std::pair(QDate(2026, 9, 1), QDate(2027, 6, 18)));
-  EXPECT_TRUE(page.date_error_banner->isHidden());
+  EXPECT_TRUE(page.validity->error_banner->isHidden());
 
   // An unreadable school year falls back to the calendar year.
   snapshot.school_year = "2026";
@@ -177,15 +177,15 @@ TEST(OutputCenterPage, TheProfileListKeepsTheChoiceAndFallsBackToTheFirstProfile
   }});
   ExportSnapshot snapshot = labelled_school();
   page.refresh({.snapshot = snapshot});
-  EXPECT_FALSE(page.profile_selector->isEnabled());
+  EXPECT_FALSE(page.profile_card->selector->isEnabled());
 
   snapshot.profiles.push_back({.id = "p0", .name = "Esti"});
   snapshot.profiles.push_back({.id = "p2", .name = "Felnőtt"});
   snapshot.profiles.push_back({.id = "px", .name = "Régi", .active = false});
   page.refresh({.snapshot = snapshot});
-  EXPECT_TRUE(page.profile_selector->isEnabled());
-  EXPECT_EQ(page.profile_selector->count(), 3);
-  page.profile_selector->setCurrentIndex(page.profile_selector->findData("p2"));
+  EXPECT_TRUE(page.profile_card->selector->isEnabled());
+  EXPECT_EQ(page.profile_card->selector->count(), 3);
+  page.profile_card->selector->setCurrentIndex(page.profile_card->selector->findData("p2"));
   EXPECT_EQ(asked_profiles.last(), "p2") << "a profile change runs the preflight again";
   page.refresh({.snapshot = snapshot});
   EXPECT_EQ(page.selected_profile_id(), "p2");
@@ -214,13 +214,13 @@ TEST(OutputCenterPage, TheBlockerTreeNamesTheAffectedLessonsAndAsksForThem) {
                                           blocker("hard_timetable_conflict", "Ütközés.", nine_cards),
                                           blocker("rule_x", "Szabály.", nine_cards.mid(0, 8))})});
   ASSERT_FALSE(page.issue_panel->isHidden());
-  ASSERT_EQ(page.issue_tree->topLevelItemCount(), 4);
-  const QTreeWidgetItem* whole = page.issue_tree->topLevelItem(0);
+  ASSERT_EQ(page.issue_panel->tree->topLevelItemCount(), 4);
+  const QTreeWidgetItem* whole = page.issue_panel->tree->topLevelItem(0);
   EXPECT_EQ(whole->text(1), "A teljes export");
-  EXPECT_EQ(page.issue_tree->currentItem(), whole);
-  EXPECT_FALSE(page.show_affected_button->isEnabled());
+  EXPECT_EQ(page.issue_panel->tree->currentItem(), whole);
+  EXPECT_FALSE(page.issue_panel->show_affected_button->isEnabled());
 
-  const QTreeWidgetItem* unplaced = page.issue_tree->topLevelItem(1);
+  const QTreeWidgetItem* unplaced = page.issue_panel->tree->topLevelItem(1);
   EXPECT_EQ(unplaced->text(1), "3 óra");
   ASSERT_EQ(unplaced->childCount(), 3);
   EXPECT_EQ(unplaced->child(0)->text(0), "Tantárgy 1 — 9.A · Tanár 1 · Hétfő · 1.");
@@ -228,19 +228,19 @@ TEST(OutputCenterPage, TheBlockerTreeNamesTheAffectedLessonsAndAsksForThem) {
   EXPECT_EQ(unplaced->child(2)->text(0), "Tantárgy 1 — 9.A angol 1 · Tanár 1 · nincs elhelyezve");
   EXPECT_EQ(unplaced->child(2)->text(1), "1 óra");
   EXPECT_TRUE(unplaced->isExpanded());
-  EXPECT_FALSE(page.issue_tree->topLevelItem(2)->isExpanded()) << "nine cards stay collapsed";
-  EXPECT_TRUE(page.issue_tree->topLevelItem(3)->isExpanded()) << "eight cards are expanded";
+  EXPECT_FALSE(page.issue_panel->tree->topLevelItem(2)->isExpanded()) << "nine cards stay collapsed";
+  EXPECT_TRUE(page.issue_panel->tree->topLevelItem(3)->isExpanded()) << "eight cards are expanded";
 
-  page.issue_tree->setCurrentItem(page.issue_tree->topLevelItem(1));
-  ASSERT_TRUE(page.show_affected_button->isEnabled());
-  page.show_affected_button->click();
+  page.issue_panel->tree->setCurrentItem(page.issue_panel->tree->topLevelItem(1));
+  ASSERT_TRUE(page.issue_panel->show_affected_button->isEnabled());
+  page.issue_panel->show_affected_button->click();
   ASSERT_EQ(lessons.count(), 1);
   EXPECT_EQ(lessons.at(0).at(0).toStringList(), QStringList({"c1", "c2", "c3"}));
   EXPECT_EQ(lessons.at(0).at(1).toString(), "Elhelyezetlen.");
-  emit page.issue_tree->itemDoubleClicked(unplaced->child(1), 0);
+  emit page.issue_panel->tree->itemDoubleClicked(unplaced->child(1), 0);
   ASSERT_EQ(lessons.count(), 2);
   EXPECT_EQ(lessons.at(1).at(0).toStringList(), QStringList{"c2"});
-  emit page.issue_tree->itemDoubleClicked(page.issue_tree->topLevelItem(0), 0);
+  emit page.issue_panel->tree->itemDoubleClicked(page.issue_panel->tree->topLevelItem(0), 0);
   EXPECT_EQ(lessons.count(), 2) << "a blocker without cards asks for nothing";
   EXPECT_EQ(tile(page, "affected"), "12");
   EXPECT_EQ(tile(page, "blockers"), "4");
@@ -257,24 +257,24 @@ TEST(OutputCenterPage, TheMappingListSummarisesWhereEveryCardLands) {
   QSignalSpy lessons(&page, &OutputCenterPage::affectedLessonsRequested);
   page.refresh({.snapshot = labelled_school(), .preflight = result});
   ASSERT_FALSE(page.mapping_panel->isHidden());
-  EXPECT_EQ(page.mapping_summary->text(), "2 órakártya osztályhoz, 1 csoporthoz kerül. 1 hozzárendelést ellenőrizni kell.");
-  ASSERT_EQ(page.mapping_list->topLevelItemCount(), 3);
-  EXPECT_EQ(page.mapping_list->topLevelItem(1)->text(1), "Csoport: 9.A angol 1");
-  EXPECT_EQ(page.mapping_list->topLevelItem(1)->text(2), "Ellenőrzendő");
-  EXPECT_EQ(page.mapping_list->topLevelItem(0)->text(2), "Rendben");
-  EXPECT_EQ(page.mapping_list->topLevelItem(2)->text(0), "gone") << "a card missing from the snapshot shows its id";
-  EXPECT_TRUE(page.mapping_list->isHidden());
-  page.mapping_toggle->click();
-  EXPECT_FALSE(page.mapping_list->isHidden());
-  EXPECT_EQ(page.mapping_toggle->text(), "Hozzárendelések elrejtése");
-  emit page.mapping_list->itemDoubleClicked(page.mapping_list->topLevelItem(1), 0);
+  EXPECT_EQ(page.mapping_panel->summary->text(), "2 órakártya osztályhoz, 1 csoporthoz kerül. 1 hozzárendelést ellenőrizni kell.");
+  ASSERT_EQ(page.mapping_panel->list->topLevelItemCount(), 3);
+  EXPECT_EQ(page.mapping_panel->list->topLevelItem(1)->text(1), "Csoport: 9.A angol 1");
+  EXPECT_EQ(page.mapping_panel->list->topLevelItem(1)->text(2), "Ellenőrzendő");
+  EXPECT_EQ(page.mapping_panel->list->topLevelItem(0)->text(2), "Rendben");
+  EXPECT_EQ(page.mapping_panel->list->topLevelItem(2)->text(0), "gone") << "a card missing from the snapshot shows its id";
+  EXPECT_TRUE(page.mapping_panel->list->isHidden());
+  page.mapping_panel->toggle->click();
+  EXPECT_FALSE(page.mapping_panel->list->isHidden());
+  EXPECT_EQ(page.mapping_panel->toggle->text(), "Hozzárendelések elrejtése");
+  emit page.mapping_panel->list->itemDoubleClicked(page.mapping_panel->list->topLevelItem(1), 0);
   ASSERT_EQ(lessons.count(), 1);
   EXPECT_EQ(lessons.at(0).at(0).toStringList(), QStringList{"c3"});
   EXPECT_EQ(lessons.at(0).at(1).toString(), "A csoport osztálya eltér.");
 
   page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
   EXPECT_TRUE(page.mapping_panel->isHidden());
-  EXPECT_FALSE(page.mapping_toggle->isChecked());
+  EXPECT_FALSE(page.mapping_panel->toggle->isChecked());
 }
 
 TEST(OutputCenterPage, TheCheckTilesShowTheLastRunOrADashBeforeAnyRun) {
@@ -319,8 +319,8 @@ TEST(OutputCenterPage, WithoutAProjectOnlyTheBannerChangesAndExportIsDisabled) {
   EXPECT_FALSE(page.no_project_banner->isHidden());
   EXPECT_TRUE(page.unsaved_banner->isHidden());
   EXPECT_FALSE(page.export_button->isEnabled());
-  page.end_date->setDate(QDate(2026, 6, 19));
-  page.range_confirmation->setChecked(true);
+  page.validity->end_date->setDate(QDate(2026, 6, 19));
+  page.validity->range_confirmation->setChecked(true);
   EXPECT_FALSE(page.export_button->isEnabled());
 }
 
@@ -382,7 +382,7 @@ TEST(OutputCenterPage, RecentOutputsComeFirstAndOpenTheirFileOrFolder) {
   OutputCenterPage page;
   QSignalSpy files(&page, &OutputCenterPage::openOutputRequested);
   QSignalSpy folders(&page, &OutputCenterPage::openOutputFolderRequested);
-  EXPECT_FALSE(page.open_file_button->isEnabled());
+  EXPECT_FALSE(page.recent_card->open_file_button->isEnabled());
   EXPECT_THROW(page.add_recent_output(failed), ValidationError);
   EXPECT_TRUE(page.recent_outputs().empty());
 
@@ -398,27 +398,27 @@ TEST(OutputCenterPage, RecentOutputsComeFirstAndOpenTheirFileOrFolder) {
                                       .completed_at = QDateTime(QDate(2025, 10, 2), QTime(14, 5))});
   ASSERT_EQ(page.recent_outputs().size(), 2U);
   EXPECT_EQ(page.recent_outputs().front().path, "/tmp/out/second.pdf");
-  ASSERT_EQ(page.recent_list->topLevelItemCount(), 2);
-  const QTreeWidgetItem* newest = page.recent_list->topLevelItem(0);
+  ASSERT_EQ(page.recent_card->list->topLevelItemCount(), 2);
+  const QTreeWidgetItem* newest = page.recent_card->list->topLevelItem(0);
   EXPECT_EQ(newest->text(0), "second.pdf");
   EXPECT_EQ(newest->text(1), "—");
   EXPECT_EQ(newest->text(2), "2025.10.02. 14:05");
-  EXPECT_EQ(page.recent_list->topLevelItem(1)->text(1), "2025.09.01. – 2026.06.18.");
-  EXPECT_TRUE(page.recent_hint->isHidden());
+  EXPECT_EQ(page.recent_card->list->topLevelItem(1)->text(1), "2025.09.01. – 2026.06.18.");
+  EXPECT_TRUE(page.recent_card->hint->isHidden());
 
-  page.recent_list->setCurrentItem(page.recent_list->topLevelItem(1));
-  page.open_file_button->click();
-  page.open_folder_button->click();
+  page.recent_card->list->setCurrentItem(page.recent_card->list->topLevelItem(1));
+  page.recent_card->open_file_button->click();
+  page.recent_card->open_folder_button->click();
   ASSERT_EQ(files.count(), 1);
   EXPECT_EQ(files.at(0).at(0).toString(), "/tmp/out/first.xlsx");
   ASSERT_EQ(folders.count(), 1);
   EXPECT_EQ(folders.at(0).at(0).toString(), "/tmp/out/first.xlsx");
 
   page.apply_width_mode(1365);
-  EXPECT_TRUE(page.recent_list->isColumnHidden(2));
-  EXPECT_TRUE(page.recent_list->isColumnHidden(4));
+  EXPECT_TRUE(page.recent_card->list->isColumnHidden(2));
+  EXPECT_TRUE(page.recent_card->list->isColumnHidden(4));
   page.apply_width_mode(1366);
-  EXPECT_FALSE(page.recent_list->isColumnHidden(2));
+  EXPECT_FALSE(page.recent_card->list->isColumnHidden(2));
 }
 
 TEST(OutputCenterPage, PicturesOfTheThreeReadinessStates) {

@@ -65,8 +65,8 @@ void show_as_window_does(PrintingCenterPage& page, OutputEntityOptions entities 
 }
 
 void select_only_context(PrintingCenterPage& page, int row) {
-  page.context_list->clearSelection();
-  page.context_list->item(row)->setSelected(true);
+  page.context_bar->list->clearSelection();
+  page.context_bar->list->item(row)->setSelected(true);
 }
 
 QStringList shown_entities(const PrintingCenterPage& page) {
@@ -86,8 +86,8 @@ struct Requests {
 TEST(PrintingCenterPage, OnFirstShowEverythingIsSelected) {
   PrintingCenterPage page;
   show_as_window_does(page);
-  EXPECT_EQ(page.context_list->selectedItems().size(), 2);
-  EXPECT_EQ(page.context_picker->text(), "Teljes projekt");
+  EXPECT_EQ(page.context_bar->list->selectedItems().size(), 2);
+  EXPECT_EQ(page.context_bar->picker->text(), "Teljes projekt");
   EXPECT_EQ(page.selected_entity_ids(), QStringList({"k1", "k2", "k3"}));
   EXPECT_EQ(page.selection_badge->text(), "3 órarend kiválasztva");
   EXPECT_EQ(page.entity_picker->text(), "Kiválasztva: 3");
@@ -120,7 +120,7 @@ TEST(PrintingCenterPage, OneContextNarrowsBothOffersAndFiltersTheRequests) {
   PrintingCenterPage page;
   show_as_window_does(page);
   select_only_context(page, 1);
-  EXPECT_EQ(page.context_picker->text(), "Esti tagozat · Esti");
+  EXPECT_EQ(page.context_bar->picker->text(), "Esti tagozat · Esti");
   EXPECT_EQ(shown_entities(page), QStringList{"11.A"});
   EXPECT_EQ(page.count_badge->text(), "1 órarend");
   page.entity_list->item(0)->setSelected(true);
@@ -133,8 +133,8 @@ TEST(PrintingCenterPage, OneContextNarrowsBothOffersAndFiltersTheRequests) {
   page.a3_scope_box->setCurrentIndex(1);
   EXPECT_EQ(page.aggregate_request().selected_entity_ids, QStringList{"t2"});
 
-  page.context_list->item(0)->setSelected(true);
-  EXPECT_EQ(page.context_picker->text(), "Teljes projekt");
+  page.context_bar->list->item(0)->setSelected(true);
+  EXPECT_EQ(page.context_bar->picker->text(), "Teljes projekt");
   EXPECT_TRUE(page.aggregate_request().branch_ids.isEmpty());
   EXPECT_EQ(page.aggregate_request().selected_entity_ids, QStringList({"t1", "t2"}));
 }
@@ -142,8 +142,8 @@ TEST(PrintingCenterPage, OneContextNarrowsBothOffersAndFiltersTheRequests) {
 TEST(PrintingCenterPage, WithoutAChosenContextNothingCanBePrinted) {
   PrintingCenterPage page;
   show_as_window_does(page);
-  page.context_list->clearSelection();
-  EXPECT_EQ(page.context_picker->text(), "Nincs kiválasztva");
+  page.context_bar->list->clearSelection();
+  EXPECT_EQ(page.context_bar->picker->text(), "Nincs kiválasztva");
   EXPECT_EQ(page.entity_list->count(), 0);
   EXPECT_FALSE(page.a4_actions->preview_button->isEnabled());
   EXPECT_FALSE(page.a3_actions->preview_button->isEnabled());
@@ -154,7 +154,7 @@ TEST(PrintingCenterPage, WithoutAChosenContextNothingCanBePrinted) {
   EXPECT_TRUE(requests.received.empty()) << "the print key asks for nothing without an offer";
   // The same contexts again keep the user's empty choice.
   show_as_window_does(page);
-  EXPECT_EQ(page.context_picker->text(), "Nincs kiválasztva");
+  EXPECT_EQ(page.context_bar->picker->text(), "Nincs kiválasztva");
 }
 
 TEST(PrintingCenterPage, AnotherProjectsContextsAreAllSelectedAgain) {
@@ -162,14 +162,14 @@ TEST(PrintingCenterPage, AnotherProjectsContextsAreAllSelectedAgain) {
   show_as_window_does(page);
   select_only_context(page, 0);
   show_as_window_does(page);
-  EXPECT_EQ(page.context_picker->text(), "Gimnázium · Székhely · Nappali") << "the same project keeps the choice";
+  EXPECT_EQ(page.context_bar->picker->text(), "Gimnázium · Székhely · Nappali") << "the same project keeps the choice";
 
   std::vector<PrintContextOption> other = {{.id = "branch:x1:site:-", .label = "Szakgimnázium", .class_ids = {"m1"}},
                                            {.id = "branch:x2:site:-", .label = "Technikum", .class_ids = {"m2"}}};
   OutputEntityOptions other_entities;
   other_entities[TimetableScope::Classes] = {{"m1", "9.M"}, {"m2", "10.M"}};
   show_as_window_does(page, other_entities, other);
-  EXPECT_EQ(page.context_picker->text(), "Teljes projekt");
+  EXPECT_EQ(page.context_bar->picker->text(), "Teljes projekt");
   EXPECT_EQ(page.selected_entity_ids(), QStringList({"m1", "m2"}));
   EXPECT_TRUE(page.a4_actions->preview_button->isEnabled());
   EXPECT_TRUE(page.a3_actions->preview_button->isEnabled());
@@ -379,7 +379,7 @@ TEST(PrintingCenterPage, PicturesOfTheA4AndA3Tabs) {
   const struct {
     QPushButton* button;
     const char* name;
-  } panels[] = {{page.context_picker, "printing_center_context_menu"},
+  } panels[] = {{page.context_bar->picker, "printing_center_context_menu"},
                 {page.a3_settings_button, "printing_center_a3_settings"}};
   page.layout_box->setCurrentIndex(page.layout_box->findData("poster_2x2"));
   for (const auto& panel : panels) {

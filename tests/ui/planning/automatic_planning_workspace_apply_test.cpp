@@ -149,7 +149,7 @@ TEST(PlanningPreviewSizeTest, TheDialogFollowsTheScreenWithinItsBounds) {
   } cases[] = {{{1920, 1040}, {1180, 720}}, {{1024, 600}, {976, 528}}, {{700, 500}, {760, 480}}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.available.width());
-    EXPECT_EQ(PlanningResultsView::timetable_preview_size(row.available), row.expected);
+    EXPECT_EQ(PlanningTimetablePreviewDialog::size_for_screen(row.available), row.expected);
   }
 }
 
@@ -281,7 +281,7 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
   EXPECT_TRUE(status.endsWith(QStringLiteral(" és további 2 óra."))) << "the blocking card is named";
   EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
-  EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("A terv nem alkalmazható"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("A terv nem alkalmazható"));
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->undo_stack().canRedo());
@@ -418,8 +418,8 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
       paints_before_change = status_paints;
       if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
       status_during = page->status_label->text();
-      progress_during = results.progress->isVisible();
-      phase_during = results.phase_label->text();
+      progress_during = results.center_panel->progress->isVisible();
+      phase_during = results.center_panel->phase_label->text();
     });
     ASSERT_TRUE(results.apply_button->isEnabled());
     status_paints = 0;
@@ -434,8 +434,8 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
     EXPECT_EQ(phase_during, QStringLiteral("A terv alkalmazása folyamatban…"));
     EXPECT_GE(paints_before_change, 1) << "the busy text is painted before the work starts";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(results.progress->isVisible());
-    EXPECT_FALSE(results.phase_label->isVisible());
+    EXPECT_FALSE(results.center_panel->progress->isVisible());
+    EXPECT_FALSE(results.center_panel->phase_label->isVisible());
     EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült")))
         << page->status_label->text().toStdString();
     session->undo_stack().undo();
@@ -510,45 +510,45 @@ TEST_F(PlanningApplyTest, ASecondPreviewClosesTheFirstAndClosingForgetsIt) {
 
 TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheResult) {
   const BatchPlacementPlan plan = show_placement_plan(false);
-  const int result_rows = page->results_view().table->rowCount();
+  const int result_rows = page->results_view().center_panel->table_stack->table->rowCount();
   ASSERT_GT(result_rows, 0);
-  page->results_view().search->setText(QStringLiteral("Matematika"));
-  page->results_view().result_filter->setCurrentIndex(1);
+  page->results_view().center_panel->search->setText(QStringLiteral("Matematika"));
+  page->results_view().center_panel->result_filter->setCurrentIndex(1);
 
   page->results_view().show_scope_preview();
-  EXPECT_TRUE(page->results_view().search->text().isEmpty());
-  EXPECT_EQ(page->results_view().result_filter->currentIndex(), 0);
-  EXPECT_EQ(page->results_view().results_title->text(), QStringLiteral("Érintett órák előnézete"));
+  EXPECT_TRUE(page->results_view().center_panel->search->text().isEmpty());
+  EXPECT_EQ(page->results_view().center_panel->result_filter->currentIndex(), 0);
+  EXPECT_EQ(page->results_view().center_panel->results_title->text(), QStringLiteral("Érintett órák előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Az érintett órák előnézete"));
   const QStringList& scoped = page->settings_panel().snapshot()->scope.card_ids;
-  ASSERT_EQ(page->results_view().table->rowCount(), scoped.size());
-  for (int row = 0; row < page->results_view().table->rowCount(); ++row) {
-    const QString id = page->results_view().table->item(row, 0)->data(Qt::UserRole).toString();
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), scoped.size());
+  for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
+    const QString id = page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
-    EXPECT_EQ(page->results_view().table->item(row, 4)->text(), session->project().placements.contains(id)
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), session->project().placements.contains(id)
                                                       ? QStringLiteral("Rögzített")
                                                       : QStringLiteral("Elhelyezetlen"));
-    EXPECT_EQ(page->results_view().table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
   }
   EXPECT_TRUE(page->results_view().placement_plan.has_value());
   EXPECT_TRUE(page->results_view().feasibility_result.has_value());
   page->results_view().refresh_result_view();
-  EXPECT_EQ(page->results_view().table->rowCount(), result_rows);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), result_rows);
 
   page->set_mode(QStringLiteral("regeneration"));
   show_regeneration(change_set({{"a", "d1", "l1"}}), false);
   page->results_view().show_protection_preview();
-  EXPECT_EQ(page->results_view().results_title->text(), QStringLiteral("Védelem előnézete"));
+  EXPECT_EQ(page->results_view().center_panel->results_title->text(), QStringLiteral("Védelem előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
   const MaterializedMovableScope movable = page->settings_panel().current_movable_scope();
-  ASSERT_EQ(page->results_view().table->rowCount(), movable.scope_card_ids.size());
-  for (int row = 0; row < page->results_view().table->rowCount(); ++row) {
-    const QString id = page->results_view().table->item(row, 0)->data(Qt::UserRole).toString();
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), movable.scope_card_ids.size());
+  for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
+    const QString id = page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
     const QString expected = id == u"locked"                           ? QStringLiteral("Védett")
                              : session->project().placements.contains(id) ? QStringLiteral("Mozgatható")
                                                                           : QStringLiteral("Elhelyezetlen");
-    EXPECT_EQ(page->results_view().table->item(row, 4)->text(), expected);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), expected);
   }
   EXPECT_TRUE(page->results_view().regeneration_result.has_value());
 }
@@ -564,9 +564,9 @@ TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
   }
   session->projects().publish_candidate(std::move(placed));
   page->results_view().show_scope_preview();
-  EXPECT_EQ(page->results_view().table->rowCount(), 0);
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-  EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Nincs érintett óra"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 0);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->title->text(), QStringLiteral("Nincs érintett óra"));
 }
 
 // A real quick placement run of the smallest demonstration school, applied from the page.
@@ -610,10 +610,10 @@ TEST_F(RegenerationTabTest, BeforeARunItCountsWhatWaitsAndNoChange) {
   QTest::mouseClick(page->mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
   ASSERT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
   const PlanningResultsView& results = page->results_view();
-  EXPECT_EQ(results.metric_secondary->title->text(), "Elhelyezetlen órák");
-  EXPECT_EQ(results.metric_secondary->value->text(), "3");
-  EXPECT_EQ(results.metric_tertiary->value->text(), "—");
-  EXPECT_EQ(results.empty_results->title->text(), "Még nincs javaslat");
+  EXPECT_EQ(results.center_panel->metric_secondary->title->text(), "Elhelyezetlen órák");
+  EXPECT_EQ(results.center_panel->metric_secondary->value->text(), "3");
+  EXPECT_EQ(results.center_panel->metric_tertiary->value->text(), "—");
+  EXPECT_EQ(results.center_panel->table_stack->empty_results->title->text(), "Még nincs javaslat");
 }
 
 TEST_F(RegenerationTabTest, AProposalReadsInPlainWordsAndShowsWholeNames) {
@@ -622,7 +622,7 @@ TEST_F(RegenerationTabTest, AProposalReadsInPlainWordsAndShowsWholeNames) {
   proposal.changes[0].reason_hu = QStringLiteral("Tömörítés cserékkel");
   proposal.changes[1].reason_hu = QStringLiteral("Terv utáni tömörítés · Cserés javítás");
   show_regeneration(proposal, false);
-  QTableWidget& table = *page->results_view().table;
+  QTableWidget& table = *page->results_view().center_panel->table_stack->table;
   ASSERT_EQ(table.rowCount(), 2);
   EXPECT_EQ(table.item(0, 6)->text(), "Másik órával helyet cserélt, hogy kevesebb legyen a lyukasóra");
   EXPECT_EQ(table.item(1, 6)->text(),

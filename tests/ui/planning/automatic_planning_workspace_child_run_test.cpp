@@ -67,7 +67,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
   EXPECT_TRUE(page.cancel_button->isVisible() || !page.isVisible());
-  EXPECT_EQ(page.run_controller().current_run_stage(), "Az előző tervezőfolyamat leállására vár…");
+  EXPECT_EQ(page.run_controller().progress().stage(), "Az előző tervezőfolyamat leállására vár…");
 
   ASSERT_TRUE(wait_until([&] { return page.run_controller().process_runtime().active_generation() == page.run_controller().generation(); }, 5000))
       << "the run starts once the forgotten child has gone";
@@ -94,7 +94,7 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   page->settings_panel().budget_combo->setCurrentIndex(2);
   page->run_controller().start_with_domain_preparation();
   ASSERT_TRUE(page->is_busy());
-  ASSERT_EQ(page->run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_EQ(page->run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
 
   page.reset();
   EXPECT_TRUE(living_children().empty()) << "the page's end takes its planning child with it";
@@ -117,7 +117,7 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.settings_panel().budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_EQ(page.run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";
   ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->toolTip().toStdString();
@@ -133,12 +133,12 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   OpenProject open(testing::school_with_class_cards(3, 0));
   AutomaticPlanningWorkspace page(*open.session);
   page.run_controller().set_planning_process_target({.program = QStringLiteral("/nonexistent/zorvek-planning-child")});
-  page.results_view().search->setText(QStringLiteral("a keresés az előző eredményből"));
+  page.results_view().center_panel->search->setText(QStringLiteral("a keresés az előző eredményből"));
   page.start_run();
-  EXPECT_TRUE(page.results_view().search->text().isEmpty()) << "a new run shows all its rows";
+  EXPECT_TRUE(page.results_view().center_panel->search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
@@ -151,10 +151,10 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   page.start_run();
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája"))
-      << page.results_view().right_summary->text().toStdString();
-  EXPECT_FALSE(page.results_view().right_summary->text().contains("projektbeállítás"));
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_TRUE(page.results_view().right_panel->right_summary->text().contains("nem a projekt hibája"))
+      << page.results_view().right_panel->right_summary->text().toStdString();
+  EXPECT_FALSE(page.results_view().right_panel->right_summary->text().contains("projektbeállítás"));
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
@@ -197,7 +197,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->status_label->text().toStdString();
   ASSERT_TRUE(page->results_view().placement_plan.has_value());
   EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->results_view().feasibility_result->status));
-  EXPECT_GT(page->results_view().table->rowCount(), 0);
+  EXPECT_GT(page->results_view().center_panel->table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_placement_result"));

@@ -48,7 +48,7 @@ class PlanningResultsTest : public ::testing::Test {
 
   int visible_rows() const {
     int count = 0;
-    for (int row = 0; row < page->results_view().table->rowCount(); ++row) count += page->results_view().table->isRowHidden(row) ? 0 : 1;
+    for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) count += page->results_view().center_panel->table_stack->table->isRowHidden(row) ? 0 : 1;
     return count;
   }
 
@@ -77,38 +77,38 @@ TEST_F(PlanningResultsTest, QuickPlacementResultListsEveryCardWithItsStatusAndTh
   show_result(result);
 
   const int listed = static_cast<int>(plan.items.size() + plan.skipped.size());
-  ASSERT_GE(page->results_view().table->rowCount(), listed);
+  ASSERT_GE(page->results_view().center_panel->table_stack->table->rowCount(), listed);
   for (int row = 0; row < static_cast<int>(plan.items.size()); ++row) {
     SCOPED_TRACE(row);
     const BatchPlacementItem& item = plan.items[static_cast<size_t>(row)];
-    EXPECT_EQ(page->results_view().table->item(row, 0)->data(Qt::UserRole).toString(), item.lesson_id);
-    EXPECT_NE(page->results_view().table->item(row, 0)->text(), QStringLiteral("Ismeretlen órakártya"));
-    EXPECT_NE(page->results_view().table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString(), item.lesson_id);
+    EXPECT_NE(page->results_view().center_panel->table_stack->table->item(row, 0)->text(), QStringLiteral("Ismeretlen órakártya"));
+    EXPECT_NE(page->results_view().center_panel->table_stack->table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
     // A planned card's target names a real cell of its profile's grid.
-    EXPECT_NE(page->results_view().table->item(row, 2)->text(), QStringLiteral("Ismeretlen időpont"));
-    EXPECT_TRUE(page->results_view().table->item(row, 2)->text().contains(QStringLiteral(" · ")));
-    const QString status = page->results_view().table->item(row, 4)->text();
+    EXPECT_NE(page->results_view().center_panel->table_stack->table->item(row, 2)->text(), QStringLiteral("Ismeretlen időpont"));
+    EXPECT_TRUE(page->results_view().center_panel->table_stack->table->item(row, 2)->text().contains(QStringLiteral(" · ")));
+    const QString status = page->results_view().center_panel->table_stack->table->item(row, 4)->text();
     EXPECT_TRUE(status == QStringLiteral("Tervbe kerül") || status == QStringLiteral("Kényszermegoldás")) << status.toStdString();
-    EXPECT_TRUE(page->results_view().table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
+    EXPECT_TRUE(page->results_view().center_panel->table_stack->table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
   }
   for (size_t index = 0; index < plan.skipped.size(); ++index) {
     const int row = static_cast<int>(plan.items.size() + index);
     SCOPED_TRACE(row);
-    EXPECT_EQ(page->results_view().table->item(row, 0)->data(Qt::UserRole).toString(), plan.skipped[index].lesson_id);
-    EXPECT_EQ(page->results_view().table->item(row, 2)->text(), QStringLiteral("—"));
-    EXPECT_FALSE(page->results_view().table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
-    EXPECT_EQ(page->results_view().table->item(row, 0)->data(RESULT_TARGET_ROLE).toStringList().size(), 2);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString(), plan.skipped[index].lesson_id);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 2)->text(), QStringLiteral("—"));
+    EXPECT_FALSE(page->results_view().center_panel->table_stack->table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 0)->data(RESULT_TARGET_ROLE).toStringList().size(), 2);
   }
 
-  EXPECT_EQ(page->results_view().metric_primary->title->text(), QStringLiteral("Tervbe kerül"));
-  EXPECT_EQ(page->results_view().metric_primary->value->text(), QString::number(result.breakdown.planned_now));
-  EXPECT_EQ(page->results_view().metric_secondary->value->text(),
+  EXPECT_EQ(page->results_view().center_panel->metric_primary->title->text(), QStringLiteral("Tervbe kerül"));
+  EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QString::number(result.breakdown.planned_now));
+  EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(),
             QString::number(result.breakdown.remaining_after_apply + result.breakdown.locked_excluded));
-  EXPECT_EQ(page->results_view().metric_tertiary->value->text(), feasibility_status_label(result.status));
-  EXPECT_EQ(page->results_view().right_status->text(), feasibility_status_label(result.status));
-  EXPECT_TRUE(page->results_view().right_stats->text().startsWith(
+  EXPECT_EQ(page->results_view().center_panel->metric_tertiary->value->text(), feasibility_status_label(result.status));
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), feasibility_status_label(result.status));
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().startsWith(
       QStringLiteral("Tervbe kerül: %1 · ").arg(result.breakdown.planned_now)));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().table);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->table);
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_TRUE(page->results_view().apply_button->isEnabled());
   EXPECT_TRUE(page->results_view().plan_is_current(plan));
@@ -129,8 +129,8 @@ TEST_F(PlanningResultsTest, AnEditAfterTheRunMakesTheResultStale) {
 
   EXPECT_FALSE(page->results_view().plan_is_current(plan));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
-  EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("Elavult eredmény"));
-  EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("warning"));
   // The stale plan can still be looked at, but never applied.
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
@@ -194,25 +194,25 @@ FeasibilityResult made_result(const testing::DemoPlanningRun& run) {
 
 TEST_F(PlanningResultsTest, TheFilterAndTheSearchHideRowsAndSayWhenNothingMatches) {
   show_result(made_result(*run));
-  ASSERT_EQ(page->results_view().table->rowCount(), 4);
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 4);
   const struct {
     const char* entry;
     int visible;
   } cases[] = {{"Minden", 4}, {"Tervbe kerül", 1}, {"Nem talált helyet", 1}, {"Több idő szükséges", 1}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.entry);
-    page->results_view().result_filter->setCurrentText(QString::fromUtf8(row.entry));
+    page->results_view().center_panel->result_filter->setCurrentText(QString::fromUtf8(row.entry));
     EXPECT_EQ(visible_rows(), row.visible);
   }
-  page->results_view().result_filter->setCurrentText(QStringLiteral("Zárolt"));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-  EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Nincs találat"));
+  page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->title->text(), QStringLiteral("Nincs találat"));
 
-  page->results_view().result_filter->setCurrentText(QStringLiteral("Minden"));
-  page->results_view().search->setText(QStringLiteral("ilyen szöveg egyik sorban sincs"));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-  page->results_view().search->clear();
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().table);
+  page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Minden"));
+  page->results_view().center_panel->search->setText(QStringLiteral("ilyen szöveg egyik sorban sincs"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+  page->results_view().center_panel->search->clear();
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->table);
   EXPECT_EQ(visible_rows(), 4);
 }
 
@@ -227,22 +227,22 @@ TEST_F(PlanningResultsTest, AGroupTargetOpensTheGroupsOfItsClass) {
                             .target_id = group.id});
   show_result(result);
 
-  EXPECT_EQ(page->results_view().advisor_tabs->currentIndex(), 1);
-  EXPECT_EQ(page->results_view().advisor->currentRow(), 0);
-  EXPECT_EQ(page->results_view().advisor_open->text(), QStringLiteral("Párhuzamos csoportok ellenőrzése"));
-  ASSERT_TRUE(page->results_view().advisor_open->isEnabled());
+  EXPECT_EQ(page->results_view().right_panel->advisor_tabs->currentIndex(), 1);
+  EXPECT_EQ(page->results_view().right_panel->advisor->currentRow(), 0);
+  EXPECT_EQ(page->results_view().right_panel->advisor_open->text(), QStringLiteral("Párhuzamos csoportok ellenőrzése"));
+  ASSERT_TRUE(page->results_view().right_panel->advisor_open->isEnabled());
   QSignalSpy spy(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
-  page->results_view().advisor_open->click();
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("groups"));
   EXPECT_EQ(spy.at(0).at(1).toString(), group.class_id);
 
   // A selected left-out row leads the button to its own target until the advisor changes.
-  page->results_view().table->selectRow(2);
-  page->results_view().advisor_open->click();
+  page->results_view().center_panel->table_stack->table->selectRow(2);
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("cards"));
-  EXPECT_EQ(spy.at(1).at(1).toString(), page->results_view().table->item(2, 0)->data(Qt::UserRole).toString());
+  EXPECT_EQ(spy.at(1).at(1).toString(), page->results_view().center_panel->table_stack->table->item(2, 0)->data(Qt::UserRole).toString());
 }
 
 TEST_F(PlanningResultsTest, AResultWithoutABreakdownCountsFromItsPlan) {
@@ -259,19 +259,19 @@ TEST_F(PlanningResultsTest, AResultWithoutABreakdownCountsFromItsPlan) {
   result.scope.unplaced_card_ids = {plan.items[0].lesson_id};
   show_result(result);
 
-  EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("2"));
-  EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("1"));
-  const QStringList lines = page->results_view().right_stats->text().split(u'\n');
+  EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QStringLiteral("2"));
+  EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(), QStringLiteral("1"));
+  const QStringList lines = page->results_view().right_panel->right_stats->text().split(u'\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 1"));
   EXPECT_EQ(lines[1], QStringLiteral("Több idő szükséges: 1"));
-  EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("warning"));
 }
 
 TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   page->set_mode(QStringLiteral("optimisation"));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-  EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
 
   const ProjectAggregate& project = run->project();
   const auto& [card_id, placement] = *project.placements.begin();
@@ -294,11 +294,11 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
   page->results_view().refresh_result_view();
 
-  ASSERT_EQ(page->results_view().table->rowCount(), 1);
-  EXPECT_EQ(page->results_view().table->item(0, 4)->text(), QStringLiteral("Áthelyezés"));
-  EXPECT_EQ(page->results_view().table->item(0, 2)->text(), page->results_view().placement_text(placement));
-  EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("3 → 1"));
-  EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QStringLiteral("1"));
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 1);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 4)->text(), QStringLiteral("Áthelyezés"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 2)->text(), page->results_view().texts().placement_text(placement));
+  EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QStringLiteral("3 → 1"));
+  EXPECT_EQ(page->results_view().center_panel->metric_tertiary->value->text(), QStringLiteral("1"));
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_TRUE(page->results_view().apply_button->toolTip().contains(QStringLiteral("előnézet megnyitása után")))
@@ -346,39 +346,39 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
                       .locked_excluded = 1};
   show_result(result);
 
-  ASSERT_EQ(page->results_view().table->rowCount(), 5);
-  EXPECT_EQ(row_of(*page->results_view().table, unlocked), -1);
-  EXPECT_EQ(row_of(*page->results_view().table, skipped), 2);
-  const int row = row_of(*page->results_view().table, locked);
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 5);
+  EXPECT_EQ(row_of(*page->results_view().center_panel->table_stack->table, unlocked), -1);
+  EXPECT_EQ(row_of(*page->results_view().center_panel->table_stack->table, skipped), 2);
+  const int row = row_of(*page->results_view().center_panel->table_stack->table, locked);
   ASSERT_EQ(row, 4);
-  EXPECT_EQ(page->results_view().table->item(row, 2)->text(), QStringLiteral("—"));
-  EXPECT_EQ(page->results_view().table->item(row, 4)->text(), QStringLiteral("Zárolt"));
-  EXPECT_EQ(page->results_view().table->item(row, 5)->text(), QStringLiteral("Feloldás szükséges"));
-  EXPECT_EQ(page->results_view().table->item(row, 6)->text(),
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 2)->text(), QStringLiteral("—"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), QStringLiteral("Zárolt"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 5)->text(), QStringLiteral("Feloldás szükséges"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->text(),
             QStringLiteral("A tervező ezt az órát nem módosíthatja."));
-  EXPECT_NE(page->results_view().table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
-  const QString detail = page->results_view().table->item(row, 6)->data(RESULT_DETAIL_ROLE).toString();
+  EXPECT_NE(page->results_view().center_panel->table_stack->table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
+  const QString detail = page->results_view().center_panel->table_stack->table->item(row, 6)->data(RESULT_DETAIL_ROLE).toString();
   EXPECT_TRUE(detail.contains(QStringLiteral("Az óra elhelyezetlen és zárolt."))) << detail.toStdString();
   EXPECT_TRUE(detail.contains(QStringLiteral("A tervező zárolt órát nem helyezhet el."))) << detail.toStdString();
   EXPECT_TRUE(detail.contains(QStringLiteral("Oldd fel az órakártya zárolását, majd készíts új tervet.")));
-  EXPECT_EQ(page->results_view().table->item(row, 6)->toolTip(), detail);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->toolTip(), detail);
 
   // Locked cards count among those left unplaced.
-  EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("3"));
-  const QStringList lines = page->results_view().right_stats->text().split(u'\n');
+  EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(), QStringLiteral("3"));
+  const QStringList lines = page->results_view().right_panel->right_stats->text().split(u'\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 3"));
   EXPECT_EQ(lines[1], QStringLiteral("Nem talált helyet: 1 · Több idő szükséges: 1 · Zárolt, ezért nem tervezhető: 1"));
 
-  page->results_view().result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Zárolt"));
   EXPECT_EQ(visible_rows(), 1);
-  EXPECT_FALSE(page->results_view().table->isRowHidden(row));
-  page->results_view().result_filter->setCurrentText(QStringLiteral("Minden"));
+  EXPECT_FALSE(page->results_view().center_panel->table_stack->table->isRowHidden(row));
+  page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Minden"));
 
-  page->results_view().table->selectRow(row);
-  EXPECT_EQ(page->results_view().advisor_detail->text(), detail);
+  page->results_view().center_panel->table_stack->table->selectRow(row);
+  EXPECT_EQ(page->results_view().right_panel->advisor_detail->text(), detail);
   QSignalSpy spy(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
-  page->results_view().advisor_open->click();
+  page->results_view().right_panel->advisor_open->click();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("cards"));
   EXPECT_EQ(spy.at(0).at(1).toString(), locked);
@@ -386,10 +386,10 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
   // Without locked cards in the breakdown a locked card of the scope is not listed.
   result.breakdown.locked_excluded = 0;
   show_result(result);
-  EXPECT_EQ(page->results_view().table->rowCount(), 4);
-  EXPECT_EQ(row_of(*page->results_view().table, locked), -1);
-  EXPECT_EQ(page->results_view().metric_secondary->value->text(), QStringLiteral("2"));
-  EXPECT_FALSE(page->results_view().right_stats->text().contains(QStringLiteral("Zárolt")));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 4);
+  EXPECT_EQ(row_of(*page->results_view().center_panel->table_stack->table, locked), -1);
+  EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(), QStringLiteral("2"));
+  EXPECT_FALSE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Zárolt")));
 }
 
 TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCategory) {
@@ -417,17 +417,17 @@ TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCa
     show_result(result);
 
     // Only the card that exists and has no row yet gets one, at the end.
-    ASSERT_EQ(page->results_view().table->rowCount(), 5);
-    EXPECT_EQ(row_of(*page->results_view().table, listed), 0);
-    ASSERT_EQ(row_of(*page->results_view().table, fresh), 4);
-    EXPECT_EQ(page->results_view().table->item(4, 4)->text(), QString::fromUtf8(row_case.status));
-    EXPECT_EQ(page->results_view().table->item(4, 5)->text(), QString::fromUtf8(row_case.sixth));
-    EXPECT_EQ(page->results_view().table->item(4, 6)->text(), QStringLiteral("A tornaterem minden órában foglalt."));
-    EXPECT_EQ(page->results_view().table->item(4, 0)->data(RESULT_TARGET_ROLE).toStringList(),
+    ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 5);
+    EXPECT_EQ(row_of(*page->results_view().center_panel->table_stack->table, listed), 0);
+    ASSERT_EQ(row_of(*page->results_view().center_panel->table_stack->table, fresh), 4);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(4, 4)->text(), QString::fromUtf8(row_case.status));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(4, 5)->text(), QString::fromUtf8(row_case.sixth));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(4, 6)->text(), QStringLiteral("A tornaterem minden órában foglalt."));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(4, 0)->data(RESULT_TARGET_ROLE).toStringList(),
               (QStringList{QStringLiteral("cards"), fresh}));
 
-    ASSERT_EQ(page->results_view().bottlenecks->count(), 1);
-    const QListWidgetItem* cause = page->results_view().bottlenecks->item(0);
+    ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), 1);
+    const QListWidgetItem* cause = page->results_view().right_panel->bottlenecks->item(0);
     EXPECT_EQ(cause->text(), QStringLiteral("3 · Kevés a szabad terem"));
     // The cause leads to the first affected card when the evidence names no target.
     EXPECT_EQ(cause->data(Qt::UserRole).toStringList(), (QStringList{QStringLiteral("cards"), listed}));
@@ -437,7 +437,7 @@ TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCa
         << detail.toStdString();
     EXPECT_TRUE(detail.contains(QStringLiteral("Adj meg még egy termet.")));
     EXPECT_EQ(cause->data(Qt::AccessibleDescriptionRole).toString(), detail);
-    EXPECT_EQ(page->results_view().table->item(4, 0)->data(RESULT_DETAIL_ROLE).toString(),
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(4, 0)->data(RESULT_DETAIL_ROLE).toString(),
               public_planning_text(detail));
   }
 }
@@ -456,36 +456,36 @@ TEST_F(PlanningResultsTest, EvidenceWhoseCardsAllHaveRowsAddsOnlyItsCause) {
   result.evidence.push_back({.category = QStringLiteral("zero_domain"), .title_hu = QStringLiteral("Általános ok")});
   show_result(result);
 
-  EXPECT_EQ(page->results_view().table->rowCount(), 4);
-  ASSERT_EQ(page->results_view().bottlenecks->count(), 2);
-  EXPECT_EQ(page->results_view().bottlenecks->item(0)->data(Qt::UserRole).toStringList(),
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 4);
+  ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), 2);
+  EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(0)->data(Qt::UserRole).toStringList(),
             (QStringList{QStringLiteral("rule"), QStringLiteral("szabaly-1")}));
   // An exclusion count equal to the affected cards says nothing new and is left out.
-  const QString detail = page->results_view().bottlenecks->item(0)->data(Qt::ToolTipRole).toString();
+  const QString detail = page->results_view().right_panel->bottlenecks->item(0)->data(Qt::ToolTipRole).toString();
   EXPECT_TRUE(detail.contains(QStringLiteral("Érintett órák: 2"))) << detail.toStdString();
   EXPECT_FALSE(detail.contains(QStringLiteral("Nem használható időpontok")));
-  EXPECT_EQ(page->results_view().bottlenecks->item(1)->text(), QStringLiteral("0 · Általános ok"));
-  EXPECT_FALSE(page->results_view().bottlenecks->item(1)->data(Qt::UserRole).isValid());
+  EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(1)->text(), QStringLiteral("0 · Általános ok"));
+  EXPECT_FALSE(page->results_view().right_panel->bottlenecks->item(1)->data(Qt::UserRole).isValid());
 
-  page->results_view().advisor_tabs->setCurrentIndex(0);
-  page->results_view().bottlenecks->setCurrentRow(0);
-  EXPECT_TRUE(page->results_view().advisor_open->isEnabled());
-  page->results_view().bottlenecks->setCurrentRow(1);
-  EXPECT_FALSE(page->results_view().advisor_open->isEnabled());
+  page->results_view().right_panel->advisor_tabs->setCurrentIndex(0);
+  page->results_view().right_panel->bottlenecks->setCurrentRow(0);
+  EXPECT_TRUE(page->results_view().right_panel->advisor_open->isEnabled());
+  page->results_view().right_panel->bottlenecks->setCurrentRow(1);
+  EXPECT_FALSE(page->results_view().right_panel->advisor_open->isEnabled());
 }
 
 TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
   show_result(made_result(*run));
-  ASSERT_GE(page->results_view().table->rowCount(), 2);
-  EXPECT_EQ(page->results_view().table->item(1, 4)->text(), QStringLiteral("Kényszermegoldás"));
-  EXPECT_EQ(page->results_view().table->item(1, 5)->text(), QStringLiteral("Alapelvi kivétel"));
-  EXPECT_EQ(page->results_view().table->item(0, 4)->text(), QStringLiteral("Tervbe kerül"));
-  EXPECT_EQ(page->results_view().table->item(0, 5)->text(), QStringLiteral("Megfelel"));
-  for (int index = 0; index < page->results_view().result_filter->count(); ++index) {
-    const QString entry = page->results_view().result_filter->itemText(index);
+  ASSERT_GE(page->results_view().center_panel->table_stack->table->rowCount(), 2);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(1, 4)->text(), QStringLiteral("Kényszermegoldás"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(1, 5)->text(), QStringLiteral("Alapelvi kivétel"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 4)->text(), QStringLiteral("Tervbe kerül"));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 5)->text(), QStringLiteral("Megfelel"));
+  for (int index = 0; index < page->results_view().center_panel->result_filter->count(); ++index) {
+    const QString entry = page->results_view().center_panel->result_filter->itemText(index);
     SCOPED_TRACE(entry.toStdString());
-    page->results_view().result_filter->setCurrentIndex(index);
-    EXPECT_EQ(page->results_view().table->isRowHidden(1), entry != QStringLiteral("Minden"));
+    page->results_view().center_panel->result_filter->setCurrentIndex(index);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->isRowHidden(1), entry != QStringLiteral("Minden"));
   }
 }
 
@@ -522,18 +522,18 @@ TEST_F(PlanningResultsTest, AnEmergencyChangeIsListedOnlyUnderEveryStatus) {
                                                  .change_set = current_change_set(*page, run->project())};
   page->results_view().refresh_result_view();
 
-  ASSERT_EQ(page->results_view().table->rowCount(), 3);
-  EXPECT_EQ(page->results_view().table->item(0, 2)->text(), QStringLiteral("Elhelyezetlen"));
+  ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 3);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(0, 2)->text(), QStringLiteral("Elhelyezetlen"));
   const struct {
     const char* status;
     const char* rule;
   } expected[] = {{"Elhelyezés", "Megfelel"}, {"Áthelyezés", "Megfelel"}, {"Kényszermegoldás", "Alapelvi kivétel"}};
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(page->results_view().table->item(row, 4)->text(), QString::fromUtf8(expected[row].status));
-    EXPECT_EQ(page->results_view().table->item(row, 5)->text(), QString::fromUtf8(expected[row].rule));
-    EXPECT_TRUE(page->results_view().table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
-    EXPECT_FALSE(page->results_view().table->item(row, 0)->data(RESULT_TARGET_ROLE).isValid());
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), QString::fromUtf8(expected[row].status));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 5)->text(), QString::fromUtf8(expected[row].rule));
+    EXPECT_TRUE(page->results_view().center_panel->table_stack->table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
+    EXPECT_FALSE(page->results_view().center_panel->table_stack->table->item(row, 0)->data(RESULT_TARGET_ROLE).isValid());
   }
   const struct {
     const char* entry;
@@ -541,10 +541,10 @@ TEST_F(PlanningResultsTest, AnEmergencyChangeIsListedOnlyUnderEveryStatus) {
   } filters[] = {{"Minden", 3}, {"Elhelyezés", 1}, {"Áthelyezés", 1}};
   for (const auto& filter : filters) {
     SCOPED_TRACE(filter.entry);
-    page->results_view().result_filter->setCurrentText(QString::fromUtf8(filter.entry));
-    ASSERT_EQ(page->results_view().result_filter->currentText(), QString::fromUtf8(filter.entry));
+    page->results_view().center_panel->result_filter->setCurrentText(QString::fromUtf8(filter.entry));
+    ASSERT_EQ(page->results_view().center_panel->result_filter->currentText(), QString::fromUtf8(filter.entry));
     EXPECT_EQ(visible_rows(), filter.visible);
-    EXPECT_EQ(page->results_view().table->isRowHidden(2), filter.visible != 3);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->isRowHidden(2), filter.visible != 3);
   }
 }
 
@@ -568,13 +568,13 @@ TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAd
                          .message_hu = QStringLiteral("Részeredmény.")};
   page->results_view().refresh_result_view();
 
-  EXPECT_EQ(page->results_view().table->rowCount(), 3);
+  EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 3);
   EXPECT_TRUE(page->results_view().preview_button->isEnabled());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "applied only after its preview";
-  ASSERT_EQ(page->results_view().advisor->count(), 1);
-  EXPECT_EQ(page->results_view().advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
-  EXPECT_EQ(page->results_view().advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
-  EXPECT_TRUE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
+  ASSERT_EQ(page->results_view().right_panel->advisor->count(), 1);
+  EXPECT_EQ(page->results_view().right_panel->advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
+  EXPECT_EQ(page->results_view().right_panel->advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
+  EXPECT_TRUE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
 }
 
 // The planner's own first tier adds principle violations to the check's errors; the page
@@ -593,8 +593,8 @@ TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
   int check_errors = 0;
   for (const CheckIssue& issue : run->school.session->check_service().run()) check_errors += issue.severity == u"error";
   const QString expected = QStringLiteral("Kötelező hibák: %1 → %1").arg(check_errors);
-  EXPECT_TRUE(page->results_view().right_stats->text().contains(expected))
-      << page->results_view().right_stats->text().toStdString() << " / " << expected.toStdString();
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(expected))
+      << page->results_view().right_panel->right_stats->text().toStdString() << " / " << expected.toStdString();
 }
 
 TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
@@ -612,26 +612,26 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
     page->results_view().show_change_set_outcome(&*page->results_view().optimization_result);
-    ASSERT_EQ(page->results_view().table->rowCount(), 3);
+    ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 3);
     page->results_view().optimization_result.reset();
     page->results_view().regeneration_result.reset();
     page->results_view().refresh_result_view();
 
-    EXPECT_EQ(page->results_view().table->rowCount(), 0);
-    EXPECT_EQ(page->results_view().bottlenecks->count(), 0);
-    EXPECT_EQ(page->results_view().advisor->count(), 0);
-    EXPECT_EQ(page->results_view().metric_primary->title->text(), QStringLiteral("Súlyos eltérések"));
-    EXPECT_EQ(page->results_view().metric_primary->value->text(), QStringLiteral("—"));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 0);
+    EXPECT_EQ(page->results_view().right_panel->bottlenecks->count(), 0);
+    EXPECT_EQ(page->results_view().right_panel->advisor->count(), 0);
+    EXPECT_EQ(page->results_view().center_panel->metric_primary->title->text(), QStringLiteral("Súlyos eltérések"));
+    EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QStringLiteral("—"));
     // Before a run the tiles count the cards that wait; no change is counted without a proposal.
-    EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
-    EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
-    EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("Még nincs elemzés"));
-    EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QStringLiteral("neutral"));
+    EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(), secondary);
+    EXPECT_EQ(page->results_view().center_panel->metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
+    EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("Még nincs elemzés"));
+    EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("neutral"));
     EXPECT_FALSE(page->results_view().preview_button->isEnabled());
     EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-    EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-    EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
-    EXPECT_FALSE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
+    EXPECT_FALSE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
   }
 }
 
@@ -682,27 +682,27 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     }
     page->results_view().refresh_result_view();
 
-    EXPECT_EQ(page->results_view().table->rowCount(), 0);
-    EXPECT_EQ(page->results_view().metric_primary->value->text(), QString::fromUtf8(row.primary));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 0);
+    EXPECT_EQ(page->results_view().center_panel->metric_primary->value->text(), QString::fromUtf8(row.primary));
     // A run without a proposal changed nothing: the cards that wait are still counted.
-    EXPECT_EQ(page->results_view().metric_secondary->value->text(), secondary);
-    EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
-    EXPECT_EQ(page->results_view().right_status->text(), label);
-    EXPECT_EQ(page->results_view().right_summary->text(), message);
-    EXPECT_TRUE(page->results_view().right_stats->text().contains(
+    EXPECT_EQ(page->results_view().center_panel->metric_secondary->value->text(), secondary);
+    EXPECT_EQ(page->results_view().center_panel->metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
+    EXPECT_EQ(page->results_view().right_panel->right_status->text(), label);
+    EXPECT_EQ(page->results_view().right_panel->right_summary->text(), message);
+    EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(
         QStringLiteral("Átnézett lehetséges helyek: %1").arg(row.explored)));
-    EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QString::fromUtf8(row.tone));
+    EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QString::fromUtf8(row.tone));
     EXPECT_FALSE(page->results_view().preview_button->isEnabled());
     EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-    EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
-    EXPECT_EQ(page->results_view().empty_results->title->text(), label);
-    EXPECT_EQ(page->results_view().empty_results->message->text(), message);
-    ASSERT_EQ(page->results_view().bottlenecks->count(), row.closure ? 1 : 0);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->title->text(), label);
+    EXPECT_EQ(page->results_view().center_panel->table_stack->empty_results->message->text(), message);
+    ASSERT_EQ(page->results_view().right_panel->bottlenecks->count(), row.closure ? 1 : 0);
     if (row.closure) {
-      EXPECT_EQ(page->results_view().bottlenecks->item(0)->text(),
+      EXPECT_EQ(page->results_view().right_panel->bottlenecks->item(0)->text(),
                 QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"));
-      EXPECT_TRUE(page->results_view().advisor_tabs->isVisibleTo(page.get()));
-      EXPECT_FALSE(page->results_view().advisor_open->isEnabled());
+      EXPECT_TRUE(page->results_view().right_panel->advisor_tabs->isVisibleTo(page.get()));
+      EXPECT_FALSE(page->results_view().right_panel->advisor_open->isEnabled());
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -70,7 +71,7 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   ModalAnswers answers;
   page.run_button->click();
   EXPECT_TRUE(page.is_busy());
-  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(answers.unanswered(), 0) << "no dialog opened";
   EXPECT_EQ(StandInState::get().call_count(), 1);
@@ -162,7 +163,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   AutomaticPlanningWorkspace& page = *fixture.page;
   page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   EXPECT_TRUE(page.has_active_workers());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   ASSERT_EQ(StandInState::get().call_count(), 1);
@@ -172,7 +173,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   EXPECT_EQ(page.run_controller().prepared_global_domains()->second, prepared);
 
   page.run_controller().start_with_domain_preparation();
-  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE) << "the run starts at once";
+  EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE) << "the run starts at once";
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(StandInState::get().call_count(), 2);
   EXPECT_EQ(StandInState::get().domains, prepared);
@@ -180,7 +181,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   // Another depth is another key: the domains are prepared anew.
   page.settings_panel().budget_combo->setCurrentIndex(VERY_THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_NE(StandInState::get().domains, prepared);
 }
@@ -190,7 +191,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   AutomaticPlanningWorkspace& page = *fixture.page;
   page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QStringLiteral("nem sikerült"));
   ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
   EXPECT_EQ(StandInState::get().domains, nullptr) << "the planner builds its own domains";
@@ -198,13 +199,13 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   EXPECT_TRUE(page.results_view().feasibility_result.has_value());
 
   page.run_controller().start_with_domain_preparation();
-  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.cancel_run();
   EXPECT_EQ(page.status_label->text(), "Megszakítás folyamatban…");
   EXPECT_FALSE(page.cancel_button->isEnabled());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_EQ(page.status_label->text(), "Megszakítva");
-  EXPECT_EQ(page.results_view().right_status->text(), "Megszakítva");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "Megszakítva");
   EXPECT_EQ(StandInState::get().call_count(), 1) << "no run after a cancelled preparation";
 }
 
@@ -249,7 +250,7 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
   EXPECT_FALSE(page.is_busy());
   EXPECT_TRUE(page.run_button->isEnabled()) << "no run of the page is active any more";
   EXPECT_FALSE(page.cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
-  EXPECT_FALSE(page.run_controller().busy_timer().isActive());
+  EXPECT_FALSE(page.run_controller().progress().timer().isActive());
   EXPECT_TRUE(page.has_active_workers()) << "the stopped run has not ended yet";
 
   StandInState::get().hold = false;
@@ -266,8 +267,8 @@ TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_TRUE(page.status_label->toolTip().contains(QStringLiteral("próba hiba")));
-  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_EQ(page.results_view().right_status->property("tone").toString(), "danger");
+  EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_panel->right_status->property("tone").toString(), "danger");
   EXPECT_FALSE(page.results_view().feasibility_result.has_value());
   EXPECT_TRUE(page.results_view().planning_variants().empty());
 }
@@ -374,10 +375,10 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
 
     PlanningSettingsPanel& settings = page.settings_panel();
     ASSERT_TRUE(page.settings_toggle->isVisible());
-    EXPECT_FALSE(page.settings_drawer->isVisible());
+    EXPECT_FALSE(page.side_panels().settings_drawer->isVisible());
     QTest::mouseClick(page.settings_toggle, Qt::LeftButton);
     EXPECT_TRUE(page.settings_toggle->isChecked());
-    EXPECT_TRUE(page.settings_drawer->isVisible());
+    EXPECT_TRUE(page.side_panels().settings_drawer->isVisible());
     EXPECT_TRUE(settings.isVisible());
     EXPECT_TRUE(settings.protection_list->isVisible()) << "the protection tab is the one a change-set mode opens on";
 
@@ -417,7 +418,7 @@ TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
   project.classes.insert_or_assign(retired.id, retired);
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  const PlanningSettingsPanel::PlanningStartScopeData data = page.settings_panel().planning_start_scope_data();
+  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), *open.session);
 
   ASSERT_EQ(data.scope_options.size(), page.settings_panel().scope_combo->count());
   EXPECT_EQ(data.scope_options.front().value, "view");

@@ -69,10 +69,10 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->page_title->font().pixelSize(), compact ? 20 : 22);
     EXPECT_EQ(page->subtitle->isHidden(), compact);
     EXPECT_EQ(page->project_badge->isHidden(), !wide);
-    EXPECT_EQ(page->results_view().mode_explanation->isHidden(), !wide);
-    EXPECT_EQ(page->advisor_drawer->panel() == page->results_view().right_panel, compact);
+    EXPECT_EQ(page->results_view().center_panel->mode_explanation->isHidden(), !wide);
+    EXPECT_EQ(page->side_panels().advisor_drawer->panel() == page->results_view().right_panel, compact);
     EXPECT_EQ(right_panel_docked(), !compact);
-    EXPECT_EQ(page->results_view().right_panel_title->isHidden(), compact);
+    EXPECT_EQ(page->results_view().right_panel->right_panel_title->isHidden(), compact);
     EXPECT_EQ(page->results_view().right_panel->property("drawerMode").toBool(), compact);
     EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
   }
@@ -90,17 +90,17 @@ TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksIt
   // The user opens the advisor over the results: the drawer shows it.
   page->advisor_toggle->setChecked(true);
   EXPECT_FALSE(page->results_view().right_panel->isHidden());
-  EXPECT_FALSE(page->advisor_drawer->isHidden());
+  EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
   // The same mode again only moves the drawers.
   page->apply_width_mode(1200);
   EXPECT_TRUE(page->advisor_toggle->isChecked());
-  EXPECT_FALSE(page->advisor_drawer->isHidden());
+  EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
 
   page->advisor_toggle->setChecked(false);
   page->apply_width_mode(1450);
   EXPECT_TRUE(right_panel_docked());
   EXPECT_TRUE(page->advisor_toggle->isChecked()) << "leaving compact turns the advisor on again";
-  EXPECT_TRUE(page->advisor_drawer->isHidden());
+  EXPECT_TRUE(page->side_panels().advisor_drawer->isHidden());
 
   // Between normal and wide the user's choice stays.
   page->advisor_toggle->setChecked(false);
@@ -159,20 +159,20 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
-  page->results_view().result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Zárolt"));
   page->set_mode(QStringLiteral("optimisation"));
-  EXPECT_EQ(page->results_view().results_title->text(), "Javasolt változtatások");
+  EXPECT_EQ(page->results_view().center_panel->results_title->text(), "Javasolt változtatások");
   EXPECT_EQ(page->run_button->text(), "Optimalizálás indítása");
-  EXPECT_EQ(page->results_view().result_filter->count(), 3);
-  EXPECT_EQ(page->results_view().result_filter->currentText(), "Minden");
+  EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 3);
+  EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_FALSE(page->settings_panel().accept_scope_closure->isHidden());
   EXPECT_TRUE(page->settings_panel().existing_protected->isHidden());
   EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
 
   page->set_mode(QStringLiteral("placement"));
   EXPECT_EQ(page->run_button->text(), "Terv készítése");
-  EXPECT_EQ(page->results_view().result_filter->count(), 8);
-  EXPECT_EQ(page->results_view().result_filter->currentText(), "Minden");
+  EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 8);
+  EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_TRUE(page->settings_panel().change_budget_settings->isHidden());
   EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 0);
 
@@ -310,52 +310,52 @@ TEST(PlanningPhase, StagesFallIntoTheirPhase) {
                           Case{"Lyukasórák csökkentése", 3}, Case{"Globális órarend keresése", 2},
                           Case{"Tervezőfolyamat indítása…", 1}}) {
     SCOPED_TRACE(row.stage);
-    EXPECT_EQ(PlanningRunController::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
+    EXPECT_EQ(PlanningRunProgress::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
   }
-  EXPECT_EQ(PlanningRunController::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
+  EXPECT_EQ(PlanningRunProgress::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
             "Végellenőrzés");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   page->run_controller().begin_busy_work();
-  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
-  EXPECT_EQ(page->results_view().progress->maximum(), 0);
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
 
   page->run_controller().progress_changed(page->run_controller().generation() - 1, QStringLiteral("placement"), 3, 10,
                                           QStringLiteral("Régi"));
   page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10,
                                           QStringLiteral("Más mód"));
-  EXPECT_EQ(page->run_controller().current_run_stage(), "Előkészítés…");
+  EXPECT_EQ(page->run_controller().progress().stage(), "Előkészítés…");
 
   // The child-process runtime's progress reaches the display.
   emit page->run_controller().process_runtime().progress(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
                                         QStringLiteral("Tervezőfolyamat indítása…"));
   EXPECT_EQ(page->status_label->text(), "Tervezőfolyamat indítása…");
-  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
 
   page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10,
                                           QStringLiteral("Hiteles végellenőrzés"));
-  EXPECT_EQ(page->results_view().phase_label->text(), "4/4 · Végellenőrzés");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "4/4 · Végellenőrzés");
   EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
-  EXPECT_EQ(page->results_view().progress->maximum(), 10);
-  EXPECT_EQ(page->results_view().progress->value(), 3);
-  EXPECT_TRUE(page->results_view().busy_hint->text().startsWith(
+  EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 10);
+  EXPECT_EQ(page->results_view().center_panel->progress->value(), 3);
+  EXPECT_TRUE(page->results_view().center_panel->busy_hint->text().startsWith(
       QStringLiteral("A tervezőmotor dolgozik · 4/4 · Végellenőrzés · Hiteles végellenőrzés · 3/10 órakártya · "
                      "eltelt idő: ")));
 
   page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 10,
                                           QStringLiteral("Elhelyezés…"));
-  EXPECT_EQ(page->results_view().progress->maximum(), 0);
-  EXPECT_FALSE(page->results_view().busy_hint->text().contains(QStringLiteral("órakártya")));
+  EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
+  EXPECT_FALSE(page->results_view().center_panel->busy_hint->text().contains(QStringLiteral("órakártya")));
 
   page->cancel_button->click();
   EXPECT_TRUE(
-      page->results_view().busy_hint->text().startsWith(
+      page->results_view().center_panel->busy_hint->text().startsWith(
           QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
-  EXPECT_TRUE(page->run_controller().busy_timer().isActive());
+  EXPECT_TRUE(page->run_controller().progress().timer().isActive());
   page->run_controller().end_busy_work();
-  EXPECT_FALSE(page->run_controller().busy_timer().isActive());
-  EXPECT_TRUE(page->results_view().busy_hint->isHidden());
+  EXPECT_FALSE(page->run_controller().progress().timer().isActive());
+  EXPECT_TRUE(page->results_view().center_panel->busy_hint->isHidden());
 }
 
 // The counter shows the furthest phase of the run: a later stage that reads like an earlier
@@ -367,20 +367,20 @@ TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
                                             QString::fromUtf8(stage));
   };
   report("Globális órarend keresése");
-  EXPECT_EQ(page->results_view().phase_label->text(), "2/4 · Teljes terv készítése");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "2/4 · Teljes terv készítése");
   report("Lyukasórák csökkentése");
-  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   report("Elhelyezés…");
-  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   EXPECT_EQ(page->status_label->text(), "Elhelyezés…");
   report("Tervezőfolyamat indítása…");
-  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   page->run_controller().end_busy_work();
 
   page->run_controller().begin_busy_work();
-  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
   report("Globális órarend keresése");
-  EXPECT_EQ(page->results_view().phase_label->text(), "2/4 · Teljes terv készítése");
+  EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "2/4 · Teljes terv készítése");
   page->run_controller().end_busy_work();
 }
 
@@ -393,8 +393,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
   page->resize(1280, 800);
   page->apply_width_mode(1280, true);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(),
-            static_cast<QWidget*>(page->results_view().empty_results));
+  EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(),
+            static_cast<QWidget*>(page->results_view().center_panel->table_stack->empty_results));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
+#include "ui/planning/planning_texts.h"
 #include "ui/planning/planning_variants_dialog.h"
 #include "ui/planning/timetable_quality_report_dialog.h"
 #include "ui_system/components/buttons.h"
@@ -386,7 +387,7 @@ TEST_F(PlanningToolsTest, APlacementVariantWithoutAPlanRecordsOnlyTheScopesUnpla
   EXPECT_TRUE(variant.assign_rooms);
   EXPECT_EQ(variant.summary,
             QStringLiteral("0 óra kerül tervbe, 6 elhelyezetlen marad. ") +
-                PlanningResultsView::result_search_stats_for_budget(42, 1500.0, SearchBudget::quick()) +
+                result_search_stats_for_budget(42, 1500.0, SearchBudget::quick()) +
                 QStringLiteral(" Teremkiosztás: bekapcsolva."));
 }
 
@@ -445,7 +446,7 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
   const PlanningVariant& with_metrics = page->results_view().planning_variants().back();
   EXPECT_EQ(with_metrics.summary,
             QStringLiteral("2 óra változik. Elhelyezetlen: 4 → 1; tanulói minőség: 30 → 12. ") +
-                PlanningResultsView::result_search_stats_for_budget(7, 250.0, SearchBudget::quick()));
+                result_search_stats_for_budget(7, 250.0, SearchBudget::quick()));
   EXPECT_EQ(with_metrics.result_label, optimisation_status_label(OptimisationStatus::Improved));
   EXPECT_EQ(with_metrics.mandatory_violations, 2);
   EXPECT_EQ(with_metrics.class_gaps, 3);
@@ -460,7 +461,7 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
   page->results_view().remember_planning_variant(QStringLiteral("regeneration"), nothing, std::nullopt);
   const PlanningVariant& without = page->results_view().planning_variants().back();
   EXPECT_EQ(without.summary, QStringLiteral("Nem talált jobb megoldást. ") +
-                                 PlanningResultsView::result_search_stats_for_budget(3, 10.0, std::nullopt));
+                                 result_search_stats_for_budget(3, 10.0, std::nullopt));
   EXPECT_FALSE(without.mandatory_violations.has_value());
   EXPECT_FALSE(without.unplaced_count.has_value());
   EXPECT_EQ(without.changed_count, 0);
@@ -499,7 +500,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
   EXPECT_EQ(page->results_view().feasibility_result, placement);
   EXPECT_FALSE(page->results_view().placement_plan.has_value());
-  EXPECT_TRUE(page->results_view().right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
+  EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
   EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
 

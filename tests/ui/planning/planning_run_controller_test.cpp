@@ -60,9 +60,9 @@ TEST(PlanningRunController, ProgressReachesTheListenerOnlyForTheCurrentRunAndMod
                                                QStringLiteral("Órák elhelyezése…"));
     EXPECT_EQ(reported.count(), row.reported ? 1 : 0) << row.name;
     if (!row.reported) continue;
-    EXPECT_EQ(controller.current_run_done(), 3) << row.name;
-    EXPECT_EQ(controller.current_run_total(), 10) << row.name;
-    EXPECT_EQ(controller.phase_text(), "2/4 · Teljes terv készítése") << row.name;
+    EXPECT_EQ(controller.progress().done(), 3) << row.name;
+    EXPECT_EQ(controller.progress().total(), 10) << row.name;
+    EXPECT_EQ(controller.progress().phase_text(), "2/4 · Teljes terv készítése") << row.name;
     ASSERT_FALSE(hints.isEmpty()) << row.name;
     EXPECT_TRUE(hints.back().front().toString().contains(QStringLiteral("3/10 órakártya"))) << row.name;
   }
@@ -81,7 +81,7 @@ TEST(PlanningRunController, ACancelStopsTheWorkAndItsEndEndsTheBusyState) {
   emit controller.process_runtime().cancelled(controller.generation());
   EXPECT_EQ(cancelled.count(), 1);
   EXPECT_FALSE(controller.is_busy());
-  EXPECT_FALSE(controller.busy_timer().isActive());
+  EXPECT_FALSE(controller.progress().timer().isActive());
   EXPECT_FALSE(controller.cancel()) << "nothing is left to cancel";
 }
 

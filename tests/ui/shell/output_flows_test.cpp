@@ -224,12 +224,12 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   ASSERT_NE(wizard, nullptr);
   EXPECT_TRUE(wizard->isVisible());
   EXPECT_TRUE(window.project_workflow().autosave_held()) << "no autosave changes the project under an open wizard";
-  wizard->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
+  wizard->content_step->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 1);
 
   answers_.files.push_back(path(QStringLiteral("osztalyok.txt")));
-  wizard->browse_button->click();
+  wizard->settings_step->browse_button->click();
   const ExportSnapshot snapshot = window.workspace_pages().export_snapshot();
   EXPECT_EQ(QFileInfo(answers_.starts.back()).fileName(),
             suggested_output_name(snapshot.project_name, QStringLiteral("PDF"), QStringLiteral("A-B"),
@@ -238,7 +238,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   const QString target = path(QStringLiteral("osztalyok.pdf"));
   EXPECT_EQ(wizard->request().output_path, target) << "the extension is replaced";
   // The demonstration timetables are incomplete: a draft lets their unplaced cards pass.
-  wizard->draft->setChecked(true);
+  wizard->settings_step->draft->setChecked(true);
   wizard->next();
   ASSERT_EQ(wizard->current_step(), ExportWizardDialog::CHECK_STEP);
   wizard->primary();
@@ -254,10 +254,10 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   EXPECT_EQ(pdf.pageCount(), wizard->result()->pages);
   EXPECT_GT(pdf.pageCount(), 0);
 
-  wizard->open_button->click();
+  wizard->result_step->open_button->click();
   EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
 
-  wizard->new_output_button->click();
+  wizard->result_step->new_output_button->click();
   QTRY_VERIFY(wizard.isNull());
   auto* fresh = window.findChild<ExportWizardDialog*>();
   ASSERT_NE(fresh, nullptr);
@@ -276,7 +276,7 @@ TEST_F(OutputFlowsTest, ACancelledOutputLeavesTheTargetFolderAsItWas) {
   ASSERT_NE(wizard, nullptr);
   wizard->next();
   wizard->set_output_path(path(QStringLiteral("kimenet/orarend.pdf")));
-  wizard->draft->setChecked(true);
+  wizard->settings_step->draft->setChecked(true);
   wizard->next();
   {
     CancelOnShow cancel;
@@ -534,11 +534,11 @@ TEST_F(OutputFlowsTest, TheWizardReplacesAnExistingTargetOnlyAfterAYes) {
   existing.close();
   ExportWizardDialog* wizard = open_wizard(window, ExportKind::Pdf);
   ASSERT_NE(wizard, nullptr);
-  wizard->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
+  wizard->content_step->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
   wizard->next();
   wizard->set_output_path(target);
-  wizard->draft->setChecked(true);
-  wizard->overwrite_policy->setCurrentText(QStringLiteral("Felülírás külön megerősítéssel"));
+  wizard->settings_step->draft->setChecked(true);
+  wizard->settings_step->overwrite_policy->setCurrentText(QStringLiteral("Felülírás külön megerősítéssel"));
   wizard->next();
   answers_.questions = {false, true};
   wizard->primary();

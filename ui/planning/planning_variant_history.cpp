@@ -1,7 +1,4 @@
-// The plan variants of the result view: every completed run is kept with its numbers, so
-// that an earlier result can be reopened after later runs.
-
-#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_variant_history.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/detached_planning_workspace.h"
@@ -9,7 +6,6 @@
 #include "application/planning/services/planning_change_set.h"
 #include "editing_session/editing_session.h"
 #include "ui/planning/planning_texts.h"
-#include "ui_system/components/buttons.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,20 +74,18 @@ void record_change_set(PlanningVariant& variant, const Result& result, const QSt
 
 }  // namespace
 
-void PlanningResultsView::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
-                                                    const std::optional<SearchBudget>& budget,
-                                                    bool assign_rooms) {
+void PlanningVariantHistory::remember(const QString& mode, const PlanningRunResult& result,
+                                      const std::optional<SearchBudget>& budget, bool assign_rooms,
+                                      const QString& statistics) {
   if (mode != mode_of(result)) {
     throw std::logic_error("remember_planning_variant: the mode does not match the result");
   }
-  PlanningVariant variant{.sequence = planning_variant_sequence_ + 1,
+  PlanningVariant variant{.sequence = sequence_ + 1,
                           .mode = mode,
                           .result = result,
                           .budget = budget,
                           .assign_rooms = assign_rooms};
   if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
-    const QString statistics =
-        result_search_stats_for_budget(placement->explored_states, placement->elapsed_ms, budget);
     const std::optional<BatchPlacementPlan>& plan = placement->witness_plan;
     const int planned = plan ? static_cast<int>(plan->items.size()) : 0;
     const int scope_total = static_cast<int>(placement->scope.unplaced_card_ids.size());
@@ -108,31 +102,24 @@ void PlanningResultsView::remember_planning_variant(const QString& mode, const P
     }
   } else if (const auto* optimisation = std::get_if<OptimizationResult>(&result)) {
     variant.result_label = optimisation_status_label(optimisation->status);
-    record_change_set(variant, *optimisation,
-                      result_search_stats_for_budget(optimisation->explored_states, optimisation->elapsed_ms, budget));
+    record_change_set(variant, *optimisation, statistics);
   } else {
     const auto& regeneration = std::get<RegenerationResult>(result);
     variant.result_label = regeneration_status_label(regeneration.status);
-    record_change_set(variant, regeneration,
-                      result_search_stats_for_budget(regeneration.explored_states, regeneration.elapsed_ms, budget));
+    record_change_set(variant, regeneration, statistics);
   }
 
   // Numbered only once the record is complete, so a failed measurement skips no number.
-  planning_variant_sequence_ = variant.sequence;
-  planning_variants_.push_back(std::move(variant));
-  if (planning_variants_.size() > MAX_PLANNING_VARIANTS) {
-    planning_variants_.erase(planning_variants_.begin(),
-                             planning_variants_.end() - static_cast<std::ptrdiff_t>(MAX_PLANNING_VARIANTS));
+  sequence_ = variant.sequence;
+  variants_.push_back(std::move(variant));
+  if (variants_.size() > MAX_PLANNING_VARIANTS) {
+    variants_.erase(variants_.begin(), variants_.end() - static_cast<std::ptrdiff_t>(MAX_PLANNING_VARIANTS));
   }
-  variants_button->setText(QStringLiteral("Tervváltozatok (%1)").arg(planning_variants_.size()));
-  variants_button->setEnabled(true);
 }
 
-void PlanningResultsView::clear_planning_variants() {
-  planning_variants_.clear();
-  planning_variant_sequence_ = 0;
-  variants_button->setText(QStringLiteral("Tervváltozatok"));
-  variants_button->setEnabled(false);
+void PlanningVariantHistory::clear() {
+  variants_.clear();
+  sequence_ = 0;
 }
 
 }  // namespace zorvek

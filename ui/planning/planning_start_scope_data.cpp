@@ -1,12 +1,10 @@
-// What the settings panel hands the page's start dialog: its scope kinds and the entities each
-// kind lists.
-
-#include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_start_scope_data.h"
 
 #include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <algorithm>
@@ -50,23 +48,24 @@ QList<PlanningChoice> active_days(const ProjectAggregate& project) {
 
 }  // namespace
 
-PlanningSettingsPanel::PlanningStartScopeData PlanningSettingsPanel::planning_start_scope_data() const {
+PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& settings, const EditingSession& session) {
   PlanningStartScopeData start_data;
+  const ComboField* scope_combo = settings.scope_combo;
   for (int index = 0; index < scope_combo->count(); ++index) {
     const QString key = scope_combo->itemData(index).toString();
     start_data.scope_options.push_back(
         {.label = scope_combo->itemText(index), .value = key.isEmpty() ? QStringLiteral("view") : key});
   }
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session.project();
   start_data.entities_by_key.insert(QStringLiteral("classes"), active_by_name(project.classes));
   start_data.entities_by_key.insert(QStringLiteral("groups"), active_by_name(project.groups));
   start_data.entities_by_key.insert(QStringLiteral("teachers"), active_by_name(project.teachers));
   start_data.entities_by_key.insert(QStringLiteral("rooms"), active_by_name(project.rooms));
   start_data.entities_by_key.insert(QStringLiteral("sites"), active_by_name(project.sites));
   start_data.entities_by_key.insert(QStringLiteral("days"), active_days(project));
-  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(session_));
-  start_data.current_key = scope_key();
-  start_data.selected_ids = ticked_ids(*scope_entities);
+  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(session));
+  start_data.current_key = settings.scope_key();
+  start_data.selected_ids = settings.scope_entities->selected_ids();
   return start_data;
 }
 
