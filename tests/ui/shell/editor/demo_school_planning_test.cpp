@@ -187,7 +187,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   PlanningResultsView& results = page->results_view();
   const int waiting = static_cast<int>(page->settings_panel().snapshot()->scope.unplaced_card_ids.size());
   EXPECT_GE(waiting, placed_before.size());
-  EXPECT_EQ(results.metric_primary->value->text(), QString::number(waiting)) << "no zero before a run";
+  EXPECT_EQ(results.center_panel->metric_primary->value->text(), QString::number(waiting)) << "no zero before a run";
 
   // "Terv készítése" with the dialog's defaults, and the readiness gate passed as it opens.
   bool dialog_checked = false;
@@ -218,8 +218,8 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   ASSERT_TRUE(dialog_checked);
   EXPECT_LE(gates, 1);
   // While the whole project is planned anew the tiles count the cards that wait, not zero.
-  EXPECT_EQ(results.metric_secondary->title->text(), "Elhelyezetlen órák");
-  EXPECT_EQ(results.metric_secondary->value->text(), QString::number(waiting));
+  EXPECT_EQ(results.center_panel->metric_secondary->title->text(), "Elhelyezetlen órák");
+  EXPECT_EQ(results.center_panel->metric_secondary->value->text(), QString::number(waiting));
   ASSERT_TRUE(wait_with_events([&] { return !page->is_busy() && !page->has_active_workers(); }, 240000))
       << page->status_label->text().toStdString();
   EXPECT_TRUE(wait_with_events([] { return testing::living_children().empty(); }, 10000));
