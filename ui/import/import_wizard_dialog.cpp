@@ -7,7 +7,7 @@
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_page_parts.h"
 #include "ui/import/import_wizard_program_pages.h"
-#include "ui/import/import_wizard_result_page.h"
+#include "ui/import/import_wizard_result_step.h"
 #include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
@@ -193,26 +193,13 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   }
   request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
 
-  if (transaction_.is_teaching_assignments()) {
-    ttf_result_page = new ImportWizardTeachingAssignmentResultPage(guided_flow_, transaction_.can_add_another_ttf(), stack);
-    stack->addWidget(ttf_result_page);
-    request_on(ttf_result_page->new_import, &QPushButton::clicked,
-               "import wizard another", &ImportWizardDialog::request_another_ttf);
-    request_on(ttf_result_page->open_data, &QPushButton::clicked,
-               "import wizard open cards", &ImportWizardDialog::open_data);
-    request_on(ttf_result_page->close_result, &QPushButton::clicked,
-               "import wizard close", &ImportWizardDialog::accept);
-  } else {
-    result_page = new ImportWizardResultPage(guided_flow_, stack);
-    stack->addWidget(result_page);
-    request_on(result_page->open_data, &QPushButton::clicked,
-               "import wizard open data", &ImportWizardDialog::open_data);
-    request_on(result_page->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
-    request_on(result_page->new_import, &QPushButton::clicked, "import wizard new import", &ImportWizardDialog::accept);
-    // After a refusal nothing was imported: closing is a cancel, with its question.
-    request_on(result_page->close_result, &QPushButton::clicked,
-               "import wizard close", &ImportWizardDialog::close_result);
-  }
+  result_step = new ImportWizardResultStep(transaction_, projects_, guided_flow_, *mapping_error, stack, this);
+  connect(result_step, &ImportWizardResultStep::openDataRequested, this, &ImportWizardDialog::openDataRequested);
+  connect(result_step, &ImportWizardResultStep::openCardsRequested, this, &ImportWizardDialog::openCardsRequested);
+  connect(result_step, &ImportWizardResultStep::addTtfRequested, this, &ImportWizardDialog::addTtfRequested);
+  request_on(result_step, &ImportWizardResultStep::finishRequested, "import wizard close", &ImportWizardDialog::accept);
+  request_on(result_step, &ImportWizardResultStep::cancelRequested, "import wizard close", &ImportWizardDialog::reject);
+  request_on(result_step, &ImportWizardResultStep::retryRequested, "import wizard retry", &ImportWizardDialog::commit);
 }
 
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {

@@ -25,8 +25,7 @@ namespace zorvek {
 class ImportWizardConfirmationPage;
 class ImportWizardErrorLine;
 class ImportWizardLiveSummary;
-class ImportWizardResultPage;
-class ImportWizardTeachingAssignmentResultPage;
+class ImportWizardResultStep;
 class PrimaryButton;
 class ProjectService;
 class SecondaryButton;
@@ -92,9 +91,8 @@ class ImportWizardDialog : public QDialog {
   ImportWizardHostedPage first_page{};
   ImportWizardHostedPage second_page{};
   ImportWizardConfirmationPage* confirmation = nullptr;
-  // The result page of the wizard's kind; the other stays null.
-  ImportWizardResultPage* result_page = nullptr;
-  ImportWizardTeachingAssignmentResultPage* ttf_result_page = nullptr;
+  // The result page of the wizard's kind and what its buttons ask.
+  ImportWizardResultStep* result_step = nullptr;
   // The action bars of the teaching-assignment review steps; null in the other kind.
   TeachingAssignmentStepActions* ttf_actions = nullptr;
 
@@ -122,16 +120,11 @@ class ImportWizardDialog : public QDialog {
   void commit_master();
   void commit_ttf();
   void commit_failed(const QString& code, const QString& reason);
-  void refresh_ttf_result();
   void review_changed();
   void update_live();
-  void open_data();
-  void request_another_ttf();
   // Runs `action` as a user request whenever `sender` emits `signal`.
   template <typename Sender, typename Signal>
   void request_on(Sender* sender, Signal signal, const char* where, void (ImportWizardDialog::*action)());
-  // The result page's "Bezárás": after a refusal nothing was imported, so it is a cancel.
-  void close_result();
 
   ProjectService& projects_;
   QString path_;

@@ -11,6 +11,8 @@
 #include "ui/import/import_wizard_error_line.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/import_wizard_result_step.h"
+#include "ui/import/teaching_assignment_scope_names.h"
 #include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -62,26 +64,6 @@ QString step_progress(int step) {
 void focus_page_title(QWidget* page) {
   if (!page) return;
   if (auto* title = page->findChild<QLabel*>(QStringLiteral("WizardPageTitle"))) title->setFocus(Qt::OtherFocusReason);
-}
-
-// The branch, site and profile names of a teaching-assignment scope in the open project;
-// "—" for a part that is missing.
-struct ScopeNames {
-  QString branch;
-  QString site;
-  QString profile;
-};
-ScopeNames scope_names(const ProjectAggregate& project, const std::optional<TeachingAssignmentImportScope>& scope) {
-  ScopeNames names{QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
-  if (!scope) return names;
-  if (const EducationBranch* branch = project.education_branches.find(scope->education_branch_id)) {
-    names.branch = branch->name;
-    if (const ScheduleProfile* profile = project.schedule_profiles.find(branch->schedule_profile_id)) {
-      names.profile = profile->name;
-    }
-  }
-  if (const Site* site = project.sites.find(scope->site_id)) names.site = site->name;
-  return names;
 }
 
 }  // namespace
@@ -144,7 +126,7 @@ void ImportWizardDialog::show_ttf_result() {
   live->hide();
   footer->hide();
   mapping_error->hide();
-  ttf_result_page->title->setFocus(Qt::OtherFocusReason);
+  result_step->teaching_assignment_page->title->setFocus(Qt::OtherFocusReason);
 }
 
 void ImportWizardDialog::next() {
@@ -263,13 +245,13 @@ void ImportWizardDialog::commit() {
 
 void ImportWizardDialog::commit_master() {
   transaction_.commit_master();
-  result_page->show_success(master_import_result_text(*transaction_.master_summary()));
+  result_step->show_master_success();
   show_step(3);
 }
 
 void ImportWizardDialog::commit_ttf() {
   transaction_.commit_cards();
-  refresh_ttf_result();
+  result_step->fill_teaching_assignment_summary();
   show_ttf_result();
 }
 
@@ -284,24 +266,8 @@ void ImportWizardDialog::commit_failed(const QString& code, const QString& reaso
     confirmation->banner->setFocus(Qt::OtherFocusReason);
     return;
   }
-  result_page->show_failure(master_import_failure_text(code, reason));
+  result_step->show_master_failure(code, reason);
   show_step(3);
-}
-
-void ImportWizardDialog::refresh_ttf_result() {
-  if (!transaction_.teaching_assignment_summary()) return;
-  ttf_result_page->set_metric(QStringLiteral("master"), transaction_.teaching_assignment_summary()->master_created);
-  ttf_result_page->set_metric(QStringLiteral("cards"), transaction_.teaching_assignment_summary()->cards_created);
-  ttf_result_page->set_metric(QStringLiteral("updated"), transaction_.teaching_assignment_summary()->cards_updated);
-  ttf_result_page->set_metric(QStringLiteral("skipped"), transaction_.teaching_assignment_session()->skipped_count());
-  const ProjectAggregate& project = projects_.project();
-  const ScopeNames names = scope_names(project, transaction_.teaching_assignment_session()->scope());
-  ttf_result_page->set_detail(QStringLiteral("branch"), names.branch);
-  ttf_result_page->set_detail(QStringLiteral("site"), names.site);
-  ttf_result_page->set_detail(QStringLiteral("profile"), names.profile);
-  const QDateTime at = transaction_.completed_at().value_or(QDateTime::currentDateTime());
-  ttf_result_page->set_detail(QStringLiteral("completed_at"), at.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
-  ttf_result_page->set_detail(QStringLiteral("project"), project.metadata.display_name);
 }
 
 void ImportWizardDialog::review_changed() {
@@ -329,7 +295,8 @@ void ImportWizardDialog::update_live() {
     return;
   }
   if (transaction_.teaching_assignment_session()->closed()) return;
-  const ScopeNames names = scope_names(projects_.project(), transaction_.teaching_assignment_session()->scope());
+  const TeachingAssignmentScopeNames names =
+      teaching_assignment_scope_names(projects_.project(), transaction_.teaching_assignment_session()->scope());
   const QString scope_text = QStringList{names.branch, names.site, names.profile}.join(QStringLiteral(" · "));
   const qint64 review = transaction_.teaching_assignment_session()->outcome().review_required_count();
   live->source->setText(QStringLiteral("KRÉTA tantárgyfelosztás"));
@@ -347,21 +314,6 @@ void ImportWizardDialog::focus_mapping_search() {
   if (transaction_.completed() || result_visible_) return;
   show_step(transaction_.is_teaching_assignments() ? 2 : 1);
   if (second_page.focus_search) second_page.focus_search();
-}
-
-void ImportWizardDialog::open_data() {
-  if (transaction_.is_teaching_assignments()) {
-    emit openCardsRequested();
-  } else {
-    const QString kind = source_kind_text(transaction_.master_session()->contract().contract_id.source_kind);
-    emit openDataRequested(kind.section(QLatin1Char('_'), -1));
-  }
-  accept();
-}
-
-void ImportWizardDialog::request_another_ttf() {
-  emit addTtfRequested();
-  accept();
 }
 
 void ImportWizardDialog::reject() {
@@ -382,14 +334,6 @@ void ImportWizardDialog::reject() {
 void ImportWizardDialog::accept() {
   transaction_.close_session();
   QDialog::accept();
-}
-
-void ImportWizardDialog::close_result() {
-  if (transaction_.completed()) {
-    accept();
-  } else {
-    reject();
-  }
 }
 
 void ImportWizardDialog::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/import_wizard_result_step.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
@@ -105,14 +106,14 @@ TEST(ImportWizardMaster, SuccessShowsTheResultAndNothingCommitsAgain) {
   wizard->next();
   wizard->primary();
   ASSERT_EQ(wizard->current_step(), 3);
-  EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("success"));
-  EXPECT_EQ(wizard->result_page->banner->text(),
+  EXPECT_EQ(wizard->result_step->master_page->banner->property("state").toString(), QStringLiteral("success"));
+  EXPECT_EQ(wizard->result_step->master_page->banner->text(),
             QStringLiteral("Sikeres import. Létrehozva: 3, frissítve: 0, kapcsolva: 0, kihagyva: 0, elutasítva: 0."));
   // Said as a planner would say it, not in the words of a database.
-  EXPECT_EQ(wizard->result_page->subtitle->text(),
+  EXPECT_EQ(wizard->result_step->master_page->subtitle->text(),
             QStringLiteral("Minden változás egyszerre került a projektbe; hiba esetén egyik sem került volna be."));
-  EXPECT_TRUE(wizard->result_page->open_data->isVisible());
-  EXPECT_FALSE(wizard->result_page->retry_button->isVisible());
+  EXPECT_TRUE(wizard->result_step->master_page->open_data->isVisible());
+  EXPECT_FALSE(wizard->result_step->master_page->retry_button->isVisible());
   EXPECT_EQ(wizard->footer->create_button->text(), QStringLiteral("Bezárás"));
   EXPECT_FALSE(wizard->footer->back_button->isVisible());
 
@@ -123,7 +124,7 @@ TEST(ImportWizardMaster, SuccessShowsTheResultAndNothingCommitsAgain) {
 
   QString section;
   QObject::connect(wizard.get(), &ImportWizardDialog::openDataRequested, [&](const QString& key) { section = key; });
-  wizard->result_page->open_data->click();
+  wizard->result_step->master_page->open_data->click();
   EXPECT_EQ(section, QStringLiteral("teachers"));
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
 }
@@ -143,20 +144,20 @@ TEST(ImportWizardMaster, RefusedCommitShowsTheDangerBannerWithItsOwnRetryAndNoOp
   EXPECT_FALSE(wizard->commit_in_progress());
   EXPECT_FALSE(wizard->transaction().has_summary());
   EXPECT_EQ(wizard->transaction().success_message(), QString());
-  EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("danger"));
-  EXPECT_EQ(wizard->result_page->banner->text(),
+  EXPECT_EQ(wizard->result_step->master_page->banner->property("state").toString(), QStringLiteral("danger"));
+  EXPECT_EQ(wizard->result_step->master_page->banner->text(),
             QStringLiteral("Az import nem történt meg. A projekt az előnézet elkészülte óta megváltozott. A projekt "
                            "változatlan maradt; ellenőrizd újra az előnézetet."));
-  EXPECT_FALSE(wizard->result_page->open_data->isVisible());
-  EXPECT_TRUE(wizard->result_page->retry_button->isVisible());
-  EXPECT_FALSE(wizard->result_page->subtitle->text().contains(QStringLiteral("sikeresen")));
+  EXPECT_FALSE(wizard->result_step->master_page->open_data->isVisible());
+  EXPECT_TRUE(wizard->result_step->master_page->retry_button->isVisible());
+  EXPECT_FALSE(wizard->result_step->master_page->subtitle->text().contains(QStringLiteral("sikeresen")));
   EXPECT_FALSE(wizard->footer->create_button->isVisible()) << "no button labelled Bezárás may commit";
   EXPECT_TRUE(wizard->footer->back_button->isVisible());
   EXPECT_EQ(fixture.projects->project(), before);
   EXPECT_EQ(fixture.domain_changes, changes);
 
-  wizard->result_page->retry_button->click();
-  EXPECT_EQ(wizard->result_page->banner->property("state").toString(), QStringLiteral("danger"));
+  wizard->result_step->master_page->retry_button->click();
+  EXPECT_EQ(wizard->result_step->master_page->banner->property("state").toString(), QStringLiteral("danger"));
   EXPECT_EQ(fixture.projects->project(), before);
 
   QTest::keyClick(wizard.get(), Qt::Key_Left, Qt::AltModifier);
@@ -279,13 +280,13 @@ TEST(ImportWizardMaster, GuidedFlowClosesTowardsTheNextDataKind) {
   WizardFixture fixture;
   auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, true);
   show(*wizard);
-  EXPECT_FALSE(wizard->result_page->open_data->isVisibleTo(wizard->result_page));
-  EXPECT_FALSE(wizard->result_page->new_import->isVisibleTo(wizard->result_page));
+  EXPECT_FALSE(wizard->result_step->master_page->open_data->isVisibleTo(wizard->result_step->master_page));
+  EXPECT_FALSE(wizard->result_step->master_page->new_import->isVisibleTo(wizard->result_step->master_page));
   wizard->next();
   wizard->primary();
   ASSERT_EQ(wizard->current_step(), 3);
   EXPECT_EQ(wizard->footer->create_button->text(), QStringLiteral("Tovább a következő adattípushoz"));
-  EXPECT_FALSE(wizard->result_page->open_data->isVisible());
+  EXPECT_FALSE(wizard->result_step->master_page->open_data->isVisible());
   wizard->footer->create_button->click();
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
 }

@@ -8,6 +8,7 @@
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/import_wizard_result_step.h"
 #include "ui/import/teaching_assignment_relations_page.h"
 #include "ui/import/teaching_assignment_scope_page.h"
 #include "ui/import/teaching_assignment_step_actions.h"
@@ -229,7 +230,7 @@ TEST(ImportWizardTeachingAssignment, ThreePendingCardsWarnAndTickingTheBoxRemove
   EXPECT_TRUE(wizard->result_visible());
   EXPECT_EQ(wizard->transaction().teaching_assignment_summary()->cards_deleted, 3);
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 6U);
-  EXPECT_EQ(wizard->stack->currentWidget(), wizard->ttf_result_page);
+  EXPECT_EQ(wizard->stack->currentWidget(), wizard->result_step->teaching_assignment_page);
 }
 
 TEST(ImportWizardTeachingAssignment, ImportingTheSameWorkbookAgainReportsAnUpToDateProject) {
@@ -284,11 +285,11 @@ TEST(ImportWizardTeachingAssignment, AfterTheCommitTheResultHidesRailAndStepperA
   wizard->next();
   wizard->confirmation->import_button->click();
   ASSERT_TRUE(wizard->result_visible());
-  EXPECT_EQ(wizard->ttf_result_page->metric_values[QStringLiteral("cards")]->text(), QStringLiteral("6"));
-  EXPECT_EQ(wizard->ttf_result_page->detail_values[QStringLiteral("project")]->text(),
+  EXPECT_EQ(wizard->result_step->teaching_assignment_page->metric_values[QStringLiteral("cards")]->text(), QStringLiteral("6"));
+  EXPECT_EQ(wizard->result_step->teaching_assignment_page->detail_values[QStringLiteral("project")]->text(),
             fixture.projects->project().metadata.display_name);
-  EXPECT_NE(wizard->ttf_result_page->detail_values[QStringLiteral("branch")]->text(), QStringLiteral("—"));
-  EXPECT_FALSE(wizard->ttf_result_page->new_import->isVisible()) << "the project has one active branch";
+  EXPECT_NE(wizard->result_step->teaching_assignment_page->detail_values[QStringLiteral("branch")]->text(), QStringLiteral("—"));
+  EXPECT_FALSE(wizard->result_step->teaching_assignment_page->new_import->isVisible()) << "the project has one active branch";
   for (int width : {1000, 1199, 1200, 1500}) {
     wizard->resize(width, 800);
     QApplication::processEvents();
@@ -300,7 +301,7 @@ TEST(ImportWizardTeachingAssignment, AfterTheCommitTheResultHidesRailAndStepperA
   EXPECT_TRUE(wizard->result_visible());
   bool cards = false;
   QObject::connect(wizard.get(), &ImportWizardDialog::openCardsRequested, [&] { cards = true; });
-  wizard->ttf_result_page->open_data->click();
+  wizard->result_step->teaching_assignment_page->open_data->click();
   EXPECT_TRUE(cards);
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
 }
@@ -319,7 +320,7 @@ TEST(ImportWizardTeachingAssignment, ExecOfTheEmbeddedWizardReturnsHowItEnded) {
   QTimer::singleShot(0, wizard.get(), [&] {
     wizard->next();
     wizard->confirmation->import_button->click();
-    wizard->ttf_result_page->close_result->click();
+    wizard->result_step->teaching_assignment_page->close_result->click();
   });
   EXPECT_EQ(wizard->exec(), QDialog::Accepted);
   EXPECT_TRUE(wizard->transaction().has_summary());
