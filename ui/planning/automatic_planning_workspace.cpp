@@ -217,7 +217,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
   connect(run_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
-  connect_tools_controls();
+  tools_.connect_buttons();
   connect_run_controller();
 }
 

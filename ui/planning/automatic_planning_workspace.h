@@ -1,8 +1,7 @@
 #pragma once
 
-#include "application/planning/readiness/planning_repairs.h"
-#include "application/planning/readiness/planning_test_report.h"
 #include "application/planning/services/planning_run_result.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_side_panels.h"
 #include "ui_system/responsive.h"
@@ -31,11 +30,11 @@ class SegmentedControl;
 class TertiaryButton;
 class TimetableModel;
 
-// The automatic planning page of the main window: the header with the mode row and its tools
-// (the readiness test with its repairs, the quality report, the plan variants), the layout
-// of its three parts and the action bar. The parts are classes of their own, owned and wired
+// The automatic planning page of the main window: the header with the mode row, the layout
+// of its parts and the action bar. The parts are classes of their own, owned and wired
 // here: the settings panel (what a run may change and how deeply it searches), the results
-// view (results, advisor, previews and apply) and the run controller (the runs themselves).
+// view (results, advisor, previews and apply), the run controller (the runs themselves) and
+// the tools (the readiness test with its repairs, the quality report, the plan variants).
 // Built once per window on first use; it owns its two drawers. The widgets are public so that
 // the window and the tests can reach them by name.
 class AutomaticPlanningWorkspace : public QWidget {
@@ -75,18 +74,11 @@ class AutomaticPlanningWorkspace : public QWidget {
   void change_set_configuration_changed();
 
   // --- Readiness test, repairs, quality report and variants ---------------------------
-  // The readiness test of the current selection; answered from the cache unless forced
-  // (a forced test also runs the exact resource check).
-  PlanningTestReport run_planning_test(bool force = false);
-  void show_planning_test();
-  // The repair proposals for the scope, narrowed to those touching the report's findings.
-  PlanningRepairReport planning_repair_report(const PlanningTestReport* report);
-  // Opens the repair dialog; whether the chosen repairs changed the project.
-  bool open_planning_repairs(const PlanningRepairReport& report);
-  void show_quality_report();
-  void show_planning_variants();
-  // The quality report's request: shows the first of the cards in the editor; none asks nothing.
-  void open_quality_cards(const QStringList& card_ids);
+  PlanningPageTools& tools() noexcept { return tools_; }
+
+  // Every navigation the page or its dialogs ask for leaves through here: the window opens
+  // groups by their class, so a single group's target becomes the groups of its class.
+  void request_navigation(const QString& target_kind, const QString& target_id);
 
   // --- Run lifecycle ------------------------------------------------------------------
   // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
@@ -154,13 +146,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   void build_content();
   void build_action_bar();
   void connect_controls();
-  void connect_tools_controls();
   void connect_run_controller();
 
   void sync_action_emphasis();
-  // Every navigation the page or its dialogs ask for leaves through here: the window opens
-  // groups by their class, so a single group's target becomes the groups of its class.
-  void request_navigation(const QString& target_kind, const QString& target_id);
 
   // The run controller's view of the page.
   PlanningRunInputs run_inputs() const;
@@ -185,6 +173,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningResultsView* results_ = nullptr;
   std::optional<ResponsiveMode> responsive_mode_{};
   PlanningSidePanels* side_panels_ = nullptr;
+  PlanningPageTools tools_{*this};
 };
 
 }  // namespace zorvek

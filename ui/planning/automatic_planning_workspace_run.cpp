@@ -105,10 +105,10 @@ void AutomaticPlanningWorkspace::request_run() {
 }
 
 void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
-  PlanningTestReport report = run_planning_test(false);
+  PlanningTestReport report = tools_.run_planning_test(false);
   const PlanningTestLevel level = report.level();
   if (level != PlanningTestLevel::Green) {
-    const PlanningRepairReport repairs = planning_repair_report(&report);
+    const PlanningRepairReport repairs = tools_.planning_repair_report(&report);
     const bool red = level == PlanningTestLevel::Red;
     PlanningTestDialog dialog(std::move(report), this,
                               {.allow_continue = true,
@@ -120,7 +120,7 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
             });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (dialog.repairs_requested() && !repairs.actions.isEmpty()) {
-      open_planning_repairs(repairs);
+      tools_.open_planning_repairs(repairs);
       status_label->setText(QStringLiteral("A beállítások áttekintése után indítsd újra a tervezést"));
       return;
     }
