@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/services/planning_run_result.h"
-#include "ui/planning/planning_page_tools.h"
+#include "ui/planning/planning_page_header.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_side_panels.h"
 #include "ui_system/responsive.h"
@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -22,6 +23,7 @@ namespace zorvek {
 class EditingSession;
 class PlanningContentHost;
 class PlanningModeDialog;
+class PlanningPageTools;
 class PlanningResultsView;
 class PlanningSettingsPanel;
 class PrimaryButton;
@@ -30,11 +32,11 @@ class SegmentedControl;
 class TertiaryButton;
 class TimetableModel;
 
-// The automatic planning page of the main window: the header with the mode row, the layout
-// of its parts and the action bar. The parts are classes of their own, owned and wired
-// here: the settings panel (what a run may change and how deeply it searches), the results
-// view (results, advisor, previews and apply), the run controller (the runs themselves) and
-// the tools (the readiness test with its repairs, the quality report, the plan variants).
+// The automatic planning page of the main window: the layout of its parts and the action bar.
+// The parts are classes of their own, owned and wired here: the header with the mode row, the
+// settings panel (what a run may change and how deeply it searches), the results view
+// (results, advisor, previews and apply), the run controller (the runs themselves) and the
+// tools (the readiness test with its repairs, the quality report, the plan variants).
 // Built once per window on first use; it owns its two drawers. The widgets are public so that
 // the window and the tests can reach them by name.
 class AutomaticPlanningWorkspace : public QWidget {
@@ -74,11 +76,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   void change_set_configuration_changed();
 
   // --- Readiness test, repairs, quality report and variants ---------------------------
-  PlanningPageTools& tools() noexcept { return tools_; }
-
-  // Every navigation the page or its dialogs ask for leaves through here: the window opens
-  // groups by their class, so a single group's target becomes the groups of its class.
-  void request_navigation(const QString& target_kind, const QString& target_id);
+  PlanningPageTools& tools() noexcept { return *tools_; }
 
   // --- Run lifecycle ------------------------------------------------------------------
   // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
@@ -109,15 +107,8 @@ class AutomaticPlanningWorkspace : public QWidget {
 
   // --- Header and mode row -----------------------------------------------------------
   QVBoxLayout* root_layout = nullptr;
-  QLabel* page_title = nullptr;
-  QLabel* subtitle = nullptr;
-  QLabel* project_badge = nullptr;
-  QLabel* status_label = nullptr;
-  SegmentedControl* mode_control = nullptr;
-  SecondaryButton* test_button = nullptr;
-  SecondaryButton* parallel_overview_button = nullptr;
-  SecondaryButton* settings_toggle = nullptr;
-  SecondaryButton* advisor_toggle = nullptr;
+  // The title row and the mode row with its tool openers.
+  PlanningPageHeader& header() noexcept { return *header_; }
 
   // --- Content area ------------------------------------------------------------------
   PlanningContentHost* content_host = nullptr;
@@ -141,14 +132,15 @@ class AutomaticPlanningWorkspace : public QWidget {
 
  private:
   void build_interface();
-  void build_header();
-  void build_mode_row();
   void build_content();
   void build_action_bar();
   void connect_controls();
   void connect_run_controller();
 
   void sync_action_emphasis();
+  // Every navigation the page or its dialogs ask for leaves through here: the window opens
+  // groups by their class, so a single group's target becomes the groups of its class.
+  void request_navigation(const QString& target_kind, const QString& target_id);
 
   // The run controller's view of the page.
   PlanningRunInputs run_inputs() const;
@@ -166,6 +158,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   // The readiness test of the request; a RED or YELLOW level asks the user first.
   void open_readiness_gate_and_start();
 
+  // Outlives the run controller, whose last reports still reach the status line.
+  std::unique_ptr<PlanningPageHeader> header_;
   // Made before the parts that read it, and ended (its pool work with it) before the page's
   // child widgets go.
   PlanningRunController runs_;
@@ -173,7 +167,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningResultsView* results_ = nullptr;
   std::optional<ResponsiveMode> responsive_mode_{};
   PlanningSidePanels* side_panels_ = nullptr;
-  PlanningPageTools tools_{*this};
+  std::unique_ptr<PlanningPageTools> tools_;
 };
 
 }  // namespace zorvek

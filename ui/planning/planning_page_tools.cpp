@@ -6,7 +6,6 @@
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
-#include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
@@ -19,10 +18,11 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
-#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -34,38 +34,41 @@ bool shares_any(const QStringList& ids, const QSet<QString>& set) {
 
 }  // namespace
 
-void PlanningPageTools::connect_buttons() {
-  QObject::connect(page_.test_button, &QPushButton::clicked, &page_, [this] {
+PlanningPageTools::PlanningPageTools(EditingSession& session, PlanningSettingsPanel& settings,
+                                     PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks)
+    : session_(session), settings_(settings), results_(results), page_(page), hooks_(std::move(hooks)) {}
+
+void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& quality_button) {
+  QObject::connect(&test_button, &QPushButton::clicked, &page_, [this] {
     run_guarded("AutomaticPlanningWorkspace::test_button", [this] {
       try {
         show_planning_test();
       } catch (...) {
-        page_.status_label->setText(
+        hooks_.show_status(
             QStringLiteral("Az órarendteszt nem készült el: %1").arg(user_failure_text(std::current_exception())));
         throw;
       }
     });
   });
-  QObject::connect(page_.quality_button, &QPushButton::clicked, &page_, [this] {
+  QObject::connect(&quality_button, &QPushButton::clicked, &page_, [this] {
     run_guarded("AutomaticPlanningWorkspace::quality_button", [this] { show_quality_report(); });
   });
-  QObject::connect(page_.results_view().variants_button, &QPushButton::clicked, &page_, [this] {
+  QObject::connect(results_.variants_button, &QPushButton::clicked, &page_, [this] {
     run_guarded("AutomaticPlanningWorkspace::variants_button", [this] { show_planning_variants(); });
   });
 }
 
 PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
-  PlanningSettingsPanel& settings = page_.settings_panel();
-  if (!settings.snapshot()) settings.materialize_scope();
-  const ProjectAggregate& project = page_.session.project();
-  const QStringList selection = settings.snapshots().test_selection(settings.mode() == QLatin1String("placement"));
+  if (!settings_.snapshot()) settings_.materialize_scope();
+  const ProjectAggregate& project = session_.project();
+  const QStringList selection = settings_.snapshots().test_selection(settings_.mode() == QLatin1String("placement"));
   QStringList enabled;
   for (const QString& id : selection) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card && card->planning_enabled) enabled.push_back(id);
   }
-  const std::optional<PlanningTestReport>& cached = settings.snapshots().test_report();
-  if (!force && cached && cached->project_fingerprint == settings.snapshot()->fingerprint &&
+  const std::optional<PlanningTestReport>& cached = settings_.snapshots().test_report();
+  if (!force && cached && cached->project_fingerprint == settings_.snapshot()->fingerprint &&
       cached->selected_card_ids == enabled) {
     return *cached;
   }
@@ -74,7 +77,7 @@ PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
   PlanningTestReport report = [&] {
     const PlanningWaitCursor wait;
     const PlacementPreview evaluation =
-        page_.session.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
+        session_.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
     std::vector<CheckIssue> issues = evaluation.errors;
     issues.insert(issues.end(), evaluation.warnings.begin(), evaluation.warnings.end());
     return analyze_planning_test(project, selection,
@@ -82,9 +85,9 @@ PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
   }();
   const double seconds = steady_planning_clock()() - started;
 
-  settings.snapshots().keep_test_report(report);
+  settings_.snapshots().keep_test_report(report);
   const QString kind = force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt");
-  page_.status_label->setText(QStringLiteral("%1 kész · %2").arg(kind, format_elapsed_ms(seconds * 1000.0)));
+  hooks_.show_status(QStringLiteral("%1 kész · %2").arg(kind, format_elapsed_ms(seconds * 1000.0)));
   return report;
 }
 
@@ -99,7 +102,7 @@ void PlanningPageTools::show_planning_test() {
     PlanningTestDialog dialog(report, &page_, {.repair_action_count = repair_count});
     QObject::connect(&dialog, &PlanningTestDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
-                       run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { page_.request_navigation(kind, id); });
+                       run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { hooks_.navigate(kind, id); });
                      });
     dialog.exec();
     if (!dialog.repairs_requested()) return;
@@ -108,9 +111,8 @@ void PlanningPageTools::show_planning_test() {
 }
 
 PlanningRepairReport PlanningPageTools::planning_repair_report(const PlanningTestReport* report) {
-  PlanningSettingsPanel& settings = page_.settings_panel();
-  if (!settings.snapshot()) settings.materialize_scope();
-  PlanningRepairReport repairs = analyze_planning_repairs(page_.session.project(), settings.snapshot()->scope.card_ids);
+  if (!settings_.snapshot()) settings_.materialize_scope();
+  PlanningRepairReport repairs = analyze_planning_repairs(session_.project(), settings_.snapshot()->scope.card_ids);
   if (report == nullptr) return repairs;
 
   QSet<QString> card_ids;
@@ -137,19 +139,19 @@ PlanningRepairReport PlanningPageTools::planning_repair_report(const PlanningTes
 bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report) {
   QStringList chosen;
   {
-    PlanningRepairDialog dialog(report, &page_, &page_.session.project());
+    PlanningRepairDialog dialog(report, &page_, &session_.project());
     QObject::connect(&dialog, &PlanningRepairDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
-                       run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { page_.request_navigation(kind, id); });
+                       run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { hooks_.navigate(kind, id); });
                      });
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.selected_action_ids();
   }
   if (chosen.isEmpty()) return false;
-  const bool changed = page_.session.apply_planning_repair_actions(report, chosen);
+  const bool changed = session_.apply_planning_repair_actions(report, chosen);
   // The edit has meanwhile reached the page, which forgot its results, variants and test.
   if (changed) {
-    page_.status_label->setText(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
+    hooks_.show_status(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
   }
   return changed;
 }
@@ -157,7 +159,7 @@ bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report
 void PlanningPageTools::show_quality_report() {
   TimetableQualityReport report = [this] {
     const PlanningWaitCursor wait;
-    return build_timetable_quality_report(page_.session.project());
+    return build_timetable_quality_report(session_.project());
   }();
   TimetableQualityReportDialog dialog(std::move(report), &page_);
   QObject::connect(&dialog, &TimetableQualityReportDialog::affectedCardsRequested, &page_,
@@ -170,26 +172,25 @@ void PlanningPageTools::show_quality_report() {
 
 void PlanningPageTools::open_quality_cards(const QStringList& card_ids) {
   if (card_ids.isEmpty()) return;
-  emit page_.navigationRequested(QStringLiteral("cards"), card_ids.front());
+  hooks_.navigate(QStringLiteral("cards"), card_ids.front());
 }
 
 void PlanningPageTools::show_planning_variants() {
-  PlanningResultsView& results = page_.results_view();
-  if (results.planning_variants().empty()) return;
+  if (results_.planning_variants().empty()) return;
   std::optional<PlanningVariant> chosen;
   {
-    PlanningVariantsDialog dialog(results.planning_variants(), &page_);
+    PlanningVariantsDialog dialog(results_.planning_variants(), &page_);
     if (dialog.exec() != QDialog::Accepted) return;
     chosen = dialog.selected_variant();
   }
   if (!chosen) return;
 
   // Refused while a run is active; the result is still kept for its own mode.
-  page_.set_mode(chosen->mode);
+  hooks_.set_mode(chosen->mode);
   // A reopened change set must be previewed again before it can be applied.
-  results.keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
-  results.refresh_result_view();
-  page_.status_label->setText(QStringLiteral("%1 megnyitva").arg(chosen->name()));
+  results_.keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
+  results_.refresh_result_view();
+  hooks_.show_status(QStringLiteral("%1 megnyitva").arg(chosen->name()));
 }
 
 }  // namespace zorvek

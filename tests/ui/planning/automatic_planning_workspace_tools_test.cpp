@@ -5,6 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
@@ -155,38 +156,40 @@ class PlanningToolsTest : public ::testing::Test {
 TEST_F(PlanningToolsTest, TwoQuickTestsOfOneSelectionRunOnceAndAnotherSelectionRunsAgain) {
   open_page(false);
   const PlanningTestReport first = page->tools().run_planning_test();
-  EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
+  EXPECT_TRUE(QUICK_STATUS.match(page->header().status_label->text()).hasMatch())
+      << page->header().status_label->text().toStdString();
   EXPECT_FALSE(first.exact_resource_test_performed);
   EXPECT_EQ(first.project_fingerprint, page->settings_panel().snapshot()->fingerprint);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is given back";
 
-  page->status_label->setText(UNTOUCHED);
+  page->header().status_label->setText(UNTOUCHED);
   EXPECT_EQ(page->tools().run_planning_test(), first);
-  EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+  EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
 
   // The change-set modes test the whole scope, not only its unplaced cards.
   page->set_mode(QStringLiteral("optimisation"));
-  page->status_label->setText(UNTOUCHED);
+  page->header().status_label->setText(UNTOUCHED);
   const PlanningTestReport whole = page->tools().run_planning_test();
-  EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch());
+  EXPECT_TRUE(QUICK_STATUS.match(page->header().status_label->text()).hasMatch());
   EXPECT_NE(whole.selected_card_ids, first.selected_card_ids);
 }
 
 TEST_F(PlanningToolsTest, ADetailedTestAnswersALaterQuickOneButIsAlwaysRunAgain) {
   open_page(false);
   const PlanningTestReport detailed = page->tools().run_planning_test(true);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch())
+      << page->header().status_label->text().toStdString();
   EXPECT_TRUE(detailed.exact_resource_test_performed);
   // A run started next finds the test's preflight on the snapshot.
   ASSERT_TRUE(detailed.prepared_preflight.has_value());
   EXPECT_EQ(page->settings_panel().snapshot()->prepared_preflight, detailed.prepared_preflight);
 
-  page->status_label->setText(UNTOUCHED);
+  page->header().status_label->setText(UNTOUCHED);
   EXPECT_EQ(page->tools().run_planning_test(false), detailed);
-  EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+  EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
 
   EXPECT_EQ(page->tools().run_planning_test(true), detailed);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch());
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch());
 }
 
 TEST_F(PlanningToolsTest, TheTestSelectionIsTheUnplacedPartOfAPlacementScopeWhenItHasOne) {
@@ -256,10 +259,10 @@ TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
     EXPECT_EQ(test.continue_button, nullptr) << "the test button's dialog only reads";
     test.close_button->click();
   }});
-  page->test_button->click();
+  page->header().test_button->click();
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(script.unexpected(), 0);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch());
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch());
 }
 
 TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndTheTestLoop) {
@@ -321,11 +324,11 @@ TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
 
   {
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningRepairDialog>(dialog).close_button->click(); }});
-    page->status_label->setText(UNTOUCHED);
+    page->header().status_label->setText(UNTOUCHED);
     EXPECT_FALSE(page->tools().open_planning_repairs(report));
     EXPECT_EQ(script.answered(), 1);
     EXPECT_EQ(page->results_view().current_fingerprint(), before);
-    EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+    EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
   }
 
   qsizetype ticked = 0;
@@ -340,7 +343,8 @@ TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
   }});
   EXPECT_TRUE(page->tools().open_planning_repairs(report));
   EXPECT_GE(ticked, 2);
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(ticked));
+  EXPECT_EQ(page->header().status_label->text(),
+            QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(ticked));
   EXPECT_FALSE(session->project().lesson_cards.at("c4").planning_enabled);
   EXPECT_EQ(session->project().timetable_rules.at("m1").requirement_level, QStringLiteral("recommended"));
 }
@@ -479,11 +483,11 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   {
     // Closing the dialog changes nothing.
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).close_button->click(); }});
-    page->status_label->setText(UNTOUCHED);
+    page->header().status_label->setText(UNTOUCHED);
     page->results_view().variants_button->click();
     EXPECT_EQ(script.answered(), 1);
     EXPECT_EQ(page->mode(), QStringLiteral("optimisation"));
-    EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+    EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
   }
 
   ModalScript script({[](QDialog& dialog) {
@@ -502,14 +506,14 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   EXPECT_FALSE(page->results_view().placement_plan.has_value());
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
 
   page->tools().show_planning_variants();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(page->mode(), QStringLiteral("regeneration"));
   EXPECT_EQ(page->results_view().regeneration_result, regeneration);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
 }
 
 TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitching) {
@@ -525,7 +529,7 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
   EXPECT_EQ(page->results_view().regeneration_result, regeneration);
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
   page->run_controller().end_busy_work();
 }
 
