@@ -4,6 +4,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "editing_session/editing_session.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
@@ -17,8 +18,6 @@
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -26,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace zorvek {
-
-namespace {
-
-SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent,
-                                const QString& size = QStringLiteral("compact")) {
-  auto* button = new SecondaryButton(text, parent, size);
-  button->set_icon_kind(icon);
-  return button;
-}
-
-}  // namespace
 
 AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model,
                                                        QWidget* parent)
@@ -63,14 +51,14 @@ void AutomaticPlanningWorkspace::build_interface() {
   root_layout->setSpacing(9);
   header_ = std::make_unique<PlanningPageHeader>(*this, *root_layout);
   build_content();
-  build_action_bar();
+  action_bar = new PlanningActionBar(*results_, this);
+  root_layout->addWidget(action_bar);
   tools_ = std::make_unique<PlanningPageTools>(
       session, *settings_, *results_, *this,
       PlanningPageToolHooks{.show_status = [this](const QString& text) { header_->status_label->setText(text); },
                             .navigate = [this](const QString& kind,
                                                const QString& id) { request_navigation(kind, id); },
                             .set_mode = [this](const QString& mode) { set_mode(mode); }});
-  sync_action_emphasis();
   apply_local_style(*this);
 }
 
@@ -88,49 +76,13 @@ void AutomaticPlanningWorkspace::build_content() {
   root_layout->addWidget(content_host, 1);
 }
 
-void AutomaticPlanningWorkspace::build_action_bar() {
-  action_bar = new QFrame(this);
-  action_bar->setObjectName(QStringLiteral("PlanningActionBar"));
-  auto* layout = new QHBoxLayout(action_bar);
-  layout->setContentsMargins(0, 8, 0, 0);
-  layout->setSpacing(8);
-  const QString size = QStringLiteral("default");
-  back_button = icon_secondary(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), action_bar, size);
-  quality_button = icon_secondary(QStringLiteral("Aktuális órarend minősége"), QStringLiteral("view"), action_bar, size);
-  quality_button->setAccessibleDescription(QStringLiteral(
-      "A jelenleg alkalmazott órarend teljességét, lyukasóráit, eloszlását és teremváltásait értékeli."));
-  cancel_button = new TertiaryButton(QStringLiteral("Megszakítás"), action_bar);
-  cancel_button->setEnabled(false);
-  cancel_button->hide();
-  run_button = new PrimaryButton(QStringLiteral("Tervezés indítása"), action_bar);
-  run_button->set_icon_kind(QStringLiteral("magic-wand"));
-  // Whoever enables or disables the apply button moves the emphasis with it.
-  results_->apply_button->installEventFilter(this);
-
-  layout->addWidget(back_button);
-  layout->addWidget(quality_button);
-  layout->addWidget(results_->variants_button);
-  layout->addStretch(1);
-  layout->addWidget(cancel_button);
-  layout->addWidget(results_->preview_button);
-  layout->addWidget(run_button);
-  layout->addWidget(results_->apply_button);
-  // The result buttons were made with the results view; the keys still walk the bar as it reads.
-  setTabOrder(quality_button, results_->variants_button);
-  setTabOrder(results_->variants_button, cancel_button);
-  setTabOrder(cancel_button, results_->preview_button);
-  setTabOrder(results_->preview_button, run_button);
-  setTabOrder(run_button, results_->apply_button);
-  root_layout->addWidget(action_bar);
-}
-
 void AutomaticPlanningWorkspace::connect_controls() {
   const auto guarded = [this](const char* where, auto body) {
     return [where, body] { run_guarded(where, [&body] { body(); }); };
   };
   connect(&session, &EditingSession::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
-  connect(back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
+  connect(action_bar->back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
   connect(settings_, &PlanningSettingsPanel::scopeEdited, this,
           guarded("AutomaticPlanningWorkspace::scope_edited", [this] { scope_changed(); }));
   connect(settings_, &PlanningSettingsPanel::configurationEdited, this,
@@ -150,11 +102,11 @@ void AutomaticPlanningWorkspace::connect_controls() {
       run_guarded("AutomaticPlanningWorkspace::mode_control", [this, &mode_key] { set_mode(mode_key); });
     });
   }
-  connect(cancel_button, &QPushButton::clicked, this,
+  connect(action_bar->cancel_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
-  connect(run_button, &QPushButton::clicked, this,
+  connect(action_bar->run_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
-  tools_->connect_buttons(*header_->test_button, *quality_button);
+  tools_->connect_buttons(*header_->test_button, *action_bar->quality_button);
   connect_run_controller();
 }
 
@@ -184,23 +136,6 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
     apply_width_mode(event->size().width());
     side_panels_->update_geometry();
   });
-}
-
-bool AutomaticPlanningWorkspace::eventFilter(QObject* watched, QEvent* event) {
-  if (results_ && watched == results_->apply_button && event->type() == QEvent::EnabledChange) {
-    run_guarded("AutomaticPlanningWorkspace::eventFilter", [this] { sync_action_emphasis(); });
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void AutomaticPlanningWorkspace::sync_action_emphasis() {
-  if (!results_ || !results_->apply_button || !run_button) return;
-  PrimaryButton* apply_button = results_->apply_button;
-  const bool apply_ready = apply_button->isEnabled();
-  run_button->setProperty("uiRole", apply_ready ? QStringLiteral("secondary") : QStringLiteral("primary"));
-  apply_button->setProperty("uiRole", apply_ready ? QStringLiteral("primary") : QStringLiteral("secondary"));
-  repolish(run_button);
-  repolish(apply_button);
 }
 
 void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/services/planning_run_result.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_page_header.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_side_panels.h"
@@ -13,9 +14,7 @@
 #include <memory>
 #include <optional>
 
-class QFrame;
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -26,10 +25,6 @@ class PlanningModeDialog;
 class PlanningPageTools;
 class PlanningResultsView;
 class PlanningSettingsPanel;
-class PrimaryButton;
-class SecondaryButton;
-class SegmentedControl;
-class TertiaryButton;
 class TimetableModel;
 
 // The automatic planning page of the main window: the layout of its parts and the action bar.
@@ -114,12 +109,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningContentHost* content_host = nullptr;
   QHBoxLayout* content_layout = nullptr;
 
-  // Action bar; the variants, preview and apply buttons belong to the results view.
-  QFrame* action_bar = nullptr;
-  SecondaryButton* back_button = nullptr;
-  SecondaryButton* quality_button = nullptr;
-  TertiaryButton* cancel_button = nullptr;
-  PrimaryButton* run_button = nullptr;
+  // Action bar; the variants, preview and apply buttons in it belong to the results view.
+  PlanningActionBar* action_bar = nullptr;
 
  signals:
   void returnRequested();
@@ -128,16 +119,13 @@ class AutomaticPlanningWorkspace : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_interface();
   void build_content();
-  void build_action_bar();
   void connect_controls();
   void connect_run_controller();
 
-  void sync_action_emphasis();
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.
   void request_navigation(const QString& target_kind, const QString& target_id);

@@ -6,6 +6,7 @@
 
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/buttons.h"
@@ -96,7 +97,7 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
                                           : REGENERATION_TEXTS;
   results_->center_panel->results_title->setText(QString::fromUtf8(texts.results_title));
   header_->subtitle->setText(QString::fromUtf8(texts.subtitle));
-  run_button->setText(QString::fromUtf8(texts.run_button));
+  action_bar->run_button->setText(QString::fromUtf8(texts.run_button));
   results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
   results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
   results_->center_panel->mode_explanation->setText(QString::fromUtf8(texts.explanation));

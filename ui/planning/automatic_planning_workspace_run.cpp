@@ -5,6 +5,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "editing_session/timetable_model.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
@@ -208,11 +209,11 @@ void AutomaticPlanningWorkspace::prepare_run_start() {
 }
 
 void AutomaticPlanningWorkspace::show_running(bool active) {
-  run_button->setEnabled(!active);
+  action_bar->run_button->setEnabled(!active);
   settings_->set_running(active);
   header_->set_mode_switch_enabled(!active);
-  cancel_button->setEnabled(active);
-  cancel_button->setVisible(active);
+  action_bar->cancel_button->setEnabled(active);
+  action_bar->cancel_button->setVisible(active);
   if (active) results_->apply_button->setEnabled(false);
   // An apply shows its own work on the bar; the run state it resets leaves that alone.
   if (results_->applying()) return;
@@ -255,7 +256,7 @@ void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
 void AutomaticPlanningWorkspace::cancel_run() {
   if (!runs_.cancel()) return;
   header_->status_label->setText(QStringLiteral("Megszakítás folyamatban…"));
-  cancel_button->setEnabled(false);
+  action_bar->cancel_button->setEnabled(false);
 }
 
 void AutomaticPlanningWorkspace::cancel_and_forget() {

@@ -611,7 +611,7 @@ class RegenerationTabTest : public PlanningApplyTest {
 
 TEST_F(RegenerationTabTest, BeforeARunItCountsWhatWaitsAndNoChange) {
   QTest::mouseClick(page->header().mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
-  ASSERT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  ASSERT_EQ(page->action_bar->run_button->text(), "Teljes újragenerálás indítása");
   const PlanningResultsView& results = page->results_view();
   EXPECT_EQ(results.center_panel->metric_secondary->title->text(), "Elhelyezetlen órák");
   EXPECT_EQ(results.center_panel->metric_secondary->value->text(), "3");

@@ -66,7 +66,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QString());
   EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
-  EXPECT_TRUE(page.cancel_button->isVisible() || !page.isVisible());
+  EXPECT_TRUE(page.action_bar->cancel_button->isVisible() || !page.isVisible());
   EXPECT_EQ(page.run_controller().progress().stage(), "Az előző tervezőfolyamat leállására vár…");
 
   ASSERT_TRUE(wait_until([&] { return page.run_controller().process_runtime().active_generation() == page.run_controller().generation(); }, 5000))
@@ -187,7 +187,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
 
   ModalAnswers answers;
   answer_start_quickly(answers);
-  page->run_button->click();
+  page->action_bar->run_button->click();
   EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
   ASSERT_TRUE(page->is_busy());
   ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers()) << "the run went to the planning child";
@@ -220,9 +220,9 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   session.undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before) << "one undo step takes the whole plan back";
 
-  page->run_button->click();
+  page->action_bar->run_button->click();
   ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers());
-  page->cancel_button->click();
+  page->action_bar->cancel_button->click();
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 10000));
   EXPECT_EQ(page->header().status_label->text(), "Megszakítva");
   EXPECT_EQ(page->results_view().current_fingerprint(), before);

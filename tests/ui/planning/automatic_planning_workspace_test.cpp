@@ -111,19 +111,19 @@ TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksIt
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ApplyButtonTakesTheEmphasisWhileEnabled) {
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "primary");
   EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "secondary");
   page->results_view().apply_button->setEnabled(true);
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "secondary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "secondary");
   EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "primary");
   page->results_view().apply_button->setEnabled(false);
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "primary");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, BackButtonAsksToReturn) {
   int returns = 0;
   QObject::connect(page.get(), &AutomaticPlanningWorkspace::returnRequested, [&returns] { ++returns; });
-  page->back_button->click();
+  page->action_bar->back_button->click();
   EXPECT_EQ(returns, 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_EQ(page->settings_panel().scope_key(), "project");
   EXPECT_TRUE(page->settings_panel().scope().whole_project);
   EXPECT_FALSE(page->settings_panel().unplaced_only->isChecked());
-  EXPECT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Teljes újragenerálás indítása");
   EXPECT_EQ(page->settings_panel().settings().change_budget, 10000);
   EXPECT_TRUE(page->settings_panel().settings().full_regeneration);
   EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
@@ -163,7 +163,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
   page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Zárolt"));
   page->set_mode(QStringLiteral("optimisation"));
   EXPECT_EQ(page->results_view().center_panel->results_title->text(), "Javasolt változtatások");
-  EXPECT_EQ(page->run_button->text(), "Optimalizálás indítása");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Optimalizálás indítása");
   EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 3);
   EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_FALSE(page->settings_panel().accept_scope_closure->isHidden());
@@ -171,7 +171,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
   EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("placement"))->isChecked());
 
   page->set_mode(QStringLiteral("placement"));
-  EXPECT_EQ(page->run_button->text(), "Terv készítése");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Terv készítése");
   EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 8);
   EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_TRUE(page->settings_panel().change_budget_settings->isHidden());
@@ -185,16 +185,16 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
   const int before = page->run_controller().generation();
   page->run_controller().begin_busy_work();
   EXPECT_EQ(page->run_controller().generation(), before + 1);
-  EXPECT_FALSE(page->run_button->isEnabled());
+  EXPECT_FALSE(page->action_bar->run_button->isEnabled());
   EXPECT_FALSE(page->settings_panel().scope_combo->isEnabled());
-  EXPECT_FALSE(page->cancel_button->isHidden());
+  EXPECT_FALSE(page->action_bar->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_EQ(page->header().status_label->text(), "Aktív futás közben a mód nem váltható.");
   EXPECT_EQ(page->mode(), "placement");
   EXPECT_FALSE(page->settings_panel().full_regeneration());
   page->run_controller().end_busy_work();
-  EXPECT_TRUE(page->run_button->isEnabled());
-  EXPECT_TRUE(page->cancel_button->isHidden());
+  EXPECT_TRUE(page->action_bar->run_button->isEnabled());
+  EXPECT_TRUE(page->action_bar->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_TRUE(page->settings_panel().full_regeneration());
 }
@@ -210,7 +210,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_FALSE(page->results_view().variants_button->isEnabled());
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok");
-  EXPECT_TRUE(page->cancel_button->isHidden());
+  EXPECT_TRUE(page->action_bar->cancel_button->isHidden());
   EXPECT_EQ(page->header().status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
@@ -349,7 +349,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
   EXPECT_FALSE(page->results_view().center_panel->busy_hint->text().contains(QStringLiteral("órakártya")));
 
-  page->cancel_button->click();
+  page->action_bar->cancel_button->click();
   EXPECT_TRUE(
       page->results_view().center_panel->busy_hint->text().startsWith(
           QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));

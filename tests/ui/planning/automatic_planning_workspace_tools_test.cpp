@@ -597,7 +597,7 @@ TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspe
     quality.items->setCurrentRow(static_cast<int>(with_cards - items.begin()));
     quality.open_button->click();
   }});
-  page->quality_button->click();
+  page->action_bar->quality_button->click();
   EXPECT_EQ(script.answered(), 1);
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_EQ(navigation.front(), (QVariantList{QStringLiteral("cards"), requested.front()}));

@@ -29,7 +29,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex), page);
 
-  page->back_button->click();
+  page->action_bar->back_button->click();
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
 }
 

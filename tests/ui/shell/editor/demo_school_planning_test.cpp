@@ -213,8 +213,8 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
     if (dialog.override_checkbox != nullptr) QTest::mouseClick(dialog.override_checkbox, Qt::LeftButton);
     QTest::mouseClick(dialog.continue_button, Qt::LeftButton);
   });
-  ASSERT_EQ(page->run_button->text(), "Terv készítése");
-  click_shown(page->run_button);
+  ASSERT_EQ(page->action_bar->run_button->text(), "Terv készítése");
+  click_shown(page->action_bar->run_button);
   ASSERT_TRUE(dialog_checked);
   EXPECT_LE(gates, 1);
   // While the whole project is planned anew the tiles count the cards that wait, not zero.
