@@ -1,10 +1,12 @@
-// The planning page's frame: the header with the mode row, the content area with its two
+// The planning page's frame: the header, the content area with its two
 // drawers laid out for the page width, and the action bar.
 
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "editing_session/editing_session.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_content_host.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_side_panels.h"
@@ -13,12 +15,9 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -26,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace zorvek {
-
-namespace {
-
-SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent,
-                                const QString& size = QStringLiteral("compact")) {
-  auto* button = new SecondaryButton(text, parent, size);
-  button->set_icon_kind(icon);
-  return button;
-}
-
-}  // namespace
 
 AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model,
                                                        QWidget* parent)
@@ -61,80 +49,17 @@ void AutomaticPlanningWorkspace::build_interface() {
   root_layout = new QVBoxLayout(this);
   root_layout->setContentsMargins(14, 10, 14, 10);
   root_layout->setSpacing(9);
-  build_header();
-  build_mode_row();
+  header_ = std::make_unique<PlanningPageHeader>(*this, *root_layout);
   build_content();
-  build_action_bar();
-  sync_action_emphasis();
+  action_bar = new PlanningActionBar(*results_, this);
+  root_layout->addWidget(action_bar);
+  tools_ = std::make_unique<PlanningPageTools>(
+      session, *settings_, *results_, *this,
+      PlanningPageToolHooks{.show_status = [this](const QString& text) { header_->status_label->setText(text); },
+                            .navigate = [this](const QString& kind,
+                                               const QString& id) { request_navigation(kind, id); },
+                            .set_mode = [this](const QString& mode) { set_mode(mode); }});
   apply_local_style(*this);
-}
-
-void AutomaticPlanningWorkspace::build_header() {
-  auto* row = new QHBoxLayout;
-  auto* titles = new QVBoxLayout;
-  titles->setSpacing(1);
-  page_title = named_label(QStringLiteral("Automatikus tervezés"), "PlanningPageTitle", this);
-  page_title->setProperty("compact", false);
-  subtitle = named_label(QStringLiteral("Órakártyák biztonságos elhelyezése a meglévő órarend védelmével."),
-                         "PlanningSubtitle", this);
-  titles->addWidget(page_title);
-  titles->addWidget(subtitle);
-  row->addLayout(titles);
-  row->addStretch(1);
-  project_badge = named_label(QString(), "PlanningProjectBadge", this);
-  status_label = named_label(QStringLiteral("Készen áll"), "PlanningRunStatus", this);
-  status_label->setAccessibleName(QStringLiteral("Tervezési futás állapota"));
-  row->addWidget(project_badge);
-  row->addWidget(status_label);
-  root_layout->addLayout(row);
-}
-
-void AutomaticPlanningWorkspace::build_mode_row() {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(8);
-  mode_control = new SegmentedControl({{QStringLiteral("placement"), QStringLiteral("Órák tervezése")},
-                                       {QStringLiteral("full_regeneration"),
-                                        QStringLiteral("Teljes órarend újragenerálása")}},
-                                      this);
-  mode_control->setAccessibleName(QStringLiteral("Automatikus tervezési mód"));
-  mode_control->setProperty("compact", false);
-  QPushButton* placement = mode_control->button(QStringLiteral("placement"));
-  placement->setToolTip(QStringLiteral(
-      "Az indítási ablakban választható ki az érintett kör, valamint az, hogy csak az elhelyezetlen vagy minden nem "
-      "zárolt órát tervezze újra."));
-  placement->setAccessibleDescription(QStringLiteral("Órák elhelyezése a következő ablakban kiválasztott hatókörben."));
-  QPushButton* full = mode_control->button(QStringLiteral("full_regeneration"));
-  full->setToolTip(QStringLiteral("A teljes órarendet újra elkészíti, a zárolt órák megtartásával."));
-  full->setAccessibleDescription(
-      QStringLiteral("Teljes órarend újragenerálása a zárolások változatlan megtartásával."));
-
-  test_button = icon_secondary(QStringLiteral("Órarend tesztelése"), QStringLiteral("check"), this);
-  test_button->setAccessibleDescription(QStringLiteral(
-      "Részletesen ellenőrzi az osztályok, tanárok, tantárgyak, kapcsolatok, termek és zárolások tervezhetőségét."));
-  parallel_overview_button =
-      icon_secondary(QStringLiteral("Párhuzamos kapcsolatok"), QStringLiteral("relationships"), this);
-  parallel_overview_button->setAccessibleDescription(QStringLiteral(
-      "Megmutatja, mely órakártyákat kezeli a tervező egyetlen párhuzamos egységként, és hol hiányos a kapcsolat."));
-  // The overview it opens comes with the rules workspace; until then the button is not offered.
-  parallel_overview_button->hide();
-  settings_toggle = icon_secondary(QStringLiteral("Szűrők és beállítások"), QStringLiteral("settings"), this);
-  settings_toggle->setCheckable(true);
-  settings_toggle->setAccessibleDescription(
-      QStringLiteral("Az érintett órák, a védelem és a tervezési mód beállításainak megnyitása."));
-  // The start dialog sets only scope and depth; the change budget and the protection are
-  // reached through this drawer alone, so its opener stands in the row at every width.
-  advisor_toggle = icon_secondary(QStringLiteral("Tanácsadó"), QStringLiteral("help"), this);
-  advisor_toggle->setCheckable(true);
-  advisor_toggle->setChecked(true);
-  advisor_toggle->setAccessibleDescription(QStringLiteral("A jobb oldali összesítő és Tanácsadó panel megjelenítése."));
-
-  row->addWidget(mode_control, 0);
-  row->addStretch(1);
-  row->addWidget(test_button);
-  row->addWidget(parallel_overview_button);
-  row->addWidget(settings_toggle);
-  row->addWidget(advisor_toggle);
-  root_layout->addLayout(row);
 }
 
 void AutomaticPlanningWorkspace::build_content() {
@@ -147,44 +72,8 @@ void AutomaticPlanningWorkspace::build_content() {
   content_layout->addWidget(results_->center_panel, 1);
   content_layout->addWidget(results_->right_panel, 0);
   side_panels_ = new PlanningSidePanels(content_host, content_layout, settings_, results_->right_panel,
-                                        settings_toggle, advisor_toggle, this);
+                                        header_->settings_toggle, header_->advisor_toggle, this);
   root_layout->addWidget(content_host, 1);
-}
-
-void AutomaticPlanningWorkspace::build_action_bar() {
-  action_bar = new QFrame(this);
-  action_bar->setObjectName(QStringLiteral("PlanningActionBar"));
-  auto* layout = new QHBoxLayout(action_bar);
-  layout->setContentsMargins(0, 8, 0, 0);
-  layout->setSpacing(8);
-  const QString size = QStringLiteral("default");
-  back_button = icon_secondary(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), action_bar, size);
-  quality_button = icon_secondary(QStringLiteral("Aktuális órarend minősége"), QStringLiteral("view"), action_bar, size);
-  quality_button->setAccessibleDescription(QStringLiteral(
-      "A jelenleg alkalmazott órarend teljességét, lyukasóráit, eloszlását és teremváltásait értékeli."));
-  cancel_button = new TertiaryButton(QStringLiteral("Megszakítás"), action_bar);
-  cancel_button->setEnabled(false);
-  cancel_button->hide();
-  run_button = new PrimaryButton(QStringLiteral("Tervezés indítása"), action_bar);
-  run_button->set_icon_kind(QStringLiteral("magic-wand"));
-  // Whoever enables or disables the apply button moves the emphasis with it.
-  results_->apply_button->installEventFilter(this);
-
-  layout->addWidget(back_button);
-  layout->addWidget(quality_button);
-  layout->addWidget(results_->variants_button);
-  layout->addStretch(1);
-  layout->addWidget(cancel_button);
-  layout->addWidget(results_->preview_button);
-  layout->addWidget(run_button);
-  layout->addWidget(results_->apply_button);
-  // The result buttons were made with the results view; the keys still walk the bar as it reads.
-  setTabOrder(quality_button, results_->variants_button);
-  setTabOrder(results_->variants_button, cancel_button);
-  setTabOrder(cancel_button, results_->preview_button);
-  setTabOrder(results_->preview_button, run_button);
-  setTabOrder(run_button, results_->apply_button);
-  root_layout->addWidget(action_bar);
 }
 
 void AutomaticPlanningWorkspace::connect_controls() {
@@ -193,7 +82,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
   };
   connect(&session, &EditingSession::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
-  connect(back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
+  connect(action_bar->back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
   connect(settings_, &PlanningSettingsPanel::scopeEdited, this,
           guarded("AutomaticPlanningWorkspace::scope_edited", [this] { scope_changed(); }));
   connect(settings_, &PlanningSettingsPanel::configurationEdited, this,
@@ -202,22 +91,22 @@ void AutomaticPlanningWorkspace::connect_controls() {
           guarded("AutomaticPlanningWorkspace::scope_preview", [this] { results_->show_scope_preview(); }));
   connect(settings_->protection_preview, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::protection_preview", [this] { results_->show_protection_preview(); }));
-  connect(results_, &PlanningResultsView::statusChanged, status_label, &QLabel::setText);
+  connect(results_, &PlanningResultsView::statusChanged, header_->status_label, &QLabel::setText);
   connect(results_, &PlanningResultsView::navigationRequested, this, [this](const QString& kind, const QString& id) {
     run_guarded("AutomaticPlanningWorkspace::result_navigation", [&] { request_navigation(kind, id); });
   });
   connect(results_, &PlanningResultsView::applied, this, &AutomaticPlanningWorkspace::applied);
-  for (const auto& [key, button] : mode_control->buttons()) {
+  for (const auto& [key, button] : header_->mode_control->buttons()) {
     const QString mode_key = key;
     connect(button, &QPushButton::clicked, this, [this, mode_key] {
       run_guarded("AutomaticPlanningWorkspace::mode_control", [this, &mode_key] { set_mode(mode_key); });
     });
   }
-  connect(cancel_button, &QPushButton::clicked, this,
+  connect(action_bar->cancel_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
-  connect(run_button, &QPushButton::clicked, this,
+  connect(action_bar->run_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
-  connect_tools_controls();
+  tools_->connect_buttons(*header_->test_button, *action_bar->quality_button);
   connect_run_controller();
 }
 
@@ -233,13 +122,9 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
 
   const int margin = responsive_policy.page_margin(width);
   root_layout->setContentsMargins(margin, 10, margin, 10);
-  for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(page_title),
-                          static_cast<QWidget*>(mode_control)}) {
-    widget->setProperty("compact", compact);
-    repolish(widget);
-  }
-  subtitle->setVisible(!compact);
-  project_badge->setVisible(mode == ResponsiveMode::Wide);
+  setProperty("compact", compact);
+  repolish(this);
+  header_->apply_width_mode(mode);
   results_->center_panel->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
   side_panels_->lay_out(mode, previous);
 }
@@ -251,23 +136,6 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
     apply_width_mode(event->size().width());
     side_panels_->update_geometry();
   });
-}
-
-bool AutomaticPlanningWorkspace::eventFilter(QObject* watched, QEvent* event) {
-  if (results_ && watched == results_->apply_button && event->type() == QEvent::EnabledChange) {
-    run_guarded("AutomaticPlanningWorkspace::eventFilter", [this] { sync_action_emphasis(); });
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void AutomaticPlanningWorkspace::sync_action_emphasis() {
-  if (!results_ || !results_->apply_button || !run_button) return;
-  PrimaryButton* apply_button = results_->apply_button;
-  const bool apply_ready = apply_button->isEnabled();
-  run_button->setProperty("uiRole", apply_ready ? QStringLiteral("secondary") : QStringLiteral("primary"));
-  apply_button->setProperty("uiRole", apply_ready ? QStringLiteral("primary") : QStringLiteral("secondary"));
-  repolish(run_button);
-  repolish(apply_button);
 }
 
 void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/planning/readiness/planning_repairs.h"
-#include "application/planning/readiness/planning_test_report.h"
 #include "application/planning/services/planning_run_result.h"
+#include "ui/planning/planning_action_bar.h"
+#include "ui/planning/planning_page_header.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_side_panels.h"
 #include "ui_system/responsive.h"
@@ -11,11 +11,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
-class QFrame;
 class QHBoxLayout;
-class QLabel;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -23,19 +22,16 @@ namespace zorvek {
 class EditingSession;
 class PlanningContentHost;
 class PlanningModeDialog;
+class PlanningPageTools;
 class PlanningResultsView;
 class PlanningSettingsPanel;
-class PrimaryButton;
-class SecondaryButton;
-class SegmentedControl;
-class TertiaryButton;
 class TimetableModel;
 
-// The automatic planning page of the main window: the header with the mode row and its tools
-// (the readiness test with its repairs, the quality report, the plan variants), the layout
-// of its three parts and the action bar. The parts are classes of their own, owned and wired
-// here: the settings panel (what a run may change and how deeply it searches), the results
-// view (results, advisor, previews and apply) and the run controller (the runs themselves).
+// The automatic planning page of the main window: the layout of its parts and the action bar.
+// The parts are classes of their own, owned and wired here: the header with the mode row, the
+// settings panel (what a run may change and how deeply it searches), the results view
+// (results, advisor, previews and apply), the run controller (the runs themselves) and the
+// tools (the readiness test with its repairs, the quality report, the plan variants).
 // Built once per window on first use; it owns its two drawers. The widgets are public so that
 // the window and the tests can reach them by name.
 class AutomaticPlanningWorkspace : public QWidget {
@@ -75,18 +71,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   void change_set_configuration_changed();
 
   // --- Readiness test, repairs, quality report and variants ---------------------------
-  // The readiness test of the current selection; answered from the cache unless forced
-  // (a forced test also runs the exact resource check).
-  PlanningTestReport run_planning_test(bool force = false);
-  void show_planning_test();
-  // The repair proposals for the scope, narrowed to those touching the report's findings.
-  PlanningRepairReport planning_repair_report(const PlanningTestReport* report);
-  // Opens the repair dialog; whether the chosen repairs changed the project.
-  bool open_planning_repairs(const PlanningRepairReport& report);
-  void show_quality_report();
-  void show_planning_variants();
-  // The quality report's request: shows the first of the cards in the editor; none asks nothing.
-  void open_quality_cards(const QStringList& card_ids);
+  PlanningPageTools& tools() noexcept { return *tools_; }
 
   // --- Run lifecycle ------------------------------------------------------------------
   // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
@@ -117,26 +102,15 @@ class AutomaticPlanningWorkspace : public QWidget {
 
   // --- Header and mode row -----------------------------------------------------------
   QVBoxLayout* root_layout = nullptr;
-  QLabel* page_title = nullptr;
-  QLabel* subtitle = nullptr;
-  QLabel* project_badge = nullptr;
-  QLabel* status_label = nullptr;
-  SegmentedControl* mode_control = nullptr;
-  SecondaryButton* test_button = nullptr;
-  SecondaryButton* parallel_overview_button = nullptr;
-  SecondaryButton* settings_toggle = nullptr;
-  SecondaryButton* advisor_toggle = nullptr;
+  // The title row and the mode row with its tool openers.
+  PlanningPageHeader& header() noexcept { return *header_; }
 
   // --- Content area ------------------------------------------------------------------
   PlanningContentHost* content_host = nullptr;
   QHBoxLayout* content_layout = nullptr;
 
-  // Action bar; the variants, preview and apply buttons belong to the results view.
-  QFrame* action_bar = nullptr;
-  SecondaryButton* back_button = nullptr;
-  SecondaryButton* quality_button = nullptr;
-  TertiaryButton* cancel_button = nullptr;
-  PrimaryButton* run_button = nullptr;
+  // Action bar; the variants, preview and apply buttons in it belong to the results view.
+  PlanningActionBar* action_bar = nullptr;
 
  signals:
   void returnRequested();
@@ -145,19 +119,13 @@ class AutomaticPlanningWorkspace : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_interface();
-  void build_header();
-  void build_mode_row();
   void build_content();
-  void build_action_bar();
   void connect_controls();
-  void connect_tools_controls();
   void connect_run_controller();
 
-  void sync_action_emphasis();
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.
   void request_navigation(const QString& target_kind, const QString& target_id);
@@ -178,6 +146,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   // The readiness test of the request; a RED or YELLOW level asks the user first.
   void open_readiness_gate_and_start();
 
+  // Outlives the run controller, whose last reports still reach the status line.
+  std::unique_ptr<PlanningPageHeader> header_;
   // Made before the parts that read it, and ended (its pool work with it) before the page's
   // child widgets go.
   PlanningRunController runs_;
@@ -185,6 +155,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningResultsView* results_ = nullptr;
   std::optional<ResponsiveMode> responsive_mode_{};
   PlanningSidePanels* side_panels_ = nullptr;
+  std::unique_ptr<PlanningPageTools> tools_;
 };
 
 }  // namespace zorvek

@@ -6,6 +6,7 @@
 
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/buttons.h"
@@ -65,7 +66,7 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
                                  QStringLiteral("regeneration"), QStringLiteral("full_regeneration")};
   if (!MODES.contains(mode)) return;
   if (runs_.is_busy()) {
-    status_label->setText(QStringLiteral("Aktív futás közben a mód nem váltható."));
+    header_->status_label->setText(QStringLiteral("Aktív futás közben a mód nem váltható."));
     return;
   }
   QString stored = mode;
@@ -84,7 +85,7 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
     scope_changed();
   }
   const bool full = settings_->full_regeneration();
-  mode_control->button(full ? QStringLiteral("full_regeneration") : QStringLiteral("placement"))->setChecked(true);
+  header_->check_mode(full);
 
   const bool placement = stored == QLatin1String("placement");
   const bool optimisation = stored == QLatin1String("optimisation");
@@ -95,8 +96,8 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
                            : full         ? FULL_REGENERATION_TEXTS
                                           : REGENERATION_TEXTS;
   results_->center_panel->results_title->setText(QString::fromUtf8(texts.results_title));
-  subtitle->setText(QString::fromUtf8(texts.subtitle));
-  run_button->setText(QString::fromUtf8(texts.run_button));
+  header_->subtitle->setText(QString::fromUtf8(texts.subtitle));
+  action_bar->run_button->setText(QString::fromUtf8(texts.run_button));
   results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
   results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
   results_->center_panel->mode_explanation->setText(QString::fromUtf8(texts.explanation));
@@ -114,7 +115,7 @@ void AutomaticPlanningWorkspace::scope_changed() {
   const QString key = settings_->scope_key();
   if (settings_->full_regeneration() && key != QLatin1String("project")) {
     settings_->set_full_regeneration(false);
-    mode_control->button(QStringLiteral("placement"))->setChecked(true);
+    header_->check_mode(false);
   }
   if (key == QLatin1String("selected") && settings_->mode() != QLatin1String("regeneration")) {
     set_mode(QStringLiteral("regeneration"));
@@ -132,19 +133,21 @@ void AutomaticPlanningWorkspace::session_domain_edited() {
   settings_->materialize_scope();
   results_->refresh_result_view();
   // The page's own apply says how it ends once it has; until then it is still at work.
-  if (!results_->applying()) status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+  if (!results_->applying()) {
+    header_->status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+  }
 }
 
 void AutomaticPlanningWorkspace::change_set_configuration_changed() {
   if (!settings_->change_set_mode()) return;
   results_->invalidate_result();
   settings_->materialize_scope();
-  status_label->setText(QStringLiteral("Beállítások módosultak · újraszámítás szükséges"));
+  header_->status_label->setText(QStringLiteral("Beállítások módosultak · újraszámítás szükséges"));
 }
 
 void AutomaticPlanningWorkspace::refresh_context() {
   const ProjectMetadata& metadata = session.project().metadata;
-  project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
+  header_->project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
   scope_changed();
   set_mode(settings_->full_regeneration() ? QStringLiteral("full_regeneration") : settings_->mode());
 }

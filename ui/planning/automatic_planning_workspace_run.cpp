@@ -5,7 +5,9 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "editing_session/timetable_model.h"
+#include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_start_scope_data.h"
@@ -105,10 +107,10 @@ void AutomaticPlanningWorkspace::request_run() {
 }
 
 void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
-  PlanningTestReport report = run_planning_test(false);
+  PlanningTestReport report = tools_->run_planning_test(false);
   const PlanningTestLevel level = report.level();
   if (level != PlanningTestLevel::Green) {
-    const PlanningRepairReport repairs = planning_repair_report(&report);
+    const PlanningRepairReport repairs = tools_->planning_repair_report(&report);
     const bool red = level == PlanningTestLevel::Red;
     PlanningTestDialog dialog(std::move(report), this,
                               {.allow_continue = true,
@@ -120,12 +122,12 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
             });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (dialog.repairs_requested() && !repairs.actions.isEmpty()) {
-      open_planning_repairs(repairs);
-      status_label->setText(QStringLiteral("A beállítások áttekintése után indítsd újra a tervezést"));
+      tools_->open_planning_repairs(repairs);
+      header_->status_label->setText(QStringLiteral("A beállítások áttekintése után indítsd újra a tervezést"));
       return;
     }
     if (!accepted) {
-      status_label->setText(red ? QStringLiteral("A tervezés nem indult el · bizonyított akadály található")
+      header_->status_label->setText(red ? QStringLiteral("A tervezés nem indult el · bizonyított akadály található")
                                 : QStringLiteral("A tervezés a szűk feltételek áttekintése után megszakítva"));
       return;
     }
@@ -172,7 +174,7 @@ void AutomaticPlanningWorkspace::connect_run_controller() {
           [this] { run_guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }); });
   connect(&runs_, &PlanningRunController::startAbandoned, this, [this] {
     run_guarded("AutomaticPlanningWorkspace::start_abandoned", [this] {
-      status_label->setText(
+      header_->status_label->setText(
           QStringLiteral("A tervezés nem indult el · az előző tervezőfolyamat nem állt le, próbáld újra később"));
     });
   });
@@ -203,15 +205,15 @@ void AutomaticPlanningWorkspace::prepare_run_start() {
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
   results_->center_panel->search->clear();
-  status_label->setToolTip(QString());
+  header_->status_label->setToolTip(QString());
 }
 
 void AutomaticPlanningWorkspace::show_running(bool active) {
-  run_button->setEnabled(!active);
+  action_bar->run_button->setEnabled(!active);
   settings_->set_running(active);
-  for (const auto& [key, button] : mode_control->buttons()) button->setEnabled(!active);
-  cancel_button->setEnabled(active);
-  cancel_button->setVisible(active);
+  header_->set_mode_switch_enabled(!active);
+  action_bar->cancel_button->setEnabled(active);
+  action_bar->cancel_button->setVisible(active);
   if (active) results_->apply_button->setEnabled(false);
   // An apply shows its own work on the bar; the run state it resets leaves that alone.
   if (results_->applying()) return;
@@ -230,7 +232,7 @@ void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
   const QString phase_text = runs_.progress().phase_text();
   results_->center_panel->phase_label->setText(phase_text);
   results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
-  status_label->setText(stage);
+  header_->status_label->setText(stage);
 }
 
 void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
@@ -253,8 +255,8 @@ void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
 
 void AutomaticPlanningWorkspace::cancel_run() {
   if (!runs_.cancel()) return;
-  status_label->setText(QStringLiteral("Megszakítás folyamatban…"));
-  cancel_button->setEnabled(false);
+  header_->status_label->setText(QStringLiteral("Megszakítás folyamatban…"));
+  action_bar->cancel_button->setEnabled(false);
 }
 
 void AutomaticPlanningWorkspace::cancel_and_forget() {
@@ -271,13 +273,13 @@ void AutomaticPlanningWorkspace::run_completed(const QString& mode, const Planni
   results_->keep_result(mode, result, budget, assign_rooms);
   results_->remember_planning_variant(mode, result, budget, assign_rooms);
   results_->refresh_result_view();
-  status_label->setText(completed_run_status(mode, result));
+  header_->status_label->setText(completed_run_status(mode, result));
 }
 
 void AutomaticPlanningWorkspace::run_failed(const QString& message) {
-  status_label->setText(QStringLiteral("Hiba"));
+  header_->status_label->setText(QStringLiteral("Hiba"));
   // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
-  status_label->setToolTip(public_planning_text(message));
+  header_->status_label->setToolTip(public_planning_text(message));
   const QString advice =
       planning_machinery_failure(message)
           ? QStringLiteral("A tervezőfolyamat váratlanul leállt; ez nem a projekt hibája. A projekt és a visszavonási "
@@ -289,7 +291,7 @@ void AutomaticPlanningWorkspace::run_failed(const QString& message) {
 }
 
 void AutomaticPlanningWorkspace::run_cancelled() {
-  status_label->setText(QStringLiteral("Megszakítva"));
+  header_->status_label->setText(QStringLiteral("Megszakítva"));
   results_->right_panel->set_summary(QStringLiteral("Megszakítva"),
                                 QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
                                 QStringLiteral("warning"));

@@ -169,8 +169,8 @@ QWidget* WorkspacePages::build_automatic_planning_page() {
 }
 
 void WorkspacePages::hook_parallel_overview(AutomaticPlanningWorkspace* workspace) {
-  workspace->parallel_overview_button->show();
-  connect(workspace->parallel_overview_button, &QPushButton::clicked, this, [this, workspace] {
+  workspace->header().parallel_overview_button->show();
+  connect(workspace->header().parallel_overview_button, &QPushButton::clicked, this, [this, workspace] {
     feedback_.guarded(QStringLiteral("A párhuzamos kapcsolatok nem nyithatók meg"), [this, workspace] {
       ParallelConnectionOverviewDialog dialog(parts_.session, workspace);
       connect(&dialog, &ParallelConnectionOverviewDialog::navigationRequested, this,

@@ -161,7 +161,7 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   const QString before = page->results_view().current_fingerprint();
 
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
@@ -172,13 +172,14 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
             QStringLiteral("Újratervezett órarend előnézete"));
   EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningSubtitle"),
             QStringLiteral("1 változtatás a teljes, alkalmazás előtti órarendben."));
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
+  EXPECT_EQ(page->header().status_label->text(),
+            QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
   EXPECT_TRUE(page->results_view().apply_button->isEnabled());
   testing::save_screenshot(*page, QStringLiteral("planning_change_set_previewed"));
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
   EXPECT_TRUE(session->project().placements.contains("a"));
@@ -199,11 +200,11 @@ TEST_F(PlanningApplyTest, AChangeSetMadeUnderOtherSettingsNeitherPreviewsNorAppl
   PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
   proposal.settings_fingerprint = QStringLiteral("más tervezési mód");
   show_regeneration(proposal, false);
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
   page->results_view().show_preview();
   EXPECT_EQ(page->results_view().preview_dialog(), nullptr);
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->project().placements.contains("a"));
 }
@@ -231,11 +232,11 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}}, {"a", "b", "locked"}), true);
   const QString before = page->results_view().current_fingerprint();
   page->results_view().show_preview();
-  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->header().status_label->text().toStdString();
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órarend újratervezése és teremkiosztása"));
   EXPECT_FALSE(room_of("a").isEmpty());
@@ -258,11 +259,12 @@ TEST_F(PlanningApplyTest, ThePreviewJudgesRoomsOnlyForTheCardsAnApplyWouldGiveTh
   // for two rooms, but the apply gives rooms only to the two the result places.
   show_regeneration(change_set({{"a", "d3", "l1"}, {"b", "d3", "l1"}}, {"a", "b"}), true);
   page->results_view().show_preview();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
+  EXPECT_EQ(page->header().status_label->text(),
+            QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
   ASSERT_TRUE(page->results_view().apply_button->isEnabled());
 
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
   EXPECT_TRUE(room_of("outside").isEmpty());
 }
 
@@ -272,12 +274,13 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l1"}, {"c", "d1", "l1"}}), true);
   const QString before = page->results_view().current_fingerprint();
   page->results_view().show_preview();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv nem alkalmazható · 3 órához nincs teljes teremkiosztás"));
+  EXPECT_EQ(page->header().status_label->text(),
+            QStringLiteral("A terv nem alkalmazható · 3 órához nincs teljes teremkiosztás"));
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
-  const QString status = page->status_label->text();
+  const QString status = page->header().status_label->text();
   EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
   EXPECT_TRUE(status.endsWith(QStringLiteral(" és további 2 óra."))) << "the blocking card is named";
   EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
@@ -327,7 +330,7 @@ TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
   const QString before = page->results_view().current_fingerprint();
 
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A tervet újra kell számítani"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A tervet újra kell számítani"));
   EXPECT_EQ(session->undo_stack().count(), 0) << "the macro opened for the rooms leaves no empty step";
   EXPECT_FALSE(session->undo_stack().canRedo());
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
@@ -359,7 +362,7 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
     page->results_view().refresh_result_view();
     page->results_view().show_preview();
     page->results_view().apply_plan();
-    EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+    EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
     ASSERT_EQ(session->undo_stack().count(), 1);
     EXPECT_EQ(session->undo_stack().undoText(), QString::fromUtf8(row.undo_text));
     EXPECT_TRUE(room_of("a").isEmpty());
@@ -375,7 +378,7 @@ TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_NE(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   EXPECT_TRUE(room_of("a").isEmpty());
@@ -412,12 +415,12 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
       }
       int& count_;
     } counter(status_paints);
-    page->status_label->installEventFilter(&counter);
+    page->header().status_label->installEventFilter(&counter);
     const QMetaObject::Connection watch = QObject::connect(&session->undo_stack(), &QUndoStack::indexChanged, [&] {
       if (paints_before_change >= 0) return;
       paints_before_change = status_paints;
       if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
-      status_during = page->status_label->text();
+      status_during = page->header().status_label->text();
       progress_during = results.center_panel->progress->isVisible();
       phase_during = results.center_panel->phase_label->text();
     });
@@ -425,7 +428,7 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
     status_paints = 0;
     QTest::mouseClick(results.apply_button, Qt::LeftButton);
     QObject::disconnect(watch);
-    page->status_label->removeEventFilter(&counter);
+    page->header().status_label->removeEventFilter(&counter);
 
     ASSERT_GE(paints_before_change, 0) << "the plan reached the project";
     EXPECT_EQ(cursor_during, Qt::WaitCursor);
@@ -436,8 +439,8 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(results.center_panel->progress->isVisible());
     EXPECT_FALSE(results.center_panel->phase_label->isVisible());
-    EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült")))
-        << page->status_label->text().toStdString();
+    EXPECT_TRUE(page->header().status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült")))
+        << page->header().status_label->text().toStdString();
     session->undo_stack().undo();
   }
 }
@@ -445,8 +448,8 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
 TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneStep) {
   const BatchPlacementPlan plan = show_placement_plan(true);
   page->results_view().apply_plan();
-  EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
-      << page->status_label->text().toStdString();
+  EXPECT_TRUE(page->header().status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
+      << page->header().status_label->text().toStdString();
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   for (const BatchPlacementItem& item : plan.items) {
@@ -466,10 +469,10 @@ TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
   page->results_view().feasibility_result = shown;
   page->results_view().placement_plan = plan;
   page->results_view().refresh_result_view();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
-  page->status_label->clear();
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
+  page->header().status_label->clear();
   page->results_view().apply_plan();
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(session->undo_stack().count(), steps);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
@@ -481,7 +484,7 @@ TEST_F(PlanningApplyTest, ASecondPreviewClosesTheFirstAndClosingForgetsIt) {
   const QPointer<PlanningTimetablePreviewDialog> first = page->results_view().preview_dialog();
   ASSERT_FALSE(first.isNull());
   EXPECT_EQ(label_text(*first, "PlanningPageTitle"), QStringLiteral("Elhelyezési terv előnézete"));
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Tervelőnézet megnyitva"));
 
   page->results_view().show_preview();
   const QPointer<PlanningTimetablePreviewDialog> second = page->results_view().preview_dialog();
@@ -519,7 +522,7 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
   EXPECT_TRUE(page->results_view().center_panel->search->text().isEmpty());
   EXPECT_EQ(page->results_view().center_panel->result_filter->currentIndex(), 0);
   EXPECT_EQ(page->results_view().center_panel->results_title->text(), QStringLiteral("Érintett órák előnézete"));
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Az érintett órák előnézete"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Az érintett órák előnézete"));
   const QStringList& scoped = page->settings_panel().snapshot()->scope.card_ids;
   ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), scoped.size());
   for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
@@ -539,7 +542,7 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
   show_regeneration(change_set({{"a", "d1", "l1"}}), false);
   page->results_view().show_protection_preview();
   EXPECT_EQ(page->results_view().center_panel->results_title->text(), QStringLiteral("Védelem előnézete"));
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
   const MaterializedMovableScope movable = page->settings_panel().current_movable_scope();
   ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), movable.scope_card_ids.size());
   for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
@@ -584,7 +587,7 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   const int steps = session.undo_stack().count();
 
   page.results_view().apply_plan();
-  EXPECT_EQ(page.status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  EXPECT_EQ(page.header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   EXPECT_EQ(session.undo_stack().count(), steps + 1);
   EXPECT_NE(page.results_view().current_fingerprint(), before);
   session.undo_stack().undo();
@@ -607,8 +610,8 @@ class RegenerationTabTest : public PlanningApplyTest {
 };
 
 TEST_F(RegenerationTabTest, BeforeARunItCountsWhatWaitsAndNoChange) {
-  QTest::mouseClick(page->mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
-  ASSERT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  QTest::mouseClick(page->header().mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
+  ASSERT_EQ(page->action_bar->run_button->text(), "Teljes újragenerálás indítása");
   const PlanningResultsView& results = page->results_view();
   EXPECT_EQ(results.center_panel->metric_secondary->title->text(), "Elhelyezetlen órák");
   EXPECT_EQ(results.center_panel->metric_secondary->value->text(), "3");
@@ -617,7 +620,7 @@ TEST_F(RegenerationTabTest, BeforeARunItCountsWhatWaitsAndNoChange) {
 }
 
 TEST_F(RegenerationTabTest, AProposalReadsInPlainWordsAndShowsWholeNames) {
-  QTest::mouseClick(page->mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
+  QTest::mouseClick(page->header().mode_control->button(QStringLiteral("full_regeneration")), Qt::LeftButton);
   PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}, {"b", "d2", "l1"}});
   proposal.changes[0].reason_hu = QStringLiteral("Tömörítés cserékkel");
   proposal.changes[1].reason_hu = QStringLiteral("Terv utáni tömörítés · Cserés javítás");

@@ -66,7 +66,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QString());
   EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
-  EXPECT_TRUE(page.cancel_button->isVisible() || !page.isVisible());
+  EXPECT_TRUE(page.action_bar->cancel_button->isVisible() || !page.isVisible());
   EXPECT_EQ(page.run_controller().progress().stage(), "Az előző tervezőfolyamat leállására vár…");
 
   ASSERT_TRUE(wait_until([&] { return page.run_controller().process_runtime().active_generation() == page.run_controller().generation(); }, 5000))
@@ -76,7 +76,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
 
   page.cancel_run();
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers() && living_children().empty(); }, 5000));
-  EXPECT_EQ(page.status_label->text(), "Megszakítva");
+  EXPECT_EQ(page.header().status_label->text(), "Megszakítva");
 }
 
 TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothingBehind) {
@@ -120,10 +120,11 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   ASSERT_EQ(page.run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";
-  ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->toolTip().toStdString();
+  ASSERT_TRUE(page.results_view().feasibility_result.has_value())
+      << page.header().status_label->toolTip().toStdString();
   EXPECT_EQ(page.results_view().feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
       << page.results_view().feasibility_result->message_hu.toStdString();
-  EXPECT_NE(page.status_label->text(), "Hiba");
+  EXPECT_NE(page.header().status_label->text(), "Hiba");
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
@@ -137,7 +138,7 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   page.start_run();
   EXPECT_TRUE(page.results_view().center_panel->search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
-  EXPECT_EQ(page.status_label->text(), "Hiba");
+  EXPECT_EQ(page.header().status_label->text(), "Hiba");
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
@@ -150,7 +151,7 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("abort")}));
   page.start_run();
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
-  EXPECT_EQ(page.status_label->text(), "Hiba");
+  EXPECT_EQ(page.header().status_label->text(), "Hiba");
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   EXPECT_TRUE(page.results_view().right_panel->right_summary->text().contains("nem a projekt hibája"))
       << page.results_view().right_panel->right_summary->text().toStdString();
@@ -186,7 +187,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
 
   ModalAnswers answers;
   answer_start_quickly(answers);
-  page->run_button->click();
+  page->action_bar->run_button->click();
   EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
   ASSERT_TRUE(page->is_busy());
   ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers()) << "the run went to the planning child";
@@ -194,9 +195,10 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_running"));
 
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 120000));
-  ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->header().status_label->text().toStdString();
   ASSERT_TRUE(page->results_view().placement_plan.has_value());
-  EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->results_view().feasibility_result->status));
+  EXPECT_EQ(page->header().status_label->text(),
+            feasibility_status_label(page->results_view().feasibility_result->status));
   EXPECT_GT(page->results_view().center_panel->table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");
@@ -208,21 +210,21 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
 
   page->results_view().preview_button->click();
   ASSERT_NE(page->results_view().preview_dialog(), nullptr);
-  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->header().status_label->text().toStdString();
   const QString before = page->results_view().current_fingerprint();
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_button->click();
-  ASSERT_EQ(applied.count(), 1) << page->status_label->text().toStdString();
+  ASSERT_EQ(applied.count(), 1) << page->header().status_label->text().toStdString();
   EXPECT_GT(applied.front().at(0).toInt(), 0);
   EXPECT_NE(page->results_view().current_fingerprint(), before);
   session.undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before) << "one undo step takes the whole plan back";
 
-  page->run_button->click();
+  page->action_bar->run_button->click();
   ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers());
-  page->cancel_button->click();
+  page->action_bar->cancel_button->click();
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 10000));
-  EXPECT_EQ(page->status_label->text(), "Megszakítva");
+  EXPECT_EQ(page->header().status_label->text(), "Megszakítva");
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   QElapsedTimer gone;
   gone.start();
@@ -281,8 +283,8 @@ TEST(PlanningChildRun, TheWindowStaysResponsiveWhileTheChildPlansTheLargestSchoo
               "%lld ms, run %lld ms, %s\n",
               page.mode().toUtf8().constData(), static_cast<long long>(unplaced), static_cast<long long>(start_ms),
               static_cast<long long>(run_gap), static_cast<long long>(end_gap),
-              static_cast<long long>(clock.elapsed()), page.status_label->text().toUtf8().constData());
-  EXPECT_NE(page.status_label->text(), "Hiba");
+              static_cast<long long>(clock.elapsed()), page.header().status_label->text().toUtf8().constData());
+  EXPECT_NE(page.header().status_label->text(), "Hiba");
   // A run of several seconds with the window answering all along: many ticks, no stall.
   EXPECT_GT(ticks_while_busy, 20);
   EXPECT_LT(run_gap, 2000);

@@ -70,9 +70,11 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   EXPECT_EQ(child_program(children.front()), program);
 
   ASSERT_TRUE(wait_until([&] { return !page.is_busy(); }, 120000));
-  ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->text().toStdString() << " "
-                                                   << page.status_label->toolTip().toStdString();
-  EXPECT_EQ(page.status_label->text(), feasibility_status_label(page.results_view().feasibility_result->status));
+  ASSERT_TRUE(page.results_view().feasibility_result.has_value())
+      << page.header().status_label->text().toStdString() << " "
+      << page.header().status_label->toolTip().toStdString();
+  EXPECT_EQ(page.header().status_label->text(),
+            feasibility_status_label(page.results_view().feasibility_result->status));
   EXPECT_EQ(page.results_view().feasibility_result->snapshot_fingerprint, page.results_view().current_fingerprint());
   ASSERT_TRUE(page.results_view().placement_plan.has_value()) << "a class's few unplaced cards find places";
   const std::vector<Placement>& after = page.results_view().placement_plan->after_placements;
@@ -85,10 +87,10 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
 
   // The answer is a plan the project takes.
   page.results_view().show_preview();
-  ASSERT_TRUE(page.results_view().apply_button->isEnabled()) << page.status_label->text().toStdString();
+  ASSERT_TRUE(page.results_view().apply_button->isEnabled()) << page.header().status_label->text().toStdString();
   QSignalSpy applied(&page, &AutomaticPlanningWorkspace::applied);
   page.results_view().apply_plan();
-  ASSERT_EQ(applied.count(), 1) << page.status_label->text().toStdString();
+  ASSERT_EQ(applied.count(), 1) << page.header().status_label->text().toStdString();
   const auto now_placed = std::count_if(unplaced.begin(), unplaced.end(), [&session](const QString& card_id) {
     return session.project().placements.contains(card_id);
   });

@@ -128,7 +128,7 @@ TEST_F(PlanningResultsTest, AnEditAfterTheRunMakesTheResultStale) {
   show_result(run->result);
 
   EXPECT_FALSE(page->results_view().plan_is_current(plan));
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
   EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("Elavult eredmény"));
   EXPECT_EQ(page->results_view().right_panel->right_status->property("tone").toString(), QStringLiteral("warning"));
   // The stale plan can still be looked at, but never applied.
@@ -303,7 +303,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_TRUE(page->results_view().apply_button->toolTip().contains(QStringLiteral("előnézet megnyitása után")))
       << "the disabled button says why";
-  EXPECT_NE(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_NE(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
 }
 
 // Cards of the demonstration school that the hand-made result does not list yet.

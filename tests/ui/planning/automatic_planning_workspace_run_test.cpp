@@ -69,7 +69,7 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   page.set_mode(QStringLiteral("optimisation"));
   page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   ModalAnswers answers;
-  page.run_button->click();
+  page.action_bar->run_button->click();
   EXPECT_TRUE(page.is_busy());
   EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
@@ -103,7 +103,7 @@ TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStays
     if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
     dialog.continue_button->click();
   });
-  page.run_button->click();
+  page.action_bar->run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_TRUE(checked);
   EXPECT_TRUE(page.settings_panel().full_regeneration());
@@ -201,10 +201,10 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   page.run_controller().start_with_domain_preparation();
   ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.cancel_run();
-  EXPECT_EQ(page.status_label->text(), "Megszakítás folyamatban…");
-  EXPECT_FALSE(page.cancel_button->isEnabled());
+  EXPECT_EQ(page.header().status_label->text(), "Megszakítás folyamatban…");
+  EXPECT_FALSE(page.action_bar->cancel_button->isEnabled());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
-  EXPECT_EQ(page.status_label->text(), "Megszakítva");
+  EXPECT_EQ(page.header().status_label->text(), "Megszakítva");
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "Megszakítva");
   EXPECT_EQ(StandInState::get().call_count(), 1) << "no run after a cancelled preparation";
 }
@@ -220,9 +220,9 @@ TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
   page.cancel_and_forget();
   EXPECT_FALSE(page.is_busy());
   EXPECT_GT(page.run_controller().generation(), forgotten);
-  EXPECT_FALSE(page.cancel_button->isVisible());
-  EXPECT_TRUE(page.run_button->isEnabled());
-  const QString status = page.status_label->text();
+  EXPECT_FALSE(page.action_bar->cancel_button->isVisible());
+  EXPECT_TRUE(page.action_bar->run_button->isEnabled());
+  const QString status = page.header().status_label->text();
   const int generation = page.run_controller().generation();
   wait_until([] { return false; }, 60);
   EXPECT_TRUE(page.has_active_workers()) << "the forgotten run has not ended yet";
@@ -230,7 +230,7 @@ TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
   StandInState::get().hold = false;
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
   EXPECT_EQ(page.run_controller().generation(), generation);
-  EXPECT_EQ(page.status_label->text(), status);
+  EXPECT_EQ(page.header().status_label->text(), status);
   EXPECT_FALSE(page.results_view().feasibility_result.has_value());
   EXPECT_TRUE(page.results_view().planning_variants().empty());
   EXPECT_FALSE(page.is_busy());
@@ -248,8 +248,8 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
   // The window stays open when its close could not stop the planner in time.
   EXPECT_FALSE(page.shutdown_workers(50));
   EXPECT_FALSE(page.is_busy());
-  EXPECT_TRUE(page.run_button->isEnabled()) << "no run of the page is active any more";
-  EXPECT_FALSE(page.cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
+  EXPECT_TRUE(page.action_bar->run_button->isEnabled()) << "no run of the page is active any more";
+  EXPECT_FALSE(page.action_bar->cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
   EXPECT_FALSE(page.run_controller().progress().timer().isActive());
   EXPECT_TRUE(page.has_active_workers()) << "the stopped run has not ended yet";
 
@@ -265,8 +265,8 @@ TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   StandInState::get().fail = true;
   page.start_run();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
-  EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_TRUE(page.status_label->toolTip().contains(QStringLiteral("próba hiba")));
+  EXPECT_EQ(page.header().status_label->text(), "Hiba");
+  EXPECT_TRUE(page.header().status_label->toolTip().contains(QStringLiteral("próba hiba")));
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   EXPECT_EQ(page.results_view().right_panel->right_status->property("tone").toString(), "danger");
   EXPECT_FALSE(page.results_view().feasibility_result.has_value());
@@ -284,10 +284,10 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
     override_asked = dialog.override_checkbox != nullptr;
     dialog.close_button->click();
   });
-  page.run_button->click();
+  page.action_bar->run_button->click();
   EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
   EXPECT_TRUE(override_asked);
-  EXPECT_EQ(page.status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
+  EXPECT_EQ(page.header().status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
   EXPECT_FALSE(page.is_busy());
   EXPECT_FALSE(page.has_active_workers());
   EXPECT_EQ(StandInState::get().call_count(), 0);
@@ -307,10 +307,10 @@ TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavi
     }
     dialog.open_button->click();
   });
-  page.run_button->click();
+  page.action_bar->run_button->click();
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_FALSE(navigation.front().at(0).toString().isEmpty());
-  EXPECT_EQ(page.status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
+  EXPECT_EQ(page.header().status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
   EXPECT_FALSE(page.is_busy());
   EXPECT_EQ(StandInState::get().call_count(), 0);
 }
@@ -325,7 +325,7 @@ TEST_F(PlanningRunTest, AGroupFindingOpenedFromTheGateLeadsToTheGroupsOfItsClass
     emit dialog.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
     dialog.reject();
   });
-  page.run_button->click();
+  page.action_bar->run_button->click();
   EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_EQ(navigation.front().at(0).toString(), "groups");
@@ -348,7 +348,7 @@ TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
     if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
     dialog.continue_button->click();
   });
-  page.run_button->click();
+  page.action_bar->run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.settings_panel().budget_combo->currentIndex(), 0);
   EXPECT_EQ(page.mode(), "regeneration") << "without unplaced-only the cards are planned again";
@@ -374,10 +374,10 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
     PlanningSettingsPanel& settings = page.settings_panel();
-    ASSERT_TRUE(page.settings_toggle->isVisible());
+    ASSERT_TRUE(page.header().settings_toggle->isVisible());
     EXPECT_FALSE(page.side_panels().settings_drawer->isVisible());
-    QTest::mouseClick(page.settings_toggle, Qt::LeftButton);
-    EXPECT_TRUE(page.settings_toggle->isChecked());
+    QTest::mouseClick(page.header().settings_toggle, Qt::LeftButton);
+    EXPECT_TRUE(page.header().settings_toggle->isChecked());
     EXPECT_TRUE(page.side_panels().settings_drawer->isVisible());
     EXPECT_TRUE(settings.isVisible());
     EXPECT_TRUE(settings.protection_list->isVisible()) << "the protection tab is the one a change-set mode opens on";
@@ -399,7 +399,7 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
       if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
       dialog.continue_button->click();
     });
-    QTest::mouseClick(page.run_button, Qt::LeftButton);
+    QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return idle(page); }));
     EXPECT_EQ(StandInState::get().mode, "regeneration");
     ASSERT_TRUE(StandInState::get().settings.has_value());

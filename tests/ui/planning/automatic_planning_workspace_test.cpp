@@ -64,11 +64,11 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     const bool wide = row.mode == ResponsiveMode::Wide;
     EXPECT_EQ(page->responsive_mode(), row.mode);
     EXPECT_EQ(page->drawer_layout_active(), compact);
-    EXPECT_EQ(page->page_title->property("compact").toBool(), compact);
-    page->page_title->ensurePolished();
-    EXPECT_EQ(page->page_title->font().pixelSize(), compact ? 20 : 22);
-    EXPECT_EQ(page->subtitle->isHidden(), compact);
-    EXPECT_EQ(page->project_badge->isHidden(), !wide);
+    EXPECT_EQ(page->header().page_title->property("compact").toBool(), compact);
+    page->header().page_title->ensurePolished();
+    EXPECT_EQ(page->header().page_title->font().pixelSize(), compact ? 20 : 22);
+    EXPECT_EQ(page->header().subtitle->isHidden(), compact);
+    EXPECT_EQ(page->header().project_badge->isHidden(), !wide);
     EXPECT_EQ(page->results_view().center_panel->mode_explanation->isHidden(), !wide);
     EXPECT_EQ(page->side_panels().advisor_drawer->panel() == page->results_view().right_panel, compact);
     EXPECT_EQ(right_panel_docked(), !compact);
@@ -76,53 +76,54 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->results_view().right_panel->property("drawerMode").toBool(), compact);
     EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
   }
-  EXPECT_EQ(page->project_badge->text(), metadata.display_name + QStringLiteral("  ·  ") + metadata.school_year);
-  EXPECT_FALSE(page->settings_toggle->isHidden()) << "the drawer's opener stands at every width";
+  EXPECT_EQ(page->header().project_badge->text(),
+            metadata.display_name + QStringLiteral("  ·  ") + metadata.school_year);
+  EXPECT_FALSE(page->header().settings_toggle->isHidden()) << "the drawer's opener stands at every width";
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksItAgain) {
   page->apply_width_mode(1400, true);
-  ASSERT_TRUE(page->advisor_toggle->isChecked());
+  ASSERT_TRUE(page->header().advisor_toggle->isChecked());
   page->apply_width_mode(1300);
-  EXPECT_FALSE(page->advisor_toggle->isChecked());
+  EXPECT_FALSE(page->header().advisor_toggle->isChecked());
   EXPECT_TRUE(page->results_view().right_panel->isHidden());
 
   // The user opens the advisor over the results: the drawer shows it.
-  page->advisor_toggle->setChecked(true);
+  page->header().advisor_toggle->setChecked(true);
   EXPECT_FALSE(page->results_view().right_panel->isHidden());
   EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
   // The same mode again only moves the drawers.
   page->apply_width_mode(1200);
-  EXPECT_TRUE(page->advisor_toggle->isChecked());
+  EXPECT_TRUE(page->header().advisor_toggle->isChecked());
   EXPECT_FALSE(page->side_panels().advisor_drawer->isHidden());
 
-  page->advisor_toggle->setChecked(false);
+  page->header().advisor_toggle->setChecked(false);
   page->apply_width_mode(1450);
   EXPECT_TRUE(right_panel_docked());
-  EXPECT_TRUE(page->advisor_toggle->isChecked()) << "leaving compact turns the advisor on again";
+  EXPECT_TRUE(page->header().advisor_toggle->isChecked()) << "leaving compact turns the advisor on again";
   EXPECT_TRUE(page->side_panels().advisor_drawer->isHidden());
 
   // Between normal and wide the user's choice stays.
-  page->advisor_toggle->setChecked(false);
+  page->header().advisor_toggle->setChecked(false);
   page->apply_width_mode(1600);
-  EXPECT_FALSE(page->advisor_toggle->isChecked());
+  EXPECT_FALSE(page->header().advisor_toggle->isChecked());
   EXPECT_TRUE(page->results_view().right_panel->isHidden());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ApplyButtonTakesTheEmphasisWhileEnabled) {
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "primary");
   EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "secondary");
   page->results_view().apply_button->setEnabled(true);
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "secondary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "secondary");
   EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "primary");
   page->results_view().apply_button->setEnabled(false);
-  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+  EXPECT_EQ(page->action_bar->run_button->property("uiRole").toString(), "primary");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, BackButtonAsksToReturn) {
   int returns = 0;
   QObject::connect(page.get(), &AutomaticPlanningWorkspace::returnRequested, [&returns] { ++returns; });
-  page->back_button->click();
+  page->action_bar->back_button->click();
   EXPECT_EQ(returns, 1);
 }
 
@@ -133,10 +134,10 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_EQ(page->settings_panel().scope_key(), "project");
   EXPECT_TRUE(page->settings_panel().scope().whole_project);
   EXPECT_FALSE(page->settings_panel().unplaced_only->isChecked());
-  EXPECT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Teljes újragenerálás indítása");
   EXPECT_EQ(page->settings_panel().settings().change_budget, 10000);
   EXPECT_TRUE(page->settings_panel().settings().full_regeneration);
-  EXPECT_TRUE(page->mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
+  EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
   EXPECT_TRUE(page->settings_panel().change_set_settings->isHidden());
   EXPECT_FALSE(page->settings_panel().change_budget_settings->isHidden());
   EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 2);
@@ -155,22 +156,22 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_FALSE(page->settings_panel().full_regeneration());
   EXPECT_EQ(page->mode(), "regeneration");
   EXPECT_EQ(page->settings_panel().settings().change_budget, 24);
-  EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
+  EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("placement"))->isChecked());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
   page->results_view().center_panel->result_filter->setCurrentText(QStringLiteral("Zárolt"));
   page->set_mode(QStringLiteral("optimisation"));
   EXPECT_EQ(page->results_view().center_panel->results_title->text(), "Javasolt változtatások");
-  EXPECT_EQ(page->run_button->text(), "Optimalizálás indítása");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Optimalizálás indítása");
   EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 3);
   EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_FALSE(page->settings_panel().accept_scope_closure->isHidden());
   EXPECT_TRUE(page->settings_panel().existing_protected->isHidden());
-  EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
+  EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("placement"))->isChecked());
 
   page->set_mode(QStringLiteral("placement"));
-  EXPECT_EQ(page->run_button->text(), "Terv készítése");
+  EXPECT_EQ(page->action_bar->run_button->text(), "Terv készítése");
   EXPECT_EQ(page->results_view().center_panel->result_filter->count(), 8);
   EXPECT_EQ(page->results_view().center_panel->result_filter->currentText(), "Minden");
   EXPECT_TRUE(page->settings_panel().change_budget_settings->isHidden());
@@ -184,16 +185,16 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
   const int before = page->run_controller().generation();
   page->run_controller().begin_busy_work();
   EXPECT_EQ(page->run_controller().generation(), before + 1);
-  EXPECT_FALSE(page->run_button->isEnabled());
+  EXPECT_FALSE(page->action_bar->run_button->isEnabled());
   EXPECT_FALSE(page->settings_panel().scope_combo->isEnabled());
-  EXPECT_FALSE(page->cancel_button->isHidden());
+  EXPECT_FALSE(page->action_bar->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
-  EXPECT_EQ(page->status_label->text(), "Aktív futás közben a mód nem váltható.");
+  EXPECT_EQ(page->header().status_label->text(), "Aktív futás közben a mód nem váltható.");
   EXPECT_EQ(page->mode(), "placement");
   EXPECT_FALSE(page->settings_panel().full_regeneration());
   page->run_controller().end_busy_work();
-  EXPECT_TRUE(page->run_button->isEnabled());
-  EXPECT_TRUE(page->cancel_button->isHidden());
+  EXPECT_TRUE(page->action_bar->run_button->isEnabled());
+  EXPECT_TRUE(page->action_bar->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_TRUE(page->settings_panel().full_regeneration());
 }
@@ -209,8 +210,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_FALSE(page->results_view().variants_button->isEnabled());
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok");
-  EXPECT_TRUE(page->cancel_button->isHidden());
-  EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
+  EXPECT_TRUE(page->action_bar->cancel_button->isHidden());
+  EXPECT_EQ(page->header().status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, AnEditGivesTheNextSnapshotTheNewProjectState) {
@@ -226,7 +227,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, AnEditGivesTheNextSnapshotTheNewProjectSt
   EXPECT_NE(page->settings_panel().snapshot()->fingerprint, before);
   EXPECT_TRUE(page->settings_panel().snapshot()->project.lesson_cards.at(card).is_locked);
   EXPECT_TRUE(page->settings_panel().protection().protected_card_ids.contains(card));
-  EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
+  EXPECT_EQ(page->header().status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChanges) {
@@ -238,7 +239,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChan
   page->results_view().apply_button->setEnabled(true);
   page->settings_panel().change_budget->setValue(30);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_EQ(page->status_label->text(), "Beállítások módosultak · újraszámítás szükséges");
+  EXPECT_EQ(page->header().status_label->text(), "Beállítások módosultak · újraszámítás szükséges");
   EXPECT_EQ(page->settings_panel().settings().change_budget, 30);
   EXPECT_EQ(page->settings_panel().settings().budget, SearchBudget::thorough());
 }
@@ -330,13 +331,13 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   // The child-process runtime's progress reaches the display.
   emit page->run_controller().process_runtime().progress(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
                                         QStringLiteral("Tervezőfolyamat indítása…"));
-  EXPECT_EQ(page->status_label->text(), "Tervezőfolyamat indítása…");
+  EXPECT_EQ(page->header().status_label->text(), "Tervezőfolyamat indítása…");
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
 
   page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10,
                                           QStringLiteral("Hiteles végellenőrzés"));
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "4/4 · Végellenőrzés");
-  EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
+  EXPECT_EQ(page->header().status_label->text(), "Hiteles végellenőrzés");
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 10);
   EXPECT_EQ(page->results_view().center_panel->progress->value(), 3);
   EXPECT_TRUE(page->results_view().center_panel->busy_hint->text().startsWith(
@@ -348,7 +349,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
   EXPECT_FALSE(page->results_view().center_panel->busy_hint->text().contains(QStringLiteral("órakártya")));
 
-  page->cancel_button->click();
+  page->action_bar->cancel_button->click();
   EXPECT_TRUE(
       page->results_view().center_panel->busy_hint->text().startsWith(
           QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
@@ -372,7 +373,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   report("Elhelyezés…");
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
-  EXPECT_EQ(page->status_label->text(), "Elhelyezés…");
+  EXPECT_EQ(page->header().status_label->text(), "Elhelyezés…");
   report("Tervezőfolyamat indítása…");
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   page->run_controller().end_busy_work();

@@ -5,6 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
@@ -154,39 +155,41 @@ class PlanningToolsTest : public ::testing::Test {
 
 TEST_F(PlanningToolsTest, TwoQuickTestsOfOneSelectionRunOnceAndAnotherSelectionRunsAgain) {
   open_page(false);
-  const PlanningTestReport first = page->run_planning_test();
-  EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
+  const PlanningTestReport first = page->tools().run_planning_test();
+  EXPECT_TRUE(QUICK_STATUS.match(page->header().status_label->text()).hasMatch())
+      << page->header().status_label->text().toStdString();
   EXPECT_FALSE(first.exact_resource_test_performed);
   EXPECT_EQ(first.project_fingerprint, page->settings_panel().snapshot()->fingerprint);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is given back";
 
-  page->status_label->setText(UNTOUCHED);
-  EXPECT_EQ(page->run_planning_test(), first);
-  EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+  page->header().status_label->setText(UNTOUCHED);
+  EXPECT_EQ(page->tools().run_planning_test(), first);
+  EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
 
   // The change-set modes test the whole scope, not only its unplaced cards.
   page->set_mode(QStringLiteral("optimisation"));
-  page->status_label->setText(UNTOUCHED);
-  const PlanningTestReport whole = page->run_planning_test();
-  EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch());
+  page->header().status_label->setText(UNTOUCHED);
+  const PlanningTestReport whole = page->tools().run_planning_test();
+  EXPECT_TRUE(QUICK_STATUS.match(page->header().status_label->text()).hasMatch());
   EXPECT_NE(whole.selected_card_ids, first.selected_card_ids);
 }
 
 TEST_F(PlanningToolsTest, ADetailedTestAnswersALaterQuickOneButIsAlwaysRunAgain) {
   open_page(false);
-  const PlanningTestReport detailed = page->run_planning_test(true);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
+  const PlanningTestReport detailed = page->tools().run_planning_test(true);
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch())
+      << page->header().status_label->text().toStdString();
   EXPECT_TRUE(detailed.exact_resource_test_performed);
   // A run started next finds the test's preflight on the snapshot.
   ASSERT_TRUE(detailed.prepared_preflight.has_value());
   EXPECT_EQ(page->settings_panel().snapshot()->prepared_preflight, detailed.prepared_preflight);
 
-  page->status_label->setText(UNTOUCHED);
-  EXPECT_EQ(page->run_planning_test(false), detailed);
-  EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+  page->header().status_label->setText(UNTOUCHED);
+  EXPECT_EQ(page->tools().run_planning_test(false), detailed);
+  EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
 
-  EXPECT_EQ(page->run_planning_test(true), detailed);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch());
+  EXPECT_EQ(page->tools().run_planning_test(true), detailed);
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch());
 }
 
 TEST_F(PlanningToolsTest, TheTestSelectionIsTheUnplacedPartOfAPlacementScopeWhenItHasOne) {
@@ -212,14 +215,14 @@ TEST_F(PlanningToolsTest, TheTestSelectionIsTheUnplacedPartOfAPlacementScopeWhen
     page->set_mode(row.mode);
     select_scope(row.scope, row.ticked);
     page->settings_panel().unplaced_only->setChecked(row.unplaced_only);
-    EXPECT_EQ(page->run_planning_test().selected_card_ids, row.expected);
+    EXPECT_EQ(page->tools().run_planning_test().selected_card_ids, row.expected);
   }
 }
 
 TEST_F(PlanningToolsTest, OnlyTheRepairsSharingACardRuleOrClassWithTheFindingsAreOffered) {
   open_page(true);
   select_scope(QStringLiteral("project"));
-  const PlanningRepairReport all = page->planning_repair_report(nullptr);
+  const PlanningRepairReport all = page->tools().planning_repair_report(nullptr);
   for (const char* code : {"afternoon_cards_in_automatic_planning", "mandatory_teacher_daily_minimum",
                            "profile_daily_max_conflict"}) {
     ASSERT_TRUE(action_codes(all).contains(QString::fromLatin1(code))) << code;
@@ -240,7 +243,7 @@ TEST_F(PlanningToolsTest, OnlyTheRepairsSharingACardRuleOrClassWithTheFindingsAr
   for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
     const PlanningTestReport report{.findings = {row.finding}};
-    const PlanningRepairReport relevant = page->planning_repair_report(&report);
+    const PlanningRepairReport relevant = page->tools().planning_repair_report(&report);
     EXPECT_EQ(action_codes(relevant), row.expected);
     EXPECT_EQ(relevant.selected_card_ids, all.selected_card_ids);
   }
@@ -248,7 +251,7 @@ TEST_F(PlanningToolsTest, OnlyTheRepairsSharingACardRuleOrClassWithTheFindingsAr
 
 TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
   open_page(false);
-  ASSERT_FALSE(page->planning_repair_report(nullptr).actions.isEmpty());
+  ASSERT_FALSE(page->tools().planning_repair_report(nullptr).actions.isEmpty());
   ModalScript script({[](QDialog& dialog) {
     auto& test = expect_dialog<PlanningTestDialog>(dialog);
     EXPECT_EQ(test.report().level(), PlanningTestLevel::Green);
@@ -256,10 +259,10 @@ TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
     EXPECT_EQ(test.continue_button, nullptr) << "the test button's dialog only reads";
     test.close_button->click();
   }});
-  page->test_button->click();
+  page->header().test_button->click();
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(script.unexpected(), 0);
-  EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch());
+  EXPECT_TRUE(DETAILED_STATUS.match(page->header().status_label->text()).hasMatch());
 }
 
 TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndTheTestLoop) {
@@ -277,7 +280,7 @@ TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndThe
                         tick_only(repairs, QStringLiteral("nothing"));
                         repairs.accept();
                       }});
-  page->show_planning_test();
+  page->tools().show_planning_test();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
@@ -305,7 +308,7 @@ TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnT
                         EXPECT_FALSE(test.report().selected_card_ids.contains("x1"));
                         test.close_button->click();
                       }});
-  page->show_planning_test();
+  page->tools().show_planning_test();
   EXPECT_EQ(script.answered(), 3);
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_EQ(reopened_cards, 35) << "the two afternoon cards of the 37 unplaced left automatic planning";
@@ -316,16 +319,16 @@ TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnT
 
 TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
   open_page(true);
-  const PlanningRepairReport report = page->planning_repair_report(nullptr);
+  const PlanningRepairReport report = page->tools().planning_repair_report(nullptr);
   const QString before = page->results_view().current_fingerprint();
 
   {
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningRepairDialog>(dialog).close_button->click(); }});
-    page->status_label->setText(UNTOUCHED);
-    EXPECT_FALSE(page->open_planning_repairs(report));
+    page->header().status_label->setText(UNTOUCHED);
+    EXPECT_FALSE(page->tools().open_planning_repairs(report));
     EXPECT_EQ(script.answered(), 1);
     EXPECT_EQ(page->results_view().current_fingerprint(), before);
-    EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+    EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
   }
 
   qsizetype ticked = 0;
@@ -338,9 +341,10 @@ TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
     ticked = repairs.selected_action_ids().size();
     repairs.apply_button->click();
   }});
-  EXPECT_TRUE(page->open_planning_repairs(report));
+  EXPECT_TRUE(page->tools().open_planning_repairs(report));
   EXPECT_GE(ticked, 2);
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(ticked));
+  EXPECT_EQ(page->header().status_label->text(),
+            QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(ticked));
   EXPECT_FALSE(session->project().lesson_cards.at("c4").planning_enabled);
   EXPECT_EQ(session->project().timetable_rules.at("m1").requirement_level, QStringLiteral("recommended"));
 }
@@ -479,11 +483,11 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   {
     // Closing the dialog changes nothing.
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).close_button->click(); }});
-    page->status_label->setText(UNTOUCHED);
+    page->header().status_label->setText(UNTOUCHED);
     page->results_view().variants_button->click();
     EXPECT_EQ(script.answered(), 1);
     EXPECT_EQ(page->mode(), QStringLiteral("optimisation"));
-    EXPECT_EQ(page->status_label->text(), UNTOUCHED);
+    EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
   }
 
   ModalScript script({[](QDialog& dialog) {
@@ -496,20 +500,20 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
                         variants.table->selectRow(0);
                         variants.open_button->click();
                       }});
-  page->show_planning_variants();
+  page->tools().show_planning_variants();
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
   EXPECT_EQ(page->results_view().feasibility_result, placement);
   EXPECT_FALSE(page->results_view().placement_plan.has_value());
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
 
-  page->show_planning_variants();
+  page->tools().show_planning_variants();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(page->mode(), QStringLiteral("regeneration"));
   EXPECT_EQ(page->results_view().regeneration_result, regeneration);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
 }
 
 TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitching) {
@@ -525,7 +529,7 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
   EXPECT_EQ(page->results_view().regeneration_result, regeneration);
-  EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
+  EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
   page->run_controller().end_busy_work();
 }
 
@@ -567,7 +571,7 @@ TEST_F(PlanningToolsTest, AGroupFindingOfTheReadinessTestOpensTheGroupsOfItsClas
     emit test.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
     test.reject();
   }});
-  page->show_planning_test();
+  page->tools().show_planning_test();
   EXPECT_EQ(script.answered(), 1);
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_EQ(navigation.front().at(0).toString(), QStringLiteral("groups")) << "the window knows no single group";
@@ -579,7 +583,7 @@ TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspe
   open_page(false);
   QSignalSpy navigation(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
 
-  page->open_quality_cards({});
+  page->tools().open_quality_cards({});
   EXPECT_EQ(navigation.count(), 0);
 
   QStringList requested;
@@ -593,7 +597,7 @@ TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspe
     quality.items->setCurrentRow(static_cast<int>(with_cards - items.begin()));
     quality.open_button->click();
   }});
-  page->quality_button->click();
+  page->action_bar->quality_button->click();
   EXPECT_EQ(script.answered(), 1);
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_EQ(navigation.front(), (QVariantList{QStringLiteral("cards"), requested.front()}));

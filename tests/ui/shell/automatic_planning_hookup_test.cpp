@@ -23,13 +23,13 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   EXPECT_EQ(page->mode(), unplaced_in_view ? "placement" : "regeneration");
   EXPECT_TRUE(page->responsive_mode().has_value());
   const ProjectAggregate& project = window.session().project();
-  EXPECT_EQ(page->project_badge->text(),
+  EXPECT_EQ(page->header().project_badge->text(),
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex), page);
 
-  page->back_button->click();
+  page->action_bar->back_button->click();
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
 }
 

@@ -41,7 +41,7 @@ TEST_F(AutomaticPlanningLifecycleTest, ReturningToTheEditorForgetsResultsAndVari
   AutomaticPlanningWorkspace& page = open_planning_page();
   complete_one_run(page);
   ASSERT_TRUE(page.results_view().feasibility_result.has_value());
-  page.back_button->click();
+  page.action_bar->back_button->click();
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_TRUE(page.results_view().planning_variants().empty());
   EXPECT_FALSE(page.results_view().feasibility_result.has_value());

@@ -38,7 +38,7 @@ TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
   auto* planning =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(planning, nullptr);
-  EXPECT_FALSE(planning->parallel_overview_button->isHidden());
+  EXPECT_FALSE(planning->header().parallel_overview_button->isHidden());
 }
 
 }  // namespace

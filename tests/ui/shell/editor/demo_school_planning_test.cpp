@@ -213,20 +213,20 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
     if (dialog.override_checkbox != nullptr) QTest::mouseClick(dialog.override_checkbox, Qt::LeftButton);
     QTest::mouseClick(dialog.continue_button, Qt::LeftButton);
   });
-  ASSERT_EQ(page->run_button->text(), "Terv készítése");
-  click_shown(page->run_button);
+  ASSERT_EQ(page->action_bar->run_button->text(), "Terv készítése");
+  click_shown(page->action_bar->run_button);
   ASSERT_TRUE(dialog_checked);
   EXPECT_LE(gates, 1);
   // While the whole project is planned anew the tiles count the cards that wait, not zero.
   EXPECT_EQ(results.center_panel->metric_secondary->title->text(), "Elhelyezetlen órák");
   EXPECT_EQ(results.center_panel->metric_secondary->value->text(), QString::number(waiting));
   ASSERT_TRUE(wait_with_events([&] { return !page->is_busy() && !page->has_active_workers(); }, 240000))
-      << page->status_label->text().toStdString();
+      << page->header().status_label->text().toStdString();
   EXPECT_TRUE(wait_with_events([] { return testing::living_children().empty(); }, 10000));
   ASSERT_EQ(page->mode(), "regeneration") << "an unticked box plans the whole project over again";
-  ASSERT_TRUE(results.regeneration_result.has_value()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(results.regeneration_result.has_value()) << page->header().status_label->text().toStdString();
   ASSERT_TRUE(results.regeneration_result->change_set.has_value())
-      << "status: " << page->status_label->text().toStdString()
+      << "status: " << page->header().status_label->text().toStdString()
       << "; message: " << results.regeneration_result->message_hu.toStdString();
 
   // The proposal is looked at, then applied.
@@ -238,7 +238,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   ASSERT_TRUE(wait_with_events([&] { return !preview || !preview->isVisible(); }, 5000));
   click_shown(results.apply_button);
   ASSERT_TRUE(wait_with_events([&] { return shown.pages()->currentIndex() == MainWindow::EditorIndex; }, 30000))
-      << page->status_label->text().toStdString();
+      << page->header().status_label->text().toStdString();
 
   QStringList missing;
   for (const QString& id : placed_before) {

@@ -6,7 +6,7 @@
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
-#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"
@@ -18,10 +18,11 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
-#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -33,35 +34,41 @@ bool shares_any(const QStringList& ids, const QSet<QString>& set) {
 
 }  // namespace
 
-void AutomaticPlanningWorkspace::connect_tools_controls() {
-  connect(test_button, &QPushButton::clicked, this, [this] {
+PlanningPageTools::PlanningPageTools(EditingSession& session, PlanningSettingsPanel& settings,
+                                     PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks)
+    : session_(session), settings_(settings), results_(results), page_(page), hooks_(std::move(hooks)) {}
+
+void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& quality_button) {
+  QObject::connect(&test_button, &QPushButton::clicked, &page_, [this] {
     run_guarded("AutomaticPlanningWorkspace::test_button", [this] {
       try {
         show_planning_test();
       } catch (...) {
-        status_label->setText(
+        hooks_.show_status(
             QStringLiteral("Az órarendteszt nem készült el: %1").arg(user_failure_text(std::current_exception())));
         throw;
       }
     });
   });
-  connect(quality_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AutomaticPlanningWorkspace::quality_button", [this] { show_quality_report(); }); });
-  connect(results_->variants_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AutomaticPlanningWorkspace::variants_button", [this] { show_planning_variants(); }); });
+  QObject::connect(&quality_button, &QPushButton::clicked, &page_, [this] {
+    run_guarded("AutomaticPlanningWorkspace::quality_button", [this] { show_quality_report(); });
+  });
+  QObject::connect(results_.variants_button, &QPushButton::clicked, &page_, [this] {
+    run_guarded("AutomaticPlanningWorkspace::variants_button", [this] { show_planning_variants(); });
+  });
 }
 
-PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
-  if (!settings_->snapshot()) settings_->materialize_scope();
-  const ProjectAggregate& project = session.project();
-  const QStringList selection = settings_->snapshots().test_selection(settings_->mode() == QLatin1String("placement"));
+PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
+  if (!settings_.snapshot()) settings_.materialize_scope();
+  const ProjectAggregate& project = session_.project();
+  const QStringList selection = settings_.snapshots().test_selection(settings_.mode() == QLatin1String("placement"));
   QStringList enabled;
   for (const QString& id : selection) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card && card->planning_enabled) enabled.push_back(id);
   }
-  const std::optional<PlanningTestReport>& cached = settings_->snapshots().test_report();
-  if (!force && cached && cached->project_fingerprint == settings_->snapshot()->fingerprint &&
+  const std::optional<PlanningTestReport>& cached = settings_.snapshots().test_report();
+  if (!force && cached && cached->project_fingerprint == settings_.snapshot()->fingerprint &&
       cached->selected_card_ids == enabled) {
     return *cached;
   }
@@ -70,7 +77,7 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   PlanningTestReport report = [&] {
     const PlanningWaitCursor wait;
     const PlacementPreview evaluation =
-        session.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
+        session_.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
     std::vector<CheckIssue> issues = evaluation.errors;
     issues.insert(issues.end(), evaluation.warnings.begin(), evaluation.warnings.end());
     return analyze_planning_test(project, selection,
@@ -78,14 +85,13 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   }();
   const double seconds = steady_planning_clock()() - started;
 
-  settings_->snapshots().keep_test_report(report);
-  status_label->setText(QStringLiteral("%1 kész · %2")
-                            .arg(force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt"),
-                                 format_elapsed_ms(seconds * 1000.0)));
+  settings_.snapshots().keep_test_report(report);
+  const QString kind = force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt");
+  hooks_.show_status(QStringLiteral("%1 kész · %2").arg(kind, format_elapsed_ms(seconds * 1000.0)));
   return report;
 }
 
-void AutomaticPlanningWorkspace::show_planning_test() {
+void PlanningPageTools::show_planning_test() {
   // Each accepted repair changes the project, so the planner next sees the test of the
   // repaired project.
   while (true) {
@@ -93,19 +99,20 @@ void AutomaticPlanningWorkspace::show_planning_test() {
     std::optional<PlanningRepairReport> repairs;
     if (report.level() != PlanningTestLevel::Green) repairs = planning_repair_report(&report);
     const int repair_count = repairs ? static_cast<int>(repairs->actions.size()) : 0;
-    PlanningTestDialog dialog(report, this, {.repair_action_count = repair_count});
-    connect(&dialog, &PlanningTestDialog::navigationRequested, this, [this](const QString& kind, const QString& id) {
-      run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { request_navigation(kind, id); });
-    });
+    PlanningTestDialog dialog(report, &page_, {.repair_action_count = repair_count});
+    QObject::connect(&dialog, &PlanningTestDialog::navigationRequested, &page_,
+                     [this](const QString& kind, const QString& id) {
+                       run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { hooks_.navigate(kind, id); });
+                     });
     dialog.exec();
     if (!dialog.repairs_requested()) return;
     if (!repairs || repairs->actions.isEmpty() || !open_planning_repairs(*repairs)) return;
   }
 }
 
-PlanningRepairReport AutomaticPlanningWorkspace::planning_repair_report(const PlanningTestReport* report) {
-  if (!settings_->snapshot()) settings_->materialize_scope();
-  PlanningRepairReport repairs = analyze_planning_repairs(session.project(), settings_->snapshot()->scope.card_ids);
+PlanningRepairReport PlanningPageTools::planning_repair_report(const PlanningTestReport* report) {
+  if (!settings_.snapshot()) settings_.materialize_scope();
+  PlanningRepairReport repairs = analyze_planning_repairs(session_.project(), settings_.snapshot()->scope.card_ids);
   if (report == nullptr) return repairs;
 
   QSet<QString> card_ids;
@@ -129,56 +136,61 @@ PlanningRepairReport AutomaticPlanningWorkspace::planning_repair_report(const Pl
   return repairs;
 }
 
-bool AutomaticPlanningWorkspace::open_planning_repairs(const PlanningRepairReport& report) {
+bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report) {
   QStringList chosen;
   {
-    PlanningRepairDialog dialog(report, this, &session.project());
-    connect(&dialog, &PlanningRepairDialog::navigationRequested, this, [this](const QString& kind, const QString& id) {
-      run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { request_navigation(kind, id); });
-    });
+    PlanningRepairDialog dialog(report, &page_, &session_.project());
+    QObject::connect(&dialog, &PlanningRepairDialog::navigationRequested, &page_,
+                     [this](const QString& kind, const QString& id) {
+                       run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { hooks_.navigate(kind, id); });
+                     });
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.selected_action_ids();
   }
   if (chosen.isEmpty()) return false;
-  const bool changed = session.apply_planning_repair_actions(report, chosen);
+  const bool changed = session_.apply_planning_repair_actions(report, chosen);
   // The edit has meanwhile reached the page, which forgot its results, variants and test.
-  if (changed) status_label->setText(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
+  if (changed) {
+    hooks_.show_status(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
+  }
   return changed;
 }
 
-void AutomaticPlanningWorkspace::show_quality_report() {
+void PlanningPageTools::show_quality_report() {
   TimetableQualityReport report = [this] {
     const PlanningWaitCursor wait;
-    return build_timetable_quality_report(session.project());
+    return build_timetable_quality_report(session_.project());
   }();
-  TimetableQualityReportDialog dialog(std::move(report), this);
-  connect(&dialog, &TimetableQualityReportDialog::affectedCardsRequested, this, [this](const QStringList& card_ids) {
-    run_guarded("AutomaticPlanningWorkspace::quality_cards", [this, &card_ids] { open_quality_cards(card_ids); });
-  });
+  TimetableQualityReportDialog dialog(std::move(report), &page_);
+  QObject::connect(&dialog, &TimetableQualityReportDialog::affectedCardsRequested, &page_,
+                   [this](const QStringList& card_ids) {
+                     run_guarded("AutomaticPlanningWorkspace::quality_cards",
+                                 [this, &card_ids] { open_quality_cards(card_ids); });
+                   });
   dialog.exec();
 }
 
-void AutomaticPlanningWorkspace::open_quality_cards(const QStringList& card_ids) {
+void PlanningPageTools::open_quality_cards(const QStringList& card_ids) {
   if (card_ids.isEmpty()) return;
-  emit navigationRequested(QStringLiteral("cards"), card_ids.front());
+  hooks_.navigate(QStringLiteral("cards"), card_ids.front());
 }
 
-void AutomaticPlanningWorkspace::show_planning_variants() {
-  if (results_->planning_variants().empty()) return;
+void PlanningPageTools::show_planning_variants() {
+  if (results_.planning_variants().empty()) return;
   std::optional<PlanningVariant> chosen;
   {
-    PlanningVariantsDialog dialog(results_->planning_variants(), this);
+    PlanningVariantsDialog dialog(results_.planning_variants(), &page_);
     if (dialog.exec() != QDialog::Accepted) return;
     chosen = dialog.selected_variant();
   }
   if (!chosen) return;
 
   // Refused while a run is active; the result is still kept for its own mode.
-  set_mode(chosen->mode);
+  hooks_.set_mode(chosen->mode);
   // A reopened change set must be previewed again before it can be applied.
-  results_->keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
-  results_->refresh_result_view();
-  status_label->setText(QStringLiteral("%1 megnyitva").arg(chosen->name()));
+  results_.keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
+  results_.refresh_result_view();
+  hooks_.show_status(QStringLiteral("%1 megnyitva").arg(chosen->name()));
 }
 
 }  // namespace zorvek
