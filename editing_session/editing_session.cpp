@@ -39,14 +39,14 @@ EditingSession::EditingSession(std::unique_ptr<OwnedSessionProjects::Projects> o
       RuleEdits(*this, *this),
       BatchPlans(*this, *this) {
   ProjectService& owner = projects();
-  listeners_.push_back(owner.on_domain_change([this] { domain_changed(); }));
-  listeners_.push_back(owner.on_placement_change([this](const PlacementBatchDiff& batch) {
+  listeners_.push_back(owner.listeners().on_domain_change([this] { domain_changed(); }));
+  listeners_.push_back(owner.listeners().on_placement_change([this](const PlacementBatchDiff& batch) {
     placements_changed(batch);
   }));
-  listeners_.push_back(owner.on_history_invalidation([this] { drop_history_outside_commands(); }));
-  listeners_.push_back(owner.on_project_replaced([this] { project_replaced(); }));
-  listeners_.push_back(owner.on_project_replacement_committed([this] { project_replacement_committed(); }));
-  listeners_.push_back(owner.on_state_change([this] { emit projectStateChanged(); }));
+  listeners_.push_back(owner.listeners().on_history_invalidation([this] { drop_history_outside_commands(); }));
+  listeners_.push_back(owner.listeners().on_project_replaced([this] { project_replaced(); }));
+  listeners_.push_back(owner.listeners().on_project_replacement_committed([this] { project_replacement_committed(); }));
+  listeners_.push_back(owner.listeners().on_state_change([this] { emit projectStateChanged(); }));
   rebuild();
 }
 

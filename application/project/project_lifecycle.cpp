@@ -72,25 +72,19 @@ void ProjectService::new_project(const QString& institution_name, const QString&
   validate_candidate(blank);
   swap_in({std::move(blank), std::nullopt, true, false});
   project_open_ = true;
-  state_change_.notify();
-  project_replaced_.notify();
-  domain_change_.notify();
+  listeners_.announce_replacement();
 }
 
 void ProjectService::replace_with_new_project(const ProjectAggregate& candidate) {
   validate_candidate(candidate);
   swap_in({candidate, std::nullopt, true, false});
   project_open_ = true;
-  state_change_.notify();
-  project_replaced_.notify();
-  domain_change_.notify();
+  listeners_.announce_replacement();
 }
 
 void ProjectService::reset_demo() {
   swap_in({demo_project(), std::nullopt, true, false});
-  state_change_.notify();
-  project_replaced_.notify();
-  domain_change_.notify();
+  listeners_.announce_replacement();
 }
 
 QString ProjectService::normalized_path(const QString& path) {
@@ -141,7 +135,7 @@ QString ProjectService::save(const std::optional<QString>& path) {
   remember_file(real, file_stamp_if_present(to_fs_path(real)));
   dirty_ = false;
   release_recovery_snapshot();
-  state_change_.notify();
+  listeners_.announce_state();
   return *target;
 }
 
@@ -158,7 +152,7 @@ QString ProjectService::save_as(const QString& path, bool overwrite) {
   remember_file(real, file_stamp_if_present(to_fs_path(real)));
   dirty_ = false;
   release_recovery_snapshot();
-  state_change_.notify();
+  listeners_.announce_state();
   return target;
 }
 
@@ -198,16 +192,14 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
   project_open_ = true;
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
-    state_change_.notify();
-    project_replaced_.notify();
+    listeners_.announce_replacement(false);
     if (publish) publish();
   } catch (...) {
     swap_in(std::move(previous));
     project_open_ = was_open;
     replacement_phase_ = ReplacementPhase::Rollback;
     try {
-      state_change_.notify();
-      project_replaced_.notify();
+      listeners_.announce_replacement(false);
       if (rollback_publish) rollback_publish();
     } catch (const std::exception& failure) {
       qCCritical(library_log).noquote() << "A projektmegnyitás UI-visszagörgetése hibázott." << failure.what();
@@ -218,7 +210,7 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
     throw;
   }
   replacement_phase_ = ReplacementPhase::None;
-  replacement_committed_.notify();
+  listeners_.announce_replacement_committed();
   return project_;
 }
 
@@ -260,8 +252,7 @@ void ProjectService::recover() {
   validate_candidate(snapshot);
   swap_in({std::move(snapshot), std::nullopt, true, true});
   project_open_ = true;
-  state_change_.notify();
-  project_replaced_.notify();
+  listeners_.announce_replacement(false);
 }
 
 void ProjectService::discard_recovery() {

@@ -32,9 +32,7 @@ void ProjectService::mark_domain_changed(bool invalidates_editor_history) {
   ++revision_;
   dirty_ = true;
   project_.metadata.updated_at = utc_now();
-  if (invalidates_editor_history) history_invalidation_.notify();
-  domain_change_.notify();
-  state_change_.notify();
+  listeners_.announce_edit(invalidates_editor_history);
 }
 
 void ProjectService::mark_placements_changed(const std::vector<PlacementDiff>& changes,
@@ -47,11 +45,8 @@ void ProjectService::mark_placements_changed(const std::vector<PlacementDiff>& c
   ++revision_;
   dirty_ = true;
   project_.metadata.updated_at = utc_now();
-  if (invalidates_editor_history) history_invalidation_.notify();
   batch.revision = revision_;
-  placement_change_.notify(batch);
-  domain_change_.notify();
-  state_change_.notify();
+  listeners_.announce_placements(batch, invalidates_editor_history);
 }
 
 void ProjectService::publish_candidate(ProjectAggregate candidate, bool invalidates_editor_history) {
@@ -106,8 +101,7 @@ void ProjectService::publish_in_place(const std::function<void()>& publish,
 void ProjectService::retell_restored_project() {
   ++revision_;
   try {
-    domain_change_.notify();
-    state_change_.notify();
+    listeners_.announce_restored();
   } catch (const std::exception& failure) {
     qCCritical(library_log).noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
   } catch (...) {

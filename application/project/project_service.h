@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/project/backup_store.h"
-#include "application/project/project_service_listeners.h"
+#include "application/project/project_change_listeners.h"
 #include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
 #include "persistence/file_stamp.h"
@@ -17,26 +17,6 @@ namespace zorvek {
 
 class ProjectRepository;
 class RecoveryStore;
-
-// The placement change of one lesson card, with copies of the placement before and after
-// (null while unplaced) and, when the same edit changed the card too, of the card.
-struct PlacementDiff {
-  QString lesson_card_id{};
-  std::optional<Placement> old_placement{};
-  std::optional<Placement> new_placement{};
-  std::optional<LessonCard> old_card{};
-  std::optional<LessonCard> new_card{};
-
-  bool operator==(const PlacementDiff&) const = default;
-};
-
-// One published placement-only change: the revision after it and its effective diffs.
-struct PlacementBatchDiff {
-  int revision = 0;
-  std::vector<PlacementDiff> changes{};
-
-  bool operator==(const PlacementBatchDiff&) const = default;
-};
 
 // A loaded and validated open candidate: opening it needs no second validation.
 struct PreparedProjectOpen {
@@ -92,21 +72,8 @@ class ProjectService {
   // "Mentetlen módosítások", "Mentve" or "Nincs mentve".
   QString status_text() const;
 
-  // Each registration lasts as long as the returned handle.
-  ListenerHandle on_domain_change(std::function<void()> callback) { return domain_change_.add(std::move(callback)); }
-  ListenerHandle on_history_invalidation(std::function<void()> callback) {
-    return history_invalidation_.add(std::move(callback));
-  }
-  ListenerHandle on_state_change(std::function<void()> callback) { return state_change_.add(std::move(callback)); }
-  ListenerHandle on_placement_change(std::function<void(const PlacementBatchDiff&)> callback) {
-    return placement_change_.add(std::move(callback));
-  }
-  ListenerHandle on_project_replaced(std::function<void()> callback) {
-    return project_replaced_.add(std::move(callback));
-  }
-  ListenerHandle on_project_replacement_committed(std::function<void()> callback) {
-    return replacement_committed_.add(std::move(callback));
-  }
+  // Where views, the editing session and services register for the project's changes.
+  ProjectChangeListeners& listeners() noexcept { return listeners_; }
 
   // The full validation of a detached candidate; changes nothing.
   void validate_candidate(const ProjectAggregate& candidate) const;
@@ -196,12 +163,7 @@ class ProjectService {
   bool owns_recovery_ = false;
   bool project_open_ = false;
 
-  ListenerList<> domain_change_;
-  ListenerList<> history_invalidation_;
-  ListenerList<> state_change_;
-  ListenerList<PlacementBatchDiff> placement_change_;
-  ListenerList<> project_replaced_;
-  ListenerList<> replacement_committed_;
+  ProjectChangeListeners listeners_;
 };
 
 }  // namespace zorvek

@@ -191,12 +191,12 @@ TEST_F(SessionChangesTest, AMoveThatALaterListenerRefusesLeavesTheSessionAtTheRe
   ASSERT_TRUE(home);
   const int revision = session().projects().domain_revision();
   QStringList told;
-  const ListenerHandle recorder = session().projects().on_placement_change(
+  const ListenerHandle recorder = session().projects().listeners().on_placement_change(
       [&](const PlacementBatchDiff& batch) { told << QStringLiteral("placement@%1").arg(batch.revision); });
-  const ListenerHandle domain = session().projects().on_domain_change(
+  const ListenerHandle domain = session().projects().listeners().on_domain_change(
       [&] { told << QStringLiteral("domain@%1").arg(session().projects().domain_revision()); });
   bool fail = true;
-  const ListenerHandle failing = session().projects().on_placement_change([&](const PlacementBatchDiff&) {
+  const ListenerHandle failing = session().projects().listeners().on_placement_change([&](const PlacementBatchDiff&) {
     if (!std::exchange(fail, false)) return;
     throw std::runtime_error("view failed");
   });

@@ -76,12 +76,12 @@ TEST_F(SessionEditsTest, AFlagStepThatALaterListenerRefusesPutsTheFlagsBack) {
   const bool dirty = session().projects().dirty();
   const QString stamp = session().project().metadata.updated_at;
   QStringList told;
-  const ListenerHandle recorder = session().projects().on_domain_change([&] {
+  const ListenerHandle recorder = session().projects().listeners().on_domain_change([&] {
     told << QStringLiteral("%1 %2@%3")
                 .arg(card("c").is_locked ? "locked" : "free", card("u").planning_enabled ? "planned" : "excluded")
                 .arg(session().projects().domain_revision());
   });
-  const ListenerHandle failing = session().projects().on_domain_change([&] {
+  const ListenerHandle failing = session().projects().listeners().on_domain_change([&] {
     if (card("c").is_locked || !card("u").planning_enabled) throw std::runtime_error("view failed");
   });
   QSignalSpy blocked(&session(), &EditingSession::placementBlocked);

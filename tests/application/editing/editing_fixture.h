@@ -20,7 +20,7 @@ struct OpenProject {
   explicit OpenProject(ProjectAggregate project = rich_project())
       : service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
                 std::move(project)) {
-    counting = service.on_domain_change([this] { ++publications; });
+    counting = service.listeners().on_domain_change([this] { ++publications; });
   }
 
   const ProjectAggregate& project() const { return service.project(); }

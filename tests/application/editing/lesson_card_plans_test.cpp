@@ -267,7 +267,7 @@ TEST_F(LessonCardPlansTest, AnApplyWhoseListenerFailsPutsTheProjectBack) {
     if (id != "c1") without_c1.push_back(placement);
   }
   const ProjectAggregate before = project();
-  const ListenerHandle failing = open.service.on_domain_change([] { throw std::runtime_error("view failed"); });
+  const ListenerHandle failing = open.service.listeners().on_domain_change([] { throw std::runtime_error("view failed"); });
   const std::vector<std::function<void()>> applies{
       [&] { timetable.apply_lesson_card_addition(copy); },
       [&] { timetable.set_lesson_week_mode("c4", "B"); },

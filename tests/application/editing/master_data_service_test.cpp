@@ -260,7 +260,7 @@ TEST_F(MasterDataServiceTest, AnUnknownIdIsTheCallersFaultAndCreatesNothing) {
 
 TEST_F(MasterDataServiceTest, AFailingListenerPutsTheProjectBack) {
   const ProjectAggregate before = project();
-  const ListenerHandle failing = open.service.on_domain_change([] { throw std::runtime_error("view failed"); });
+  const ListenerHandle failing = open.service.listeners().on_domain_change([] { throw std::runtime_error("view failed"); });
   EXPECT_THROW(data.add_teacher({.name = "Fekete Géza"}), std::runtime_error);
   EXPECT_TRUE(project() == before);
   EXPECT_FALSE(open.dirty());

@@ -55,7 +55,7 @@ TEST_F(PlacementSnapshotsTest, StackMovesClampAndRenumberTheWholeStack) {
   EXPECT_EQ(open.service.domain_revision(), revision);
 
   int batches = 0;
-  const ListenerHandle recording = open.service.on_placement_change([&](const PlacementBatchDiff& batch) {
+  const ListenerHandle recording = open.service.listeners().on_placement_change([&](const PlacementBatchDiff& batch) {
     ++batches;
     EXPECT_EQ(batch.changes.size(), 3U);
   });
@@ -109,7 +109,7 @@ TEST_F(PlacementSnapshotsTest, AWholePlacementSetIsReplacedOnlyOverTheExpectedOn
   EXPECT_EQ(open.service.domain_revision(), revision);
 
   std::vector<PlacementBatchDiff> batches;
-  const ListenerHandle recording = open.service.on_placement_change([&](const PlacementBatchDiff& batch) { batches.push_back(batch); });
+  const ListenerHandle recording = open.service.listeners().on_placement_change([&](const PlacementBatchDiff& batch) { batches.push_back(batch); });
   EXPECT_TRUE(timetable.apply_placement_snapshot(live, desired));
   EXPECT_FALSE(project().placements.contains("c1"));
   ASSERT_EQ(batches.size(), 1U);

@@ -216,7 +216,7 @@ TEST_F(RuleWritesTest, RoomPreferenceRefusals) {
 
 TEST_F(RuleWritesTest, ACommitWhoseListenerFailsIsRolledBack) {
   const ProjectAggregate before = project();
-  const ListenerHandle failing = open.service.on_domain_change([] { throw std::runtime_error("view failed"); });
+  const ListenerHandle failing = open.service.listeners().on_domain_change([] { throw std::runtime_error("view failed"); });
   EXPECT_THROW(rules.add_rule(parallel({"g1", "g2"})), std::runtime_error);
   EXPECT_TRUE(project() == before);
   EXPECT_FALSE(open.dirty());

@@ -44,7 +44,7 @@ class TimetableMovesTest : public ::testing::Test {
   TimetableService timetable{owner};
   std::vector<PlacementBatchDiff> batches;
   ListenerHandle recording =
-      service.on_placement_change([this](const PlacementBatchDiff& batch) { batches.push_back(batch); });
+      service.listeners().on_placement_change([this](const PlacementBatchDiff& batch) { batches.push_back(batch); });
 };
 
 TEST_F(TimetableMovesTest, ADoubleLessonRunsAcrossTheSyntheticBreakAndRefusalsChangeNothing) {
@@ -167,20 +167,20 @@ TEST_F(TimetableMovesTest, AMoveWhoseListenerFailsIsPutBackAndRetold) {
   ProjectServiceWriter clean_owner{clean};
   TimetableService clean_timetable{clean_owner};
   QStringList told;
-  const ListenerHandle placements = clean.on_placement_change([&](const PlacementBatchDiff& batch) {
+  const ListenerHandle placements = clean.listeners().on_placement_change([&](const PlacementBatchDiff& batch) {
     const PlacementDiff& change = batch.changes.front();
     told << QStringLiteral("placement %1 %2@%3")
                 .arg(change.lesson_card_id, change.new_placement ? change.new_placement->bell_period_id : "-")
                 .arg(batch.revision);
   });
-  const ListenerHandle domain = clean.on_domain_change([&] {
+  const ListenerHandle domain = clean.listeners().on_domain_change([&] {
     const Placement* c = clean.project().placements.find("c");
     told << QStringLiteral("domain c %1 pending %2@%3")
                 .arg(c ? c->bell_period_id : "-", clean.project().lesson_cards.at("pending").week_mode)
                 .arg(clean.domain_revision());
   });
   const ListenerHandle failing =
-      clean.on_placement_change([](const PlacementBatchDiff&) { throw std::runtime_error("view failed"); });
+      clean.listeners().on_placement_change([](const PlacementBatchDiff&) { throw std::runtime_error("view failed"); });
   EXPECT_THROW(clean_timetable.move_lesson("c", GridCell{3, 2}), std::runtime_error);
   EXPECT_THROW(clean_timetable.move_lesson("c", std::nullopt), std::runtime_error);
   EXPECT_THROW(clean_timetable.resolve_pending_and_place("pending", GridCell{0, 0}, "A"), std::runtime_error);

@@ -189,7 +189,7 @@ TEST(ProjectIntegrityTest, ACommonRepairMovesEveryAffectedClassAndPublishesOnce)
   const ProjectAggregate before = fixture.service.project();
   const int revision = fixture.service.domain_revision();
   int history = 0;
-  const ListenerHandle counting = fixture.service.on_history_invalidation([&] { ++history; });
+  const ListenerHandle counting = fixture.service.listeners().on_history_invalidation([&] { ++history; });
 
   EXPECT_TRUE(service.apply_class_repair(plan));
   const ProjectAggregate& after = fixture.service.project();

@@ -168,7 +168,7 @@ TEST_F(ProjectLifecycleTest, FailedPublishRollsTheOpenBack) {
   ProjectService& target = other.service;
   testing::live_project(target).metadata.notes = QStringLiteral("korábbi");
   target.mark_domain_changed();
-  const ListenerHandle recording = target.on_project_replaced([&] {
+  const ListenerHandle recording = target.listeners().on_project_replaced([&] {
     calls << (target.replacement_phase() == ReplacementPhase::Prepare ? "prepare" : "rollback");
   });
   const ProjectAggregate before = target.project();
@@ -251,8 +251,8 @@ TEST_F(ProjectLifecycleTest, RecoverTakesTheSnapshotWithoutDomainListeners) {
   edit();
   service().autosave();
   ProjectService recovering(fixture.repository, fixture.recovery, testing::rich_project());
-  const ListenerHandle domain = recovering.on_domain_change([&] { calls << "domain"; });
-  const ListenerHandle replaced = recovering.on_project_replaced([&] { calls << "replaced"; });
+  const ListenerHandle domain = recovering.listeners().on_domain_change([&] { calls << "domain"; });
+  const ListenerHandle replaced = recovering.listeners().on_project_replaced([&] { calls << "replaced"; });
   recovering.recover();
   EXPECT_EQ(calls, QStringList{"replaced"});
   EXPECT_EQ(recovering.project().metadata.notes, service().project().metadata.notes);
@@ -286,9 +286,9 @@ TEST_F(ProjectLifecycleTest, RestoreNeedsAFile) {
 
 TEST_F(ProjectLifecycleTest, ReplaceWithNewProjectValidatesThenSwapsInACopy) {
   service().save(fixture.file("Iskola.zorvek"));
-  const ListenerHandle state = service().on_state_change([&] { calls << "state"; });
-  const ListenerHandle replaced = service().on_project_replaced([&] { calls << "replaced"; });
-  const ListenerHandle domain = service().on_domain_change([&] { calls << "domain"; });
+  const ListenerHandle state = service().listeners().on_state_change([&] { calls << "state"; });
+  const ListenerHandle replaced = service().listeners().on_project_replaced([&] { calls << "replaced"; });
+  const ListenerHandle domain = service().listeners().on_domain_change([&] { calls << "domain"; });
   const ProjectAggregate before = service().project();
 
   ProjectAggregate broken = before;

@@ -79,7 +79,7 @@ TEST(ListenerHandle, AHandleMayOutliveItsService) {
   {
     ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
                            testing::rich_project());
-    handle = service.on_domain_change([&] { ++calls; });
+    handle = service.listeners().on_domain_change([&] { ++calls; });
     service.mark_domain_changed();
   }
   EXPECT_EQ(calls, 1);

@@ -18,15 +18,15 @@ struct Journal {
   std::vector<ListenerHandle> listeners;
 
   void attach(ProjectService& service) {
-    listeners.push_back(service.on_history_invalidation([this, &service] { note("history", service); }));
-    listeners.push_back(service.on_placement_change([this, &service](const PlacementBatchDiff& batch) {
+    listeners.push_back(service.listeners().on_history_invalidation([this, &service] { note("history", service); }));
+    listeners.push_back(service.listeners().on_placement_change([this, &service](const PlacementBatchDiff& batch) {
       note(QStringLiteral("placement:%1:%2").arg(batch.revision).arg(batch.changes.size()), service);
     }));
-    listeners.push_back(service.on_domain_change([this, &service] { note("domain", service); }));
-    listeners.push_back(service.on_state_change([this, &service] { note("state", service); }));
-    listeners.push_back(service.on_project_replaced([this, &service] { note("replaced", service); }));
+    listeners.push_back(service.listeners().on_domain_change([this, &service] { note("domain", service); }));
+    listeners.push_back(service.listeners().on_state_change([this, &service] { note("state", service); }));
+    listeners.push_back(service.listeners().on_project_replaced([this, &service] { note("replaced", service); }));
     listeners.push_back(
-        service.on_project_replacement_committed([this, &service] { note("committed", service); }));
+        service.listeners().on_project_replacement_committed([this, &service] { note("committed", service); }));
   }
   std::string text() const { return calls.join(u' ').toStdString(); }
   void note(const QString& what, const ProjectService& service) {
@@ -75,7 +75,7 @@ TEST_F(ProjectServiceTest, PlacementBatchKeepsOnlyEffectiveDiffsAndPrecedesDomai
   const PlacementDiff no_op{card_id, placement, placement};
   PlacementBatchDiff received;
   const ListenerHandle receiving =
-      service().on_placement_change([&](const PlacementBatchDiff& batch) { received = batch; });
+      service().listeners().on_placement_change([&](const PlacementBatchDiff& batch) { received = batch; });
 
   service().mark_placements_changed({no_op, move_of_first_placement(placement.stack_order + 1)});
   EXPECT_EQ(journal.text(), "history@1 placement:1:1@1 domain@1 state@1");
@@ -99,8 +99,8 @@ TEST_F(ProjectServiceTest, BatchWithoutEffectiveDiffPublishesNothing) {
 TEST_F(ProjectServiceTest, ListenerAddedDuringAPassWaitsForTheNextPass) {
   int late_calls = 0;
   ListenerHandle late;
-  const ListenerHandle adding = service().on_domain_change([&] {
-    if (!late.active()) late = service().on_domain_change([&] { ++late_calls; });
+  const ListenerHandle adding = service().listeners().on_domain_change([&] {
+    if (!late.active()) late = service().listeners().on_domain_change([&] { ++late_calls; });
   });
   service().mark_domain_changed();
   EXPECT_EQ(late_calls, 0);
@@ -132,7 +132,7 @@ TEST_F(ProjectServiceTest, InvalidCandidateChangesNothing) {
 TEST_F(ProjectServiceTest, FailingListenerRollsBackAndRetellsTheListeners) {
   const ProjectAggregate before = service().project();
   bool fail = true;
-  const ListenerHandle failing = service().on_placement_change([&](const PlacementBatchDiff&) {
+  const ListenerHandle failing = service().listeners().on_placement_change([&](const PlacementBatchDiff&) {
     if (fail) {
       fail = false;
       throw std::runtime_error("view failed");

@@ -92,7 +92,7 @@ TEST(SiteTravelTimeEditTest, ApplyingAndUndoingReplaceTheWholeSet) {
   TravelFixture fixture;
   testing::live_project(fixture.service).site_travel_times.erase("tt2");
   int history = 0;
-  const ListenerHandle counting = fixture.service.on_history_invalidation([&] { ++history; });
+  const ListenerHandle counting = fixture.service.listeners().on_history_invalidation([&] { ++history; });
   const SiteTravelEditPlan plan = fixture.edits.plan_fill_missing_reverse();
   fixture.edits.apply_snapshot(plan.before, plan.after);
   EXPECT_EQ(SiteTravelTimeEditService::snapshot(fixture.service.project()), plan.after);

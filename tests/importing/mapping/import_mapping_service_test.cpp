@@ -30,8 +30,8 @@ class MappingService : public ::testing::Test {
     repository_ = std::make_shared<SQLiteProjectRepository>();
     projects_ = std::make_unique<ProjectService>(
         repository_, std::make_shared<RecoveryStore>(repository_, files_.path(u"recovery"_s)), project);
-    changes_ = projects_->on_domain_change([this] { ++domain_changes_; });
-    history_ = projects_->on_history_invalidation([this] { ++history_invalidations_; });
+    changes_ = projects_->listeners().on_domain_change([this] { ++domain_changes_; });
+    history_ = projects_->listeners().on_history_invalidation([this] { ++history_invalidations_; });
     service_ = std::make_unique<ImportMappingService>(*projects_);
   }
 

@@ -38,7 +38,7 @@ class MasterDataCommit : public ::testing::Test {
     projects_ = std::make_unique<ProjectService>(repository_,
                                                  std::make_shared<RecoveryStore>(repository_, files_.path(QStringLiteral("recovery"))),
                                                  test::school_project());
-    listener_ = projects_->on_domain_change([this] {
+    listener_ = projects_->listeners().on_domain_change([this] {
       ++domain_changes_;
       if (fail_listener_) throw std::runtime_error("listener failed");
     });

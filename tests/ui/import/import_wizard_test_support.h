@@ -75,7 +75,7 @@ class WizardFixture {
         projects(std::make_unique<ProjectService>(
             repository_, std::make_shared<RecoveryStore>(repository_, files.filePath(QStringLiteral("recovery"))),
             std::move(project))) {
-    listener_ = projects->on_domain_change([this] { ++domain_changes; });
+    listener_ = projects->listeners().on_domain_change([this] { ++domain_changes; });
   }
 
   QString teachers_workbook(const std::vector<QStringList>& rows = teacher_rows()) {

@@ -155,7 +155,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   service_->mark_domain_changed();
 
   bool fail = true;
-  const ListenerHandle failing = service_->on_project_replaced([this, &fail] {
+  const ListenerHandle failing = service_->listeners().on_project_replaced([this, &fail] {
     if (fail && service_->replacement_phase() == ReplacementPhase::Prepare) throw std::runtime_error("publish");
   });
   EXPECT_FALSE(window.project_workflow().open_project(second, UnsavedChangesDecision::Discard));
