@@ -68,12 +68,6 @@ ComboField* filter_combo(QWidget* parent, int minimum_width, const QString& acce
   return field;
 }
 
-SecondaryButton* bar_button(const QString& text, const QString& icon, QWidget* parent) {
-  auto* button = new SecondaryButton(text, parent);
-  button->set_icon_kind(icon);
-  return button;
-}
-
 }  // namespace
 
 LessonCardFilterBar::LessonCardFilterBar(LessonCardManagerModel& model, QWidget* parent)
@@ -137,7 +131,7 @@ void LessonCardFilterBar::build_first_row(QVBoxLayout* rows) {
                             {QStringLiteral("Egyedi kártyák"), QStringLiteral("cards")}});
   compact_teacher_picker = filter_combo(this, 190, QStringLiteral("Tanár kiválasztása tanítási feladathoz"));
   compact_teacher_picker->hide();
-  more_filters_button = bar_button(QStringLiteral("További szűrők"), QStringLiteral("filter"), this);
+  more_filters_button = secondary_button_with_icon(QStringLiteral("További szűrők"), QStringLiteral("filter"), this);
   more_filters_menu = new QMenu(more_filters_button);
   more_filters_menu->setAccessibleName(QStringLiteral("További órakártya-szűrők"));
   more_filters_button->setMenu(more_filters_menu);
@@ -172,7 +166,8 @@ void LessonCardFilterBar::build_facets(QVBoxLayout* rows) {
                              {QStringLiteral("Tantárgy szerint"), 0},
                              {QStringLiteral("Tanár szerint"), 2},
                              {QStringLiteral("Elhelyezés szerint"), 3}});
-  clear_filters = bar_button(QStringLiteral("Szűrők törlése"), QStringLiteral("close"), facet_container);
+  clear_filters =
+      secondary_button_with_icon(QStringLiteral("Szűrők törlése"), QStringLiteral("close"), facet_container);
   clear_filters->setAccessibleDescription(QStringLiteral("Törli a keresést és minden órakártya-szűrőt."));
   for (QWidget* widget : std::initializer_list<QWidget*>{target_filter, subject_filter, source_filter, teacher_filter,
                                                          week_filter, sort_combo, clear_filters}) {

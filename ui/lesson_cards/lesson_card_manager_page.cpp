@@ -44,12 +44,6 @@ namespace {
 constexpr int ACTION_COLUMN = LessonCardManagerModel::ACTION_COLUMN;
 constexpr int PLANNING_COLUMN = LessonCardManagerModel::PLANNING_COLUMN;
 
-SecondaryButton* secondary(const QString& text, const QString& icon, QWidget* parent) {
-  auto* button = new SecondaryButton(text, parent);
-  if (!icon.isEmpty()) button->set_icon_kind(icon);
-  return button;
-}
-
 }  // namespace
 
 LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* parent)
@@ -82,7 +76,7 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
   row->setSpacing(12);
   heading = new PageHeader(QStringLiteral("Órakártyák kezelése"),
                            QStringLiteral("Az összes kézi és TTF-ből létrehozott órakártya egy helyen."), this);
-  back_button = secondary(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), this);
+  back_button = secondary_button_with_icon(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), this);
   back_button->setToolTip(QStringLiteral("Visszatérés a heti órarendhez"));
   create_button = new PrimaryButton(QString(), this);
   create_button->set_icon_kind(QStringLiteral("plus"));
@@ -252,7 +246,6 @@ void LessonCardManagerPage::resizeEvent(QResizeEvent* event) {
     details->follow_page_geometry();
   });
 }
-
 
 void LessonCardManagerPage::apply_width_mode(int window_width) {
   const bool compact = responsive_policy.is_compact(window_width);

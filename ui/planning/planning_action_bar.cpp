@@ -12,24 +12,15 @@
 
 namespace zorvek {
 
-namespace {
-
-SecondaryButton* action_bar_button(const QString& text, const QString& icon, QWidget* parent) {
-  auto* button = new SecondaryButton(text, parent, QStringLiteral("default"));
-  button->set_icon_kind(icon);
-  return button;
-}
-
-}  // namespace
-
 PlanningActionBar::PlanningActionBar(PlanningResultsView& results, QWidget* parent)
     : QFrame(parent), results_(results) {
   setObjectName(QStringLiteral("PlanningActionBar"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 8, 0, 0);
   layout->setSpacing(8);
-  back_button = action_bar_button(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), this);
-  quality_button = action_bar_button(QStringLiteral("Aktuális órarend minősége"), QStringLiteral("view"), this);
+  back_button = secondary_button_with_icon(QStringLiteral("Vissza az órarendhez"), QStringLiteral("left"), this);
+  quality_button =
+      secondary_button_with_icon(QStringLiteral("Aktuális órarend minősége"), QStringLiteral("view"), this);
   quality_button->setAccessibleDescription(QStringLiteral(
       "A jelenleg alkalmazott órarend teljességét, lyukasóráit, eloszlását és teremváltásait értékeli."));
   cancel_button = new TertiaryButton(QStringLiteral("Megszakítás"), this);

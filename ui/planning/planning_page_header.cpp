@@ -14,16 +14,6 @@
 
 namespace zorvek {
 
-namespace {
-
-SecondaryButton* header_tool_button(const QString& text, const QString& icon, QWidget* parent) {
-  auto* button = new SecondaryButton(text, parent, QStringLiteral("compact"));
-  button->set_icon_kind(icon);
-  return button;
-}
-
-}  // namespace
-
 PlanningPageHeader::PlanningPageHeader(QWidget& page, QVBoxLayout& layout) {
   build_title_row(page, layout);
   build_mode_row(page, layout);
@@ -68,22 +58,26 @@ void PlanningPageHeader::build_mode_row(QWidget& page, QVBoxLayout& layout) {
   full->setAccessibleDescription(
       QStringLiteral("Teljes órarend újragenerálása a zárolások változatlan megtartásával."));
 
-  test_button = header_tool_button(QStringLiteral("Órarend tesztelése"), QStringLiteral("check"), &page);
+  test_button = secondary_button_with_icon(QStringLiteral("Órarend tesztelése"), QStringLiteral("check"), &page,
+                                           QStringLiteral("compact"));
   test_button->setAccessibleDescription(QStringLiteral(
       "Részletesen ellenőrzi az osztályok, tanárok, tantárgyak, kapcsolatok, termek és zárolások tervezhetőségét."));
   parallel_overview_button =
-      header_tool_button(QStringLiteral("Párhuzamos kapcsolatok"), QStringLiteral("relationships"), &page);
+      secondary_button_with_icon(QStringLiteral("Párhuzamos kapcsolatok"), QStringLiteral("relationships"), &page,
+                                 QStringLiteral("compact"));
   parallel_overview_button->setAccessibleDescription(QStringLiteral(
       "Megmutatja, mely órakártyákat kezeli a tervező egyetlen párhuzamos egységként, és hol hiányos a kapcsolat."));
   // The overview it opens comes with the rules workspace; until then the button is not offered.
   parallel_overview_button->hide();
-  settings_toggle = header_tool_button(QStringLiteral("Szűrők és beállítások"), QStringLiteral("settings"), &page);
+  settings_toggle = secondary_button_with_icon(QStringLiteral("Szűrők és beállítások"), QStringLiteral("settings"),
+                                               &page, QStringLiteral("compact"));
   settings_toggle->setCheckable(true);
   settings_toggle->setAccessibleDescription(
       QStringLiteral("Az érintett órák, a védelem és a tervezési mód beállításainak megnyitása."));
   // The start dialog sets only scope and depth; the change budget and the protection are
   // reached through this drawer alone, so its opener stands in the row at every width.
-  advisor_toggle = header_tool_button(QStringLiteral("Tanácsadó"), QStringLiteral("help"), &page);
+  advisor_toggle =
+      secondary_button_with_icon(QStringLiteral("Tanácsadó"), QStringLiteral("help"), &page, QStringLiteral("compact"));
   advisor_toggle->setCheckable(true);
   advisor_toggle->setChecked(true);
   advisor_toggle->setAccessibleDescription(QStringLiteral("A jobb oldali összesítő és Tanácsadó panel megjelenítése."));

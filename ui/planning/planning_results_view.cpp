@@ -47,12 +47,6 @@ using namespace Qt::Literals::StringLiterals;
 
 // The counts a placement result shows, from its breakdown or, when a result carries none,
 
-SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent) {
-  auto* button = new SecondaryButton(text, parent, QStringLiteral("default"));
-  button->set_icon_kind(icon);
-  return button;
-}
-
 }  // namespace
 
 PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
@@ -70,11 +64,10 @@ PlanningResultsView::PlanningResultsView(EditingSession& session, const Planning
   connect_controls();
 }
 
-
 void PlanningResultsView::build_action_buttons(QWidget* content_host) {
-  variants_button = icon_secondary(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), content_host);
+  variants_button = secondary_button_with_icon(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), content_host);
   variants_button->setEnabled(false);
-  preview_button = icon_secondary(QStringLiteral("Előnézet"), QStringLiteral("view"), content_host);
+  preview_button = secondary_button_with_icon(QStringLiteral("Előnézet"), QStringLiteral("view"), content_host);
   preview_button->setEnabled(false);
   apply_button = new PrimaryButton(QStringLiteral("Terv alkalmazása"), content_host);
   apply_button->set_icon_kind(QStringLiteral("check"));
@@ -195,7 +188,6 @@ void PlanningResultsView::forget_results() {
   result_assign_rooms_.clear();
   clear_planning_variants();
 }
-
 
 void PlanningResultsView::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
                                                     const std::optional<SearchBudget>& budget, bool assign_rooms) {

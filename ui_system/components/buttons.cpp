@@ -92,4 +92,11 @@ SplitButton::SplitButton(const QString& text, QWidget* parent, const QString& ro
   }
 }
 
+SecondaryButton* secondary_button_with_icon(const QString& text, const QString& icon, QWidget* parent,
+                                            const QString& size) {
+  auto* button = new SecondaryButton(text, parent, size);
+  if (!icon.isEmpty()) button->set_icon_kind(icon);
+  return button;
+}
+
 }  // namespace zorvek

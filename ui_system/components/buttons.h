@@ -51,6 +51,10 @@ class SecondaryButton : public RoleButton {
       : RoleButton("secondary", text, parent, size) {}
 };
 
+// A secondary button with an icon kind before its text; none when `icon` is empty.
+SecondaryButton* secondary_button_with_icon(const QString& text, const QString& icon, QWidget* parent,
+                                            const QString& size = QStringLiteral("default"));
+
 class TertiaryButton : public RoleButton {
   Q_OBJECT
 
