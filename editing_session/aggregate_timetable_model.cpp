@@ -8,7 +8,10 @@
 #include "domain/folded_text.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 #include "sorting/scope_entity_sort.h"
 
 #include <algorithm>
@@ -108,18 +111,18 @@ QStringList profile_grade_keys(const ProjectAggregate& project, const QString& p
   return available;
 }
 
-AggregateTimetableModel::AggregateTimetableModel(EditingSession& session, const QString& mode, QObject* parent)
+AggregateTimetableModel::AggregateTimetableModel(GridModelSession session, const QString& mode, QObject* parent)
     : QAbstractTableModel(parent),
       AggregateTimetableLayout(MODES.contains(mode) ? mode : MODES.front()),
       session_(session) {
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
-  connect(&session_, &SessionEvents::changed, this, &AggregateTimetableModel::rebuild);
-  connect(&session_, &SessionEvents::placementChanged, this,
+  connect(&session_.events, &SessionEvents::changed, this, &AggregateTimetableModel::rebuild);
+  connect(&session_.events, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &SessionEvents::previewChanged, this, &AggregateTimetableModel::preview_changed);
+  connect(&session_.events, &SessionEvents::previewChanged, this, &AggregateTimetableModel::preview_changed);
   rebuild();
 }
 
@@ -198,7 +201,7 @@ QStringList AggregateTimetableModel::lesson_classes(const LessonCard& card) cons
   };
   for (const QString& id : card.all_class_ids()) add(id);
   if (card.group_id) {
-    if (const Group* group = session_.project().groups.find(*card.group_id)) {
+    if (const Group* group = session_.commands.project().groups.find(*card.group_id)) {
       if (group->source_class_ids.isEmpty()) {
         add(group->class_id);
       } else {
@@ -219,8 +222,8 @@ QStringList AggregateTimetableModel::card_entities(const LessonCard& card) const
 
 AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
     const std::optional<std::vector<int>>& only_columns) const {
-  const ProjectAggregate& project = session_.project();
-  const SessionView& view = session_.view();
+  const ProjectAggregate& project = session_.commands.project();
+  const SessionView& view = session_.grid.view();
   const bool day_class = layout_mode_ == u"day_class";
   QSet<QString> days_wanted;
   if (only_columns) {
@@ -337,8 +340,8 @@ AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
 }
 
 void AggregateTimetableModel::rebuild() {
-  const ProjectAggregate& project = session_.project();
-  const QString& profile_id = session_.view().schedule_profile_id;
+  const ProjectAggregate& project = session_.commands.project();
+  const QString& profile_id = session_.grid.view().schedule_profile_id;
   const TimetableProfileScope scope = timetable_profile_scope(project, profile_id);
   const bool day_class = layout_mode_ == u"day_class";
   const QString kind = entity_kind();
@@ -438,10 +441,10 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
     rebuild();
     return;
   }
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   const std::vector<BellPeriod> lessons =
-      ordered_profile_periods(project, session_.view().schedule_profile_id, true).value_or(std::vector<BellPeriod>{});
+      ordered_profile_periods(project, session_.grid.view().schedule_profile_id, true).value_or(std::vector<BellPeriod>{});
   std::vector<int> affected;
   for (const std::optional<Placement>& placement : {old_placement, new_placement}) {
     if (!placement) continue;
@@ -498,14 +501,14 @@ QString AggregateTimetableModel::day_class_grade() const {
 }
 
 QStringList AggregateTimetableModel::available_day_class_grades() const {
-  return profile_grade_keys(session_.project(), session_.view().schedule_profile_id);
+  return profile_grade_keys(session_.commands.project(), session_.grid.view().schedule_profile_id);
 }
 
 std::pair<QString, QString> AggregateTimetableModel::column_header_parts(int column) const {
   if (column < 0 || column >= columnCount()) return {};
   const Column& record = columns_[static_cast<std::size_t>(column)];
   const QStringList lines = record.label.split(QLatin1Char('\n'));
-  const TeachingDay* day = session_.project().teaching_days.find(record.day_id);
+  const TeachingDay* day = session_.commands.project().teaching_days.find(record.day_id);
   const QString day_name = day && !day->name.isEmpty() ? day->name : lines.front();
   return {day_name, lines.back()};
 }
@@ -545,7 +548,7 @@ QString AggregateTimetableModel::cell_entity_id(const QModelIndex& index) const 
 QString AggregateTimetableModel::cell_entity_label(const QModelIndex& index) const {
   const QString id = cell_entity_id(index);
   if (id.isEmpty()) return {};
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const QString kind = entity_kind();
   if (kind == u"teacher") {
     const Teacher* record = project.teachers.find(id);

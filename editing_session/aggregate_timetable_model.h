@@ -2,6 +2,7 @@
 
 #include "application/timetable/grid_cell.h"
 #include "editing_session/aggregate_timetable_layout.h"
+#include "editing_session/grid_model_session.h"
 #include "editing_session/model_values.h"
 
 #include <QAbstractTableModel>
@@ -17,7 +18,6 @@
 
 namespace zorvek {
 
-class EditingSession;
 struct LessonCard;
 struct NamedEntity;
 struct Placement;
@@ -54,7 +54,7 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
     AttentionLessonIdsRole,
   };
 
-  explicit AggregateTimetableModel(EditingSession& session, const QString& mode = QStringLiteral("all_classes"),
+  explicit AggregateTimetableModel(GridModelSession session, const QString& mode = QStringLiteral("all_classes"),
                                    QObject* parent = nullptr);
 
   // --- Settings (each does nothing for the value it already has) -----------------------
@@ -126,7 +126,7 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   QVariant background(int row, int column) const;
   QString tooltip(int row, int column) const;
 
-  EditingSession& session_;
+  const GridModelSession session_;
   std::optional<QString> active_lesson_id_;
   QSet<QString> attention_lesson_ids_;
   bool attention_visible_ = false;

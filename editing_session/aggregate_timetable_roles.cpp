@@ -1,10 +1,13 @@
 // The roles, the interaction state and drag and drop of the full-view model.
 
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/full_view_colors.h"
 #include "editing_session/lesson_drag_data.h"
 #include "editing_session/lesson_drops.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 #include <QColor>
 #include <QMimeData>
@@ -46,14 +49,14 @@ QString week_mark(const LessonCard& card) {
 
 void AggregateTimetableModel::set_active_lesson(const std::optional<QString>& lesson_id) {
   const std::optional<QString> next =
-      lesson_id && session_.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+      lesson_id && session_.grid.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
   if (next == active_lesson_id_) return;
   const std::optional<QString> previous = active_lesson_id_;
   active_lesson_id_ = next;
   availability_cache_.clear();
-  const bool preview_was_this = session_.preview_lesson_id() == next;
-  session_.set_preview_lesson(next);
-  if (next && !session_.preview_matrix()) {
+  const bool preview_was_this = session_.previews.preview_lesson_id() == next;
+  session_.previews.set_preview_lesson(next);
+  if (next && !session_.previews.preview_matrix()) {
     QSet<QString> cards{*next};
     if (previous) cards.insert(*previous);
     emit_for_cards(cards, {ActiveLessonIdRole});
@@ -66,7 +69,7 @@ void AggregateTimetableModel::set_active_lesson(const std::optional<QString>& le
 void AggregateTimetableModel::set_attention_lessons(const QStringList& lesson_ids, bool visible) {
   QSet<QString> next;
   for (const QString& id : lesson_ids) {
-    if (session_.project().lesson_cards.contains(id)) next.insert(id);
+    if (session_.commands.project().lesson_cards.contains(id)) next.insert(id);
   }
   const bool next_visible = !next.isEmpty() && visible;
   if (next == attention_lesson_ids_ && next_visible == attention_visible_) return;
@@ -125,7 +128,7 @@ void AggregateTimetableModel::emit_for_cards(const QSet<QString>& lesson_ids, co
 QStringList AggregateTimetableModel::cell_short_labels(const QModelIndex& index) const {
   QStringList labels = cell_labels(index);
   if (mode_ != u"all_classes" && layout_mode_ != u"day_class") return labels;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const QStringList ids = lesson_ids(index);
   for (qsizetype position = 0; position < labels.size() && position < ids.size(); ++position) {
     const LessonCard* card = project.lesson_cards.find(ids[position]);
@@ -139,7 +142,7 @@ QStringList AggregateTimetableModel::cell_short_labels(const QModelIndex& index)
 
 QString AggregateTimetableModel::compact_lesson_label(const QString& lesson_id) const {
   const QString fallback = QStringLiteral("Ó");
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return fallback;
   const NamedEntity* subject = project.subjects.find(card->subject_id);
@@ -174,7 +177,7 @@ QString AggregateTimetableModel::compact_lesson_label(const QString& lesson_id) 
 }
 
 bool AggregateTimetableModel::card_matches_row(const QString& lesson_id, int row) const {
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   if (!card || row < 0 || row >= rowCount()) return false;
   if (layout_mode_ == u"day_class") {
     const QStringList classes = lesson_classes(*card);
@@ -187,7 +190,7 @@ bool AggregateTimetableModel::card_matches_row(const QString& lesson_id, int row
 bool AggregateTimetableModel::card_matches_index(const QString& lesson_id, const QModelIndex& index) const {
   if (!is_valid_cell(index)) return false;
   if (layout_mode_ != u"day_class") return card_matches_row(lesson_id, index.row());
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   return card && lesson_classes(*card).contains(columns_[static_cast<std::size_t>(index.column())].second_key);
 }
 
@@ -202,7 +205,7 @@ QString AggregateTimetableModel::card_mismatch_message(bool include_relation_war
 // --- Roles --------------------------------------------------------------------------------
 
 std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, int column) const {
-  const std::optional<QString>& card = session_.preview_lesson_id();
+  const std::optional<QString>& card = session_.previews.preview_lesson_id();
   if (!card) return std::nullopt;
   const auto key = std::tuple{*card, row, column};
   const auto cached = availability_cache_.find(key);
@@ -215,20 +218,20 @@ std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, 
   }
   const GridTarget target = target_cell(at);
   if (!target) return std::nullopt;
-  const std::optional<PreviewCellStatus> status = session_.cached_cell_placement_preview(target->row, target->column);
+  const std::optional<PreviewCellStatus> status = session_.previews.cached_cell_placement_preview(target->row, target->column);
   if (status) availability_cache_.emplace(key, *status);
   return status;
 }
 
 QVariant AggregateTimetableModel::background(int row, int column) const {
   const bool hovered = row == hovered_row_ && column == hovered_column_;
-  if (const std::optional<QString>& card = session_.preview_lesson_id()) {
+  if (const std::optional<QString>& card = session_.previews.preview_lesson_id()) {
     const QModelIndex at = index(row, column);
     std::optional<QString> status;
     if (!card_matches_index(*card, at)) {
       status = QStringLiteral("blocked");
     } else if (const GridTarget target = target_cell(at)) {
-      if (const auto preview = session_.cached_cell_placement_preview(target->row, target->column)) {
+      if (const auto preview = session_.previews.cached_cell_placement_preview(target->row, target->column)) {
         status = preview->status;
       }
     }
@@ -313,7 +316,7 @@ Qt::ItemFlags AggregateTimetableModel::flags(const QModelIndex& index) const {
   if (!is_valid_cell(index)) return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
   for (const QString& id : lesson_ids(index)) {
-    if (is_movable_card(session_.project(), id)) return result | Qt::ItemIsDragEnabled;
+    if (is_movable_card(session_.commands.project(), id)) return result | Qt::ItemIsDragEnabled;
   }
   return result;
 }
@@ -328,7 +331,7 @@ QMimeData* AggregateTimetableModel::mimeData(const QModelIndexList& indexes) con
     const QStringList ids = lesson_ids(index);
     if (!ids.isEmpty()) dragged = ids.front();
   }
-  if (dragged && is_movable_card(session_.project(), *dragged)) {
+  if (dragged && is_movable_card(session_.commands.project(), *dragged)) {
     data->setData(MIME_TYPE, lesson_drag_payload(*dragged));
   }
   return data;
@@ -338,7 +341,7 @@ bool AggregateTimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAct
                                               int /*column*/, const QModelIndex& parent) const {
   if (!is_valid_cell(parent)) return false;
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  return id && is_movable_card(session_.project(), *id) && card_matches_index(*id, parent);
+  return id && is_movable_card(session_.commands.project(), *id) && card_matches_index(*id, parent);
 }
 
 bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -346,7 +349,7 @@ bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction
   if (!canDropMimeData(data, action, row, column, parent)) return false;
   const GridTarget target = target_cell(parent);
   if (!target) return false;
-  return move_dropped_lesson(session_, *lesson_id_from_drag_data(data), target);
+  return move_dropped_lesson(session_.placement, session_.events, *lesson_id_from_drag_data(data), target);
 }
 
 }  // namespace zorvek

@@ -2,7 +2,9 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/folded_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
 #include "local_logging/library_log.h"
 #include "sorting/hungarian_natural_key.h"
 
@@ -65,10 +67,10 @@ struct RowSortKey {
 
 }  // namespace
 
-LessonCardManagerModel::LessonCardManagerModel(EditingSession& session, QObject* parent)
+LessonCardManagerModel::LessonCardManagerModel(LessonCardManagerSession session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
-  connect(&session_, &SessionEvents::changed, this, &LessonCardManagerModel::session_changed);
-  connect(&session_, &SessionEvents::placementChanged, this,
+  connect(&session_.events, &SessionEvents::changed, this, &LessonCardManagerModel::session_changed);
+  connect(&session_.events, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
   refresh();
 }
@@ -136,12 +138,12 @@ void LessonCardManagerModel::placement_changed(const QString& card_id) {
     return;
   }
   if (refresh_scheduled_) return;
-  const LessonCard* card = session_.project().lesson_cards.find(card_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(card_id);
   if (!card || !records_.contains(card_id)) {
     schedule_refresh();
     return;
   }
-  records_[card_id] = lesson_card_view_record(session_.project(), *card);
+  records_[card_id] = lesson_card_view_record(session_.commands.project(), *card);
   if (rows_follow_placements()) {
     schedule_refresh();
     return;
@@ -172,7 +174,7 @@ void LessonCardManagerModel::refresh() {
   beginResetModel();
   ++refresh_count_;
   stale_ = false;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   records_.clear();
   records_.reserve(static_cast<qsizetype>(project.lesson_cards.size()));
   QStringList kept;
@@ -194,7 +196,7 @@ void LessonCardManagerModel::refresh() {
 }
 
 std::vector<QStringList> LessonCardManagerModel::grouped_rows(const QStringList& kept) const {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   QHash<QString, const LessonStructureOccurrence*> occurrence_of_card;
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
     if (occurrence.active) occurrence_of_card.insert(occurrence.lesson_card_id, &occurrence);
@@ -300,11 +302,11 @@ const LessonCardViewRecord* LessonCardManagerModel::record(const QString& card_i
 }
 
 QString LessonCardManagerModel::location_text(const QString& card_id) const {
-  return lesson_card_location_text(session_.project(), card_id);
+  return lesson_card_location_text(session_.commands.project(), card_id);
 }
 
 Qt::CheckState LessonCardManagerModel::planning_check_state(const QStringList& card_ids) const {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   qsizetype enabled = 0;
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
@@ -348,7 +350,7 @@ QString LessonCardManagerModel::placement_text(const QStringList& card_ids) cons
 QStringList LessonCardManagerModel::display_values(const QStringList& card_ids) const {
   const LessonCardViewRecord* first = card_ids.isEmpty() ? nullptr : record(card_ids.first());
   if (!first) return QStringList(HEADERS.size());
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   int half_units = 0;
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
@@ -440,13 +442,13 @@ bool LessonCardManagerModel::setData(const QModelIndex& index, const QVariant& v
   const QStringList ids = card_ids_at(index.row());
   if (ids.isEmpty()) return false;
   const bool included = state != Qt::Unchecked;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const bool unchanged = std::all_of(ids.begin(), ids.end(), [&](const QString& id) {
     const LessonCard* card = project.lesson_cards.find(id);
     return card && card->planning_enabled == included;
   });
   if (unchanged) return true;
-  return session_.set_lesson_cards_planning_enabled(ids, included);
+  return session_.cards.set_lesson_cards_planning_enabled(ids, included);
 }
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include "editing_session/lesson_card_manager_filter.h"
 #include "editing_session/lesson_card_view_record.h"
+#include "editing_session/made_of_parts.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,7 +15,23 @@
 
 namespace zorvek {
 
-class EditingSession;
+class CardEdits;
+class RuleEdits;
+class SessionCommands;
+class SessionEvents;
+
+// What the lesson-card manager uses of the editing session: its events, the editing services
+// (the project and its rules), the card edits behind the planning column and the rule edits
+// that link parallel groups. The whole session converts to it.
+struct LessonCardManagerSession {
+  template <MadeOfSessionParts<SessionEvents, SessionCommands, CardEdits, RuleEdits> Session>
+  LessonCardManagerSession(Session& session) : events(session), commands(session), cards(session), rules(session) {}
+
+  SessionEvents& events;
+  SessionCommands& commands;
+  CardEdits& cards;
+  RuleEdits& rules;
+};
 
 // The table behind the lesson-card manager page: every lesson card of the open project, one
 // row per teaching task ("tasks") or per card ("cards"), filtered and sorted, with a
@@ -39,7 +56,7 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   static const QStringList HEADERS;
   static const QString PLANNING_HEADER_TOOLTIP;
 
-  explicit LessonCardManagerModel(EditingSession& session, QObject* parent = nullptr);
+  explicit LessonCardManagerModel(LessonCardManagerSession session, QObject* parent = nullptr);
 
   // Each stores the value and refreshes only when it differs from the stored one.
   void set_query(const QString& text);
@@ -102,7 +119,7 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   bool rows_follow_placements() const;
   void set_filter(QString& field, const QString& value);
 
-  EditingSession& session_;
+  const LessonCardManagerSession session_;
   int sort_column_ = 1;
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
   QHash<QString, LessonCardViewRecord> records_;

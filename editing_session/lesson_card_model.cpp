@@ -2,9 +2,11 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/folded_text.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_drag_data.h"
 #include "editing_session/lesson_drops.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,11 +72,11 @@ QString search_text_of(const LessonDisplay& display) {
 
 }  // namespace
 
-LessonCardModel::LessonCardModel(EditingSession& session, QObject* parent)
+LessonCardModel::LessonCardModel(GridModelSession session, QObject* parent)
     : QAbstractListModel(parent), session_(session) {
   for (const QString& kind : RELATION_KINDS) relation_filters_.emplace_back(kind, std::nullopt);
-  connect(&session_, &SessionEvents::changed, this, &LessonCardModel::refresh);
-  connect(&session_, &SessionEvents::placementChanged, this,
+  connect(&session_.events, &SessionEvents::changed, this, &LessonCardModel::refresh);
+  connect(&session_.events, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { patch(lesson_id); });
   refresh();
 }
@@ -159,7 +161,7 @@ int LessonCardModel::active_relation_filter_count() const {
 }
 
 bool LessonCardModel::passes_relation_filters(const LessonCard& card) const {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   for (const auto& [kind, value] : relation_filters_) {
     if (!value) continue;
     if (kind == u"class") {
@@ -184,7 +186,7 @@ bool LessonCardModel::passes_relation_filters(const LessonCard& card) const {
 
 bool LessonCardModel::passes_search(const QString& lesson_id) const {
   if (folded_query_.isEmpty()) return true;
-  const LessonDisplay* display = session_.lessons().find(lesson_id);
+  const LessonDisplay* display = session_.grid.lessons().find(lesson_id);
   if (!display) return false;
   auto found = search_texts_.find(lesson_id);
   if (found == search_texts_.end() || found->first != *display) {
@@ -195,7 +197,7 @@ bool LessonCardModel::passes_search(const QString& lesson_id) const {
 
 // The planning, category, relation and search tests, in that order.
 bool LessonCardModel::passes_filters(const QString& lesson_id) const {
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   if (!card) return false;
   if (!show_planning_excluded_ && !card->planning_enabled) return false;
   if (category_ != u"all" && category_ != category_of(*card)) return false;
@@ -208,7 +210,7 @@ QString LessonCardModel::stack_key(const QString& lesson_id) const {
   const auto cached = stack_keys_.constFind(lesson_id);
   if (cached != stack_keys_.constEnd()) return *cached;
   if (occurrences_of_card_.isEmpty()) {
-    for (const auto& [id, occurrence] : session_.project().lesson_structure_occurrences) {
+    for (const auto& [id, occurrence] : session_.commands.project().lesson_structure_occurrences) {
       occurrences_of_card_[occurrence.lesson_card_id].push_back(id);
     }
     // Marks the index as built even for a project without occurrences.
@@ -220,7 +222,7 @@ QString LessonCardModel::stack_key(const QString& lesson_id) const {
 }
 
 QString LessonCardModel::computed_stack_key(const QString& lesson_id) const {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const LessonCard& card = project.lesson_cards.at(lesson_id);
   std::vector<QString> occurrences;
   for (const QString& occurrence_id : occurrences_of_card_.value(lesson_id)) {
@@ -289,7 +291,7 @@ void LessonCardModel::build_rows() {
 // --- Refresh and patch --------------------------------------------------------------------
 
 void LessonCardModel::refresh() {
-  const TimetableProfileScope scope = timetable_profile_scope(session_.project(), session_.view().schedule_profile_id);
+  const TimetableProfileScope scope = timetable_profile_scope(session_.commands.project(), session_.grid.view().schedule_profile_id);
   for (auto& [kind, value] : relation_filters_) {
     if (!value) continue;
     const QSet<QString>& ids = kind == u"class"     ? scope.class_ids
@@ -304,7 +306,7 @@ void LessonCardModel::refresh() {
   occurrences_of_card_.clear();
   card_order_.clear();
   visible_.clear();
-  for (const QString& id : session_.visible_unplaced()) {
+  for (const QString& id : session_.grid.visible_unplaced()) {
     if (passes_filters(id)) visible_.push_back(id);
   }
   build_rows();
@@ -312,7 +314,7 @@ void LessonCardModel::refresh() {
 }
 
 void LessonCardModel::patch(const QString& lesson_id) {
-  const auto& lessons = session_.lessons();
+  const auto& lessons = session_.grid.lessons();
   for (const QString& id : visible_) {
     if (!lessons.contains(id)) {
       refresh();
@@ -320,8 +322,8 @@ void LessonCardModel::patch(const QString& lesson_id) {
     }
   }
   const bool was = visible_.contains(lesson_id);
-  const bool is = lessons.contains(lesson_id) && !session_.project().placements.contains(lesson_id) &&
-                  session_.card_is_visible(lesson_id, /*include_pending=*/true) && passes_filters(lesson_id);
+  const bool is = lessons.contains(lesson_id) && !session_.commands.project().placements.contains(lesson_id) &&
+                  session_.grid.card_is_visible(lesson_id, /*include_pending=*/true) && passes_filters(lesson_id);
   if (was == is) return;
   if (was) {
     const int row = row_for_lesson(lesson_id);
@@ -339,7 +341,7 @@ void LessonCardModel::patch(const QString& lesson_id) {
     }
     return;
   }
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = session_.commands.project().lesson_cards;
   if (card_order_.size() != static_cast<qsizetype>(cards.size()) || !card_order_.contains(lesson_id)) {
     card_order_.clear();
     int position = 0;
@@ -378,8 +380,8 @@ void LessonCardModel::patch(const QString& lesson_id) {
 QMap<QString, int> LessonCardModel::category_counts() const {
   QMap<QString, int> counts;
   for (const QString& category : CATEGORIES) counts.insert(category, 0);
-  const ProjectAggregate& project = session_.project();
-  for (const QString& id : session_.visible_unplaced()) {
+  const ProjectAggregate& project = session_.commands.project();
+  for (const QString& id : session_.grid.visible_unplaced()) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (!card || (!show_planning_excluded_ && !card->planning_enabled)) continue;
     ++counts[QStringLiteral("all")];
@@ -389,9 +391,9 @@ QMap<QString, int> LessonCardModel::category_counts() const {
 }
 
 int LessonCardModel::planning_excluded_count() const {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   int count = 0;
-  for (const QString& id : session_.visible_unplaced()) {
+  for (const QString& id : session_.grid.visible_unplaced()) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card && !card->planning_enabled) ++count;
   }
@@ -409,7 +411,7 @@ std::optional<QString> LessonCardModel::recommended_next_lesson(const std::optio
   QStringList candidates = visible_;
   if (source) candidates.removeAll(*source);
   if (candidates.isEmpty()) return std::nullopt;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const LessonCard* from = source ? project.lesson_cards.find(*source) : nullptr;
   if (!from) return candidates.front();
   const auto rank = [from](const LessonCard& card) {
@@ -446,8 +448,8 @@ int LessonCardModel::rowCount(const QModelIndex& parent) const {
 QVariant LessonCardModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
   const QStringList& ids = rows_[static_cast<std::size_t>(index.row())];
-  const LessonDisplay* display = session_.lessons().find(ids.front());
-  const LessonCard* card = session_.project().lesson_cards.find(ids.front());
+  const LessonDisplay* display = session_.grid.lessons().find(ids.front());
+  const LessonCard* card = session_.commands.project().lesson_cards.find(ids.front());
   if (!display || !card) return {};
   const QString label = duration_label(display->duration_units, display->weekly_weight_half_units);
   const QString summary = stack_summary(static_cast<int>(ids.size()), display->duration_units);
@@ -495,7 +497,7 @@ Qt::ItemFlags LessonCardModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (index.row() < 0 || index.row() >= rowCount()) return result;
   for (const QString& id : rows_[static_cast<std::size_t>(index.row())]) {
-    if (is_movable_card(session_.project(), id)) return result | Qt::ItemIsDragEnabled;
+    if (is_movable_card(session_.commands.project(), id)) return result | Qt::ItemIsDragEnabled;
   }
   return result;
 }
@@ -508,7 +510,7 @@ QMimeData* LessonCardModel::mimeData(const QModelIndexList& indexes) const {
   const int row = indexes.front().row();
   if (!indexes.front().isValid() || row < 0 || row >= rowCount()) return data;
   for (const QString& id : rows_[static_cast<std::size_t>(row)]) {
-    if (is_movable_card(session_.project(), id)) {
+    if (is_movable_card(session_.commands.project(), id)) {
       data->setData(MIME_TYPE, lesson_drag_payload(id));
       break;
     }
@@ -519,7 +521,7 @@ QMimeData* LessonCardModel::mimeData(const QModelIndexList& indexes) const {
 bool LessonCardModel::dropMimeData(const QMimeData* data, Qt::DropAction /*action*/, int /*row*/, int /*column*/,
                                    const QModelIndex& /*parent*/) {
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  return id && move_dropped_lesson(session_, *id, std::nullopt);
+  return id && move_dropped_lesson(session_.placement, session_.events, *id, std::nullopt);
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing_session/grid_model_session.h"
 #include "editing_session/model_values.h"
 
 #include <QAbstractListModel>
@@ -13,7 +14,6 @@
 
 namespace zorvek {
 
-class EditingSession;
 
 // The four relation filters of the card shelf, in their fixed order: "class", "teacher",
 // "subject", "room", each with an entity id or no value.
@@ -37,7 +37,7 @@ class LessonCardModel final : public QAbstractListModel {
     DurationLabelRole,
   };
 
-  explicit LessonCardModel(EditingSession& session, QObject* parent = nullptr);
+  explicit LessonCardModel(GridModelSession session, QObject* parent = nullptr);
 
   const QString& query() const noexcept { return query_; }
   const QString& category() const noexcept { return category_; }
@@ -91,7 +91,7 @@ class LessonCardModel final : public QAbstractListModel {
   void build_rows();
   std::optional<QString>* filter_of(const QString& kind);
 
-  EditingSession& session_;
+  const GridModelSession session_;
   QString query_;
   QString folded_query_;
   QString category_ = QStringLiteral("all");

@@ -2,7 +2,8 @@
 
 #include "domain/project_aggregate.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/manual_placement.h"
+#include "editing_session/session_events.h"
 
 #include <exception>
 
@@ -13,11 +14,12 @@ bool is_movable_card(const ProjectAggregate& project, const QString& lesson_id) 
   return card && !card->is_locked;
 }
 
-bool move_dropped_lesson(EditingSession& session, const QString& lesson_id, GridTarget target) {
+bool move_dropped_lesson(ManualPlacement& placement, SessionEvents& events, const QString& lesson_id,
+                         GridTarget target) {
   try {
-    return session.move_lesson(lesson_id, target);
+    return placement.move_lesson(lesson_id, target);
   } catch (...) {
-    emit session.placementBlocked(user_failure_text(std::current_exception()));
+    emit events.placementBlocked(user_failure_text(std::current_exception()));
   }
   return false;
 }

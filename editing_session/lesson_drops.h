@@ -6,7 +6,8 @@
 
 namespace zorvek {
 
-class EditingSession;
+class ManualPlacement;
+class SessionEvents;
 struct ProjectAggregate;
 
 // Whether the project holds the card and lets it move: a locked card is neither dragged nor
@@ -15,6 +16,7 @@ bool is_movable_card(const ProjectAggregate& project, const QString& lesson_id);
 
 // Moves a dropped card through the session. Never lets a failure of the move escape into the
 // view: it is reported on the session's placementBlocked and the drop counts as refused.
-bool move_dropped_lesson(EditingSession& session, const QString& lesson_id, GridTarget target);
+bool move_dropped_lesson(ManualPlacement& placement, SessionEvents& events, const QString& lesson_id,
+                         GridTarget target);
 
 }  // namespace zorvek

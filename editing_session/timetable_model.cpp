@@ -1,9 +1,12 @@
 #include "editing_session/timetable_model.h"
 
 #include "application/timetable/profile_grid.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_drag_data.h"
 #include "editing_session/lesson_drops.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 
 #include <QMimeData>
 
@@ -54,17 +57,17 @@ bool any_in(const QStringList& ids, const QSet<QString>& set) {
 
 }  // namespace
 
-TimetableModel::TimetableModel(EditingSession& session, QObject* parent)
+TimetableModel::TimetableModel(GridModelSession session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
-  rows_ = profile_timetable_rows(session_.project(), session_.view().schedule_profile_id)
+  rows_ = profile_timetable_rows(session_.commands.project(), session_.grid.view().schedule_profile_id)
               .value_or(std::vector<TimetableRow>{});
-  connect(&session_, &SessionEvents::changed, this, &TimetableModel::reset_from_session);
-  connect(&session_, &SessionEvents::placementChanged, this,
+  connect(&session_.events, &SessionEvents::changed, this, &TimetableModel::reset_from_session);
+  connect(&session_.events, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &SessionEvents::previewChanged, this, &TimetableModel::refresh_preview);
+  connect(&session_.events, &SessionEvents::previewChanged, this, &TimetableModel::refresh_preview);
 }
 
 // --- Shape --------------------------------------------------------------------------------
@@ -75,8 +78,8 @@ int TimetableModel::rowCount(const QModelIndex& parent) const {
 
 int TimetableModel::columnCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  const ProjectAggregate& project = session_.project();
-  const QString& profile_id = session_.view().schedule_profile_id;
+  const ProjectAggregate& project = session_.commands.project();
+  const QString& profile_id = session_.grid.view().schedule_profile_id;
   if (!project.schedule_profiles.contains(profile_id)) return 0;
   int count = 0;
   for (const auto& [id, day] : project.teaching_days) {
@@ -87,9 +90,9 @@ int TimetableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TimetableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || section < 0) return {};
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   if (orientation == Qt::Horizontal) {
-    const ProfileGrid grid(project, session_.view().schedule_profile_id);
+    const ProfileGrid grid(project, session_.grid.view().schedule_profile_id);
     if (section >= grid.column_count()) return {};
     return grid.days()[static_cast<std::size_t>(section)]->name;
   }
@@ -119,7 +122,7 @@ QVariant TimetableModel::data(const QModelIndex& index, int role) const {
   const TimetableRow* row = row_at(index.row());
   if (!row) return {};
   const GridCell cell{.row = index.row(), .column = index.column()};
-  const GridProjection& projection = session_.projection();
+  const GridProjection& projection = session_.grid.projection();
   switch (role) {
     case Qt::DisplayRole:
       return row->accepts_lessons() ? QVariant() : QVariant(row->label.toUpper());
@@ -149,7 +152,7 @@ QVariant TimetableModel::data(const QModelIndex& index, int role) const {
       return row->slot_type;
     case AvailabilityRole:
     case CachedAvailabilityRole: {
-      const std::optional<PreviewCellStatus> status = session_.cached_cell_placement_preview(cell.row, cell.column);
+      const std::optional<PreviewCellStatus> status = session_.previews.cached_cell_placement_preview(cell.row, cell.column);
       return status ? QVariant::fromValue(*status) : QVariant();
     }
     case ActiveLessonIdRole:
@@ -185,8 +188,8 @@ QVariant TimetableModel::data(const QModelIndex& index, int role) const {
 }
 
 QString TimetableModel::tooltip(const TimetableRow& /*row*/, GridCell cell) const {
-  const GridProjection& projection = session_.projection();
-  if (const std::optional<PreviewCellStatus> status = session_.cached_cell_placement_preview(cell.row, cell.column)) {
+  const GridProjection& projection = session_.grid.projection();
+  if (const std::optional<PreviewCellStatus> status = session_.previews.cached_cell_placement_preview(cell.row, cell.column)) {
     QString text = suggested_target_ == cell ? QStringLiteral("Javasolt célcella. ") : QString();
     const QString prefix = status_tooltip_prefix(status->status);
     if (prefix.isEmpty()) return text + QStringLiteral("Az órakártya ide elhelyezhető.");
@@ -217,7 +220,7 @@ QString TimetableModel::tooltip(const TimetableRow& /*row*/, GridCell cell) cons
 }
 
 QString TimetableModel::accessible_text(const TimetableRow& row, GridCell cell) const {
-  const GridProjection& projection = session_.projection();
+  const GridProjection& projection = session_.grid.projection();
   const QStringList ids = cell_ids(projection.grid, cell);
   QString text;
   if (!row.accepts_lessons()) {
@@ -257,7 +260,7 @@ QString TimetableModel::accessible_text(const TimetableRow& row, GridCell cell) 
   }
   if (suggested_target_ == cell) text += QStringLiteral("; javasolt célcella");
   if (any_in(ids, swap_candidate_lesson_ids_)) text += QStringLiteral("; ütközésmentes cserepartner");
-  if (const std::optional<PreviewCellStatus> status = session_.cached_cell_placement_preview(cell.row, cell.column)) {
+  if (const std::optional<PreviewCellStatus> status = session_.previews.cached_cell_placement_preview(cell.row, cell.column)) {
     text += QStringLiteral("; ") + status_phrase(status->status);
     if (!status->message.isEmpty()) text += QStringLiteral(": ") + status->message;
   }
@@ -273,7 +276,7 @@ Qt::ItemFlags TimetableModel::flags(const QModelIndex& index) const {
   const TimetableRow* row = row_at(index.row());
   if (!row || !row->accepts_lessons()) return result;
   result |= Qt::ItemIsDropEnabled;
-  const GridProjection& projection = session_.projection();
+  const GridProjection& projection = session_.grid.projection();
   for (const QString& id : cell_ids(projection.grid, GridCell{.row = index.row(), .column = index.column()})) {
     const LessonDisplay* display = projection.lessons.find(id);
     if (display && !display->is_locked) return result | Qt::ItemIsDragEnabled;
@@ -287,7 +290,7 @@ QMimeData* TimetableModel::mimeData(const QModelIndexList& indexes) const {
   auto* data = new QMimeData;
   for (const QModelIndex& index : indexes) {
     const std::optional<QString> id = lesson_id_for_index(index);
-    if (!id || !is_movable_card(session_.project(), *id)) continue;
+    if (!id || !is_movable_card(session_.commands.project(), *id)) continue;
     data->setData(MIME_TYPE, lesson_drag_payload(*id));
     break;
   }
@@ -300,19 +303,19 @@ bool TimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAction /*act
   const TimetableRow* row = row_at(parent.row());
   if (!row || !row->accepts_lessons()) return false;
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  return id && is_movable_card(session_.project(), *id);
+  return id && is_movable_card(session_.commands.project(), *id);
 }
 
 bool TimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                   const QModelIndex& parent) {
   if (!canDropMimeData(data, action, row, column, parent)) return false;
-  return move_dropped_lesson(session_, *lesson_id_from_drag_data(data),
+  return move_dropped_lesson(session_.placement, session_.events, *lesson_id_from_drag_data(data),
                              GridCell{.row = parent.row(), .column = parent.column()});
 }
 
 std::optional<QString> TimetableModel::lesson_id_for_index(const QModelIndex& index) const {
   if (!index.isValid()) return std::nullopt;
-  const QStringList ids = cell_ids(session_.projection().grid, GridCell{.row = index.row(), .column = index.column()});
+  const QStringList ids = cell_ids(session_.grid.projection().grid, GridCell{.row = index.row(), .column = index.column()});
   if (active_lesson_id_ && ids.contains(*active_lesson_id_)) return active_lesson_id_;
   if (ids.isEmpty()) return std::nullopt;
   return ids.front();
@@ -321,12 +324,12 @@ std::optional<QString> TimetableModel::lesson_id_for_index(const QModelIndex& in
 // --- Marks --------------------------------------------------------------------------------
 
 std::vector<GridCell> TimetableModel::cells_of(const QString& lesson_id) const {
-  return session_.placement_cells(lesson_id, session_.project().placements.find(lesson_id));
+  return session_.grid.placement_cells(lesson_id, session_.commands.project().placements.find(lesson_id));
 }
 
 bool TimetableModel::set_active_lesson(const std::optional<QString>& lesson_id) {
   const std::optional<QString> next =
-      lesson_id && session_.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+      lesson_id && session_.grid.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
   if (next == active_lesson_id_) return true;
   std::vector<GridCell> cells = active_lesson_id_ ? cells_of(*active_lesson_id_) : std::vector<GridCell>{};
   active_lesson_id_ = next;
@@ -359,7 +362,7 @@ void TimetableModel::set_issue_highlights(const QSet<QString>& lesson_ids) {
 void TimetableModel::set_swap_candidates(const QSet<QString>& lesson_ids) {
   QSet<QString> known;
   for (const QString& id : lesson_ids) {
-    if (session_.lessons().contains(id)) known.insert(id);
+    if (session_.grid.lessons().contains(id)) known.insert(id);
   }
   if (known == swap_candidate_lesson_ids_) return;
   swap_candidate_lesson_ids_ = std::move(known);
@@ -401,18 +404,18 @@ void TimetableModel::emit_for_grid(const QList<int>& roles) {
 }
 
 void TimetableModel::reset_from_session() {
-  if (active_lesson_id_ && !session_.lessons().contains(*active_lesson_id_)) active_lesson_id_.reset();
+  if (active_lesson_id_ && !session_.grid.lessons().contains(*active_lesson_id_)) active_lesson_id_.reset();
   suggested_target_.reset();
   beginResetModel();
-  rows_ = profile_timetable_rows(session_.project(), session_.view().schedule_profile_id)
+  rows_ = profile_timetable_rows(session_.commands.project(), session_.grid.view().schedule_profile_id)
               .value_or(std::vector<TimetableRow>{});
   endResetModel();
 }
 
 void TimetableModel::refresh_placement(const QString& lesson_id, const std::optional<Placement>& old_placement,
                                        const std::optional<Placement>& new_placement) {
-  std::vector<GridCell> cells = session_.placement_cells(lesson_id, old_placement ? &*old_placement : nullptr);
-  const std::vector<GridCell> now = session_.placement_cells(lesson_id, new_placement ? &*new_placement : nullptr);
+  std::vector<GridCell> cells = session_.grid.placement_cells(lesson_id, old_placement ? &*old_placement : nullptr);
+  const std::vector<GridCell> now = session_.grid.placement_cells(lesson_id, new_placement ? &*new_placement : nullptr);
   for (const GridCell& cell : now) {
     if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
   }

@@ -3,6 +3,7 @@
 #include "application/planning/workspace/batch_records.h"
 #include "application/timetable/timetable_layout.h"
 #include "editing_session/grid_projection.h"
+#include "editing_session/grid_model_session.h"
 #include "editing_session/model_values.h"
 
 #include <QAbstractTableModel>
@@ -15,7 +16,6 @@
 
 namespace zorvek {
 
-class EditingSession;
 
 // The grid of one class, teacher, subject or room: a row per timetable row of the viewed
 // profile (breaks included), a column per active teaching day. It shows the session's
@@ -41,7 +41,7 @@ class TimetableModel final : public QAbstractTableModel {
     SwapCandidateLessonIdsRole,
   };
 
-  explicit TimetableModel(EditingSession& session, QObject* parent = nullptr);
+  explicit TimetableModel(GridModelSession session, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -90,7 +90,7 @@ class TimetableModel final : public QAbstractTableModel {
   QString tooltip(const TimetableRow& row, GridCell cell) const;
   QString accessible_text(const TimetableRow& row, GridCell cell) const;
 
-  EditingSession& session_;
+  const GridModelSession session_;
   QSet<QString> highlighted_lesson_ids_;
   std::optional<QString> active_lesson_id_;
   std::optional<GridCell> suggested_target_;

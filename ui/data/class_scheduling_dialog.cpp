@@ -1,7 +1,8 @@
 #include "ui/data/class_scheduling_dialog.h"
 
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/editor_frame.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/panel_parts.h"
@@ -12,9 +13,9 @@
 
 namespace zorvek {
 
-ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QString& class_id_, QWidget* parent)
+ClassSchedulingDialog::ClassSchedulingDialog(MasterDataSession session_, const QString& class_id_, QWidget* parent)
     : ConstraintsDialog(QStringLiteral("%1 órarendi beállításai")
-                            .arg(record_name(session_.projects().project().classes, class_id_,
+                            .arg(record_name(session_.commands->projects().project().classes, class_id_,
                                              "ClassSchedulingDialog: unknown class")),
                         QStringLiteral("Állítsd be az elérhető időpontokat, a napi terhelést és a tanítási nap kívánt "
                                        "rendjét."),
@@ -27,7 +28,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
   tabs->setMinimumHeight(0);
   tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   content->addWidget(tabs, 1);
-  editor = std::make_unique<TargetSchedulingEditor>(session, QStringLiteral("class"), class_id);
+  editor = std::make_unique<TargetSchedulingEditor>(*session.commands, QStringLiteral("class"), class_id);
   editor->add_pages(tabs);
   daily_max = editor->daily_max;
   level = editor->quality_level;
@@ -38,7 +39,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
 
 void ClassSchedulingDialog::save() {
   try {
-    session.set_class_constraints(class_id, editor->payload());
+    session.rules->set_class_constraints(class_id, editor->payload());
   } catch (...) {
     invalid(user_failure_text(std::current_exception()));
     return;

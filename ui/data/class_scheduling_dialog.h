@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/data/constraints_dialog.h"
+#include "ui/data/master_data_session.h"
 #include "ui/rules/target_scheduling_editor.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ class QTabWidget;
 
 namespace zorvek {
 
-class EditingSession;
 
 // A class's blocked times, loads and day shape, saved through the session as one undoable
 // step; the dialog closes only when the save succeeds (or found nothing to change).
@@ -20,11 +20,11 @@ class ClassSchedulingDialog : public ConstraintsDialog {
   Q_OBJECT
 
  public:
-  ClassSchedulingDialog(EditingSession& session, const QString& class_id, QWidget* parent = nullptr);
+  ClassSchedulingDialog(MasterDataSession session, const QString& class_id, QWidget* parent = nullptr);
 
   void save();
 
-  EditingSession& session;
+  const MasterDataSession session;
   const QString class_id;
   QTabWidget* tabs = nullptr;
   std::unique_ptr<TargetSchedulingEditor> editor;

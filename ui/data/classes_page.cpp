@@ -3,7 +3,7 @@
 #include "application/editing/class_group_service.h"
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
@@ -81,7 +81,7 @@ MasterListDescription classes_description() {
 
 template class RecordListPage<NamedEntity, ClassesModel, ClassesProxy, ClassEditorDialog>;
 
-ClassesPage::ClassesPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+ClassesPage::ClassesPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : ClassesListPage(
           service_, session_, prompts, classes_description(),
           {.is_referenced =
@@ -133,7 +133,7 @@ void ClassesPage::refresh_details() {
   const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QString daily_max = QStringLiteral("Nincs külön korlát");
   if (session != nullptr) {
-    if (const std::optional<TimetableRule> rule = EntityConstraintPlanner(session->rule_service()).class_constraint_rule(item->id)) {
+    if (const std::optional<TimetableRule> rule = EntityConstraintPlanner(session.commands->rule_service()).class_constraint_rule(item->id)) {
       daily_max = QStringLiteral("%1 tanóra").arg(rule->config.value(u"max_lessons_per_day").toInt());
     }
   }

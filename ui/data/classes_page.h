@@ -25,7 +25,7 @@ class ClassesPage : public ClassesListPage {
   Q_OBJECT
 
  public:
-  ClassesPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  ClassesPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
               QWidget* parent = nullptr);
 
   // The names the window's guided entry and the data center call.

@@ -46,7 +46,7 @@ const QStringList& DataCenterPage::section_order() {
 }
 
 DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataService& master_data_service_,
-                               EditingSession* session, bool interactive_prompts, QWidget* parent)
+                               MasterDataSession session, bool interactive_prompts, QWidget* parent)
     : QWidget(parent),
       project_service(project_service_),
       master_data_service(master_data_service_),

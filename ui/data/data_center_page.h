@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "ui/data/master_data_session.h"
 
 #include <QHash>
 #include <QString>
@@ -18,7 +19,6 @@ namespace zorvek {
 class ClassesPage;
 class DataCenterNoProjectPage;
 class DataSecondaryNavigation;
-class EditingSession;
 class GroupsPage;
 class LessonCardManagerPage;
 class MasterDataFilterBar;
@@ -44,7 +44,7 @@ class DataCenterPage : public QWidget {
   static const QStringList& section_order();
 
   DataCenterPage(ProjectService& project_service, MasterDataService& master_data_service,
-                 EditingSession* session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
+                 MasterDataSession session = nullptr, bool interactive_prompts = true, QWidget* parent = nullptr);
 
   // Embeds the lesson-card manager as the "lesson_cards" section, in front of the school
   // section; its create button moves into the section bar beside "TTF feltöltése". A second

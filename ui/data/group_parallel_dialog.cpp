@@ -4,7 +4,8 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "local_logging/library_log.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
@@ -46,25 +47,25 @@ QComboBox* combo(const char* object_name, const QString& accessible_name,
 
 }  // namespace
 
-GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString& group_id_, QWidget* parent,
+GroupParallelDialog::GroupParallelDialog(MasterDataSession session_, const QString& group_id_, QWidget* parent,
                                          const std::optional<QStringList>& initial_partner_group_ids)
     : ConstraintsDialog(
           QStringLiteral("%1 órarendi beállításai")
-              .arg(record_name(session_.projects().project().groups, group_id_, "GroupParallelDialog: unknown group")),
+              .arg(record_name(session_.commands->projects().project().groups, group_id_, "GroupParallelDialog: unknown group")),
           QStringLiteral("Állítsd be az automatikus elhelyezést, az elérhető időpontokat, a terhelést és "
                          "az együtt futó csoportokat."),
           parent),
       session(session_),
       group_id(group_id_) {
   fit_to_screen({960, 540, 720, 420});
-  policy_ = GroupLinkPlanner(session.rule_service()).group_placement_rule(group_id);
+  policy_ = GroupLinkPlanner(session.commands->rule_service()).group_placement_rule(group_id);
   tabs = named(new QTabWidget(), QStringLiteral("GroupSchedulingTabs"));
   tabs->setAccessibleName(QStringLiteral("Csoport órarendi beállításainak lapjai"));
   tabs->setMinimumHeight(0);
   tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   content->addWidget(tabs, 1);
   tabs->addTab(build_placement_tab(), QStringLiteral("Automatikus elhelyezés"));
-  editor = std::make_unique<TargetSchedulingEditor>(session, QStringLiteral("group"), group_id);
+  editor = std::make_unique<TargetSchedulingEditor>(*session.commands, QStringLiteral("group"), group_id);
   editor->add_pages(tabs);
   tabs->addTab(build_partner_tab(initial_partner_group_ids), QStringLiteral("Párhuzamos órák"));
 
@@ -79,7 +80,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
           guarded("GroupParallelDialog::mode", [this] { update_placement_form(); }));
 
   bool foreign = false;
-  for (const TimetableRule& rule : session.rule_service().rules(false)) {
+  for (const TimetableRule& rule : session.commands->rule_service().rules(false)) {
     if (!rule.targets.groups.contains(group_id)) continue;
     if ((rule.rule_type == u"parallel_groups_same_time" && rule.notes != PARALLEL_MARKER) ||
         (rule.rule_type == u"group_placement_policy" && rule.notes != PLACEMENT_MARKER)) {
@@ -99,7 +100,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
 }
 
 QWidget* GroupParallelDialog::build_placement_tab() {
-  const ProjectAggregate& project = session.projects().project();
+  const ProjectAggregate& project = session.commands->projects().project();
   const Group& group = project.groups.at(group_id);
   QStringList affected = group.class_ids();
   int card_count = 0;
@@ -215,9 +216,9 @@ QWidget* GroupParallelDialog::build_placement_tab() {
 }
 
 QWidget* GroupParallelDialog::build_partner_tab(const std::optional<QStringList>& initial_partner_group_ids) {
-  const ProjectAggregate& project = session.projects().project();
+  const ProjectAggregate& project = session.commands->projects().project();
   // The stored partners always stay chosen; the caller's partners join them.
-  QStringList start = GroupLinkPlanner(session.rule_service()).group_parallel_group_ids(group_id);
+  QStringList start = GroupLinkPlanner(session.commands->rule_service()).group_parallel_group_ids(group_id);
   if (initial_partner_group_ids) start << *initial_partner_group_ids;
   QStringList starting;
   for (const QString& id : start) {
@@ -326,7 +327,7 @@ void GroupParallelDialog::save() {
       .buffer_periods = chosen == u"after_source_classes" ? buffer->value() : 0,
       .requirement_level = strength.isEmpty() ? QStringLiteral("mandatory") : strength};
   try {
-    session.set_group_scheduling_constraints(group_id, placement, partners->selected_ids(), editor->payload());
+    session.rules->set_group_scheduling_constraints(group_id, placement, partners->selected_ids(), editor->payload());
   } catch (const ZorvekError&) {
     invalid(user_failure_text(std::current_exception()));
     return;

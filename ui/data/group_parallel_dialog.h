@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/data/constraints_dialog.h"
+#include "ui/data/master_data_session.h"
 #include "ui/rules/target_scheduling_editor.h"
 
 #include <QString>
@@ -19,7 +20,6 @@ class QTabWidget;
 namespace zorvek {
 
 class CheckableComboField;
-class EditingSession;
 class EntityMultiSelector;
 
 // One group's automatic placement policy, load limits, blocked times and parallel partners,
@@ -31,14 +31,14 @@ class GroupParallelDialog : public ConstraintsDialog {
  public:
   // With initial partners (the lesson-card manager's selection) the list starts with the
   // stored partners and those, so a save never drops a stored pair unasked.
-  GroupParallelDialog(EditingSession& session, const QString& group_id, QWidget* parent = nullptr,
+  GroupParallelDialog(MasterDataSession session, const QString& group_id, QWidget* parent = nullptr,
                       const std::optional<QStringList>& initial_partner_group_ids = std::nullopt);
 
   void save();
   void update_placement_form();
   QList<int> checked_weekdays() const;
 
-  EditingSession& session;
+  const MasterDataSession session;
   const QString group_id;
   QTabWidget* tabs = nullptr;
   QComboBox* mode = nullptr;

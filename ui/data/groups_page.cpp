@@ -4,7 +4,8 @@
 #include "application/editing/group_link_planner.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_descriptions.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
@@ -86,7 +87,7 @@ MasterListDescription groups_description() {
 
 template class RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog>;
 
-GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+GroupsPage::GroupsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : GroupsListPage(
           service_, session_, prompts, groups_description(),
           {.is_referenced =
@@ -214,7 +215,7 @@ void GroupsPage::refresh_details() {
   }
   QString placement = QStringLiteral("Kézi elhelyezés");
   if (session != nullptr) {
-    if (const std::optional<TimetableRule> rule = GroupLinkPlanner(session->rule_service()).group_placement_rule(item->id)) {
+    if (const std::optional<TimetableRule> rule = GroupLinkPlanner(session.commands->rule_service()).group_placement_rule(item->id)) {
       placement = human_description(project, *rule);
       if (rule->requirement_level == u"recommended") placement += QStringLiteral(" · ajánlott");
     }
@@ -285,7 +286,7 @@ bool GroupsPage::link_selected_parallel_groups() {
       preview.join(u'\n') + QStringLiteral("\n\nA művelet Ctrl+Z-val visszavonható.");
   if (!confirm(QStringLiteral("Párhuzamos csoportok összekapcsolása"), text)) return false;
   const std::optional<bool> linked = write_through_session(
-      [&] { return session->link_parallel_groups(ids); },
+      [&] { return session.rules->link_parallel_groups(ids); },
       {.failure_title = QStringLiteral("A csoportok nem kapcsolhatók össze"),
        .changed = QStringLiteral("%1 csoport párhuzamosan összekapcsolva · Ctrl+Z: visszavonás").arg(ids.size()),
        .unchanged = QStringLiteral("A kijelölt csoportok már párhuzamos kapcsolatban vannak.")});

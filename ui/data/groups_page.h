@@ -29,7 +29,7 @@ class GroupsPage : public GroupsListPage {
   Q_OBJECT
 
  public:
-  GroupsPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  GroupsPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
              QWidget* parent = nullptr);
 
   // The names the window's guided entry and its jumps call.

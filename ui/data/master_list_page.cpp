@@ -29,7 +29,7 @@ void set_minimum(QWidget* widget, int width) {
 
 }  // namespace
 
-MasterListPage::MasterListPage(MasterDataService* service_, EditingSession* session_, bool prompts,
+MasterListPage::MasterListPage(MasterDataService* service_, MasterDataSession session_, bool prompts,
                                MasterListDescription description_, ListOperations operations, QWidget* parent)
     : MasterPageBase(service_, prompts, parent),
       session(session_),

@@ -131,7 +131,7 @@ class MasterListPage : public MasterPageBase {
   // Runs a modal dialog (an editor or a setting); true when accepted. Tests answer in place.
   std::function<bool(QDialog&)> dialog_runner;
 
-  EditingSession* const session;
+  const MasterDataSession session;
   const MasterListDescription description;
   MasterDataSearchBar* search = nullptr;
   QList<ComboField*> filter_combos;
@@ -144,7 +144,7 @@ class MasterListPage : public MasterPageBase {
   MasterDataDetailsPanel* details_panel = nullptr;
 
  protected:
-  MasterListPage(MasterDataService* service, EditingSession* session, bool interactive_prompts,
+  MasterListPage(MasterDataService* service, MasterDataSession session, bool interactive_prompts,
                  MasterListDescription description, ListOperations operations, QWidget* parent);
 
   // A row action of the page's own; `offered` says whether the menu enables it for the
@@ -214,7 +214,7 @@ class MasterListPage : public MasterPageBase {
   bool open_record_setting(const QString& done_text) {
     const std::optional<QString> id = selected_id();
     if (!id || session == nullptr) return false;
-    Dialog dialog(*session, *id, this);
+    Dialog dialog(session, *id, this);
     if (!run_dialog(dialog)) return false;
     show_notice(done_text, QStringLiteral("success"), true);
     emit changed();

@@ -1,7 +1,8 @@
 #include "ui/data/master_page_base.h"
 
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
@@ -247,13 +248,13 @@ bool MasterPageBase::delete_confirm(const QString& title, const QString& name) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool MasterPageBase::write_profile_edit(EditingSession* session, const QString& undo_text,
+bool MasterPageBase::write_profile_edit(MasterDataSession session, const QString& undo_text,
                                         const std::function<void(MasterDataService&)>& edit) {
   if (session == nullptr) {
     edit(*service);
     return true;
   }
-  const EditingSession::MasterDataEditPlan plan = session->plan_master_data_edit(edit);
+  const RuleEdits::MasterDataEditPlan plan = session.rules->plan_master_data_edit(edit);
   if (!plan.shelved_lesson_ids.isEmpty() &&
       !confirm(QStringLiteral("Órarendi profil változása"),
                QStringLiteral("A módosítás után %1 elhelyezett óra egy másik órarendi profilhoz tartozna, amelynek "
@@ -262,7 +263,7 @@ bool MasterPageBase::write_profile_edit(EditingSession* session, const QString& 
                    .arg(plan.shelved_lesson_ids.size()))) {
     return false;
   }
-  if (plan.changed() && !session->apply_master_data_edit(plan, undo_text)) session->throw_refused_command();
+  if (plan.changed() && !session.rules->apply_master_data_edit(plan, undo_text)) session.commands->throw_refused_command();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_data_session.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -28,7 +29,6 @@ class QVBoxLayout;
 namespace zorvek {
 
 class DataSectionHeader;
-class EditingSession;
 class InlineNotice;
 class MasterDataFilterBar;
 class MasterDataService;
@@ -137,7 +137,7 @@ class MasterPageBase : public QWidget {
   // edit and their return to the shelf go in as one undo step titled `undo_text`. Without a
   // session no timetable is open and the edit is written directly. False when declined;
   // failures are thrown for the caller to report.
-  bool write_profile_edit(EditingSession* session, const QString& undo_text,
+  bool write_profile_edit(MasterDataSession session, const QString& undo_text,
                           const std::function<void(MasterDataService&)>& edit);
   void report_error(const QString& title, std::exception_ptr error);
   // The texts of one write through the session: the failure's title, and the passing notice

@@ -32,7 +32,7 @@ class RecordListPage : public MasterListPage {
  protected:
   using Records = OrderedMap<QString, Record> ProjectAggregate::*;
 
-  RecordListPage(MasterDataService* service, EditingSession* session, bool interactive_prompts,
+  RecordListPage(MasterDataService* service, MasterDataSession session, bool interactive_prompts,
                  MasterListDescription description, ListOperations operations, Records records, QWidget* parent);
 
   std::optional<ListedRecord> selected_record() const override;
@@ -45,7 +45,7 @@ class RecordListPage : public MasterListPage {
 };
 
 template <class Record, class Model, class Proxy, class Editor>
-RecordListPage<Record, Model, Proxy, Editor>::RecordListPage(MasterDataService* service_, EditingSession* session_,
+RecordListPage<Record, Model, Proxy, Editor>::RecordListPage(MasterDataService* service_, MasterDataSession session_,
                                                              bool prompts, MasterListDescription description_,
                                                              ListOperations operations, Records records,
                                                              QWidget* parent)

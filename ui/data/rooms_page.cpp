@@ -4,7 +4,8 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/room_school_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
@@ -80,7 +81,7 @@ MasterListDescription rooms_description() {
 
 template class RecordListPage<Room, RoomsModel, RoomsProxy, RoomEditorDialog>;
 
-RoomsPage::RoomsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+RoomsPage::RoomsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : RoomsListPage(
           service_, session_, prompts, rooms_description(),
           {.is_referenced =
@@ -143,7 +144,7 @@ void RoomsPage::refresh_details() {
   }
   const int blocked =
       session != nullptr
-          ? static_cast<int>(EntityConstraintPlanner(session->rule_service()).room_constraint_rules(item->id, true).size())
+          ? static_cast<int>(EntityConstraintPlanner(session.commands->rule_service()).room_constraint_rules(item->id, true).size())
           : 0;
   const bool is_referenced = rooms.is_room_referenced(item->id);
   details_panel->show_entity(
@@ -187,9 +188,9 @@ bool RoomsPage::edit_selected() {
 bool RoomsPage::open_availability() {
   const std::optional<QString> id = selected_id();
   if (!id || session == nullptr) return false;
-  RoomAvailabilityDialog dialog(*session, *id, this);
+  RoomAvailabilityDialog dialog(*session.commands, *id, this);
   if (!run_dialog(dialog)) return false;
-  const auto write = [&] { return session->set_room_constraints(*id, dialog.constraint_payload()); };
+  const auto write = [&] { return session.rules->set_room_constraints(*id, dialog.constraint_payload()); };
   if (!write_through_session(write, {.failure_title = QStringLiteral("A terem elérhetősége nem módosítható"),
                                      .changed = QStringLiteral("A terem elérhetősége frissült."),
                                      .unchanged = QStringLiteral("A terem elérhetősége nem változott.")})) {

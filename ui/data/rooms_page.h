@@ -25,7 +25,7 @@ class RoomsPage : public RoomsListPage {
   Q_OBJECT
 
  public:
-  RoomsPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  RoomsPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
             QWidget* parent = nullptr);
 
   // The names the window's guided entry and its jumps call.

@@ -56,7 +56,7 @@ QString tabs_style() {
 
 }  // namespace
 
-SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, EditingSession* session, bool prompts,
+SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, MasterDataSession session, bool prompts,
                                          QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("SchoolWorkspacePage"));

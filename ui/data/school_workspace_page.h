@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/data/master_data_session.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,6 @@ class QStackedWidget;
 
 namespace zorvek {
 
-class EditingSession;
 class MasterDataService;
 class SchoolBasicsPage;
 class SegmentedControl;
@@ -26,7 +27,7 @@ class SchoolWorkspacePage : public QWidget {
  public:
   static const QStringList KEYS;
 
-  SchoolWorkspacePage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  SchoolWorkspacePage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
                       QWidget* parent = nullptr);
 
   // False for a key that is not one of the five, which changes nothing.

@@ -3,7 +3,8 @@
 #include "application/editing/master_data_service.h"
 #include "domain/text_rules.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_events.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
@@ -42,7 +43,7 @@ QString matrix_style() {
 
 }  // namespace
 
-SiteTravelTimesPage::SiteTravelTimesPage(MasterDataService* service_, EditingSession* session_, bool prompts,
+SiteTravelTimesPage::SiteTravelTimesPage(MasterDataService* service_, MasterDataSession session_, bool prompts,
                                          QWidget* parent)
     : QWidget(parent),
       service(service_),
@@ -177,10 +178,10 @@ bool SiteTravelTimesPage::edit_cell(int row, int column) {
   // A refusal comes either from planning the edit (thrown) or from its first redo step,
   // which the session reports through placementBlocked instead of throwing.
   QString refusal;
-  const QMetaObject::Connection watch = connect(session, &EditingSession::placementBlocked, this,
+  const QMetaObject::Connection watch = connect(session.events, &SessionEvents::placementBlocked, this,
                                                 [&refusal](const QString& message) { refusal = message; });
   try {
-    session->set_site_travel_time(from.id, to.id, dialog.result_value(), dialog.copy_reverse->isChecked());
+    session.rules->set_site_travel_time(from.id, to.id, dialog.result_value(), dialog.copy_reverse->isChecked());
   } catch (...) {
     refusal = user_failure_text(std::current_exception());
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/master_data_session.h"
 
 #include <QIcon>
 #include <QString>
@@ -17,7 +18,6 @@ class QTableWidget;
 namespace zorvek {
 
 class DataSectionHeader;
-class EditingSession;
 class InlineNotice;
 class MasterDataService;
 
@@ -27,7 +27,7 @@ class SiteTravelTimesPage : public QWidget {
   Q_OBJECT
 
  public:
-  SiteTravelTimesPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  SiteTravelTimesPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
                       QWidget* parent = nullptr);
 
   void refresh();
@@ -40,7 +40,7 @@ class SiteTravelTimesPage : public QWidget {
   std::function<bool(QDialog&)> dialog_runner;
 
   MasterDataService* const service;
-  EditingSession* const session;
+  const MasterDataSession session;
   const bool interactive_prompts;
   DataSectionHeader* header = nullptr;
   QLabel* banner = nullptr;

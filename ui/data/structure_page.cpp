@@ -3,7 +3,7 @@
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/schedule_profile_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
@@ -85,7 +85,7 @@ StructurePage::KindTexts StructurePage::config(const QString& kind) {
   throw std::logic_error("unknown structure page kind");
 }
 
-StructurePage::StructurePage(MasterDataService* service_, const QString& kind_, EditingSession* session_, bool prompts,
+StructurePage::StructurePage(MasterDataService* service_, const QString& kind_, MasterDataSession session_, bool prompts,
                              QWidget* parent)
     : MasterPageBase(service_, prompts, parent), kind(kind_), entity_label(config(kind_).label), session(session_) {
   setObjectName(kind.left(1).toUpper() + kind.mid(1) + QStringLiteral("Page"));
@@ -371,7 +371,7 @@ std::optional<QString> StructurePage::save(QDialog& dialog, const std::optional<
   edit.weekly_distribution_strength = principles.weekly_distribution_strength;
   edit.placement_preservation_strength = principles.placement_preservation_strength;
   if (session != nullptr) {
-    session->edit_schedule_profile_undoable(*identifier, edit);
+    session.rules->edit_schedule_profile_undoable(*identifier, edit);
   } else {
     ScheduleProfileService(*service).edit_schedule_profile(*identifier, edit);
   }

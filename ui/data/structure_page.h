@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/data/master_data_session.h"
 #include "ui/data/master_page_base.h"
 #include "ui/data/structure_model.h"
 
@@ -15,7 +16,6 @@ class QStackedWidget;
 namespace zorvek {
 
 class ComboField;
-class EditingSession;
 class MasterDataDetailsPanel;
 class MasterDataEmptyState;
 class MasterDataTable;
@@ -38,7 +38,7 @@ class StructurePage : public MasterPageBase {
   };
   static KindTexts config(const QString& kind);
 
-  StructurePage(MasterDataService* service, const QString& kind, EditingSession* session = nullptr,
+  StructurePage(MasterDataService* service, const QString& kind, MasterDataSession session = nullptr,
                 bool interactive_prompts = true, QWidget* parent = nullptr);
 
   void refresh(const std::optional<QString>& preserve_id = std::nullopt);
@@ -60,7 +60,7 @@ class StructurePage : public MasterPageBase {
 
   const QString kind;
   const QString entity_label;
-  EditingSession* const session;
+  const MasterDataSession session;
   ComboField* status_filter = nullptr;
   SecondaryButton* details_toggle = nullptr;
   PrimaryButton* create_button = nullptr;

@@ -2,7 +2,8 @@
 
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/named_rows.h"
 #include "ui_system/components/panel_parts.h"
@@ -33,9 +34,9 @@ const QString TIME_FORMAT = QStringLiteral("HH:mm");
 
 }  // namespace
 
-SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const QString& subject_id_, QWidget* parent)
+SubjectSchedulingDialog::SubjectSchedulingDialog(MasterDataSession session_, const QString& subject_id_, QWidget* parent)
     : ConstraintsDialog(QStringLiteral("%1 órarendi korlátai")
-                            .arg(record_name(session_.projects().project().subjects, subject_id_,
+                            .arg(record_name(session_.commands->projects().project().subjects, subject_id_,
                                              "SubjectSchedulingDialog: unknown subject")),
                         QStringLiteral("Válaszd ki, mely osztályokra vagy csoportokra vonatkozzon az idősáv és az órák "
                                        "egymás utáni elrendezése."),
@@ -43,8 +44,8 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
       session(session_),
       subject_id(subject_id_) {
   fit_to_screen({760, 620, 620, 460});
-  const ProjectAggregate& project = session.projects().project();
-  const QList<TimetableRule> existing = EntityConstraintPlanner(session.rule_service()).subject_constraint_rules(subject_id);
+  const ProjectAggregate& project = session.commands->projects().project();
+  const QList<TimetableRule> existing = EntityConstraintPlanner(session.commands->rule_service()).subject_constraint_rules(subject_id);
   std::set<QString> class_ids;
   std::set<QString> group_ids;
   for (const TimetableRule& rule : existing) {
@@ -192,7 +193,7 @@ void SubjectSchedulingDialog::save() {
   settings.block_size = block_size->value();
   settings.requirement_level = level->currentData().toString();
   try {
-    session.set_subject_constraints(subject_id, settings);
+    session.rules->set_subject_constraints(subject_id, settings);
   } catch (...) {
     invalid(user_failure_text(std::current_exception()));
     return;

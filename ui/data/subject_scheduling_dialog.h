@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/data/constraints_dialog.h"
+#include "ui/data/master_data_session.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@ class QTreeWidget;
 
 namespace zorvek {
 
-class EditingSession;
 
 // A subject's time window and the arrangement of its lessons for the chosen classes and
 // groups, saved through the session as one undoable step; closes only on success.
@@ -20,12 +20,12 @@ class SubjectSchedulingDialog : public ConstraintsDialog {
   Q_OBJECT
 
  public:
-  SubjectSchedulingDialog(EditingSession& session, const QString& subject_id, QWidget* parent = nullptr);
+  SubjectSchedulingDialog(MasterDataSession session, const QString& subject_id, QWidget* parent = nullptr);
 
   void save();
   void update_enabled();
 
-  EditingSession& session;
+  const MasterDataSession session;
   const QString subject_id;
   QTreeWidget* targets = nullptr;
   QCheckBox* use_time_window = nullptr;

@@ -3,7 +3,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
@@ -63,7 +63,7 @@ MasterListDescription subjects_description() {
 
 template class RecordListPage<NamedEntity, SubjectsModel, SubjectsProxy, SubjectEditorDialog>;
 
-SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+SubjectsPage::SubjectsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : SubjectsListPage(
           service_, session_, prompts, subjects_description(),
           {.is_referenced = [service_](const QString& id) { return service_->is_subject_referenced(id); },
@@ -104,7 +104,7 @@ void SubjectsPage::refresh_details() {
   // is offered only when the permanent delete can really go through.
   const bool referenced = service->is_subject_referenced(item->id);
   const int constraints =
-      session != nullptr ? static_cast<int>(EntityConstraintPlanner(session->rule_service()).subject_constraint_rules(item->id).size())
+      session != nullptr ? static_cast<int>(EntityConstraintPlanner(session.commands->rule_service()).subject_constraint_rules(item->id).size())
                          : 0;
   const QString classes = SubjectsModel::name_list(usage.classes);
   const QString cards = QStringLiteral("%1 · %2 elhelyezve").arg(QString::number(usage.cards),
@@ -150,7 +150,7 @@ void SubjectsPage::store_room_pool(const QString& subject_id, const SubjectEdito
   const QStringList rooms = editor.room_preference->selected_room_ids();
   const bool mandatory = editor.room_preference->is_mandatory();
   if (session != nullptr) {
-    session->rule_service().set_room_preference(QStringLiteral("subject"), subject_id, rooms, mandatory);
+    session.commands->rule_service().set_room_preference(QStringLiteral("subject"), subject_id, rooms, mandatory);
   } else {
     RuleService(service->projects()).set_room_preference(QStringLiteral("subject"), subject_id, rooms, mandatory);
   }

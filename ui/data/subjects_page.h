@@ -24,7 +24,7 @@ class SubjectsPage : public SubjectsListPage {
   Q_OBJECT
 
  public:
-  SubjectsPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  SubjectsPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
                QWidget* parent = nullptr);
 
   // The names the window's guided entry and its jumps call.

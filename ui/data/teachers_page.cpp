@@ -2,7 +2,8 @@
 
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
@@ -53,7 +54,7 @@ MasterListDescription teachers_description() {
 
 }  // namespace
 
-TeachersPage::TeachersPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+TeachersPage::TeachersPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : MasterListPage(service_, session_, prompts, teachers_description(),
                      {.is_referenced = [service_](const QString& id) { return service_->is_teacher_referenced(id); },
                       .set_active = [service_](const QString& id, bool active) { service_->set_teacher_active(id, active); },
@@ -105,7 +106,7 @@ std::optional<Teacher> TeachersPage::selected_teacher() const {
 }
 
 std::optional<TimetableRule> TeachersPage::room_pool_rule(const QString& teacher_id) const {
-  if (session != nullptr) return session->rule_service().room_preference_rule(QStringLiteral("teacher"), teacher_id);
+  if (session != nullptr) return session.commands->rule_service().room_preference_rule(QStringLiteral("teacher"), teacher_id);
   return RuleService(service->projects()).room_preference_rule(QStringLiteral("teacher"), teacher_id);
 }
 
@@ -140,7 +141,7 @@ void TeachersPage::store_room_pool(const QString& teacher_id, const TeacherEditD
   const QStringList rooms = editor.room_preference->selected_room_ids();
   const bool mandatory = editor.room_preference->is_mandatory();
   if (session != nullptr) {
-    session->rule_service().set_room_preference(QStringLiteral("teacher"), teacher_id, rooms, mandatory);
+    session.commands->rule_service().set_room_preference(QStringLiteral("teacher"), teacher_id, rooms, mandatory);
   } else {
     RuleService(service->projects()).set_room_preference(QStringLiteral("teacher"), teacher_id, rooms, mandatory);
   }
@@ -227,10 +228,10 @@ bool TeachersPage::edit_selected() {
 bool TeachersPage::open_availability() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher || session == nullptr) return false;
-  TeacherAvailabilityDialog dialog(*session, teacher->id, this);
+  TeacherAvailabilityDialog dialog(*session.commands, teacher->id, this);
   if (!run_dialog(dialog)) return false;
   const TeacherAvailabilityPayload payload = dialog.constraint_payload();
-  const auto write = [&] { return session->set_teacher_constraints(payload.teacher_ids, payload.settings()); };
+  const auto write = [&] { return session.rules->set_teacher_constraints(payload.teacher_ids, payload.settings()); };
   if (!write_through_session(write,
                              {.failure_title = QStringLiteral("A tanári beállítások nem alkalmazhatók"),
                               .changed = QStringLiteral("A tanári elérhetőség és terhelési korlátok frissültek."),

@@ -21,7 +21,7 @@ class TeachersPage : public MasterListPage {
   Q_OBJECT
 
  public:
-  TeachersPage(MasterDataService* service, EditingSession* session = nullptr, bool interactive_prompts = true,
+  TeachersPage(MasterDataService* service, MasterDataSession session = nullptr, bool interactive_prompts = true,
                QWidget* parent = nullptr);
 
   // The names the window's guided entry and its jumps call.

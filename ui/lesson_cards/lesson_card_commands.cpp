@@ -4,7 +4,10 @@
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/manual_lesson_card_service.h"
 #include "domain/errors.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/manual_placement.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
@@ -68,9 +71,9 @@ QStringList LessonCardCommands::existing_once(const ProjectAggregate& project, c
   return kept;
 }
 
-LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, EditingSession& session,
+LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, LessonCardCommandSession session,
                                        ProjectService& project_service)
-    : host_(host), session_(&session), project_service_(&project_service) {}
+    : host_(host), session_(session), project_service_(&project_service) {}
 
 void LessonCardCommands::create_lesson() {
   try {
@@ -79,7 +82,7 @@ void LessonCardCommands::create_lesson() {
       host_.offer_project_repair(report);
       return;
     }
-    CreateLessonDialog form(host_.dialog_parent(), session_->project());
+    CreateLessonDialog form(host_.dialog_parent(), session_.commands.project());
     if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
     auto creation = card_form_change<LessonCardCreation>(form);
     creation.period_scope_kind = form.selected_period_scope_kind();
@@ -87,7 +90,7 @@ void LessonCardCommands::create_lesson() {
     creation.teacher_id = form.selected_teacher_ids().value(0);
     creation.subject_id = form.selected_subject_id().value_or(QString());
     creation.class_id = form.selected_class_ids().value(0);
-    session_->add_unplaced(creation);
+    session_.cards.add_unplaced(creation);
     host_.show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
   } catch (const ManualCardPreflightError& error) {
     host_.offer_project_repair(error.report());
@@ -97,9 +100,9 @@ void LessonCardCommands::create_lesson() {
 }
 
 void LessonCardCommands::edit_lesson(const QString& lesson_id) {
-  if (!session_->lessons().contains(lesson_id)) return;
+  if (!session_.grid.lessons().contains(lesson_id)) return;
   try {
-    const ProjectAggregate& project = session_->project();
+    const ProjectAggregate& project = session_.commands.project();
     const LessonCard card = project.lesson_cards.at(lesson_id);
     CreateLessonDialog form(host_.dialog_parent(), project);
     form.set_edit_mode(card.is_import_owned(), project.placements.contains(lesson_id));
@@ -120,10 +123,10 @@ void LessonCardCommands::edit_lesson(const QString& lesson_id) {
     edit.teacher_ids = form.selected_teacher_ids();
     edit.subject_id = form.selected_subject_id();
     edit.class_ids = form.selected_class_ids();
-    const bool changed = session_->edit_lesson(lesson_id, edit);
+    const bool changed = session_.cards.edit_lesson(lesson_id, edit);
     if (changed) {
       host_.show_status(QStringLiteral("Az órakártya módosítva · Ctrl+Z: visszavonás"), 5000);
-    } else if (session_->last_lesson_edit_feedback.isEmpty()) {
+    } else if (session_.cards.last_lesson_edit_feedback.isEmpty()) {
       host_.show_status(QStringLiteral("Az órakártya adatai nem változtak."), 4000);
     }
   } catch (const ManualCardPreflightError& error) {
@@ -135,7 +138,7 @@ void LessonCardCommands::edit_lesson(const QString& lesson_id) {
 
 bool LessonCardCommands::duplicate_lesson(const QString& lesson_id) {
   try {
-    const LessonDisplay copy = session_->duplicate_lesson(lesson_id);
+    const LessonDisplay copy = session_.cards.duplicate_lesson(lesson_id);
     host_.show_status(QStringLiteral("%1 másolata létrehozva · Ctrl+Z: visszavonás").arg(copy.subject), 5000);
     return true;
   } catch (const ZorvekError&) {
@@ -145,27 +148,27 @@ bool LessonCardCommands::duplicate_lesson(const QString& lesson_id) {
 }
 
 bool LessonCardCommands::bulk_edit_lessons(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_->project(), lesson_ids);
+  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
-  BulkLessonCardEditDialog dialog(session_->project(), ids, host_.dialog_parent());
+  BulkLessonCardEditDialog dialog(session_.commands.project(), ids, host_.dialog_parent());
   if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
   bool changed = false;
   try {
-    changed = session_->bulk_edit_lesson_cards(ids, dialog.changes(), false);
+    changed = session_.cards.bulk_edit_lesson_cards(ids, dialog.changes(), false);
   } catch (const ZorvekError&) {
     host_.show_error(BULK_FAILED, std::current_exception());
     return false;
   }
   if (changed) {
     host_.show_status(QStringLiteral("%1 órakártya módosítva · Ctrl+Z: visszavonás").arg(ids.size()), 6000);
-  } else if (session_->last_lesson_edit_feedback.isEmpty()) {
+  } else if (session_.cards.last_lesson_edit_feedback.isEmpty()) {
     host_.show_status(QStringLiteral("A kijelölt órakártyák adatai nem változtak."), 4000);
   }
   return changed;
 }
 
 bool LessonCardCommands::delete_lesson(const QString& lesson_id) {
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = session_.commands.project();
   if (!project.lesson_cards.contains(lesson_id)) return false;
   LessonCardDependencyReport report;
   try {
@@ -194,12 +197,12 @@ bool LessonCardCommands::delete_lesson(const QString& lesson_id) {
 bool LessonCardCommands::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
   if (!report.structure_ids.isEmpty()) {
     // A card of a lesson structure goes only with its whole teaching task.
-    return delete_teaching_task(structure_card_ids(session_->project(), report.structure_ids), true);
+    return delete_teaching_task(structure_card_ids(session_.commands.project(), report.structure_ids), true);
   }
   bool changed = false;
   try {
-    changed = report.rule_ids.isEmpty() ? session_->delete_lesson(lesson_id)
-                                        : session_->delete_lesson_with_direct_relations(report);
+    changed = report.rule_ids.isEmpty() ? session_.cards.delete_lesson(lesson_id)
+                                        : session_.cards.delete_lesson_with_direct_relations(report);
   } catch (const ZorvekError&) {
     host_.show_error(DELETE_FAILED, std::current_exception());
     return false;
@@ -209,7 +212,7 @@ bool LessonCardCommands::delete_lesson_confirmed(const QString& lesson_id, const
 }
 
 bool LessonCardCommands::delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report) {
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = session_.commands.project();
   const LessonCard& card = project.lesson_cards.at(lesson_id);
   QStringList details;
   if (report.has_placement) details << QStringLiteral("• 1 órarendi elhelyezés");
@@ -270,14 +273,14 @@ bool LessonCardCommands::delete_lesson_with_choice(const QString& lesson_id, con
       }
       return false;
     case Action::Unplace: {
-      const bool moved = session_->move_lesson(lesson_id, GridTarget{});
+      const bool moved = session_.placement.move_lesson(lesson_id, GridTarget{});
       if (moved) {
         host_.show_status(QStringLiteral("Az elhelyezés törölve; az órakártya megmaradt · Ctrl+Z: visszavonás"), 5500);
       }
       return moved;
     }
     case Action::Exclude: {
-      const bool excluded = session_->set_lesson_card_planning_enabled(lesson_id, false);
+      const bool excluded = session_.cards.set_lesson_card_planning_enabled(lesson_id, false);
       if (excluded) {
         host_.show_status(QStringLiteral("Az órakártya kikerült az órarendi elhelyezésből · Ctrl+Z: visszavonás"), 5500);
       }

@@ -2,6 +2,7 @@
 
 #include "application/editing/teaching_task_records.h"
 #include "domain/project_aggregate.h"
+#include "editing_session/made_of_parts.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,26 @@
 
 namespace zorvek {
 
-class EditingSession;
+class CardEdits;
 class LessonCardCommandHost;
+class ManualPlacement;
 class ProjectService;
+class SessionCommands;
+class SessionGrid;
 struct LessonCardDependencyReport;
+
+// What the card commands use of the editing session: the project, the cards of the viewed
+// grid, the card edits and the manual placement that takes a card back to the shelf. The whole
+// session converts to it.
+struct LessonCardCommandSession {
+  template <MadeOfSessionParts<SessionCommands, SessionGrid, CardEdits, ManualPlacement> Session>
+  LessonCardCommandSession(Session& session) : commands(session), grid(session), cards(session), placement(session) {}
+
+  const SessionCommands& commands;
+  const SessionGrid& grid;
+  CardEdits& cards;
+  ManualPlacement& placement;
+};
 
 // The lesson card and teaching task commands of the shelves, the full view and the lesson-card
 // manager: each change goes through the session as one undo step; a refused or failed one
@@ -22,7 +39,7 @@ struct LessonCardDependencyReport;
 class LessonCardCommands {
  public:
   // The session and the project service outlive the commands.
-  LessonCardCommands(LessonCardCommandHost& host, EditingSession& session, ProjectService& project_service);
+  LessonCardCommands(LessonCardCommandHost& host, LessonCardCommandSession session, ProjectService& project_service);
 
   void create_lesson();
   void edit_lesson(const QString& lesson_id);
@@ -47,7 +64,7 @@ class LessonCardCommands {
   bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);
 
   LessonCardCommandHost& host_;
-  EditingSession* session_;
+  const LessonCardCommandSession session_;
   ProjectService* project_service_;
 };
 

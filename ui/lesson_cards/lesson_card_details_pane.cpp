@@ -3,7 +3,7 @@
 #include "application/editing/group_link_planner.h"
 #include "application/editing/weekly_loads.h"
 #include "domain/lesson_structures.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui_system/components/details_drawer.h"
@@ -68,7 +68,7 @@ DetailRow detail_row(const QString& label, const QString& value) {
 
 }  // namespace
 
-LessonCardDetailsPane::LessonCardDetailsPane(EditingSession& session, const LessonCardManagerModel& model,
+LessonCardDetailsPane::LessonCardDetailsPane(SessionCommands& session, const LessonCardManagerModel& model,
                                              QWidget* page)
     : QObject(page),
       panel(new ZorvekDetailsPanel(QStringLiteral("órakártya"), QString(), page)),

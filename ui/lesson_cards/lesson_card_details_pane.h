@@ -8,7 +8,7 @@ class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
 class LessonCardManagerModel;
 class ZorvekDetailsDrawer;
 class ZorvekDetailsPanel;
@@ -21,7 +21,7 @@ class LessonCardDetailsPane : public QObject {
 
  public:
   // The panel, its scroll area and the drawer are children of the page.
-  LessonCardDetailsPane(EditingSession& session, const LessonCardManagerModel& model, QWidget* page);
+  LessonCardDetailsPane(SessionCommands& session, const LessonCardManagerModel& model, QWidget* page);
 
   // Shows the row's first card; the counts and the actions cover the selected cards (the
   // row's when none are selected) and, in the tasks view, one selected task row.
@@ -40,7 +40,7 @@ class LessonCardDetailsPane : public QObject {
   ZorvekDetailsDrawer* const drawer;
 
  private:
-  EditingSession& session_;
+  SessionCommands& session_;
   const LessonCardManagerModel& model_;
   QWidget* const page_;
 };

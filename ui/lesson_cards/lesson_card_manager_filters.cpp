@@ -1,6 +1,6 @@
 // The lesson-card manager page's side of its filters: what the filter bar and the teacher
 // list choose goes to the model, and the create action follows the view and the teacher.
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
@@ -24,11 +24,11 @@ void LessonCardManagerPage::apply_filter(void (LessonCardManagerModel::*setter)(
 
 void LessonCardManagerPage::populate_filter_options() {
   options_stale_ = false;
-  filters->fill_choices(session.project());
+  filters->fill_choices(session.commands.project());
   // The picker offers what the list offers, and both keep the teacher that was current.
   const QString remembered = teachers->selected_teacher_id();
-  teachers->populate(session.project());
-  filters->fill_teacher_picker(session.project(), remembered);
+  teachers->populate(session.commands.project());
+  filters->fill_teacher_picker(session.commands.project(), remembered);
   teacher_list_changed(teachers->list->currentItem());
 }
 
@@ -48,7 +48,7 @@ void LessonCardManagerPage::sync_create_action() {
     filters->teacher_filter->hide();
     const QString teacher_id = teachers->selected_teacher_id();
     apply_filter(&LessonCardManagerModel::set_teacher_filter, teacher_id.isEmpty() ? any_filter_value() : teacher_id);
-    const QString name = teachers->selected_teacher_name(session.project());
+    const QString name = teachers->selected_teacher_name(session.commands.project());
     create_button->setText(name.isEmpty() ? QStringLiteral("Új óra") : QStringLiteral("Új óra · %1").arg(name));
     create_button->setToolTip(name.isEmpty() ? QStringLiteral("A tanárt a megnyíló ablakban választhatod ki")
                                              : QStringLiteral("Tanár, tantárgy, osztály vagy csoport és heti óraszám "

@@ -1,8 +1,9 @@
 // The lesson-card manager page: its parts, connections, width modes and counts.
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
 #include "ui/lesson_cards/lesson_card_manager_selection.h"
@@ -46,7 +47,7 @@ constexpr int PLANNING_COLUMN = LessonCardManagerModel::PLANNING_COLUMN;
 
 }  // namespace
 
-LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* parent)
+LessonCardManagerPage::LessonCardManagerPage(LessonCardManagerSession session_, QWidget* parent)
     : QWidget(parent),
       session(session_),
       model(new LessonCardManagerModel(session_, this)),
@@ -60,7 +61,7 @@ LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* 
   filters = new LessonCardFilterBar(*model, this);
   layout->addWidget(filters);
   build_body(layout);
-  selection = new LessonCardManagerSelection(session, *model, *table, this);
+  selection = new LessonCardManagerSelection(session.commands, *model, *table, this);
   connect_widgets();
 
   populate_filter_options();
@@ -121,7 +122,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   table_layout->addWidget(footer);
   body->addWidget(table_card, 1);
 
-  details = new LessonCardDetailsPane(session, *model, this);
+  details = new LessonCardDetailsPane(session.commands, *model, this);
   body->addWidget(details->scroll);
   layout->addLayout(body, 1);
 }
@@ -187,7 +188,7 @@ void LessonCardManagerPage::connect_widgets() {
   connect(model, &QAbstractItemModel::dataChanged, this, [this] { run_guarded("model data", [this] { update_summary(); }); });
   connect(model, &QAbstractItemModel::layoutChanged, this,
           [this] { run_guarded("model layout", [this] { after_model_reset(); }); });
-  connect(&session, &EditingSession::changed, this, [this] { run_guarded("session change", [this] { session_changed(); }); });
+  connect(&session.events, &SessionEvents::changed, this, [this] { run_guarded("session change", [this] { session_changed(); }); });
   connect(selection, &LessonCardManagerSelection::editRequested, this, &LessonCardManagerPage::editRequested);
   connect(selection, &LessonCardManagerSelection::duplicateRequested, this, &LessonCardManagerPage::duplicateRequested);
   connect(selection, &LessonCardManagerSelection::deleteRequested, this, &LessonCardManagerPage::deleteRequested);
@@ -269,7 +270,7 @@ void LessonCardManagerPage::after_model_reset() {
 }
 
 void LessonCardManagerPage::update_summary() {
-  const ProjectAggregate& project = session.project();
+  const ProjectAggregate& project = session.commands.project();
   const int total = static_cast<int>(project.lesson_cards.size());
   const int visible_cards = static_cast<int>(model->visible_card_ids().size());
   summary->show_counts(project, visible_cards);

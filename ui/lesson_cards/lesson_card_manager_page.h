@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing_session/lesson_card_manager_model.h"
+
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
@@ -15,10 +17,8 @@ class QVBoxLayout;
 
 namespace zorvek {
 
-class EditingSession;
 class LessonCardDetailsPane;
 class LessonCardFilterBar;
-class LessonCardManagerModel;
 class LessonCardManagerSelection;
 class LessonCardManagerSummary;
 class LessonCardManagerTable;
@@ -47,7 +47,7 @@ class LessonCardManagerPage : public QWidget {
   using GroupParallelSettingsOpener =
       std::function<bool(const QString& group_id, const QStringList& partner_ids, QWidget* parent)>;
 
-  explicit LessonCardManagerPage(EditingSession& session, QWidget* parent = nullptr);
+  explicit LessonCardManagerPage(LessonCardManagerSession session, QWidget* parent = nullptr);
   ~LessonCardManagerPage() override;
 
   // Keeps the selected card, rebuilds the filter options and the teacher list and refreshes
@@ -73,7 +73,7 @@ class LessonCardManagerPage : public QWidget {
   // that is no A/B bundle cannot be linked from here.
   GroupParallelSettingsOpener open_group_parallel_settings;
 
-  EditingSession& session;
+  const LessonCardManagerSession session;
   LessonCardManagerModel* const model;
   LessonCardManagerTable* const table;
 

@@ -2,7 +2,8 @@
 // row menu actions, the parallel-group flow, the individual cards of a task and the selection
 // restore.
 #include "application/editing/group_link_planner.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui/lesson_cards/lesson_card_filter_bar.h"
@@ -38,10 +39,10 @@ void LessonCardManagerPage::details_action(const QString& key) {
 bool LessonCardManagerPage::open_parallel_groups() {
   const QStringList groups = selection->parallel_group_ids();
   if (groups.size() < 2) return false;
-  if (GroupLinkPlanner(session.rule_service()).can_plan_alternating_parallel_bundle(groups)) {
+  if (GroupLinkPlanner(session.commands.rule_service()).can_plan_alternating_parallel_bundle(groups)) {
     bool linked = false;
     try {
-      linked = session.link_alternating_parallel_bundle(groups);
+      linked = session.rules.link_alternating_parallel_bundle(groups);
     } catch (...) {
       // Only a rule validation can still refuse the bundle here; the project stays as it was.
       emit actionFailed(QStringLiteral("Az A/B párok nem kapcsolhatók össze"), std::current_exception());
@@ -65,7 +66,7 @@ void LessonCardManagerPage::show_individual_cards(const std::optional<QStringLis
   const QString reference_id = cards.front();
   selection->keep(reference_id);
   reset_filters();
-  const LessonCard* reference = session.project().lesson_cards.find(reference_id);
+  const LessonCard* reference = session.commands.project().lesson_cards.find(reference_id);
   LessonCardFilterBar::select_value(filters->view_mode, QStringLiteral("cards"));
   model->set_card_scope(cards);
   if (reference == nullptr) return;
@@ -89,7 +90,7 @@ void LessonCardManagerPage::selection_changed() {
     const QStringList groups = task_selection ? selection->parallel_group_ids() : QStringList();
     const bool enabled = task_selection && groups.size() >= 2;
     const bool bundle =
-        groups.size() == 4 && GroupLinkPlanner(session.rule_service()).can_plan_alternating_parallel_bundle(groups);
+        groups.size() == 4 && GroupLinkPlanner(session.commands.rule_service()).can_plan_alternating_parallel_bundle(groups);
     selection_bar->offer_parallel(task_selection && !compact_, enabled, bundle);
     const bool compatible = selection->forms_structure(cards);
     selection_bar->offer_structure(!tasks_view() && !compact_, compatible);

@@ -1,7 +1,7 @@
 // The lesson-card table's selection as cards, its row menu and the commands given on it.
 #include "ui/lesson_cards/lesson_card_manager_selection.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/row_overflow_menu.h"
@@ -28,7 +28,7 @@ QStringList unique_in_order(const QStringList& ids) {
 
 }  // namespace
 
-LessonCardManagerSelection::LessonCardManagerSelection(EditingSession& session, LessonCardManagerModel& model,
+LessonCardManagerSelection::LessonCardManagerSelection(const SessionCommands& session, LessonCardManagerModel& model,
                                                        LessonCardManagerTable& table, QWidget* page)
     : QObject(page), row_menu(new ZorvekRowOverflowMenu(page)), session_(session), model_(model), table_(table) {}
 

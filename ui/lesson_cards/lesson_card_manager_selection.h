@@ -11,7 +11,7 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
 class LessonCardManagerModel;
 class LessonCardManagerTable;
 class ZorvekRowOverflowMenu;
@@ -24,7 +24,7 @@ class LessonCardManagerSelection : public QObject {
   Q_OBJECT
 
  public:
-  LessonCardManagerSelection(EditingSession& session, LessonCardManagerModel& model, LessonCardManagerTable& table,
+  LessonCardManagerSelection(const SessionCommands& session, LessonCardManagerModel& model, LessonCardManagerTable& table,
                              QWidget* page);
 
   // The selected rows, top to bottom.
@@ -76,7 +76,7 @@ class LessonCardManagerSelection : public QObject {
  private:
   bool one_task_row() const;
 
-  EditingSession& session_;
+  const SessionCommands& session_;
   LessonCardManagerModel& model_;
   LessonCardManagerTable& table_;
   std::optional<QString> kept_;

@@ -8,7 +8,8 @@
 #include "domain/errors.h"
 #include "domain/lesson_structures.h"
 #include "domain/timetable_spans.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
@@ -178,7 +179,7 @@ bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
       host_.offer_project_repair(report);
       return false;
     }
-    TeachingTaskEditDialog dialog(session_->project(), {}, host_.dialog_parent(),
+    TeachingTaskEditDialog dialog(session_.commands.project(), {}, host_.dialog_parent(),
                                   {.create_mode = true,
                                    .teacher_id = teacher_id.isEmpty() ? std::nullopt : std::optional(teacher_id),
                                    .prefill_request = prefill_request});
@@ -190,13 +191,13 @@ bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
         request.structure_template_code == u"parallel" || request.structure_template_code == u"split_group";
     if (host_.interactive_prompts() && parallel &&
         !host_.ask(WindowQuestion{.title = QStringLiteral("Párhuzamos kapcsolat előnézete"),
-                                           .text = parallel_creation_preview_text(session_->project(), plan) +
+                                           .text = parallel_creation_preview_text(session_.commands.project(), plan) +
                                                    QStringLiteral("\n\nLétrehozza a kártyákat, az órastruktúrát és "
                                                                   "a kapcsolódó szabályt?"),
                                            .accept = QMessageBox::Apply})) {
       return false;
     }
-    if (!session_->apply_teaching_task_edit_plan(plan)) return false;
+    if (!session_.cards.apply_teaching_task_edit_plan(plan)) return false;
     host_.lesson_cards_changed();
     host_.show_status(QStringLiteral("Tanítási feladat létrehozva · %1 órakártya · Ctrl+Z: visszavonás")
                     .arg(plan.after.cards.size()),
@@ -211,19 +212,19 @@ bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
 }
 
 bool LessonCardCommands::duplicate_teaching_task(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_->project(), lesson_ids);
+  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
-  const TeachingTaskEditRequest prefill = copy_request(session_->project(), ids);
+  const TeachingTaskEditRequest prefill = copy_request(session_.commands.project(), ids);
   const bool created = create_teaching_task(prefill.teacher_id, prefill);
   if (created) host_.show_status(QStringLiteral("A tanítási feladat másolata létrejött · Ctrl+Z: visszavonás"), 6000);
   return created;
 }
 
 bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_->project(), lesson_ids);
+  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
   try {
-    TeachingTaskEditDialog dialog(session_->project(), ids, host_.dialog_parent());
+    TeachingTaskEditDialog dialog(session_.commands.project(), ids, host_.dialog_parent());
     if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
     ProjectServiceWriter writer(*project_service_);
     const TeachingTaskEditPlan plan =
@@ -235,7 +236,7 @@ bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
     if (host_.interactive_prompts() && (plan.placed_count > 0 || plan.import_owned)) {
       if (!plan.removed_placements().isEmpty()) {
         TeachingTaskChangePreviewDialog preview(QStringLiteral("Elhelyezett struktúra destruktív módosítása"),
-                                                destructive_teaching_task_preview_text(session_->project(), plan),
+                                                destructive_teaching_task_preview_text(session_.commands.project(), plan),
                                                 host_.dialog_parent());
         // The lessons that would leave the timetable are shown behind the open preview.
         const QList<Placement> affected = plan.removed_placements();
@@ -264,13 +265,13 @@ bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
         }
       }
     }
-    if (session_->apply_teaching_task_edit_plan(plan)) {
+    if (session_.cards.apply_teaching_task_edit_plan(plan)) {
       host_.show_status(QStringLiteral("Tanítási feladat módosítva · Ctrl+Z: visszavonás"), 6000);
       return true;
     }
-    if (host_.interactive_prompts() && !session_->last_lesson_edit_feedback.isEmpty()) {
+    if (host_.interactive_prompts() && !session_.cards.last_lesson_edit_feedback.isEmpty()) {
       host_.notify(QMessageBox::Warning, EDIT_FAILED,
-                      session_->last_lesson_edit_feedback + QStringLiteral("\n\nA módosítások nem kerültek mentésre."));
+                      session_.cards.last_lesson_edit_feedback + QStringLiteral("\n\nA módosítások nem kerültek mentésre."));
     }
   } catch (const ManualCardPreflightError& error) {
     host_.offer_project_repair(error.report());
@@ -299,7 +300,7 @@ bool LessonCardCommands::delete_teaching_task(const QStringList& lesson_ids, boo
         return false;
       }
     }
-    const bool applied = session_->apply_teaching_task_edit_plan(plan);
+    const bool applied = session_.cards.apply_teaching_task_edit_plan(plan);
     if (applied) host_.show_status(QStringLiteral("Tanítási feladat törölve · Ctrl+Z: visszavonás"), 6000);
     return applied;
   } catch (const ZorvekError&) {
@@ -313,7 +314,7 @@ bool LessonCardCommands::create_structure_from_cards(const QStringList& lesson_i
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;
   }
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = session_.commands.project();
   if (ids.isEmpty() || std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return !project.lesson_cards.contains(id); })) {
     return false;
   }
@@ -338,7 +339,7 @@ bool LessonCardCommands::create_structure_from_cards(const QStringList& lesson_i
     return false;
   }
   try {
-    const bool created = session_->create_structure_from_cards(ids);
+    const bool created = session_.cards.create_structure_from_cards(ids);
     if (created) {
       host_.lesson_cards_changed();
       host_.show_status(QStringLiteral("Órastruktúra létrehozva · Ctrl+Z: visszavonás"), 5000);

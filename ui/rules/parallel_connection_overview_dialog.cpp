@@ -1,6 +1,7 @@
 #include "ui/rules/parallel_connection_overview_dialog.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -31,7 +32,7 @@ bool shown(const CompoundPlanningComponent& unit) {
 
 }  // namespace
 
-ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSession& session, QWidget* parent)
+ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(ParallelOverviewSession session, QWidget* parent)
     : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("ParallelConnectionOverviewDialog"));
   setWindowTitle(QStringLiteral("Párhuzamos kapcsolatok áttekintése"));
@@ -46,7 +47,7 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
     resize(900, 580);
   }
 
-  const CompoundPlanningGraph graph = compile_compound_planning_graph(session.project());
+  const CompoundPlanningGraph graph = compile_compound_planning_graph(session.commands.project());
   QList<std::pair<QString, CompoundPlanningComponent>> labelled;
   for (const CompoundPlanningComponent& unit : graph.components) {
     if (!shown(unit)) continue;
@@ -144,7 +145,7 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
 }
 
 QString ParallelConnectionOverviewDialog::card_label(const QString& card_id) const {
-  const LessonDisplay* display = session_.lessons().find(card_id);
+  const LessonDisplay* display = session_.grid.lessons().find(card_id);
   if (display == nullptr) return QStringLiteral("Ismeretlen órakártya");
   return display->subject + QStringLiteral(" – ") + display->group;
 }
@@ -181,7 +182,7 @@ QString ParallelConnectionOverviewDialog::detail_text(const CompoundPlanningComp
   }
   lines << QString() << QStringLiteral("Összetartozó órakártyák");
   for (const QString& card_id : unit.card_ids) {
-    const LessonDisplay* display = session_.lessons().find(card_id);
+    const LessonDisplay* display = session_.grid.lessons().find(card_id);
     if (display == nullptr) {
       lines << QStringLiteral("• Ismeretlen órakártya");
       continue;
@@ -192,7 +193,7 @@ QString ParallelConnectionOverviewDialog::detail_text(const CompoundPlanningComp
   lines << QString() << QStringLiteral("Kapcsolati szabály");
   QStringList rules;
   for (const QString& rule_id : unit.rule_ids) {
-    if (const TimetableRule* rule = session_.project().timetable_rules.find(rule_id)) rules << QStringLiteral("• ") + rule->name;
+    if (const TimetableRule* rule = session_.commands.project().timetable_rules.find(rule_id)) rules << QStringLiteral("• ") + rule->name;
   }
   lines << (rules.isEmpty() ? QStringList{QStringLiteral("Nincs megnyitható kapcsolati szabály.")} : rules);
   if (!unit.issues.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/compound_planning_graph.h"
+#include "editing_session/made_of_parts.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,7 +16,18 @@ class QTextBrowser;
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
+
+// What the overview reads of the editing session: the project, and the cards of the viewed
+// grid for their labels.
+struct ParallelOverviewSession {
+  template <MadeOfSessionParts<SessionCommands, SessionGrid> Session>
+  ParallelOverviewSession(const Session& session) : commands(session), grid(session) {}
+
+  const SessionCommands& commands;
+  const SessionGrid& grid;
+};
 
 // The read-only overview of the lesson units that mandatory parallel rules and alternating
 // A/B pairs make: each unit's state, cards, rules and problems, compiled once when opened.
@@ -24,7 +36,7 @@ class ParallelConnectionOverviewDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ParallelConnectionOverviewDialog(EditingSession& session, QWidget* parent = nullptr);
+  explicit ParallelConnectionOverviewDialog(ParallelOverviewSession session, QWidget* parent = nullptr);
 
   const QList<CompoundPlanningComponent>& units() const { return units_; }
   void open_rule();
@@ -44,7 +56,7 @@ class ParallelConnectionOverviewDialog : public QDialog {
   void selection_changed();
   const CompoundPlanningComponent* current_unit() const;
 
-  EditingSession& session_;
+  const ParallelOverviewSession session_;
   QList<CompoundPlanningComponent> units_;
   std::map<QString, int> unit_index_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "editing_session/made_of_parts.h"
+
+namespace zorvek {
+
+class ManualPlacement;
+class PlacementPreviews;
+class SessionCommands;
+class SessionEvents;
+class SessionGrid;
+
+// What the models of the timetable grids and the card shelf use of the editing session: its
+// events, the project, the viewed grid, the drag previews and the manual placement through
+// which a dropped card moves. The whole session converts to it.
+struct GridModelSession {
+  template <MadeOfSessionParts<SessionEvents, SessionCommands, SessionGrid, PlacementPreviews, ManualPlacement> Session>
+  GridModelSession(Session& session)
+      : events(session), commands(session), grid(session), previews(session), placement(session) {}
+
+  SessionEvents& events;
+  const SessionCommands& commands;
+  const SessionGrid& grid;
+  PlacementPreviews& previews;
+  ManualPlacement& placement;
+};
+
+}  // namespace zorvek
