@@ -1,20 +1,25 @@
-// The full-view handlers: the active card and the hovered targets in the interaction bar, the
-// why-not explanation of a target, placing a card dropped or chosen in the full view with the
-// decision box, the conflicting card, the drawer's row filter and a row's own timetable.
+#include "ui/timetable/editor_full_view_placement.h"
+
 #include "application/checks/check_type_labels.h"
 #include "domain/errors.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
+#include "editing_session/manual_placement.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
+#include "ui/timetable/editor_jumps.h"
+#include "ui/timetable/editor_placement_decisions.h"
+#include "ui/timetable/editor_view_state.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_why_not_dialog.h"
-#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_interaction_bar.h"
@@ -35,19 +40,24 @@ QString joined_parts(const QStringList& parts) {
 
 }  // namespace
 
-void TimetableEditorController::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
+EditorFullViewPlacement::EditorFullViewPlacement(TimetableEditorContext& context, EditorPlacementParts session,
+                                                 EditorViewState& view_state, EditorJumps& jumps,
+                                                 EditorPlacementDecisions& decisions)
+    : context_(context), session_(session), view_state_(view_state), jumps_(jumps), decisions_(decisions) {}
+
+void EditorFullViewPlacement::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
   context_.page->aggregate_model()->set_active_lesson(lesson_id);
   const QString text = context_.page->aggregate_view()->lesson_text(lesson_id);
   context_.page->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void TimetableEditorController::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
+void EditorFullViewPlacement::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
   const QString text = context_.page->aggregate_view()->lesson_text(lesson_id);
   context_.page->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void TimetableEditorController::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
-                                                         const std::optional<AggregateTargetContext>& target) {
+void EditorFullViewPlacement::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
+                                                            const std::optional<AggregateTargetContext>& target) {
   TimetableInteractionBar* bar = context_.page->interaction_bar();
   if (!preview) {
     aggregate_diagnostic_target_.reset();
@@ -57,7 +67,7 @@ void TimetableEditorController::show_aggregate_target_preview(const std::optiona
   QString text;
   if (target) {
     aggregate_diagnostic_target_ =
-        std::make_tuple(context_.session.preview_lesson_id().value_or(QString()), target->row, target->column);
+        std::make_tuple(session_.previews.preview_lesson_id().value_or(QString()), target->row, target->column);
     const TimetableModel* grid = context_.page->grid_model();
     text = joined_parts({header_text(grid->headerData(target->column, Qt::Horizontal)),
                          header_text(grid->headerData(target->row, Qt::Vertical)), preview->message});
@@ -71,19 +81,19 @@ void TimetableEditorController::show_aggregate_target_preview(const std::optiona
   bar->set_target(preview->status, text);
 }
 
-void TimetableEditorController::show_aggregate_target_diagnostic() {
+void EditorFullViewPlacement::show_aggregate_target_diagnostic() {
   if (!aggregate_diagnostic_target_) return;
   const auto& [lesson_id, row, column] = *aggregate_diagnostic_target_;
   if (lesson_id.isEmpty()) return;
   const GridCell target{.row = row, .column = column};
   const std::optional<PlacementPreview> cached =
-      context_.session.cached_placement_preview_for_target(lesson_id, target);
+      session_.previews.cached_placement_preview_for_target(lesson_id, target);
   const PlacementPreview preview =
-      cached ? *cached : context_.session.validated_placement_preview_for_target(lesson_id, target);
+      cached ? *cached : session_.previews.validated_placement_preview_for_target(lesson_id, target);
   const bool blocked = !preview.errors.empty();
   const std::vector<CheckIssue>& issues = blocked ? preview.errors : preview.warnings;
   if (issues.empty()) return;
-  const ProjectAggregate& project = context_.session.project();
+  const ProjectAggregate& project = session_.commands.project();
   QStringList details;
   QStringList rules;
   QStringList cards;
@@ -108,7 +118,7 @@ void TimetableEditorController::show_aggregate_target_diagnostic() {
   }
 }
 
-bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson_id) {
+bool EditorFullViewPlacement::place_aggregate_panel_card(const QString& lesson_id) {
   AggregateTimetableView* view = context_.page->aggregate_view();
   AggregateTimetableModel* model = context_.page->aggregate_model();
   TimetableInteractionBar* bar = context_.page->interaction_bar();
@@ -126,22 +136,23 @@ bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson
   return request_aggregate_placement(lesson_id, *target);
 }
 
-bool TimetableEditorController::request_aggregate_placement(const QString& lesson_id, GridCell target) {
+bool EditorFullViewPlacement::request_aggregate_placement(const QString& lesson_id, GridCell target) {
   AggregateTimetableView* view = context_.page->aggregate_view();
   AggregateTimetableModel* model = context_.page->aggregate_model();
   const QString failed = QStringLiteral("Az órakártya nem helyezhető el");
   try {
-    if (context_.session.lesson_has_compound_component(lesson_id)) {
-      if (!context_.session.move_lesson(lesson_id, target)) return false;
+    if (session_.previews.lesson_has_compound_component(lesson_id)) {
+      if (!session_.placement.move_lesson(lesson_id, target)) return false;
       view_state_.clear_aggregate_placement_state();
       view->setFocus();
       context_.show_status(QStringLiteral("Az összekapcsolt órák együtt elhelyezve · Ctrl+Z: visszavonás"), 5000);
       return true;
     }
-    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(lesson_id, target);
+    const PlacementPreview preview = session_.previews.validated_placement_preview_for_target(lesson_id, target);
     const PlacementPreview shown = manual_placement_preview(preview);
     const bool asked = !shown.errors.empty() || !shown.warnings.empty();
-    const QString decision = asked ? show_placement_decision(lesson_id, target, shown) : placement_decision::CONTINUE;
+    const QString decision =
+        asked ? decisions_.show_placement_decision(lesson_id, target, shown) : placement_decision::CONTINUE;
     if (decision == placement_decision::SHOW_CONFLICT) {
       show_conflicting_aggregate_lesson(lesson_id, preview);
       model->set_hover_index(-1, -1);
@@ -154,7 +165,7 @@ bool TimetableEditorController::request_aggregate_placement(const QString& lesso
       model->set_hover_index(-1, -1);
       return false;
     }
-    if (!move_with_decision(lesson_id, target, decision, preview, asked)) return false;
+    if (!decisions_.move_with_decision(lesson_id, target, decision, preview, asked)) return false;
   } catch (const ZorvekError&) {
     context_.host.show_error(failed, std::current_exception());
     return false;
@@ -165,13 +176,13 @@ bool TimetableEditorController::request_aggregate_placement(const QString& lesso
   return true;
 }
 
-bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString& lesson_id,
-                                                             const PlacementPreview& preview) {
+bool EditorFullViewPlacement::show_conflicting_aggregate_lesson(const QString& lesson_id,
+                                                                const PlacementPreview& preview) {
   std::optional<QString> related;
   for (const std::vector<CheckIssue>* issues : {&preview.errors, &preview.warnings}) {
     for (const CheckIssue& issue : *issues) {
       for (const QString& id : issue.lesson_card_ids) {
-        if (!related && id != lesson_id && context_.session.lessons().contains(id)) related = id;
+        if (!related && id != lesson_id && session_.grid.lessons().contains(id)) related = id;
       }
     }
   }
@@ -185,7 +196,7 @@ bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString&
       AggregateTimetableView* view = context_.page->aggregate_view();
       view->setCurrentIndex(index);
       view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-      const LessonDisplay& lesson = context_.session.lessons().at(*related);
+      const LessonDisplay& lesson = session_.grid.lessons().at(*related);
       TimetableInteractionBar* bar = context_.page->interaction_bar();
       bar->set_selected(QStringLiteral("%1 · %2 · %3").arg(lesson.subject, lesson.group, lesson.teacher));
       bar->set_target(QStringLiteral("blocked"), QStringLiteral("Ez az óra okozza vagy része az ütközésnek."));
@@ -196,7 +207,7 @@ bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString&
   return false;
 }
 
-void TimetableEditorController::aggregate_row_filter_clicked(int row) {
+void EditorFullViewPlacement::aggregate_row_filter_clicked(int row) {
   AggregateTimetableModel* model = context_.page->aggregate_model();
   if (model->layout_mode() == QLatin1String("day_class")) return;
   const QString entity_id = model->entity_id(row);
@@ -207,7 +218,7 @@ void TimetableEditorController::aggregate_row_filter_clicked(int row) {
   context_.show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
 }
 
-bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) {
+bool EditorFullViewPlacement::open_aggregate_entity(const QString& entity_id) {
   static const QHash<QString, QString> VIEW_TYPES{{QStringLiteral("all_classes"), QStringLiteral("class")},
                                                  {QStringLiteral("all_teachers"), QStringLiteral("teacher")},
                                                  {QStringLiteral("all_subjects"), QStringLiteral("subject")},
@@ -217,7 +228,7 @@ bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) 
   return view_state_.show_timetable_view(view_type, entity_id);
 }
 
-void TimetableEditorController::aggregate_card_returned_to_panel(const QString& lesson_id) {
+void EditorFullViewPlacement::aggregate_card_returned_to_panel(const QString& lesson_id) {
   context_.page->drawer()->open();
   LessonCardPanel* drawer_panel = context_.page->drawer_panel();
   drawer_panel->select_lesson(lesson_id);

@@ -1,23 +1,29 @@
 // The side-panel workflow of the week grid: placing the shelf's card by a click, Enter or
 // the panel, swap partners, the next card, the suggested targets and the way into
 // automatic planning and back.
-#include "application/project/project_service.h"
+#include "ui/timetable/editor_panel_placement.h"
+
 #include "domain/errors.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
+#include "editing_session/manual_placement.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/timetable/card_panel_container.h"
+#include "ui/timetable/editor_feedback.h"
+#include "ui/timetable/editor_jumps.h"
+#include "ui/timetable/editor_placement_decisions.h"
+#include "ui/timetable/editor_view_state.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/lesson_swap_dialog.h"
 #include "ui/timetable/placement_decision.h"
-#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
-
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -33,22 +39,17 @@ QString header_text(const QVariant& value) { return value.toString().replace(QLa
 
 }  // namespace
 
-bool TimetableEditorController::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
-                                              const PlacementPreview& preview, bool warnings_confirmed) {
-  if (decision == placement_decision::SWAP || decision == placement_decision::RETURN_CONFLICTS) {
-    return context_.session.resolve_placement_conflict(lesson_id, target, decision, preview);
-  }
-  // "Elhelyezés figyelmeztetéssel", chosen in the decision box, is the person's acceptance of
-  // those warnings: the move does not ask about them a second time.
-  const QScopedValueRollback<bool> accepted(placement_warnings_accepted_,
-                                            warnings_confirmed && decision == placement_decision::CONTINUE);
-  return context_.session.move_lesson(
-      lesson_id, target,
-      {.ignore_placement_overlap = decision == placement_decision::IGNORE_PLACEMENT_OVERLAP,
-       .force_manual = decision == placement_decision::FORCE_MANUAL});
-}
+EditorPanelPlacement::EditorPanelPlacement(TimetableEditorContext& context, EditorPlacementParts session,
+                                           EditorFeedback& feedback, EditorViewState& view_state, EditorJumps& jumps,
+                                           EditorPlacementDecisions& decisions)
+    : context_(context),
+      session_(session),
+      feedback_(feedback),
+      view_state_(view_state),
+      jumps_(jumps),
+      decisions_(decisions) {}
 
-bool TimetableEditorController::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
+bool EditorPanelPlacement::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
                                                      bool keep_grid_focus) {
   TimetableView* view = context_.page->view();
   TimetableModel* model = context_.page->grid_model();
@@ -60,11 +61,11 @@ bool TimetableEditorController::place_selected_panel_card(const QString& lesson_
   const GridCell grid_cell{.row = cell.row(), .column = cell.column()};
   bool moved = false;
   try {
-    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(lesson_id, grid_cell);
-    const QStringList options = context_.session.placement_resolution_options(lesson_id, grid_cell, preview);
+    const PlacementPreview preview = session_.previews.validated_placement_preview_for_target(lesson_id, grid_cell);
+    const QStringList options = session_.placement.placement_resolution_options(lesson_id, grid_cell, preview);
     QString decision = placement_decision::CONTINUE;
     if (!preview.errors.empty() && options.contains(placement_decision::SWAP)) {
-      decision = show_placement_decision(lesson_id, grid_cell, preview);
+      decision = decisions_.show_placement_decision(lesson_id, grid_cell, preview);
       if (decision == placement_decision::SHOW_CONFLICT) {
         const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
         if (!conflicts.isEmpty()) jumps_.show_lesson_card_in_editor(conflicts.front());
@@ -78,11 +79,11 @@ bool TimetableEditorController::place_selected_panel_card(const QString& lesson_
         return false;
       }
     }
-    moved = move_with_decision(lesson_id, grid_cell, decision, preview, false);
+    moved = decisions_.move_with_decision(lesson_id, grid_cell, decision, preview, false);
     if (!moved) {
-      if (context_.session.last_placement_cancelled) {
+      if (session_.placement.last_placement_cancelled) {
         context_.show_status(QStringLiteral("Az elhelyezés megszakítva; a kártya változatlan maradt."), 4000);
-      } else if (context_.session.last_placement_feedback.isEmpty()) {
+      } else if (session_.placement.last_placement_feedback.isEmpty()) {
         feedback_.show_placement_feedback(QStringLiteral("A kiválasztott órakártya nem mozdítható ebbe a cellába."),
                                           true);
       }
@@ -99,14 +100,14 @@ bool TimetableEditorController::place_selected_panel_card(const QString& lesson_
   }
 }
 
-bool TimetableEditorController::show_individual_swap_candidates(const QString& lesson_id) {
+bool EditorPanelPlacement::show_individual_swap_candidates(const QString& lesson_id) {
   QStringList visible;
-  for (const auto& [cell, ids] : context_.session.projection().grid_starts) {
+  for (const auto& [cell, ids] : session_.grid.projection().grid_starts) {
     for (const QString& id : ids) {
       if (!visible.contains(id)) visible.append(id);
     }
   }
-  const QStringList partners = context_.session.placement_swap_candidates(lesson_id, visible);
+  const QStringList partners = session_.placement.placement_swap_candidates(lesson_id, visible);
   TimetableView* view = context_.page->view();
   if (partners.isEmpty()) {
     view->clear_swap_candidates();
@@ -116,7 +117,7 @@ bool TimetableEditorController::show_individual_swap_candidates(const QString& l
   }
   // Clearing the preview card also clears the grid's swap marks: the marks come last.
   view->set_active_lesson(lesson_id);
-  context_.session.set_preview_lesson(std::nullopt);
+  session_.previews.set_preview_lesson(std::nullopt);
   view->set_swap_candidates(lesson_id, partners, feedback_.motion_enabled());
   context_.show_status(
       QStringLiteral("%1 ütközésmentes cserepartner zöld kerettel kiemelve · kattints a választott órára · "
@@ -126,32 +127,32 @@ bool TimetableEditorController::show_individual_swap_candidates(const QString& l
   return true;
 }
 
-bool TimetableEditorController::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
+bool EditorPanelPlacement::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
   TimetableView* view = context_.page->view();
-  const GridTarget target = context_.session.location_of(candidate_id);
+  const GridTarget target = session_.grid.location_of(candidate_id);
   if (!target) {
     view->clear_swap_candidates();
     return false;
   }
   try {
-    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(source_id, *target);
-    if (!context_.session.placement_swap_candidates(source_id, {candidate_id}).contains(candidate_id)) {
+    const PlacementPreview preview = session_.previews.validated_placement_preview_for_target(source_id, *target);
+    if (!session_.placement.placement_swap_candidates(source_id, {candidate_id}).contains(candidate_id)) {
       view->clear_swap_candidates();
       context_.show_status(QStringLiteral("A csere időközben már nem hajtható végre szabályosan."), 5000);
       return false;
     }
     if (context_.host.interactive_prompts()) {
-      const LessonDisplay* source = context_.session.lessons().find(source_id);
-      const LessonDisplay* partner = context_.session.lessons().find(candidate_id);
+      const LessonDisplay* source = session_.grid.lessons().find(source_id);
+      const LessonDisplay* partner = session_.grid.lessons().find(candidate_id);
       if (!source || !partner) return false;
-      const GridTarget source_cell = context_.session.location_of(source_id);
+      const GridTarget source_cell = session_.grid.location_of(source_id);
       const std::optional<QString> source_label =
-          source_cell ? std::optional(placement_target_label(*source_cell)) : std::nullopt;
-      LessonSwapDialog dialog(*source, *partner, source_label, placement_target_label(*target),
+          source_cell ? std::optional(decisions_.placement_target_label(*source_cell)) : std::nullopt;
+      LessonSwapDialog dialog(*source, *partner, source_label, decisions_.placement_target_label(*target),
                               context_.dialog_parent());
       if (dialog.answer_of(context_.ask(dialog)) != placement_decision::SWAP) return false;
     }
-    if (!context_.session.resolve_placement_conflict(source_id, *target, placement_decision::SWAP, preview))
+    if (!session_.placement.resolve_placement_conflict(source_id, *target, placement_decision::SWAP, preview))
       return false;
   } catch (const ZorvekError&) {
     context_.host.show_error(QStringLiteral("Az órák nem cserélhetők fel"), std::current_exception());
@@ -162,11 +163,11 @@ bool TimetableEditorController::confirm_individual_lesson_swap(const QString& so
   return true;
 }
 
-std::optional<QString> TimetableEditorController::select_next_panel_card() {
+std::optional<QString> EditorPanelPlacement::select_next_panel_card() {
   context_.page->container()->open();
   LessonCardPanel* panel = context_.page->panel();
   const std::optional<QString> next = panel->select_next_after(panel->current_lesson_id());
-  const LessonDisplay* lesson = next ? context_.session.lessons().find(*next) : nullptr;
+  const LessonDisplay* lesson = next ? session_.grid.lessons().find(*next) : nullptr;
   if (!lesson) {
     context_.show_status(QStringLiteral("Nincs több látható elhelyezetlen órakártya."), 4000);
     return std::nullopt;
@@ -175,7 +176,7 @@ std::optional<QString> TimetableEditorController::select_next_panel_card() {
   return next;
 }
 
-std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
+std::optional<GridCell> EditorPanelPlacement::recommend_panel_target() {
   LessonCardPanel* panel = context_.page->panel();
   std::optional<QString> lesson_id = panel->current_lesson_id();
   if (!lesson_id) lesson_id = panel->select_next_after(std::nullopt);
@@ -184,7 +185,7 @@ std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
     return std::nullopt;
   }
   TimetableModel* model = context_.page->grid_model();
-  const std::vector<PlacementSuggestion> suggestions = context_.session.placement_suggestions(*lesson_id);
+  const std::vector<PlacementSuggestion> suggestions = session_.placement.placement_suggestions(*lesson_id);
   if (suggestions.empty()) {
     model->set_suggested_target(std::nullopt);
     feedback_.show_placement_feedback(QStringLiteral("A jelenlegi profilban nincs szabályosan használható célcella."),
@@ -216,9 +217,9 @@ std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
   return chosen.target;
 }
 
-bool TimetableEditorController::show_batch_placement_plan() {
+bool EditorPanelPlacement::show_batch_placement_plan() {
   if (!context_.host.has_active_project()) return false;
-  const bool placement_mode = !context_.session.visible_unplaced().isEmpty();
+  const bool placement_mode = !session_.grid.visible_unplaced().isEmpty();
   context_.host.show_automatic_planning(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
   context_.show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
                                       : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
@@ -226,18 +227,11 @@ bool TimetableEditorController::show_batch_placement_plan() {
   return true;
 }
 
-void TimetableEditorController::show_group_links() {
-  context_.host.show_data_center();
-  context_.show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
-                                      "Összekapcsolás műveletet."),
-                       7000);
-}
-
-void TimetableEditorController::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
+void EditorPanelPlacement::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
   static const QStringList DATA_KINDS{QStringLiteral("teacher"), QStringLiteral("subject"), QStringLiteral("room"),
                                       QStringLiteral("class")};
   if (target_kind == QLatin1String("travel")) {
-    show_site_travel_times();
+    decisions_.show_site_travel_times();
   } else if (target_id.isEmpty()) {
     context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   } else if (target_kind == QLatin1String("rule")) {
@@ -247,14 +241,14 @@ void TimetableEditorController::open_automatic_planning_target(const QString& ta
   } else if (DATA_KINDS.contains(target_kind)) {
     context_.host.show_data_center();
   } else if (target_kind == QLatin1String("groups")) {
-    show_group_links();
+    decisions_.show_group_links();
   } else {
     context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   }
 }
 
-void TimetableEditorController::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
-  const ProjectAggregate& project = context_.session.project();
+void EditorPanelPlacement::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
+  const ProjectAggregate& project = session_.commands.project();
   std::optional<QString> class_id;
   if (scope_class_ids.size() == 1 && project.classes.contains(scope_class_ids.front())) {
     class_id = scope_class_ids.front();
@@ -277,12 +271,12 @@ void TimetableEditorController::automatic_planning_applied(int count, const QStr
       7000);
 }
 
-void TimetableEditorController::cancel_panel_placement() {
+void EditorPanelPlacement::cancel_panel_placement() {
   view_state_.clear_individual_selection_state();
   context_.show_status(QStringLiteral("A kijelölés megszüntetve."), 4000);
 }
 
-void TimetableEditorController::card_returned_to_panel(const QString& lesson_id) {
+void EditorPanelPlacement::card_returned_to_panel(const QString& lesson_id) {
   context_.page->container()->open();
   LessonCardPanel* panel = context_.page->panel();
   panel->select_lesson(lesson_id);

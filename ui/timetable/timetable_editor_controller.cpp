@@ -26,6 +26,14 @@
 
 namespace zorvek {
 
+namespace {
+
+EditorPlacementParts placement_parts(EditingSession& session) {
+  return {.commands = session, .grid = session, .previews = session, .placement = session};
+}
+
+}  // namespace
+
 TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, EditingSession& session,
                                                      SettingsStore& settings, TimetableEditorPage* page,
                                                      ViewControls* view_controls, TimetableEditorOptions options)
@@ -38,10 +46,17 @@ TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, 
       feedback_(context_, options.motion_enabled),
       view_state_(context_, feedback_),
       jumps_(context_, view_state_, feedback_),
-      room_commands_(context_, feedback_) {
-  install_decision_hooks();
+      room_commands_(context_, feedback_),
+      decisions_(context_, placement_parts(session)),
+      panel_placement_(context_, placement_parts(session),
+                       feedback_, view_state_, jumps_, decisions_),
+      full_view_placement_(context_, placement_parts(session),
+                           view_state_, jumps_, decisions_) {
+  decisions_.install_session_hooks();
   view_state_.read_preferences();
   connect_editor_requests();
+  connect_view_controls();
+  connect_session();
   view_state_.refresh_timetable_controls();
   // The undo shortcut belongs to the window; the editor names what it took back.
   new UndoStepNotices(
@@ -66,60 +81,71 @@ void TimetableEditorController::connect_editor_requests() {
   LessonCardPanel* drawer_panel = context_.page->drawer_panel();
 
   connect(view, &TimetableView::placeRequested, this, [this, failure](const QString& id, int row, int column) {
-    context_.guarded(failure,
-                     [=, this] { place_selected_panel_card(id, GridCell{.row = row, .column = column}, true); });
+    context_.guarded(failure, [=, this] {
+      panel_placement_.place_selected_panel_card(id, GridCell{.row = row, .column = column}, true);
+    });
   });
-  connect(view, &TimetableView::nextCardRequested, this, slot([this] { select_next_panel_card(); }));
-  connect(view, &TimetableView::suggestTargetRequested, this, slot([this] { recommend_panel_target(); }));
-  connect(view, &TimetableView::cancelPlacementRequested, this, slot([this] { cancel_panel_placement(); }));
-  connect(view, &TimetableView::cardReturned, this,
-          [this, failure](const QString& id) { context_.guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  connect(view, &TimetableView::nextCardRequested, this, slot([this] { panel_placement_.select_next_panel_card(); }));
+  connect(view, &TimetableView::suggestTargetRequested, this,
+          slot([this] { panel_placement_.recommend_panel_target(); }));
+  connect(view, &TimetableView::cancelPlacementRequested, this,
+          slot([this] { panel_placement_.cancel_panel_placement(); }));
+  connect(view, &TimetableView::cardReturned, this, [this, failure](const QString& id) {
+    context_.guarded(failure, [=, this] { panel_placement_.card_returned_to_panel(id); });
+  });
   connect(view, &TimetableView::swapCandidatesRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { show_individual_swap_candidates(id); });
+    context_.guarded(failure, [=, this] { panel_placement_.show_individual_swap_candidates(id); });
   });
   connect(view, &TimetableView::swapRequested, this, [this, failure](const QString& source, const QString& partner) {
-    context_.guarded(failure, [=, this] { confirm_individual_lesson_swap(source, partner); });
+    context_.guarded(failure, [=, this] { panel_placement_.confirm_individual_lesson_swap(source, partner); });
   });
   connect(panel, &LessonCardPanel::placeRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { place_selected_panel_card(id); });
+    context_.guarded(failure, [=, this] { panel_placement_.place_selected_panel_card(id); });
   });
-  connect(panel, &LessonCardPanel::suggestRequested, this, slot([this] { recommend_panel_target(); }));
-  connect(panel, &LessonCardPanel::batchPlanRequested, this, slot([this] { show_batch_placement_plan(); }));
-  connect(panel, &LessonCardPanel::cardReturned, this,
-          [this, failure](const QString& id) { context_.guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  connect(panel, &LessonCardPanel::suggestRequested, this,
+          slot([this] { panel_placement_.recommend_panel_target(); }));
+  connect(panel, &LessonCardPanel::batchPlanRequested, this,
+          slot([this] { panel_placement_.show_batch_placement_plan(); }));
+  connect(panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
+    context_.guarded(failure, [=, this] { panel_placement_.card_returned_to_panel(id); });
+  });
   const auto optional_id = [](const QString& id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
   connect(drawer_panel, &LessonCardPanel::previewRequested, this, [=, this](const QString& id) {
-    context_.guarded(failure, [=, this] { set_aggregate_preview_lesson(optional_id(id)); });
+    context_.guarded(failure, [=, this] { full_view_placement_.set_aggregate_preview_lesson(optional_id(id)); });
   });
   connect(drawer_panel, &LessonCardPanel::lessonHovered, this, [=, this](const QString& id) {
-    context_.guarded(failure, [=, this] { show_aggregate_panel_hover(optional_id(id)); });
+    context_.guarded(failure, [=, this] { full_view_placement_.show_aggregate_panel_hover(optional_id(id)); });
   });
   connect(drawer_panel, &LessonCardPanel::placeRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { place_aggregate_panel_card(id); });
+    context_.guarded(failure, [=, this] { full_view_placement_.place_aggregate_panel_card(id); });
   });
   connect(drawer_panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+    context_.guarded(failure, [=, this] { full_view_placement_.aggregate_card_returned_to_panel(id); });
   });
   AggregateTimetableView* full_view = context_.page->aggregate_view();
   connect(full_view, &AggregateTimetableView::placementRequested, this,
           [this, failure](const QString& id, int row, int column) {
-            context_.guarded(failure,
-                             [=, this] { request_aggregate_placement(id, GridCell{.row = row, .column = column}); });
+            context_.guarded(failure, [=, this] {
+              full_view_placement_.request_aggregate_placement(id, GridCell{.row = row, .column = column});
+            });
           });
   connect(full_view, &AggregateTimetableView::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+    context_.guarded(failure, [=, this] { full_view_placement_.aggregate_card_returned_to_panel(id); });
   });
   connect(full_view, &AggregateTimetableView::targetHovered, this,
           [this, failure](const std::optional<PreviewCellStatus>& preview,
                           const std::optional<AggregateTargetContext>& context) {
-            context_.guarded(failure, [=, this] { show_aggregate_target_preview(preview, context); });
+            context_.guarded(failure,
+                             [=, this] { full_view_placement_.show_aggregate_target_preview(preview, context); });
           });
   connect(full_view, &AggregateTimetableView::placementCancelled, this,
           slot([this] { view_state_.clear_aggregate_placement_state(); }));
-  connect(full_view, &AggregateTimetableView::entityActivated, this,
-          [this, failure](const QString& id) { context_.guarded(failure, [=, this] { open_aggregate_entity(id); }); });
-  connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this,
-          [this, failure](int row) { context_.guarded(failure, [=, this] { aggregate_row_filter_clicked(row); }); });
+  connect(full_view, &AggregateTimetableView::entityActivated, this, [this, failure](const QString& id) {
+    context_.guarded(failure, [=, this] { full_view_placement_.open_aggregate_entity(id); });
+  });
+  connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this, [this, failure](int row) {
+    context_.guarded(failure, [=, this] { full_view_placement_.aggregate_row_filter_clicked(row); });
+  });
   connect(full_view, &AggregateTimetableView::densityChanged, this, [this, failure](const QString& density) {
     context_.guarded(failure, [=, this] { view_state_.density_changed(density); });
   });
@@ -128,7 +154,7 @@ void TimetableEditorController::connect_editor_requests() {
         failure, [=, this] { context_.settings.setValue(QStringLiteral("timetable/fullViewRowHeaderWidth"), width); });
   });
   connect(context_.page->interaction_bar(), &TimetableInteractionBar::detailsRequested, this,
-          slot([this] { show_aggregate_target_diagnostic(); }));
+          slot([this] { full_view_placement_.show_aggregate_target_diagnostic(); }));
   connect(context_.page->zoom_control(), &TimetableZoomControl::zoomChanged, full_view,
           &AggregateTimetableView::set_zoom_percent);
   connect(context_.page->issue_banner_return(), &QPushButton::clicked, this,
@@ -142,35 +168,37 @@ void TimetableEditorController::connect_editor_requests() {
   aggregate_escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(aggregate_escape, &QShortcut::activated, this,
           slot([this] { view_state_.clear_aggregate_placement_state(); }));
+}
 
-  connect_view_controls();
-
+void TimetableEditorController::connect_session() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  const auto slot = [this, failure](std::function<void()> body) {
+    return [this, failure, body = std::move(body)] { context_.guarded(failure, body); };
+  };
   EditingSession* session = &context_.session;
-  const auto feedback = [this, failure](void (TimetableEditorController::*handler)(const QString&, bool),
-                                        bool blocked) {
+  const auto feedback = [this, failure](void (EditorFeedback::*handler)(const QString&, bool), bool blocked) {
     return [this, failure, handler, blocked](const QString& message) {
-      context_.guarded(failure, [=, this] { (this->*handler)(message, blocked); });
+      context_.guarded(failure, [=, this] { (feedback_.*handler)(message, blocked); });
     };
   };
-  connect(session, &EditingSession::placementBlocked, this,
-          feedback(&TimetableEditorController::show_placement_feedback, true));
+  connect(session, &EditingSession::placementBlocked, this, feedback(&EditorFeedback::show_placement_feedback, true));
   connect(session, &EditingSession::placementAdvisory, this,
-          feedback(&TimetableEditorController::show_placement_feedback, false));
+          feedback(&EditorFeedback::show_placement_feedback, false));
   connect(session, &EditingSession::lessonEditBlocked, this,
-          feedback(&TimetableEditorController::show_lesson_edit_feedback, true));
+          feedback(&EditorFeedback::show_lesson_edit_feedback, true));
   connect(session, &EditingSession::lessonEditAdvisory, this,
-          feedback(&TimetableEditorController::show_lesson_edit_feedback, false));
+          feedback(&EditorFeedback::show_lesson_edit_feedback, false));
   connect(session, &EditingSession::lessonLifecycleBlocked, this,
-          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, true));
+          feedback(&EditorFeedback::show_lesson_lifecycle_feedback, true));
   connect(session, &EditingSession::lessonLifecycleAdvisory, this,
-          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, false));
+          feedback(&EditorFeedback::show_lesson_lifecycle_feedback, false));
   connect(session, &EditingSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     context_.guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
   connect(session, &EditingSession::changed, this, slot([this] { view_state_.refresh_timetable_controls(); }));
   session->set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
                                       const ProjectAggregate& project, SessionView& first_view) {
-    if (controller) controller->choose_default_view(project, first_view);
+    if (controller) controller->view_state_.choose_default_view(project, first_view);
   });
   connect(session, &EditingSession::placementChanged, this,
           [this, failure](const QString& lesson_id, const std::optional<Placement>&,
@@ -197,11 +225,11 @@ void TimetableEditorController::connect_view_controls() {
 
   const auto text_slot = [this, failure](auto handler) {
     return [this, failure, handler](const QString& value) {
-      context_.guarded(failure, [=, this] { (this->*handler)(value); });
+      context_.guarded(failure, [=, this] { (view_state_.*handler)(value); });
     };
   };
   connect(controls, &ViewControls::periodChanged, this,
-          text_slot(&TimetableEditorController::change_view_teaching_period));
+          text_slot(&EditorViewState::change_view_teaching_period));
   connect(controls, &ViewControls::filtersChanged, this, [this, failure](const QMap<QString, QString>& filters) {
     QVariantMap values;
     for (auto it = filters.cbegin(); it != filters.cend(); ++it) values.insert(it.key(), it.value());
@@ -212,12 +240,12 @@ void TimetableEditorController::connect_view_controls() {
             context_.guarded(failure, [=, this] { view_state_.change_primary_timetable_view(view_type, entity_id); });
           });
   connect(controls, &ViewControls::fullViewLayoutChanged, this,
-          text_slot(&TimetableEditorController::change_full_view_layout));
+          text_slot(&EditorViewState::change_full_view_layout));
   connect(controls, &ViewControls::fullViewGradesChanged, this, [this, failure](const QStringList& grades) {
     context_.guarded(failure, [=, this] { view_state_.change_day_class_grades(grades); });
   });
   connect(controls, &ViewControls::colorBasisChanged, this,
-          text_slot(&TimetableEditorController::change_timetable_color_basis));
+          text_slot(&EditorViewState::change_timetable_color_basis));
   // The full view accepts or refuses the density; an accepted change comes back through its
   // densityChanged.
   connect(controls, &ViewControls::fullViewDensityChanged, context_.page->aggregate_view(),
@@ -230,9 +258,9 @@ void TimetableEditorController::connect_view_controls() {
     });
   });
   connect(controls, &ViewControls::bulkRoomRequested, this,
-          [this, failure] { context_.guarded(failure, [this] { assign_room_to_visible_lessons(); }); });
+          [this, failure] { context_.guarded(failure, [this] { room_commands_.assign_room_to_visible_lessons(); }); });
   connect(controls, &ViewControls::clearTimetableRequested, this,
-          [this, failure] { context_.guarded(failure, [this] { clear_timetable_placements(); }); });
+          [this, failure] { context_.guarded(failure, [this] { room_commands_.clear_timetable_placements(); }); });
 }
 
 }  // namespace zorvek

@@ -7,15 +7,17 @@
 #include "ui/timetable/stack_layout.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui/timetable/timetable_delegate.h"
+#include "ui/timetable/timetable_view_corner.h"
 #include "ui_system/components/event_guard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace zorvek {
 
@@ -27,13 +29,18 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent,
                              MenuRunner menu_runner)
-    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)), conflicts_(session) {
-  pulse_timer_.setInterval(180);
-  connect(&pulse_timer_, &QTimer::timeout, this, guarded("TimetableView pulse", [this] { pulse_step(); }));
+    : QTableView(parent),
+      session_(session),
+      model_(model),
+      conflicts_(session),
+      menus_(*this, session, session, std::move(menu_runner),
+             [this](const QString& id) { emit swapCandidatesRequested(id); }),
+      zoom_(*this, *model, presentation_),
+      swap_marks_(*this, *model, presentation_) {
   setObjectName(QStringLiteral("TimetableView"));
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
-  base_font_ = font();
+  zoom_.remember_view_font();
   setModel(model_);
   setItemDelegate(new TimetableDelegate(session_, presentation_, this, &conflicts_));
   // A replaced or rebuilt project may come back at a revision already seen.
@@ -67,22 +74,10 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   verticalHeader()->setDefaultSectionSize(68);
   horizontalHeader()->ensurePolished();
   verticalHeader()->ensurePolished();
-  base_horizontal_header_font_ = horizontalHeader()->font();
-  base_vertical_header_font_ = verticalHeader()->font();
+  zoom_.remember_header_fonts();
 
   setCornerButtonEnabled(true);
-  // The table's own corner button: its one direct child button.
-  const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-  corner_button_ = buttons.isEmpty() ? nullptr : buttons.front();
-  if (corner_button_) {
-    corner_button_->setMouseTracking(true);
-    corner_button_->setFocusPolicy(Qt::NoFocus);
-    corner_button_->setAccessibleName(QStringLiteral("Első oszlop átméretezése"));
-    corner_button_->setAccessibleDescription(
-        QStringLiteral("A jobb szélét húzva az órák és időpontok oszlopa keskenyebbre vagy szélesebbre állítható."));
-    corner_button_->setToolTip(QStringLiteral("Az első oszlop szélességének módosítása"));
-    corner_button_->installEventFilter(this);
-  }
+  corner_ = std::make_unique<TimetableViewCorner>(*this, *row_header_);
 
   setShowGrid(true);
   // The policy belongs to the view, not its viewport: a scroll area routes its viewport's
@@ -95,18 +90,18 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     const Qt::Orientation orientation = header->orientation();
     connect(header, &QWidget::customContextMenuRequested, this, [this, orientation](const QPoint& position) {
-      run_guarded("TimetableView header menu", [&] { show_header_menu(orientation, position); });
+      run_guarded("TimetableView header menu", [&] { menus_.show_header_menu(orientation, position); });
     });
   }
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     run_guarded("TimetableView double click", [&] { handle_double_click(index); });
   });
-  connect(model_, &QAbstractItemModel::modelReset, this, guarded("TimetableView reset", [this] { resize_rows(); }));
+  connect(model_, &QAbstractItemModel::modelReset, this, guarded("TimetableView reset", [this] { zoom_.fit_rows(); }));
   // A placement change reaches the model without a reset; the rows are fitted again so that
   // a grown stack never spills out of its cell, after moves, undo and redo alike.
   connect(&session_, &EditingSession::placementChanged, this,
-          guarded("TimetableView placement", [this] { resize_rows(); }));
-  resize_rows();
+          guarded("TimetableView placement", [this] { zoom_.fit_rows(); }));
+  zoom_.fit_rows();
 }
 
 TimetableView::~TimetableView() = default;
@@ -143,38 +138,6 @@ void TimetableView::clear_selection_state() {
   model_->set_suggested_target(std::nullopt);
   clear_swap_candidates();
   set_active_lesson(std::nullopt);
-}
-
-void TimetableView::set_swap_candidates(const QString& source_lesson_id, const QStringList& candidate_ids,
-                                        bool animate) {
-  swap_source_ = source_lesson_id;
-  model_->set_swap_candidates(QSet<QString>(candidate_ids.begin(), candidate_ids.end()));
-  presentation_.swap_candidate_emphasis = true;
-  pulse_steps_ = 0;
-  if (!candidate_ids.isEmpty() && animate) {
-    pulse_timer_.start();
-  } else {
-    pulse_timer_.stop();
-  }
-  viewport()->update();
-}
-
-void TimetableView::clear_swap_candidates() {
-  pulse_timer_.stop();
-  swap_source_.reset();
-  presentation_.swap_candidate_emphasis = true;
-  model_->set_swap_candidates({});
-  viewport()->update();
-}
-
-void TimetableView::pulse_step() {
-  ++pulse_steps_;
-  presentation_.swap_candidate_emphasis = !presentation_.swap_candidate_emphasis;
-  if (pulse_steps_ >= 6) {
-    pulse_timer_.stop();
-    presentation_.swap_candidate_emphasis = true;
-  }
-  viewport()->update();
 }
 
 bool TimetableView::placement_mode() const {
@@ -217,8 +180,8 @@ std::optional<QString> TimetableView::lesson_id_at_position(const QModelIndex& i
   const QRect cell = visualRect(index);
   const double content_height = std::max(1.0, cell.height() - 3.0);
   const int count = static_cast<int>(lessons.size());
-  const StackLayout layout = timetable_stack_layout(content_height, count, zoom_factor());
-  const double gap = STACK_GAP * zoom_factor();
+  const StackLayout layout = timetable_stack_layout(content_height, count, zoom_.factor());
+  const double gap = STACK_GAP * zoom_.factor();
   int active_index = 0;
   if (const std::optional<QString> active = cell_active_lesson_id(index)) {
     for (int k = 0; k < count; ++k) {
@@ -231,6 +194,37 @@ std::optional<QString> TimetableView::lesson_id_at_position(const QModelIndex& i
   const int slot =
       std::min(layout.visible_count - 1, static_cast<int>(relative_y / (layout.card_height + gap)));
   return lessons[start + slot].id;
+}
+
+void TimetableView::show_cell_menu(const QPoint& viewport_position) {
+  const QModelIndex index = indexAt(viewport_position);
+  const std::optional<QString> card = lesson_id_at_position(index, viewport_position);
+  if (!card) return;
+  setCurrentIndex(index);
+  set_active_lesson(card);
+  const TimetableCellMenu built = menus_.build_cell_menu(cell_lessons(index), *card);
+  const std::unique_ptr<QMenu> owner(built.menu);
+  QAction* chosen = menus_.run(*built.menu, viewport()->mapToGlobal(viewport_position));
+  if (!chosen) return;
+  for (const auto& [action, lesson_id] : built.chooser) {
+    if (action == chosen) {
+      set_active_lesson(lesson_id);
+      return;
+    }
+  }
+  if (chosen == built.edit) {
+    emit editRequested(*card);
+  } else if (chosen == built.return_to_shelf) {
+    return_card(*card);
+  }
+}
+
+void TimetableView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  run_guarded("TimetableView::resizeEvent", [&] {
+    zoom_.fit_columns();
+    zoom_.fit_rows();
+  });
 }
 
 void TimetableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -266,8 +260,8 @@ void TimetableView::mousePressEvent(QMouseEvent* event) {
   std::optional<QString> card;
   run_guarded("TimetableView press", [&] { card = lesson_id_at_position(index, event->position().toPoint()); });
 
-  if (left && swap_source_ && card && model_->swap_candidate_lesson_ids().contains(*card)) {
-    emit swapRequested(*swap_source_, *card);
+  if (left && swap_marks_.source() && card && model_->swap_candidate_lesson_ids().contains(*card)) {
+    emit swapRequested(*swap_marks_.source(), *card);
     event->accept();
     return;
   }

@@ -2,31 +2,25 @@
 
 #include "application/timetable/grid_cell.h"
 #include "ui/timetable/card_conflicts.h"
-#include "ui/timetable/cell_menus.h"
-#include "ui/timetable/edge_width_drag.h"
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"
+#include "ui/timetable/timetable_view_menus.h"
+#include "ui/timetable/timetable_view_swap_marks.h"
+#include "ui/timetable/timetable_view_zoom.h"
 
 #include <QFont>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
-
-class QAbstractButton;
-class QAction;
-class QMenu;
 
 namespace zorvek {
 
 class EditingSession;
 class ResizableTimetableRowHeader;
+class TimetableViewCorner;
 class TimetableModel;
 struct LessonDisplay;
 
@@ -34,13 +28,13 @@ struct LessonDisplay;
 // profile, a column per teaching day, each cell the stack of cards in that slot. Cards are
 // moved, reordered, locked, swapped and returned here, always through the session; requests
 // that need the main window (placing the shelf's card, editing, swapping, the next card) go
-// out as signals. Everything runs on the GUI thread.
+// out as signals. Its parts keep the context menus, the zoom with the fitting of its columns
+// and rows, the marks of swap partners and the corner handle of the row header's width.
+// Everything runs on the GUI thread.
 class TimetableView : public QTableView {
   Q_OBJECT
 
  public:
-  using CellMenu = TimetableCellMenu;
-
   TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent = nullptr,
                 MenuRunner menu_runner = popup_menu_runner());
   ~TimetableView() override;
@@ -49,6 +43,7 @@ class TimetableView : public QTableView {
   // The hard conflicts of the placed cards that the cells mark, kept for the project revision.
   CardConflicts& conflicts() noexcept { return conflicts_; }
   ResizableTimetableRowHeader* row_header() const noexcept { return row_header_; }
+  TimetableViewMenus& menus() noexcept { return menus_; }
 
   // "room", "class", "subject" or "teacher"; anything else counts as "class".
   void set_color_view_type(const QString& view_type);
@@ -60,30 +55,19 @@ class TimetableView : public QTableView {
   bool set_active_lesson(const std::optional<QString>& lesson_id);
   void clear_selection_state();
 
-  void set_swap_candidates(const QString& source_lesson_id, const QStringList& candidate_ids, bool animate = true);
-  void clear_swap_candidates();
+  void set_swap_candidates(const QString& source_lesson_id, const QStringList& candidate_ids, bool animate = true) {
+    swap_marks_.set(source_lesson_id, candidate_ids, animate);
+  }
+  void clear_swap_candidates() { swap_marks_.clear(); }
 
-  int zoom_percent() const noexcept { return zoom_percent_; }
-  double zoom_factor() const noexcept { return zoom_percent_ / 100.0; }
+  int zoom_percent() const noexcept { return zoom_.percent(); }
   // Bounded to 60..160; scales the fonts, fits the columns and rows.
-  void set_zoom_percent(int percent);
+  void set_zoom_percent(int percent) { zoom_.set_percent(percent); }
+  // The full view scales its fonts the same way.
+  static QFont scaled_font(const QFont& font, double factor) { return zoom_scaled_font(font, factor); }
 
   // The card under a viewport point of the cell, by the stack layout that paints it.
   std::optional<QString> lesson_id_at_position(const QModelIndex& index, const QPoint& point) const;
-
-  // The cell menu for a card of the cell, and the chooser of the cell's cards.
-  CellMenu build_cell_context_menu(const QList<LessonDisplay>& cards, const QString& lesson_id);
-  std::vector<std::pair<QAction*, QString>> add_cell_card_chooser(QMenu& menu, const QList<LessonDisplay>& cards,
-                                                                  const QString& active_lesson_id);
-  // The bulk lock and planning menu of a header section over the given cards; nothing
-  // without cards. `scope` is "oszlop" or "sor".
-  QMenu* build_bulk_lock_menu(const QStringList& lesson_ids, const QString& scope);
-  void exec_bulk_lock_menu(const QStringList& lesson_ids, const QString& scope, const QPoint& global_position);
-  // The distinct ids of the visible cards in a grid column or row, sorted.
-  QStringList section_lesson_ids(Qt::Orientation orientation, int section) const;
-
-  // A copy of the font at the zoom: point sizes down to 6, pixel sizes down to 8.
-  static QFont scaled_font(const QFont& font, double factor);
 
  signals:
   void editRequested(const QString& lesson_id);
@@ -97,7 +81,6 @@ class TimetableView : public QTableView {
   void targetChanged(int row, int column);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -117,34 +100,22 @@ class TimetableView : public QTableView {
 
   void handle_double_click(const QModelIndex& index);
   void show_cell_menu(const QPoint& viewport_position);
-  void show_header_menu(Qt::Orientation orientation, const QPoint& position);
   bool handle_placement_key(QKeyEvent* event);
   bool handle_stack_key(QKeyEvent* event, bool reorder);
   bool handle_move_key(QKeyEvent* event);
-  void pulse_step();
-
-  void fit_columns_for_zoom();
-  void resize_rows();
-  bool corner_event(QEvent* event);
 
   EditingSession& session_;
   TimetableModel* model_;
-  MenuRunner menu_runner_;
   TimetablePresentation presentation_;
   CardConflicts conflicts_;
+  TimetableViewMenus menus_;
+  TimetableViewZoom zoom_;
+  TimetableViewSwapMarks swap_marks_;
   ResizableTimetableRowHeader* row_header_ = nullptr;
-  QPointer<QAbstractButton> corner_button_;
-  int zoom_percent_ = 100;
-  std::optional<QString> swap_source_;
-  int pulse_steps_ = 0;
-  QTimer pulse_timer_;
+  std::unique_ptr<TimetableViewCorner> corner_;
   std::optional<QPoint> press_position_;
   std::optional<QString> mouse_press_card_;
   bool locked_drag_notified_ = false;
-  EdgeWidthDrag corner_drag_;
-  QFont base_font_;
-  QFont base_horizontal_header_font_;
-  QFont base_vertical_header_font_;
 };
 
 }  // namespace zorvek

@@ -15,7 +15,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   MainWindow& window = *window_;
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
-  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
   auto* page =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
@@ -26,7 +26,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   EXPECT_EQ(page->header().project_badge->text(),
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.
-  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
   EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex), page);
 
   page->action_bar->back_button->click();
@@ -35,7 +35,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
 
 TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
   auto* page =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);

@@ -21,7 +21,7 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
   AutomaticPlanningWorkspace& open_planning_page() {
     MainWindow& window = make_window();
     EXPECT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-    EXPECT_TRUE(window.timetable_editor().show_batch_placement_plan());
+    EXPECT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
     auto* page =
         qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
     EXPECT_NE(page, nullptr);

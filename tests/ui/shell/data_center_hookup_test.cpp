@@ -304,7 +304,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
 
   // Placed in the first free cell of the new class's grid.
   ASSERT_TRUE(window.host().show_editor());
-  ASSERT_TRUE(window.timetable_editor().show_timetable_view(QStringLiteral("class"), school_class));
+  ASSERT_TRUE(window.timetable_editor().view_state().show_timetable_view(QStringLiteral("class"), school_class));
   const QAbstractItemModel* grid = window.editor_page()->grid_model();
   bool placed = false;
   for (int row = 0; row < grid->rowCount() && !placed; ++row) {

@@ -34,7 +34,7 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
 
 TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
   MainWindow& window = *window_;
-  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
   auto* planning =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(planning, nullptr);

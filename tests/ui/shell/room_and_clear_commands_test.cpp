@@ -35,7 +35,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
     MainWindow& window = open_demo(prompts, DEMO_CATALOG.front().key);
     class_id = busiest_class();
     EXPECT_FALSE(class_id.isEmpty());
-    EXPECT_TRUE(window.timetable_editor().show_timetable_view(QStringLiteral("class"), class_id));
+    EXPECT_TRUE(window.timetable_editor().view_state().show_timetable_view(QStringLiteral("class"), class_id));
     return window;
   }
   MainWindow& open_demo(bool prompts, const QString& key) {
@@ -137,8 +137,8 @@ TEST_F(RoomAndClearCommandsTest, ClearingAClassViewRemovesExactlyItsPlacementsAs
   EXPECT_EQ(fingerprint(), start);
 
   // An emptied view has nothing left to clear and writes nothing.
-  EXPECT_TRUE(window_->timetable_editor().clear_timetable_placements());
-  EXPECT_FALSE(window_->timetable_editor().clear_timetable_placements());
+  EXPECT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
+  EXPECT_FALSE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(status(), "A kiválasztott hatókörben nincs elhelyezett óra.");
 }
 
@@ -179,7 +179,7 @@ TEST_F(RoomAndClearCommandsTest, ACancelledRoomFormWritesNothing) {
     dialog.room_choice->setCurrentIndex(1);
     return int(QDialog::Rejected);
   });
-  EXPECT_FALSE(window_->timetable_editor().assign_room_to_visible_lessons());
+  EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_TRUE(shown);
   EXPECT_EQ(fingerprint(), start);
   EXPECT_EQ(window_->session().undo_stack().count(), steps);
@@ -211,7 +211,7 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
     decide = [&c](ZorvekMessageBox& box) { return button(box, QString::fromUtf8(c.answer)); };
     box_titles.clear();
 
-    EXPECT_EQ(window_->timetable_editor().assign_room_to_visible_lessons(), c.applied);
+    EXPECT_EQ(window_->timetable_editor().room_commands().assign_room_to_visible_lessons(), c.applied);
 
     EXPECT_EQ(box_titles, QStringList{"Teremütközés"});
     if (c.applied) {
@@ -247,7 +247,7 @@ TEST_F(RoomAndClearCommandsTest, WithoutPromptsTheOverlapsAreRefusedWithoutAQues
     dialog.manual_button->click();
     return dialog.result();
   });
-  EXPECT_FALSE(window_->timetable_editor().assign_room_to_visible_lessons());
+  EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_TRUE(box_titles.isEmpty());
   EXPECT_FALSE(window_->session().last_lesson_edit_feedback.isEmpty()) << "the session says why";
   EXPECT_EQ(fingerprint(), start);
@@ -274,7 +274,7 @@ TEST_F(RoomAndClearCommandsTest, TheRecommendationButtonAppliesTheRecommendation
     return dialog.result();
   });
 
-  ASSERT_TRUE(window_->timetable_editor().assign_room_to_visible_lessons()) << window_->host().last_notice().toStdString();
+  ASSERT_TRUE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons()) << window_->host().last_notice().toStdString();
 
   ASSERT_FALSE(recommended.isEmpty());
   EXPECT_FALSE(recommended.contains(locked));
@@ -300,7 +300,7 @@ TEST_F(RoomAndClearCommandsTest, AProjectWithoutAnActiveRoomGetsANoticeAndNoDial
     for (const auto& [id, room] : live.rooms) rooms << id;
     for (const QString& id : rooms) live.rooms.mutable_at(id).active = false;
     answers_.asked.clear();
-    EXPECT_FALSE(window_->timetable_editor().assign_room_to_visible_lessons());
+    EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
     EXPECT_EQ(status(), "A teremállításhoz előbb hozz létre vagy aktiválj egy termet.");
     EXPECT_EQ(answers_.asked, prompts ? QStringList{"Terem beállítása"} : QStringList{}) << "a notice, no form";
   }
@@ -326,7 +326,7 @@ TEST_F(RoomAndClearCommandsTest, AFailingRecommendationIsShownAndOpensNoDialog) 
       return {};
     };
     answers_.asked.clear();
-    EXPECT_FALSE(window_->timetable_editor().assign_room_to_visible_lessons());
+    EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
     EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
     EXPECT_TRUE(answers_.asked.isEmpty()) << "no dialog ran";
     EXPECT_EQ(fingerprint(), start);
@@ -369,7 +369,7 @@ TEST_F(RoomAndClearCommandsTest, ClearingTwelveCardsWithThreeLockedOffersNineOrT
       }
       return button(box, c.button);
     };
-    ASSERT_TRUE(window_->timetable_editor().clear_timetable_placements());
+    ASSERT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
     EXPECT_EQ(offered, c.button);
     EXPECT_EQ(static_cast<int>((placed_before - placed()).size()), c.returned);
     EXPECT_EQ(status(), c.status);
@@ -381,7 +381,7 @@ TEST_F(RoomAndClearCommandsTest, ClearingTwelveCardsWithThreeLockedOffersNineOrT
 
 TEST_F(RoomAndClearCommandsTest, AFullViewTakesEveryProfilesPlacementsAndSaysSo) {
   open_demo(/*prompts=*/false, DEMO_CATALOG.at(1).key);
-  ASSERT_TRUE(window_->timetable_editor().show_timetable_view(QStringLiteral("summary")));
+  ASSERT_TRUE(window_->timetable_editor().view_state().show_timetable_view(QStringLiteral("summary")));
   const QString label = "A teljes órarend (minden órarendi profil)";
   // One locked card in each profile.
   QHash<QString, QString> locked_by_profile;
@@ -405,13 +405,13 @@ TEST_F(RoomAndClearCommandsTest, AFullViewTakesEveryProfilesPlacementsAndSaysSo)
     scope = dynamic_cast<VisibleRoomAssignmentDialog&>(form).scope->text();
     return int(QDialog::Rejected);
   });
-  EXPECT_FALSE(window_->timetable_editor().assign_room_to_visible_lessons());
+  EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_EQ(scope, QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(label).arg(placements - 2));
   EXPECT_EQ(recommended_for.size(), placements - 2);
   for (const QString& id : locked_by_profile) EXPECT_FALSE(recommended_for.contains(id));
 
   // Clearing without prompts returns every unlocked placement of both profiles.
-  ASSERT_TRUE(window_->timetable_editor().clear_timetable_placements());
+  ASSERT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(placed(), QSet<QString>(locked_by_profile.cbegin(), locked_by_profile.cend()));
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 2 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
@@ -427,13 +427,13 @@ TEST_F(RoomAndClearCommandsTest, WithoutPromptsLockedCardsKeepTheirPlacements) {
   const QStringList visible = visible_placed();
   ASSERT_GE(visible.size(), 3);
   for (const QString& id : visible.mid(0, 2)) ASSERT_TRUE(window_->session().set_lesson_card_locked(id, true));
-  ASSERT_TRUE(window_->timetable_editor().clear_timetable_placements());
+  ASSERT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(visible_placed(), visible.mid(0, 2));
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 2 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
                           .arg(visible.size() - 2));
   const int steps = window_->session().undo_stack().count();
-  EXPECT_FALSE(window_->timetable_editor().clear_timetable_placements());
+  EXPECT_FALSE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(status(), "Nincs visszahelyezhető óra; 2 zárolt óra az órarendben maradt.");
   EXPECT_EQ(window_->session().undo_stack().count(), steps);
 }

@@ -119,7 +119,7 @@ TEST_F(EditorController, AShelfCardClickedIntoACellIsPlacedAndTheHostShowsTheSta
 TEST_F(EditorController, ARefusedPlacementShowsWhyInTheBannerWithoutAWindow) {
   fixture.school.add_card("a", {});
   build();
-  EXPECT_FALSE(controller->place_selected_panel_card("a"));
+  EXPECT_FALSE(controller->panel_placement().place_selected_panel_card("a"));
   EXPECT_TRUE(session().unplaced().contains("a"));
   EXPECT_EQ(host.statuses.back(), "Az órakártya nem helyezhető ide. Válassz tanítási célcellát az órarendben.");
 }
@@ -127,7 +127,7 @@ TEST_F(EditorController, ARefusedPlacementShowsWhyInTheBannerWithoutAWindow) {
 TEST_F(EditorController, TheWaysToOtherPagesGoThroughTheHost) {
   fixture.school.add_card("a", {});
   build();
-  EXPECT_TRUE(controller->show_batch_placement_plan());
+  EXPECT_TRUE(controller->panel_placement().show_batch_placement_plan());
   EXPECT_TRUE(controller->show_site_travel_times());
   controller->open_automatic_planning_target(QStringLiteral("rule"), QStringLiteral("r1"));
   EXPECT_EQ(host.requests, (QStringList{"planning placement", "data center", "relationships"}));

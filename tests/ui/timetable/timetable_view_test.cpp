@@ -297,8 +297,8 @@ TEST_F(WeekGrid, CellMenuOfThreeCardsOffersTheChooser) {
   }
   open();
   const QStringList order = session().projection().grid.at(GridCell{0, 0});
-  const TimetableView::CellMenu built =
-      view->build_cell_context_menu(at(0, 0).data(TimetableModel::LessonsRole).value<LessonDisplayList>(), order[1]);
+  const TimetableCellMenu built =
+      view->menus().build_cell_menu(at(0, 0).data(TimetableModel::LessonsRole).value<LessonDisplayList>(), order[1]);
   const std::unique_ptr<QMenu> owner(built.menu);
   const QList<QAction*> actions = built.menu->actions();
   ASSERT_FALSE(actions.isEmpty());
@@ -361,9 +361,9 @@ TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {
     school().place(id, "d1", QStringLiteral("l%1").arg(k + 2));
   }
   open();
-  const QStringList ids = view->section_lesson_ids(Qt::Horizontal, 0);
+  const QStringList ids = view->menus().section_lesson_ids(Qt::Horizontal, 0);
   ASSERT_EQ(ids, (QStringList{"m0", "m1", "m2", "m3", "m4"}));
-  const std::unique_ptr<QMenu> menu(view->build_bulk_lock_menu(ids, "oszlop"));
+  const std::unique_ptr<QMenu> menu(view->menus().build_bulk_lock_menu(ids, "oszlop"));
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->accessibleName(), "Órakártyák tömeges zárolása: oszlop");
   QAction* lock = testing::action_named(*menu, "Az oszlop jelenlegi kártyáinak zárolása (3)");
@@ -371,7 +371,7 @@ TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {
   ASSERT_TRUE(lock && unlock);
   EXPECT_TRUE(lock->isEnabled());
   EXPECT_TRUE(unlock->isEnabled());
-  EXPECT_FALSE(view->build_bulk_lock_menu(view->section_lesson_ids(Qt::Horizontal, 4), "oszlop"));
+  EXPECT_FALSE(view->menus().build_bulk_lock_menu(view->menus().section_lesson_ids(Qt::Horizontal, 4), "oszlop"));
 }
 
 TEST_F(WeekGrid, SwapModeTurnsAPressOnAPartnerIntoASwapRequest) {

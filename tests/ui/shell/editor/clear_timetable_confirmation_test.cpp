@@ -45,7 +45,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
   const int steps = session().undo_stack().count();
   decisions.answers = {QStringLiteral("Mégse")};
 
-  EXPECT_FALSE(window->timetable_editor().clear_timetable_placements());
+  EXPECT_FALSE(window->timetable_editor().room_commands().clear_timetable_placements());
 
   ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Órarend kiürítése")});
   EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
@@ -58,7 +58,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
 // "%1" reaches the reader as it was written.
 TEST_F(ClearTimetableConfirmationTest, TheBoxShowsItsBoldLineWithoutMarkup) {
   open_window();
-  ClearTimetableDialog dialog = window->timetable_editor().build_clear_timetable_dialog(25, 0, "<1.a> 5%1 osztály");
+  ClearTimetableDialog dialog = window->timetable_editor().room_commands().build_clear_timetable_dialog(25, 0, "<1.a> 5%1 osztály");
   dialog.box->show();
   QCoreApplication::processEvents();
   auto* label = dialog.box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -80,17 +80,17 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
 
   // The box offers every card but the locked one while its check box is ticked, and all of
   // them once it is unticked.
-  ClearTimetableDialog dialog = window->timetable_editor().build_clear_timetable_dialog(static_cast<int>(ids.size()), 1, "7.a osztály");
+  ClearTimetableDialog dialog = window->timetable_editor().room_commands().build_clear_timetable_dialog(static_cast<int>(ids.size()), 1, "7.a osztály");
   ASSERT_NE(dialog.box->checkBox(), nullptr);
   EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1));
   dialog.box->checkBox()->setChecked(false);
   EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size()));
-  ClearTimetableDialog only_locked = window->timetable_editor().build_clear_timetable_dialog(1, 1, "7.a osztály");
+  ClearTimetableDialog only_locked = window->timetable_editor().room_commands().build_clear_timetable_dialog(1, 1, "7.a osztály");
   EXPECT_EQ(only_locked.clear_button->text(), QStringLiteral("Nincs visszahelyezhető óra"));
   EXPECT_FALSE(only_locked.clear_button->isEnabled());
 
   decisions.answers = {QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1)};
-  EXPECT_TRUE(window->timetable_editor().clear_timetable_placements());
+  EXPECT_TRUE(window->timetable_editor().room_commands().clear_timetable_placements());
 
   EXPECT_TRUE(session().project().placements.contains(ids.front()));
   for (const QString& id : ids.mid(1)) EXPECT_FALSE(session().project().placements.contains(id)) << id.toStdString();
@@ -109,7 +109,7 @@ TEST_F(ClearTimetableConfirmationTest, AViewOfLockedCardsOnlyGetsNoRoomsAndSaysW
   for (const QString& id : ids) ASSERT_TRUE(session().set_lesson_card_locked(id, true));
   const QString start = fingerprint();
 
-  EXPECT_FALSE(window->timetable_editor().assign_room_to_visible_lessons());
+  EXPECT_FALSE(window->timetable_editor().room_commands().assign_room_to_visible_lessons());
 
   EXPECT_EQ(notices, QStringList{QStringLiteral("Terem beállítása: Nincs módosítható óra; 3 zárolt óra kimarad.")});
   EXPECT_EQ(fingerprint(), start);

@@ -113,7 +113,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   QString source;
   QString partner;
   for (const QString& id : {dragged, clicked, suggested}) {
-    if (window->timetable_editor().show_individual_swap_candidates(id)) {
+    if (window->timetable_editor().panel_placement().show_individual_swap_candidates(id)) {
       source = id;
       partner = *page.grid_model()->swap_candidate_lesson_ids().begin();
       break;
@@ -123,7 +123,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   const GridTarget source_cell = session().location_of(source);
   const GridTarget partner_cell = session().location_of(partner);
   decisions.answers = {"Órák cseréje"};
-  EXPECT_TRUE(window->timetable_editor().confirm_individual_lesson_swap(source, partner));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap(source, partner));
   EXPECT_EQ(session().location_of(source), partner_cell);
   EXPECT_EQ(session().location_of(partner), source_cell);
 

@@ -44,12 +44,12 @@ TEST_F(PanelPlacement, ChosenShelfCardIsPlacedByAClickOnAFreeCellAsOneUndoStep) 
 TEST_F(PanelPlacement, WithoutATargetCellTheCardStaysAndTheBannerSaysWhy) {
   school.add_card("a", {});
   open_window();
-  EXPECT_FALSE(window->timetable_editor().place_selected_panel_card("a"));
+  EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a"));
   EXPECT_TRUE(session().unplaced().contains("a"));
   EXPECT_TRUE(page().issue_banner()->isVisible());
   EXPECT_EQ(page().issue_banner_label()->text(),
             "Az órakártya nem helyezhető ide. Válassz tanítási célcellát az órarendben.");
-  EXPECT_FALSE(window->timetable_editor().place_selected_panel_card("a", GridCell{.row = 1, .column = 0}));
+  EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 1, .column = 0}));
 }
 
 TEST_F(PanelPlacement, TheSuggestionKeyCyclesThroughTheRankedTargetsAndStartsAnewForAnotherCard) {
@@ -72,7 +72,7 @@ TEST_F(PanelPlacement, TheSuggestionKeyCyclesThroughTheRankedTargetsAndStartsAne
   QStringList numbers;
   std::vector<GridCell> targets;
   for (int press = 0; press < 4; ++press) {
-    const std::optional<GridCell> target = window->timetable_editor().recommend_panel_target();
+    const std::optional<GridCell> target = window->timetable_editor().panel_placement().recommend_panel_target();
     ASSERT_TRUE(target);
     targets.push_back(*target);
     numbers.append(status().section(QStringLiteral(" · "), 0, 0));
@@ -82,21 +82,21 @@ TEST_F(PanelPlacement, TheSuggestionKeyCyclesThroughTheRankedTargetsAndStartsAne
   EXPECT_EQ(targets[0], targets[3]);
   EXPECT_NE(targets[0], targets[1]);
   ASSERT_TRUE(page().panel()->select_lesson(QString("z")));
-  window->timetable_editor().recommend_panel_target();
+  window->timetable_editor().panel_placement().recommend_panel_target();
   EXPECT_TRUE(status().startsWith("Javasolt hely 1/"));
   // The suggested target is placed with Enter's path, the grid's current cell.
   ASSERT_TRUE(page().panel()->select_lesson(QString("a")));
-  const std::optional<GridCell> best = window->timetable_editor().recommend_panel_target();
+  const std::optional<GridCell> best = window->timetable_editor().panel_placement().recommend_panel_target();
   ASSERT_TRUE(best);
-  EXPECT_TRUE(window->timetable_editor().place_selected_panel_card("a"));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("a"));
   EXPECT_EQ(session().location_of("a"), GridTarget(*best));
 }
 
 TEST_F(PanelPlacement, WithoutAnyUnplacedCardTheSuggestionSaysSo) {
   open_window();
-  EXPECT_EQ(window->timetable_editor().recommend_panel_target(), std::nullopt);
+  EXPECT_EQ(window->timetable_editor().panel_placement().recommend_panel_target(), std::nullopt);
   EXPECT_EQ(status(), "Nincs elhelyezetlen órakártya, amelyhez hely ajánlható.");
-  EXPECT_EQ(window->timetable_editor().select_next_panel_card(), std::nullopt);
+  EXPECT_EQ(window->timetable_editor().panel_placement().select_next_panel_card(), std::nullopt);
   EXPECT_EQ(status(), "Nincs több látható elhelyezetlen órakártya.");
 }
 
@@ -113,7 +113,7 @@ TEST_F(PanelPlacement, UndoingAMoveClearsTheSelectionsAndAReorderKeepsThem) {
   ASSERT_EQ(session().stack_order_ids("a"), (QStringList{"a", "b"}));
   EXPECT_TRUE(session().change_stack_order("b", 0));
   EXPECT_EQ(page().panel()->current_lesson_id(), QString("c"));
-  ASSERT_TRUE(window->timetable_editor().place_selected_panel_card("c", GridCell{.row = 3, .column = 2}));
+  ASSERT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("c", GridCell{.row = 3, .column = 2}));
   ASSERT_TRUE(page().panel()->select_lesson(QString("d")));
   session().undo_stack().undo();
   EXPECT_EQ(session().location_of("c"), std::nullopt);
@@ -128,7 +128,7 @@ TEST_F(PanelPlacement, ShowingTheConflictJumpsToTheCollidingCard) {
   school.place("b", "d2", "l2");
   open_window();
   decisions.answers = {"Ütköző óra megmutatása"};
-  EXPECT_FALSE(window->timetable_editor().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
+  EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
   EXPECT_EQ(decisions.titles, QStringList{"Figyelmeztetés az elhelyezéshez"});
   EXPECT_EQ(session().location_of("a"), cell(2, 0));
   EXPECT_EQ(page().view()->active_lesson_id(), QString("b"));
@@ -143,7 +143,7 @@ TEST_F(PanelPlacement, AChosenSwapExchangesTheTwoCardsInOneUndoStep) {
   school.place("b", "d2", "l2");
   open_window();
   decisions.answers = {"Órák cseréje"};
-  EXPECT_TRUE(window->timetable_editor().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
   EXPECT_EQ(session().location_of("a"), cell(2, 1));
   EXPECT_EQ(session().location_of("b"), cell(2, 0));
   EXPECT_EQ(status(), "Az órák megcserélve · Ctrl+Z: visszavonás");
@@ -156,15 +156,15 @@ TEST_F(PanelPlacement, SwapPartnersAreMarkedAndAClickOnOneAsksOnceAndSwaps) {
   school.place("a", "d1", "l2");
   school.place("b", "d2", "l2");
   open_window();
-  EXPECT_TRUE(window->timetable_editor().show_individual_swap_candidates("a"));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   EXPECT_TRUE(status().startsWith("1 ütközésmentes cserepartner"));
   EXPECT_EQ(page().grid_model()->swap_candidate_lesson_ids(), QSet<QString>{"b"});
   decisions.screenshot_name = "lesson_swap_dialog";
   decisions.answers = {"Mégse"};
-  EXPECT_FALSE(window->timetable_editor().confirm_individual_lesson_swap("a", "b"));
+  EXPECT_FALSE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
   EXPECT_EQ(page().grid_model()->swap_candidate_lesson_ids(), QSet<QString>{"b"});
   decisions.answers = {"Órák cseréje"};
-  EXPECT_TRUE(window->timetable_editor().confirm_individual_lesson_swap("a", "b"));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
   EXPECT_EQ(session().location_of("a"), cell(2, 1));
   EXPECT_EQ(decisions.titles, (QStringList{"Órák cseréje", "Órák cseréje"}));
 }
@@ -175,8 +175,8 @@ TEST_F(PanelPlacement, WithoutPromptsAMarkedPartnerSwapsAtOnce) {
   school.place("a", "d1", "l2");
   school.place("b", "d2", "l2");
   open_window(false);
-  ASSERT_TRUE(window->timetable_editor().show_individual_swap_candidates("a"));
-  EXPECT_TRUE(window->timetable_editor().confirm_individual_lesson_swap("a", "b"));
+  ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
+  EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
   EXPECT_EQ(session().location_of("b"), cell(2, 0));
   EXPECT_TRUE(decisions.titles.isEmpty());
 }
@@ -187,9 +187,9 @@ TEST_F(PanelPlacement, APartnerLockedAfterMarkingIsRefused) {
   school.place("a", "d1", "l2");
   school.place("b", "d2", "l2");
   open_window();
-  ASSERT_TRUE(window->timetable_editor().show_individual_swap_candidates("a"));
+  ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   ASSERT_TRUE(session().set_lesson_card_locked("b", true));
-  EXPECT_FALSE(window->timetable_editor().confirm_individual_lesson_swap("a", "b"));
+  EXPECT_FALSE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
   EXPECT_EQ(status(), "A csere időközben már nem hajtható végre szabályosan.");
   EXPECT_EQ(session().location_of("a"), cell(2, 0));
 }
@@ -205,7 +205,7 @@ TEST_F(PanelPlacement, ARefusedMoveShowsTheBanner) {
   EXPECT_TRUE(page().issue_banner_label()->text().startsWith("Az órakártya nem helyezhető ide."));
   EXPECT_FALSE(page().issue_banner_return()->isVisible());
   testing::save_screenshot(*window, QStringLiteral("editor_banner_after_refused_move"));
-  window->timetable_editor().clear_individual_selection_state();
+  window->timetable_editor().view_state().clear_individual_selection_state();
   EXPECT_FALSE(page().issue_banner()->isVisible());
 }
 

@@ -64,7 +64,7 @@ TEST_F(PlacementDecisionButtons, EachPreviewKindOffersItsOwnButtons) {
   };
   for (const ButtonCase& test_case : cases) {
     decisions.buttons.clear();
-    const QString answer = window->timetable_editor().show_placement_decision(
+    const QString answer = window->timetable_editor().decisions().show_placement_decision(
         "a", GridCell{.row = 3, .column = 0}, PlacementPreview{.errors = test_case.errors, .warnings = test_case.warnings});
     ASSERT_EQ(decisions.buttons.size(), 1u) << test_case.name;
     EXPECT_EQ(decisions.buttons.front(), test_case.buttons) << test_case.name;
@@ -83,7 +83,7 @@ TEST_F(PlacementDecisionButtons, AConflictWithOnePlacedCardOffersTheSwapAndNever
   ASSERT_FALSE(preview.errors.empty());
   decisions.answers = {"Órák cseréje"};
   decisions.screenshot_name = "placement_decision_dialog";
-  EXPECT_EQ(window->timetable_editor().show_placement_decision("a", target, preview), placement_decision::SWAP);
+  EXPECT_EQ(window->timetable_editor().decisions().show_placement_decision("a", target, preview), placement_decision::SWAP);
   const QStringList buttons = decisions.buttons.front();
   EXPECT_EQ(buttons.mid(0, 3), (QStringList{"Mégse", "Ütköző óra megmutatása", "Órák cseréje"}));
   EXPECT_TRUE(buttons.contains("Elhelyezés ütközéssel"));
@@ -94,10 +94,10 @@ TEST_F(PlacementDecisionButtons, NamesInTheBoxesAreEscaped) {
   school.project.subjects.mutable_at("math").name = "<i>Kémia & fizika</i>";
   school.add_card("a", {});
   open_window();
-  window->timetable_editor().show_placement_decision("a", GridCell{.row = 2, .column = 0},
+  window->timetable_editor().decisions().show_placement_decision("a", GridCell{.row = 2, .column = 0},
                                   PlacementPreview{.errors = {issue("class_daily_max")}});
-  window->timetable_editor().confirm_placement_overlap_override("a", PlacementPreview{.errors = {issue("teacher_time_overlap")}});
-  window->timetable_editor().confirm_room_conflict_override("a", PlacementPreview{.errors = {issue("room_time_overlap")}});
+  window->timetable_editor().decisions().confirm_placement_overlap_override("a", PlacementPreview{.errors = {issue("teacher_time_overlap")}});
+  window->timetable_editor().decisions().confirm_room_conflict_override("a", PlacementPreview{.errors = {issue("room_time_overlap")}});
   ASSERT_EQ(decisions.texts.size(), 3);
   for (const QString& text : decisions.texts) {
     EXPECT_TRUE(text.contains("<b>&lt;i&gt;Kémia &amp; fizika&lt;/i&gt;</b>")) << text.toStdString();
@@ -112,10 +112,10 @@ TEST_F(PlacementDecisionButtons, TheOverlapConfirmationListsEachKindOnce) {
   open_window();
   decisions.answers = {"Elhelyezés ennek ellenére"};
   decisions.screenshot_name = "placement_overlap_dialog";
-  EXPECT_TRUE(window->timetable_editor().confirm_placement_overlap_override(
+  EXPECT_TRUE(window->timetable_editor().decisions().confirm_placement_overlap_override(
       "a", PlacementPreview{.errors = {issue("teacher_time_overlap"), issue("room_time_overlap")}}));
   EXPECT_EQ(decisions.buttons.front(), (QStringList{"Mégse", "Elhelyezés ennek ellenére"}));
-  EXPECT_FALSE(window->timetable_editor().confirm_placement_overlap_override("a", PlacementPreview{.errors = {issue("room_time_overlap")}}));
+  EXPECT_FALSE(window->timetable_editor().decisions().confirm_placement_overlap_override("a", PlacementPreview{.errors = {issue("room_time_overlap")}}));
 }
 
 TEST_F(PlacementDecisionButtons, TheRoomAndWarningBoxesAnswerOnlyTheirAcceptButton) {
@@ -123,20 +123,20 @@ TEST_F(PlacementDecisionButtons, TheRoomAndWarningBoxesAnswerOnlyTheirAcceptButt
   open_window();
   decisions.screenshot_name = "room_conflict_dialog";
   decisions.answers = {"Figyelmen kívül hagyás"};
-  EXPECT_TRUE(window->timetable_editor().confirm_room_conflict_override("a", {}));
+  EXPECT_TRUE(window->timetable_editor().decisions().confirm_room_conflict_override("a", {}));
   decisions.screenshot_name = "bulk_room_conflict_dialog";
   decisions.answers = {"Mégse"};
-  EXPECT_FALSE(window->timetable_editor().confirm_bulk_room_conflict_override(4));
+  EXPECT_FALSE(window->timetable_editor().room_commands().confirm_bulk_room_conflict_override(4));
   const PlacementPreview both{.warnings = {issue("teacher_site_travel_time_missing"),
                                            issue("teacher_daily_max", {}, QString("rule"))}};
   decisions.screenshot_name = "placement_warning_dialog";
   decisions.answers = {"Elhelyezés megtartása"};
-  EXPECT_TRUE(window->timetable_editor().confirm_placement_warning("a", both));
+  EXPECT_TRUE(window->timetable_editor().decisions().confirm_placement_warning("a", both));
   EXPECT_EQ(decisions.titles.back(), "Elhelyezési figyelmeztetések");
   EXPECT_EQ(decisions.buttons.back(), (QStringList{"Mégse", "Utazási idők megadása", "Elhelyezés megtartása"}));
   const PlacementPreview rule_only{.warnings = {issue("teacher_daily_max", {}, QString("rule"))}};
   decisions.answers = {""};
-  EXPECT_FALSE(window->timetable_editor().confirm_placement_warning("a", rule_only));
+  EXPECT_FALSE(window->timetable_editor().decisions().confirm_placement_warning("a", rule_only));
   EXPECT_EQ(decisions.titles.back(), "Ajánlott szabály figyelmeztetése");
 }
 
@@ -144,7 +144,7 @@ TEST_F(PlacementDecisionButtons, TravelTimesFromTheWarningOpenTheDataCenterAndKe
   school.add_card("a", {});
   open_window();
   decisions.answers = {"Utazási idők megadása"};
-  EXPECT_FALSE(window->timetable_editor().confirm_placement_warning(
+  EXPECT_FALSE(window->timetable_editor().decisions().confirm_placement_warning(
       "a", PlacementPreview{.warnings = {issue("teacher_site_travel_time_missing")}}));
   EXPECT_EQ(decisions.titles.back(), "Hiányzó utazási idő");
   EXPECT_EQ(window->pages()->currentIndex(), MainWindow::DataCenterIndex);
@@ -157,10 +157,10 @@ TEST_F(PlacementDecisionButtons, ThePendingWeekChooserAnswersAOrBAndEscapeLeaves
   decisions.screenshot_name = "pending_week_dialog";
   decisions.answers = {"B hét"};
   const LessonDisplay lesson = session().lessons().at("a");
-  EXPECT_EQ(window->timetable_editor().choose_pending_week(lesson), "B");
+  EXPECT_EQ(window->timetable_editor().decisions().choose_pending_week(lesson), "B");
   EXPECT_EQ(decisions.buttons.back(), (QStringList{"A hét", "B hét", "Mégse"}));
   decisions.answers = {""};
-  EXPECT_EQ(window->timetable_editor().choose_pending_week(lesson), QString());
+  EXPECT_EQ(window->timetable_editor().decisions().choose_pending_week(lesson), QString());
   decisions.answers = {""};
   EXPECT_FALSE(session().move_lesson("a", GridCell{.row = 2, .column = 0}));
   EXPECT_TRUE(session().last_placement_cancelled);
@@ -180,7 +180,7 @@ TEST_F(PlacementDecisionButtons, WithoutPromptsNoBoxOpensAndADroppedPendingCardS
   EXPECT_TRUE(decisions.titles.isEmpty());
   EXPECT_TRUE(session().unplaced().contains("a"));
   EXPECT_GE(window->editor_page()->panel()->model().row_for_lesson("a"), 0);
-  EXPECT_EQ(window->timetable_editor().show_placement_decision("a", GridCell{.row = 2, .column = 0},
+  EXPECT_EQ(window->timetable_editor().decisions().show_placement_decision("a", GridCell{.row = 2, .column = 0},
                                             PlacementPreview{.errors = {issue("class_daily_max")}}),
             placement_decision::CANCEL);
   EXPECT_TRUE(decisions.titles.isEmpty());

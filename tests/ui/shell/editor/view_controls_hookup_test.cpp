@@ -75,11 +75,11 @@ TEST_F(ViewControlsHookup, ChoicesInTheRowChangeTheViewTheSessionAndTheStoredSet
   EXPECT_EQ(row_view_type(), "all_teachers");
 
   choose(row().colour_selector(), "subject");
-  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "subject");
+  EXPECT_EQ(window->timetable_editor().view_state().color_basis(), "subject");
   EXPECT_EQ(settings->values.value("timetable/colorBasis").toString(), "subject");
 
   // The day-by-class layout belongs to the classes' full view: the row moves there.
-  EXPECT_TRUE(window->timetable_editor().change_full_view_layout("day_class"));
+  EXPECT_TRUE(window->timetable_editor().view_state().change_full_view_layout("day_class"));
   EXPECT_EQ(row_view_type(), "summary");
   EXPECT_EQ(row().full_view_layout(), "day_class");
   EXPECT_EQ(page().aggregate_model()->mode(), "all_classes");
@@ -90,7 +90,7 @@ TEST_F(ViewControlsHookup, JumpsMoveTheRowsSelectors) {
   give_both_teachers_cards();
   open_window();
   choose(row().view_type_combo, "all_teachers");
-  ASSERT_TRUE(window->timetable_editor().open_aggregate_entity("t2"));
+  ASSERT_TRUE(window->timetable_editor().full_view_placement().open_aggregate_entity("t2"));
   EXPECT_EQ(row_view_type(), "teacher");
   EXPECT_EQ(row_entity(), "t2");
   EXPECT_EQ(session().view().filters.teacher_id, "t2");

@@ -39,9 +39,9 @@ TEST_F(EditorViewState, StoredPreferencesOutsideTheirSetsReadAsTheDefaults) {
   settings->values.insert("timetable/dayClassGrade", "9");
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "auto");
-  EXPECT_EQ(window->timetable_editor().timetable_full_layout(), "weekly");
-  EXPECT_EQ(window->timetable_editor().timetable_day_class_grades(), QStringList{"9"});
+  EXPECT_EQ(window->timetable_editor().view_state().color_basis(), "auto");
+  EXPECT_EQ(window->timetable_editor().view_state().full_layout(), "weekly");
+  EXPECT_EQ(window->timetable_editor().view_state().day_class_grades(), QStringList{"9"});
   EXPECT_EQ(page().aggregate_model()->day_class_grades(), QSet<QString>{"9"});
 }
 
@@ -62,24 +62,24 @@ TEST_F(EditorViewState, ChangesOfTheColourRuleLayoutAndGradesAreWrittenAtOnce) {
   school.project.classes.mutable_at("k0").name = "10.A";
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  EXPECT_TRUE(window->timetable_editor().change_timetable_color_basis("teacher"));
+  EXPECT_TRUE(window->timetable_editor().view_state().change_timetable_color_basis("teacher"));
   EXPECT_EQ(settings->values.value("timetable/colorBasis").toString(), "teacher");
   EXPECT_EQ(status(), "Órakártyák színezése: tanár szerinti.");
-  EXPECT_FALSE(window->timetable_editor().change_timetable_color_basis("teacher"));
-  EXPECT_TRUE(window->timetable_editor().change_timetable_color_basis("purple"));
-  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "auto");
-  EXPECT_TRUE(window->timetable_editor().change_full_view_layout("day_class"));
+  EXPECT_FALSE(window->timetable_editor().view_state().change_timetable_color_basis("teacher"));
+  EXPECT_TRUE(window->timetable_editor().view_state().change_timetable_color_basis("purple"));
+  EXPECT_EQ(window->timetable_editor().view_state().color_basis(), "auto");
+  EXPECT_TRUE(window->timetable_editor().view_state().change_full_view_layout("day_class"));
   EXPECT_EQ(settings->values.value("timetable/fullViewLayout").toString(), "day_class");
   EXPECT_EQ(status(), "Teljes órarend elrendezése: Nap × osztály.");
   // The control row keeps the offered grades only, in grade order, and the window stores its
   // selection.
-  EXPECT_TRUE(window->timetable_editor().change_day_class_grades({"10", "12", "9", "10"}));
+  EXPECT_TRUE(window->timetable_editor().view_state().change_day_class_grades({"10", "12", "9", "10"}));
   EXPECT_EQ(settings->values.value("timetable/dayClassGrades").toString(), "9,10");
   EXPECT_EQ(settings->values.value("timetable/dayClassGrade").toString(), "9");
   EXPECT_EQ(window->view_controls()->full_view_grades(), (QStringList{"9", "10"}));
   // Another full view than the classes' leaves the day-by-class layout first.
-  EXPECT_TRUE(window->timetable_editor().change_primary_timetable_view("all_teachers"));
-  EXPECT_EQ(window->timetable_editor().timetable_full_layout(), "weekly");
+  EXPECT_TRUE(window->timetable_editor().view_state().change_primary_timetable_view("all_teachers"));
+  EXPECT_EQ(window->timetable_editor().view_state().full_layout(), "weekly");
   EXPECT_EQ(page().aggregate_model()->mode(), "all_teachers");
   EXPECT_TRUE(page().shows_full_view());
 }
@@ -98,10 +98,10 @@ TEST_F(EditorViewState, ANewProjectGetsItsFirstClassAsTheDefaultView) {
 
 TEST_F(EditorViewState, FeedbackWithAnEmptyMessageShowsThePrefixAlone) {
   open_window();
-  window->timetable_editor().show_lesson_edit_feedback("", true);
+  window->timetable_editor().feedback().show_lesson_edit_feedback("", true);
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya módosítása nem alkalmazható.");
   EXPECT_EQ(status(), "Az órakártya módosítása nem alkalmazható.");
-  window->timetable_editor().show_lesson_lifecycle_feedback("  Figyelem.  ", false);
+  window->timetable_editor().feedback().show_lesson_lifecycle_feedback("  Figyelem.  ", false);
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya törölve, de ajánlás érinti. Figyelem.");
 }
 
@@ -165,11 +165,11 @@ TEST_F(EditorViewState, ThePulseBlinksForEightSecondsAndEndsVisible) {
   open_window();
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
+  ASSERT_TRUE(window->timetable_editor().jumps().show_lesson_card_in_full_view("a"));
   AggregateTimetableModel& model = *page().aggregate_model();
-  QTimer* timer = window->timetable_editor().timetable_attention_timer();
+  QTimer* timer = window->timetable_editor().feedback().attention_timer();
   ASSERT_TRUE(timer && timer->isActive());
-  EXPECT_EQ(timer->interval(), TimetableEditorController::TIMETABLE_ATTENTION_INTERVAL_MS);
+  EXPECT_EQ(timer->interval(), EditorFeedback::ATTENTION_INTERVAL_MS);
   QTRY_VERIFY_WITH_TIMEOUT(!model.attention_visible(), 1000);
   QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
   EXPECT_GE(clock.elapsed(), 8000);
@@ -183,8 +183,8 @@ TEST_F(EditorViewState, WithoutMotionTheMarksStayStillAndVisible) {
   school.add_card("a", {});
   school.place("a", "d1", "l2");
   open_window(true, false);
-  ASSERT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
-  EXPECT_FALSE(window->timetable_editor().timetable_attention_timer());
+  ASSERT_TRUE(window->timetable_editor().jumps().show_lesson_card_in_full_view("a"));
+  EXPECT_FALSE(window->timetable_editor().feedback().attention_timer());
   EXPECT_TRUE(page().aggregate_model()->attention_visible());
   EXPECT_EQ(page().aggregate_model()->attention_lesson_ids(), QSet<QString>{"a"});
 }
@@ -192,13 +192,13 @@ TEST_F(EditorViewState, WithoutMotionTheMarksStayStillAndVisible) {
 TEST_F(EditorViewState, AnUnplacedCardIsShownOnTheShelfOfEitherView) {
   school.add_card("a", {});
   open_window();
-  EXPECT_TRUE(window->timetable_editor().show_lesson_card_in_editor("a"));
+  EXPECT_TRUE(window->timetable_editor().jumps().show_lesson_card_in_editor("a"));
   EXPECT_EQ(page().panel()->current_lesson_id(), QString("a"));
   EXPECT_EQ(status(), "Órakártya kijelölve az oldalsó panelen");
-  EXPECT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
+  EXPECT_TRUE(window->timetable_editor().jumps().show_lesson_card_in_full_view("a"));
   EXPECT_EQ(page().drawer_panel()->current_lesson_id(), QString("a"));
   EXPECT_EQ(status(), "Órakártya kijelölve a teljes nézet alsó kártyafiókjában");
-  EXPECT_FALSE(window->timetable_editor().show_lesson_card_in_editor("missing"));
+  EXPECT_FALSE(window->timetable_editor().jumps().show_lesson_card_in_editor("missing"));
 }
 
 TEST_F(EditorViewState, ACheckIssueOfAnUnplacedCardOpensTheDrawerAndOneOfARuleTheRelationships) {
