@@ -429,8 +429,7 @@ void AggregateTimetableModel::rebuild() {
   }
   cells_ = project_cells(std::nullopt);
   availability_cache_.clear();
-  hovered_row_ = -1;
-  hovered_column_ = -1;
+  hovered_ = {-1, -1};
   endResetModel();
 }
 

@@ -83,7 +83,7 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   const std::optional<QString>& active_lesson_id() const noexcept { return active_lesson_id_; }
   const QSet<QString>& attention_lesson_ids() const noexcept { return attention_lesson_ids_; }
   bool attention_visible() const noexcept { return attention_visible_; }
-  std::pair<int, int> hovered_cell() const noexcept { return {hovered_row_, hovered_column_}; }
+  std::pair<int, int> hovered_cell() const noexcept { return hovered_; }
   // Makes the card active and the session's preview card (no value clears both).
   void set_active_lesson(const std::optional<QString>& lesson_id);
   void set_attention_lessons(const QStringList& lesson_ids, bool visible = true);
@@ -130,8 +130,7 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   std::optional<QString> active_lesson_id_;
   QSet<QString> attention_lesson_ids_;
   bool attention_visible_ = false;
-  int hovered_row_ = -1;
-  int hovered_column_ = -1;
+  std::pair<int, int> hovered_{-1, -1};  // (row, column); -1: none
 
   // Statuses already answered for the session's current preview card, by (card, row, column).
   mutable std::map<std::tuple<QString, int, int>, PreviewCellStatus> availability_cache_;

@@ -89,11 +89,11 @@ void AggregateTimetableModel::set_attention_visible(bool visible) {
 bool AggregateTimetableModel::set_hover_index(int row, int column) {
   const int next_row = row >= 0 && row < rowCount() ? row : -1;
   const int next_column = column >= 0 && column < columnCount() ? column : -1;
-  if (next_row == hovered_row_ && next_column == hovered_column_) return false;
-  const std::pair<int, int> previous{hovered_row_, hovered_column_};
-  hovered_row_ = next_row;
-  hovered_column_ = next_column;
-  for (const auto& [r, c] : {previous, std::pair{next_row, next_column}}) {
+  const std::pair<int, int> next{next_row, next_column};
+  if (next == hovered_) return false;
+  const std::pair<int, int> previous = hovered_;
+  hovered_ = next;
+  for (const auto& [r, c] : {previous, next}) {
     if (r < 0 || c < 0) continue;
     const QModelIndex at = index(r, c);
     emit dataChanged(at, at, {Qt::BackgroundRole});
@@ -224,7 +224,7 @@ std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, 
 }
 
 QVariant AggregateTimetableModel::background(int row, int column) const {
-  const bool hovered = row == hovered_row_ && column == hovered_column_;
+  const bool hovered = hovered_ == std::pair{row, column};
   if (const std::optional<QString>& card = session_.previews.preview_lesson_id()) {
     const QModelIndex at = index(row, column);
     std::optional<QString> status;

@@ -82,6 +82,61 @@ QString week_mode_of(Week week) {
 QString subject_name(int subject) { return QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].name); }
 QString subject_code(int subject) { return QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].code); }
 
+// What a block or split is called: its subject, or for a block of several subjects what the
+// school calls it.
+QString title_of(const Activity& activity) {
+  const int first = activity.parts.front().subject;
+  const bool one_subject = std::all_of(activity.parts.begin(), activity.parts.end(),
+                                       [&](const CardPart& part) { return part.subject == first; });
+  if (one_subject) return subject_name(first).toLower();
+  if (subject_code(first) == u"NÉM") return QStringLiteral("második idegen nyelv");
+  if (subject_code(first) == u"ETI") return QStringLiteral("etika és hittan");
+  return QStringLiteral("fakultáció");
+}
+
+QString code_of(const Activity& activity) {
+  const QString title = title_of(activity);
+  if (title == u"második idegen nyelv") return QStringLiteral("NY2-");
+  if (title == u"etika és hittan") return QStringLiteral("ETH-");
+  if (title == u"fakultáció") return QStringLiteral("FAK-");
+  return subject_code(activity.parts.front().subject);
+}
+
+// The time of a rule from the first lesson's start to the last one's end on the day.
+QJsonObject time_config(int day, int first, int last) {
+  return {{QStringLiteral("weekday"), day + 1},
+          {QStringLiteral("start_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(first)].first)},
+          {QStringLiteral("end_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(last)].second)}};
+}
+
+QString weekday_name(int day) { return QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]).toLower(); }
+
+int daily_max_of(const ClassShape& shape) { return shape.upper ? UPPER_DAILY_MAX : LOWER_DAILY_MAX; }
+
+// What the planted timetable gives each teacher: [teacher][week A, B][day][slot] busy.
+using WeekGrid = std::vector<std::array<std::vector<std::vector<bool>>, 2>>;
+WeekGrid planted_teacher_grid(std::size_t teacher_count, const std::vector<PlantedLesson>& lessons,
+                              const std::vector<Activity>& activities) {
+  WeekGrid grid(teacher_count);
+  for (auto& weeks : grid) {
+    for (auto& days : weeks) days.assign(DAYS, std::vector<bool>(PERIODS, false));
+  }
+  for (const PlantedLesson& lesson : lessons) {
+    const Activity& activity = at(activities, lesson.activity);
+    for (const CardPart& part : activity.parts) {
+      for (const int t : part.teachers) {
+        for (int week = 0; week < 2; ++week) {
+          if (part.week != Week::Every && static_cast<int>(part.week) != week + 1) continue;
+          for (int k = 0; k < activity.span; ++k) {
+            at(at(grid, t)[static_cast<std::size_t>(week)], lesson.day)[static_cast<std::size_t>(lesson.period + k)] = true;
+          }
+        }
+      }
+    }
+  }
+  return grid;
+}
+
 class TightSchoolBuilder {
  public:
   TightSchoolBuilder(const TightSchoolSpec& spec, int aim_percent)
@@ -134,8 +189,6 @@ class TightSchoolBuilder {
   QString id(const char* kind, const QString& value) const {
     return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
   }
-
-  int daily_max_of(int c) const { return at(classes_, c).upper ? UPPER_DAILY_MAX : LOWER_DAILY_MAX; }
 
   // Classes fill their grades in turn (at least two a grade, so that small schools have blocks).
   void shape_classes() {
@@ -207,7 +260,7 @@ class TightSchoolBuilder {
       for (std::size_t c = 0; c < classes_.size(); ++c) {
         const int open = std::accumulate(classes_[c].open.begin(), classes_[c].open.end(), 0);
         const int lessons = classes_[c].weekly_lessons;
-        if (lessons + 1 < open && lessons < DAYS * daily_max_of(static_cast<int>(c)) &&
+        if (lessons + 1 < open && lessons < DAYS * daily_max_of(classes_[c]) &&
             (shortest < 0 || lessons < at(classes_, shortest).weekly_lessons)) {
           shortest = static_cast<int>(c);
         }
@@ -218,7 +271,7 @@ class TightSchoolBuilder {
     }
     for (std::size_t c = 0; c < classes_.size(); ++c) {
       std::vector<int> longest = classes_[c].open;
-      for (int& last : longest) last = std::min(last, daily_max_of(static_cast<int>(c)));
+      for (int& last : longest) last = std::min(last, daily_max_of(classes_[c]));
       lengths_.push_back(day_lengths(classes_[c].weekly_lessons, longest, random_));
     }
   }
@@ -601,26 +654,6 @@ class TightSchoolBuilder {
     return at(classes_, activity.classes.front()).name;
   }
 
-  // What a block or split is called: its subject, or for a block of several subjects what the
-  // school calls it.
-  static QString title_of(const Activity& activity) {
-    const int first = activity.parts.front().subject;
-    const bool one_subject = std::all_of(activity.parts.begin(), activity.parts.end(),
-                                         [&](const CardPart& part) { return part.subject == first; });
-    if (one_subject) return subject_name(first).toLower();
-    if (subject_code(first) == u"NÉM") return QStringLiteral("második idegen nyelv");
-    if (subject_code(first) == u"ETI") return QStringLiteral("etika és hittan");
-    return QStringLiteral("fakultáció");
-  }
-
-  static QString code_of(const Activity& activity) {
-    const QString title = title_of(activity);
-    if (title == u"második idegen nyelv") return QStringLiteral("NY2-");
-    if (title == u"etika és hittan") return QStringLiteral("ETH-");
-    if (title == u"fakultáció") return QStringLiteral("FAK-");
-    return subject_code(activity.parts.front().subject);
-  }
-
   QStringList class_ids_of(const Activity& activity) const {
     QStringList ids;
     for (const int c : activity.classes) ids.push_back(at(class_ids_, c));
@@ -773,37 +806,6 @@ class TightSchoolBuilder {
     project_.timetable_rules.insert_or_assign(rule.id, rule);
   }
 
-  // What the planted timetable gives each teacher: [teacher][week A, B][day][slot] busy.
-  using WeekGrid = std::vector<std::array<std::vector<std::vector<bool>>, 2>>;
-  WeekGrid teacher_grid() const {
-    WeekGrid grid(teachers_.size());
-    for (auto& weeks : grid) {
-      for (auto& days : weeks) days.assign(DAYS, std::vector<bool>(PERIODS, false));
-    }
-    for (const PlantedLesson& lesson : lessons_) {
-      const Activity& activity = at(activities_, lesson.activity);
-      for (const CardPart& part : activity.parts) {
-        for (const int t : part.teachers) {
-          for (int week = 0; week < 2; ++week) {
-            if (part.week != Week::Every && static_cast<int>(part.week) != week + 1) continue;
-            for (int k = 0; k < activity.span; ++k) {
-              at(at(grid, t)[static_cast<std::size_t>(week)], lesson.day)[static_cast<std::size_t>(lesson.period + k)] = true;
-            }
-          }
-        }
-      }
-    }
-    return grid;
-  }
-
-  QJsonObject time_config(int day, int first, int last) const {
-    return {{QStringLiteral("weekday"), day + 1},
-            {QStringLiteral("start_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(first)].first)},
-            {QStringLiteral("end_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(last)].second)}};
-  }
-
-  static QString weekday_name(int day) { return QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]).toLower(); }
-
   void write_rules() {
     const QStringList profile{profile_id_};
     const QStringList all_classes(class_ids_.begin(), class_ids_.end());
@@ -812,7 +814,7 @@ class TightSchoolBuilder {
       add_rule(QStringLiteral("Nincs lyukasóra a diákoknak"), QStringLiteral("class_daily_gaps_max"),
                {{QStringLiteral("max_gaps_per_day"), 0}}, {.classes = all_classes});
     }
-    const WeekGrid grid = teacher_grid();
+    const WeekGrid grid = planted_teacher_grid(teachers_.size(), lessons_, activities_);
     if (options_.load_limits) write_load_limits(grid);
     if (options_.teacher_daily_gaps_max) write_teacher_gap_limit(*options_.teacher_daily_gaps_max);
     write_teacher_days();

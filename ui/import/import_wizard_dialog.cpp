@@ -44,13 +44,6 @@ constexpr int NORMAL_SUMMARY_MIN_HEIGHT = 650;
 
 }  // namespace
 
-template <typename Sender, typename Signal>
-void ImportWizardDialog::request_on(Sender* sender, Signal signal, const char* where,
-                                    void (ImportWizardDialog::*action)()) {
-  connect(sender, signal, this,
-          [this, where, action] { mapping_error->run_request(where, [this, action] { (this->*action)(); }); });
-}
-
 ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& path,
                                        std::optional<SourceContractId> selected_contract, ReviewSession review_session,
                                        QWidget* parent, bool interactive_prompts, bool guided_flow, bool embedded,
@@ -91,7 +84,6 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   header = new WizardHeader(this);
   header->title->setText(transaction_.is_teaching_assignments() ? QStringLiteral("KRÉTA tantárgyfelosztás-import")
                                                : QStringLiteral("KRÉTA törzsadat-import"));
-  request_on(header, &WizardHeader::closeRequested, "import wizard close", &ImportWizardDialog::reject);
   header->setVisible(!embedded_ && !transaction_.is_teaching_assignments());
   outer->addWidget(header);
 
@@ -122,6 +114,8 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   auto* centre = new QVBoxLayout;
   centre->setSpacing(8);
   mapping_error = new ImportWizardErrorLine(this);
+  mapping_error->run_on(header, &WizardHeader::closeRequested, this,
+                        "import wizard close", &ImportWizardDialog::reject);
   centre->addWidget(mapping_error);
   stack = new QStackedWidget(this);
   build_pages(pages);
@@ -134,17 +128,19 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   outer->addLayout(body, 1);
 
   footer = new WizardFooterBar(this);
-  request_on(footer, &WizardFooterBar::cancelRequested, "import wizard cancel", &ImportWizardDialog::reject);
-  request_on(footer, &WizardFooterBar::backRequested, "import wizard back", &ImportWizardDialog::back);
-  request_on(footer, &WizardFooterBar::nextRequested, "import wizard next", &ImportWizardDialog::next);
-  request_on(footer, &WizardFooterBar::createRequested, "import wizard primary", &ImportWizardDialog::primary);
+  mapping_error->run_on(footer, &WizardFooterBar::cancelRequested, this,
+                        "import wizard cancel", &ImportWizardDialog::reject);
+  mapping_error->run_on(footer, &WizardFooterBar::backRequested, this, "import wizard back", &ImportWizardDialog::back);
+  mapping_error->run_on(footer, &WizardFooterBar::nextRequested, this, "import wizard next", &ImportWizardDialog::next);
+  mapping_error->run_on(footer, &WizardFooterBar::createRequested, this,
+                        "import wizard primary", &ImportWizardDialog::primary);
   footer->setVisible(!transaction_.is_teaching_assignments());
   outer->addWidget(footer);
 
   auto shortcut = [this](const QKeySequence& keys, const char* where, void (ImportWizardDialog::*action)()) {
     auto* item = new QShortcut(keys, this);
     item->setContext(Qt::WidgetWithChildrenShortcut);
-    request_on(item, &QShortcut::activated, where, action);
+    mapping_error->run_on(item, &QShortcut::activated, this, where, action);
   };
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), "import wizard search", &ImportWizardDialog::focus_mapping_search);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), "import wizard back", &ImportWizardDialog::back);
@@ -167,11 +163,11 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   connect_page(second_page);
   if (transaction_.is_teaching_assignments()) {
     ttf_actions = new TeachingAssignmentStepActions(this);
-    request_on(ttf_actions, &TeachingAssignmentStepActions::continueRequested, "import wizard next",
+    mapping_error->run_on(ttf_actions, &TeachingAssignmentStepActions::continueRequested, this, "import wizard next",
                &ImportWizardDialog::next);
-    request_on(ttf_actions, &TeachingAssignmentStepActions::backRequested, "import wizard back",
+    mapping_error->run_on(ttf_actions, &TeachingAssignmentStepActions::backRequested, this, "import wizard back",
                &ImportWizardDialog::back);
-    request_on(ttf_actions, &TeachingAssignmentStepActions::cancelRequested, "import wizard cancel",
+    mapping_error->run_on(ttf_actions, &TeachingAssignmentStepActions::cancelRequested, this, "import wizard cancel",
                &ImportWizardDialog::reject);
     stack->addWidget(ttf_actions->host(first_page, true, stack));
     stack->addWidget(ttf_actions->host(second_page, false, stack));
@@ -183,27 +179,33 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   confirmation = new ImportWizardConfirmationPage(transaction_.is_teaching_assignments(), stack);
   stack->addWidget(confirmation);
   if (transaction_.is_teaching_assignments()) {
-    request_on(confirmation->cancel_button, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
-    request_on(confirmation->back_button, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
-    request_on(confirmation->import_button, &QPushButton::clicked,
+    mapping_error->run_on(confirmation->cancel_button, &QPushButton::clicked, this,
+                          "import wizard cancel", &ImportWizardDialog::reject);
+    mapping_error->run_on(confirmation->back_button, &QPushButton::clicked, this,
+                          "import wizard back", &ImportWizardDialog::back);
+    mapping_error->run_on(confirmation->import_button, &QPushButton::clicked, this,
                "import wizard import", &ImportWizardDialog::primary);
     connect(confirmation->remove_missing, &QCheckBox::toggled, this, [this](bool checked) {
       mapping_error->run_request("import wizard removal", [this, checked] { remove_missing_changed(checked); });
     });
   }
-  request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
+  mapping_error->run_on(confirmation->retry_button, &QPushButton::clicked, this,
+                        "import wizard retry", &ImportWizardDialog::commit);
 
   result_step = new ImportWizardResultStep(transaction_, projects_, guided_flow_, *mapping_error, stack, this);
   connect(result_step, &ImportWizardResultStep::openDataRequested, this, &ImportWizardDialog::openDataRequested);
   connect(result_step, &ImportWizardResultStep::openCardsRequested, this, &ImportWizardDialog::openCardsRequested);
   connect(result_step, &ImportWizardResultStep::addTtfRequested, this, &ImportWizardDialog::addTtfRequested);
-  request_on(result_step, &ImportWizardResultStep::finishRequested, "import wizard close", &ImportWizardDialog::accept);
-  request_on(result_step, &ImportWizardResultStep::cancelRequested, "import wizard close", &ImportWizardDialog::reject);
-  request_on(result_step, &ImportWizardResultStep::retryRequested, "import wizard retry", &ImportWizardDialog::commit);
+  mapping_error->run_on(result_step, &ImportWizardResultStep::finishRequested, this,
+                        "import wizard close", &ImportWizardDialog::accept);
+  mapping_error->run_on(result_step, &ImportWizardResultStep::cancelRequested, this,
+                        "import wizard close", &ImportWizardDialog::reject);
+  mapping_error->run_on(result_step, &ImportWizardResultStep::retryRequested, this,
+                        "import wizard retry", &ImportWizardDialog::commit);
 }
 
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {
-  request_on(page.relay, &ImportWizardPageRelay::reviewChanged,
+  mapping_error->run_on(page.relay, &ImportWizardPageRelay::reviewChanged, this,
              "import wizard review changed", &ImportWizardDialog::review_changed);
   if (page.shows_own_failures) return;
   connect(page.relay, &ImportWizardPageRelay::requestFailed, this, [this](const QString& message) {

@@ -122,9 +122,6 @@ class ImportWizardDialog : public QDialog {
   void commit_failed(const QString& code, const QString& reason);
   void review_changed();
   void update_live();
-  // Runs `action` as a user request whenever `sender` emits `signal`.
-  template <typename Sender, typename Signal>
-  void request_on(Sender* sender, Signal signal, const char* where, void (ImportWizardDialog::*action)());
 
   ProjectService& projects_;
   QString path_;

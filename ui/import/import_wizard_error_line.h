@@ -19,6 +19,13 @@ class ImportWizardErrorLine : public ErrorBanner {
   void show_failure(const QString& message);
   // Runs a user request; any failure is shown in the line.
   void run_request(const char* where, const std::function<void()>& body);
+  // Runs the owner's action as a request whenever the sender emits the signal; the
+  // connection ends with the owner.
+  template <typename Sender, typename Signal, typename Owner>
+  void run_on(Sender* sender, Signal signal, Owner* owner, const char* where, void (Owner::*action)()) {
+    connect(sender, signal, owner,
+            [this, owner, where, action] { run_request(where, [owner, action] { (owner->*action)(); }); });
+  }
 };
 
 }  // namespace zorvek

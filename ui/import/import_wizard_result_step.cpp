@@ -13,13 +13,6 @@
 
 namespace zorvek {
 
-template <typename Button>
-void ImportWizardResultStep::request_on(Button* button, const char* where,
-                                        void (ImportWizardResultStep::*action)()) {
-  connect(button, &QPushButton::clicked, this,
-          [this, where, action] { requests_.run_request(where, [this, action] { (this->*action)(); }); });
-}
-
 ImportWizardResultStep::ImportWizardResultStep(const ImportWizardTransaction& transaction,
                                                const ProjectService& projects, bool guided_flow,
                                                ImportWizardErrorLine& requests, QStackedWidget* stack,
@@ -29,17 +22,24 @@ ImportWizardResultStep::ImportWizardResultStep(const ImportWizardTransaction& tr
     teaching_assignment_page =
         new ImportWizardTeachingAssignmentResultPage(guided_flow, transaction_.can_add_another_ttf(), stack);
     stack->addWidget(teaching_assignment_page);
-    request_on(teaching_assignment_page->new_import, "import wizard another", &ImportWizardResultStep::add_another);
-    request_on(teaching_assignment_page->open_data, "import wizard open cards", &ImportWizardResultStep::open_data);
-    request_on(teaching_assignment_page->close_result, "import wizard close", &ImportWizardResultStep::finish);
+    requests_.run_on(teaching_assignment_page->new_import, &QPushButton::clicked, this,
+                     "import wizard another", &ImportWizardResultStep::add_another);
+    requests_.run_on(teaching_assignment_page->open_data, &QPushButton::clicked, this,
+                     "import wizard open cards", &ImportWizardResultStep::open_data);
+    requests_.run_on(teaching_assignment_page->close_result, &QPushButton::clicked, this,
+                     "import wizard close", &ImportWizardResultStep::finish);
   } else {
     master_page = new ImportWizardResultPage(guided_flow, stack);
     stack->addWidget(master_page);
-    request_on(master_page->open_data, "import wizard open data", &ImportWizardResultStep::open_data);
-    request_on(master_page->retry_button, "import wizard retry", &ImportWizardResultStep::retry);
-    request_on(master_page->new_import, "import wizard new import", &ImportWizardResultStep::finish);
+    requests_.run_on(master_page->open_data, &QPushButton::clicked, this,
+                     "import wizard open data", &ImportWizardResultStep::open_data);
+    requests_.run_on(master_page->retry_button, &QPushButton::clicked, this,
+                     "import wizard retry", &ImportWizardResultStep::retry);
+    requests_.run_on(master_page->new_import, &QPushButton::clicked, this,
+                     "import wizard new import", &ImportWizardResultStep::finish);
     // After a refusal nothing was imported: closing is a cancel, with its question.
-    request_on(master_page->close_result, "import wizard close", &ImportWizardResultStep::close_result);
+    requests_.run_on(master_page->close_result, &QPushButton::clicked, this,
+                     "import wizard close", &ImportWizardResultStep::close_result);
   }
 }
 

@@ -46,9 +46,6 @@ class ImportWizardResultStep : public QObject {
   void retryRequested();
 
  private:
-  // Runs `action` as a user request whenever `button` is clicked.
-  template <typename Button>
-  void request_on(Button* button, const char* where, void (ImportWizardResultStep::*action)());
   void open_data();
   void add_another();
   void finish();

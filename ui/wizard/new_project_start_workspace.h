@@ -27,6 +27,16 @@ class StartPathCard;
 // The school year that a new project starts with; the basics page preselects it.
 QString suggested_school_year();
 
+// The fields of the school's basics, the first page.
+struct StartBasicsFields {
+  QLineEdit* institution = nullptr;
+  QLineEdit* om = nullptr;
+  ComboField* school_year = nullptr;
+  QLineEdit* project_name = nullptr;
+  ComboField* day_count = nullptr;
+  ComboField* last_lesson = nullptr;
+};
+
 // The first screen of a new project: the basics and five yes/no questions, handed back as a
 // draft for the step wizard; in its data-only mode, the chooser of how the new project's data
 // will be loaded. It writes nothing; the caller reads the results after exec returns.
@@ -55,12 +65,12 @@ class NewProjectStartWorkspace : public QDialog {
 
   // The parts that tests and the stylesheet reach.
   QStackedWidget* stack() const { return stack_; }
-  QLineEdit* institution_field() const { return institution_; }
-  QLineEdit* om_field() const { return om_; }
-  ComboField* school_year_field() const { return school_year_; }
-  QLineEdit* project_name_field() const { return project_name_; }
-  ComboField* day_count_field() const { return day_count_; }
-  ComboField* last_lesson_field() const { return last_lesson_; }
+  QLineEdit* institution_field() const { return basics_.institution; }
+  QLineEdit* om_field() const { return basics_.om; }
+  ComboField* school_year_field() const { return basics_.school_year; }
+  QLineEdit* project_name_field() const { return basics_.project_name; }
+  ComboField* day_count_field() const { return basics_.day_count; }
+  ComboField* last_lesson_field() const { return basics_.last_lesson; }
   QLabel* error_label() const { return error_; }
   QLabel* structure_value() const { return structure_value_; }
   QLabel* profile_value() const { return profile_value_; }
@@ -95,12 +105,7 @@ class NewProjectStartWorkspace : public QDialog {
   bool data_only_;
   bool compact_ = false;
   QStackedWidget* stack_ = nullptr;
-  QLineEdit* institution_ = nullptr;
-  QLineEdit* om_ = nullptr;
-  ComboField* school_year_ = nullptr;
-  QLineEdit* project_name_ = nullptr;
-  ComboField* day_count_ = nullptr;
-  ComboField* last_lesson_ = nullptr;
+  StartBasicsFields basics_{};
   QLabel* error_ = nullptr;
   QLabel* assurance_ = nullptr;
   QLabel* structure_value_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include "application/planning/engine/compiled_occupancy.h"
 #include "application/planning/engine/compactness_tally.h"
+#include "application/planning/engine/positioned_set.h"
+#include "application/planning/engine/stamped_set.h"
+#include "application/planning/engine/start_cell_index.h"
 #include "domain/deterministic_random.h"
 
 #include <algorithm>
@@ -61,6 +64,29 @@ std::uint32_t empty_orders_within(std::uint32_t taken) {
   return span & ~taken;
 }
 
+// No more units off the grid, limits that the construction keeps broken or lessons short of
+// a teacher's minimum than in the base: the mandatory measures other than the students' gaps.
+bool keeps_others(const CompactnessMeasures& measures, const CompactnessMeasures& base) {
+  return measures[UnplacedTier] <= base[UnplacedTier] && measures[HardLimitTier] <= base[HardLimitTier] &&
+         measures[TeacherMinimumTier] <= base[TeacherMinimumTier];
+}
+
+// The units that stand on the grid.
+std::vector<int> placed_units(const CompiledPlanningProblem& problem, const CompiledOccupancy& occupancy) {
+  std::vector<int> placed;
+  for (std::size_t u = 0; u < problem.units.size(); ++u) {
+    if (occupancy.start_of(static_cast<int>(u)) >= 0) placed.push_back(static_cast<int>(u));
+  }
+  return placed;
+}
+
+// One unit's move from one start to another (-1: off the grid).
+struct Step {
+  int unit;
+  int from;
+  int to;
+};
+
 class CompactnessSearch {
  public:
   CompactnessSearch(const CompiledPlanningProblem& problem, const CompactnessModel& model,
@@ -72,8 +98,8 @@ class CompactnessSearch {
         occupancy_(problem),
         tally_(model),
         members_(model.buckets.size()),
-        flawed_at_(model.buckets.size(), -1),
-        stamps_(model.buckets.size(), 0) {}
+        flawed_(model.buckets.size()),
+        touched_(model.buckets.size()) {}
 
   CompactnessSearchResult run() {
     CompactnessSearchResult result;
@@ -81,7 +107,7 @@ class CompactnessSearch {
       result.starts.push_back(limits_.starts.empty() ? problem_.units[u].placed_start : limits_.starts[u]);
     }
     pinned_.assign(problem_.units.size(), 0);
-    off_grid_at_.assign(problem_.units.size(), -1);
+    off_grid_.resize(problem_.units.size());
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int start = result.starts[u];
       if (start < 0) continue;
@@ -101,14 +127,14 @@ class CompactnessSearch {
       if (occupancy_.start_of(unit) >= 0 || limits_.place_unplaced) movable_.push_back(unit);
     }
     for (const QualityContribution& contribution : model_.fixed) tally_.add(contribution, +1);
-    for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
+    for (const int unit : placed_units(problem_, occupancy_)) contribute(unit, occupancy_.start_of(unit), +1);
     for (std::size_t b = 0; b < tally_.size(); ++b) refresh(static_cast<int>(b));
     current_ = total();
     result.before = current_;
     result.after = current_;
     check_bookkeeping();
     if (movable_.empty() || limits_.iteration_limit <= 0) return result;
-    build_cell_index();
+    start_at_cell_.build(problem_);
 
     long long weighted = weigh(current_);
     const double ratio = LAST_TEMPERATURE / FIRST_TEMPERATURE;
@@ -221,12 +247,6 @@ class CompactnessSearch {
     return true;
   }
 
-  struct Step {
-    int unit;
-    int from;
-    int to;
-  };
-
   // The state of the starts given (a state the walk has been in, so without a clash).
   void return_to(const std::vector<int>& starts) {
     steps_.clear();
@@ -292,7 +312,7 @@ class CompactnessSearch {
   void mend_flawed_days(CompactnessTier tier, const Mend& mend) {
     for (bool mended = true; mended;) {
       mended = false;
-      const std::vector<int> flawed = flawed_;
+      const std::vector<int> flawed = flawed_.members();
       for (const int bucket : flawed) {
         if (tally_.cost(bucket)[tier] == 0) continue;
         mended = mend(bucket) || mended;
@@ -343,12 +363,6 @@ class CompactnessSearch {
     return true;
   }
 
-  // No more units off the grid, limits that the construction keeps broken or lessons short of
-  // a teacher's minimum than in the base: the mandatory measures other than the students' gaps.
-  static bool keeps_others(const CompactnessMeasures& measures, const CompactnessMeasures& base) {
-    return measures[UnplacedTier] <= base[UnplacedTier] && measures[HardLimitTier] <= base[HardLimitTier] &&
-           measures[TeacherMinimumTier] <= base[TeacherMinimumTier];
-  }
 
   // Fewer lessons short of a teacher's minimum, and nothing else the mandatory rules ask for
   // worse.
@@ -537,36 +551,6 @@ class CompactnessSearch {
     return !limits_.frozen.empty() && limits_.frozen[static_cast<std::size_t>(unit)] != 0;
   }
 
-  std::vector<int> movable_or_placed() const {
-    std::vector<int> placed;
-    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
-      if (occupancy_.start_of(static_cast<int>(u)) >= 0) placed.push_back(static_cast<int>(u));
-    }
-    return placed;
-  }
-
-  // The start of each unit by cell, for the trade of places.
-  void build_cell_index() {
-    for (const CompiledUnit& unit : problem_.units) {
-      for (const CompiledStart& start : unit.starts) {
-        rows_ = std::max(rows_, start.cell.row + 1);
-        columns_ = std::max(columns_, start.cell.column + 1);
-      }
-    }
-    start_at_cell_.resize(problem_.units.size());
-    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
-      std::vector<int>& cells = start_at_cell_[u];
-      cells.assign(static_cast<std::size_t>(rows_ * columns_), -1);
-      const std::vector<CompiledStart>& starts = problem_.units[u].starts;
-      for (std::size_t s = 0; s < starts.size(); ++s) {
-        cells[static_cast<std::size_t>(starts[s].cell.row * columns_ + starts[s].cell.column)] = static_cast<int>(s);
-      }
-    }
-  }
-
-  int start_at(int unit, const GridCell& cell) const {
-    return start_at_cell_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(cell.row * columns_ + cell.column)];
-  }
   const CompiledStart& start_record(int unit, int start) const {
     return problem_.units[static_cast<std::size_t>(unit)].starts[static_cast<std::size_t>(start)];
   }
@@ -610,7 +594,7 @@ class CompactnessSearch {
       const std::vector<int> in_way = occupancy_.clashes(unit, to);
       const int other = in_way.size() == 1 ? in_way.front() : -1;
       const int other_from = other >= 0 ? occupancy_.start_of(other) : -1;
-      const int other_to = other >= 0 && !frozen(other) ? start_at(other, start_record(unit, from).cell) : -1;
+      const int other_to = other >= 0 && !frozen(other) ? start_at_cell_.start_at(other, start_record(unit, from).cell) : -1;
       // Where the one unit in the way cannot trade places, a walk that places units may push
       // it off the grid to wait its turn: a chain of such steps moves what no trade can. Now
       // and then only: a walk that pushes units off at every turn spends itself placing them
@@ -704,42 +688,22 @@ class CompactnessSearch {
   // (a step of the walk, its undo, a mending's layer) and however often, the unit is in the list
   // exactly when it may move and stands off the grid. A unit off the grid at the outset that the
   // walk may not place is in it too: the mending may still place it where it mends a day.
-  void follow_off_grid(int unit) {
-    int& at = off_grid_at_[static_cast<std::size_t>(unit)];
-    const bool off = occupancy_.start_of(unit) < 0 && may_move(unit);
-    if (off == (at >= 0)) return;
-    if (off) {
-      at = static_cast<int>(off_grid_.size());
-      off_grid_.push_back(unit);
-      return;
-    }
-    const int last = off_grid_.back();
-    off_grid_[static_cast<std::size_t>(at)] = last;
-    off_grid_at_[static_cast<std::size_t>(last)] = at;
-    off_grid_.pop_back();
-    at = -1;
-  }
+  void follow_off_grid(int unit) { off_grid_.set(unit, occupancy_.start_of(unit) < 0 && may_move(unit)); }
 
   // With the limits' check on: the off-grid list and the buckets' members against the grid.
   void check_bookkeeping() const {
     if (!limits_.check_each_step) return;
+    if (!off_grid_.consistent()) throw std::logic_error("compactness search: the off-grid list holds a unit twice");
     std::vector<std::vector<int>> members(model_.buckets.size());
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
-      const int at = off_grid_at_[u];
-      const bool listed = at >= 0 && static_cast<std::size_t>(at) < off_grid_.size() &&
-                          off_grid_[static_cast<std::size_t>(at)] == unit;
-      if (listed != (occupancy_.start_of(unit) < 0 && may_move(unit)) || (at >= 0 && !listed)) {
+      if (off_grid_.contains(unit) != (occupancy_.start_of(unit) < 0 && may_move(unit))) {
         throw std::logic_error("compactness search: the off-grid list does not follow the grid");
       }
       if (occupancy_.start_of(unit) < 0) continue;
       for (const QualityContribution& contribution : contributions(unit, occupancy_.start_of(unit))) {
         members[static_cast<std::size_t>(contribution.bucket)].push_back(unit);
       }
-    }
-    if (std::count_if(off_grid_at_.begin(), off_grid_at_.end(), [](int at) { return at >= 0; }) !=
-        static_cast<std::ptrdiff_t>(off_grid_.size())) {
-      throw std::logic_error("compactness search: the off-grid list holds a unit twice");
     }
     for (std::size_t b = 0; b < members.size(); ++b) {
       std::vector<int> kept = members_[b];
@@ -752,14 +716,13 @@ class CompactnessSearch {
   // The steps' change of the buckets (reversed: taken back), with delta_ the change of the
   // measures.
   void measure_steps(bool reversed) {
-    ++stamp_;
-    touched_.clear();
+    touched_.begin_round();
     delta_ = {};
     for (const Step& step : steps_) {
       touch_all(step.unit, step.from);
       touch_all(step.unit, step.to);
     }
-    for (const int bucket : touched_) delta_ = subtracted(delta_, tally_.cost(bucket));
+    for (const int bucket : touched_.members()) delta_ = subtracted(delta_, tally_.cost(bucket));
     for (const Step& step : steps_) {
       const int left = reversed ? step.to : step.from;
       const int entered = reversed ? step.from : step.to;
@@ -769,7 +732,7 @@ class CompactnessSearch {
       delta_[UnplacedTier] += reversed ? 0 : (step.to < 0 ? 1 : 0) - (step.from < 0 ? 1 : 0);
       delta_[DayPenaltyTier] += reversed ? 0 : penalty_at(step.unit, step.to) - penalty_at(step.unit, step.from);
     }
-    for (const int bucket : touched_) {
+    for (const int bucket : touched_.members()) {
       refresh(bucket);
       delta_ = added(delta_, tally_.cost(bucket));
     }
@@ -777,9 +740,7 @@ class CompactnessSearch {
   }
 
   void touch(int bucket) {
-    if (stamps_[static_cast<std::size_t>(bucket)] == stamp_) return;
-    stamps_[static_cast<std::size_t>(bucket)] = stamp_;
-    touched_.push_back(bucket);
+    if (!touched_.add(bucket)) return;
     const int week = model_.buckets[static_cast<std::size_t>(bucket)].week;
     if (week >= 0) touch(week);
   }
@@ -820,17 +781,7 @@ class CompactnessSearch {
     const bool flawed = model.kind != QualityBucket::Kind::ClassWeek &&
                         std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
                                     [](int value) { return value != 0; });
-    int& at = flawed_at_[static_cast<std::size_t>(bucket)];
-    if (flawed && at < 0) {
-      at = static_cast<int>(flawed_.size());
-      flawed_.push_back(bucket);
-    } else if (!flawed && at >= 0) {
-      const int last = flawed_.back();
-      flawed_[static_cast<std::size_t>(at)] = last;
-      flawed_at_[static_cast<std::size_t>(last)] = at;
-      flawed_.pop_back();
-      at = -1;
-    }
+    flawed_.set(bucket, flawed);
   }
 
   CompactnessMeasures total() const {
@@ -859,15 +810,11 @@ class CompactnessSearch {
   CompiledOccupancy occupancy_;
   CompactnessTally tally_;
   std::vector<std::vector<int>> members_;  // per bucket: the placed units adding to it now
-  std::vector<int> flawed_{};              // the buckets of a day with a flaw
-  std::vector<int> flawed_at_;             // per bucket: its place in flawed_, or -1
+  PositionedSet flawed_;                   // the buckets of a day with a flaw
   std::vector<int> movable_{};
-  std::vector<int> off_grid_{};     // the movable units off the grid
-  std::vector<int> off_grid_at_{};  // per unit: its place in off_grid_, or -1
+  PositionedSet off_grid_{};  // the movable units off the grid
   std::vector<char> pinned_{};  // per unit: clashed where it stood at the outset
-  std::vector<std::vector<int>> start_at_cell_{};  // per unit: the start index by cell, -1 none
-  int rows_ = 0;
-  int columns_ = 0;
+  StartCellIndex start_at_cell_{};  // for the trade of places
   CompactnessMeasures current_{};
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
@@ -876,9 +823,7 @@ class CompactnessSearch {
   // pairs that add to it.
   std::vector<std::vector<std::pair<int, int>>> entering_{};
   CompactnessMeasures reached_{};            // the measures a mending reaches
-  std::vector<int> touched_{};
-  std::vector<int> stamps_;
-  int stamp_ = 0;
+  StampedSet touched_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/group_policy_deferrals.h"
+#include "application/planning/engine/resource_pressure.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "domain/text_rules.h"
@@ -87,7 +88,7 @@ void FrontierSearch::place_compound_units(const QString& profile_id, const QStri
   const int width = branch_width();
   QStringList all_cards;
   for (const LinkedPlanningUnit& unit : units) all_cards.append(unit.lesson_ids);
-  const QHash<QString, int> pressure = planner_.resource_pressure(all_cards);
+  const QHash<QString, int> pressure = resource_pressure(planner_.session().project(), all_cards);
   const bool streaming = static_cast<int>(units.size()) >= STREAMING_COMPOUND_THRESHOLD;
 
   std::map<QString, int> initial_counts;

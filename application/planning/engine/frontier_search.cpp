@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/group_policy_deferrals.h"
+#include "application/planning/engine/resource_pressure.h"
 #include "application/planning/engine/nogood_table.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
@@ -388,7 +389,7 @@ QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids
   }
   QStringList all_cards;
   for (const Atom& atom : atoms) all_cards.append(atom.card_ids);
-  const QHash<QString, int> pressure = planner_.resource_pressure(all_cards);
+  const QHash<QString, int> pressure = resource_pressure(planner_.session().project(), all_cards);
   std::map<QString, std::vector<GridCell>> cells_by_profile;
   for (const Atom& atom : atoms) {
     if (!atom.compound && !cells_by_profile.contains(atom.profile_id)) {

@@ -46,6 +46,31 @@ bool week_compatible(const QString& rule_week, const QString& card_week) {
   return rule_week == u"every" || card_week == u"every" || rule_week == card_week;
 }
 
+// One load index per period; the view is put back (and the grid rebuilt) on every exit.
+std::map<std::optional<QString>, ProfileLoadIndex> period_load_indexes(
+    PlanningWorkspace& session, const TimetablePrinciplesEvaluator& principles, const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
+    const ProfileLoadIndex& fallback) {
+  std::map<std::optional<QString>, ProfileLoadIndex> indexes;
+  if (period_ids.size() == 1) {
+    indexes.emplace(period_ids.front(), fallback);
+    return indexes;
+  }
+  const ViewRestorer restorer(session);
+  for (const std::optional<QString>& period : period_ids) {
+    session.set_view(batch_period_view(session.project(), card, profile_id, period,
+                                        restorer.remembered().week_start));
+    indexes.emplace(period, ProfileLoadIndex::build(session.project(), profile_id, session.all_grid_starts(),
+                                                    principles.student_core_card_ids()));
+  }
+  return indexes;
+}
+
+std::vector<int> candidate_quality_key(const CandidatePrincipleEvaluation& principle, const PlacementPreview& preview) {
+  return {principle.severe_deviations,     principle.student_penalty,
+          principle.teacher_penalty,       principle.room_travel_penalty,
+          preview.soft_quality_penalty(),  principle.recommended_penalty};
+}
+
 }  // namespace
 
 bool PlannerCandidate::ranks_before(const PlannerCandidate& other) const {
@@ -129,52 +154,6 @@ std::optional<GridCell> IncrementalPlacementPlanner::preferred_target(const QStr
   return target;
 }
 
-std::map<std::optional<QString>, ProfileLoadIndex> IncrementalPlacementPlanner::period_load_indexes(
-    const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
-    const ProfileLoadIndex& fallback) {
-  std::map<std::optional<QString>, ProfileLoadIndex> indexes;
-  if (period_ids.size() == 1) {
-    indexes.emplace(period_ids.front(), fallback);
-    return indexes;
-  }
-  const ViewRestorer restorer(session_);
-  for (const std::optional<QString>& period : period_ids) {
-    session_.set_view(batch_period_view(session_.project(), card, profile_id, period,
-                                        restorer.remembered().week_start));
-    indexes.emplace(period, ProfileLoadIndex::build(session_.project(), profile_id, session_.all_grid_starts(),
-                                                    principles_.student_core_card_ids()));
-  }
-  return indexes;
-}
-
-QHash<QString, int> IncrementalPlacementPlanner::resource_pressure(const QStringList& lesson_ids) const {
-  const ProjectAggregate& project = session_.project();
-  // Four key kinds, so that a teacher and a room of the same id never merge.
-  QHash<QString, int> uses;
-  const auto resources = [](const LessonCard& card) {
-    QStringList keys;
-    for (const QString& id : card.all_teacher_ids()) keys.push_back(u"t:"_s + id);
-    for (const QString& id : card.all_room_ids()) keys.push_back(u"r:"_s + id);
-    for (const QString& id : card.all_class_ids()) keys.push_back(u"c:"_s + id);
-    if (card.group_id) keys.push_back(u"g:"_s + *card.group_id);
-    return keys;
-  };
-  for (const QString& id : lesson_ids) {
-    if (const LessonCard* card = project.lesson_cards.find(id)) {
-      for (const QString& key : resources(*card)) uses[key] += 1;
-    }
-  }
-  QHash<QString, int> pressure;
-  for (const QString& id : lesson_ids) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (card == nullptr) continue;
-    int sum = 0;
-    for (const QString& key : resources(*card)) sum += uses.value(key);
-    pressure.insert(id, sum);
-  }
-  return pressure;
-}
-
 std::vector<GridCell> IncrementalPlacementPlanner::profile_cells(const QString& profile_id) const {
   const ProfileGrid& grid = session_.grid(profile_id);
   std::vector<GridCell> cells;
@@ -239,13 +218,6 @@ std::vector<GridCell> IncrementalPlacementPlanner::policy_cells(const QString& l
   return kept;
 }
 
-std::vector<int> IncrementalPlacementPlanner::candidate_quality_key(const CandidatePrincipleEvaluation& principle,
-                                                                    const PlacementPreview& preview) {
-  return {principle.severe_deviations,     principle.student_penalty,
-          principle.teacher_penalty,       principle.room_travel_penalty,
-          preview.soft_quality_penalty(),  principle.recommended_penalty};
-}
-
 std::vector<int> IncrementalPlacementPlanner::candidate_rank_key(const QString& lesson_id, GridCell target,
                                                                  const QString& profile_id,
                                                                  const CandidatePrincipleEvaluation& principle,
@@ -303,7 +275,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
   if (periods.size() == 1) {
     period_loads.emplace(periods.front(), &loads);
   } else {
-    built_loads = period_load_indexes(profile_id, card, periods, loads);
+    built_loads = period_load_indexes(session_, principles_, profile_id, card, periods, loads);
     for (const auto& [period, index] : built_loads) period_loads.emplace(period, &index);
   }
   const LoadKeyOptions load_options{

@@ -206,15 +206,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // Cached by card: the profile asked first decides.
   int subject_daily_cap(const QString& lesson_id, const QString& profile_id);
   std::optional<GridCell> preferred_target(const QString& lesson_id, const QString& profile_id);
-  // One load index per period; the view is put back (and the grid rebuilt) on every exit.
-  std::map<std::optional<QString>, ProfileLoadIndex> period_load_indexes(
-      const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
-      const ProfileLoadIndex& fallback);
-  QHash<QString, int> resource_pressure(const QStringList& lesson_ids) const;
   std::vector<GridCell> profile_cells(const QString& profile_id) const override;
   std::vector<GridCell> policy_cells(const QString& lesson_id, const std::vector<GridCell>& cells) override;
-  static std::vector<int> candidate_quality_key(const CandidatePrincipleEvaluation& principle,
-                                                const PlacementPreview& preview);
   std::vector<int> candidate_rank_key(const QString& lesson_id, GridCell target, const QString& profile_id,
                                       const CandidatePrincipleEvaluation& principle, const PlacementPreview& preview,
                                       const std::optional<LoadKey>& compactness = std::nullopt) const;

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/compiled_occupancy.h"
 #include "application/planning/engine/order_counts.h"
+#include "application/planning/engine/stamped_set.h"
 
 #include <algorithm>
 #include <bit>
@@ -42,7 +43,7 @@ class Reinsertion {
         model_(model),
         occupancy_(problem),
         buckets_(model.buckets.size()),
-        stamps_(model.buckets.size(), 0),
+        touched_(model.buckets.size()),
         fixed_(problem.units.size(), 0) {
     for (std::size_t u = 0; u < problem.units.size(); ++u) {
       fixed_[u] = !frozen.empty() && frozen[u] != 0 ? 1 : 0;
@@ -119,8 +120,7 @@ class Reinsertion {
 
   // What taking the way back changes in the buckets it touches, the timetable left as it is.
   Charge change_of(int unit, const Return& way) {
-    ++stamp_;
-    touched_.clear();
+    touched_.begin_round();
     touch(unit, way.start);
     int other_from = -1;
     if (way.other >= 0) {
@@ -158,10 +158,7 @@ class Reinsertion {
 
   void touch(int unit, int start) {
     for (const QualityContribution& contribution : contributions(unit, start)) {
-      int& stamp = stamps_[static_cast<std::size_t>(contribution.bucket)];
-      if (stamp == stamp_) continue;
-      stamp = stamp_;
-      touched_.push_back(contribution.bucket);
+      touched_.add(contribution.bucket);
     }
   }
 
@@ -175,7 +172,7 @@ class Reinsertion {
 
   Charge charge() const {
     Charge sum;
-    for (const int bucket : touched_) {
+    for (const int bucket : touched_.members()) {
       const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
       const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
       switch (model.kind) {
@@ -214,9 +211,7 @@ class Reinsertion {
   const CompactnessModel& model_;
   CompiledOccupancy occupancy_;
   std::vector<BucketState> buckets_;
-  std::vector<int> stamps_;
-  int stamp_ = 0;
-  std::vector<int> touched_{};
+  StampedSet touched_;
   std::vector<char> fixed_;  // per unit: never moves
 };
 

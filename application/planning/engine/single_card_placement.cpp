@@ -1,5 +1,6 @@
 #include "application/planning/engine/card_period_ids.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/resource_pressure.h"
 
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
@@ -33,7 +34,7 @@ QStringList IncrementalPlacementPlanner::streaming_order(const QStringList& less
   const QStringList ids = sorted_distinct(lesson_ids);
   if (ids.isEmpty()) return {};
   const ProjectAggregate& project = session_.project();
-  const QHash<QString, int> pressure = resource_pressure(ids);
+  const QHash<QString, int> pressure = resource_pressure(session_.project(), ids);
   std::map<QString, QStringList, decltype(&code_point_less)> queues(&code_point_less);
   for (const QString& id : ids) queues[student_key(project, id)].push_back(id);
   const auto duration = [&](const QString& id) {

@@ -48,6 +48,12 @@ std::optional<Placement> member_placement(PlanningWorkspace& session, const Glob
                    .teaching_period_id = member.teaching_period_id};
 }
 
+// The exact model has no objective: its compactness terms matter only through these limits.
+bool compactness_needed(const GlobalModelSettings& settings) {
+  return settings.allow_partial || settings.require_first_period_start ||
+         settings.allowed_student_gap_positions.has_value() || settings.maximum_student_daily_load_spread.has_value();
+}
+
 }  // namespace
 
 GlobalObjectiveWeights global_objective_weights(const GlobalObjectiveSizes& sizes) {
@@ -104,13 +110,6 @@ GlobalModelStatistics GlobalPlacementModel::statistics() const {
           .constraints = constraints_};
 }
 
-bool GlobalPlacementModel::compactness_needed() const {
-  // The exact model has no objective: its compactness terms matter only through these limits.
-  return settings_.allow_partial || settings_.require_first_period_start ||
-         settings_.allowed_student_gap_positions.has_value() ||
-         settings_.maximum_student_daily_load_spread.has_value();
-}
-
 std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::build(
     const std::vector<GlobalLessonAtom>& atoms, const QStringList& domainless, const QStringList& frontier, const QStringList& required_lesson_ids,
     const std::map<QString, Placement>& preferred_placements, const std::function<bool()>& cancelled) {
@@ -124,7 +123,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::build(
   add_resource_constraints();
   add_rule_constraints();
   add_consecutive_avoid_constraints();
-  if (compactness_needed()) {
+  if (compactness_needed(settings_)) {
     add_student_compactness_terms();
     add_student_subject_loads();
     add_daily_load_spreads();

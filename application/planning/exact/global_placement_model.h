@@ -115,7 +115,6 @@ class GlobalPlacementModel {
   Cell occupancy_cell(const std::vector<int>& variables);
   Cell max_cell(const Cell& first, const Cell& second);
   std::optional<std::set<int>> allowed_gap_positions(const StudentDayKey& key) const;
-  bool compactness_needed() const;
   void count_constraint(int count = 1) { constraints_ += count; }
 
   PlanningWorkspace& session_;
