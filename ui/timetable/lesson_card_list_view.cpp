@@ -1,8 +1,9 @@
 #include "ui/timetable/lesson_card_list_view.h"
 
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
 #include "editing_session/lesson_drag_data.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -17,8 +18,8 @@
 
 namespace zorvek {
 
-LessonCardListView::LessonCardListView(EditingSession& session, QWidget* parent)
-    : QListView(parent), session_(session) {
+LessonCardListView::LessonCardListView(const SessionCommands& commands, const SessionGrid& grid, QWidget* parent)
+    : QListView(parent), commands_(commands), grid_(grid) {
   setMouseTracking(true);
   viewport()->installEventFilter(this);
   setAcceptDrops(true);
@@ -61,7 +62,7 @@ void LessonCardListView::startDrag(Qt::DropActions supported_actions) {
   std::unique_ptr<QMimeData> drag_data(cards->mimeData({index}));
   const std::optional<QString> lesson_id = drag_data ? lesson_id_from_drag_data(drag_data.get()) : std::nullopt;
   if (!lesson_id) return;  // every card of the stack is locked
-  if (!session_.project().lesson_cards.contains(*lesson_id)) {
+  if (!commands_.project().lesson_cards.contains(*lesson_id)) {
     QListView::startDrag(supported_actions);
     return;
   }
@@ -77,7 +78,7 @@ void LessonCardListView::startDrag(Qt::DropActions supported_actions) {
 std::optional<QString> LessonCardListView::placed_lesson_id(const QMimeData* mime) const {
   const std::optional<QString> lesson_id = lesson_id_from_drag_data(mime);
   if (!lesson_id || lesson_id->isEmpty() || !qobject_cast<LessonCardModel*>(model())) return std::nullopt;
-  if (!session_.lessons().contains(*lesson_id) || !session_.location_of(*lesson_id)) return std::nullopt;
+  if (!grid_.lessons().contains(*lesson_id) || !grid_.location_of(*lesson_id)) return std::nullopt;
   return lesson_id;
 }
 

@@ -9,7 +9,8 @@ class QMimeData;
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 
 // The list of the card shelf: it drags cards out with a small avatar, tells which card the
 // pointer is over, and takes back a placed card dropped anywhere on it.
@@ -17,7 +18,8 @@ class LessonCardListView : public QListView {
   Q_OBJECT
 
  public:
-  explicit LessonCardListView(EditingSession& session, QWidget* parent = nullptr);
+  // Drag data is read against the open project and the viewed grid.
+  LessonCardListView(const SessionCommands& commands, const SessionGrid& grid, QWidget* parent = nullptr);
 
   // The placed card of the viewed grid that drag data names, or none.
   std::optional<QString> placed_lesson_id(const QMimeData* mime) const;
@@ -39,7 +41,8 @@ class LessonCardListView : public QListView {
  private:
   void set_hovered(const QString& lesson_id);
 
-  EditingSession& session_;
+  const SessionCommands& commands_;
+  const SessionGrid& grid_;
   QString hovered_;
 };
 

@@ -1,30 +1,31 @@
 #pragma once
 
 #include "ui/timetable/card_shelf_panel.h"
+#include "ui/timetable/lesson_card_menu.h"
+#include "ui/timetable/lesson_card_search_bar.h"
+#include "ui/timetable/lesson_card_selection.h"
+#include "ui/timetable/lesson_card_tiles.h"
+#include "ui/timetable/lesson_card_title_bar.h"
+#include "ui/timetable/lesson_relation_filter_bar.h"
 #include "ui/timetable/menu_runner.h"
+#include "ui/timetable/planning_exclusion_toggles.h"
 
-#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-class QAction;
-class QActionGroup;
-class QHBoxLayout;
-class QLabel;
-class QMenu;
 class QVBoxLayout;
 
 namespace zorvek {
 
-class CountBadge;
 class IconButton;
 class LessonCardListView;
 class LessonCardModel;
-class LessonListDelegate;
 class EditingSession;
 class SearchField;
 class SecondaryButton;
+class SessionGrid;
 
 // The shelf of unplaced lesson cards over one card model of the session: search, category
 // and planning-exclusion filters, in drawer mode also the class, teacher, subject and room
@@ -47,7 +48,7 @@ class LessonCardPanel : public CardShelfPanel {
   bool drawer_mode() const noexcept { return drawer_mode_; }
   void set_compact_drawer_mode(bool compact) override;
   void set_aggregate_view_mode(const QString& mode);
-  const QString& aggregate_view_mode() const noexcept { return aggregate_view_mode_; }
+  const QString& aggregate_view_mode() const noexcept { return tiles_->display_mode(); }
   void set_color_basis(const QString& basis, const QString& target_entity_id = {});
   void sync_relation_filter_controls();
   void reset_category_filter();
@@ -58,23 +59,11 @@ class LessonCardPanel : public CardShelfPanel {
   std::optional<QString> select_next_after(const std::optional<QString>& source);
   void refresh_workflow_state();
 
-  // The category entries of the filter menu by key, and the relation filter buttons by kind.
-  QAction* category_action(const QString& key) const { return category_actions_.value(key); }
-  QAction* excluded_action() const noexcept { return excluded_action_; }
-  IconButton* filter_button() const noexcept { return filter_button_; }
-  IconButton* relation_button(const QString& kind) const { return relation_buttons_.value(kind); }
-  IconButton* excluded_button() const noexcept { return excluded_button_; }
-  IconButton* clear_filters_button() const noexcept { return clear_filters_button_; }
-  IconButton* height_button() const noexcept { return height_button_; }
-  IconButton* collapse_button() const noexcept { return collapse_button_; }
-  CountBadge* count_badge() const noexcept { return count_badge_; }
-  QWidget* title_row() const noexcept { return title_row_; }
-  QWidget* search_row() const noexcept { return search_row_; }
-  QWidget* relation_row() const noexcept { return relation_row_; }
-  // The relation filter menu of a kind, built afresh; the caller owns it.
-  QMenu* build_relation_menu(const QString& kind);
-  // The card menu of a list row, built afresh; the caller owns it.
-  QMenu* build_card_menu(const QString& lesson_id);
+  // The rows of the panel and the card menu, each with its own controls.
+  LessonCardTitleBar& title_bar() const noexcept { return *title_bar_; }
+  LessonCardSearchBar& search_bar() const noexcept { return *search_bar_; }
+  LessonRelationFilterBar& relation_filters() const noexcept { return *relation_filters_; }
+  LessonCardMenu& card_menu() const noexcept { return *card_menu_; }
 
   SearchField* const search;
   LessonCardListView* const list_view;
@@ -99,43 +88,25 @@ class LessonCardPanel : public CardShelfPanel {
   void lessonHovered(const QString& lesson_id);
 
  private:
-  void build_title_row();
-  void build_search_row();
-  void build_relation_row();
-  void build_list();
   void build_buttons();
   void connect_parts();
   void rows_changed(bool reset);
   void selection_changed();
-  void refresh_category_counts();
-  void refresh_history_buttons();
-  void refresh_relation_buttons();
-  void show_card_menu(const QPoint& position);
-  void show_relation_menu(const QString& kind);
+  // Tells the window which card to preview (none: empty) and refreshes the buttons after it.
+  void announce_selection(const QString& lesson_id);
+  void refresh_counts();
 
-  EditingSession& session_;
+  const SessionGrid& grid_;
   LessonCardModel& model_;
-  MenuRunner menu_runner_;
   QVBoxLayout* layout_ = nullptr;
-  LessonListDelegate* delegate_ = nullptr;
-  QString aggregate_view_mode_ = QStringLiteral("all_classes");
   bool drawer_mode_ = false;
-  bool selecting_ = false;  // the panel moves the current row itself and reports it once
-  std::optional<QString> last_selected_;
-  QWidget* title_row_ = nullptr;
-  QWidget* search_row_ = nullptr;
-  QWidget* relation_row_ = nullptr;
-  QHBoxLayout* relation_layout_ = nullptr;
-  CountBadge* count_badge_ = nullptr;
-  IconButton* height_button_ = nullptr;
-  IconButton* collapse_button_ = nullptr;
-  IconButton* filter_button_ = nullptr;
-  QMenu* category_menu_ = nullptr;
-  QHash<QString, QAction*> category_actions_;
-  QAction* excluded_action_ = nullptr;
-  QHash<QString, IconButton*> relation_buttons_;
-  IconButton* excluded_button_ = nullptr;
-  IconButton* clear_filters_button_ = nullptr;
+  std::unique_ptr<LessonCardTitleBar> title_bar_;
+  std::unique_ptr<LessonCardSearchBar> search_bar_;
+  std::unique_ptr<LessonRelationFilterBar> relation_filters_;
+  std::unique_ptr<PlanningExclusionToggles> exclusion_toggles_;
+  std::unique_ptr<LessonCardTiles> tiles_;
+  std::unique_ptr<LessonCardSelection> selection_;
+  std::unique_ptr<LessonCardMenu> card_menu_;
 };
 
 }  // namespace zorvek

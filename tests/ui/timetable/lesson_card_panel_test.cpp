@@ -74,9 +74,9 @@ TEST_F(CardShelf, CountFollowsPlacementsAtOnce) {
   for (const char* id : {"a", "b", "c"}) school().add_card(id, {});
   open();
   QSignalSpy counts(panel.get(), &CardShelfPanel::countChanged);
-  EXPECT_EQ(panel->count_badge()->text(), "3");
+  EXPECT_EQ(panel->title_bar().count_badge()->text(), "3");
   ASSERT_TRUE(session().move_lesson("b", GridCell{.row = 0, .column = 0}));
-  EXPECT_EQ(panel->count_badge()->text(), "2");
+  EXPECT_EQ(panel->title_bar().count_badge()->text(), "2");
   ASSERT_FALSE(counts.isEmpty());
   EXPECT_EQ(counts.last().at(0).toInt(), 2);
 }
@@ -119,38 +119,38 @@ TEST_F(CardShelf, SelectingAnExcludedCardShowsTheExcludedCards) {
   school().add_card("b", {.subject = "art"});
   open();
   EXPECT_FALSE(model->show_planning_excluded());
-  EXPECT_TRUE(panel->excluded_action()->isEnabled());
+  EXPECT_TRUE(panel->search_bar().excluded_action()->isEnabled());
   ASSERT_TRUE(panel->select_lesson(QString("a")));
   EXPECT_TRUE(model->show_planning_excluded());
-  EXPECT_TRUE(panel->excluded_action()->isChecked());
-  EXPECT_EQ(panel->excluded_action()->text(), "Kizárt kártyák elrejtése (1)");
+  EXPECT_TRUE(panel->search_bar().excluded_action()->isChecked());
+  EXPECT_EQ(panel->search_bar().excluded_action()->text(), "Kizárt kártyák elrejtése (1)");
 }
 
 TEST_F(CardShelf, ExcludedTogglesAreDisabledWithNothingToShow) {
   school().add_card("a", {});
   open();
-  EXPECT_FALSE(panel->excluded_action()->isEnabled());
-  EXPECT_FALSE(panel->excluded_button()->isEnabled());
-  EXPECT_EQ(panel->excluded_action()->text(), "Kizárt kártyák megjelenítése (0)");
+  EXPECT_FALSE(panel->search_bar().excluded_action()->isEnabled());
+  EXPECT_FALSE(panel->relation_filters().excluded_button()->isEnabled());
+  EXPECT_EQ(panel->search_bar().excluded_action()->text(), "Kizárt kártyák megjelenítése (0)");
   model->set_show_planning_excluded(true);
-  EXPECT_TRUE(panel->excluded_action()->isEnabled()) << "shown, the user can hide them again";
+  EXPECT_TRUE(panel->search_bar().excluded_action()->isEnabled()) << "shown, the user can hide them again";
 }
 
 TEST_F(CardShelf, CategoryCountsIgnoreTheSearchText) {
   school().add_card("a", {});
   school().add_card("p", {.subject = "art", .week_mode = "pending"});
   open();
-  const QString pending = panel->category_action("pending")->toolTip();
+  const QString pending = panel->search_bar().category_action("pending")->toolTip();
   EXPECT_EQ(pending, "A vagy B hetet igénylő órakártyák (1 db)");
   panel->search->setText("zzz");
-  EXPECT_EQ(panel->category_action("pending")->toolTip(), pending);
-  EXPECT_EQ(panel->category_action("all")->toolTip(), "Minden órakártyák (2 db)");
+  EXPECT_EQ(panel->search_bar().category_action("pending")->toolTip(), pending);
+  EXPECT_EQ(panel->search_bar().category_action("all")->toolTip(), "Minden órakártyák (2 db)");
 }
 
 TEST_F(CardShelf, SideAndDrawerMenusDifferInTheirFirstEntry) {
   school().add_card("a", {});
   open();
-  const std::unique_ptr<QMenu> side(panel->build_card_menu("a"));
+  const std::unique_ptr<QMenu> side(panel->card_menu().build_card_menu("a"));
   EXPECT_EQ(menu_entry_texts(*side), (QStringList{"Hely ajánlása", "Szerkesztés", "Zárolás",
                                               "Kizárás az órarendi elhelyezésből", "Másolat készítése",
                                               "Órakártya törlése"}));
@@ -158,9 +158,9 @@ TEST_F(CardShelf, SideAndDrawerMenusDifferInTheirFirstEntry) {
   EXPECT_EQ(panel->objectName(), "ZorvekDetailsPanel");
   panel->set_drawer_mode();
   EXPECT_EQ(panel->objectName(), "LessonCardDrawerPanel");
-  EXPECT_TRUE(panel->title_row()->isHidden());
-  EXPECT_FALSE(panel->relation_row()->isHidden());
-  const std::unique_ptr<QMenu> drawer(panel->build_card_menu("a"));
+  EXPECT_TRUE(panel->title_bar().row()->isHidden());
+  EXPECT_FALSE(panel->relation_filters().row()->isHidden());
+  const std::unique_ptr<QMenu> drawer(panel->card_menu().build_card_menu("a"));
   EXPECT_EQ(menu_entry_texts(*drawer).front(), "Szerkesztés");
   EXPECT_FALSE(menu_entry_texts(*drawer).contains("Hely ajánlása"));
 }
@@ -168,7 +168,7 @@ TEST_F(CardShelf, SideAndDrawerMenusDifferInTheirFirstEntry) {
 TEST_F(CardShelf, LockEntryOfTheMenuIsOneUndoStep) {
   school().add_card("a", {});
   open();
-  const std::unique_ptr<QMenu> menu(panel->build_card_menu("a"));
+  const std::unique_ptr<QMenu> menu(panel->card_menu().build_card_menu("a"));
   for (QAction* action : menu->actions()) {
     if (action->text() == "Zárolás") action->trigger();
   }
@@ -181,20 +181,20 @@ TEST_F(CardShelf, RelationFilterMenusAndTheClearButton) {
   school().add_card("b", {.teacher = "t2", .subject = "art"});
   open();
   panel->set_drawer_mode();
-  EXPECT_FALSE(panel->clear_filters_button()->isEnabled());
-  const std::unique_ptr<QMenu> teachers(panel->build_relation_menu("teacher"));
+  EXPECT_FALSE(panel->relation_filters().clear_filters_button()->isEnabled());
+  const std::unique_ptr<QMenu> teachers(panel->relation_filters().build_relation_menu("teacher"));
   EXPECT_EQ(teachers->accessibleName(), "Minden tanár választó");
   EXPECT_EQ(menu_entry_texts(*teachers), (QStringList{"Minden tanár", "T1", "T2"}));
   teachers->actions().at(3)->trigger();  // "T2", after the separator
   EXPECT_EQ(model->visible_card_count(), 1);
-  EXPECT_TRUE(panel->relation_button("teacher")->property("active").toBool());
-  EXPECT_TRUE(panel->clear_filters_button()->isEnabled());
+  EXPECT_TRUE(panel->relation_filters().relation_button("teacher")->property("active").toBool());
+  EXPECT_TRUE(panel->relation_filters().clear_filters_button()->isEnabled());
   model->set_relation_filter("subject", QString("art"));
-  const std::unique_ptr<QMenu> again(panel->build_relation_menu("teacher"));
+  const std::unique_ptr<QMenu> again(panel->relation_filters().build_relation_menu("teacher"));
   again->actions().at(0)->trigger();  // "Minden tanár" clears the teacher filter only
-  EXPECT_FALSE(panel->relation_button("teacher")->property("active").toBool());
+  EXPECT_FALSE(panel->relation_filters().relation_button("teacher")->property("active").toBool());
   EXPECT_EQ(model->active_relation_filter_count(), 1);
-  panel->clear_filters_button()->click();
+  panel->relation_filters().clear_filters_button()->click();
   EXPECT_EQ(model->active_relation_filter_count(), 0);
 }
 
