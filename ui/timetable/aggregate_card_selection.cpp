@@ -70,7 +70,8 @@ void AggregateCardSelection::report_target(const QModelIndex& index) {
 }
 
 void AggregateCardSelection::track_target(const QModelIndex& index) {
-  if (hover_cell(index)) emit targetHovered(preview_pair(index), index.isValid() ? target_context(index) : std::nullopt);
+  if (!hover_cell(index)) return;
+  emit targetHovered(preview_pair(index), index.isValid() ? target_context(index) : std::nullopt);
 }
 
 void AggregateCardSelection::report_pending_target(const QModelIndex& index) {

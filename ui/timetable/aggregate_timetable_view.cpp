@@ -140,16 +140,18 @@ void AggregateTimetableView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   run_guarded("AggregateTimetableView::resizeEvent", [&] {
     fit_columns();
-    row_filter_->reposition();
+    reposition_corner();
   });
 }
 
 void AggregateTimetableView::updateGeometries() {
   QTableView::updateGeometries();
+  run_guarded("AggregateTimetableView::updateGeometries", [&] { reposition_corner(); });
+}
+
+void AggregateTimetableView::reposition_corner() {
   // The headers lay out while the view is still being built, before the corner button exists.
-  run_guarded("AggregateTimetableView::updateGeometries", [&] {
-    if (row_filter_) row_filter_->reposition();
-  });
+  if (row_filter_) row_filter_->reposition();
 }
 
 void AggregateTimetableView::paintEvent(QPaintEvent* event) {

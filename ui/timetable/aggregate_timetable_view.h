@@ -96,6 +96,7 @@ class AggregateTimetableView : public QTableView {
 
  private:
   void forward_part_signals();
+  void reposition_corner();
 
   CardConflicts conflicts_;
   AggregateTimetableModel* model_;

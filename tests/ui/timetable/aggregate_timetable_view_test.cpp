@@ -216,7 +216,8 @@ TEST_F(FullView, OverviewHitTestsWithThePaintedFourSlotLayout) {
   const QRect rect = view->visualRect(crowded);
   ASSERT_EQ(view->rowHeight(crowded.row()), 31);
   ASSERT_EQ(rect.height(), 30);  // the grid line takes the last pixel row
-  const std::optional<AggregateCellHit> hit = view->cell_geometry().cell_hit_at_position(QPoint(rect.center().x(), rect.bottom() - 2));
+  const std::optional<AggregateCellHit> hit =
+      view->cell_geometry().cell_hit_at_position(QPoint(rect.center().x(), rect.bottom() - 2));
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->kind, AggregateCellHit::Kind::Overflow);
 }
