@@ -2,7 +2,8 @@
 // the texts they carry by the shortening rule.
 #include "domain/records/lesson_card.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
@@ -55,7 +56,7 @@ std::vector<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDele
   if (!model) return {};
   const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
   if (paints_micro_cards(option.widget, option.rect, !ids.isEmpty())) return micro_texts(option, index);
-  const std::optional<QString>& preview = session_.preview_lesson_id();
+  const std::optional<QString>& preview = previews_.preview_lesson_id();
   if (preview && !model->card_matches_index(*preview, index)) return {};
   if (ids.size() > 1) return stack_texts(option, index);
   return {};
@@ -63,7 +64,7 @@ std::vector<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDele
 
 std::optional<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDelegate::summary_text(
     const QStyleOptionViewItem& option, const QStringList& ids) const {
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   const bool all_groups = std::all_of(ids.begin(), ids.end(), [&](const QString& id) {
     const LessonCard* card = cards.find(id);
     return card && card->group_id.has_value();
@@ -97,7 +98,7 @@ std::vector<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDele
   const bool marked = aggregate_cell_status(index).has_value();
   const int lowest = lowest_bar(layout);
   std::vector<CellText> texts;
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   bool carried = true;
   for (const auto& [id, bar] : layout.bars) {
     const LessonCard* card = cards.find(id);
@@ -157,7 +158,7 @@ std::vector<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDele
   }
   const QStringList labels = model.cell_labels(index);
   const QStringList short_labels = model.cell_short_labels(index);
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   std::vector<CellText> texts;
   for (const auto& [id, bar] : layout.bars) {
     const LessonCard* card = cards.find(id);
@@ -247,7 +248,7 @@ void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const 
   const AggregateCellCardLayout layout =
       aggregate_cell_card_layout(cell, ids, active, aggregate_micro_slot_limit(cell.height()));
   painter.fillRect(cell, option.palette.base());
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   for (const auto& [id, bar] : layout.bars) {
     const LessonCard* card = cards.find(id);
     if (!card) continue;
@@ -292,7 +293,7 @@ void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const Q
   const std::optional<QString>& active = model.active_lesson_id();
   const AggregateCellCardLayout layout = aggregate_cell_card_layout(cell, ids, active);
   painter.fillRect(cell, option.palette.base());
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   for (const auto& [id, bar] : layout.bars) {
     const LessonCard* card = cards.find(id);
     if (!card) continue;

@@ -1,11 +1,11 @@
 // The corner button of the full view: the row filter of the weekly layout, the "Óra"
 // caption of the day-by-class layout, the grip that resizes the row header, and the
 // accessibility texts that follow the layout.
+#include "ui/timetable/aggregate_row_filter.h"
+
 #include "domain/text_rules.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/aggregate_day_header.h"
-#include "ui/timetable/aggregate_timetable_view.h"
-#include "ui/timetable/stack_layout.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -84,75 +85,80 @@ QString aggregate_row_filter_description(const QString& mode, int shown, int tot
   return QStringLiteral("%1 / %2 %3 jelenik meg.").arg(QString::number(shown), QString::number(total), label);
 }
 
-void AggregateTimetableView::apply_accessibility_texts(bool day_class) {
-  if (day_class) {
-    setAccessibleName(QStringLiteral("Napok és osztályok órarendje"));
-    setAccessibleDescription(QStringLiteral(
-        "Felül a napok és alattuk az évfolyam kiválasztott osztályai, bal oldalon az órák láthatók. "
-        "Az órakártyák húzással mozgathatók."));
-    column_header_->setAccessibleName(QStringLiteral("Napok és osztályok kétszintes fejléce"));
-    column_header_->setAccessibleDescription(QStringLiteral("Felül a tanítási nap, alul az osztály látható."));
-    row_header_->setAccessibleDescription(QStringLiteral("Az óraszám és időpont rögzített oszlopa."));
-    return;
-  }
-  setAccessibleName(QStringLiteral("Teljes órarendi áttekintés"));
-  setAccessibleDescription(QStringLiteral(
-      "Egy sor egy osztály, tanár, tantárgy vagy tanterem. Az órakártyák húzással mozgathatók. Delete: vissza az "
-      "Órakártyák fiókba; Enter: részletes szerkesztés; Control és Enter: az elem egyedi órarendje."));
-  column_header_->setAccessibleName(QStringLiteral("Napok és óraszámok kétszintes fejléce"));
-  column_header_->setAccessibleDescription(QStringLiteral("Felül a tanítási nap, alul az óraszám látható."));
-  row_header_->setAccessibleDescription(QStringLiteral(
-      "Egy sor nevére kattintva az alsó kártyafiók az adott osztályra, tanárra, tantárgyra vagy teremre szűr. "
-      "A jobb szél húzásával az oszlop szélessége módosítható."));
-  row_header_->setToolTip(QStringLiteral("Kattintás: kártyák szűrése · Húzás a jobb szélen: átméretezés"));
+AggregateRowFilter::AggregateRowFilter(QTableView& view, AggregateDayHeader& row_header,
+                                       AggregateDayHeader& column_header, AggregateTimetableModel& model)
+    : view_(view), row_header_(row_header), column_header_(column_header), model_(model),
+      button_(new QToolButton(&view)) {
+  button_->setObjectName(QStringLiteral("AggregateRowFilterButton"));
+  button_->setFocusPolicy(Qt::TabFocus);
+  button_->setPopupMode(QToolButton::InstantPopup);
+  button_->setMouseTracking(true);
+  button_->setStyleSheet(BUTTON_STYLE);
+  button_->installEventFilter(this);
+  refresh();
 }
 
-void AggregateTimetableView::sync_row_filter_button() {
-  QToolButton* button = row_filter_button_;
-  if (button->objectName().isEmpty()) {
-    button->setObjectName(QStringLiteral("AggregateRowFilterButton"));
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setMouseTracking(true);
-    button->setStyleSheet(BUTTON_STYLE);
-    button->installEventFilter(this);
-  }
-  const bool day_class = model_->layout_mode() == u"day_class";
-  QMenu* previous = row_filter_menu_;
+void AggregateRowFilter::apply_accessibility_texts(bool day_class) {
   if (day_class) {
-    row_header_->set_minimum_resizable_width(96);
+    view_.setAccessibleName(QStringLiteral("Napok és osztályok órarendje"));
+    view_.setAccessibleDescription(QStringLiteral(
+        "Felül a napok és alattuk az évfolyam kiválasztott osztályai, bal oldalon az órák láthatók. "
+        "Az órakártyák húzással mozgathatók."));
+    column_header_.setAccessibleName(QStringLiteral("Napok és osztályok kétszintes fejléce"));
+    column_header_.setAccessibleDescription(QStringLiteral("Felül a tanítási nap, alul az osztály látható."));
+    row_header_.setAccessibleDescription(QStringLiteral("Az óraszám és időpont rögzített oszlopa."));
+    return;
+  }
+  view_.setAccessibleName(QStringLiteral("Teljes órarendi áttekintés"));
+  view_.setAccessibleDescription(QStringLiteral(
+      "Egy sor egy osztály, tanár, tantárgy vagy tanterem. Az órakártyák húzással mozgathatók. Delete: vissza az "
+      "Órakártyák fiókba; Enter: részletes szerkesztés; Control és Enter: az elem egyedi órarendje."));
+  column_header_.setAccessibleName(QStringLiteral("Napok és óraszámok kétszintes fejléce"));
+  column_header_.setAccessibleDescription(QStringLiteral("Felül a tanítási nap, alul az óraszám látható."));
+  row_header_.setAccessibleDescription(QStringLiteral(
+      "Egy sor nevére kattintva az alsó kártyafiók az adott osztályra, tanárra, tantárgyra vagy teremre szűr. "
+      "A jobb szél húzásával az oszlop szélessége módosítható."));
+  row_header_.setToolTip(QStringLiteral("Kattintás: kártyák szűrése · Húzás a jobb szélen: átméretezés"));
+}
+
+void AggregateRowFilter::refresh() {
+  QToolButton* button = button_;
+  const bool day_class = model_.layout_mode() == u"day_class";
+  QMenu* previous = menu_;
+  if (day_class) {
+    row_header_.set_minimum_resizable_width(96);
     button->setText(QStringLiteral("Óra"));
     button->setIcon(QIcon());
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setEnabled(false);
     button->setMenu(nullptr);
-    row_filter_menu_ = nullptr;
+    menu_ = nullptr;
     button->setToolTip(QStringLiteral("Az óraszámok és időpontok rögzített oszlopa."));
     button->setAccessibleName(QStringLiteral("Óraszámok és időpontok"));
     button->setAccessibleDescription(QString());
   } else {
-    row_header_->set_minimum_resizable_width(AggregateDayHeader::MINIMUM_WIDTH);
+    row_header_.set_minimum_resizable_width(AggregateDayHeader::MINIMUM_WIDTH);
     button->setIcon(zorvek_icon(QStringLiteral("filter"), IconRole::Inline));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setEnabled(true);
-    const QString label = row_kind_label(model_->mode());
+    const QString label = row_kind_label(model_.mode());
     button->setAccessibleName(QStringLiteral("A teljes nézet sorainak szűrése"));
     button->setText(label);
-    const int total = static_cast<int>(model_->available_entities().size());
-    const int shown = static_cast<int>(model_->visible_entity_ids().size());
-    const QString description = aggregate_row_filter_description(model_->mode(), shown, total);
+    const int total = static_cast<int>(model_.available_entities().size());
+    const int shown = static_cast<int>(model_.visible_entity_ids().size());
+    const QString description = aggregate_row_filter_description(model_.mode(), shown, total);
     button->setToolTip(description + QStringLiteral(" Kattints a sorok kiválasztásához."));
     button->setAccessibleDescription(description);
-    row_filter_menu_ = build_row_filter_menu();
-    button->setMenu(row_filter_menu_);
+    menu_ = build_menu();
+    button->setMenu(menu_);
   }
   if (previous) previous->deleteLater();
   apply_accessibility_texts(day_class);
-  position_row_filter_button();
+  reposition();
 }
 
-QMenu* AggregateTimetableView::build_row_filter_menu() {
-  auto* menu = named(new QMenu(this), QStringLiteral("AggregateRowFilterMenu"));
+QMenu* AggregateRowFilter::build_menu() {
+  auto* menu = named(new QMenu(&view_), QStringLiteral("AggregateRowFilterMenu"));
   auto* panel = named(new QWidget(menu), QStringLiteral("AggregateRowFilterPanel"));
   panel->setMinimumWidth(290);
   panel->setStyleSheet(PANEL_STYLE);
@@ -170,8 +176,8 @@ QMenu* AggregateTimetableView::build_row_filter_menu() {
   list->setMaximumHeight(330);
   list->setAlternatingRowColors(false);
   list->setAccessibleName(QStringLiteral("Megjelenő sorok kiválasztása"));
-  const QSet<QString> visible = model_->visible_entity_ids();
-  for (const AggregateTimetableModel::Entity& entity : model_->available_entities()) {
+  const QSet<QString> visible = model_.visible_entity_ids();
+  for (const AggregateTimetableModel::Entity& entity : model_.available_entities()) {
     auto* item = new QListWidgetItem(entity.name, list);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setData(Qt::UserRole, entity.id);
@@ -220,24 +226,32 @@ QMenu* AggregateTimetableView::build_row_filter_menu() {
         if (item->checkState() == Qt::Checked) chosen << item->data(Qt::UserRole).toString();
       }
       menu->close();
-      model_->set_visible_entity_ids(chosen);
+      model_.set_visible_entity_ids(chosen);
     });
   });
   return menu;
 }
 
-void AggregateTimetableView::position_row_filter_button() {
-  if (!row_filter_button_) return;
-  const int frame = frameWidth();
-  row_filter_button_->setGeometry(frame, frame, row_header_->width(), column_header_->height());
-  row_filter_button_->raise();
+void AggregateRowFilter::reposition() {
+  const int frame = view_.frameWidth();
+  button_->setGeometry(frame, frame, row_header_.width(), column_header_.height());
+  button_->raise();
 }
 
-bool AggregateTimetableView::corner_event(QEvent* event) {
-  QToolButton* button = row_filter_button_;
+bool AggregateRowFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == button_) {
+    bool consumed = false;
+    run_guarded("AggregateTimetableView corner", [&] { consumed = grip_event(event); });
+    if (consumed) return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool AggregateRowFilter::grip_event(QEvent* event) {
+  QToolButton* button = button_;
   const QEvent::Type type = event->type();
   if (type == QEvent::Leave) {
-    corner_drag_.leave(*button);
+    grip_.leave(*button);
     return false;
   }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
@@ -245,21 +259,21 @@ bool AggregateTimetableView::corner_event(QEvent* event) {
     return false;
   }
   const auto& mouse = *static_cast<QMouseEvent*>(event);
-  if (type == QEvent::MouseButtonPress && corner_drag_.press(*button, mouse, row_header_->width())) {
+  if (type == QEvent::MouseButtonPress && grip_.press(*button, mouse, row_header_.width())) {
     button->grabMouse();
     return true;
   }
   if (type == QEvent::MouseMove) {
-    const std::optional<int> asked = corner_drag_.move(*button, mouse);
-    if (asked) row_header_->set_resizable_width(*asked);
+    const std::optional<int> asked = grip_.move(*button, mouse);
+    if (asked) row_header_.set_resizable_width(*asked);
     return asked.has_value();
   }
-  if (type == QEvent::MouseButtonRelease && corner_drag_.release(*button, mouse)) {
+  if (type == QEvent::MouseButtonRelease && grip_.release(*button, mouse)) {
     button->releaseMouse();
     return true;
   }
   if (type == QEvent::MouseButtonDblClick && EdgeWidthDrag::grabs(*button, mouse)) {
-    row_header_->set_resizable_width(AggregateDayHeader::DEFAULT_WIDTH);
+    row_header_.set_resizable_width(AggregateDayHeader::DEFAULT_WIDTH);
     return true;
   }
   return false;

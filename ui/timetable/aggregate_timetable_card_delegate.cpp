@@ -38,7 +38,7 @@ std::optional<QString> aggregate_cell_status(const QModelIndex& index) {
 }
 
 AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent)
-    : QStyledItemDelegate(parent), session_(session) {}
+    : QStyledItemDelegate(parent), session_(session), commands_(session), previews_(session) {}
 
 bool AggregateTimetableCardDelegate::conflicting(const QString& lesson_id) const {
   return conflicts_ != nullptr && conflicts_->has_conflict(lesson_id);
@@ -77,7 +77,7 @@ void AggregateTimetableCardDelegate::paint_cell(QPainter& painter, const QStyleO
     paint_micro_cards(painter, option, index);
     return;
   }
-  const std::optional<QString>& preview = session_.preview_lesson_id();
+  const std::optional<QString>& preview = previews_.preview_lesson_id();
   if (preview && !model->card_matches_index(*preview, index)) {
     paint_mismatch(painter, option, index);
     return;
@@ -101,7 +101,7 @@ AggregateTimetableCardDelegate::CardColours AggregateTimetableCardDelegate::colo
       .target_entity_id = index.data(AggregateTimetableModel::EntityIdRole).toString()};
   CardColorRoles roles;
   try {
-    roles = resolve_lesson_card_color(card, session_.project(), view);
+    roles = resolve_lesson_card_color(card, commands_.project(), view);
   } catch (const ZorvekError&) {
     // A colour the policy cannot read paints the card in the default surface.
   }
@@ -137,7 +137,7 @@ void AggregateTimetableCardDelegate::paint_single(QPainter& painter, const QStyl
                                                   const QModelIndex& index) const {
   const AggregateTimetableModel& model = *full_view_model(index);
   const QString id = index.data(AggregateTimetableModel::LessonIdsRole).toStringList().front();
-  const LessonCard* card = session_.project().lesson_cards.find(id);
+  const LessonCard* card = commands_.project().lesson_cards.find(id);
   const QString week_label = card ? aggregate_plain_half_hour_week_label(model.mode(), *card) : QString();
   if (!week_label.isEmpty()) {
     paint_inline_week_label(painter, option, index, week_label);

@@ -15,6 +15,8 @@ namespace zorvek {
 class AggregateTimetableModel;
 class CardConflicts;
 class EditingSession;
+class PlacementPreviews;
+class SessionCommands;
 struct LessonCard;
 
 // Paints every cell of the full view in one of five forms: micro cards for dense cells (the
@@ -96,7 +98,10 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
 
   bool conflicting(const QString& lesson_id) const;
 
+  // The whole session only for the conflict tooltips; the painting reads its narrow parts.
   const EditingSession& session_;
+  const SessionCommands& commands_;
+  const PlacementPreviews& previews_;
   CardConflicts* conflicts_ = nullptr;
   mutable AggregateTextCache text_cache_;
 };

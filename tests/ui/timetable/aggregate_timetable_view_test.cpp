@@ -182,9 +182,9 @@ TEST_F(FullView, SevenCardsShowFourBarsAndAnOverflowWhoseChooserPicksTheSixth) {
   // Five slots: four card bars, then the overflow bar at the bottom.
   const QPoint first_bar(rect.center().x(), rect.top() + 3);
   const QPoint overflow_bar(rect.center().x(), rect.bottom() - 3);
-  EXPECT_EQ(view->lesson_id_at_position(first_bar), "c0");
-  ASSERT_TRUE(view->cell_hit_at_position(overflow_bar));
-  EXPECT_EQ(view->cell_hit_at_position(overflow_bar)->kind, AggregateCellHit::Kind::Overflow);
+  EXPECT_EQ(view->cell_geometry().lesson_id_at_position(first_bar), "c0");
+  ASSERT_TRUE(view->cell_geometry().cell_hit_at_position(overflow_bar));
+  EXPECT_EQ(view->cell_geometry().cell_hit_at_position(overflow_bar)->kind, AggregateCellHit::Kind::Overflow);
 
   choose = session().lessons().at("c5").subject + " · " + session().lessons().at("c5").group + " · " +
            session().lessons().at("c5").teacher;
@@ -194,14 +194,14 @@ TEST_F(FullView, SevenCardsShowFourBarsAndAnOverflowWhoseChooserPicksTheSixth) {
   EXPECT_EQ(shown_menus.back().size(), 8);
   EXPECT_EQ(model->active_lesson_id(), "c5");
   // Dragging a hidden card shows only its own bar, the one it takes as the active card.
-  const QRect image = view->drag_image_rect(crowded, "c6");
+  const QRect image = view->cell_geometry().drag_image_rect(crowded, "c6");
   EXPECT_EQ(image.height(), 7);
   EXPECT_EQ(image.top(), rect.top() + 1 + 3 * 8);
-  EXPECT_EQ(view->drag_image_rect(cell("k9a", 1, 1), "m"), view->visualRect(cell("k9a", 1, 1)));
+  EXPECT_EQ(view->cell_geometry().drag_image_rect(cell("k9a", 1, 1), "m"), view->visualRect(cell("k9a", 1, 1)));
   // The active card takes the fourth bar.
   const QPoint fourth_bar(rect.center().x(), rect.bottom() - 10);
-  EXPECT_EQ(view->lesson_id_at_position(fourth_bar), "c5");
-  EXPECT_EQ(view->lesson_id_at_position(first_bar), "c0");
+  EXPECT_EQ(view->cell_geometry().lesson_id_at_position(fourth_bar), "c5");
+  EXPECT_EQ(view->cell_geometry().lesson_id_at_position(first_bar), "c0");
 }
 
 TEST_F(FullView, OverviewHitTestsWithThePaintedFourSlotLayout) {
@@ -216,7 +216,8 @@ TEST_F(FullView, OverviewHitTestsWithThePaintedFourSlotLayout) {
   const QRect rect = view->visualRect(crowded);
   ASSERT_EQ(view->rowHeight(crowded.row()), 31);
   ASSERT_EQ(rect.height(), 30);  // the grid line takes the last pixel row
-  const std::optional<AggregateCellHit> hit = view->cell_hit_at_position(QPoint(rect.center().x(), rect.bottom() - 2));
+  const std::optional<AggregateCellHit> hit =
+      view->cell_geometry().cell_hit_at_position(QPoint(rect.center().x(), rect.bottom() - 2));
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->kind, AggregateCellHit::Kind::Overflow);
 }
@@ -489,13 +490,13 @@ TEST_F(FullView, ADragNearTheEdgeScrollsAndTheWheelScrollsOnlyOverTheViewport) {
   QDragEnterEvent enter(near_bottom, Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(view->viewport(), &enter);
   ASSERT_TRUE(enter.isAccepted());
-  EXPECT_TRUE(view->autoscroll_active());
-  QTest::qWait(3 * AggregateTimetableView::AUTOSCROLL_INTERVAL_MS + 20);
+  EXPECT_TRUE(view->card_drag().autoscroll_active());
+  QTest::qWait(3 * AggregateCardDrag::AUTOSCROLL_INTERVAL_MS + 20);
   const int scrolled = view->verticalScrollBar()->value();
   EXPECT_GT(scrolled, 0);
   QDragMoveEvent middle(QPoint(300, view->viewport()->height() / 2), Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(view->viewport(), &middle);
-  EXPECT_FALSE(view->autoscroll_active());
+  EXPECT_FALSE(view->card_drag().autoscroll_active());
 
   // A wheel turn anywhere in the program while the card is over the viewport scrolls it.
   const QPointF inside = view->viewport()->mapToGlobal(QPointF(300, 100));
@@ -523,7 +524,7 @@ TEST(FullViewAutoscroll, StepsRiseTowardsTheEdges) {
   } cases[] = {{10, 600, -20}, {56, 600, 0}, {55, 600, -3}, {300, 600, 0}, {599, 600, 24},
                {700, 600, 24},  {-40, 600, -24}, {39, 80, -3}, {40, 80, 0}, {0, 0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(AggregateTimetableView::edge_autoscroll_delta(c.coordinate, c.extent), c.step)
+    EXPECT_EQ(AggregateCardDrag::edge_autoscroll_delta(c.coordinate, c.extent), c.step)
         << c.coordinate << " of " << c.extent;
   }
 }
