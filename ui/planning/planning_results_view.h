@@ -34,8 +34,9 @@ class QWidget;
 
 namespace zorvek {
 
+class BatchPlans;
+class CardEdits;
 class ComboField;
-class EditingSession;
 class MetricCard;
 class PlanningRunController;
 class PlanningSettingsPanel;
@@ -44,6 +45,8 @@ class PrimaryButton;
 class SearchField;
 class SecondaryButton;
 class SectionCard;
+class SessionCommands;
+class SessionGrid;
 
 // The results of the planning page: the centre panel with the result table (and the busy
 // display of a run above it), the right panel with the summary and the advisor, and the
@@ -56,8 +59,9 @@ class PlanningResultsView : public QObject {
 
  public:
   // The widgets are made in the content host; page is the parent of the dialogs.
-  PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
-                      const PlanningRunController& runs, QWidget* content_host, QWidget* page);
+  PlanningResultsView(SessionCommands& commands, const SessionGrid& grid, BatchPlans& plans, CardEdits& cards,
+                      const PlanningSettingsPanel& settings, const PlanningRunController& runs, QWidget* content_host,
+                      QWidget* page);
 
   // --- Results and advisor -----------------------------------------------------------
   // Shows the stored result of the current mode, or its empty state.
@@ -166,7 +170,10 @@ class PlanningResultsView : public QObject {
   void refuse_apply(const QString& reason);
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
-  EditingSession& session_;
+  SessionCommands& commands_;
+  const SessionGrid& grid_;
+  BatchPlans& plans_;
+  CardEdits& cards_;
   PlanningResultTexts texts_;
   PlanningVariantHistory variant_history_;
   const PlanningSettingsPanel& settings_;

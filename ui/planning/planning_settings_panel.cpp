@@ -78,8 +78,9 @@ void make_summary_label(QLabel* label, const char* object_name) {
 
 }  // namespace
 
-PlanningSettingsPanel::PlanningSettingsPanel(EditingSession& session, QWidget* parent)
-    : SectionCard(parent), session_(session) {
+PlanningSettingsPanel::PlanningSettingsPanel(const SessionCommands& commands, const SessionGrid& grid,
+                                             const PlacementPreviews& previews, QWidget* parent)
+    : SectionCard(parent), commands_(commands), grid_(grid), previews_(previews) {
   build_interface();
   connect_controls();
 }

@@ -24,11 +24,13 @@ class QTabWidget;
 namespace zorvek {
 
 class ComboField;
-class EditingSession;
 class PlanningMiniMetric;
+class PlacementPreviews;
 class PlanningSelectionList;
 class SearchField;
 class SecondaryButton;
+class SessionCommands;
+class SessionGrid;
 
 // The settings of the planning page, shown in its settings drawer: what a run may change (the
 // scope), how deeply it searches, the change budget and the protection. It holds the mode the
@@ -39,7 +41,8 @@ class PlanningSettingsPanel : public SectionCard {
   Q_OBJECT
 
  public:
-  explicit PlanningSettingsPanel(EditingSession& session, QWidget* parent = nullptr);
+  PlanningSettingsPanel(const SessionCommands& commands, const SessionGrid& grid, const PlacementPreviews& previews,
+                        QWidget* parent = nullptr);
 
   // --- Mode ----------------------------------------------------------------------------
   // "placement", "optimisation" or "regeneration"; a full regeneration is a regeneration.
@@ -120,7 +123,9 @@ class PlanningSettingsPanel : public SectionCard {
   void rebuild_scope_entities(const QString& key);
   void refresh_protection_list();
 
-  EditingSession& session_;
+  const SessionCommands& commands_;
+  const SessionGrid& grid_;
+  const PlacementPreviews& previews_;
   QString mode_ = QStringLiteral("placement");
   bool full_regeneration_ = false;
   PlanningScope scope_{};

@@ -1,6 +1,6 @@
 #include "ui/shell/window_commands.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/data/settings_dialog.h"
@@ -61,10 +61,10 @@ WindowCommands::WindowCommands(WindowCommandsParts parts) : parts_(parts) {
                                       [this] { parts_.navigator.show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
-  QAction* undo = parts_.session.undo_stack().createUndoAction(&parts_.window, QStringLiteral("Visszavonás"));
+  QAction* undo = parts_.session_commands.undo_stack().createUndoAction(&parts_.window, QStringLiteral("Visszavonás"));
   undo->setShortcut(QKeySequence::Undo);
   parts_.window.addAction(undo);
-  QAction* redo = parts_.session.undo_stack().createRedoAction(&parts_.window, QStringLiteral("Ismét"));
+  QAction* redo = parts_.session_commands.undo_stack().createRedoAction(&parts_.window, QStringLiteral("Ismét"));
   redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(QStringLiteral("Ctrl+Y"))});
   parts_.window.addAction(redo);
 
@@ -149,7 +149,7 @@ QDialog* WindowCommands::open_settings_dialog() {
     return nullptr;
   }
   return parts_.dialog_slot.open([this](QWidget* parent) {
-    auto* dialog = new SettingsDialog(parent, parts_.session.master_data_service());
+    auto* dialog = new SettingsDialog(parent, parts_.session_commands.master_data_service());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->set_interactive_prompts(parts_.host.interactive_prompts());
     return dialog;
@@ -162,7 +162,7 @@ QDialog* WindowCommands::open_teachers_dialog() {
     return nullptr;
   }
   return parts_.dialog_slot.open([this](QWidget* parent) {
-    auto* dialog = new TeachersDialog(parent, parts_.session.master_data_service());
+    auto* dialog = new TeachersDialog(parent, parts_.session_commands.master_data_service());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->set_interactive_prompts(parts_.host.interactive_prompts());
     return dialog;
