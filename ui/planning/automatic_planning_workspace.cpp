@@ -68,8 +68,8 @@ void AutomaticPlanningWorkspace::build_content() {
   content_layout = new QHBoxLayout(content_host);
   content_layout->setContentsMargins(0, 0, 0, 0);
   content_layout->setSpacing(8);
-  settings_ = new PlanningSettingsPanel(session.commands, session.grid, session.previews, content_host);
-  results_ = new PlanningResultsView(session.commands, session.grid, session.plans, session.cards, *settings_, runs_,
+  settings_ = new PlanningSettingsPanel({session.commands, session.grid, session.previews}, content_host);
+  results_ = new PlanningResultsView({session.commands, session.grid, session.plans, session.cards}, *settings_, runs_,
                                      content_host, this);
   content_layout->addWidget(results_->center_panel, 1);
   content_layout->addWidget(results_->right_panel, 0);

@@ -49,16 +49,12 @@ using namespace Qt::Literals::StringLiterals;
 
 }  // namespace
 
-PlanningResultsView::PlanningResultsView(SessionCommands& commands, const SessionGrid& grid, BatchPlans& plans,
-                                         CardEdits& cards, const PlanningSettingsPanel& settings,
+PlanningResultsView::PlanningResultsView(PlanningResultsSession session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
     : QObject(page),
-      commands_(commands),
-      grid_(grid),
-      plans_(plans),
-      cards_(cards),
-      texts_(commands, grid),
-      variant_history_(commands),
+      session_(session),
+      texts_(session.commands, session.grid),
+      variant_history_(session.commands),
       settings_(settings),
       runs_(runs),
       page_(page) {
@@ -117,7 +113,7 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
 }
 
 QString PlanningResultsView::current_fingerprint() const {
-  return semantic_project_fingerprint(commands_.project());
+  return semantic_project_fingerprint(session_.commands.project());
 }
 
 bool PlanningResultsView::plan_is_current(const BatchPlacementPlan& plan) const {

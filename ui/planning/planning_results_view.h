@@ -48,6 +48,16 @@ class SectionCard;
 class SessionCommands;
 class SessionGrid;
 
+// The parts of the editing session that the results read and write: the project and its
+// checks, the view the previews open on, the plans they apply and the card edits that give a
+// result its rooms.
+struct PlanningResultsSession {
+  SessionCommands& commands;
+  const SessionGrid& grid;
+  BatchPlans& plans;
+  CardEdits& cards;
+};
+
 // The results of the planning page: the centre panel with the result table (and the busy
 // display of a run above it), the right panel with the summary and the advisor, and the
 // variants, preview and apply buttons of the action bar. It keeps the result of each mode,
@@ -59,9 +69,8 @@ class PlanningResultsView : public QObject {
 
  public:
   // The widgets are made in the content host; page is the parent of the dialogs.
-  PlanningResultsView(SessionCommands& commands, const SessionGrid& grid, BatchPlans& plans, CardEdits& cards,
-                      const PlanningSettingsPanel& settings, const PlanningRunController& runs, QWidget* content_host,
-                      QWidget* page);
+  PlanningResultsView(PlanningResultsSession session, const PlanningSettingsPanel& settings,
+                      const PlanningRunController& runs, QWidget* content_host, QWidget* page);
 
   // --- Results and advisor -----------------------------------------------------------
   // Shows the stored result of the current mode, or its empty state.
@@ -170,10 +179,7 @@ class PlanningResultsView : public QObject {
   void refuse_apply(const QString& reason);
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
-  SessionCommands& commands_;
-  const SessionGrid& grid_;
-  BatchPlans& plans_;
-  CardEdits& cards_;
+  PlanningResultsSession session_;
   PlanningResultTexts texts_;
   PlanningVariantHistory variant_history_;
   const PlanningSettingsPanel& settings_;

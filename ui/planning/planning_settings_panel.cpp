@@ -78,9 +78,8 @@ void make_summary_label(QLabel* label, const char* object_name) {
 
 }  // namespace
 
-PlanningSettingsPanel::PlanningSettingsPanel(const SessionCommands& commands, const SessionGrid& grid,
-                                             const PlacementPreviews& previews, QWidget* parent)
-    : SectionCard(parent), commands_(commands), grid_(grid), previews_(previews) {
+PlanningSettingsPanel::PlanningSettingsPanel(PlanningSettingsSession session, QWidget* parent)
+    : SectionCard(parent), session_(session) {
   build_interface();
   connect_controls();
 }

@@ -32,6 +32,14 @@ class SecondaryButton;
 class SessionCommands;
 class SessionGrid;
 
+// The parts of the editing session that the settings read: the project, the editor's view and
+// the card armed in it.
+struct PlanningSettingsSession {
+  const SessionCommands& commands;
+  const SessionGrid& grid;
+  const PlacementPreviews& previews;
+};
+
 // The settings of the planning page, shown in its settings drawer: what a run may change (the
 // scope), how deeply it searches, the change budget and the protection. It holds the mode the
 // page plans in and turns its controls and the editor's view state into the scope, the
@@ -41,8 +49,7 @@ class PlanningSettingsPanel : public SectionCard {
   Q_OBJECT
 
  public:
-  PlanningSettingsPanel(const SessionCommands& commands, const SessionGrid& grid, const PlacementPreviews& previews,
-                        QWidget* parent = nullptr);
+  explicit PlanningSettingsPanel(PlanningSettingsSession session, QWidget* parent = nullptr);
 
   // --- Mode ----------------------------------------------------------------------------
   // "placement", "optimisation" or "regeneration"; a full regeneration is a regeneration.
@@ -123,9 +130,7 @@ class PlanningSettingsPanel : public SectionCard {
   void rebuild_scope_entities(const QString& key);
   void refresh_protection_list();
 
-  const SessionCommands& commands_;
-  const SessionGrid& grid_;
-  const PlacementPreviews& previews_;
+  PlanningSettingsSession session_;
   QString mode_ = QStringLiteral("placement");
   bool full_regeneration_ = false;
   PlanningScope scope_{};
