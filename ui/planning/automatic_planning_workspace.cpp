@@ -3,7 +3,8 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_page_tools.h"
@@ -26,10 +27,10 @@
 
 namespace zorvek {
 
-AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model,
+AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PlanningSessionParts session_parts, TimetableModel* model,
                                                        QWidget* parent)
     : QWidget(parent),
-      session(editing_session),
+      session(session_parts),
       timetable_model(model),
       runs_({.mode = [this] { return settings_->mode(); },
              .inputs = [this] { return run_inputs(); },
@@ -54,7 +55,7 @@ void AutomaticPlanningWorkspace::build_interface() {
   action_bar = new PlanningActionBar(*results_, this);
   root_layout->addWidget(action_bar);
   tools_ = std::make_unique<PlanningPageTools>(
-      session, *settings_, *results_, *this,
+      session.commands, session.rules, *settings_, *results_, *this,
       PlanningPageToolHooks{.show_status = [this](const QString& text) { header_->status_label->setText(text); },
                             .navigate = [this](const QString& kind,
                                                const QString& id) { request_navigation(kind, id); },
@@ -67,8 +68,9 @@ void AutomaticPlanningWorkspace::build_content() {
   content_layout = new QHBoxLayout(content_host);
   content_layout->setContentsMargins(0, 0, 0, 0);
   content_layout->setSpacing(8);
-  settings_ = new PlanningSettingsPanel(session, content_host);
-  results_ = new PlanningResultsView(session, *settings_, runs_, content_host, this);
+  settings_ = new PlanningSettingsPanel({session.commands, session.grid, session.previews}, content_host);
+  results_ = new PlanningResultsView({session.commands, session.grid, session.plans, session.cards}, *settings_, runs_,
+                                     content_host, this);
   content_layout->addWidget(results_->center_panel, 1);
   content_layout->addWidget(results_->right_panel, 0);
   side_panels_ = new PlanningSidePanels(content_host, content_layout, settings_, results_->right_panel,
@@ -80,7 +82,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
   const auto guarded = [this](const char* where, auto body) {
     return [where, body] { run_guarded(where, [&body] { body(); }); };
   };
-  connect(&session, &EditingSession::domainEdited, this,
+  connect(&session.events, &SessionEvents::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
   connect(action_bar->back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
   connect(settings_, &PlanningSettingsPanel::scopeEdited, this,
@@ -140,7 +142,7 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
 
 void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {
   if (target_kind == u"group") {
-    const Group* group = session.project().groups.find(target_id);
+    const Group* group = session.commands.project().groups.find(target_id);
     emit navigationRequested(QStringLiteral("groups"), group ? group->class_id : QString());
     return;
   }

@@ -4,6 +4,7 @@
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_page_header.h"
 #include "ui/planning/planning_run_controller.h"
+#include "ui/planning/planning_session_parts.h"
 #include "ui/planning/planning_side_panels.h"
 #include "ui_system/responsive.h"
 
@@ -19,7 +20,6 @@ class QVBoxLayout;
 
 namespace zorvek {
 
-class EditingSession;
 class PlanningContentHost;
 class PlanningModeDialog;
 class PlanningPageTools;
@@ -40,7 +40,7 @@ class AutomaticPlanningWorkspace : public QWidget {
  public:
   // The timetable model may be absent; when present its batch preview is cleared whenever
   // the page forgets its results.
-  explicit AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model = nullptr,
+  explicit AutomaticPlanningWorkspace(PlanningSessionParts session_parts, TimetableModel* model = nullptr,
                                       QWidget* parent = nullptr);
   ~AutomaticPlanningWorkspace() override;
 
@@ -92,7 +92,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   QString completed_run_status(const QString& mode, const PlanningRunResult& result) const;
 
   // --- State the other operations read -----------------------------------------------
-  EditingSession& session;
+  const PlanningSessionParts session;
   TimetableModel* const timetable_model;
 
   std::optional<ResponsiveMode> responsive_mode() const noexcept { return responsive_mode_; }

@@ -4,7 +4,7 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "editing_session/timetable_model.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_results_view.h"
@@ -146,7 +146,7 @@ void AutomaticPlanningWorkspace::change_set_configuration_changed() {
 }
 
 void AutomaticPlanningWorkspace::refresh_context() {
-  const ProjectMetadata& metadata = session.project().metadata;
+  const ProjectMetadata& metadata = session.commands.project().metadata;
   header_->project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
   scope_changed();
   set_mode(settings_->full_regeneration() ? QStringLiteral("full_regeneration") : settings_->mode());

@@ -80,7 +80,7 @@ void AutomaticPlanningWorkspace::request_run() {
     runs_.start_when_runtime_free();
     return;
   }
-  const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session);
+  const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session.commands, session.grid);
   const bool full = settings_->full_regeneration();
   PlanningModeDialogOptions options{
       .current_index = settings_->budget_combo->currentIndex(),

@@ -50,12 +50,14 @@ QListWidget#PlanningStartScopeEntities::item:selected:disabled { color: ${text_m
 // The kinds whose cards are fixed by the kind itself: the unplaced-only choice does not apply.
 bool is_fixed_scope(const QString& key) { return key == u"days" || key == u"selected"; }
 
-QFrame* start_section(QWidget* parent) {
+// A framed section of the dialog, opened by its title.
+QFrame* start_section(const QString& title, QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QStringLiteral("PlanningStartSection"));
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(12, 10, 12, 10);
   layout->setSpacing(7);
+  layout->addWidget(plain_text_label(QStringLiteral("PlanningStartLabel"), title, frame));
   return frame;
 }
 
@@ -109,11 +111,8 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
   regeneration_summary->setVisible(!options_.regeneration_summary.isEmpty());
   layout->addWidget(regeneration_summary);
 
-  QFrame* scope_section = start_section(this);
+  QFrame* scope_section = start_section(QStringLiteral("Érintett órák köre"), this);
   auto* scope_layout = static_cast<QVBoxLayout*>(scope_section->layout());
-  QLabel* scope_label =
-      plain_text_label(QStringLiteral("PlanningStartLabel"), QStringLiteral("Érintett órák köre"), scope_section);
-  scope_layout->addWidget(scope_label);
   const QList<PlanningChoice> scope_options =
       options_.scope_options.isEmpty()
           ? QList<PlanningChoice>{{.label = QStringLiteral("Aktuális órarendi nézet"), .value = QStringLiteral("view")}}
@@ -141,11 +140,8 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
   scope_layout->addWidget(unplaced_only);
   layout->addWidget(scope_section);
 
-  QFrame* depth_section = start_section(this);
+  QFrame* depth_section = start_section(QStringLiteral("Keresés alapossága"), this);
   auto* depth_layout = static_cast<QVBoxLayout*>(depth_section->layout());
-  QLabel* depth_label =
-      plain_text_label(QStringLiteral("PlanningStartLabel"), QStringLiteral("Keresés alapossága"), depth_section);
-  depth_layout->addWidget(depth_label);
   for (const PlanningDepthOption& option : PLANNING_MODE_OPTIONS) depth_selector->addItem(option.label.toString());
   depth_selector->setCurrentIndex(valid_planning_depth_index(options_.current_index));
   depth_selector->setAccessibleName(QStringLiteral("Tervezési alaposság"));

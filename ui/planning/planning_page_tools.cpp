@@ -5,7 +5,8 @@
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/rule_edits.h"
+#include "editing_session/session_commands.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
@@ -34,9 +35,14 @@ bool shares_any(const QStringList& ids, const QSet<QString>& set) {
 
 }  // namespace
 
-PlanningPageTools::PlanningPageTools(EditingSession& session, PlanningSettingsPanel& settings,
+PlanningPageTools::PlanningPageTools(SessionCommands& commands, RuleEdits& rules, PlanningSettingsPanel& settings,
                                      PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks)
-    : session_(session), settings_(settings), results_(results), page_(page), hooks_(std::move(hooks)) {}
+    : commands_(commands),
+      rules_(rules),
+      settings_(settings),
+      results_(results),
+      page_(page),
+      hooks_(std::move(hooks)) {}
 
 void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& quality_button) {
   QObject::connect(&test_button, &QPushButton::clicked, &page_, [this] {
@@ -60,7 +66,7 @@ void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& q
 
 PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
   if (!settings_.snapshot()) settings_.materialize_scope();
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = commands_.project();
   const QStringList selection = settings_.snapshots().test_selection(settings_.mode() == QLatin1String("placement"));
   QStringList enabled;
   for (const QString& id : selection) {
@@ -77,7 +83,7 @@ PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
   PlanningTestReport report = [&] {
     const PlanningWaitCursor wait;
     const PlacementPreview evaluation =
-        session_.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
+        commands_.check_service().evaluate_placement_snapshot(placements_by_card(project.placements));
     std::vector<CheckIssue> issues = evaluation.errors;
     issues.insert(issues.end(), evaluation.warnings.begin(), evaluation.warnings.end());
     return analyze_planning_test(project, selection,
@@ -112,7 +118,7 @@ void PlanningPageTools::show_planning_test() {
 
 PlanningRepairReport PlanningPageTools::planning_repair_report(const PlanningTestReport* report) {
   if (!settings_.snapshot()) settings_.materialize_scope();
-  PlanningRepairReport repairs = analyze_planning_repairs(session_.project(), settings_.snapshot()->scope.card_ids);
+  PlanningRepairReport repairs = analyze_planning_repairs(commands_.project(), settings_.snapshot()->scope.card_ids);
   if (report == nullptr) return repairs;
 
   QSet<QString> card_ids;
@@ -139,7 +145,7 @@ PlanningRepairReport PlanningPageTools::planning_repair_report(const PlanningTes
 bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report) {
   QStringList chosen;
   {
-    PlanningRepairDialog dialog(report, &page_, &session_.project());
+    PlanningRepairDialog dialog(report, &page_, &commands_.project());
     QObject::connect(&dialog, &PlanningRepairDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
                        run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { hooks_.navigate(kind, id); });
@@ -148,7 +154,7 @@ bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report
     chosen = dialog.selected_action_ids();
   }
   if (chosen.isEmpty()) return false;
-  const bool changed = session_.apply_planning_repair_actions(report, chosen);
+  const bool changed = rules_.apply_planning_repair_actions(report, chosen);
   // The edit has meanwhile reached the page, which forgot its results, variants and test.
   if (changed) {
     hooks_.show_status(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
@@ -159,7 +165,7 @@ bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report
 void PlanningPageTools::show_quality_report() {
   TimetableQualityReport report = [this] {
     const PlanningWaitCursor wait;
-    return build_timetable_quality_report(session_.project());
+    return build_timetable_quality_report(commands_.project());
   }();
   TimetableQualityReportDialog dialog(std::move(report), &page_);
   QObject::connect(&dialog, &TimetableQualityReportDialog::affectedCardsRequested, &page_,

@@ -13,9 +13,10 @@ class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
 class PlanningResultsView;
 class PlanningSettingsPanel;
+class RuleEdits;
+class SessionCommands;
 
 // What the tools need of the page they serve.
 struct PlanningPageToolHooks {
@@ -32,8 +33,8 @@ struct PlanningPageToolHooks {
 // navigation leaves through the page.
 class PlanningPageTools {
  public:
-  PlanningPageTools(EditingSession& session, PlanningSettingsPanel& settings, PlanningResultsView& results,
-                    QWidget& page, PlanningPageToolHooks hooks);
+  PlanningPageTools(SessionCommands& commands, RuleEdits& rules, PlanningSettingsPanel& settings,
+                    PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks);
 
   // Wires the page's test and quality buttons and the results view's variants button.
   void connect_buttons(QPushButton& test_button, QPushButton& quality_button);
@@ -52,7 +53,8 @@ class PlanningPageTools {
   void open_quality_cards(const QStringList& card_ids);
 
  private:
-  EditingSession& session_;
+  SessionCommands& commands_;
+  RuleEdits& rules_;
   PlanningSettingsPanel& settings_;
   PlanningResultsView& results_;
   // The dialogs' parent and the connections' context.

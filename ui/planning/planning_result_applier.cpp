@@ -5,7 +5,8 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/session_commands.h"
 #include "local_logging/library_log.h"
 
 #include <QUndoCommand>
@@ -92,13 +93,13 @@ PlanningResultApplier::Result PlanningResultApplier::apply(const Request& reques
   bool published = false;
   AppliedRooms rooms;
   try {
-    UndoTransaction transaction(session_.undo_stack(), request.assign_rooms ? request.macro_title : QString());
+    UndoTransaction transaction(commands_.undo_stack(), request.assign_rooms ? request.macro_title : QString());
     published = request.apply_to_session();
     if (published && request.assign_rooms) {
-      if (ordered_placements(session_.project()) != ordered_placements(request.planned)) {
+      if (ordered_placements(commands_.project()) != ordered_placements(request.planned)) {
         // The session applied something other than the copy the rooms were chosen on.
         rooms_to_write.clear();
-        rooms = recommend_rooms(session_.project(), request.touched_card_ids, rooms_to_write);
+        rooms = recommend_rooms(commands_.project(), request.touched_card_ids, rooms_to_write);
       }
       if (!rooms.failed()) rooms = write_rooms(rooms_to_write);
     }
@@ -150,9 +151,9 @@ PlanningResultApplier::AppliedRooms PlanningResultApplier::write_rooms(
   if (pairs.empty()) return {};
   const int count = static_cast<int>(pairs.size());
   try {
-    const BulkLessonCardEditPlan plan = session_.timetable_service().plan_bulk_room_assignments(pairs);
-    if (!session_.apply_bulk_lesson_edit_plan(plan)) {
-      return {.skipped = count, .blocking_reason = session_.last_lesson_edit_feedback};
+    const BulkLessonCardEditPlan plan = commands_.timetable_service().plan_bulk_room_assignments(pairs);
+    if (!cards_.apply_bulk_lesson_edit_plan(plan)) {
+      return {.skipped = count, .blocking_reason = cards_.last_lesson_edit_feedback};
     }
   } catch (const std::exception& error) {
     qCWarning(library_log).noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());

@@ -12,7 +12,8 @@
 
 namespace zorvek {
 
-class EditingSession;
+class CardEdits;
+class SessionCommands;
 
 // Applies a planning result to the session as one undo step: the session's own apply and,
 // when the result was made with rooms, the room assignment of the cards it placed. The step is
@@ -52,7 +53,7 @@ class PlanningResultApplier {
     AppliedRooms rooms{};
   };
 
-  explicit PlanningResultApplier(EditingSession& session) : session_(session) {}
+  PlanningResultApplier(SessionCommands& commands, CardEdits& cards) : commands_(commands), cards_(cards) {}
 
   // Rooms are decided on the planned copy first, so a result whose cards cannot all get a
   // room never touches the project.
@@ -70,7 +71,8 @@ class PlanningResultApplier {
                                std::vector<std::pair<QString, QString>>& pairs) const;
   AppliedRooms write_rooms(const std::vector<std::pair<QString, QString>>& pairs);
 
-  EditingSession& session_;
+  SessionCommands& commands_;
+  CardEdits& cards_;
 };
 
 }  // namespace zorvek

@@ -2,7 +2,8 @@
 
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 
 namespace zorvek {
 
@@ -16,19 +17,19 @@ QString clock_interval(const QString& start, const QString& end) {
 }  // namespace
 
 QString PlanningResultTexts::card_label(const QString& card_id) const {
-  const LessonDisplay* display = session_.lessons().find(card_id);
+  const LessonDisplay* display = grid_.lessons().find(card_id);
   return display ? QStringLiteral("%1 · %2").arg(display->subject, display->group)
                  : QStringLiteral("Ismeretlen órakártya");
 }
 
 QString PlanningResultTexts::profile_name(const QString& profile_id) const {
-  const ScheduleProfile* profile = session_.project().schedule_profiles.find(profile_id);
+  const ScheduleProfile* profile = commands_.project().schedule_profiles.find(profile_id);
   return profile && !profile->name.isEmpty() ? profile->name : QStringLiteral("Ismeretlen órarendi profil");
 }
 
 QString PlanningResultTexts::placement_text(const std::optional<Placement>& placement) const {
   if (!placement) return QStringLiteral("Elhelyezetlen");
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = commands_.project();
   const TeachingDay* day = project.teaching_days.find(placement->teaching_day_id);
   const BellPeriod* period = project.bell_periods.find(placement->bell_period_id);
   const QString day_name = day && !day->name.isEmpty() ? day->name : QStringLiteral("Ismeretlen tanítási nap");
@@ -41,7 +42,7 @@ QString PlanningResultTexts::placement_text(const std::optional<Placement>& plac
 QString PlanningResultTexts::target_text(const std::optional<GridCell>& target, const QString& profile_id) const {
   if (!target) return QStringLiteral("—");
   // The planner's own grid of the profile, so a target reads as the cell it was computed for.
-  const ProfileGrid grid(session_.project(), profile_id);
+  const ProfileGrid grid(commands_.project(), profile_id);
   if (target->row < 0 || target->row >= grid.row_count() || target->column < 0 ||
       target->column >= grid.column_count()) {
     return QStringLiteral("Ismeretlen időpont");

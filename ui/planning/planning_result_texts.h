@@ -9,13 +9,14 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 
 // How the planning results name what they list, from the live project's own names: a card, a
 // profile, a placement and a grid target of the planner.
 class PlanningResultTexts {
  public:
-  explicit PlanningResultTexts(const EditingSession& session) : session_(session) {}
+  PlanningResultTexts(const SessionCommands& commands, const SessionGrid& grid) : commands_(commands), grid_(grid) {}
 
   QString card_label(const QString& card_id) const;
   QString profile_name(const QString& profile_id) const;
@@ -23,7 +24,8 @@ class PlanningResultTexts {
   QString target_text(const std::optional<GridCell>& target, const QString& profile_id) const;
 
  private:
-  const EditingSession& session_;
+  const SessionCommands& commands_;
+  const SessionGrid& grid_;
 };
 
 }  // namespace zorvek

@@ -12,7 +12,9 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "editing_session/detached_planning_session.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/batch_plans.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "local_logging/library_log.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
@@ -98,7 +100,7 @@ void PlanningResultsView::apply_change_set() {
   PlanningResultApplier::Request request{
       .apply_to_session =
           [this, change_set = *stored, fresh, settings_fingerprint, command_text] {
-            return session_.apply_planning_change_set(change_set, fresh.scope_fingerprint,
+            return session_.plans.apply_planning_change_set(change_set, fresh.scope_fingerprint,
                                                      fresh.protection_fingerprint, settings_fingerprint, command_text);
           },
       .assign_rooms = assign_rooms,
@@ -106,7 +108,7 @@ void PlanningResultsView::apply_change_set() {
       .count = static_cast<int>(stored->changes.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
-    request.planned = session_.project();
+    request.planned = session_.commands.project();
     request.planned.placements = {};
     for (const Placement& placement : stored->after_placements) {
       request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
@@ -128,13 +130,13 @@ void PlanningResultsView::apply_placement_plan() {
   }
   const bool assign_rooms = result_assigns_rooms(settings_.mode());
   PlanningResultApplier::Request request{
-      .apply_to_session = [this, plan = *placement_plan] { return session_.apply_batch_placement_plan(plan); },
+      .apply_to_session = [this, plan = *placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
       .count = static_cast<int>(placement_plan->items.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
-    request.planned = batch_plan_candidate(session_.project(), *placement_plan);
+    request.planned = batch_plan_candidate(session_.commands.project(), *placement_plan);
     request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*placement_plan, *scope);
   }
   run_apply(request);
@@ -165,7 +167,7 @@ void PlanningResultsView::run_apply(const PlanningResultApplier::Request& reques
   const PlanningWaitCursor wait;
   show_apply_busy();
   const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
-  const PlanningResultApplier::Result result = PlanningResultApplier(session_).apply(request);
+  const PlanningResultApplier::Result result = PlanningResultApplier(session_.commands, session_.cards).apply(request);
   switch (result.outcome) {
     case PlanningResultApplier::Outcome::Applied: {
       close_preview_dialog();
@@ -215,7 +217,7 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
   center_panel->table_stack->table->setRowCount(0);
   // A row target of the replaced rows no longer names a listed row.
   right_panel->forget_row_target();
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
     add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
@@ -232,7 +234,7 @@ void PlanningResultsView::show_card_preview(const QStringList& card_ids,
 
 void PlanningResultsView::show_scope_preview() {
   if (!settings_.snapshot()) return;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   show_card_preview(
       settings_.snapshot()->scope.card_ids,
       [&project](const QString& id) {
@@ -287,7 +289,7 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
     // The preview opens on the preferred profile; the context's profile is the one it views.
     if (!preferred_profile_id.isEmpty()) preview_context.profile_id = preferred_profile_id;
     std::unique_ptr<DetachedPlanningSession> preview =
-        build_planning_preview_session(session_.project(), placements, preview_context, assign_rooms, room_card_ids);
+        build_planning_preview_session(session_.commands.project(), placements, preview_context, assign_rooms, room_card_ids);
     preview_room_assignment_skipped_ = static_cast<int>(preview->planning_room_assignment_skips.size());
     dialog = new PlanningTimetablePreviewDialog(
         std::move(preview),
@@ -343,7 +345,7 @@ void PlanningResultsView::show_preview() {
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
-            preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+            preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
             result_assigns_rooms(settings_.mode()),
             PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
@@ -371,7 +373,7 @@ void PlanningResultsView::show_preview() {
   if (!open_timetable_preview(plan.after_placements, *scope, QStringLiteral("Elhelyezési terv előnézete"),
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
-                              preferred_preview_profile(session_.view().schedule_profile_id, *scope), deviations,
+                              preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
             result_assigns_rooms(settings_.mode()),
                               PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;

@@ -5,7 +5,7 @@
 
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/timetable/timetable_view_state.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/planning/planning_check_counts.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_run_controller.h"
@@ -177,7 +177,7 @@ void PlanningResultsView::show_placement_result() {
   center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
   if (!feasibility_result) {
-    const int waiting = waiting_card_count(session_.project(), settings_.snapshot());
+    const int waiting = waiting_card_count(session_.commands.project(), settings_.snapshot());
     center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
     center_panel->metric_primary->set_value(waiting);
     center_panel->metric_secondary->set_value(QStringLiteral("—"));
@@ -196,7 +196,7 @@ void PlanningResultsView::show_placement_result() {
   }
 
   const FeasibilityResult& result = *feasibility_result;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
   const QString label = feasibility_status_label(result.status);
@@ -326,7 +326,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
     center_panel->metric_primary->set_value(QStringLiteral("—"));
-    center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
+    center_panel->metric_secondary->set_value(waiting_card_count(session_.commands.project(), settings_.snapshot()));
     center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
@@ -354,7 +354,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
     }
     if (!measured) {
       center_panel->metric_primary->set_value(QStringLiteral("—"));
-      center_panel->metric_secondary->set_value(waiting_card_count(session_.project(), settings_.snapshot()));
+      center_panel->metric_secondary->set_value(waiting_card_count(session_.commands.project(), settings_.snapshot()));
     }
     center_panel->metric_tertiary->set_value(QStringLiteral("—"));
     right_panel->set_summary(label, result->message_hu, search_stats,
@@ -377,7 +377,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
   center_panel->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
   center_panel->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
 
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   for (const PlacementChange& change : change_set.changes) {
     const LessonCard* card = project.lesson_cards.find(change.card_id);
     const bool emergency = change.reason_hu.startsWith(QStringLiteral("Kényszermegoldás"));
@@ -394,8 +394,8 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
 
   const QStringList stats{
       QStringLiteral("Kötelező hibák: %1")
-          .arg(before_after(check_error_count(session_.check_service(), change_set.before_placements),
-                            check_error_count(session_.check_service(), change_set.after_placements))),
+          .arg(before_after(check_error_count(session_.commands.check_service(), change_set.before_placements),
+                            check_error_count(session_.commands.check_service(), change_set.after_placements))),
       QStringLiteral("Elhelyezetlen órák: %1").arg(before_after(before.unplaced_count, after.unplaced_count)),
       QStringLiteral("Súlyos eltérések: %1").arg(before_after(before.severe_deviations, after.severe_deviations)),
       QStringLiteral("Tanulói minőség: %1")

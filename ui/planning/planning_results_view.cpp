@@ -6,7 +6,7 @@
 #include "application/planning/services/planning_depth.h"
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_run_controller.h"
@@ -49,12 +49,12 @@ using namespace Qt::Literals::StringLiterals;
 
 }  // namespace
 
-PlanningResultsView::PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
+PlanningResultsView::PlanningResultsView(PlanningResultsSession session, const PlanningSettingsPanel& settings,
                                          const PlanningRunController& runs, QWidget* content_host, QWidget* page)
     : QObject(page),
       session_(session),
-      texts_(session),
-      variant_history_(session),
+      texts_(session.commands, session.grid),
+      variant_history_(session.commands),
       settings_(settings),
       runs_(runs),
       page_(page) {
@@ -113,7 +113,7 @@ void PlanningResultsView::add_row(const QString& card_id, const QString& profile
 }
 
 QString PlanningResultsView::current_fingerprint() const {
-  return semantic_project_fingerprint(session_.project());
+  return semantic_project_fingerprint(session_.commands.project());
 }
 
 bool PlanningResultsView::plan_is_current(const BatchPlacementPlan& plan) const {

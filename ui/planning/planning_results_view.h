@@ -34,8 +34,9 @@ class QWidget;
 
 namespace zorvek {
 
+class BatchPlans;
+class CardEdits;
 class ComboField;
-class EditingSession;
 class MetricCard;
 class PlanningRunController;
 class PlanningSettingsPanel;
@@ -44,6 +45,18 @@ class PrimaryButton;
 class SearchField;
 class SecondaryButton;
 class SectionCard;
+class SessionCommands;
+class SessionGrid;
+
+// The parts of the editing session that the results read and write: the project and its
+// checks, the view the previews open on, the plans they apply and the card edits that give a
+// result its rooms.
+struct PlanningResultsSession {
+  SessionCommands& commands;
+  const SessionGrid& grid;
+  BatchPlans& plans;
+  CardEdits& cards;
+};
 
 // The results of the planning page: the centre panel with the result table (and the busy
 // display of a run above it), the right panel with the summary and the advisor, and the
@@ -56,7 +69,7 @@ class PlanningResultsView : public QObject {
 
  public:
   // The widgets are made in the content host; page is the parent of the dialogs.
-  PlanningResultsView(EditingSession& session, const PlanningSettingsPanel& settings,
+  PlanningResultsView(PlanningResultsSession session, const PlanningSettingsPanel& settings,
                       const PlanningRunController& runs, QWidget* content_host, QWidget* page);
 
   // --- Results and advisor -----------------------------------------------------------
@@ -166,7 +179,7 @@ class PlanningResultsView : public QObject {
   void refuse_apply(const QString& reason);
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
-  EditingSession& session_;
+  PlanningResultsSession session_;
   PlanningResultTexts texts_;
   PlanningVariantHistory variant_history_;
   const PlanningSettingsPanel& settings_;

@@ -1,6 +1,7 @@
 #include "ui/planning/planning_selectable_cards.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "sorting/hungarian_natural_key.h"
 
 #include <algorithm>
@@ -9,13 +10,13 @@
 
 namespace zorvek {
 
-QList<PlanningChoice> planning_selectable_cards(const EditingSession& session) {
-  const ProjectAggregate& project = session.project();
+QList<PlanningChoice> planning_selectable_cards(const SessionCommands& commands, const SessionGrid& grid) {
+  const ProjectAggregate& project = commands.project();
   std::vector<std::tuple<HungarianSortKey, QString, QString>> keyed;
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.planning_enabled || project.placements.contains(id)) continue;
     QString text = id;
-    if (const LessonDisplay* display = session.lessons().find(id)) {
+    if (const LessonDisplay* display = grid.lessons().find(id)) {
       QStringList parts;
       for (const QString& part : {display->subject, display->group, display->teacher}) {
         if (!part.isEmpty() && part != QStringLiteral("—")) parts.push_back(part);

@@ -78,7 +78,7 @@ void make_summary_label(QLabel* label, const char* object_name) {
 
 }  // namespace
 
-PlanningSettingsPanel::PlanningSettingsPanel(EditingSession& session, QWidget* parent)
+PlanningSettingsPanel::PlanningSettingsPanel(PlanningSettingsSession session, QWidget* parent)
     : SectionCard(parent), session_(session) {
   build_interface();
   connect_controls();

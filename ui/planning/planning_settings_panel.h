@@ -24,11 +24,21 @@ class QTabWidget;
 namespace zorvek {
 
 class ComboField;
-class EditingSession;
 class PlanningMiniMetric;
+class PlacementPreviews;
 class PlanningSelectionList;
 class SearchField;
 class SecondaryButton;
+class SessionCommands;
+class SessionGrid;
+
+// The parts of the editing session that the settings read: the project, the editor's view and
+// the card armed in it.
+struct PlanningSettingsSession {
+  const SessionCommands& commands;
+  const SessionGrid& grid;
+  const PlacementPreviews& previews;
+};
 
 // The settings of the planning page, shown in its settings drawer: what a run may change (the
 // scope), how deeply it searches, the change budget and the protection. It holds the mode the
@@ -39,7 +49,7 @@ class PlanningSettingsPanel : public SectionCard {
   Q_OBJECT
 
  public:
-  explicit PlanningSettingsPanel(EditingSession& session, QWidget* parent = nullptr);
+  explicit PlanningSettingsPanel(PlanningSettingsSession session, QWidget* parent = nullptr);
 
   // --- Mode ----------------------------------------------------------------------------
   // "placement", "optimisation" or "regeneration"; a full regeneration is a regeneration.
@@ -120,7 +130,7 @@ class PlanningSettingsPanel : public SectionCard {
   void rebuild_scope_entities(const QString& key);
   void refresh_protection_list();
 
-  EditingSession& session_;
+  PlanningSettingsSession session_;
   QString mode_ = QStringLiteral("placement");
   bool full_regeneration_ = false;
   PlanningScope scope_{};

@@ -7,7 +7,9 @@
 #include "application/planning/rooms/room_assignment.h"
 #include "domain/folded_text.h"
 #include "domain/sorted_texts.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selectable_cards.h"
@@ -101,14 +103,14 @@ void PlanningSettingsPanel::select_scope_key_silently(const QString& key) {
 }
 
 PlanningViewContext PlanningSettingsPanel::context() const {
-  const SessionView& view = session_.view();
+  const SessionView& view = session_.grid.view();
   QStringList selected;
   if (scope_key() == QLatin1String("selected")) {
     for (const QString& id : scope_entities->selected_ids()) {
-      if (session_.project().lesson_cards.contains(id)) selected.push_back(id);
+      if (session_.commands.project().lesson_cards.contains(id)) selected.push_back(id);
     }
     std::sort(selected.begin(), selected.end());
-  } else if (const std::optional<QString>& armed = session_.preview_lesson_id(); armed && !armed->isEmpty()) {
+  } else if (const std::optional<QString>& armed = session_.previews.preview_lesson_id(); armed && !armed->isEmpty()) {
     selected.push_back(*armed);
   }
   return PlanningViewContext{.profile_id = view.schedule_profile_id,
@@ -120,13 +122,13 @@ PlanningViewContext PlanningSettingsPanel::context() const {
 
 void PlanningSettingsPanel::rebuild_scope_entities(const QString& key) {
   if (key == QLatin1String("selected")) {
-    const QList<PlanningChoice> rows = planning_selectable_cards(session_);
+    const QList<PlanningChoice> rows = planning_selectable_cards(session_.commands, session_.grid);
     QStringList wanted;
     for (const PlanningChoice& row : rows) wanted.push_back(row.value);
     if (sorted_copy(list_ids(*scope_entities)) != sorted_copy(wanted)) {
       const QSignalBlocker blocker(scope_entities);
       scope_entities->clear();
-      const std::optional<QString>& armed = session_.preview_lesson_id();
+      const std::optional<QString>& armed = session_.previews.preview_lesson_id();
       for (const PlanningChoice& row : rows) {
         auto* item = new QListWidgetItem(row.label, scope_entities);
         item->setData(Qt::UserRole, row.value);
@@ -141,7 +143,7 @@ void PlanningSettingsPanel::rebuild_scope_entities(const QString& key) {
   }
   scope_search->hide();
   if (is_collection_key(key)) {
-    const std::vector<EntityRow> rows = collection_rows(session_.project(), key);
+    const std::vector<EntityRow> rows = collection_rows(session_.commands.project(), key);
     QStringList wanted;
     for (const EntityRow& row : rows) wanted.push_back(row.id);
     if (sorted_copy(list_ids(*scope_entities)) != sorted_copy(wanted)) {
@@ -186,8 +188,8 @@ void PlanningSettingsPanel::read_scope(bool busy) {
   if (key == QLatin1String("rooms")) fields.room_ids = ticked;
   if (key == QLatin1String("sites")) fields.site_ids = ticked;
   if (key == QLatin1String("days")) fields.day_ids = ticked;
-  if (key == QLatin1String("profile") && !session_.view().schedule_profile_id.isEmpty()) {
-    fields.profile_ids = {session_.view().schedule_profile_id};
+  if (key == QLatin1String("profile") && !session_.grid.view().schedule_profile_id.isEmpty()) {
+    fields.profile_ids = {session_.grid.view().schedule_profile_id};
   }
   scope_ = make_planning_scope(std::move(fields));
   materialize_scope();
@@ -202,9 +204,9 @@ void PlanningSettingsPanel::filter_scope_entities(const QString& text) {
 }
 
 void PlanningSettingsPanel::materialize_scope() {
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   const MaterializedPlanningScope& resolved =
-      snapshots_.refresh(project, session_.projects().domain_revision(), scope_, context(),
+      snapshots_.refresh(project, session_.commands.projects().domain_revision(), scope_, context(),
                          mode_ == QLatin1String("placement"))
           .scope;
 
@@ -220,7 +222,7 @@ void PlanningSettingsPanel::materialize_scope() {
   if (resolved.planning_disabled_count > 0) {
     summary += QStringLiteral(" · Órarendi elhelyezésből kizárva: %1").arg(resolved.planning_disabled_count);
   }
-  const SessionView& view = session_.view();
+  const SessionView& view = session_.grid.view();
   if (scope_key() == QLatin1String("project") && view.filters.active_count() > 0) {
     summary += QStringLiteral("\nA Teljes projekt hatókörben nem érvényesülnek az órarendi nézet szűrői.");
   }
@@ -254,9 +256,9 @@ void PlanningSettingsPanel::refresh_protection_list() {
   if (list_ids(*protection_list) == wanted) return;
   const QSignalBlocker blocker(protection_list);
   protection_list->clear();
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   for (const QString& id : wanted) {
-    const LessonDisplay* display = session_.lessons().find(id);
+    const LessonDisplay* display = session_.grid.lessons().find(id);
     QString text = display ? QStringLiteral("%1 · %2").arg(display->subject, display->group)
                            : QStringLiteral("Ismeretlen órakártya");
     const LessonCard* card = project.lesson_cards.find(id);
@@ -281,7 +283,7 @@ PlanningProtection PlanningSettingsPanel::protection() const {
   if (full_regeneration_) {
     QStringList locked;
     if (snapshots_.snapshot()) {
-      const ProjectAggregate& project = session_.project();
+      const ProjectAggregate& project = session_.commands.project();
       for (const QString& id : snapshots_.snapshot()->scope.card_ids) {
         const LessonCard* card = project.lesson_cards.find(id);
         if (card && card->is_locked) locked.push_back(id);
@@ -351,7 +353,7 @@ bool PlanningSettingsPanel::room_assignment_option_summary() const {
                                   : mode_ == QLatin1String("placement")  ? &scope.unplaced_card_ids
                                                                          : nullptr;
   if (!considered || considered->isEmpty()) return false;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = session_.commands.project();
   if (!has_active_room(project)) return false;
   return std::any_of(considered->begin(), considered->end(), [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);

@@ -1,6 +1,6 @@
 #include "ui/planning/planning_start_scope_data.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"
@@ -48,7 +48,8 @@ QList<PlanningChoice> active_days(const ProjectAggregate& project) {
 
 }  // namespace
 
-PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& settings, const EditingSession& session) {
+PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& settings, const SessionCommands& commands,
+                                                 const SessionGrid& grid) {
   PlanningStartScopeData start_data;
   const ComboField* scope_combo = settings.scope_combo;
   for (int index = 0; index < scope_combo->count(); ++index) {
@@ -56,14 +57,14 @@ PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& se
     start_data.scope_options.push_back(
         {.label = scope_combo->itemText(index), .value = key.isEmpty() ? QStringLiteral("view") : key});
   }
-  const ProjectAggregate& project = session.project();
+  const ProjectAggregate& project = commands.project();
   start_data.entities_by_key.insert(QStringLiteral("classes"), active_by_name(project.classes));
   start_data.entities_by_key.insert(QStringLiteral("groups"), active_by_name(project.groups));
   start_data.entities_by_key.insert(QStringLiteral("teachers"), active_by_name(project.teachers));
   start_data.entities_by_key.insert(QStringLiteral("rooms"), active_by_name(project.rooms));
   start_data.entities_by_key.insert(QStringLiteral("sites"), active_by_name(project.sites));
   start_data.entities_by_key.insert(QStringLiteral("days"), active_days(project));
-  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(session));
+  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(commands, grid));
   start_data.current_key = settings.scope_key();
   start_data.selected_ids = settings.scope_entities->selected_ids();
   return start_data;

@@ -9,7 +9,8 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 class PlanningSettingsPanel;
 
 // What the start dialog offers: every entry of the settings' scope list as (text, key), the
@@ -22,6 +23,7 @@ struct PlanningStartScopeData {
   QStringList selected_ids{};
 };
 
-PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& settings, const EditingSession& session);
+PlanningStartScopeData planning_start_scope_data(const PlanningSettingsPanel& settings, const SessionCommands& commands,
+                                                 const SessionGrid& grid);
 
 }  // namespace zorvek

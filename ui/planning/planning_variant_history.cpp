@@ -4,7 +4,7 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/optimization_objective.h"
 #include "application/planning/services/planning_change_set.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/planning/planning_texts.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ void PlanningVariantHistory::remember(const QString& mode, const PlanningRunResu
     if (assign_rooms) variant.summary += QStringLiteral(" Teremkiosztás: bekapcsolva.");
     variant.changed_count = planned;
     if (plan) {
-      record_placement_quality(variant, session_.project(), *plan);
+      record_placement_quality(variant, commands_.project(), *plan);
     } else {
       variant.unplaced_count = scope_total;
     }

@@ -11,13 +11,13 @@
 
 namespace zorvek {
 
-class EditingSession;
+class SessionCommands;
 
 // The plan variants of the planning page: every completed run is kept with its numbers, the
 // newest 20 of them, so that an earlier result can be reopened after later runs.
 class PlanningVariantHistory {
  public:
-  explicit PlanningVariantHistory(const EditingSession& session) : session_(session) {}
+  explicit PlanningVariantHistory(const SessionCommands& commands) : commands_(commands) {}
 
   // Keeps a completed run of the mode, numbered after the last one; the statistics are the
   // search line of the run. A mode that is not the result's is a programmer's fault.
@@ -28,7 +28,7 @@ class PlanningVariantHistory {
   const std::vector<PlanningVariant>& variants() const noexcept { return variants_; }
 
  private:
-  const EditingSession& session_;
+  const SessionCommands& commands_;
   std::vector<PlanningVariant> variants_{};
   int sequence_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "ui/shell/editor_side.h"
 
 #include "application/project/project_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -10,9 +10,9 @@
 
 namespace zorvek {
 
-EditorSide::EditorSide(TimetableEditorController& editor, TimetableEditorPage& page, EditingSession& session,
+EditorSide::EditorSide(TimetableEditorController& editor, TimetableEditorPage& page, SessionCommands& commands,
                        const ProjectService& project_service, SettingsStore& settings)
-    : editor_(editor), page_(page), session_(session), project_service_(project_service), settings_(settings) {}
+    : editor_(editor), page_(page), commands_(commands), project_service_(project_service), settings_(settings) {}
 
 void EditorSide::project_opened() { editor_.project_opened(project_service_.project().metadata.id); }
 
@@ -26,7 +26,7 @@ void EditorSide::restore_default_view_project_id(const QString& project_id) {
   editor_.restore_default_view_project_id(project_id);
 }
 
-bool EditorSide::has_undo_history() const { return session_.undo_stack().count() > 0; }
+bool EditorSide::has_undo_history() const { return commands_.undo_stack().count() > 0; }
 
 void EditorSide::shut_down() {
   page_.store_settings();

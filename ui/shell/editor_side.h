@@ -5,8 +5,8 @@
 
 namespace zorvek {
 
-class EditingSession;
 class ProjectService;
+class SessionCommands;
 class SettingsStore;
 class TimetableEditorController;
 class TimetableEditorPage;
@@ -15,7 +15,7 @@ class TimetableEditorPage;
 // that was opened, created or saved, and its view settings are stored when the program stops.
 class EditorSide : public WorkflowEditor, public ShutdownParticipant {
  public:
-  EditorSide(TimetableEditorController& editor, TimetableEditorPage& page, EditingSession& session,
+  EditorSide(TimetableEditorController& editor, TimetableEditorPage& page, SessionCommands& commands,
              const ProjectService& project_service, SettingsStore& settings);
 
   void project_opened() override;
@@ -31,7 +31,7 @@ class EditorSide : public WorkflowEditor, public ShutdownParticipant {
  private:
   TimetableEditorController& editor_;
   TimetableEditorPage& page_;
-  EditingSession& session_;
+  SessionCommands& commands_;
   const ProjectService& project_service_;
   SettingsStore& settings_;
 };

@@ -7,7 +7,7 @@
 #include "ui/shell/shell_frame.h"
 
 #include "application/project/project_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "importing/import_errors.h"
 #include "local_logging/library_log.h"
 #include "ui/data/data_center_page.h"
@@ -24,13 +24,13 @@
 namespace zorvek {
 
 ImportFlows::ImportFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
-                         ProjectService& project_service, EditingSession& session, std::function<QDate()> today,
+                         ProjectService& project_service, SessionCommands& commands, std::function<QDate()> today,
                          ImportFlowsParts parts)
     : feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
       project_service_(project_service),
-      session_(session),
+      commands_(commands),
       today_(std::move(today)),
       parts_(parts) {}
 
@@ -131,7 +131,7 @@ bool ImportFlows::clear_undo_after_external_project_change(int revision_before) 
   // A commit that changed something published a new project; one that found nothing to do
   // published nothing, and the user's edits stay undoable.
   if (project_service_.domain_revision() == revision_before) return false;
-  session_.undo_stack().clear();
+  commands_.undo_stack().clear();
   return true;
 }
 

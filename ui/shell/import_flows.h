@@ -20,11 +20,11 @@ namespace zorvek {
 
 class BackgroundWork;
 class DataCenterPage;
-class EditingSession;
 class ImportCenterPage;
 class ImportPages;
 class ImportWorkflow;
 class ProjectService;
+class SessionCommands;
 class WindowFeedback;
 struct ShellFrame;
 struct WindowDialogs;
@@ -49,7 +49,7 @@ class ImportFlows : public QObject {
 
  public:
   ImportFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
-              ProjectService& project_service, EditingSession& session, std::function<QDate()> today,
+              ProjectService& project_service, SessionCommands& commands, std::function<QDate()> today,
               ImportFlowsParts parts);
   ~ImportFlows() override;
 
@@ -126,7 +126,7 @@ class ImportFlows : public QObject {
   BackgroundWork& background_work_;
   const WindowDialogs& dialogs_;
   ProjectService& project_service_;
-  EditingSession& session_;
+  SessionCommands& commands_;
   std::function<QDate()> today_;
   ImportFlowsParts parts_;
   ImportCenterPage* import_center_ = nullptr;

@@ -301,7 +301,7 @@ void MainWindow::join_parts(std::shared_ptr<const UpdateRuntimeOptions> update_r
                                                                   .workflow = *project_workflow_,
                                                                   .import_flows = *import_flows_,
                                                                   .workspace_pages = *workspace_pages_,
-                                                                  .session = *session_,
+                                                                  .session_commands = *session_,
                                                                   .help = *help_,
                                                                   .dialog_slot = *dialog_slot_,
                                                                   .start_center = *start_center_});

@@ -1,7 +1,7 @@
 #include "ui/shell/project_header.h"
 
 #include "application/project/project_service.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_grid.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/window_commands.h"
 #include "ui_system/components/app_header.h"
@@ -15,7 +15,7 @@ namespace zorvek {
 QString program_title() { return QStringLiteral("ZORVEK Ridevuz"); }
 
 void show_project_in_header(QMainWindow& window, AppHeader& header, const ProjectService& project_service,
-                            EditingSession& session, WindowCommands* commands) {
+                            const SessionGrid& grid, WindowCommands* commands) {
   if (!project_service.project_open()) {
     header.show_no_project();
     if (commands) commands->enable_save(false);
@@ -29,7 +29,7 @@ void show_project_in_header(QMainWindow& window, AppHeader& header, const Projec
   if (header.save_as_action) header.save_as_action->setEnabled(true);
   if (header.restore_backup_action) header.restore_backup_action->setEnabled(file_backed);
   if (commands) commands->enable_save(true);
-  header.configure_profiles(ordered_profile_choices(project_service.project()), session.view().schedule_profile_id);
+  header.configure_profiles(ordered_profile_choices(project_service.project()), grid.view().schedule_profile_id);
   window.setWindowTitle(QStringLiteral("%1 — %2").arg(program_title(), metadata.display_name));
   apply_native_title_bar(&window);
 }

@@ -7,8 +7,8 @@ class QMainWindow;
 namespace zorvek {
 
 class AppHeader;
-class EditingSession;
 class ProjectService;
+class SessionGrid;
 class WindowCommands;
 
 // The program's name, the title of a window without a project.
@@ -18,6 +18,6 @@ QString program_title();
 // and the schedule profiles; saving is offered with a project only (`commands`, once they
 // exist). Without a project the header says so.
 void show_project_in_header(QMainWindow& window, AppHeader& header, const ProjectService& project_service,
-                            EditingSession& session, WindowCommands* commands);
+                            const SessionGrid& grid, WindowCommands* commands);
 
 }  // namespace zorvek

@@ -1,6 +1,6 @@
 #include "ui/shell/window_commands.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/data/settings_dialog.h"
@@ -26,6 +26,26 @@
 #include <stdexcept>
 
 namespace zorvek {
+
+namespace {
+
+// A master-data dialog of the open project as the window's one secondary dialog; without a
+// project the start center is shown instead.
+template <typename Dialog>
+QDialog* open_master_data_dialog(const WindowCommandsParts& parts) {
+  if (!parts.host.has_active_project()) {
+    parts.navigator.show_start_center();
+    return nullptr;
+  }
+  return parts.dialog_slot.open([&parts](QWidget* parent) {
+    auto* dialog = new Dialog(parent, parts.session_commands.master_data_service());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->set_interactive_prompts(parts.host.interactive_prompts());
+    return dialog;
+  });
+}
+
+}  // namespace
 
 WindowCommands::WindowCommands(WindowCommandsParts parts) : parts_(parts) {
   const auto add_action = [this](const QString& text, const QKeySequence& keys, const QString& title,
@@ -61,10 +81,10 @@ WindowCommands::WindowCommands(WindowCommandsParts parts) : parts_(parts) {
                                       [this] { parts_.navigator.show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
-  QAction* undo = parts_.session.undo_stack().createUndoAction(&parts_.window, QStringLiteral("Visszavonás"));
+  QAction* undo = parts_.session_commands.undo_stack().createUndoAction(&parts_.window, QStringLiteral("Visszavonás"));
   undo->setShortcut(QKeySequence::Undo);
   parts_.window.addAction(undo);
-  QAction* redo = parts_.session.undo_stack().createRedoAction(&parts_.window, QStringLiteral("Ismét"));
+  QAction* redo = parts_.session_commands.undo_stack().createRedoAction(&parts_.window, QStringLiteral("Ismét"));
   redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(QStringLiteral("Ctrl+Y"))});
   parts_.window.addAction(redo);
 
@@ -143,30 +163,8 @@ void WindowCommands::enable_save(bool enabled) {
   if (save_action_) save_action_->setEnabled(enabled);
 }
 
-QDialog* WindowCommands::open_settings_dialog() {
-  if (!parts_.host.has_active_project()) {
-    parts_.navigator.show_start_center();
-    return nullptr;
-  }
-  return parts_.dialog_slot.open([this](QWidget* parent) {
-    auto* dialog = new SettingsDialog(parent, parts_.session.master_data_service());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->set_interactive_prompts(parts_.host.interactive_prompts());
-    return dialog;
-  });
-}
+QDialog* WindowCommands::open_settings_dialog() { return open_master_data_dialog<SettingsDialog>(parts_); }
 
-QDialog* WindowCommands::open_teachers_dialog() {
-  if (!parts_.host.has_active_project()) {
-    parts_.navigator.show_start_center();
-    return nullptr;
-  }
-  return parts_.dialog_slot.open([this](QWidget* parent) {
-    auto* dialog = new TeachersDialog(parent, parts_.session.master_data_service());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->set_interactive_prompts(parts_.host.interactive_prompts());
-    return dialog;
-  });
-}
+QDialog* WindowCommands::open_teachers_dialog() { return open_master_data_dialog<TeachersDialog>(parts_); }
 
 }  // namespace zorvek

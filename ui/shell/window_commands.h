@@ -10,11 +10,11 @@ class QStackedWidget;
 namespace zorvek {
 
 class DialogSlot;
-class EditingSession;
 class HelpAndNotices;
 class ImportFlows;
 class PageNavigator;
 class ProjectWorkflow;
+class SessionCommands;
 class WindowHost;
 class WorkspacePages;
 
@@ -32,7 +32,7 @@ struct WindowCommandsParts {
   ProjectWorkflow& workflow;
   ImportFlows& import_flows;
   WorkspacePages& workspace_pages;
-  EditingSession& session;
+  SessionCommands& session_commands;
   HelpAndNotices& help;
   DialogSlot& dialog_slot;
   start_center::StartCenterPage& start_center;

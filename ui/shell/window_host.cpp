@@ -4,7 +4,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/user_failure_text.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_grid.h"
 #include "local_logging/library_log.h"
 #include "ui/shell/page_navigator.h"
 #include "ui/shell/project_workflow.h"
@@ -23,12 +23,12 @@
 namespace zorvek {
 
 WindowHost::WindowHost(QMainWindow& window, const WindowDialogs& dialogs, bool interactive_prompts,
-                       const ProjectService& project_service, EditingSession& session)
+                       const ProjectService& project_service, SessionGrid& grid)
     : window_(window),
       dialogs_(dialogs),
       interactive_prompts_(interactive_prompts),
       project_service_(project_service),
-      session_(session) {}
+      grid_(grid) {}
 
 const WindowHostPages& WindowHost::pages() const {
   if (!pages_) throw std::logic_error("the window's pages are asked for before they exist");
@@ -109,7 +109,7 @@ bool WindowHost::project_is_file_backed() const { return project_service_.is_fil
 bool WindowHost::show_editor() { return pages().navigator.show_editor(); }
 
 bool WindowHost::change_view_profile(const QString& profile_id) {
-  if (!session_.set_view_profile(profile_id)) return false;
+  if (!grid_.set_view_profile(profile_id)) return false;
   pages().frame.update_header();
   return true;
 }

@@ -13,10 +13,10 @@ class QMainWindow;
 
 namespace zorvek {
 
-class EditingSession;
 class PageNavigator;
 class ProjectService;
 class ProjectWorkflow;
+class SessionGrid;
 class TimetableEditorController;
 class WorkspacePages;
 struct ShellFrame;
@@ -38,7 +38,7 @@ struct WindowHostPages {
 class WindowHost : public TimetableEditorHost, public LessonCardCommandHost {
  public:
   WindowHost(QMainWindow& window, const WindowDialogs& dialogs, bool interactive_prompts,
-             const ProjectService& project_service, EditingSession& session);
+             const ProjectService& project_service, SessionGrid& grid);
   void reach_pages(WindowHostPages pages) { pages_.emplace(pages); }
 
   QWidget* dialog_parent() override;
@@ -82,7 +82,7 @@ class WindowHost : public TimetableEditorHost, public LessonCardCommandHost {
   const WindowDialogs& dialogs_;
   bool interactive_prompts_;
   const ProjectService& project_service_;
-  EditingSession& session_;
+  SessionGrid& grid_;
   std::optional<WindowHostPages> pages_;
   QString last_notice_;
 };

@@ -418,7 +418,7 @@ TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
   project.classes.insert_or_assign(retired.id, retired);
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), *open.session);
+  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), *open.session, *open.session);
 
   ASSERT_EQ(data.scope_options.size(), page.settings_panel().scope_combo->count());
   EXPECT_EQ(data.scope_options.front().value, "view");
