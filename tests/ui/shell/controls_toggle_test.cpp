@@ -45,11 +45,11 @@ TEST_F(ControlsToggleTest, FoldsTheRowAndOpensItAgainAndDropsItsLabelWhenNarrow)
   ASSERT_TRUE(window.host().show_editor());
   QToolButton* toggle = window.view_controls()->collapse_button;
   ViewControls* row = window.view_controls();
-  const bool start = row->is_collapsed();
+  const bool start = row->folding().is_collapsed();
   toggle->click();
-  EXPECT_EQ(row->is_collapsed(), !start);
+  EXPECT_EQ(row->folding().is_collapsed(), !start);
   toggle->click();
-  EXPECT_EQ(row->is_collapsed(), start);
+  EXPECT_EQ(row->folding().is_collapsed(), start);
 
   struct Case {
     int width;

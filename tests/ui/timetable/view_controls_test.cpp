@@ -138,23 +138,23 @@ TEST_F(ControlRow, ASessionWithoutFiltersShowsTheLastFullViewType) {
 
 TEST_F(ControlRow, ACollapsedRowIsRememberedAndRestoredFromText) {
   testing::MemorySettings settings;
-  settings.values.insert(ViewControls::COLLAPSED_KEY, QStringLiteral("True"));
+  settings.values.insert(ControlRowFolding::COLLAPSED_KEY, QStringLiteral("True"));
   open(&settings);
-  EXPECT_TRUE(row->is_collapsed());
+  EXPECT_TRUE(row->folding().is_collapsed());
   EXPECT_EQ(row->height(), 0);
   EXPECT_TRUE(row->content()->isHidden());
   EXPECT_EQ(row->collapse_button->accessibleName(), "Órarendi vezérlősáv kinyitása");
-  EXPECT_EQ(settings.values.value(ViewControls::COLLAPSED_KEY).toString(), "True") << "reading writes nothing";
-  row->toggle_collapsed();
-  EXPECT_FALSE(row->is_collapsed());
+  EXPECT_EQ(settings.values.value(ControlRowFolding::COLLAPSED_KEY).toString(), "True") << "reading writes nothing";
+  row->folding().toggle_collapsed();
+  EXPECT_FALSE(row->folding().is_collapsed());
   EXPECT_EQ(row->height(), 48);
-  EXPECT_EQ(settings.values.value(ViewControls::COLLAPSED_KEY), QVariant(false));
+  EXPECT_EQ(settings.values.value(ControlRowFolding::COLLAPSED_KEY), QVariant(false));
   for (const char* stored : {"1", "yes", "TRUE"}) {
-    settings.values.insert(ViewControls::COLLAPSED_KEY, QString::fromLatin1(stored));
-    EXPECT_TRUE(ViewControls(&settings).is_collapsed()) << stored;
+    settings.values.insert(ControlRowFolding::COLLAPSED_KEY, QString::fromLatin1(stored));
+    EXPECT_TRUE(ViewControls(&settings).folding().is_collapsed()) << stored;
   }
-  settings.values.insert(ViewControls::COLLAPSED_KEY, QStringLiteral("no"));
-  EXPECT_FALSE(ViewControls(&settings).is_collapsed());
+  settings.values.insert(ControlRowFolding::COLLAPSED_KEY, QStringLiteral("no"));
+  EXPECT_FALSE(ViewControls(&settings).folding().is_collapsed());
 }
 
 TEST_F(ControlRow, PeriodsShowWithTwoOrMoreAndColourRulesEmitOnlyForTheUser) {
@@ -190,39 +190,39 @@ TEST_F(ControlRow, TheFullViewCondensesBelowFifteenHundredPixels) {
   select_view_type("summary");
   row->apply_width_mode(1499);
   EXPECT_TRUE(row->is_condensed());
-  EXPECT_FALSE(row->compact_layout_selector()->isHidden());
-  EXPECT_FALSE(row->compact_density_selector()->isHidden());
-  EXPECT_TRUE(row->layout_selector()->isHidden());
-  EXPECT_TRUE(row->density_selector()->isHidden());
-  EXPECT_TRUE(row->full_view_chip()->isHidden());
-  EXPECT_FALSE(row->overflow_button()->isHidden());
+  EXPECT_FALSE(row->full_view_layout_choice().compact_layout_selector()->isHidden());
+  EXPECT_FALSE(row->full_view_density_choice().compact_density_selector()->isHidden());
+  EXPECT_TRUE(row->full_view_layout_choice().layout_selector()->isHidden());
+  EXPECT_TRUE(row->full_view_density_choice().density_selector()->isHidden());
+  EXPECT_TRUE(row->full_view_density_choice().chip()->isHidden());
+  EXPECT_FALSE(row->row_actions().overflow_button()->isHidden());
   EXPECT_TRUE(actions.plan.isHidden());
   EXPECT_FALSE(actions.undo.isHidden());
 
   row->apply_width_mode(3000);  // wide enough for every control
   EXPECT_FALSE(row->is_condensed());
-  EXPECT_FALSE(row->layout_selector()->isHidden());
-  EXPECT_FALSE(row->density_selector()->isHidden());
-  EXPECT_FALSE(row->full_view_chip()->isHidden());
-  EXPECT_EQ(row->full_view_chip()->text_label()->text(), "3 aktív osztály");
+  EXPECT_FALSE(row->full_view_layout_choice().layout_selector()->isHidden());
+  EXPECT_FALSE(row->full_view_density_choice().density_selector()->isHidden());
+  EXPECT_FALSE(row->full_view_density_choice().chip()->isHidden());
+  EXPECT_EQ(row->full_view_density_choice().chip()->text_label()->text(), "3 aktív osztály");
   EXPECT_FALSE(actions.plan.isHidden());
-  EXPECT_TRUE(row->overflow_button()->isHidden());
+  EXPECT_TRUE(row->row_actions().overflow_button()->isHidden());
   EXPECT_EQ(actions.plan.accessibleName(), "Automatikus terv");
   EXPECT_EQ(actions.plan.text(), "");
 
   // A wide row that does not fit condenses first, then shows icon-only kind tabs.
   const int needed = row->minimumSizeHint().width();
-  row->apply_width_mode(std::max(ViewControls::WIDE_WIDTH, needed - 1));
+  row->apply_width_mode(std::max(ControlRowFitting::WIDE_WIDTH, needed - 1));
   EXPECT_TRUE(row->is_condensed());
-  row->apply_width_mode(ViewControls::WIDE_WIDTH);
-  if (row->minimumSizeHint().width() > ViewControls::WIDE_WIDTH) {
+  row->apply_width_mode(ControlRowFitting::WIDE_WIDTH);
+  if (row->minimumSizeHint().width() > ControlRowFitting::WIDE_WIDTH) {
     EXPECT_TRUE(row->view_type_control()->is_icon_only());
   }
   // Leaving the full view gives the tabs their labels back.
   select_view_type("class");
   EXPECT_FALSE(row->view_type_control()->is_icon_only());
-  EXPECT_TRUE(row->density_selector()->isHidden());
-  EXPECT_TRUE(row->compact_density_selector()->isHidden());
+  EXPECT_TRUE(row->full_view_density_choice().density_selector()->isHidden());
+  EXPECT_TRUE(row->full_view_density_choice().compact_density_selector()->isHidden());
 }
 
 TEST_F(ControlRow, TheCompactWidthModeStartsAtOrBelow1365Pixels) {
@@ -239,8 +239,8 @@ TEST_F(ControlRow, TheOverflowEntriesFollowTheirButtons) {
   row->apply_width_mode(1400);
   QSignalSpy clears(row.get(), &ViewControls::clearTimetableRequested);
   actions.create.setEnabled(false);
-  emit row->overflow_menu()->aboutToShow();
-  const QList<QAction*> entries = row->overflow_menu()->actions();
+  emit row->row_actions().overflow_menu()->aboutToShow();
+  const QList<QAction*> entries = row->row_actions().overflow_menu()->actions();
   ASSERT_EQ(entries.size(), 4);
   EXPECT_EQ(entries[1]->text(), "Új óra létrehozása");
   EXPECT_FALSE(entries[1]->isEnabled());
@@ -254,23 +254,23 @@ TEST_F(ControlRow, LayoutAndDensityChoices) {
   select_view_type("summary");
   QSignalSpy layouts(row.get(), &ViewControls::fullViewLayoutChanged);
   QSignalSpy densities(row.get(), &ViewControls::fullViewDensityChanged);
-  row->layout_selector()->button("weekly")->click();
+  row->full_view_layout_choice().layout_selector()->button("weekly")->click();
   EXPECT_TRUE(layouts.isEmpty()) << "the active layout segment emits nothing";
-  row->layout_selector()->button("day_class")->click();
+  row->full_view_layout_choice().layout_selector()->button("day_class")->click();
   ASSERT_EQ(layouts.count(), 1);
   EXPECT_EQ(layouts.front().front().toString(), "day_class");
-  EXPECT_FALSE(row->grade_field()->isHidden());
+  EXPECT_FALSE(row->full_view_layout_choice().grade_field()->isHidden());
   EXPECT_TRUE(row->view_type_control()->isHidden());
   EXPECT_TRUE(row->mode_separator()->isHidden());
-  EXPECT_TRUE(row->full_view_chip()->isHidden());
+  EXPECT_TRUE(row->full_view_density_choice().chip()->isHidden());
   row->set_full_view_layout("anything");
   EXPECT_EQ(row->full_view_layout(), "weekly");
-  EXPECT_TRUE(row->grade_field()->isHidden());
+  EXPECT_TRUE(row->full_view_layout_choice().grade_field()->isHidden());
   EXPECT_FALSE(row->view_type_control()->isHidden());
-  row->density_selector()->button("detailed")->click();  // the active segment still emits
+  row->full_view_density_choice().density_selector()->button("detailed")->click();  // the active segment still emits
   row->set_full_view_density("overview");
   row->set_full_view_density("bogus");
-  EXPECT_EQ(row->compact_density_selector()->currentData().toString(), "overview");
+  EXPECT_EQ(row->full_view_density_choice().compact_density_selector()->currentData().toString(), "overview");
   ASSERT_EQ(densities.count(), 1);
   EXPECT_EQ(densities.front().front().toString(), "detailed");
 }
@@ -329,7 +329,7 @@ TEST_F(ControlRow, TheRowReportsGradeChangesOnceAndNormalisesStoredOnes) {
   row->set_full_view_grades({"12"});
   EXPECT_EQ(row->full_view_grades(), QStringList{"1"});
   QSignalSpy grades(row.get(), &ViewControls::fullViewGradesChanged);
-  toggle(*row->grade_field(), 2);
+  toggle(*row->full_view_layout_choice().grade_field(), 2);
   ASSERT_EQ(grades.count(), 1);
   EXPECT_EQ(grades.front().front().toStringList(), (QStringList{"1", "9"}));
 }

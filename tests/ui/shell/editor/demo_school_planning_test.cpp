@@ -89,8 +89,8 @@ void choose_row_action(ViewControls& row, QAbstractButton* action) {
     click_shown(action);
     return;
   }
-  ASSERT_TRUE(row.overflow_button()->isVisible()) << action->accessibleName().toStdString();
-  QMenu* menu = row.overflow_menu();
+  ASSERT_TRUE(row.row_actions().overflow_button()->isVisible()) << action->accessibleName().toStdString();
+  QMenu* menu = row.row_actions().overflow_menu();
   const QString name = action->accessibleName();
   auto* timer = new QTimer(qApp);
   timer->setInterval(10);
@@ -107,7 +107,7 @@ void choose_row_action(ViewControls& row, QAbstractButton* action) {
     QTest::keyClick(menu, Qt::Key_Escape);
   });
   timer->start();
-  QTest::mouseClick(row.overflow_button(), Qt::LeftButton);
+  QTest::mouseClick(row.row_actions().overflow_button(), Qt::LeftButton);
 }
 
 class DemoSchoolPlanning : public testing::EditorWindowTest {
@@ -172,7 +172,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   ViewControls& row = *shown.view_controls();
   click_shown(row.scope_selector()->button(QStringLiteral("all")));
   box_answers = {QStringLiteral("%1 óra visszahelyezése").arg(placed_before.size())};
-  choose_row_action(row, row.clear_button());
+  choose_row_action(row, row.row_actions().clear_button());
   ASSERT_EQ(asked, QStringList{QStringLiteral("Órarend kiürítése")});
   ASSERT_TRUE(session().project().placements.empty()) << status().toStdString();
 

@@ -1,0 +1,32 @@
+#include "ui/timetable/control_row_choices.h"
+
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/repolish.h"
+#include "ui_system/components/segmented_control.h"
+
+namespace zorvek {
+
+void check_segment_quietly(SegmentedControl& control, const QString& key) {
+  QPushButton* segment = control.button(key);
+  if (!segment || segment->isChecked()) return;
+  const QSignalBlocker blocker(control.group());
+  segment->setChecked(true);
+}
+
+void set_current_quietly(ComboField& combo, const QString& value) {
+  const int index = combo.findData(value);
+  if (index < 0 || index == combo.currentIndex()) return;
+  const QSignalBlocker blocker(&combo);
+  combo.setCurrentIndex(index);
+}
+
+void mark_segments_compact(SegmentedControl& control, bool compact) {
+  control.setProperty("compact", compact);
+  repolish(&control);
+  for (const auto& [key, segment] : control.buttons()) {
+    segment->setProperty("compact", compact);
+    repolish(segment);
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,71 @@
+#include "ui/timetable/full_view_density_choice.h"
+
+#include "ui/timetable/control_row_choices.h"
+#include "ui/timetable/timetable_full_view_chip.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/segmented_control.h"
+
+namespace zorvek {
+
+FullViewDensityChoice::FullViewDensityChoice(QWidget* content) {
+  chip_ = new TimetableFullViewChip(content);
+
+  density_selector_ = new SegmentedControl({{QStringLiteral("detailed"), QStringLiteral("Részletes")},
+                                            {QStringLiteral("normal"), QStringLiteral("Kompakt")},
+                                            {QStringLiteral("overview"), QStringLiteral("Teljes hét")}},
+                                           content);
+  density_selector_->setProperty("fullViewDensitySelector", true);
+  density_selector_->setAccessibleName(QStringLiteral("A teljes órarendi nézet részletessége"));
+  density_selector_->setToolTip(QStringLiteral("Részletes, kompakt vagy a teljes hetet a képernyőre illesztő nézet"));
+
+  compact_density_selector_ = new ComboField(content, true);
+  compact_density_selector_->setProperty("timetableToolbarCombo", true);
+  compact_density_selector_->addItem(QStringLiteral("Nézet: részletes"), QStringLiteral("detailed"));
+  compact_density_selector_->addItem(QStringLiteral("Nézet: kompakt"), QStringLiteral("normal"));
+  compact_density_selector_->addItem(QStringLiteral("Nézet: teljes hét"), QStringLiteral("overview"));
+  compact_density_selector_->setMinimumWidth(168);
+  compact_density_selector_->setMaximumWidth(178);
+  compact_density_selector_->setAccessibleName(QStringLiteral("A teljes órarend részletessége"));
+  compact_density_selector_->setToolTip(QStringLiteral("A teljes órarend részletességének kiválasztása"));
+
+  for (const auto& [density, segment] : density_selector_->buttons()) {
+    const QString key = density;
+    connect(segment, &QPushButton::clicked, this,
+            [this, key] { run_guarded("ViewControls density", [&] { emit densityChosen(key); }); });
+  }
+  connect(compact_density_selector_, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("ViewControls density",
+                [&] { emit densityChosen(compact_density_selector_->currentData().toString()); });
+  });
+}
+
+void FullViewDensityChoice::set_density(const QString& density) {
+  if (density != u"detailed" && density != u"normal" && density != u"overview") return;
+  set_current_quietly(*compact_density_selector_, density);
+  check_segment_quietly(*density_selector_, density);
+}
+
+void FullViewDensityChoice::show_summary(const QString& entity_kind, int active_count) {
+  chip_->set_summary(entity_kind, active_count);
+}
+
+void FullViewDensityChoice::apply_chip_rule(bool full_view, bool condensed, bool weekly_layout) {
+  if (!full_view) return;
+  chip_->setVisible(!condensed && weekly_layout);
+}
+
+void FullViewDensityChoice::show_for(bool full_view, bool condensed) {
+  density_selector_->setVisible(full_view && !condensed);
+  compact_density_selector_->setVisible(full_view && condensed);
+}
+
+void FullViewDensityChoice::hide_all() {
+  chip_->hide();
+  density_selector_->hide();
+  compact_density_selector_->hide();
+}
+
+void FullViewDensityChoice::set_compact(bool compact) { mark_segments_compact(*density_selector_, compact); }
+
+}  // namespace zorvek
