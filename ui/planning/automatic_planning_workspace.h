@@ -137,8 +137,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   // busy hint while a run is active; off restores the controls.
   void show_running(bool active);
   void show_run_stage(const QString& stage);
-  void show_run_progress(const QString& stage);
-  void show_busy_hint(const QString& hint);
   void run_completed(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
                      bool assign_rooms);
   void run_failed(const QString& message);

@@ -156,10 +156,13 @@ void AutomaticPlanningWorkspace::connect_run_controller() {
     run_guarded("AutomaticPlanningWorkspace::stage_changed", [this, &stage] { show_run_stage(stage); });
   });
   connect(&runs_, &PlanningRunController::progressReported, this, [this](const QString& stage) {
-    run_guarded("AutomaticPlanningWorkspace::progress_reported", [this, &stage] { show_run_progress(stage); });
+    run_guarded("AutomaticPlanningWorkspace::progress_reported", [this, &stage] {
+      results_->center_panel->show_run_progress(stage, runs_.progress().done(), runs_.progress().total());
+    });
   });
   connect(&runs_, &PlanningRunController::busyHintChanged, this, [this](const QString& hint) {
-    run_guarded("AutomaticPlanningWorkspace::busy_hint", [this, &hint] { show_busy_hint(hint); });
+    run_guarded("AutomaticPlanningWorkspace::busy_hint",
+                [this, &hint] { results_->center_panel->show_busy_hint(hint); });
   });
   connect(&runs_, &PlanningRunController::runCompleted, this,
           [this](const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
@@ -193,15 +196,7 @@ PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
 void AutomaticPlanningWorkspace::prepare_run_start() {
   results_->close_preview_dialog();
   settings_->materialize_scope();
-  const QString& mode = settings_->mode();
-  if (mode == QLatin1String("placement")) {
-    results_->placement_plan.reset();
-    results_->feasibility_result.reset();
-  } else if (mode == QLatin1String("optimisation")) {
-    results_->optimization_result.reset();
-  } else {
-    results_->regeneration_result.reset();
-  }
+  results_->stored.drop(settings_->mode());
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
   results_->center_panel->search->clear();
@@ -233,22 +228,6 @@ void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
   results_->center_panel->phase_label->setText(phase_text);
   results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   header_->status_label->setText(stage);
-}
-
-void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
-  QProgressBar* progress = results_->center_panel->progress;
-  if (runs_.progress().done() > 0 && runs_.progress().total() > 0) {
-    progress->setRange(0, runs_.progress().total());
-    progress->setValue(runs_.progress().done());
-    progress->setFormat(QStringLiteral("%1 · %v / %m órakártya").arg(stage));
-  } else {
-    progress->setRange(0, 0);
-  }
-}
-
-void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
-  results_->center_panel->busy_hint->setText(hint);
-  results_->center_panel->busy_hint->setAccessibleDescription(hint);
 }
 
 // --- Cancel and forget -----------------------------------------------------------------

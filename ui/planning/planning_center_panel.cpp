@@ -87,4 +87,19 @@ void PlanningCenterPanel::set_result_filter_options(const QStringList& options) 
   result_filter->setCurrentIndex(index >= 0 ? index : 0);
 }
 
+void PlanningCenterPanel::show_run_progress(const QString& stage, int done, int total) {
+  if (done > 0 && total > 0) {
+    progress->setRange(0, total);
+    progress->setValue(done);
+    progress->setFormat(QStringLiteral("%1 · %v / %m órakártya").arg(stage));
+  } else {
+    progress->setRange(0, 0);
+  }
+}
+
+void PlanningCenterPanel::show_busy_hint(const QString& hint) {
+  busy_hint->setText(hint);
+  busy_hint->setAccessibleDescription(hint);
+}
+
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/cards.h"
 
+#include <QString>
 #include <QStringList>
 
 class QLabel;
@@ -26,6 +27,11 @@ class PlanningCenterPanel : public SectionCard {
   void filter_rows();
   // Offers these filter entries, keeping the chosen one where it is still offered.
   void set_result_filter_options(const QStringList& options);
+  // The progress of a run on the busy bar: its counts when the run reports them, else a
+  // working bar without an end.
+  void show_run_progress(const QString& stage, int done, int total);
+  // The busy hint under the bar, read out as its description too.
+  void show_busy_hint(const QString& hint);
 
   QLabel* mode_explanation = nullptr;
   MetricCard* metric_primary = nullptr;

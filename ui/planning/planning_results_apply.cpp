@@ -11,7 +11,6 @@
 #include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
-#include "editing_session/detached_planning_session.h"
 #include "editing_session/batch_plans.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"
@@ -29,7 +28,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTableWidget>
 #include <QSet>
 
@@ -78,14 +76,14 @@ void PlanningResultsView::refuse_apply(const QString& reason) {
 }
 
 void PlanningResultsView::apply_change_set() {
-  const PlanningChangeSet* stored = stored_change_set();
+  const PlanningChangeSet* kept = stored.change_set(settings_.mode());
   // A change set is applied only as it was seen: its preview must have been opened.
-  if (stored == nullptr || previewed_run_id_.isEmpty() || previewed_run_id_ != stored->run_id ||
-      !change_set_is_current(*stored)) {
+  if (kept == nullptr || previewed_run_id_.isEmpty() || previewed_run_id_ != kept->run_id ||
+      !change_set_is_current(*kept)) {
     refuse_apply(QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
     return;
   }
-  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
   if (!scope) {
     refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
     return;
@@ -95,49 +93,49 @@ void PlanningResultsView::apply_change_set() {
   const QString command_text =
       settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
-  const bool assign_rooms = settings_.mode() == u"regeneration" && result_assigns_rooms(settings_.mode());
+  const bool assign_rooms = settings_.mode() == u"regeneration" && stored.assigns_rooms(settings_.mode());
 
   PlanningResultApplier::Request request{
       .apply_to_session =
-          [this, change_set = *stored, fresh, settings_fingerprint, command_text] {
+          [this, change_set = *kept, fresh, settings_fingerprint, command_text] {
             return session_.plans.apply_planning_change_set(change_set, fresh.scope_fingerprint,
                                                      fresh.protection_fingerprint, settings_fingerprint, command_text);
           },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órarend újratervezése és teremkiosztása"),
-      .count = static_cast<int>(stored->changes.size()),
+      .count = static_cast<int>(kept->changes.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
     request.planned = session_.commands.project();
     request.planned.placements = {};
-    for (const Placement& placement : stored->after_placements) {
+    for (const Placement& placement : kept->after_placements) {
       request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
     }
-    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored, *scope);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*kept, *scope);
   }
   run_apply(request);
 }
 
 void PlanningResultsView::apply_placement_plan() {
-  if (!placement_plan || !plan_is_current(*placement_plan)) {
+  if (!stored.placement_plan || !plan_is_current(*stored.placement_plan)) {
     refuse_apply(QStringLiteral("Elavult eredmény"));
     return;
   }
-  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
   if (!scope) {
     refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
     return;
   }
-  const bool assign_rooms = result_assigns_rooms(settings_.mode());
+  const bool assign_rooms = stored.assigns_rooms(settings_.mode());
   PlanningResultApplier::Request request{
-      .apply_to_session = [this, plan = *placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
+      .apply_to_session = [this, plan = *stored.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
-      .count = static_cast<int>(placement_plan->items.size()),
+      .count = static_cast<int>(stored.placement_plan->items.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
-    request.planned = batch_plan_candidate(session_.commands.project(), *placement_plan);
-    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*placement_plan, *scope);
+    request.planned = batch_plan_candidate(session_.commands.project(), *stored.placement_plan);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored.placement_plan, *scope);
   }
   run_apply(request);
 }
@@ -264,17 +262,7 @@ void PlanningResultsView::show_protection_preview() {
 
 // --- The timetable preview dialog ---------------------------------------------------------
 
-PlanningTimetablePreviewDialog* PlanningResultsView::preview_dialog() const { return preview_dialog_.data(); }
-
-void PlanningResultsView::close_preview_dialog() {
-  const QPointer<PlanningTimetablePreviewDialog> dialog = preview_dialog_;
-  preview_dialog_.clear();
-  if (dialog) dialog->close();
-}
-
-void PlanningResultsView::preview_dialog_finished(PlanningTimetablePreviewDialog* dialog) {
-  if (preview_dialog_ == dialog) preview_dialog_.clear();
-}
+void PlanningResultsView::close_preview_dialog() { preview_.close(); }
 
 bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& placements,
                                                  const MaterializedPlanningScope& resolved_scope,
@@ -282,20 +270,14 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
                                                  const QString& preferred_profile_id,
                                                  const QStringList& deviations, bool assign_rooms,
                                                  const std::optional<QStringList>& room_card_ids) {
-  close_preview_dialog();
-  PlanningTimetablePreviewDialog* dialog = nullptr;
   try {
     PlanningViewContext preview_context = settings_.context();
     // The preview opens on the preferred profile; the context's profile is the one it views.
     if (!preferred_profile_id.isEmpty()) preview_context.profile_id = preferred_profile_id;
-    std::unique_ptr<DetachedPlanningSession> preview =
-        build_planning_preview_session(session_.commands.project(), placements, preview_context, assign_rooms, room_card_ids);
-    preview_room_assignment_skipped_ = static_cast<int>(preview->planning_room_assignment_skips.size());
-    dialog = new PlanningTimetablePreviewDialog(
-        std::move(preview),
-        PlanningPreviewContents{
-            .resolved_scope = resolved_scope, .title = title, .summary = summary, .deviations = deviations},
-        page_);
+    preview_.open(placements, preview_context,
+                  PlanningPreviewContents{
+                      .resolved_scope = resolved_scope, .title = title, .summary = summary, .deviations = deviations},
+                  assign_rooms, room_card_ids);
   } catch (const std::exception& error) {
     qCWarning(library_log).noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
@@ -305,37 +287,17 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
                         {}, QStringLiteral("warning"));
     return false;
   }
-  preview_dialog_ = dialog;
-  connect(dialog, &QDialog::finished, this, [this, dialog] {
-    run_guarded("PlanningResultsView::preview_finished", [this, dialog] { preview_dialog_finished(dialog); });
-  });
-  if (const QScreen* screen = page_->window()->screen()) {
-    dialog->resize(PlanningTimetablePreviewDialog::size_for_screen(screen->availableGeometry().size()));
-  }
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
   return true;
-}
-
-const PlanningChangeSet* PlanningResultsView::stored_change_set() const {
-  if (settings_.mode() == u"optimisation") {
-    return optimization_result && optimization_result->change_set ? &*optimization_result->change_set : nullptr;
-  }
-  if (settings_.mode() == u"regeneration") {
-    return regeneration_result && regeneration_result->change_set ? &*regeneration_result->change_set : nullptr;
-  }
-  return nullptr;
 }
 
 void PlanningResultsView::show_preview() {
   if (settings_.change_set_mode()) {
-    const PlanningChangeSet* stored = stored_change_set();
-    if (stored == nullptr || !change_set_is_current(*stored)) return;
-    const std::optional<MaterializedPlanningScope> scope = result_scope();
+    const PlanningChangeSet* kept = stored.change_set(settings_.mode());
+    if (kept == nullptr || !change_set_is_current(*kept)) return;
+    const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
     if (!scope) return;
     // The page's own copy: whatever the preview's construction triggers, this stays intact.
-    const PlanningChangeSet change_set = *stored;
+    const PlanningChangeSet change_set = *kept;
     QStringList deviations;
     for (const PlacementChange& change : change_set.changes) {
       if (is_deviation_reason(change.reason_hu)) deviations.push_back(change.reason_hu);
@@ -346,13 +308,13 @@ void PlanningResultsView::show_preview() {
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
             preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            result_assigns_rooms(settings_.mode()),
+            stored.assigns_rooms(settings_.mode()),
             PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
-    if (preview_room_assignment_skipped_ > 0) {
-      emit statusChanged(rooms_missing_text(preview_room_assignment_skipped_));
+    if (preview_.room_assignment_skipped() > 0) {
+      emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
       apply_button->setEnabled(false);
     } else {
       emit statusChanged(QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
@@ -362,10 +324,10 @@ void PlanningResultsView::show_preview() {
     return;
   }
 
-  if (!placement_plan) return;
-  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  if (!stored.placement_plan) return;
+  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
   if (!scope) return;
-  const BatchPlacementPlan plan = *placement_plan;
+  const BatchPlacementPlan plan = *stored.placement_plan;
   QStringList deviations;
   for (const BatchPlacementItem& item : plan.items) {
     if (is_emergency(item.message)) deviations.push_back(item.message);
@@ -374,12 +336,12 @@ void PlanningResultsView::show_preview() {
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
                               preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            result_assigns_rooms(settings_.mode()),
+            stored.assigns_rooms(settings_.mode()),
                               PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }
-  if (preview_room_assignment_skipped_ > 0) {
-    emit statusChanged(rooms_missing_text(preview_room_assignment_skipped_));
+  if (preview_.room_assignment_skipped() > 0) {
+    emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
     apply_button->setEnabled(false);
   } else {
     // A placement plan needs no preview to be applied, so the preview leaves apply as it was.

@@ -163,11 +163,6 @@ int waiting_card_count(const ProjectAggregate& project, const std::optional<Plan
 
 }  // namespace
 
-std::optional<SearchBudget> PlanningResultsView::result_budget() const {
-  const QString& mode = settings_.mode();
-  return result_budgets_.contains(mode) ? std::optional<SearchBudget>(result_budgets_.value(mode)) : std::nullopt;
-}
-
 void PlanningResultsView::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
@@ -176,7 +171,7 @@ void PlanningResultsView::show_placement_result() {
   center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
   center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
-  if (!feasibility_result) {
+  if (!stored.feasibility_result) {
     const int waiting = waiting_card_count(session_.commands.project(), settings_.snapshot());
     center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
     center_panel->metric_primary->set_value(waiting);
@@ -195,7 +190,7 @@ void PlanningResultsView::show_placement_result() {
     return;
   }
 
-  const FeasibilityResult& result = *feasibility_result;
+  const FeasibilityResult& result = *stored.feasibility_result;
   const ProjectAggregate& project = session_.commands.project();
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
@@ -280,7 +275,7 @@ void PlanningResultsView::show_placement_result() {
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
-                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, result_budget());
+                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, stored.budget(settings_.mode()));
   right_panel->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
 
@@ -340,7 +335,7 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
 
   const QString label = status_label_of(*result);
   const QString search_stats =
-      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, result_budget());
+      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, stored.budget(settings_.mode()));
 
   if (!result->change_set) {
     bool measured = false;

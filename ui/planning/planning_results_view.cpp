@@ -57,7 +57,8 @@ PlanningResultsView::PlanningResultsView(PlanningResultsSession session, const P
       variant_history_(session.commands),
       settings_(settings),
       runs_(runs),
-      page_(page) {
+      page_(page),
+      preview_(session.commands, page) {
   center_panel = new PlanningCenterPanel(content_host);
   right_panel = new PlanningAdvisorPanel(content_host);
   build_action_buttons(content_host);
@@ -90,9 +91,9 @@ void PlanningResultsView::refresh_result_view() {
   if (settings_.mode() == u"placement") {
     show_placement_result();
   } else if (settings_.mode() == u"optimisation") {
-    show_change_set_outcome(optimization_result ? &*optimization_result : nullptr);
+    show_change_set_outcome(stored.optimization_result ? &*stored.optimization_result : nullptr);
   } else {
-    show_change_set_outcome(regeneration_result ? &*regeneration_result : nullptr);
+    show_change_set_outcome(stored.regeneration_result ? &*stored.regeneration_result : nullptr);
   }
 }
 
@@ -122,20 +123,6 @@ bool PlanningResultsView::plan_is_current(const BatchPlacementPlan& plan) const 
   return !plan.snapshot_fingerprint.isEmpty() && plan.snapshot_fingerprint == current_fingerprint();
 }
 
-std::optional<MaterializedPlanningScope> PlanningResultsView::result_scope() const {
-  if (settings_.mode() == u"placement") {
-    if (placement_plan && placement_plan->resolved_scope) return placement_plan->resolved_scope;
-    if (feasibility_result) return feasibility_result->scope;
-    return std::nullopt;
-  }
-  const auto scope_of = [](const auto& result) -> std::optional<MaterializedPlanningScope> {
-    if (result.change_set) return result.change_set->resolved_scope;
-    return result.movable_scope.source_scope;
-  };
-  if (settings_.mode() == u"optimisation") return optimization_result ? scope_of(*optimization_result) : std::nullopt;
-  return regeneration_result ? scope_of(*regeneration_result) : std::nullopt;
-}
-
 bool PlanningResultsView::change_set_is_current(const PlanningChangeSet& change_set) const {
   if (!settings_.snapshot()) return false;
   const MaterializedMovableScope fresh = settings_.current_movable_scope();
@@ -157,35 +144,21 @@ void PlanningResultsView::result_row_selection_changed() {
 
 void PlanningResultsView::keep_result(const QString& mode, const PlanningRunResult& result,
                                       const std::optional<SearchBudget>& budget, bool assign_rooms) {
-  if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
-    feasibility_result = *placement;
-    placement_plan = placement->witness_plan;
-  } else if (const auto* optimisation = std::get_if<OptimizationResult>(&result)) {
-    optimization_result = *optimisation;
-  } else {
-    regeneration_result = std::get<RegenerationResult>(result);
-  }
-  if (budget) result_budgets_.insert(mode, *budget);
-  result_assign_rooms_.insert(mode, assign_rooms);
+  stored.keep(mode, result, budget, assign_rooms);
   previewed_run_id_.clear();
 }
 
 void PlanningResultsView::invalidate_result() {
   close_preview_dialog();
   previewed_run_id_.clear();
-  placement_plan.reset();
-  feasibility_result.reset();
-  optimization_result.reset();
-  regeneration_result.reset();
-  result_budgets_.remove(settings_.mode());
+  stored.clear(settings_.mode());
   if (apply_button) apply_button->setEnabled(false);
   if (preview_button) preview_button->setEnabled(false);
 }
 
 void PlanningResultsView::forget_results() {
   invalidate_result();
-  result_budgets_.clear();
-  result_assign_rooms_.clear();
+  stored.forget_all();
   clear_planning_variants();
 }
 

@@ -7,15 +7,15 @@
 #include "application/planning/workspace/batch_records.h"
 #include "ui/planning/planning_advisor_panel.h"
 #include "ui/planning/planning_center_panel.h"
+#include "ui/planning/planning_preview_window.h"
 #include "ui/planning/planning_result_applier.h"
 #include "ui/planning/planning_result_texts.h"
 #include "ui/planning/planning_result_table.h"
+#include "ui/planning/planning_stored_results.h"
 #include "ui/planning/planning_variant.h"
 #include "ui/planning/planning_variant_history.h"
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -89,7 +89,6 @@ class PlanningResultsView : public QObject {
   QString current_fingerprint() const;
   // A plan is current only when it carries the live project's fingerprint.
   bool plan_is_current(const BatchPlacementPlan& plan) const;
-  std::optional<MaterializedPlanningScope> result_scope() const;
   // Whether the change set was made from the live project under the page's current scope,
   // protection and settings.
   bool change_set_is_current(const PlanningChangeSet& change_set) const;
@@ -104,9 +103,6 @@ class PlanningResultsView : public QObject {
   void invalidate_result();
   // Forgets every result, depth, room choice and variant (a domain edit, leaving the page).
   void forget_results();
-  // Whether the stored result of a mode is applied with room assignment.
-  bool result_assigns_rooms(const QString& mode) const { return result_assign_rooms_.value(mode, false); }
-  void set_result_assign_rooms(const QString& mode, bool assign_rooms) { result_assign_rooms_.insert(mode, assign_rooms); }
 
   // --- Variants ------------------------------------------------------------------------
   // Keeps a completed run as a variant (at most 20).
@@ -124,7 +120,7 @@ class PlanningResultsView : public QObject {
   void apply_plan();
   // While an apply runs: the page's own reaction to the edit it makes keeps the busy display.
   bool applying() const noexcept { return applying_; }
-  PlanningTimetablePreviewDialog* preview_dialog() const;
+  PlanningTimetablePreviewDialog* preview_dialog() const { return preview_.dialog(); }
   // Opens the read-only preview of a complete proposed timetable in place of any open one;
   // false, with the reason on the page, when the preview cannot be built.
   bool open_timetable_preview(const std::vector<Placement>& placements, const MaterializedPlanningScope& resolved_scope,
@@ -132,10 +128,8 @@ class PlanningResultsView : public QObject {
                               const QStringList& deviations = {}, bool assign_rooms = false,
                               const std::optional<QStringList>& room_card_ids = std::nullopt);
 
-  std::optional<BatchPlacementPlan> placement_plan{};
-  std::optional<FeasibilityResult> feasibility_result{};
-  std::optional<OptimizationResult> optimization_result{};
-  std::optional<RegenerationResult> regeneration_result{};
+  // The last result of each mode, with the depth and room choice of its run.
+  PlanningStoredResults stored{};
 
   // Centre panel: the counts, the filters, the busy display and the result table.
   PlanningCenterPanel* center_panel = nullptr;
@@ -161,13 +155,9 @@ class PlanningResultsView : public QObject {
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
   template <typename Result>
   void show_change_set_result(const Result* result);
-  // The depth of the run that made the current mode's result, when known.
-  std::optional<SearchBudget> result_budget() const;
 
-  void preview_dialog_finished(PlanningTimetablePreviewDialog* dialog);
   void show_card_preview(const QStringList& card_ids, const std::function<QString(const QString&)>& status_of,
                          const QString& note, const QString& title);
-  const PlanningChangeSet* stored_change_set() const;
   void apply_change_set();
   void apply_placement_plan();
   void run_apply(const PlanningResultApplier::Request& request);
@@ -185,12 +175,9 @@ class PlanningResultsView : public QObject {
   const PlanningSettingsPanel& settings_;
   const PlanningRunController& runs_;
   QWidget* page_;
-  QHash<QString, SearchBudget> result_budgets_{};
-  QHash<QString, bool> result_assign_rooms_{};
-  int preview_room_assignment_skipped_ = 0;
+  PlanningPreviewWindow preview_;
   bool applying_ = false;
   QString previewed_run_id_{};
-  QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 };
 
 }  // namespace zorvek

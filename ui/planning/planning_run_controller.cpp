@@ -29,13 +29,26 @@ constexpr int CHILD_EXIT_WAIT_MS = 5000;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-}  // namespace
-
 // What a domain preparation would work on, without the project copy the request carries.
-struct PlanningRunController::PreparationPlan {
+struct PreparationPlan {
   GlobalDomainPreparation preparation{};
   DomainPreparationKey key{};
 };
+
+std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs, bool assign_rooms) {
+  if (!inputs.snapshot) return std::nullopt;
+  std::optional<GlobalDomainPreparation> preparation = global_domain_preparation(
+      *inputs.snapshot, inputs.mode, inputs.budget, inputs.protection, inputs.closure_accepted);
+  if (!preparation) return std::nullopt;
+  DomainPreparationKey key{.snapshot_fingerprint = inputs.snapshot->fingerprint,
+                           .mode = inputs.mode,
+                           .lesson_ids = preparation->card_ids,
+                           .assign_rooms = assign_rooms,
+                           .candidate_limit = preparation->candidate_limit};
+  return PreparationPlan{.preparation = std::move(*preparation), .key = std::move(key)};
+}
+
+}  // namespace
 
 PlanningRunController::PlanningRunController(PlanningRunHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
@@ -94,20 +107,6 @@ void PlanningRunController::set_planning_process_target(const PlanningProcessTar
 }
 
 // --- Domain preparation ---------------------------------------------------------------
-
-std::optional<PlanningRunController::PreparationPlan> PlanningRunController::preparation_plan(
-    const PlanningRunInputs& inputs, bool assign_rooms) const {
-  if (!inputs.snapshot) return std::nullopt;
-  std::optional<GlobalDomainPreparation> preparation = global_domain_preparation(
-      *inputs.snapshot, inputs.mode, inputs.budget, inputs.protection, inputs.closure_accepted);
-  if (!preparation) return std::nullopt;
-  DomainPreparationKey key{.snapshot_fingerprint = inputs.snapshot->fingerprint,
-                           .mode = inputs.mode,
-                           .lesson_ids = preparation->card_ids,
-                           .assign_rooms = assign_rooms,
-                           .candidate_limit = preparation->candidate_limit};
-  return PreparationPlan{.preparation = std::move(*preparation), .key = std::move(key)};
-}
 
 std::optional<DomainPreparationRequest> PlanningRunController::global_domain_preparation_request(
     bool assign_rooms) const {
@@ -241,8 +240,7 @@ void PlanningRunController::start_run() {
 
   const CancellationEvent event = begin_busy_work();
   const int generation = generation_;
-  run_budgets_.insert(generation, inputs.budget);
-  run_assign_rooms_.insert(generation, assign_rooms);
+  run_choices_.insert(generation, PlanningRunChoices{.budget = inputs.budget, .assign_rooms = assign_rooms});
 
   if (planning_services_are_spawn_safe()) {
     try {
@@ -335,8 +333,7 @@ bool PlanningRunController::cancel() {
 }
 
 void PlanningRunController::forget() {
-  run_budgets_.remove(generation_);
-  run_assign_rooms_.remove(generation_);
+  run_choices_.remove(generation_);
   if (is_busy()) stop_current_work();
   ++generation_;
   cancel_event_.reset();
@@ -355,8 +352,7 @@ void PlanningRunController::forget_after_domain_edit() {
   ++generation_;
   cancel_event_.reset();
   progress_.set_stopping(false);
-  run_budgets_.clear();
-  run_assign_rooms_.clear();
+  run_choices_.clear();
   next_assign_rooms_ = false;
   prepared_global_domains_cache_.reset();
   set_running(false);
@@ -398,9 +394,8 @@ bool PlanningRunController::shutdown_workers(int timeout_ms) {
 
 void PlanningRunController::run_completed(int generation, const QString& mode, const PlanningRunResult& result) {
   workers_.erase(generation);
-  const std::optional<SearchBudget> budget =
-      run_budgets_.contains(generation) ? std::optional(run_budgets_.take(generation)) : std::nullopt;
-  const bool assign_rooms = run_assign_rooms_.take(generation);
+  const std::optional<PlanningRunChoices> choices =
+      run_choices_.contains(generation) ? std::optional(run_choices_.take(generation)) : std::nullopt;
   if (generation != generation_) {
     resume_waiting_start();
     return;
@@ -415,13 +410,13 @@ void PlanningRunController::run_completed(int generation, const QString& mode, c
   }
   cancel_event_.reset();
   set_running(false);
-  emit runCompleted(mode, result, budget, assign_rooms);
+  emit runCompleted(mode, result, choices ? std::optional(choices->budget) : std::nullopt,
+                    choices && choices->assign_rooms);
 }
 
 bool PlanningRunController::end_current_run(int generation) {
   workers_.erase(generation);
-  run_budgets_.remove(generation);
-  run_assign_rooms_.remove(generation);
+  run_choices_.remove(generation);
   if (generation != generation_) {
     resume_waiting_start();
     return false;

@@ -45,6 +45,13 @@ struct PlanningRunHooks {
   std::function<void()> prepare_start{};
 };
 
+// What a started run was asked for, handed back with its result: the depth it searched to and
+// whether it assigns rooms.
+struct PlanningRunChoices {
+  SearchBudget budget = SearchBudget::normal();
+  bool assign_rooms = false;
+};
+
 // The automatic planning runs of one page, without any widget: the start in the planning
 // child (or on its own one-thread pool), the domain preparation ahead of deep runs, the
 // progress of the active work, cancellation, forgetting and shutdown. Every run and
@@ -139,8 +146,6 @@ class PlanningRunController : public QObject {
   void startAbandoned();
 
  private:
-  struct PreparationPlan;
-  std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs, bool assign_rooms) const;
   void connect_process_runtime();
   template <typename Signals>
   void connect_end_signals(Signals* reporter);
@@ -159,8 +164,7 @@ class PlanningRunController : public QObject {
   PlanningRunHooks hooks_;
   int generation_ = 0;
   std::optional<CancellationEvent> cancel_event_{};
-  QHash<int, SearchBudget> run_budgets_{};
-  QHash<int, bool> run_assign_rooms_{};
+  QHash<int, PlanningRunChoices> run_choices_{};
   bool next_assign_rooms_ = false;
   QThreadPool thread_pool_{};
   // Owned through the object tree; its progress reaches the busy state.

@@ -1,5 +1,6 @@
 #include "ui/planning/planning_selection_list.h"
 
+#include "domain/folded_text.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/theme/style_template.h"
 
@@ -57,6 +58,14 @@ void PlanningSelectionList::leaveEvent(QEvent* event) {
 void PlanningSelectionList::set_row_hovered(bool interactive) {
   viewport()->setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
   setProperty("interactiveRowHovered", interactive);
+}
+
+void PlanningSelectionList::filter_rows(const QString& text) {
+  const QString needle = folded_text(text).simplified();
+  for (int row = 0; row < count(); ++row) {
+    QListWidgetItem* row_item = item(row);
+    row_item->setHidden(!needle.isEmpty() && !folded_text(row_item->text()).contains(needle));
+  }
 }
 
 }  // namespace zorvek

@@ -15,6 +15,9 @@ class PlanningSelectionList : public QListWidget {
 
   // The ids (Qt::UserRole) of the selected rows, sorted.
   QStringList selected_ids() const;
+  // Hides the rows whose text does not hold the search text, compared without case or
+  // accents; an empty search shows every row.
+  void filter_rows(const QString& text);
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -252,7 +252,7 @@ void PlanningSettingsPanel::connect_controls() {
   connect(scope_combo, &QComboBox::currentIndexChanged, this,
           guarded("PlanningSettingsPanel::scope_combo", [this] { emit scopeEdited(); }));
   connect(scope_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-    run_guarded("PlanningSettingsPanel::scope_search", [this, &text] { filter_scope_entities(text); });
+    run_guarded("PlanningSettingsPanel::scope_search", [this, &text] { scope_entities->filter_rows(text); });
   });
   connect(scope_entities, &QListWidget::itemSelectionChanged, this,
           guarded("PlanningSettingsPanel::scope_entities", [this] { emit scopeEdited(); }));

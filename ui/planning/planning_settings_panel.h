@@ -70,7 +70,6 @@ class PlanningSettingsPanel : public SectionCard {
   // Reads the scope from the controls (the busy state keeps the unplaced-only box off) and
   // materializes it.
   void read_scope(bool busy);
-  void filter_scope_entities(const QString& text);
   // The snapshot of the scope, reused while scope, view and project are unchanged, and the
   // summaries shown from it.
   void materialize_scope();

@@ -5,7 +5,6 @@
 #include "ui/planning/planning_settings_panel.h"
 
 #include "application/planning/rooms/room_assignment.h"
-#include "domain/folded_text.h"
 #include "domain/sorted_texts.h"
 #include "editing_session/placement_previews.h"
 #include "editing_session/session_commands.h"
@@ -136,7 +135,7 @@ void PlanningSettingsPanel::rebuild_scope_entities(const QString& key) {
       }
     }
     scope_search->show();
-    filter_scope_entities(scope_search->text());
+    scope_entities->filter_rows(scope_search->text());
     scope_entities->show();
     scope_selection_hint->show();
     return;
@@ -193,14 +192,6 @@ void PlanningSettingsPanel::read_scope(bool busy) {
   }
   scope_ = make_planning_scope(std::move(fields));
   materialize_scope();
-}
-
-void PlanningSettingsPanel::filter_scope_entities(const QString& text) {
-  const QString needle = folded_text(text).simplified();
-  for (int row = 0; row < scope_entities->count(); ++row) {
-    QListWidgetItem* item = scope_entities->item(row);
-    item->setHidden(!needle.isEmpty() && !folded_text(item->text()).contains(needle));
-  }
 }
 
 void PlanningSettingsPanel::materialize_scope() {

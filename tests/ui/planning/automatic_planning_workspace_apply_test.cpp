@@ -109,10 +109,10 @@ class PlanningApplyTest : public ::testing::Test {
   }
 
   void show_regeneration(const PlanningChangeSet& proposal, bool assign_rooms) {
-    page->results_view().regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+    page->results_view().stored.regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
                                                    .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                    .change_set = proposal};
-    page->results_view().set_result_assign_rooms(QStringLiteral("regeneration"), assign_rooms);
+    page->results_view().stored.set_assigns_rooms(QStringLiteral("regeneration"), assign_rooms);
     page->results_view().refresh_result_view();
   }
 
@@ -121,12 +121,12 @@ class PlanningApplyTest : public ::testing::Test {
     BatchPlacementPlan plan = session->build_batch_placement_plan(QStringLiteral("project"));
     EXPECT_FALSE(plan.items.empty());
     plan.resolved_scope = page->settings_panel().snapshot()->scope;
-    page->results_view().feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
+    page->results_view().stored.feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
                                                  .snapshot_fingerprint = plan.snapshot_fingerprint,
                                                  .scope = page->settings_panel().snapshot()->scope,
                                                  .witness_plan = plan};
-    page->results_view().placement_plan = plan;
-    page->results_view().set_result_assign_rooms(QStringLiteral("placement"), assign_rooms);
+    page->results_view().stored.placement_plan = plan;
+    page->results_view().stored.set_assigns_rooms(QStringLiteral("placement"), assign_rooms);
     page->results_view().refresh_result_view();
     return plan;
   }
@@ -185,7 +185,7 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   EXPECT_TRUE(session->project().placements.contains("a"));
   EXPECT_EQ(page->results_view().preview_dialog(), nullptr) << "a successful apply closes the preview";
   // The project's edit dropped the page's result while the apply still ran on its own copy.
-  EXPECT_FALSE(page->results_view().regeneration_result.has_value());
+  EXPECT_FALSE(page->results_view().stored.regeneration_result.has_value());
   ASSERT_EQ(applied.count(), 1);
   EXPECT_EQ(applied.at(0).at(0).toInt(), 1);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
@@ -214,7 +214,7 @@ TEST_F(PlanningApplyTest, ThePreviewWarnsOfEmergencyAndContradictingChangesOnly)
   PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}, {"c", "d1", "l3"}});
   proposal.changes[0].reason_hu = QStringLiteral("Kényszermegoldás: csak alapelvi kivétellel fér el");
   proposal.changes[1].reason_hu = QStringLiteral("Az áthelyezés ELLENTMOND egy ajánlott szabálynak");
-  page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+  page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                  .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                  .change_set = proposal};
   page->results_view().refresh_result_view();
@@ -290,7 +290,7 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   EXPECT_FALSE(session->undo_stack().canRedo());
   EXPECT_EQ(applied.count(), 0);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_TRUE(page->results_view().regeneration_result.has_value()) << "the project never changed, so the result stays";
+  EXPECT_TRUE(page->results_view().stored.regeneration_result.has_value()) << "the project never changed, so the result stays";
 }
 
 TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReachesTheProject) {
@@ -349,16 +349,16 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
     const PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
     const QString stored_mode = page->mode();
     if (stored_mode == QStringLiteral("optimisation")) {
-      page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+      page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                      .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                      .change_set = proposal};
     } else {
-      page->results_view().regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+      page->results_view().stored.regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
                                                      .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                      .change_set = proposal};
     }
     // Rooms would be due in a partial regeneration; neither of these assigns them.
-    page->results_view().set_result_assign_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
+    page->results_view().stored.set_assigns_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
     page->results_view().refresh_result_view();
     page->results_view().show_preview();
     page->results_view().apply_plan();
@@ -460,14 +460,14 @@ TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneS
 
 TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
   const BatchPlacementPlan plan = show_placement_plan(false);
-  const std::optional<FeasibilityResult> shown = page->results_view().feasibility_result;
+  const std::optional<FeasibilityResult> shown = page->results_view().stored.feasibility_result;
   ASSERT_TRUE(session->set_lesson_card_locked("outside", true));
-  EXPECT_FALSE(page->results_view().placement_plan.has_value()) << "the edit drops the page's result";
+  EXPECT_FALSE(page->results_view().stored.placement_plan.has_value()) << "the edit drops the page's result";
   const int steps = session->undo_stack().count();
   const QString before = page->results_view().current_fingerprint();
   // The same result put back is stale: it names the project before the edit.
-  page->results_view().feasibility_result = shown;
-  page->results_view().placement_plan = plan;
+  page->results_view().stored.feasibility_result = shown;
+  page->results_view().stored.placement_plan = plan;
   page->results_view().refresh_result_view();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
   page->header().status_label->clear();
@@ -533,8 +533,8 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
                                                       : QStringLiteral("Elhelyezetlen"));
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
   }
-  EXPECT_TRUE(page->results_view().placement_plan.has_value());
-  EXPECT_TRUE(page->results_view().feasibility_result.has_value());
+  EXPECT_TRUE(page->results_view().stored.placement_plan.has_value());
+  EXPECT_TRUE(page->results_view().stored.feasibility_result.has_value());
   page->results_view().refresh_result_view();
   EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), result_rows);
 
@@ -553,7 +553,7 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
                                                                           : QStringLiteral("Elhelyezetlen");
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), expected);
   }
-  EXPECT_TRUE(page->results_view().regeneration_result.has_value());
+  EXPECT_TRUE(page->results_view().stored.regeneration_result.has_value());
 }
 
 TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
@@ -580,8 +580,8 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   ASSERT_TRUE(run.result.witness_plan.has_value());
   EditingSession& session = *run.school.session;
   AutomaticPlanningWorkspace page(session);
-  page.results_view().feasibility_result = run.result;
-  page.results_view().placement_plan = run.result.witness_plan;
+  page.results_view().stored.feasibility_result = run.result;
+  page.results_view().stored.placement_plan = run.result.witness_plan;
   page.results_view().show_placement_result();
   const QString before = page.results_view().current_fingerprint();
   const int steps = session.undo_stack().count();

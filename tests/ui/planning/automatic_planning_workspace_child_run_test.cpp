@@ -120,10 +120,10 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   ASSERT_EQ(page.run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";
-  ASSERT_TRUE(page.results_view().feasibility_result.has_value())
+  ASSERT_TRUE(page.results_view().stored.feasibility_result.has_value())
       << page.header().status_label->toolTip().toStdString();
-  EXPECT_EQ(page.results_view().feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
-      << page.results_view().feasibility_result->message_hu.toStdString();
+  EXPECT_EQ(page.results_view().stored.feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
+      << page.results_view().stored.feasibility_result->message_hu.toStdString();
   EXPECT_NE(page.header().status_label->text(), "Hiba");
   // The runtime reaps a child that has not yet exited on a later tick of its own.
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
@@ -195,10 +195,10 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_running"));
 
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 120000));
-  ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->header().status_label->text().toStdString();
-  ASSERT_TRUE(page->results_view().placement_plan.has_value());
+  ASSERT_TRUE(page->results_view().stored.feasibility_result.has_value()) << page->header().status_label->text().toStdString();
+  ASSERT_TRUE(page->results_view().stored.placement_plan.has_value());
   EXPECT_EQ(page->header().status_label->text(),
-            feasibility_status_label(page->results_view().feasibility_result->status));
+            feasibility_status_label(page->results_view().stored.feasibility_result->status));
   EXPECT_GT(page->results_view().center_panel->table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
   EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");

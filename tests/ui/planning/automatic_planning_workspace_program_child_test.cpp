@@ -70,14 +70,14 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   EXPECT_EQ(child_program(children.front()), program);
 
   ASSERT_TRUE(wait_until([&] { return !page.is_busy(); }, 120000));
-  ASSERT_TRUE(page.results_view().feasibility_result.has_value())
+  ASSERT_TRUE(page.results_view().stored.feasibility_result.has_value())
       << page.header().status_label->text().toStdString() << " "
       << page.header().status_label->toolTip().toStdString();
   EXPECT_EQ(page.header().status_label->text(),
-            feasibility_status_label(page.results_view().feasibility_result->status));
-  EXPECT_EQ(page.results_view().feasibility_result->snapshot_fingerprint, page.results_view().current_fingerprint());
-  ASSERT_TRUE(page.results_view().placement_plan.has_value()) << "a class's few unplaced cards find places";
-  const std::vector<Placement>& after = page.results_view().placement_plan->after_placements;
+            feasibility_status_label(page.results_view().stored.feasibility_result->status));
+  EXPECT_EQ(page.results_view().stored.feasibility_result->snapshot_fingerprint, page.results_view().current_fingerprint());
+  ASSERT_TRUE(page.results_view().stored.placement_plan.has_value()) << "a class's few unplaced cards find places";
+  const std::vector<Placement>& after = page.results_view().stored.placement_plan->after_placements;
   const auto placed = std::count_if(unplaced.begin(), unplaced.end(), [&after](const QString& card_id) {
     return std::any_of(after.begin(), after.end(),
                        [&card_id](const Placement& placement) { return placement.lesson_card_id == card_id; });

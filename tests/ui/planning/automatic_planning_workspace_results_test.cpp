@@ -41,8 +41,8 @@ class PlanningResultsTest : public ::testing::Test {
   }
 
   void show_result(const FeasibilityResult& result) {
-    page->results_view().feasibility_result = result;
-    page->results_view().placement_plan = result.witness_plan;
+    page->results_view().stored.feasibility_result = result;
+    page->results_view().stored.placement_plan = result.witness_plan;
     page->results_view().show_placement_result();
   }
 
@@ -291,7 +291,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   change_set.changed_card_ids = {card_id};
   change_set.before_metrics.severe_deviations = 3;
   change_set.after_metrics.severe_deviations = 1;
-  page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
+  page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
   page->results_view().refresh_result_view();
 
   ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 1);
@@ -518,7 +518,7 @@ PlanningChangeSet current_change_set(AutomaticPlanningWorkspace& page, const Pro
 TEST_F(PlanningResultsTest, AnEmergencyChangeIsListedOnlyUnderEveryStatus) {
   ASSERT_GE(run->project().placements.size(), 3u);
   page->set_mode(QStringLiteral("optimisation"));
-  page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+  page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                  .change_set = current_change_set(*page, run->project())};
   page->results_view().refresh_result_view();
 
@@ -556,7 +556,7 @@ TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAd
   PlanningChangeSet partial = current_change_set(*page, run->project());
   partial.mode = QStringLiteral("regeneration");
   const QString left_out = run->project().placements.begin()->first;
-  page->results_view().regeneration_result =
+  page->results_view().stored.regeneration_result =
       RegenerationResult{.status = RegenerationStatus::ImprovedScope,
                          .change_set = partial,
                          .advisor = {AdvisorSuggestion{.title_hu = QStringLiteral("Nincs szabad időpont"),
@@ -587,7 +587,7 @@ TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
   change_set.after_placements = change_set.before_placements;
   change_set.before_metrics.mandatory_violations = 54;
   change_set.after_metrics.mandatory_violations = 0;
-  page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
+  page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
   page->results_view().refresh_result_view();
 
   int check_errors = 0;
@@ -609,12 +609,12 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     page->set_mode(QString::fromUtf8(row.mode));
     const QString secondary = row.secondary == WAITING ? QString::number(waiting_cards()) : QString::fromUtf8(row.secondary);
     // A shown change set first, so the empty view must clear what it left.
-    page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+    page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
-    page->results_view().show_change_set_outcome(&*page->results_view().optimization_result);
+    page->results_view().show_change_set_outcome(&*page->results_view().stored.optimization_result);
     ASSERT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 3);
-    page->results_view().optimization_result.reset();
-    page->results_view().regeneration_result.reset();
+    page->results_view().stored.optimization_result.reset();
+    page->results_view().stored.regeneration_result.reset();
     page->results_view().refresh_result_view();
 
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 0);
@@ -658,23 +658,23 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     SCOPED_TRACE(row.name);
     page->set_mode(QString::fromUtf8(row.mode));
     const QString secondary = row.secondary == WAITING ? QString::number(waiting_cards()) : QString::fromUtf8(row.secondary);
-    page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+    page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
-    page->results_view().show_change_set_outcome(&*page->results_view().optimization_result);
+    page->results_view().show_change_set_outcome(&*page->results_view().stored.optimization_result);
     ASSERT_TRUE(page->results_view().preview_button->isEnabled());
     MaterializedMovableScope scope{.closure_required = row.closure};
     const QString message = QStringLiteral("Nem található jobb órarend.");
     QString label;
     if (QString::fromUtf8(row.mode) == u"optimisation") {
-      page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::NoBetterPlan,
+      page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::NoBetterPlan,
                                                      .movable_scope = scope,
                                                      .explored_states = row.explored,
                                                      .message_hu = message,
                                                      .baseline_metrics = row.baseline};
       label = optimisation_status_label(OptimisationStatus::NoBetterPlan);
     } else {
-      page->results_view().optimization_result.reset();
-      page->results_view().regeneration_result = RegenerationResult{.status = RegenerationStatus::NoPlan,
+      page->results_view().stored.optimization_result.reset();
+      page->results_view().stored.regeneration_result = RegenerationResult{.status = RegenerationStatus::NoPlan,
                                                      .movable_scope = scope,
                                                      .explored_states = row.explored,
                                                      .message_hu = message};

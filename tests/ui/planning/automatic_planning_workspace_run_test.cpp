@@ -79,7 +79,7 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   EXPECT_EQ(StandInState::get().domains, nullptr);
   EXPECT_FALSE(StandInState::get().assign_rooms);
   EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value());
-  ASSERT_TRUE(page.results_view().optimization_result.has_value());
+  ASSERT_TRUE(page.results_view().stored.optimization_result.has_value());
   EXPECT_EQ(page.results_view().planning_variants().size(), 1U);
 }
 
@@ -110,7 +110,7 @@ TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStays
   EXPECT_EQ(page.mode(), "regeneration");
   EXPECT_EQ(page.settings_panel().scope_key(), "project");
   EXPECT_EQ(StandInState::get().mode, "regeneration");
-  EXPECT_TRUE(page.results_view().regeneration_result.has_value());
+  EXPECT_TRUE(page.results_view().stored.regeneration_result.has_value());
 }
 
 TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
@@ -196,7 +196,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
   EXPECT_EQ(StandInState::get().domains, nullptr) << "the planner builds its own domains";
   EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value()) << "the late real preparation is dropped";
-  EXPECT_TRUE(page.results_view().feasibility_result.has_value());
+  EXPECT_TRUE(page.results_view().stored.feasibility_result.has_value());
 
   page.run_controller().start_with_domain_preparation();
   ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
@@ -231,7 +231,7 @@ TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
   EXPECT_EQ(page.run_controller().generation(), generation);
   EXPECT_EQ(page.header().status_label->text(), status);
-  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
+  EXPECT_FALSE(page.results_view().stored.feasibility_result.has_value());
   EXPECT_TRUE(page.results_view().planning_variants().empty());
   EXPECT_FALSE(page.is_busy());
 }
@@ -255,7 +255,7 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
 
   StandInState::get().hold = false;
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
-  EXPECT_FALSE(page.results_view().feasibility_result.has_value()) << "the stopped run's end is not shown";
+  EXPECT_FALSE(page.results_view().stored.feasibility_result.has_value()) << "the stopped run's end is not shown";
   EXPECT_TRUE(page.shutdown_workers());
 }
 
@@ -269,7 +269,7 @@ TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   EXPECT_TRUE(page.header().status_label->toolTip().contains(QStringLiteral("próba hiba")));
   EXPECT_EQ(page.results_view().right_panel->right_status->text(), "A tervezés nem fejezhető be");
   EXPECT_EQ(page.results_view().right_panel->right_status->property("tone").toString(), "danger");
-  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
+  EXPECT_FALSE(page.results_view().stored.feasibility_result.has_value());
   EXPECT_TRUE(page.results_view().planning_variants().empty());
 }
 

@@ -502,8 +502,8 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
                       }});
   page->tools().show_planning_variants();
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
-  EXPECT_EQ(page->results_view().feasibility_result, placement);
-  EXPECT_FALSE(page->results_view().placement_plan.has_value());
+  EXPECT_EQ(page->results_view().stored.feasibility_result, placement);
+  EXPECT_FALSE(page->results_view().stored.placement_plan.has_value());
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
@@ -511,7 +511,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   page->tools().show_planning_variants();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(page->mode(), QStringLiteral("regeneration"));
-  EXPECT_EQ(page->results_view().regeneration_result, regeneration);
+  EXPECT_EQ(page->results_view().stored.regeneration_result, regeneration);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
 }
@@ -528,7 +528,7 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   page->results_view().variants_button->click();
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
-  EXPECT_EQ(page->results_view().regeneration_result, regeneration);
+  EXPECT_EQ(page->results_view().stored.regeneration_result, regeneration);
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
   page->run_controller().end_busy_work();
 }
@@ -551,7 +551,7 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
 
   page->run_controller().begin_busy_work();
   reopen();
-  EXPECT_EQ(page->results_view().placement_plan, plan) << "the variant is the shown result of the running mode";
+  EXPECT_EQ(page->results_view().stored.placement_plan, plan) << "the variant is the shown result of the running mode";
   EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "nothing is applied under a running engine";
 
   page->run_controller().end_busy_work();

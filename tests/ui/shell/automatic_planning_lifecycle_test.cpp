@@ -40,11 +40,11 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
 TEST_F(AutomaticPlanningLifecycleTest, ReturningToTheEditorForgetsResultsAndVariants) {
   AutomaticPlanningWorkspace& page = open_planning_page();
   complete_one_run(page);
-  ASSERT_TRUE(page.results_view().feasibility_result.has_value());
+  ASSERT_TRUE(page.results_view().stored.feasibility_result.has_value());
   page.action_bar->back_button->click();
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_TRUE(page.results_view().planning_variants().empty());
-  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
+  EXPECT_FALSE(page.results_view().stored.feasibility_result.has_value());
 }
 
 TEST_F(AutomaticPlanningLifecycleTest, AnotherProjectWaitsForTheRunAndThenMakesThePageForget) {
@@ -80,7 +80,7 @@ TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWh
   StandInState::get().hold = false;
   EXPECT_TRUE(window_->project_workflow().prepare_shutdown(false));
   EXPECT_FALSE(page.has_active_workers());
-  EXPECT_EQ(page.results_view().feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
+  EXPECT_EQ(page.results_view().stored.feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
 }
 
 TEST_F(AutomaticPlanningLifecycleTest, ClosingAfterARunHasEndedStopsNothingAndSaysNothing) {

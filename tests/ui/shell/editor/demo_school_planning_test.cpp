@@ -224,10 +224,10 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
       << page->header().status_label->text().toStdString();
   EXPECT_TRUE(wait_with_events([] { return testing::living_children().empty(); }, 10000));
   ASSERT_EQ(page->mode(), "regeneration") << "an unticked box plans the whole project over again";
-  ASSERT_TRUE(results.regeneration_result.has_value()) << page->header().status_label->text().toStdString();
-  ASSERT_TRUE(results.regeneration_result->change_set.has_value())
+  ASSERT_TRUE(results.stored.regeneration_result.has_value()) << page->header().status_label->text().toStdString();
+  ASSERT_TRUE(results.stored.regeneration_result->change_set.has_value())
       << "status: " << page->header().status_label->text().toStdString()
-      << "; message: " << results.regeneration_result->message_hu.toStdString();
+      << "; message: " << results.stored.regeneration_result->message_hu.toStdString();
 
   // The proposal is looked at, then applied.
   click_shown(results.preview_button);

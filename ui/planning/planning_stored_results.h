@@ -1,0 +1,51 @@
+#pragma once
+
+#include "application/planning/services/feasibility_result.h"
+#include "application/planning/services/planning_run_result.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/workspace/batch_records.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace zorvek {
+
+// The last result of each planning mode, kept until a new run, an edit or leaving the page
+// replaces it, with the depth and the room choice of the run that made it. A placement run
+// leaves its feasibility answer and the plan that witnesses it; the other modes leave their
+// change-set result.
+class PlanningStoredResults {
+ public:
+  // Keeps a result for its mode; the depth is kept only when known.
+  void keep(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+            bool assign_rooms);
+  // Forgets the result of one mode, ahead of the run that replaces it.
+  void drop(const QString& mode);
+  // Forgets every result and the depth of the given mode; the room choices stay.
+  void clear(const QString& mode);
+  // Forgets every result, depth and room choice.
+  void forget_all();
+
+  // The depth of the run that made the mode's result, when known.
+  std::optional<SearchBudget> budget(const QString& mode) const;
+  // Whether the stored result of a mode is applied with room assignment.
+  bool assigns_rooms(const QString& mode) const { return assign_rooms_.value(mode, false); }
+  void set_assigns_rooms(const QString& mode, bool assign_rooms) { assign_rooms_.insert(mode, assign_rooms); }
+  // The change set of an optimisation or regeneration result; null for placement or none.
+  const PlanningChangeSet* change_set(const QString& mode) const;
+  // The scope the mode's result was made for.
+  std::optional<MaterializedPlanningScope> scope(const QString& mode) const;
+
+  std::optional<BatchPlacementPlan> placement_plan{};
+  std::optional<FeasibilityResult> feasibility_result{};
+  std::optional<OptimizationResult> optimization_result{};
+  std::optional<RegenerationResult> regeneration_result{};
+
+ private:
+  QHash<QString, SearchBudget> budgets_{};
+  QHash<QString, bool> assign_rooms_{};
+};
+
+}  // namespace zorvek
