@@ -34,8 +34,7 @@ class ClassesModel : public TitledColumnsModel {
   void refresh();
   std::optional<NamedEntity> item_at(int row) const;
 
-  // "—" and "Nincs órakártyája." without a load, else "{placed} / {total}" and its sentence.
-  static QString load_text(const std::optional<TeacherLoad>& load);
+  // The load's sentence, with a word on how parallel group lessons count.
   static QString load_tooltip(const std::optional<TeacherLoad>& load);
 
   // The class's education branch is its assignment, not a field of the record.

@@ -45,7 +45,6 @@ class RoomsModel : public TitledColumnsModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<RoomRow> rows;
 

@@ -50,7 +50,6 @@ class StructureModel : public TitledColumnsModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   const QString kind;
   std::vector<StructureItem> items;

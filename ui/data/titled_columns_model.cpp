@@ -7,8 +7,11 @@ int TitledColumnsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TitledColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= titles_.size()) return {};
-  return titles_.at(section);
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size()) {
+    return titles_.at(section);
+  }
+  if (row_header_ == RowHeader::Numbered) return QAbstractTableModel::headerData(section, orientation, role);
+  return {};
 }
 
 }  // namespace zorvek
