@@ -3,7 +3,7 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/records/resources.h"
 #include "editing_session/hungarian_sort_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 namespace zorvek {
 
