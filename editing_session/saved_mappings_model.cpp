@@ -35,7 +35,7 @@ const QString SavedMappingsModel::MISSING_TARGET = u"Hiányzó cél"_s;
 const QString SavedMappingsModel::INVALID_TARGET_STATE = u"Érvénytelen cél"_s;
 
 SavedMappingsModel::SavedMappingsModel(ProjectService& projects, ImportMappingService& service, QObject* parent)
-    : QAbstractTableModel(parent), projects_(projects), service_(service) {
+    : TitledColumnsModel(HEADERS, parent), projects_(projects), service_(service) {
   refresh();
 }
 
@@ -107,15 +107,6 @@ QStringList SavedMappingsModel::contract_choices() const {
 
 int SavedMappingsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int SavedMappingsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(HEADERS.size());
-}
-
-QVariant SavedMappingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= HEADERS.size()) return {};
-  return HEADERS.at(section);
 }
 
 QString SavedMappingsModel::display(const SavedMappingRow& row, int column) const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "editing_session/titled_columns_model.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,7 @@ struct SavedMappingRow {
 
 // The table of the open project's saved mappings under a search and three filters. It only
 // reads: changes go through the mapping service, after which the owner calls refresh().
-class SavedMappingsModel : public QAbstractTableModel {
+class SavedMappingsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -55,8 +56,6 @@ class SavedMappingsModel : public QAbstractTableModel {
   QStringList contract_choices() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:

@@ -134,7 +134,7 @@ const QStringList TeachingAssignmentCardPlanModel::HEADERS{
     QStringLiteral("Új"),         QStringLiteral("Megőrzött"),     QStringLiteral("Módosítás"),         QStringLiteral("Állapot")};
 
 TeachingAssignmentCardPlanModel::TeachingAssignmentCardPlanModel(StateIconPainter paint_icon, QObject* parent)
-    : QAbstractTableModel(parent), paint_icon_(std::move(paint_icon)) {}
+    : TitledColumnsModel(HEADERS, parent), paint_icon_(std::move(paint_icon)) {}
 
 QString TeachingAssignmentCardPlanModel::hours_text(qint64 half_units) {
   const qint64 whole = half_units / 2;
@@ -169,15 +169,6 @@ void TeachingAssignmentCardPlanModel::set_plan(const ProjectAggregate& project, 
 
 int TeachingAssignmentCardPlanModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TeachingAssignmentCardPlanModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(HEADERS.size());
-}
-
-QVariant TeachingAssignmentCardPlanModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= HEADERS.size()) return {};
-  return HEADERS[section];
 }
 
 QVariant TeachingAssignmentCardPlanModel::data(const QModelIndex& index, int role) const {

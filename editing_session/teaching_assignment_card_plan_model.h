@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "editing_session/titled_columns_model.h"
 #include "importing/services/lesson_card_import_plan.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ namespace zorvek {
 // The lesson-card plan of a teaching-assignment import as a table of twelve columns: one row
 // per planned assignment, then one row per card of an assignment that left the source. The
 // rows are a copy taken by set_plan; the table never reads the plan or the project again.
-class TeachingAssignmentCardPlanModel : public QAbstractTableModel {
+class TeachingAssignmentCardPlanModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -40,8 +40,6 @@ class TeachingAssignmentCardPlanModel : public QAbstractTableModel {
   static QString week_pattern_label(const QString& week_mode);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:

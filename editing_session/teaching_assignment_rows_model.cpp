@@ -34,7 +34,7 @@ const QStringList TeachingAssignmentRowsModel::HEADERS{QStringLiteral("Tanár"),
                                                        QStringLiteral("Osztály / csoport"), QStringLiteral("Állapot")};
 
 TeachingAssignmentRowsModel::TeachingAssignmentRowsModel(const TeachingAssignmentReviewSession& session, QObject* parent)
-    : QAbstractTableModel(parent), session_(session) {
+    : TitledColumnsModel(HEADERS, parent), session_(session) {
   refresh();
 }
 
@@ -146,15 +146,6 @@ std::vector<const TeachingAssignmentCell*> TeachingAssignmentRowsModel::grouped_
 
 int TeachingAssignmentRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TeachingAssignmentRowsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(HEADERS.size());
-}
-
-QVariant TeachingAssignmentRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= HEADERS.size()) return {};
-  return HEADERS[section];
 }
 
 QString TeachingAssignmentRowsModel::display_text(int row, int column) const {

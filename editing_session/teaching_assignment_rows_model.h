@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editing_session/titled_columns_model.h"
 #include "importing/services/teaching_assignment_review_session.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ namespace zorvek {
 // first cell in file order, and only in its phase ("required": decisions to make,
 // "suggestions": single-target name suggestions to confirm). Reads the session only; the
 // owner calls refresh after every change of the session's decisions.
-class TeachingAssignmentRowsModel : public QAbstractTableModel {
+class TeachingAssignmentRowsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -47,8 +47,6 @@ class TeachingAssignmentRowsModel : public QAbstractTableModel {
   std::vector<const TeachingAssignmentCell*> grouped_items(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:

@@ -31,15 +31,6 @@ const EditorTitles BRANCH_EDITOR_TITLES{QStringLiteral("Új intézményegység")
                                         QStringLiteral("Intézményegység másolata"),
                                         QStringLiteral("Intézményegység szerkesztése")};
 
-QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_name) {
-  auto* spin = new QSpinBox();
-  spin->setRange(-1, 20);
-  spin->setSpecialValueText(QStringLiteral("Nincs megadva"));
-  spin->setValue(value.value_or(-1));
-  spin->setAccessibleName(accessible_name);
-  return spin;
-}
-
 }  // namespace
 
 BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* parent,
@@ -53,31 +44,30 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(starting_name(item, &EducationBranch::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(starting_code(item, &EducationBranch::short_name, copy_mode));
-  short_name->setAccessibleName(QStringLiteral("Rövid név"));
-  branch_type = new ComboField();
-  branch_type->setAccessibleName(QStringLiteral("Típus"));
+  name = with_accessible_name(new TextField(starting_name(item, &EducationBranch::name, copy_mode)),
+                              QStringLiteral("Név"));
+  short_name = with_accessible_name(new TextField(starting_code(item, &EducationBranch::short_name, copy_mode)),
+                                    QStringLiteral("Rövid név"));
+  branch_type = with_accessible_name(new ComboField(), QStringLiteral("Típus"));
   for (const QString& type : BRANCH_TYPES) branch_type->addItem(type, type);
   if (item) {
     // A type that an import or an older version stored stays selectable as it was.
     if (branch_type->findData(item->branch_type) < 0) branch_type->addItem(item->branch_type, item->branch_type);
     MasterPageBase::combo_select(branch_type, item->branch_type);
   }
-  grade_from = grade_spin(item ? item->grade_from : std::nullopt, QStringLiteral("Évfolyam kezdete"));
-  grade_to = grade_spin(item ? item->grade_to : std::nullopt, QStringLiteral("Évfolyam vége"));
-  grade_label = new TextField(item ? item->grade_label : QString());
-  grade_label->setAccessibleName(QStringLiteral("Évfolyam megnevezés"));
-  profile = new ComboField();
-  profile->setAccessibleName(QStringLiteral("Órarendi profil"));
+  grade_from = EditorScaffold::optional_count_field(20, item ? item->grade_from : std::nullopt,
+                                                    QStringLiteral("Évfolyam kezdete"));
+  grade_to = EditorScaffold::optional_count_field(20, item ? item->grade_to : std::nullopt,
+                                                  QStringLiteral("Évfolyam vége"));
+  grade_label = with_accessible_name(new TextField(item ? item->grade_label : QString()),
+                                     QStringLiteral("Évfolyam megnevezés"));
+  profile = with_accessible_name(new ComboField(), QStringLiteral("Órarendi profil"));
   for (const ScheduleProfile& candidate : ScheduleProfileService(service).schedule_profiles()) {
     profile->addItem(candidate.name, candidate.id);
   }
   if (item) MasterPageBase::combo_select(profile, item->schedule_profile_id);
   status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
-  notes = new TextField(item ? item->notes : QString());
-  notes->setAccessibleName(QStringLiteral("Megjegyzés"));
+  notes = with_accessible_name(new TextField(item ? item->notes : QString()), QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);
   frame.form->addRow(QStringLiteral("Rövid név"), short_name);
   frame.form->addRow(QStringLiteral("Típus *"), branch_type);

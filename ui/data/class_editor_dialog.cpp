@@ -2,7 +2,6 @@
 
 #include "application/editing/class_group_service.h"
 #include "application/editing/master_data_service.h"
-#include "domain/errors.h"
 #include "domain/ids.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
@@ -48,14 +47,12 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
   QFormLayout* form = EditorScaffold::add_form(content);
 
-  name = new TextField(starting_name(item, &NamedEntity::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Osztály neve"));
-  code = new TextField(starting_code(item, &NamedEntity::code, copy_mode));
-  code->setAccessibleName(QStringLiteral("Osztály rövidítése"));
-  grade = new TextField(item ? item->grade_label : QString());
-  grade->setAccessibleName(QStringLiteral("Évfolyam"));
-  branch = new ComboField();
-  branch->setAccessibleName(QStringLiteral("Intézményegység"));
+  name = with_accessible_name(new TextField(starting_name(item, &NamedEntity::name, copy_mode)),
+                              QStringLiteral("Osztály neve"));
+  code = with_accessible_name(new TextField(starting_code(item, &NamedEntity::code, copy_mode)),
+                              QStringLiteral("Osztály rövidítése"));
+  grade = with_accessible_name(new TextField(item ? item->grade_label : QString()), QStringLiteral("Évfolyam"));
+  branch = with_accessible_name(new ComboField(), QStringLiteral("Intézményegység"));
   std::vector<EducationBranch> branches;
   for (const auto& [id, record] : project.education_branches) branches.push_back(record);
   std::sort(branches.begin(), branches.end(), [](const EducationBranch& a, const EducationBranch& b) {
@@ -65,19 +62,14 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   for (const EducationBranch& record : branches) {
     branch->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
   }
-  site = new ComboField();
-  site->setAccessibleName(QStringLiteral("Elsődleges feladatellátási hely"));
-  teacher = new ComboField();
-  teacher->setAccessibleName(QStringLiteral("Osztályfőnök"));
+  site = with_accessible_name(new ComboField(), QStringLiteral("Elsődleges feladatellátási hely"));
+  teacher = with_accessible_name(new ComboField(), QStringLiteral("Osztályfőnök"));
   teacher->addItem(QStringLiteral("Nincs megadva"));
   for (const Teacher* record : by_name(project.teachers)) {
     teacher->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
   }
-  student_count = new QSpinBox();
-  student_count->setRange(-1, 9999);
-  student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
-  student_count->setAccessibleName(QStringLiteral("Osztálylétszám"));
-  student_count->setValue(item && item->student_count ? *item->student_count : -1);
+  student_count = EditorScaffold::optional_count_field(9999, item ? item->student_count : std::nullopt,
+                                                       QStringLiteral("Osztálylétszám"));
   status = EditorScaffold::status_field(QStringLiteral("Osztály állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Osztály megjegyzése"));
@@ -149,10 +141,8 @@ void ClassEditorDialog::validate() {
   if (code->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg az osztály rövidítését."), code);
   if (!branch->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz intézményegységet."), branch);
   if (!site->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz feladatellátási helyet."), site);
-  try {
-    (void)color_editor->color_value();
-  } catch (const ZorvekError& failure) {
-    return EditorScaffold::show_problem(error, failure.message(), color_editor->hex_value());
+  if (const std::optional<QString> problem = color_editor->color_problem()) {
+    return EditorScaffold::show_problem(error, *problem, color_editor->hex_value());
   }
   error->hide();
   finish();

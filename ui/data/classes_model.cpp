@@ -2,6 +2,7 @@
 
 #include "application/editing/class_group_service.h"
 #include "application/editing/master_data_service.h"
+#include "ui/data/weekly_load_texts.h"
 
 #include <set>
 
@@ -44,15 +45,8 @@ std::optional<NamedEntity> ClassesModel::item_at(int row) const {
   return items[static_cast<std::size_t>(row)];
 }
 
-QString ClassesModel::load_text(const std::optional<TeacherLoad>& load) {
-  if (!load || load->total_half_units == 0) return QStringLiteral("—");
-  return format_hours(load->placed_half_units) + QStringLiteral(" / ") + format_hours(load->total_half_units);
-}
-
 QString ClassesModel::load_tooltip(const std::optional<TeacherLoad>& load) {
-  if (!load || load->total_half_units == 0) return QStringLiteral("Nincs órakártyája.");
-  return QStringLiteral("%1 óra elhelyezve a heti %2 órából. A párhuzamosan összekapcsolt csoportórák egy órának számítanak.")
-      .arg(format_hours(load->placed_half_units), format_hours(load->total_half_units));
+  return weekly_load_tooltip(load, QStringLiteral(" A párhuzamosan összekapcsolt csoportórák egy órának számítanak."));
 }
 
 QString ClassesModel::branch_id_of(const QString& class_id) const {
@@ -113,7 +107,7 @@ QVariant ClassesModel::data(const QModelIndex& index, int role) const {
       case 4: return or_dash(site_name(*item));
       case 5: return or_dash(teacher_name(*item));
       case 6: return QString::number(groups);
-      case LOAD_COLUMN: return load_text(load);
+      case LOAD_COLUMN: return weekly_load_text(load);
       case STATUS_COLUMN: return item->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
       default: return QString();
     }

@@ -3,7 +3,7 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,8 +34,7 @@ class ClassesModel : public TitledColumnsModel {
   void refresh();
   std::optional<NamedEntity> item_at(int row) const;
 
-  // "—" and "Nincs órakártyája." without a load, else "{placed} / {total}" and its sentence.
-  static QString load_text(const std::optional<TeacherLoad>& load);
+  // The load's sentence, with a word on how parallel group lessons count.
   static QString load_tooltip(const std::optional<TeacherLoad>& load);
 
   // The class's education branch is its assignment, not a field of the record.

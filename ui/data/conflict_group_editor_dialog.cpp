@@ -105,8 +105,7 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   QVBoxLayout* content = nullptr;
   QScrollArea* basics = scroll_page(content);
   auto* form = new QFormLayout();
-  name = new TextField();
-  name->setAccessibleName(QStringLiteral("Konfliktuscsoport neve"));
+  name = with_accessible_name(new TextField(), QStringLiteral("Konfliktuscsoport neve"));
   name->setPlaceholderText(QStringLiteral("Például: 11. évfolyam fakultációi"));
   form->addRow(QStringLiteral("Név *"), name);
   auto* note_area = new TextArea();

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,6 +114,16 @@ ComboField* EditorScaffold::status_field(const QString& accessible_name, bool ac
   return status;
 }
 
+QSpinBox* EditorScaffold::optional_count_field(int maximum, const std::optional<int>& value,
+                                               const QString& accessible_name) {
+  auto* spin = new QSpinBox();
+  spin->setRange(-1, maximum);
+  spin->setSpecialValueText(QStringLiteral("Nincs megadva"));
+  spin->setValue(value.value_or(-1));
+  spin->setAccessibleName(accessible_name);
+  return spin;
+}
+
 QLabel* EditorScaffold::error_line() {
   auto* error = named(new QLabel(), QStringLiteral("EntityEditorError"));
   error->setWordWrap(true);
@@ -123,6 +134,13 @@ QLabel* EditorScaffold::error_line() {
 void EditorScaffold::show_problem(QLabel* error, const QString& message, QWidget* focus) {
   error->setText(message);
   error->show();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorScaffold::announce_problem(QLabel* error, const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  error->setFocus(Qt::OtherFocusReason);
   focus->setFocus(Qt::OtherFocusReason);
 }
 

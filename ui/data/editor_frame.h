@@ -21,6 +21,7 @@ class QFormLayout;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -86,6 +87,14 @@ QString starting_code(const std::optional<Record>& item, QString Record::*code, 
   return copy_mode ? (*item).*code + QStringLiteral("-M") : (*item).*code;
 }
 
+// The field given that accessible name, so that an editor's field is made and named in one line:
+// `name = with_accessible_name(new TextField(text), QStringLiteral("Név"));`.
+template <class Field>
+Field* with_accessible_name(Field* field, const QString& accessible_name) {
+  field->setAccessibleName(accessible_name);
+  return field;
+}
+
 // The window titles of a record's editor: for a new record, for a copy and for an edit.
 struct EditorTitles {
   QString new_record;
@@ -114,10 +123,15 @@ class EditorScaffold {
   static QFormLayout* add_form(QVBoxLayout* layout, int vertical_spacing = 10);
   // The "Aktív" / "Inaktív" choice of a record's status, the given one chosen.
   static ComboField* status_field(const QString& accessible_name, bool active, QWidget* parent = nullptr);
+  // A count that may be left unset, from none up to `maximum`: none shows "Nincs megadva" and
+  // MasterPageBase::optional_count reads it back as no value.
+  static QSpinBox* optional_count_field(int maximum, const std::optional<int>& value, const QString& accessible_name);
   // The hidden error line of a form, word-wrapped.
   static QLabel* error_line();
   // Shows the problem on the error line and moves the focus to what to fix.
   static void show_problem(QLabel* error, const QString& message, QWidget* focus);
+  // As show_problem, with the error line taking the focus on the way, so that it is announced.
+  static void announce_problem(QLabel* error, const QString& message, QWidget* focus);
   DataDialogButtonBox* add_buttons(const char* where, const std::function<void()>& check,
                                    const QString& primary_text = QStringLiteral("Módosítások mentése"));
   // For an editor with buttons of its own beyond Apply and "Mégse": the empty button row on the

@@ -2,6 +2,7 @@
 
 #include "domain/colors.h"
 #include "domain/colour_policy.h"
+#include "domain/errors.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
@@ -119,6 +120,15 @@ QString EntityColorEditor::color_mode() const {
 QString EntityColorEditor::color_value() const {
   if (custom_button->isChecked()) return normalize_hex_color(hex_->text());
   return automatic_;
+}
+
+std::optional<QString> EntityColorEditor::color_problem() const {
+  try {
+    (void)color_value();
+  } catch (const ZorvekError& failure) {
+    return failure.message();
+  }
+  return std::nullopt;
 }
 
 void EntityColorEditor::refresh_automatic_context() {

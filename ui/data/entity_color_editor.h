@@ -51,6 +51,9 @@ class EntityColorEditor : public QFrame {
   // In custom mode the hex field normalised, which raises ValidationError with the colour
   // policy's message for anything but "#RRGGBB"; in automatic mode the automatic colour.
   QString color_value() const;
+  // The colour policy's message when color_value would raise it, else none: what an editor
+  // checks before it accepts.
+  std::optional<QString> color_problem() const;
   QLineEdit* hex_value() const { return hex_; }
   int reroll_count() const { return reroll_; }
   // While the automatic colour is in use and no other was asked for, follows the function's

@@ -59,12 +59,11 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   auto* form = new QFormLayout();
   content->addLayout(form);
 
-  name = new TextField(starting_name(item, &Group::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Csoport neve"));
-  code = new TextField(starting_code(item, &Group::code, copy_mode));
-  code->setAccessibleName(QStringLiteral("Csoport rövidítése"));
-  group_type = new ComboField();
-  group_type->setAccessibleName(QStringLiteral("Csoport típusa"));
+  name = with_accessible_name(new TextField(starting_name(item, &Group::name, copy_mode)),
+                              QStringLiteral("Csoport neve"));
+  code = with_accessible_name(new TextField(starting_code(item, &Group::code, copy_mode)),
+                              QStringLiteral("Csoport rövidítése"));
+  group_type = with_accessible_name(new ComboField(), QStringLiteral("Csoport típusa"));
   group_type->addItems(TYPES);
   if (item) {
     // A stored type the editor does not offer stays as an entry of its own, so an unchanged
@@ -72,8 +71,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
     if (!TYPES.contains(item->group_type)) group_type->addItem(item->group_type);
     group_type->setCurrentIndex(group_type->findText(item->group_type));
   }
-  subject = new ComboField();
-  subject->setAccessibleName(QStringLiteral("Csoport tantárgya"));
+  subject = with_accessible_name(new ComboField(), QStringLiteral("Csoport tantárgya"));
   subject->addItem(QStringLiteral("Nincs megadva"));
   std::vector<NamedEntity> subjects = service.subjects();
   std::stable_sort(subjects.begin(), subjects.end(), [](const NamedEntity& a, const NamedEntity& b) {
@@ -82,19 +80,15 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   for (const NamedEntity& record : subjects) {
     subject->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
   }
-  teacher = new ComboField();
-  teacher->setAccessibleName(QStringLiteral("Csoport tanára"));
+  teacher = with_accessible_name(new ComboField(), QStringLiteral("Csoport tanára"));
   teacher->addItem(QStringLiteral("Nincs megadva"));
   for (const Teacher* record : by_name(project.teachers)) {
     teacher->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
   }
   if (item && item->subject_id) MasterPageBase::combo_select(subject, *item->subject_id);
   if (item && item->teacher_id) MasterPageBase::combo_select(teacher, *item->teacher_id);
-  student_count = new QSpinBox();
-  student_count->setRange(-1, 9999);
-  student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
-  student_count->setAccessibleName(QStringLiteral("Csoport létszáma"));
-  student_count->setValue(item && item->student_count ? *item->student_count : -1);
+  student_count = EditorScaffold::optional_count_field(9999, item ? item->student_count : std::nullopt,
+                                                       QStringLiteral("Csoport létszáma"));
   status = EditorScaffold::status_field(QStringLiteral("Csoport állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Csoport megjegyzése"));

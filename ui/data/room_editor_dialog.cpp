@@ -47,20 +47,17 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   QFormLayout* form = EditorScaffold::add_form(content);
   content->addStretch(1);
 
-  name = new TextField(starting_name(item, &Room::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Terem neve"));
-  code = new TextField(starting_code(item, &Room::code, copy_mode));
-  code->setAccessibleName(QStringLiteral("Terem rövidítése"));
-  site = new ComboField();
-  site->setAccessibleName(QStringLiteral("Feladatellátási hely"));
+  name = with_accessible_name(new TextField(starting_name(item, &Room::name, copy_mode)), QStringLiteral("Terem neve"));
+  code = with_accessible_name(new TextField(starting_code(item, &Room::code, copy_mode)),
+                              QStringLiteral("Terem rövidítése"));
+  site = with_accessible_name(new ComboField(), QStringLiteral("Feladatellátási hely"));
   for (const Site& record : BranchSiteService(service).sites()) site->addItem(record.name, record.id);
   if (item) {
     // A room whose site is gone opens without one, so that saving asks for a site instead of
     // moving the room to the first one in silence.
     site->setCurrentIndex(site->findData(project.room_site_id(item->id).value_or(QString())));
   }
-  room_type = new ComboField();
-  room_type->setAccessibleName(QStringLiteral("Teremtípus"));
+  room_type = with_accessible_name(new ComboField(), QStringLiteral("Teremtípus"));
   for (const QString& type : ROOM_TYPES) room_type->addItem(type, type);
   if (item) {
     if (item->room_type.isEmpty()) {
@@ -72,18 +69,13 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
     }
     room_type->setCurrentIndex(room_type->findData(item->room_type));
   }
-  home_class = new ComboField();
-  home_class->setAccessibleName(QStringLiteral("Osztály terme"));
+  home_class = with_accessible_name(new ComboField(), QStringLiteral("Osztály terme"));
   if (editing) initial_home_class_ = item->home_class_id;
   refresh_home_classes();
-  capacity = new QSpinBox();
-  capacity->setRange(-1, 10000);
-  capacity->setSpecialValueText(QStringLiteral("Nincs megadva"));
-  capacity->setAccessibleName(QStringLiteral("Terem kapacitása"));
-  capacity->setValue(item && item->capacity ? *item->capacity : -1);
+  capacity = EditorScaffold::optional_count_field(10000, item ? item->capacity : std::nullopt,
+                                                  QStringLiteral("Terem kapacitása"));
   status = EditorScaffold::status_field(QStringLiteral("Terem állapota"), !editing || item->active);
-  notes = new TextField(item ? item->notes : QString());
-  notes->setAccessibleName(QStringLiteral("Terem megjegyzése"));
+  notes = with_accessible_name(new TextField(item ? item->notes : QString()), QStringLiteral("Terem megjegyzése"));
 
   form->addRow(QStringLiteral("Név *"), name);
   form->addRow(QStringLiteral("Rövidítés *"), code);

@@ -20,7 +20,7 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("�
 }  // namespace
 
 RoomsModel::RoomsModel(MasterDataService& service, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
+    : TitledColumnsModel(COLUMNS, parent, RowHeader::Numbered), service_(service) {}
 
 void RoomsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -101,13 +101,6 @@ QVariant RoomsModel::data(const QModelIndex& index, int role) const {
                room.active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
     default: return {};
   }
-}
-
-QVariant RoomsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < COLUMNS.size()) {
-    return COLUMNS.at(section);
-  }
-  return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 RoomsProxy::RoomsProxy(QObject* parent) : RecordListProxy(RoomsModel::SortRole, true, parent) {}

@@ -2,7 +2,7 @@
 
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +45,6 @@ class RoomsModel : public TitledColumnsModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<RoomRow> rows;
 

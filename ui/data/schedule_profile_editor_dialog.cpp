@@ -170,21 +170,18 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   form->setHorizontalSpacing(16);
   form->setVerticalSpacing(10);
   content->addLayout(form);
-  name = new TextField(starting_name(item, &ScheduleProfile::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(starting_code(item, &ScheduleProfile::short_name, copy_mode));
-  short_name->setAccessibleName(QStringLiteral("Rövid név"));
-  week_mode = new ComboField();
-  week_mode->setAccessibleName(QStringLiteral("Hétciklus"));
+  name = with_accessible_name(new TextField(starting_name(item, &ScheduleProfile::name, copy_mode)),
+                              QStringLiteral("Név"));
+  short_name = with_accessible_name(new TextField(starting_code(item, &ScheduleProfile::short_name, copy_mode)),
+                                    QStringLiteral("Rövid név"));
+  week_mode = with_accessible_name(new ComboField(), QStringLiteral("Hétciklus"));
   week_mode->addItem(QStringLiteral("Egyhetes rend"), QStringLiteral("single"));
   week_mode->addItem(QStringLiteral("A/B hét"), QStringLiteral("AB"));
-  first_week = new ComboField();
-  first_week->setAccessibleName(QStringLiteral("Első hét"));
+  first_week = with_accessible_name(new ComboField(), QStringLiteral("Első hét"));
   first_week->addItem(QStringLiteral("A hét"), QStringLiteral("A"));
   first_week->addItem(QStringLiteral("B hét"), QStringLiteral("B"));
   status = EditorScaffold::status_field(QStringLiteral("Állapot"), true);
-  notes = new TextField(item ? item->notes : QString());
-  notes->setAccessibleName(QStringLiteral("Megjegyzés"));
+  notes = with_accessible_name(new TextField(item ? item->notes : QString()), QStringLiteral("Megjegyzés"));
   if (item) {
     MasterPageBase::combo_select(week_mode, item->week_cycle_mode);
     MasterPageBase::combo_select(first_week, item->first_week_type.value_or(QStringLiteral("A")));
@@ -238,8 +235,7 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
   auto* layout = vertical_box(tab, {12, 10, 12, 12}, 10);
 
   auto* form = new QFormLayout();
-  afternoon_start = new ComboField();
-  afternoon_start->setAccessibleName(QStringLiteral("Délutáni időszak kezdete"));
+  afternoon_start = with_accessible_name(new ComboField(), QStringLiteral("Délutáni időszak kezdete"));
   afternoon_start->addItem(QStringLiteral("Nincs beállítva"), QVariant());
   for (const BellPeriod& slot : initial_slots) {
     if (slot.slot_type != u"lesson" || !slot.active) continue;
@@ -319,8 +315,8 @@ QWidget* ScheduleProfileEditorDialog::build_principles_tab() {
                                 QStringLiteral("ScheduleProfilePrinciplesHelp")));
 
   auto* zero_form = new QFormLayout();
-  regular_zero_period_policy = new ComboField();
-  regular_zero_period_policy->setAccessibleName(QStringLiteral("A nulladik óra csak külön szabállyal használható"));
+  regular_zero_period_policy = with_accessible_name(new ComboField(),
+                                                    QStringLiteral("A nulladik óra csak külön szabállyal használható"));
   regular_zero_period_policy->addItem(zero_period_policy_text(QStringLiteral("forbidden")), QStringLiteral("forbidden"));
   if (source.regular_zero_period_policy != u"forbidden") {
     regular_zero_period_policy->addItem(zero_period_policy_text(source.regular_zero_period_policy),

@@ -36,15 +36,12 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(starting_name(item, &Site::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(starting_code(item, &Site::short_name, copy_mode));
-  short_name->setAccessibleName(QStringLiteral("Rövid név"));
-  address = new TextField(item ? item->address : QString());
-  address->setAccessibleName(QStringLiteral("Cím"));
+  name = with_accessible_name(new TextField(starting_name(item, &Site::name, copy_mode)), QStringLiteral("Név"));
+  short_name = with_accessible_name(new TextField(starting_code(item, &Site::short_name, copy_mode)),
+                                    QStringLiteral("Rövid név"));
+  address = with_accessible_name(new TextField(item ? item->address : QString()), QStringLiteral("Cím"));
   status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
-  notes = new TextField(item ? item->notes : QString());
-  notes->setAccessibleName(QStringLiteral("Megjegyzés"));
+  notes = with_accessible_name(new TextField(item ? item->notes : QString()), QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);
   frame.form->addRow(QStringLiteral("Rövid név"), short_name);
   frame.form->addRow(QStringLiteral("Cím"), address);

@@ -23,7 +23,7 @@ QString branch_grades_text(const EducationBranch& branch) {
 }
 
 StructureModel::StructureModel(MasterDataService& service, const QString& kind_, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent), kind(kind_), service_(service) {}
+    : TitledColumnsModel(COLUMNS, parent, RowHeader::Numbered), kind(kind_), service_(service) {}
 
 std::array<QString, 4> StructureModel::row_values(const StructureRecord& record) const {
   const ProjectAggregate& project = service_.projects().project();
@@ -104,13 +104,6 @@ QVariant StructureModel::data(const QModelIndex& index, int role) const {
     }
     default: return {};
   }
-}
-
-QVariant StructureModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < COLUMNS.size()) {
-    return COLUMNS.at(section);
-  }
-  return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 StructureProxy::StructureProxy(QObject* parent) : RecordListProxy(StructureModel::SortRole, true, parent) {}

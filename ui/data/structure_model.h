@@ -2,7 +2,7 @@
 
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,7 +50,6 @@ class StructureModel : public TitledColumnsModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   const QString kind;
   std::vector<StructureItem> items;

@@ -104,8 +104,7 @@ void StructurePage::build() {
   header_row->addStretch(1);
   filters = new MasterDataFilterBar();
   filters->body_layout->addStretch(1);
-  status_filter = new ComboField();
-  status_filter->setAccessibleName(QStringLiteral("Állapot szerinti szűrés"));
+  status_filter = with_accessible_name(new ComboField(), QStringLiteral("Állapot szerinti szűrés"));
   status_filter->addItem(QStringLiteral("Minden állapot"), QStringLiteral("all"));
   status_filter->addItem(QStringLiteral("Aktív"), QStringLiteral("active"));
   status_filter->addItem(QStringLiteral("Inaktív"), QStringLiteral("inactive"));

@@ -2,7 +2,6 @@
 
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
-#include "domain/errors.h"
 #include "domain/ids.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
@@ -42,11 +41,11 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   auto [content, scroll] = MasterPageBase::add_editor_scroll_body(scaffold.body);
   scroll->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
   QFormLayout* form = EditorScaffold::add_form(content, 12);
-  name = new TextField(starting_name(item, &NamedEntity::name, copy_mode));
-  name->setAccessibleName(QStringLiteral("Tantárgy neve"));
+  name = with_accessible_name(new TextField(starting_name(item, &NamedEntity::name, copy_mode)),
+                              QStringLiteral("Tantárgy neve"));
   name->setAccessibleDescription(QStringLiteral("Kötelező, projekten belül aktívan egyedi név."));
-  code = new TextField(starting_code(item, &NamedEntity::code, copy_mode));
-  code->setAccessibleName(QStringLiteral("Tantárgy rövid neve"));
+  code = with_accessible_name(new TextField(starting_code(item, &NamedEntity::code, copy_mode)),
+                              QStringLiteral("Tantárgy rövid neve"));
   code->setAccessibleDescription(QStringLiteral("Kötelező, legfeljebb 40 karakteres rövid név."));
   status = EditorScaffold::status_field(QStringLiteral("Tantárgy állapota"), !editing || item->active);
   form->addRow(QStringLiteral("Név *"), name);
@@ -87,20 +86,15 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   focus_text_field_without_selection(name);
 }
 
-void SubjectEditorDialog::show_problem(const QString& message, QWidget* focus) {
-  error->setText(message);
-  error->show();
-  error->setFocus(Qt::OtherFocusReason);
-  focus->setFocus(Qt::OtherFocusReason);
-}
-
 void SubjectEditorDialog::validate() {
-  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a tantárgy nevét."), name);
-  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a tantárgy rövid nevét."), code);
-  try {
-    (void)color_editor->color_value();
-  } catch (const ZorvekError& failure) {
-    return show_problem(failure.message(), color_editor->hex_value());
+  if (name->text().trimmed().isEmpty()) {
+    return EditorScaffold::announce_problem(error, QStringLiteral("Add meg a tantárgy nevét."), name);
+  }
+  if (code->text().trimmed().isEmpty()) {
+    return EditorScaffold::announce_problem(error, QStringLiteral("Add meg a tantárgy rövid nevét."), code);
+  }
+  if (const std::optional<QString> problem = color_editor->color_problem()) {
+    return EditorScaffold::announce_problem(error, *problem, color_editor->hex_value());
   }
   error->hide();
   finish();

@@ -27,9 +27,6 @@ class SubjectEditorDialog : public RecordEditorDialog {
   TextField* code = nullptr;
   EntityColorEditor* color_editor = nullptr;
   RoomPreferenceEditor* room_preference = nullptr;
-
- private:
-  void show_problem(const QString& message, QWidget* focus);
 };
 
 }  // namespace zorvek

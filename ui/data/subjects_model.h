@@ -2,7 +2,7 @@
 
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>

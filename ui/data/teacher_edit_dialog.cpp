@@ -1,7 +1,6 @@
 #include "ui/data/teacher_edit_dialog.h"
 
 #include "application/editing/master_data_service.h"
-#include "domain/errors.h"
 #include "domain/ids.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
@@ -114,22 +113,13 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
 
 bool TeacherEditDialog::active_value() const { return active->currentData().toBool(); }
 
-void TeacherEditDialog::show_problem(const QString& message, QWidget* focus) {
-  validation->setText(message);
-  validation->show();
-  validation->setFocus(Qt::OtherFocusReason);
-  focus->setFocus(Qt::OtherFocusReason);
-}
-
 void TeacherEditDialog::save() {
   if (name->text().trimmed().isEmpty()) {
-    show_problem(QStringLiteral("A Név mező kitöltése kötelező."), name);
+    EditorScaffold::announce_problem(validation, QStringLiteral("A Név mező kitöltése kötelező."), name);
     return;
   }
-  try {
-    (void)color_editor->color_value();
-  } catch (const ZorvekError& error) {
-    show_problem(error.message(), color_editor->hex_value());
+  if (const std::optional<QString> problem = color_editor->color_problem()) {
+    EditorScaffold::announce_problem(validation, *problem, color_editor->hex_value());
     return;
   }
   validation->hide();

@@ -69,9 +69,6 @@ class TeacherEditDialog : public ScreenFittedDialog {
   QLabel* validation = nullptr;
   SecondaryButton* cancel_button = nullptr;
   PrimaryButton* save_button = nullptr;
-
- private:
-  void show_problem(const QString& message, QWidget* focus);
 };
 
 }  // namespace zorvek

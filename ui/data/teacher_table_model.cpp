@@ -1,5 +1,7 @@
 #include "ui/data/teacher_table_model.h"
 
+#include "ui/data/weekly_load_texts.h"
+
 namespace zorvek {
 
 const QStringList TeacherTableModel::COLUMNS = {QStringLiteral("Név"), QStringLiteral("Szak / tantárgy"),
@@ -22,17 +24,6 @@ std::optional<TeacherLoad> TeacherTableModel::load_of(const QString& teacher_id)
   const auto found = loads.find(teacher_id);
   if (found == loads.end()) return std::nullopt;
   return found->second;
-}
-
-QString TeacherTableModel::load_text(const std::optional<TeacherLoad>& load) {
-  if (!load || load->total_half_units == 0) return QStringLiteral("—");
-  return format_hours(load->placed_half_units) + QStringLiteral(" / ") + format_hours(load->total_half_units);
-}
-
-QString TeacherTableModel::load_tooltip(const std::optional<TeacherLoad>& load) {
-  if (!load || load->total_half_units == 0) return QStringLiteral("Nincs órakártyája.");
-  return QStringLiteral("%1 óra elhelyezve a heti %2 órából.")
-      .arg(format_hours(load->placed_half_units), format_hours(load->total_half_units));
 }
 
 int TeacherTableModel::rowCount(const QModelIndex& parent) const {
@@ -60,7 +51,7 @@ QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
     switch (column) {
       case 0: return teacher->name;
       case 1: return specialty;
-      case LOAD_COLUMN: return role == Qt::DisplayRole ? load_text(load) : load_tooltip(load);
+      case LOAD_COLUMN: return role == Qt::DisplayRole ? weekly_load_text(load) : weekly_load_tooltip(load);
       case STATUS_COLUMN: return status;
       default:
         if (role == Qt::ToolTipRole) return QStringLiteral("%1 műveleteinek megnyitása").arg(teacher->name);
@@ -71,7 +62,7 @@ QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
     if (column == ACTION_COLUMN) return QStringLiteral("%1 sor műveletei").arg(teacher->name);
     return QStringLiteral("%1; %2; %3 %4")
         .arg(teacher->name, teacher->specialty.isEmpty() ? QStringLiteral("nincs szak megadva") : teacher->specialty,
-             load_tooltip(load), teacher->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
+             weekly_load_tooltip(load), teacher->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
   }
   return {};
 }

@@ -3,7 +3,7 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/records/resources.h"
 #include "editing_session/hungarian_sort_proxy.h"
-#include "ui/data/titled_columns_model.h"
+#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +30,6 @@ class TeacherTableModel : public TitledColumnsModel {
 
   void set_teachers(const std::vector<Teacher>& values, const std::map<QString, TeacherLoad>& loads = {});
   std::optional<Teacher> teacher_at(int row) const;
-
-  // "—" and "Nincs órakártyája." without a load, else "{placed} / {total}" and its sentence.
-  static QString load_text(const std::optional<TeacherLoad>& load);
-  static QString load_tooltip(const std::optional<TeacherLoad>& load);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -15,6 +15,7 @@
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/lesson_cards/teaching_task_start.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QSet>
@@ -80,13 +81,7 @@ TeachingTaskEditRequest copy_request(const ProjectAggregate& project, const QStr
   if (weeks.size() == 1 && *weeks.begin() != u"every") request.week_strategy = *weeks.begin();
   // The split: the active occurrences of the one structure that holds exactly these cards.
   const QSet<QString> chosen(ids.begin(), ids.end());
-  QList<LessonStructureOccurrence> occurrences;
-  for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
-    if (occurrence.active && chosen.contains(occurrence.lesson_card_id)) occurrences << occurrence;
-  }
-  std::sort(occurrences.begin(), occurrences.end(), [](const auto& left, const auto& right) {
-    return left.sort_order != right.sort_order ? left.sort_order < right.sort_order : left.id < right.id;
-  });
+  const QList<LessonStructureOccurrence> occurrences = active_occurrences_of(project, chosen);
   const bool one_structure = occurrences.size() == chosen.size() && !occurrences.isEmpty() &&
                              std::all_of(occurrences.begin(), occurrences.end(), [&](const auto& occurrence) {
                                return occurrence.structure_id == occurrences.first().structure_id;

@@ -12,13 +12,7 @@ namespace {
 // The structure whose active occurrences are exactly the selected cards, with them in order.
 void read_structure(const ProjectAggregate& project, const QStringList& card_ids, TeachingTaskStart& start) {
   const QSet<QString> selected(card_ids.begin(), card_ids.end());
-  QList<LessonStructureOccurrence> active;
-  for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
-    if (occurrence.active && selected.contains(occurrence.lesson_card_id)) active << occurrence;
-  }
-  std::sort(active.begin(), active.end(), [](const auto& left, const auto& right) {
-    return left.sort_order != right.sort_order ? left.sort_order < right.sort_order : left.id < right.id;
-  });
+  const QList<LessonStructureOccurrence> active = active_occurrences_of(project, selected);
   const bool one_structure =
       !active.isEmpty() && std::all_of(active.begin(), active.end(), [&active](const auto& occurrence) {
         return occurrence.structure_id == active.first().structure_id;
@@ -37,6 +31,17 @@ void read_structure(const ProjectAggregate& project, const QStringList& card_ids
 }
 
 }  // namespace
+
+QList<LessonStructureOccurrence> active_occurrences_of(const ProjectAggregate& project, const QSet<QString>& card_ids) {
+  QList<LessonStructureOccurrence> active;
+  for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
+    if (occurrence.active && card_ids.contains(occurrence.lesson_card_id)) active << occurrence;
+  }
+  std::sort(active.begin(), active.end(), [](const auto& left, const auto& right) {
+    return left.sort_order != right.sort_order ? left.sort_order < right.sort_order : left.id < right.id;
+  });
+  return active;
+}
 
 TeachingTaskStart read_teaching_task_start(const ProjectAggregate& project, const QStringList& card_ids,
                                            bool create_mode, const std::optional<TeachingTaskEditRequest>& prefill) {

@@ -4,6 +4,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ struct TeachingTaskStart {
   QStringList additional_teacher_ids{};
   QStringList additional_class_ids{};
 };
+
+// The active structure occurrences of the given cards, in their structures' order (ties by id).
+QList<LessonStructureOccurrence> active_occurrences_of(const ProjectAggregate& project, const QSet<QString>& card_ids);
 
 // The start of a new task (from the copied request, when there is one) or of the edit of the
 // given existing cards.

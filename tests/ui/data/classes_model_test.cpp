@@ -2,6 +2,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "ui/data/classes_model.h"
+#include "ui/data/weekly_load_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ClassesModel, LoadTextsFromHalfUnits) {
        "12,5 óra elhelyezve a heti 30 órából. A párhuzamosan összekapcsolt csoportórák egy órának számítanak."},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(ClassesModel::load_text(test.load), test.text);
+    EXPECT_EQ(weekly_load_text(test.load), test.text);
     EXPECT_EQ(ClassesModel::load_tooltip(test.load), test.tooltip);
   }
 }

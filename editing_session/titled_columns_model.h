@@ -6,7 +6,8 @@
 namespace zorvek {
 
 // A table model whose columns are a fixed list of titles: it counts them and names them across
-// the header, and answers nothing for any other header role or for the row header.
+// the header. For any other header role and for the row header it answers nothing, or, with
+// numbered rows, what the item model answers by default (the row's number).
 class TitledColumnsModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -15,10 +16,14 @@ class TitledColumnsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  protected:
-  TitledColumnsModel(const QStringList& titles, QObject* parent) : QAbstractTableModel(parent), titles_(titles) {}
+  enum class RowHeader { Silent, Numbered };
+
+  TitledColumnsModel(const QStringList& titles, QObject* parent, RowHeader row_header = RowHeader::Silent)
+      : QAbstractTableModel(parent), titles_(titles), row_header_(row_header) {}
 
  private:
   const QStringList titles_;
+  const RowHeader row_header_;
 };
 
 }  // namespace zorvek
