@@ -20,7 +20,6 @@ using testing::HookedFileOperations;
 using testing::query_rows;
 using testing::UpgradeFolder;
 using testing::user_version_of;
-using upgrades::backup_path_for;
 
 // The step's failure inside the transaction: the integrity error's text, and the file left
 // at the source version.
@@ -154,7 +153,7 @@ TEST(SingleStepUpgrade, AFailureAfterTheCommitRestoresTheFileThroughATemporaryCo
     EXPECT_EQ(user_version_of(path), step - 1);
     EXPECT_EQ(dump_of(path), before) << step;
     EXPECT_EQ(renamed_onto_project, QStringList{QStringLiteral(".school.zorvek.restore.tmp")}) << step;
-    EXPECT_EQ(user_version_of(backup_path_for(path, step)), step - 1);
+    EXPECT_EQ(user_version_of(upgrades::backup_path_for(path, step)), step - 1);
   }
 }
 
@@ -162,7 +161,7 @@ TEST(SingleStepUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
   UpgradeFolder folder;
   const QString path = small_school(folder, 9);
   HookedFileOperations files;
-  files.fail_after_write_spoiling(path, [&] { QFile::remove(backup_path_for(path, 10)); });
+  files.fail_after_write_spoiling(path, [&] { QFile::remove(upgrades::backup_path_for(path, 10)); });
   try {
     Schema10MigrationService(SQLiteProjectRepository(), files).migrate(path);
     ADD_FAILURE() << "the step succeeded";

@@ -4,7 +4,6 @@
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
-#include "tests/importing/adapters/sheet_text_rows.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <QDir>
@@ -184,7 +183,13 @@ TEST(ClipboardWorkbook, PastedTextComesBackUnchangedThroughTheWorkbook) {
   write_clipboard_master_workbook(path, u"Név\tMunkakör\n"_s + control + u"\t_x0041_ és _x005F_\n_x00e9_\tx"_s, TEACHERS_V1);
   XlsxWorkbook workbook = open_xlsx_read_only(preflight_xlsx(path));
   std::vector<QStringList> rows;
-  for (const test::SheetTextRow& row : test::sheet_text_rows(workbook, 2)) rows.push_back(row.cells);
+  workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{2}; },
+                          .row = [&](qint64, const std::vector<CellValue>& cells) {
+                            QStringList texts;
+                            for (const CellValue& cell : cells) texts.append(cell_text(cell));
+                            rows.push_back(texts);
+                            return true;
+                          }});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (QStringList{control, u"_x0041_ és _x005F_"_s}));
   EXPECT_EQ(rows[2], (QStringList{u"_x00e9_"_s, u"x"_s}));

@@ -4,7 +4,6 @@
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/adapters/xlsx/zip_archive.h"
 #include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
-#include "tests/importing/adapters/sheet_text_rows.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,13 @@ class Hostile : public ::testing::Test {
   QStringList rows_of(const XlsxFileEvidence& evidence) {
     XlsxWorkbook workbook = open_xlsx_read_only(evidence);
     QStringList rows;
-    for (const test::SheetTextRow& row : test::sheet_text_rows(workbook, 2)) rows.append(row.cells.join(u'|'));
+    workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{2}; },
+                            .row = [&](qint64, const std::vector<CellValue>& cells) {
+                              QStringList texts;
+                              for (const CellValue& cell : cells) texts.append(cell_text(cell));
+                              rows.append(texts.join(u'|'));
+                              return true;
+                            }});
     return rows;
   }
   test::Files files;

@@ -36,16 +36,6 @@ class Preflight : public ::testing::Test {
     const QString path = write(members);
     return refusal([&] { preflight_xlsx(path, DEFAULT_IMPORT_LIMITS, policy); });
   }
-  // Writes the file back in place as `change` leaves its bytes.
-  static void rewrite(const QString& path, const std::function<void(QByteArray&)>& change) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    change(bytes);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
-  }
   test::Files files;
 };
 
@@ -209,13 +199,17 @@ TEST_F(Preflight, ScansOnlyTheStartOfEachXmlPart) {
 
 TEST_F(Preflight, RefusesALocalHeaderThatDisagreesWithTheDirectory) {
   const QString path = write(small_workbook());
-  ASSERT_NO_FATAL_FAILURE(rewrite(path, [](QByteArray& bytes) {
-    // The first local header is [Content_Types].xml; claim a larger uncompressed size in it.
-    const quint32 declared = static_cast<quint8>(bytes[22]) | (static_cast<quint8>(bytes[23]) << 8);
-    const quint32 larger = declared + 4096;
-    bytes[22] = static_cast<char>(larger & 0xFF);
-    bytes[23] = static_cast<char>((larger >> 8) & 0xFF);
-  }));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  // The first local header is [Content_Types].xml; claim a larger uncompressed size in it.
+  const quint32 declared = static_cast<quint8>(bytes[22]) | (static_cast<quint8>(bytes[23]) << 8);
+  const quint32 larger = declared + 4096;
+  bytes[22] = static_cast<char>(larger & 0xFF);
+  bytes[23] = static_cast<char>((larger >> 8) & 0xFF);
+  file.seek(0);
+  file.write(bytes);
+  file.close();
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
 }
 
@@ -223,10 +217,14 @@ TEST_F(Preflight, RefusesALocalHeaderThatNamesAnotherMember) {
   // The directory says "[Content_Types].xml"; the local header, read by tools that stream an
   // archive from its start, says "[Content_Types].xmm".
   const QString path = write(small_workbook());
-  ASSERT_NO_FATAL_FAILURE(rewrite(path, [](QByteArray& bytes) {
-    ASSERT_EQ(bytes.mid(30, 19), QByteArray("[Content_Types].xml"));
-    bytes[48] = 'm';
-  }));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.mid(30, 19), QByteArray("[Content_Types].xml"));
+  bytes[48] = 'm';
+  file.seek(0);
+  file.write(bytes);
+  file.close();
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
 }
 
@@ -262,8 +260,13 @@ TEST_F(Preflight, EvidenceNoticesEveryChangeOfTheFile) {
   std::filesystem::last_write_time(fs_path, original_time + std::chrono::seconds(5));
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence); }), QStringLiteral("workbook_changed: import.xlsx.file_changed"));
   // Same size and time, other bytes.
-  ASSERT_NO_FATAL_FAILURE(
-      rewrite(path, [](QByteArray& bytes) { bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x20); }));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x20);
+  file.seek(0);
+  file.write(bytes);
+  file.close();
   std::filesystem::last_write_time(fs_path, original_time);
   EXPECT_EQ(refusal([&] { verify_file_evidence(evidence); }), QStringLiteral("workbook_changed: import.xlsx.hash_changed"));
   std::filesystem::remove(fs_path);

@@ -1,7 +1,6 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
-#include "tests/importing/adapters/sheet_text_rows.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,9 +152,13 @@ TEST_F(Reader, ReadsRowsAndCellsThatLeaveOutTheirReferences) {
       "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>b</t></is></c><c t=\"inlineStr\"><is><t>c</t></is></c></row>"
       "<row><c t=\"inlineStr\"><is><t>d</t></is></c></row>"));
   QStringList rows;
-  for (const test::SheetTextRow& row : test::sheet_text_rows(workbook, 3)) {
-    rows.append(QStringLiteral("%1:%2").arg(row.number).arg(row.cells.join(u'|')));
-  }
+  workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{3}; },
+                          .row = [&](qint64 number, const std::vector<CellValue>& cells) {
+                            QStringList texts;
+                            for (const CellValue& cell : cells) texts.append(cell_text(cell));
+                            rows.append(QStringLiteral("%1:%2").arg(number).arg(texts.join(u'|')));
+                            return true;
+                          }});
   EXPECT_EQ(rows, (QStringList{QStringLiteral("1:a||3"), QStringLiteral("4:|b|c"), QStringLiteral("5:d||")}));
 }
 

@@ -128,15 +128,6 @@ class HandPlaced {
     }
   }
 
-  // Runs a pass over the records that must leave both the plan and the records as they were.
-  void expect_untouched(const std::vector<PlannedAssignment>& list, const std::function<void()>& pass) {
-    const std::vector<PlannedAssignment> entry_records = list;
-    const OrderedMap<QString, Placement> entry = workspace().placements();
-    pass();
-    EXPECT_EQ(workspace().project().placements, entry);
-    EXPECT_EQ(list, entry_records);
-  }
-
   BatchSchool school;
   int subjects_ = 0;
   std::unique_ptr<PlanningWorkspace> workspace_;
@@ -180,10 +171,12 @@ TEST_F(QualityMoveTest, BlocksThatStartEarlyHaveAGapOrHoldALockedCardStayWhole) 
     test.build(fresh);
     IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
     std::vector<PlannedAssignment> list = fresh.records();
+    const std::vector<PlannedAssignment> entry_records = list;
+    const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
     const PlanQualityKey key = fresh.current_key();
-    SCOPED_TRACE(test.name);
-    fresh.expect_untouched(
-        list, [&] { EXPECT_EQ(QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2), key); });
+    EXPECT_EQ(QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2), key) << test.name;
+    EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
+    EXPECT_EQ(list, entry_records) << test.name;
   }
 }
 
@@ -230,8 +223,12 @@ TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPasse
   school.place("b", "d1", "l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
   std::vector<PlannedAssignment> list = records();
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
   const PlanQualityKey key = current_key();
-  expect_untouched(list, [&] { EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key); });
+  EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.explored_targets, 1);
 }
 
@@ -300,7 +297,11 @@ TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
   day_care_after_two_lessons("l3");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
-  expect_untouched(list, [&] { CompactionPhase(moves).compact_after_source_activities(list, 3); });
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
+  CompactionPhase(moves).compact_after_source_activities(list, 3);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.lns_improvements, 0);
 }
 
@@ -323,7 +324,11 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   for (int day = 1; day <= 5; ++day) optimal.placed(QStringLiteral("x%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
   IncrementalPlacementPlanner& idle = optimal.planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> optimal_list = optimal.records();
-  optimal.expect_untouched(optimal_list, [&] { QualityPhase(idle).improve_profile_quality("p", optimal_list, 5); });
+  const std::vector<PlannedAssignment> entry_records = optimal_list;
+  const OrderedMap<QString, Placement> entry = optimal.workspace().placements();
+  QualityPhase(idle).improve_profile_quality("p", optimal_list, 5);
+  EXPECT_EQ(optimal.workspace().project().placements, entry);
+  EXPECT_EQ(optimal_list, entry_records);
 }
 
 // The relocations of a large plan report as they go, a line for each batch of records tried,
@@ -456,8 +461,12 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
                   {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
   const PlanQualityKey key = current_key();
-  expect_untouched(list, [&] { EXPECT_EQ(TeacherGapSwaps(moves).close_teacher_gaps("p", list, key, 3), key); });
+  EXPECT_EQ(TeacherGapSwaps(moves).close_teacher_gaps("p", list, key, 3), key);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
   // "x" or "z" with "y", or either of them moved beside the other: the compiled screen
   // refuses each before any whole-plan check.
   EXPECT_EQ(moves.explored_targets, 0);
