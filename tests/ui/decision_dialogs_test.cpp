@@ -90,33 +90,39 @@ std::function<void(ZorvekMessageBox&)> click(const QString& text) {
 
 void close_box(ZorvekMessageBox& box) { box.close(); }
 
-TEST(DecisionDialogsTest, OnlyAnExplicitChoiceLeavesTheUnsavedChangesQuestionWithoutCancel) {
-  const std::vector<std::pair<std::function<void(ZorvekMessageBox&)>, UnsavedChangesDecision>> cases = {
-      {press(Qt::Key_Return), UnsavedChangesDecision::Cancel},
-      {press(Qt::Key_Enter), UnsavedChangesDecision::Cancel},
-      {press(Qt::Key_Escape), UnsavedChangesDecision::Cancel},
-      {close_box, UnsavedChangesDecision::Cancel},
-      {click(QStringLiteral("Mentés nélkül")), UnsavedChangesDecision::Discard},
-      {click(QStringLiteral("Mentés")), UnsavedChangesDecision::Save},
-  };
+template <typename Decision>
+using AnswerCases = std::vector<std::pair<std::function<void(ZorvekMessageBox&)>, Decision>>;
+
+// Each act on the open box, and the decision that `ask` then returns.
+template <typename Decision>
+void expect_answers(const std::function<Decision()>& ask, const AnswerCases<Decision>& cases) {
   for (std::size_t index = 0; index < cases.size(); ++index) {
     when_box_opens(cases[index].first);
-    EXPECT_EQ(ask_unsaved_changes(nullptr), cases[index].second) << "case " << index;
+    EXPECT_EQ(ask(), cases[index].second) << "case " << index;
   }
 }
 
+TEST(DecisionDialogsTest, OnlyAnExplicitChoiceLeavesTheUnsavedChangesQuestionWithoutCancel) {
+  expect_answers<UnsavedChangesDecision>([] { return ask_unsaved_changes(nullptr); },
+                                         {
+                                             {press(Qt::Key_Return), UnsavedChangesDecision::Cancel},
+                                             {press(Qt::Key_Enter), UnsavedChangesDecision::Cancel},
+                                             {press(Qt::Key_Escape), UnsavedChangesDecision::Cancel},
+                                             {close_box, UnsavedChangesDecision::Cancel},
+                                             {click(QStringLiteral("Mentés nélkül")), UnsavedChangesDecision::Discard},
+                                             {click(QStringLiteral("Mentés")), UnsavedChangesDecision::Save},
+                                         });
+}
+
 TEST(DecisionDialogsTest, TheRecoveryQuestionMapsItsButtonsAndCancelsOtherwise) {
-  const std::vector<std::pair<std::function<void(ZorvekMessageBox&)>, RecoveryDecision>> cases = {
-      {press(Qt::Key_Return), RecoveryDecision::Cancel},
-      {press(Qt::Key_Escape), RecoveryDecision::Cancel},
-      {close_box, RecoveryDecision::Cancel},
-      {click(QStringLiteral("Elvetés")), RecoveryDecision::Discard},
-      {click(QStringLiteral("Visszaállítás")), RecoveryDecision::Restore},
-  };
-  for (std::size_t index = 0; index < cases.size(); ++index) {
-    when_box_opens(cases[index].first);
-    EXPECT_EQ(ask_recovery(nullptr), cases[index].second) << "case " << index;
-  }
+  expect_answers<RecoveryDecision>([] { return ask_recovery(nullptr); },
+                                   {
+                                       {press(Qt::Key_Return), RecoveryDecision::Cancel},
+                                       {press(Qt::Key_Escape), RecoveryDecision::Cancel},
+                                       {close_box, RecoveryDecision::Cancel},
+                                       {click(QStringLiteral("Elvetés")), RecoveryDecision::Discard},
+                                       {click(QStringLiteral("Visszaállítás")), RecoveryDecision::Restore},
+                                   });
 }
 
 }  // namespace

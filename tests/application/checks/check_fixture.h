@@ -21,23 +21,44 @@ class CheckProject {
  public:
   CheckProject() {
     project.selected_schedule_profile_id = "p";
-    put(project.schedule_profiles, ScheduleProfile{.id = "p", .name = "Nappali"});
-    put(project.teaching_periods, TeachingPeriod{.id = "year", .name = "Tanév", .schedule_profile_id = "p",
-                                                 .start_date = "2025-09-01", .end_date = "2026-06-19"});
-    put(project.education_branches, EducationBranch{.id = "b", .name = "Általános", .schedule_profile_id = "p"});
-    for (int day = 1; day <= 5; ++day) {
-      const QString id = QStringLiteral("d%1").arg(day);
-      put(project.teaching_days, TeachingDay{.id = id, .schedule_profile_id = "p", .weekday_key = day, .name = id});
-    }
-    for (int lesson = 1; lesson <= 6; ++lesson) {
-      const int start = 8 * 60 + (lesson - 1) * 55;
-      add_lesson_slot(QStringLiteral("l%1").arg(lesson), lesson, start, start + 45);
-    }
+    add_profile({.id = "p", .name = "Nappali", .period_id = "year", .period_name = "Tanév", .branch_id = "b",
+                 .branch_name = "Általános", .day_prefix = "d", .lesson_prefix = "l", .minutes_apart = 55});
     add_class("k1");
     for (const char* id : {"t1", "t2"}) put(project.teachers, Teacher{.id = id, .name = QString(id).toUpper()});
     for (const char* id : {"r1", "r2"}) put(project.rooms, Room{.id = id, .name = QString(id).toUpper(), .code = id});
     put(project.subjects, NamedEntity{.id = "math", .name = "Matematika", .code = "MAT"});
     put(project.subjects, NamedEntity{.id = "art", .name = "Rajz", .code = "RAJ"});
+  }
+
+  // A profile taught all year through its own branch: days "<day_prefix>1".."5" (Monday to
+  // Friday) and lessons "<lesson_prefix>1".."6" of 45 minutes from 08:00, one every
+  // `minutes_apart` minutes.
+  struct ProfileSpec {
+    QString id{};
+    QString name{};
+    QString period_id{};
+    QString period_name{};
+    QString branch_id{};
+    QString branch_name{};
+    QString day_prefix{};
+    QString lesson_prefix{};
+    int minutes_apart = 0;
+  };
+  void add_profile(const ProfileSpec& profile) {
+    put(project.schedule_profiles, ScheduleProfile{.id = profile.id, .name = profile.name});
+    put(project.teaching_periods, TeachingPeriod{.id = profile.period_id, .name = profile.period_name,
+                                                 .schedule_profile_id = profile.id, .start_date = "2025-09-01",
+                                                 .end_date = "2026-06-19"});
+    put(project.education_branches,
+        EducationBranch{.id = profile.branch_id, .name = profile.branch_name, .schedule_profile_id = profile.id});
+    for (int day = 1; day <= 5; ++day) {
+      const QString id = profile.day_prefix + QString::number(day);
+      put(project.teaching_days, TeachingDay{.id = id, .schedule_profile_id = profile.id, .weekday_key = day, .name = id});
+    }
+    for (int lesson = 1; lesson <= 6; ++lesson) {
+      const int start = 8 * 60 + (lesson - 1) * profile.minutes_apart;
+      add_lesson_slot(profile.lesson_prefix + QString::number(lesson), lesson, start, start + 45, profile.id);
+    }
   }
 
   static QString clock(int minutes) {

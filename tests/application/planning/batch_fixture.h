@@ -16,18 +16,8 @@ namespace zorvek::testing {
 class BatchSchool : public CheckProject {
  public:
   BatchSchool() {
-    put(project.schedule_profiles, ScheduleProfile{.id = "q", .name = "Esti"});
-    put(project.teaching_periods, TeachingPeriod{.id = "qyear", .name = "Esti tanév", .schedule_profile_id = "q",
-                                                 .start_date = "2025-09-01", .end_date = "2026-06-19"});
-    put(project.education_branches, EducationBranch{.id = "b2", .name = "Esti", .schedule_profile_id = "q"});
-    for (int day = 1; day <= 5; ++day) {
-      const QString id = QStringLiteral("e%1").arg(day);
-      put(project.teaching_days, TeachingDay{.id = id, .schedule_profile_id = "q", .weekday_key = day, .name = id});
-    }
-    for (int lesson = 1; lesson <= 6; ++lesson) {
-      const int start = 8 * 60 + (lesson - 1) * 50;
-      add_lesson_slot(QStringLiteral("m%1").arg(lesson), lesson, start, start + 45, "q");
-    }
+    add_profile({.id = "q", .name = "Esti", .period_id = "qyear", .period_name = "Esti tanév", .branch_id = "b2",
+                 .branch_name = "Esti", .day_prefix = "e", .lesson_prefix = "m", .minutes_apart = 50});
     add_class("k2", "b2");
     // A valid project whose lessons all lie at one site, so that no travel finding arises.
     project.institution = Institution{.id = "inst", .name = "Próba Iskola"};

@@ -38,6 +38,14 @@ class GlobalSchool : public BatchSchool {
     return ids;
   }
 
+  // n cards of k1 taught by t1 ("a00"…) and n of k3 taught by t2 ("c00"…): two classes
+  // that share no teacher, the frontier most solves start from.
+  QStringList add_two_class_frontier(int count) {
+    QStringList ids = add_cards("a", "k1", "t1", count);
+    ids.append(add_cards("c", "k3", "t2", count));
+    return ids;
+  }
+
   std::unique_ptr<PlanningWorkspace> workspace() const {
     return std::make_unique<PlanningWorkspace>(valid_project(), PlanningView{.profile_id = "p"});
   }

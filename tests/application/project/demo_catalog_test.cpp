@@ -4,6 +4,7 @@
 #include "domain/errors.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/persistence/forwarding_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/built_demo_folder.h"
 #include "tools/demo_builder/generator/demo_projects.h"
@@ -146,38 +147,23 @@ TEST(DemoCatalogTest, AShippedFileOfAnotherSchemaIsRefusedBeforeAnyCopy) {
 
 // A repository that reads anything but the shipped file as damaged: either its load refuses it,
 // or it reports an older schema for it.
-class CopyRefusingRepository final : public ProjectRepository {
+class CopyRefusingRepository final : public testing::ForwardingRepository {
  public:
   enum class Refusal { Load, SchemaVersion };
 
   CopyRefusingRepository(QString shipped, Refusal refusal) : shipped_(std::move(shipped)), refusal_(refusal) {}
-  void create(const QString& path, const ProjectAggregate& project) const override { real_.create(path, project); }
-  void create_validated(const QString& path, const ProjectAggregate& project) const override {
-    real_.create_validated(path, project);
-  }
-  void save(const QString& path, const ProjectAggregate& project,
-            const std::optional<FileStamp>& unchanged_since) const override {
-    real_.save(path, project, unchanged_since);
-  }
   ProjectAggregate load(const QString& path) const override {
     if (path != shipped_ && refusal_ == Refusal::Load) {
       throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
-    return real_.load(path);
-  }
-  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
-    return real_.load_replacing_unstorable_text(path);
-  }
-  void backup(const QString& source, const QString& destination) const override {
-    real_.backup(source, destination);
+    return ForwardingRepository::load(path);
   }
   int schema_version(const QString& path) const override {
     if (path != shipped_ && refusal_ == Refusal::SchemaVersion) return CURRENT_SCHEMA_VERSION - 1;
-    return real_.schema_version(path);
+    return ForwardingRepository::schema_version(path);
   }
 
  private:
-  SQLiteProjectRepository real_;
   QString shipped_;
   Refusal refusal_;
 };

@@ -5,6 +5,7 @@
 #include "persistence/current_schema_version.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/persistence/forwarding_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/upgrade_fixtures.h"
@@ -22,34 +23,22 @@ namespace {
 
 // The project files as the service reads them, each read counted: the seam through which an
 // open reaches the file.
-class CountingRepository final : public ProjectRepository {
+class CountingRepository final : public testing::ForwardingRepository {
  public:
-  void create(const QString& path, const ProjectAggregate& project) const override { real_.create(path, project); }
-  void create_validated(const QString& path, const ProjectAggregate& project) const override {
-    real_.create_validated(path, project);
-  }
-  void save(const QString& path, const ProjectAggregate& project,
-            const std::optional<FileStamp>& unchanged_since) const override {
-    real_.save(path, project, unchanged_since);
-  }
   ProjectAggregate load(const QString& path) const override {
     ++reads;
-    return real_.load(path);
+    return ForwardingRepository::load(path);
   }
   ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
     ++reads;
-    return real_.load_replacing_unstorable_text(path);
+    return ForwardingRepository::load_replacing_unstorable_text(path);
   }
-  void backup(const QString& source, const QString& destination) const override { real_.backup(source, destination); }
   int schema_version(const QString& path) const override {
     ++reads;
-    return real_.schema_version(path);
+    return ForwardingRepository::schema_version(path);
   }
 
   mutable int reads = 0;
-
- private:
-  SQLiteProjectRepository real_;
 };
 
 class ProjectOpeningTest : public ::testing::Test {

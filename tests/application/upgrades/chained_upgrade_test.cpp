@@ -48,8 +48,7 @@ Called migrate_with_member(int step, const QString& path, const SQLiteProjectRep
 
 TEST(ChainedUpgrade, AVersion1FileReachesVersion8InOneCallWithABackupOfEveryStep) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 1);
+  const QString path = small_school(folder, 1);
 
   const MigrationResult result = Schema2MigrationService(SQLiteProjectRepository()).migrate(path);
 
@@ -109,8 +108,7 @@ TEST(ChainedUpgrade, EachMemberTakesItsSourceVersionAndHandsNewerOnesOn) {
   const SQLiteProjectRepository repository;
   for (const Case& item : refused) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, std::max(item.version, 1));
+    const QString path = small_school(folder, std::max(item.version, 1));
     if (item.version == 0) {
       Connection connection = connect(path);
       connection.set_user_version(0);
@@ -163,8 +161,7 @@ TEST(ChainedUpgrade, Step2RefusesAVersion1FileThatIsNoProject) {
   };
   for (const auto& [change, message] : cases) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, 1);
+    const QString path = small_school(folder, 1);
     testing::change_file(path, {change});
     try {
       Schema2MigrationService(SQLiteProjectRepository()).migrate(path);
@@ -178,8 +175,7 @@ TEST(ChainedUpgrade, Step2RefusesAVersion1FileThatIsNoProject) {
 
 TEST(ChainedUpgrade, AVersion5FileWithoutAProjectRowGetsNoSecretAndStaysAtVersion5) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 5, {.project_row = false});
+  const QString path = small_school(folder, 5, {.project_row = false});
   try {
     Schema6MigrationService(SQLiteProjectRepository()).migrate(path);
     ADD_FAILURE() << "a project without a row was upgraded";
@@ -192,8 +188,7 @@ TEST(ChainedUpgrade, AVersion5FileWithoutAProjectRowGetsNoSecretAndStaysAtVersio
 
 TEST(ChainedUpgrade, OneTeachingPeriodAndThreeProfilesGiveOneDatedPeriodPerProfile) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 7);
+  const QString path = small_school(folder, 7);
   testing::change_file(path, {
       "INSERT INTO schedule_profiles (id, institution_id, name, short_name, week_cycle_mode, active, "
       "sort_order, created_at, updated_at, notes) SELECT 'pr-2', id, 'Alsó tagozat', 'ALS', 'single', 1, 1, "
@@ -230,8 +225,7 @@ TEST(ChainedUpgrade, OneTeachingPeriodAndThreeProfilesGiveOneDatedPeriodPerProfi
 // put their backups back, later ones first, so the file ends as the call found it.
 TEST(ChainedUpgrade, AFailureInsideALaterStepLeavesTheFileAsTheCallFoundIt) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 1);
+  const QString path = small_school(folder, 1);
   testing::change_file(path, {"CREATE TABLE import_mapping_entries (id TEXT PRIMARY KEY)"});
   const QStringList before = dump_of(path);
 
@@ -248,8 +242,7 @@ TEST(ChainedUpgrade, AFailureInsideALaterStepLeavesTheFileAsTheCallFoundIt) {
 // The read-only opens of the project file that a successful call makes after its first write.
 int reads_after_first_write(int step, int version) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, version);
+  const QString path = small_school(folder, version);
   HookedFileOperations files;
   const QString target = QFileInfo(path).absoluteFilePath();
   bool written = false;
@@ -270,8 +263,7 @@ TEST(ChainedUpgrade, AFailureOfTheLastCheckOfTheChainRestoresTheStartingVersion)
   for (const auto& [version, step] : entries) {
     const int last_read = reads_after_first_write(step, version);
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, version);
+    const QString path = small_school(folder, version);
     const QStringList before = dump_of(path);
     HookedFileOperations files;
     files.fail_after_write(path, last_read);
@@ -289,8 +281,7 @@ TEST(ChainedUpgrade, AFailureOfTheLastCheckOfTheChainRestoresTheStartingVersion)
 // cannot be read at all because the file is gone.
 TEST(ChainedUpgrade, AProjectFileThatVanishedAfterStep2IsPutBackFromItsBackup) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 1);
+  const QString path = small_school(folder, 1);
   const QStringList before = dump_of(path);
   HookedFileOperations files;
   const QString target = QFileInfo(path).absoluteFilePath();
@@ -318,8 +309,7 @@ TEST(ChainedUpgrade, AProjectFileThatVanishedAfterStep2IsPutBackFromItsBackup) {
 TEST(ChainedUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
   const int last_read = reads_after_first_write(8, 7);
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 7);
+  const QString path = small_school(folder, 7);
   HookedFileOperations files;
   files.fail_after_write_spoiling(
       path, [&] { testing::overwrite_with_no_database(backup_path_for(path, 8)); }, last_read);
@@ -341,8 +331,7 @@ TEST(ChainedUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
 TEST(ChainedUpgrade, ARestoreRefusedTheRenameForLackOfPermissionCopiesIntoTheFile) {
   const int last_read = reads_after_first_write(8, 7);
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 7);
+  const QString path = small_school(folder, 7);
   const QStringList before = dump_of(path);
   HookedFileOperations files;
   files.fail_after_write(path, last_read);

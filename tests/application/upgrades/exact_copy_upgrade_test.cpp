@@ -129,8 +129,7 @@ TEST(ExactCopyUpgrade, ABrokenReferenceRefusesTheSourceBeforeAnyBackup) {
   };
   for (const Case& item : cases) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, item.step - 1);
+    const QString path = small_school(folder, item.step - 1);
     testing::change_file(path, {"UPDATE placements SET lesson_card_id = 'missing' WHERE id = 'pl1'"});
     try {
       migrate_step(item.step, path);
@@ -148,8 +147,7 @@ TEST(ExactCopyUpgrade, ABrokenReferenceRefusesTheSourceBeforeAnyBackup) {
 
 TEST(ExactCopyUpgrade, TheBackupIsTheFileAsItWasByteForByteWithItsModificationTime) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 20);
+  const QString path = small_school(folder, 20);
   const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
   std::filesystem::last_write_time(to_fs_path(path), written);
   const QByteArray before = bytes_of(path);
@@ -183,8 +181,7 @@ TEST(ExactCopyUpgrade, ADamagedBackupTurnsALaterFailureIntoTheStepsRestoreError)
   };
   for (const Case& item : cases) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, item.step - 1);
+    const QString path = small_school(folder, item.step - 1);
     HookedFileOperations files;
     files.fail_after_write_spoiling(path,
                                     [&] { testing::overwrite_with_no_database(backup_path_for(path, item.step)); });
@@ -204,8 +201,7 @@ TEST(ExactCopyUpgrade, ADamagedBackupTurnsALaterFailureIntoTheStepsRestoreError)
 
 TEST(ExactCopyUpgrade, AFailingSchemaStepRollsBackAndPutsTheExactBackupBack) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 18);
+  const QString path = small_school(folder, 18);
   // The rule table rebuild of step 19 needs this name for the old table.
   testing::change_file(path, {"CREATE TABLE timetable_rules_schema18 (id TEXT)"});
 
@@ -220,8 +216,7 @@ TEST(ExactCopyUpgrade, AFailingSchemaStepRollsBackAndPutsTheExactBackupBack) {
 // another program may be writing.
 TEST(ExactCopyUpgrade, AFileThatCannotBeOpenedForWritingIsNotRestored) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 23);
+  const QString path = small_school(folder, 23);
   HookedFileOperations files;
   const QString target = QFileInfo(path).absoluteFilePath();
   files.before_open = [&](const QString& opened, bool read_only) {
@@ -255,8 +250,7 @@ TEST(UpgradeStepFrames, ABeginThatFailsLeavesTheFileAndTheOtherWritersWorkAlone)
   for (const Case& item : cases) {
     SCOPED_TRACE(item.step);
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, item.step - 1);
+    const QString path = small_school(folder, item.step - 1);
     const QByteArray before = bytes_of(path);
     const QString target = QFileInfo(path).absoluteFilePath();
 

@@ -20,7 +20,6 @@ using testing::HookedFileOperations;
 using testing::query_rows;
 using testing::UpgradeFolder;
 using testing::user_version_of;
-using upgrades::backup_path_for;
 
 // The step's failure inside the transaction: the integrity error's text, and the file left
 // at the source version.
@@ -47,8 +46,7 @@ QString failure_inside(int step, const QString& path) {
 
 TEST(SingleStepUpgrade, Step11GivesEveryCardATeacherLinkAndEveryCardWithARoomARoomLink) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 10);
+  const QString path = small_school(folder, 10);
   const Schema11MigrationResult result = Schema11MigrationService(SQLiteProjectRepository()).migrate(path);
   EXPECT_TRUE(result.migrated);
   EXPECT_EQ(query_rows(path, "SELECT (SELECT count(*) FROM lesson_card_teachers), (SELECT count(*) FROM lesson_card_rooms)"),
@@ -61,8 +59,7 @@ TEST(SingleStepUpgrade, Step11GivesEveryCardATeacherLinkAndEveryCardWithARoomARo
 
 TEST(SingleStepUpgrade, Step12RefusesAClassLoadFlagOtherThanZeroOrOne) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 11);
+  const QString path = small_school(folder, 11);
   testing::change_file(path, {"ALTER TABLE lesson_cards ADD COLUMN counts_towards_class_daily_max INTEGER DEFAULT 2"});
   EXPECT_EQ(failure_inside(12, path),
             QStringLiteral("A schema-12 migráció érvénytelen osztályterhelési besorolást hozott létre."));
@@ -82,8 +79,7 @@ TEST(SingleStepUpgrade, Step13RefusesColoursItCannotKeep) {
   };
   for (const Case& item : cases) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, 12);
+    const QString path = small_school(folder, 12);
     const std::string first = std::string("UPDATE subjects SET color_mode = '") + item.first_mode +
                               "', color_value = '" + item.first_colour + "' WHERE id = 's1'";
     testing::change_file(path, {"ALTER TABLE subjects ADD COLUMN color_mode TEXT NOT NULL DEFAULT 'auto'",
@@ -95,8 +91,7 @@ TEST(SingleStepUpgrade, Step13RefusesColoursItCannotKeep) {
 
 TEST(SingleStepUpgrade, Step14DoesNotTakeOverLessonStructuresItDidNotCreate) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 13);
+  const QString path = small_school(folder, 13);
   testing::change_file(path, {"CREATE TABLE lesson_structures (id TEXT PRIMARY KEY, name TEXT)",
                               "INSERT INTO lesson_structures VALUES ('st1', 'Régi blokk')"});
   EXPECT_EQ(failure_inside(14, path), QStringLiteral("A migráció nem csoportosíthat legacy kártyákat."));
@@ -106,8 +101,7 @@ TEST(SingleStepUpgrade, Step14DoesNotTakeOverLessonStructuresItDidNotCreate) {
 // fire while the upgrade rewrites the rows it watches.
 TEST(SingleStepUpgrade, OddTableNamesAndPlantedTriggersCannotSteerAStep) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 11);
+  const QString path = small_school(folder, 11);
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -132,8 +126,7 @@ TEST(SingleStepUpgrade, OddTableNamesAndPlantedTriggersCannotSteerAStep) {
 TEST(SingleStepUpgrade, AFailureAfterTheCommitRestoresTheFileThroughATemporaryCopy) {
   for (const int step : {12, 14, 17}) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, step - 1);
+    const QString path = small_school(folder, step - 1);
     const QStringList before = dump_of(path);
     HookedFileOperations files;
     files.fail_after_write(path);
@@ -160,16 +153,15 @@ TEST(SingleStepUpgrade, AFailureAfterTheCommitRestoresTheFileThroughATemporaryCo
     EXPECT_EQ(user_version_of(path), step - 1);
     EXPECT_EQ(dump_of(path), before) << step;
     EXPECT_EQ(renamed_onto_project, QStringList{QStringLiteral(".school.zorvek.restore.tmp")}) << step;
-    EXPECT_EQ(user_version_of(backup_path_for(path, step)), step - 1);
+    EXPECT_EQ(user_version_of(upgrades::backup_path_for(path, step)), step - 1);
   }
 }
 
 TEST(SingleStepUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 9);
+  const QString path = small_school(folder, 9);
   HookedFileOperations files;
-  files.fail_after_write_spoiling(path, [&] { QFile::remove(backup_path_for(path, 10)); });
+  files.fail_after_write_spoiling(path, [&] { QFile::remove(upgrades::backup_path_for(path, 10)); });
   try {
     Schema10MigrationService(SQLiteProjectRepository(), files).migrate(path);
     ADD_FAILURE() << "the step succeeded";

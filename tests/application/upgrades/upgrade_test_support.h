@@ -4,6 +4,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite/statement.h"
 #include "tests/persistence/sql_test_support.h"
+#include "tests/support/upgrade_fixtures.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,6 +43,13 @@ class UpgradeFolder {
 
 // The project file a test upgrades, in its folder.
 inline QString school(const UpgradeFolder& folder) { return folder.file(QStringLiteral("school.zorvek")); }
+
+// That project file, holding the small school at `version`.
+inline QString small_school(const UpgradeFolder& folder, int version, const FixtureOptions& options = {}) {
+  const QString path = school(folder);
+  write_small_school(path, version, options);
+  return path;
+}
 
 // What a call of an upgrade service reports, whatever its result type.
 struct Called {

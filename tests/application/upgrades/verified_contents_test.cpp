@@ -35,8 +35,7 @@ bool runs_again(VerifiedContents& verified, const QString& path, ContentCheck ch
 // beside the file (whose pages the bytes do not show) is not.
 TEST(VerifiedContents, AnOnlineCopyHasTheKeyOfItsSourceAndAnyChangeGivesAnother) {
   UpgradeFolder folder;
-  const QString path = school(folder);
-  testing::write_small_school(path, 26);
+  const QString path = small_school(folder, 26);
   const QString copy = folder.file(QStringLiteral("copy.zorvek"));
   online_copy(path, copy);
   ASSERT_NE(testing::bytes_of(path), testing::bytes_of(copy));
@@ -69,8 +68,7 @@ TEST(VerifiedContents, AnOnlineCopyHasTheKeyOfItsSourceAndAnyChangeGivesAnother)
 TEST(CheckedCommit, ThePassOfTheTransactionCarriesOverOnlyWhenNoOtherWriterCameBetween) {
   for (const bool other_writer : {false, true}) {
     UpgradeFolder folder;
-    const QString path = school(folder);
-    testing::write_small_school(path, 26);
+    const QString path = small_school(folder, 26);
     const SQLiteProjectRepository repository;
     VerifiedContents verified;
     const upgrades::UpgradeContext context{

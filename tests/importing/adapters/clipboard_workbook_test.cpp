@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace zorvek {
 namespace {
 
@@ -132,14 +135,43 @@ TEST(ClipboardWorkbook, EveryContractNamesItsListByItsOwnTitles) {
   }
 }
 
-TEST(ClipboardWorkbook, FormulaLikeAndNumericValuesStayText) {
-  test::Files files;
-  const QString path = files.path(u"values.xlsx"_s);
-  write_clipboard_master_workbook(path, u"Név\tMunkakör\n=1+1\t007\n=HYPERLINK(\"x\")\t2026-12-16"_s, TEACHERS_V1);
-  const ReadBook book = read_with_openpyxl(path);
-  ASSERT_EQ(book.rows.size(), 3u);
-  EXPECT_EQ(book.rows[1], (std::vector<ReadCell>{text(u"=1+1"_s), text(u"007"_s)}));
-  EXPECT_EQ(book.rows[2], (std::vector<ReadCell>{text(u"=HYPERLINK(\"x\")"_s), text(u"2026-12-16"_s)}));
+// What a paste of teachers becomes in the workbook, as an independent reader sees it.
+TEST(ClipboardWorkbook, PastedTeachersBecomeTheseRows) {
+  struct Case {
+    const char* name;
+    QString pasted;
+    std::optional<ClipboardWriteResult> result;  // none: not checked
+    std::vector<std::pair<std::size_t, std::vector<ReadCell>>> rows;  // of three, by index
+  };
+  const Case cases[] = {
+      {"formula-like and numeric values stay text",
+       u"Név\tMunkakör\n=1+1\t007\n=HYPERLINK(\"x\")\t2026-12-16"_s,
+       std::nullopt,
+       {{1, {text(u"=1+1"_s), text(u"007"_s)}}, {2, {text(u"=HYPERLINK(\"x\")"_s), text(u"2026-12-16"_s)}}}},
+      {"a header naming a discriminator is kept without an added column",
+       u"Név\tMunkakör\nKiss Anna\ttanár\nNagy Béla"_s,
+       ClipboardWriteResult{.data_rows = 2, .columns = 2},
+       {{0, {text(u"Név"_s), text(u"Munkakör"_s)}}, {1, {text(u"Kiss Anna"_s), text(u"tanár"_s)}}}},
+      // "Tanár neve" and an unknown title; one row too long, one too short.
+      {"long rows are cut to the header before the added identifier",
+       u"Tanár neve\tMegjegyzés\nKiss Anna\tx\tNEM AZONOSÍTÓ\nNagy Béla"_s,
+       ClipboardWriteResult{.data_rows = 2, .columns = 3},
+       {{0, {text(u"Tanár neve"_s), text(u"Megjegyzés"_s), text(u"Oktatási azonosító"_s)}},
+        {1, {text(u"Kiss Anna"_s), text(u"x"_s), empty()}},
+        {2, {text(u"Nagy Béla"_s), empty(), empty()}}}},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.name);
+    test::Files files;
+    const QString path = files.path(u"pasted.xlsx"_s);
+    const ClipboardWriteResult result = write_clipboard_master_workbook(path, item.pasted, TEACHERS_V1);
+    if (item.result.has_value()) {
+      EXPECT_EQ(result, *item.result);
+    }
+    const ReadBook book = read_with_openpyxl(path);
+    ASSERT_EQ(book.rows.size(), 3u);
+    for (const auto& [index, row] : item.rows) EXPECT_EQ(book.rows[index], row) << index;
+  }
 }
 
 // The import reads back what was pasted: a control character that XML cannot hold and a
@@ -161,33 +193,6 @@ TEST(ClipboardWorkbook, PastedTextComesBackUnchangedThroughTheWorkbook) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (QStringList{control, u"_x0041_ és _x005F_"_s}));
   EXPECT_EQ(rows[2], (QStringList{u"_x00e9_"_s, u"x"_s}));
-}
-
-TEST(ClipboardWorkbook, PastedHeaderNamingADiscriminatorIsKeptWithoutAddedColumn) {
-  test::Files files;
-  const QString path = files.path(u"header.xlsx"_s);
-  const ClipboardWriteResult result =
-      write_clipboard_master_workbook(path, u"Név\tMunkakör\nKiss Anna\ttanár\nNagy Béla"_s, TEACHERS_V1);
-  EXPECT_EQ(result, (ClipboardWriteResult{.data_rows = 2, .columns = 2}));
-  const ReadBook book = read_with_openpyxl(path);
-  ASSERT_EQ(book.rows.size(), 3u);
-  EXPECT_EQ(book.rows[0], (std::vector<ReadCell>{text(u"Név"_s), text(u"Munkakör"_s)}));
-  EXPECT_EQ(book.rows[1], (std::vector<ReadCell>{text(u"Kiss Anna"_s), text(u"tanár"_s)}));
-}
-
-TEST(ClipboardWorkbook, LongRowsAreCutToTheHeaderBeforeTheAddedIdentifier) {
-  test::Files files;
-  const QString path = files.path(u"ragged.xlsx"_s);
-  // "Tanár neve" and an unknown title; one row too long, one too short.
-  const ClipboardWriteResult result = write_clipboard_master_workbook(
-      path, u"Tanár neve\tMegjegyzés\nKiss Anna\tx\tNEM AZONOSÍTÓ\nNagy Béla"_s, TEACHERS_V1);
-  EXPECT_EQ(result, (ClipboardWriteResult{.data_rows = 2, .columns = 3}));
-  const ReadBook book = read_with_openpyxl(path);
-  ASSERT_EQ(book.rows.size(), 3u);
-  EXPECT_EQ(book.rows[0], (std::vector<ReadCell>{text(u"Tanár neve"_s), text(u"Megjegyzés"_s),
-                                                 text(u"Oktatási azonosító"_s)}));
-  EXPECT_EQ(book.rows[1], (std::vector<ReadCell>{text(u"Kiss Anna"_s), text(u"x"_s), empty()}));
-  EXPECT_EQ(book.rows[2], (std::vector<ReadCell>{text(u"Nagy Béla"_s), empty(), empty()}));
 }
 
 TEST(ClipboardWorkbook, WrittenListGoesTheRoadOfAPickedWorkbook) {

@@ -15,6 +15,9 @@ using test::ZipMember;
 
 using test::refusal;
 
+const QByteArray SHEET_DATA_START =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+
 class Reader : public ::testing::Test {
  protected:
   XlsxFileEvidence admitted(const std::vector<ZipMember>& members) {
@@ -24,6 +27,12 @@ class Reader : public ::testing::Test {
   }
   XlsxFileEvidence admitted(const std::vector<SheetSpec>& sheets, int charts = 0) {
     return admitted(test::workbook_members(sheets, charts));
+  }
+  // A workbook whose one sheet "A" holds `rows` as written, between the sheet data's tags.
+  XlsxFileEvidence admitted_rows(const std::optional<QString>& dimension, const QByteArray& rows) {
+    std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), dimension)});
+    members.back().data = SHEET_DATA_START + rows + "</sheetData></worksheet>";
+    return admitted(members);
   }
   SheetSpec sheet(const QString& name, const std::optional<QString>& dimension,
                   std::vector<std::vector<test::Cell>> rows = {}) {
@@ -130,22 +139,18 @@ TEST_F(Reader, RefusesDeclarationsBeyondThePreflightScanAndUnreadableSheets) {
   const XlsxFileEvidence broken = admitted(members);
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(broken); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
   // A row number given twice would give two rows one id.
-  members.back().data =
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
-      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>b</t></is></c></row></sheetData></worksheet>";
-  const XlsxFileEvidence repeated = admitted(members);
+  const XlsxFileEvidence repeated =
+      admitted_rows(QStringLiteral("A1"), "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                                          "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>b</t></is></c></row>");
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(repeated); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
 }
 
 TEST_F(Reader, ReadsRowsAndCellsThatLeaveOutTheirReferences) {
-  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), std::nullopt)});
-  members.back().data =
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+  XlsxWorkbook workbook = open_xlsx_read_only(admitted_rows(
+      std::nullopt,
       "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c/><c><v>3</v></c></row>"
       "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>b</t></is></c><c t=\"inlineStr\"><is><t>c</t></is></c></row>"
-      "<row><c t=\"inlineStr\"><is><t>d</t></is></c></row></sheetData></worksheet>";
-  XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+      "<row><c t=\"inlineStr\"><is><t>d</t></is></c></row>"));
   QStringList rows;
   workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{3}; },
                           .row = [&](qint64 number, const std::vector<CellValue>& cells) {
@@ -158,13 +163,11 @@ TEST_F(Reader, ReadsRowsAndCellsThatLeaveOutTheirReferences) {
 }
 
 TEST_F(Reader, TellsOfFilledCellsPastTheWidthBeforeTheirRow) {
-  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1:B1"))});
-  members.back().data =
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+  XlsxWorkbook workbook = open_xlsx_read_only(admitted_rows(
+      QStringLiteral("A1:B1"),
       "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"/><c r=\"D1\" t=\"inlineStr\"><is><t></t></is></c>"
       "<c r=\"E1\" t=\"inlineStr\"><is><t> </t></is></c><c r=\"F1\"><f>A1</f></c></row>"
-      "<row r=\"2\"><c r=\"XFD2\"><v>7</v></c></row></sheetData></worksheet>";
-  XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+      "<row r=\"2\"><c r=\"XFD2\"><v>7</v></c></row>"));
   QStringList told;
   workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{2}; },
                           .row = [&](qint64 number, const std::vector<CellValue>&) {
@@ -186,11 +189,10 @@ TEST_F(Reader, AsksForCancellationWhileTheRowsAreFedAndEndsWithThem) {
     rows += QByteArray("<row r=\"") + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
             "\" t=\"inlineStr\"><is><t>" + test::incompressible(8192) + "</t></is></c></row>";
   }
-  const QByteArray start = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
   std::vector<ZipMember> members = test::workbook_members(
       {sheet(QStringLiteral("Sorok"), std::nullopt), sheet(QStringLiteral("Utána"), std::nullopt)});
-  members[3].data = start + rows + "</sheetData></worksheet>";
-  members[4].data = start + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><!--" + rows + "--></worksheet>";
+  members[3].data = SHEET_DATA_START + rows + "</sheetData></worksheet>";
+  members[4].data = SHEET_DATA_START + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><!--" + rows + "--></worksheet>";
   XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
   const auto read = [&](std::size_t index) {
     qint64 last_row = 0;

@@ -31,6 +31,12 @@ const std::vector<QStringList> TEACHERS{{QStringLiteral("Tanár neve"), QStringL
                                         {QStringLiteral("Kiss Béla"), QStringLiteral("7000000002")},
                                         {QStringLiteral("Tóth Ede"), QStringLiteral("7000000003")}};
 
+// A one-sheet workbook's sheet name and rows.
+struct NamedSheet {
+  const char16_t* sheet;
+  std::vector<QStringList> rows;
+};
+
 class MasterDataCommit : public ::testing::Test {
  protected:
   MasterDataCommit() {
@@ -71,6 +77,17 @@ class MasterDataCommit : public ::testing::Test {
     EXPECT_EQ(projects_->project(), before);
     EXPECT_EQ(projects_->dirty(), dirty);
     return code;
+  }
+
+  // An active subject whose name the refusals below meet again in other letter cases.
+  static void add_mathematics(ProjectAggregate& project) {
+    const QString subject = new_id();
+    project.subjects.insert_or_assign(subject, NamedEntity{.id = subject,
+                                                           .name = QStringLiteral("Matematika"),
+                                                           .code = QStringLiteral("MAT"),
+                                                           .created_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                           .updated_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                           .color_value = QStringLiteral("#669933")});
   }
 
   test::Files files_;
@@ -248,10 +265,7 @@ TEST_F(MasterDataCommit, GroupsAndSubjectsWriteTheirLedgerEntries) {
 }
 
 TEST_F(MasterDataCommit, ReimportingTheSameSubjectsOrRoomsSheetChangesNothing) {
-  const struct {
-    const char16_t* sheet;
-    std::vector<QStringList> rows;
-  } sheets[] = {
+  const NamedSheet sheets[] = {
       {u"Tantárgyak",
        {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
         {QStringLiteral("Matematika"), QStringLiteral("Közismereti")},
@@ -281,18 +295,9 @@ TEST_F(MasterDataCommit, ReimportingTheSameSubjectsOrRoomsSheetChangesNothing) {
 TEST_F(MasterDataCommit, RefusesANameThatDiffersFromAnActiveOneOnlyInLetterCase) {
   ProjectAggregate project = projects_->project();
   test::add_teacher(project, QStringLiteral("Kovács Anna"));
-  const QString subject = new_id();
-  project.subjects.insert_or_assign(subject, NamedEntity{.id = subject,
-                                                         .name = QStringLiteral("Matematika"),
-                                                         .code = QStringLiteral("MAT"),
-                                                         .created_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
-                                                         .updated_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
-                                                         .color_value = QStringLiteral("#669933")});
+  add_mathematics(project);
   projects_->publish_candidate(project);
-  const struct {
-    const char16_t* sheet;
-    std::vector<QStringList> rows;
-  } sheets[] = {
+  const NamedSheet sheets[] = {
       {u"Tantárgyak",
        {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
         {QStringLiteral("MATEMATIKA"), QStringLiteral("Közismereti")}}},
@@ -324,13 +329,7 @@ TEST_F(MasterDataCommit, RefusesANameThatDiffersFromAnActiveOneOnlyInLetterCase)
 
 TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesNothing) {
   ProjectAggregate project = projects_->project();
-  const QString subject = new_id();
-  project.subjects.insert_or_assign(subject, NamedEntity{.id = subject,
-                                                         .name = QStringLiteral("Matematika"),
-                                                         .code = QStringLiteral("MAT"),
-                                                         .created_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
-                                                         .updated_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
-                                                         .color_value = QStringLiteral("#669933")});
+  add_mathematics(project);
   projects_->publish_candidate(project);
   const struct {
     const char* what;

@@ -18,6 +18,20 @@ namespace {
 
 const QString ADDRESS = QStringLiteral("tamogatas@zorvek.example");
 
+// The themed main window a notice opens over.
+class ShownOwner {
+ public:
+  explicit ShownOwner(QSize size = {1280, 800}) {
+    testing::install_application_theme();
+    window_.resize(size);
+    window_.show();
+  }
+  QWidget* window() { return &window_; }
+
+ private:
+  QWidget window_;
+};
+
 TEST(SupportContactNotice, TheCardFitsTheMainWindowsFrameWhenShown) {
   testing::install_application_theme();
   struct Case {
@@ -45,11 +59,8 @@ TEST(SupportContactNotice, TheCardFitsTheMainWindowsFrameWhenShown) {
 }
 
 TEST(SupportContactNotice, ALeftClickOnTheAddressCopiesItAndARightClickDoesNot) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1280, 800);
-  owner.show();
-  SupportContactNoticeDialog notice(&owner, ADDRESS);
+  ShownOwner owner;
+  SupportContactNoticeDialog notice(owner.window(), ADDRESS);
   notice.show();
   QGuiApplication::clipboard()->setText(QStringLiteral("előző"));
   EXPECT_EQ(notice.email_label->text(), ADDRESS);
@@ -67,11 +78,8 @@ TEST(SupportContactNotice, ALeftClickOnTheAddressCopiesItAndARightClickDoesNot) 
 }
 
 TEST(SupportContactNotice, EnterAndSpaceOnTheAddressCopyWithoutClosing) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1280, 800);
-  owner.show();
-  SupportContactNoticeDialog notice(&owner, ADDRESS);
+  ShownOwner owner;
+  SupportContactNoticeDialog notice(owner.window(), ADDRESS);
   bool checked = false;
   QTimer::singleShot(0, &notice, [&] {
     EXPECT_EQ(notice.focusWidget(), notice.acknowledge_button);
@@ -91,11 +99,8 @@ TEST(SupportContactNotice, EnterAndSpaceOnTheAddressCopyWithoutClosing) {
 }
 
 TEST(SupportContactNotice, BothButtonsCloseIt) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1280, 800);
-  owner.show();
-  SupportContactNoticeDialog notice(&owner, ADDRESS);
+  ShownOwner owner;
+  SupportContactNoticeDialog notice(owner.window(), ADDRESS);
   EXPECT_EQ(notice.acknowledge_button->text(), QStringLiteral("Rendben"));
   EXPECT_EQ(notice.close_button->accessibleName(), QStringLiteral("A kapcsolati tájékoztató bezárása"));
   EXPECT_EQ(notice.once_label->text(), QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."));
@@ -105,18 +110,9 @@ TEST(SupportContactNotice, BothButtonsCloseIt) {
   EXPECT_EQ(notice.exec(), QDialog::Rejected);
 }
 
-}  // namespace
-}  // namespace zorvek
-
-namespace zorvek {
-namespace {
-
 TEST(SupportContactNotice, WithoutASupportAddressTheAddressPanelIsLeftOut) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1280, 800);
-  owner.show();
-  SupportContactNoticeDialog notice(&owner, QString(), QString());
+  ShownOwner owner;
+  SupportContactNoticeDialog notice(owner.window(), QString(), QString());
   notice.show();
   EXPECT_EQ(notice.email_label, nullptr);
   EXPECT_EQ(notice.copy_feedback, nullptr);
@@ -127,10 +123,7 @@ TEST(SupportContactNotice, WithoutASupportAddressTheAddressPanelIsLeftOut) {
 }
 
 TEST(SupportContactNotice, OnlyANoticeWithAnAddressAsksForAnEmail) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1280, 800);
-  owner.show();
+  ShownOwner owner;
   const struct {
     QString address;
     QString contact_page;
@@ -140,7 +133,7 @@ TEST(SupportContactNotice, OnlyANoticeWithAnAddressAsksForAnEmail) {
                {QString(), QStringLiteral("https://zorvek.example/kapcsolat"), false, true},
                {QString(), QString(), false, false}};
   for (const auto& c : cases) {
-    SupportContactNoticeDialog notice(&owner, c.address, c.contact_page);
+    SupportContactNoticeDialog notice(owner.window(), c.address, c.contact_page);
     notice.show();
     QStringList texts;
     for (const QLabel* label : notice.findChildren<QLabel*>()) texts << label->text();
@@ -155,14 +148,11 @@ TEST(SupportContactNotice, OnlyANoticeWithAnAddressAsksForAnEmail) {
 // where it goes; another opens the log folder through the given opener and names the folder
 // when it does not open.
 TEST(SupportContactNotice, EveryNoticeOffersTheReportAndTheLogFolder) {
-  testing::install_application_theme();
-  QWidget owner;
-  owner.resize(1366, 768);
-  owner.show();
+  ShownOwner owner({1366, 768});
   const QString folder = QStringLiteral("/home/tanar/.local/share/zorvek-ridevuz/logs");
   for (const bool opens : {true, false}) {
     QStringList opened;
-    SupportContactNoticeDialog notice(&owner, QString(), QString(),
+    SupportContactNoticeDialog notice(owner.window(), QString(), QString(),
                                       {.log_folder = folder, .open_folder = [&](const QString& asked) {
                                          opened << asked;
                                          return opens;
@@ -186,7 +176,7 @@ TEST(SupportContactNotice, EveryNoticeOffersTheReportAndTheLogFolder) {
         << notice.report_feedback->text().toStdString();
   }
   // Without a log folder the report is still offered, with nothing to open.
-  SupportContactNoticeDialog bare(&owner, ADDRESS);
+  SupportContactNoticeDialog bare(owner.window(), ADDRESS);
   EXPECT_NE(bare.copy_report_button, nullptr);
   EXPECT_EQ(bare.open_logs_button, nullptr);
 }

@@ -228,16 +228,21 @@ TEST(ImportCenterPage, EachGuidedRequestOfTheJourneyLeavesThePageUnderItsOwnName
 
 TEST(ImportCenterPage, WithoutAProjectEveryImportButtonIsOffButNavigationStays) {
   ImportCenterPage page;
+  // What only an open project enables, and the banner that says so.
+  const auto expect_project_actions = [&page](bool enabled) {
+    SCOPED_TRACE(enabled ? "with a project" : "without a project");
+    EXPECT_EQ(page.no_project_banner->isHidden(), enabled);
+    EXPECT_EQ(page.mappings_button->isEnabled(), enabled);
+    for (ImportSourceCard* card : page.start_cards) EXPECT_EQ(card->button->isEnabled(), enabled);
+    for (ImportSourceCard* card : page.source_cards) EXPECT_EQ(card->button->isEnabled(), enabled);
+    EXPECT_EQ(page.master_file_button->isEnabled(), enabled);
+    EXPECT_EQ(page.detailed_paste_button->isEnabled(), enabled);
+    EXPECT_EQ(page.manual_journey->create_button->isEnabled(), enabled);
+  };
   page.refresh(false);
-  EXPECT_FALSE(page.no_project_banner->isHidden());
-  EXPECT_FALSE(page.mappings_button->isEnabled());
-  for (ImportSourceCard* card : page.start_cards) EXPECT_FALSE(card->button->isEnabled());
-  for (ImportSourceCard* card : page.source_cards) EXPECT_FALSE(card->button->isEnabled());
-  EXPECT_FALSE(page.master_file_button->isEnabled());
-  EXPECT_FALSE(page.detailed_paste_button->isEnabled());
+  expect_project_actions(false);
   EXPECT_FALSE(page.manual_journey->clipboard_button->isEnabled());
   EXPECT_FALSE(page.manual_journey->file_button->isEnabled());
-  EXPECT_FALSE(page.manual_journey->create_button->isEnabled());
   EXPECT_TRUE(page.detailed_back_button->isEnabled());
   EXPECT_TRUE(page.manual_journey->next_button->isEnabled());
 
@@ -248,13 +253,7 @@ TEST(ImportCenterPage, WithoutAProjectEveryImportButtonIsOffButNavigationStays) 
   EXPECT_EQ(files.count(), 0);
 
   page.refresh(true);
-  EXPECT_TRUE(page.no_project_banner->isHidden());
-  EXPECT_TRUE(page.mappings_button->isEnabled());
-  for (ImportSourceCard* card : page.start_cards) EXPECT_TRUE(card->button->isEnabled());
-  for (ImportSourceCard* card : page.source_cards) EXPECT_TRUE(card->button->isEnabled());
-  EXPECT_TRUE(page.master_file_button->isEnabled());
-  EXPECT_TRUE(page.detailed_paste_button->isEnabled());
-  EXPECT_TRUE(page.manual_journey->create_button->isEnabled());
+  expect_project_actions(true);
 }
 
 TEST(ImportCenterPage, TheWidthDecidesColumnsMarginsHeightsAndTheHeaderSubtitle) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace zorvek {
 namespace {
@@ -72,6 +73,25 @@ CompactnessModel two_day_model(const CompiledPlanningProblem& problem, std::vect
     }
   }
   return model;
+}
+
+// Each case's walk of a single step on the two days: the tier it mends starts `before` away
+// from its rule and ends the case's distance away, the `kept` tiers end at nothing, and the
+// units end at the case's starts.
+void expect_mending(std::span<const MendingCase> cases, int resource_count,
+                    const std::function<CompactnessModel(const CompiledPlanningProblem&)>& model_of_problem,
+                    CompactnessTier mended, int before, std::initializer_list<CompactnessTier> kept) {
+  for (const MendingCase& expected : cases) {
+    SCOPED_TRACE(expected.name);
+    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, resource_count);
+    const CompactnessModel model = model_of_problem(problem);
+    const CompactnessSearchResult result =
+        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
+    EXPECT_EQ(result.before[mended], before);
+    EXPECT_EQ(result.after[mended], expected.left_after);
+    for (const CompactnessTier tier : kept) EXPECT_EQ(result.after[tier], 0) << int(tier);
+    EXPECT_EQ(result.starts, expected.starts);
+  }
 }
 
 TEST(CompactnessSearchTest, AClassDayWithAGapIsClosedUp) {
@@ -210,16 +230,7 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
       {"X makes way", {a, c, x_movable}, 0, {0, 1, 1}},
       {"X cannot move", {a, c, x_staying}, 1, {0, 0, 0}},
   };
-  for (const MendingCase& expected : cases) {
-    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
-    const CompactnessModel model = model_of_problem(problem);
-    const CompactnessSearchResult result =
-        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
-    EXPECT_EQ(result.before[ClassGapLimitTier], 1) << expected.name;
-    EXPECT_EQ(result.after[ClassGapLimitTier], expected.left_after) << expected.name;
-    EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
-    EXPECT_EQ(result.starts, expected.starts) << expected.name;
-  }
+  expect_mending(cases, 3, model_of_problem, ClassGapLimitTier, 1, {UnplacedTier});
   // Given a long walk, a day that no move closes ends it once the mending has failed a few
   // times, long before the walk would settle by itself: the check takes such a day back and
   // the next round takes it apart, and the walk's time is worth more there.
@@ -282,16 +293,7 @@ TEST(CompactnessSearchTest, AWalkLeavesATeachersDayShortOfItsMinimumOnlyWhenNoMo
       {"X cannot move", {a, t_first, t_second, x_staying}, 1, {0, 0, 0, 0}},
       {"K's day would break its gap limit", {a, t_first, t_second, x_movable, k_fixed}, 1, {0, 0, 0, 0, 0}},
   };
-  for (const MendingCase& expected : cases) {
-    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 3);
-    const CompactnessModel model = model_of_problem(problem);
-    const CompactnessSearchResult result =
-        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
-    EXPECT_EQ(result.before[TeacherMinimumTier], 1) << expected.name;
-    EXPECT_EQ(result.after[TeacherMinimumTier], expected.left_after) << expected.name;
-    EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
-    EXPECT_EQ(result.starts, expected.starts) << expected.name;
-  }
+  expect_mending(cases, 3, model_of_problem, TeacherMinimumTier, 1, {ClassGapLimitTier});
 }
 
 // A block B of teachers T and U (resources 0 and 1) is the only lesson T and U have on day 0,
@@ -357,18 +359,12 @@ TEST(CompactnessSearchTest, ATeachersDayWithOnlyABlockIsMendedWhenTheBlocksClass
       {"chain: the gap a closing move opens closes too", chain(true), 0, {1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1}},
       {"chain: the gap a closing move opens stays", chain(false), 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
-  for (const MendingCase& expected : cases) {
-    const CompiledPlanningProblem problem = two_day_problem(expected.lessons, 12);
-    const CompactnessModel model =
-        two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
-    const CompactnessSearchResult result =
-        compactness_search(problem, model, {.iteration_limit = 1, .mandatory_only = true});
-    EXPECT_EQ(result.before[TeacherMinimumTier], 2) << expected.name;
-    EXPECT_EQ(result.after[TeacherMinimumTier], expected.left_after) << expected.name;
-    EXPECT_EQ(result.after[UnplacedTier], 0) << expected.name;
-    EXPECT_EQ(result.after[ClassGapLimitTier], 0) << expected.name;
-    EXPECT_EQ(result.starts, expected.starts) << expected.name;
-  }
+  expect_mending(
+      cases, 12,
+      [&buckets](const CompiledPlanningProblem& problem) {
+        return two_day_model(problem, buckets, [](int resource, int day) { return resource < 5 ? resource * 2 + day : -1; });
+      },
+      TeacherMinimumTier, 2, {UnplacedTier, ClassGapLimitTier});
 }
 }  // namespace
 }  // namespace zorvek

@@ -30,8 +30,7 @@ const QString GLOBAL_START = "A teljes órarend lehetőségeinek összeállítá
 
 TEST(GlobalAttempt, ADeepRunPlacesAFrontierThatFitsWholeWithTheGlobalModel) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 25);
-  ids.append(school.add_cards("c", "k3", "t2", 25));
+  QStringList ids = school.add_two_class_frontier(25);
   const auto session = school.workspace();
   StageLog log;
   // The model's answer is what is tested, not how fast it comes on this machine: the solve is
@@ -63,8 +62,7 @@ TEST(GlobalAttempt, OnlyADeepRunWithoutPrePassDeferralsTriesTheGlobalModel) {
                         {"deep with a pending card", PlannerStrategy::deep(), true}};
   for (const Case& test : cases) {
     GlobalSchool school;
-    QStringList ids = school.add_cards("a", "k1", "t1", 16);
-    ids.append(school.add_cards("c", "k3", "t2", 16));
+    QStringList ids = school.add_two_class_frontier(16);
     if (test.with_pending_card) {
       school.add_card("pending", {.teacher = "t3", .class_id = "k3", .week_mode = "pending"});
       ids.push_back("pending");
@@ -80,8 +78,7 @@ TEST(GlobalAttempt, OnlyADeepRunWithoutPrePassDeferralsTriesTheGlobalModel) {
 
 TEST(GlobalAttempt, ACancelledDeepRunKeepsNothingOfTheGlobalModel) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 16);
-  ids.append(school.add_cards("c", "k3", "t2", 16));
+  QStringList ids = school.add_two_class_frontier(16);
   const auto session = school.workspace();
   StageLog log;
   // Cancelled as soon as the model begins to build its domains.

@@ -86,8 +86,7 @@ TEST(GlobalPlacementSolver, ThePartialModelPlacesTheKnownMaximumAndAppliesIt) {
 
 TEST(GlobalPlacementSolver, ThePartialModelPlacesEveryCardOfAFrontierThatFitsWhole) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 25);
-  ids.append(school.add_cards("c", "k3", "t2", 25));
+  QStringList ids = school.add_two_class_frontier(25);
   const auto session = school.workspace();
   const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
   ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
@@ -113,8 +112,7 @@ TEST(GlobalPlacementSolver, TheExactModelFindsTheCompleteTimetableOfATightFronti
 
 TEST(GlobalPlacementSolver, ADomainlessCardEndsTheExactModelButIsOnlyReportedByThePartialOne) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 16);
-  ids.append(school.add_cards("c", "k3", "t2", 16));
+  QStringList ids = school.add_two_class_frontier(16);
   school.add_card("long", {.teacher = "t3", .class_id = "k3", .duration = 7});  // longer than any day
   ids.push_back("long");
   {
@@ -151,8 +149,7 @@ TEST(GlobalPlacementSolver, ADomainlessCardEndsTheExactModelButIsOnlyReportedByT
 
 TEST(GlobalPlacementSolver, AFixedLessonBlocksTheCandidatesThatCollideWithIt) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 16);
-  ids.append(school.add_cards("c", "k3", "t2", 16));
+  QStringList ids = school.add_two_class_frontier(16);
   // A placed lesson of t1 outside the frontier, Monday's first lesson.
   school.add_card("fixed", {.teacher = "t1", .class_id = "k3", .subject = "art"});
   school.place("fixed", "d1", "l1");
@@ -170,8 +167,7 @@ TEST(GlobalPlacementSolver, AFixedLessonBlocksTheCandidatesThatCollideWithIt) {
 
 TEST(GlobalPlacementSolver, TheExactModelKeepsThePreferredPlacementsItIsHinted) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 16);
-  ids.append(school.add_cards("c", "k3", "t2", 16));
+  QStringList ids = school.add_two_class_frontier(16);
   // Each card's preferred place: a fixed scatter over the week, legal as a whole.
   GlobalPlacementOptions options = exact_options();
   for (int index = 0; index < 16; ++index) {
@@ -227,8 +223,7 @@ TEST(GlobalPlacementSolver, ACancellationDuringTheSearchStopsItAndRestoresTheEnt
 
 TEST(GlobalPlacementSolver, TheHardLimitStopsTheSearchLikeItsTimeLimit) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 20);
-  ids.append(school.add_cards("c", "k3", "t2", 20));
+  QStringList ids = school.add_two_class_frontier(20);
   const auto session = school.workspace();
   GlobalPlacementOptions options = partial_options();
   options.construction_time_limit_s = 600.0;
@@ -245,8 +240,7 @@ TEST(GlobalPlacementSolver, TheHardLimitStopsTheSearchLikeItsTimeLimit) {
 
 TEST(GlobalPlacementSolver, AnEmptyGapAllowanceForbidsEveryHoleInTheExactModel) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 17);
-  ids.append(school.add_cards("c", "k3", "t2", 17));
+  QStringList ids = school.add_two_class_frontier(17);
   const auto session = school.workspace();
   GlobalPlacementOptions options = exact_options();
   options.allowed_student_gap_positions = StudentGapAllowance{};
@@ -262,8 +256,7 @@ TEST(GlobalPlacementSolver, AnEmptyGapAllowanceForbidsEveryHoleInTheExactModel) 
 // The class's teacher never teaches the first lesson, so the class's days start at the second.
 TEST(GlobalPlacementSolver, AClassDayStartsAtItsFirstUsableLessonWhenTheFirstCannotBeTaken) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 17);
-  ids.append(school.add_cards("c", "k3", "t2", 17));
+  QStringList ids = school.add_two_class_frontier(17);
   for (int weekday = 1; weekday <= 5; ++weekday) {
     school.add_rule(QStringLiteral("early%1").arg(weekday), "teacher_unavailable_time", {.teachers = {"t1"}},
                     "mandatory", QJsonObject{{"weekday", weekday}, {"start_time", "08:00"}, {"end_time", "08:45"}});

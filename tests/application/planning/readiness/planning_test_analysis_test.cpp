@@ -32,6 +32,14 @@ void monday_with_slots(CheckProject& school, int slot_count) {
   }
 }
 
+// Monday's only slot, and two lessons of other classes and teachers that both need room r1.
+void two_lessons_sharing_a_room_in_the_only_slot(CheckProject& school) {
+  monday_with_slots(school, 1);
+  school.add_class("k2");
+  school.add_card("first", {.teacher = "t1", .class_id = "k1", .room = "r1"});
+  school.add_card("second", {.teacher = "t2", .class_id = "k2", .room = "r1"});
+}
+
 // Lessons of teacher t1 that add up to `required` slots a week, each in a class of its own so
 // that no class is tight; one of them is a double lesson, which the matching test leaves to
 // the capacity test.
@@ -151,10 +159,7 @@ TEST(PlanningTestAnalysisTest, ALockedLessonThatTakesTheOnlyFreeSlotOfATimeWindo
 
 TEST(PlanningTestAnalysisTest, TwoLessonsSharingARoomInTheirOnlySlotAreProvenIncompatibleByTheExactTest) {
   CheckProject school;
-  monday_with_slots(school, 1);
-  school.add_class("k2");
-  school.add_card("first", {.teacher = "t1", .class_id = "k1", .room = "r1"});
-  school.add_card("second", {.teacher = "t2", .class_id = "k2", .room = "r1"});
+  two_lessons_sharing_a_room_in_the_only_slot(school);
 
   const PlanningTestReport quick = analyze_planning_test(school.project);
   EXPECT_EQ(quick.level(), PlanningTestLevel::Yellow) << "every capacity is used up, but nothing is proven";
@@ -353,10 +358,7 @@ TEST(PlanningTestAnalysisTest, ACoTeacherOfTheSameCardsKeepsACapacityFindingOfTh
 
 TEST(PlanningTestAnalysisTest, ProgressNamesEachCheckAndACancellationEndsTheTest) {
   CheckProject school;
-  monday_with_slots(school, 1);
-  school.add_class("k2");
-  school.add_card("first", {.teacher = "t1", .class_id = "k1", .room = "r1"});
-  school.add_card("second", {.teacher = "t2", .class_id = "k2", .room = "r1"});
+  two_lessons_sharing_a_room_in_the_only_slot(school);
 
   std::vector<std::pair<int, QString>> reports;
   const PlanningTestReport report = analyze_planning_test(

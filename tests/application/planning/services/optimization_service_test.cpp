@@ -3,6 +3,7 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/optimization_acceptance.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/services/early_exit_cases.h"
 
 #include "tests/support/lesson_relation_rules.h"
 
@@ -98,16 +99,9 @@ TEST_F(OptimizationServiceTest, AChangeSetThatMovesALockedOrProtectedCardIsNever
 }
 
 TEST_F(OptimizationServiceTest, RunsThatCannotSearchEndEarlyWithTheirReason) {
-  struct Case {
-    const char* what;
-    PlanningModeRunOptions options;
-    bool cancel;
-    OptimisationStatus status;
-    QString message;
-  };
   const SearchBudget no_states{.name = "x", .state_limit = 0, .max_cards = 100};
   const SearchBudget one_card{.name = "x", .state_limit = 100, .max_cards = 1};
-  const Case cases[] = {
+  const std::vector<testing::EarlyExitCase<OptimisationStatus>> cases = {
       {"cancelled", {}, true, OptimisationStatus::Cancelled, "A futás megszakítva; a projekt változatlan maradt."},
       {"no change budget", {.settings = make_optimisation_settings({.change_budget = 0})}, false,
        OptimisationStatus::NoMovable, "Nincs áthelyezhető óra az érintett körben."},
@@ -117,19 +111,12 @@ TEST_F(OptimizationServiceTest, RunsThatCannotSearchEndEarlyWithTheirReason) {
        OptimisationStatus::NotProven,
        "A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."},
   };
-  const PlanningSnapshot frozen = snapshot();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PlanningModeRunOptions options = c.options;
-    if (c.cancel) options.cancel_event.set();
-    const OptimizationResult result = run(frozen, options);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.message_hu.toStdString(), c.message.toStdString());
-    EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
-    EXPECT_EQ(result.movable_scope.movable_card_ids, (QStringList{"a", "b"}));
-    EXPECT_FALSE(result.change_set.has_value());
-    EXPECT_FALSE(result.baseline_metrics.has_value());
-  }
+  testing::expect_early_exits(
+      cases, snapshot(), [this](const PlanningSnapshot& frozen, const PlanningModeRunOptions& options) { return run(frozen, options); },
+      [](const OptimizationResult& result) {
+        EXPECT_EQ(result.movable_scope.movable_card_ids, (QStringList{"a", "b"}));
+        EXPECT_FALSE(result.baseline_metrics.has_value());
+      });
 }
 
 TEST_F(OptimizationServiceTest, APartOfALinkedUnitNeedsTheClosureAndAWholeUnitIsLeftToRegeneration) {

@@ -3,6 +3,7 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/optimization_objective.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/services/early_exit_cases.h"
 
 #include <QJsonArray>
 
@@ -232,14 +233,7 @@ TEST_F(PartialRegenerationServiceTest, AnUnplacedSelectionGetsItsPlaceByMovingOn
 TEST_F(PartialRegenerationServiceTest, RunsThatCannotPlanEndEarlyWithTheirReason) {
   one_lesson_a_day();
   const SearchBudget no_states{.name = "x", .state_limit = 0, .max_cards = 100};
-  struct Case {
-    const char* what;
-    PlanningModeRunOptions options;
-    bool cancel;
-    RegenerationStatus status;
-    QString message;
-  };
-  const Case cases[] = {
+  const std::vector<testing::EarlyExitCase<RegenerationStatus>> cases = {
       {"cancelled", {}, true, RegenerationStatus::Cancelled, "A futás megszakítva; a projekt változatlan maradt."},
       {"all protected", {.protection = make_planning_protection({"a1", "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5"})}, false,
        RegenerationStatus::NoPlan, "A hatókörben nincs újratervezhető órakártya."},
@@ -250,17 +244,9 @@ TEST_F(PartialRegenerationServiceTest, RunsThatCannotPlanEndEarlyWithTheirReason
        false, RegenerationStatus::NotProven,
        "Az időkeret lejárt; a projekt változatlan maradt, és teljes alkalmazható újratervezés nem bizonyított."},
   };
-  const PlanningSnapshot frozen = snapshot();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PlanningModeRunOptions options = c.options;
-    if (c.cancel) options.cancel_event.set();
-    const RegenerationResult result = run(frozen, options);
-    EXPECT_EQ(result.status, c.status) << result.message_hu.toStdString();
-    EXPECT_EQ(result.message_hu.toStdString(), c.message.toStdString());
-    EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
-    EXPECT_FALSE(result.change_set.has_value());
-  }
+  testing::expect_early_exits(
+      cases, snapshot(), [this](const PlanningSnapshot& frozen, const PlanningModeRunOptions& options) { return run(frozen, options); },
+      [](const RegenerationResult&) {});
 }
 
 }  // namespace
