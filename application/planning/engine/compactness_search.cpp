@@ -53,6 +53,23 @@ constexpr int MENDINGS_PER_PATIENCE = 16;
 // ends.
 constexpr int FRUITLESS_MENDINGS = 3;
 
+// Keeps `item` in `listed` exactly when `wanted`, in constant time: `places` holds each item's
+// index in the list, or -1. An item leaves by giving its place to the last one.
+void keep_listed(std::vector<int>& listed, std::vector<int>& places, int item, bool wanted) {
+  int& at = places[static_cast<std::size_t>(item)];
+  if (wanted == (at >= 0)) return;
+  if (wanted) {
+    at = static_cast<int>(listed.size());
+    listed.push_back(item);
+    return;
+  }
+  const int last = listed.back();
+  listed[static_cast<std::size_t>(at)] = last;
+  places[static_cast<std::size_t>(last)] = at;
+  listed.pop_back();
+  at = -1;
+}
+
 // The empty orders between a day's first and last taken order, as bits.
 std::uint32_t empty_orders_within(std::uint32_t taken) {
   if (taken == 0) return 0;
@@ -705,19 +722,7 @@ class CompactnessSearch {
   // exactly when it may move and stands off the grid. A unit off the grid at the outset that the
   // walk may not place is in it too: the mending may still place it where it mends a day.
   void follow_off_grid(int unit) {
-    int& at = off_grid_at_[static_cast<std::size_t>(unit)];
-    const bool off = occupancy_.start_of(unit) < 0 && may_move(unit);
-    if (off == (at >= 0)) return;
-    if (off) {
-      at = static_cast<int>(off_grid_.size());
-      off_grid_.push_back(unit);
-      return;
-    }
-    const int last = off_grid_.back();
-    off_grid_[static_cast<std::size_t>(at)] = last;
-    off_grid_at_[static_cast<std::size_t>(last)] = at;
-    off_grid_.pop_back();
-    at = -1;
+    keep_listed(off_grid_, off_grid_at_, unit, occupancy_.start_of(unit) < 0 && may_move(unit));
   }
 
   // With the limits' check on: the off-grid list and the buckets' members against the grid.
@@ -820,17 +825,7 @@ class CompactnessSearch {
     const bool flawed = model.kind != QualityBucket::Kind::ClassWeek &&
                         std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
                                     [](int value) { return value != 0; });
-    int& at = flawed_at_[static_cast<std::size_t>(bucket)];
-    if (flawed && at < 0) {
-      at = static_cast<int>(flawed_.size());
-      flawed_.push_back(bucket);
-    } else if (!flawed && at >= 0) {
-      const int last = flawed_.back();
-      flawed_[static_cast<std::size_t>(at)] = last;
-      flawed_at_[static_cast<std::size_t>(last)] = at;
-      flawed_.pop_back();
-      at = -1;
-    }
+    keep_listed(flawed_, flawed_at_, bucket, flawed);
   }
 
   CompactnessMeasures total() const {

@@ -9,6 +9,7 @@
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
+#include "application/planning/workspace/planning_view_restorer.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -22,20 +23,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Puts the remembered view back on every exit, also when a step raises.
-class ViewRestorer {
- public:
-  explicit ViewRestorer(PlanningWorkspace& workspace) : workspace_(workspace), view_(workspace.view()) {}
-  ~ViewRestorer() { workspace_.set_view(view_); }
-  ViewRestorer(const ViewRestorer&) = delete;
-  ViewRestorer& operator=(const ViewRestorer&) = delete;
-  const PlanningView& remembered() const noexcept { return view_; }
-
- private:
-  PlanningWorkspace& workspace_;
-  PlanningView view_;
-};
 
 auto candidate_order_key(const PlannerCandidate& candidate) {
   return std::tie(candidate.rank, candidate.warning_count, candidate.load_key, candidate.target.row,
@@ -137,7 +124,7 @@ std::map<std::optional<QString>, ProfileLoadIndex> IncrementalPlacementPlanner::
     indexes.emplace(period_ids.front(), fallback);
     return indexes;
   }
-  const ViewRestorer restorer(session_);
+  const PlanningViewRestorer restorer(session_);
   for (const std::optional<QString>& period : period_ids) {
     session_.set_view(batch_period_view(session_.project(), card, profile_id, period,
                                         restorer.remembered().week_start));

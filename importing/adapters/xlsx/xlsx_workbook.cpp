@@ -3,6 +3,7 @@
 #include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 #include "domain/workbook_escapes.h"
+#include "importing/adapters/xlsx/cell_reference.h"
 #include "importing/adapters/xlsx/opened_file.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
@@ -40,11 +41,6 @@ const QString REL_NS = QStringLiteral("http://schemas.openxmlformats.org/officeD
 }
 
 // "A1" style reference: the column and row numbers, or nothing.
-struct CellReference {
-  qint64 column = 0;
-  qint64 row = 0;
-};
-
 std::optional<CellReference> parse_reference(const QString& text) {
   qsizetype index = 0;
   qint64 column = 0;
