@@ -6,6 +6,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -135,9 +136,7 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   auto* icon_label = new QLabel(tile);
   icon_label->setObjectName(QStringLiteral("QuickMetricIcon"));
   icon_label->setProperty("metricKind", kind);
-  icon_label->setFixedSize(34, 34);
-  icon_label->setAlignment(Qt::AlignCenter);
-  icon_label->setPixmap(zorvek_icon(icon, IconRole::Action, colour).pixmap(22, 22));
+  show_centred_icon(icon_label, zorvek_icon(icon, IconRole::Action, colour), 34, 22);
   row->addWidget(icon_label);
   auto* value = plain_text_label(QStringLiteral("QuickMetricValue"), QStringLiteral("0"), tile);
   value->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
