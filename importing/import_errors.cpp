@@ -23,6 +23,10 @@ ImportCoreError::ImportCoreError(QString code, QString message_key, QStringList 
 ImportCancelledError::ImportCancelledError()
     : ImportCoreError(QStringLiteral("import_cancelled"), QStringLiteral("import.cancelled")) {}
 
+void poll_cancellation(const CancelPredicate& cancelled) {
+  if (cancelled && cancelled()) throw ImportCancelledError();
+}
+
 PlanInvalidError::PlanInvalidError(QStringList diagnostic_codes)
     : ImportCoreError(QStringLiteral("plan_invalid"), QStringLiteral("import.plan.invalid"),
                       std::move(diagnostic_codes)) {}

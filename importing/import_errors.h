@@ -43,6 +43,10 @@ class ImportCancelledError : public ImportCoreError {
   ImportCancelledError();
 };
 
+// Raises ImportCancelledError once `cancelled` (when there is one) answers true: what a long
+// import step asks between its pieces of work.
+void poll_cancellation(const CancelPredicate& cancelled);
+
 // The import plan is blocked by the diagnostics named by their codes.
 class PlanInvalidError : public ImportCoreError {
  public:

@@ -1,5 +1,6 @@
 #include "ui_system/icon_widgets.h"
 
+#include <QIcon>
 #include <QLabel>
 
 namespace zorvek {
@@ -29,6 +30,12 @@ ZorvekIconButton::ZorvekIconButton(const QString& semantic_key, const QString& a
   setFocusPolicy(Qt::TabFocus);
   setToolTip(accessible_name);
   setAccessibleName(accessible_name);
+}
+
+void show_centred_icon(QLabel* label, const QIcon& icon, int side, int drawn) {
+  label->setFixedSize(side, side);
+  label->setAlignment(Qt::AlignCenter);
+  label->setPixmap(icon.pixmap(drawn, drawn));
 }
 
 }  // namespace zorvek

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QToolButton>
 
+class QIcon;
 class QLabel;
 
 namespace zorvek {
@@ -26,6 +27,9 @@ struct ZorvekStatusIcon {
 
   void apply(QLabel* label, const QString& colour) const;
 };
+
+// Shows the icon centred in a square label `side` pixels wide, drawn `drawn` pixels wide.
+void show_centred_icon(QLabel* label, const QIcon& icon, int side, int drawn);
 
 // A square icon-only tool button; the accessible name doubles as its tooltip.
 class ZorvekIconButton : public QToolButton {

@@ -6,6 +6,7 @@
 #include "domain/sorted_texts.h"
 
 #include "application/checks/clock_minutes.h"
+#include "application/checks/fact_buckets.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_config.h"
 #include "application/timetable/site_travel.h"
@@ -31,28 +32,7 @@ QStringList target_names(const TimetableRule& rule) {
 // (entity, week, teaching period, weekday); the weekday is 0 in weekly buckets.
 using BucketKey = std::tuple<QString, QString, QString, int>;
 
-// Buckets of facts in the order in which they were first made.
-class Buckets {
- public:
-  struct Bucket {
-    BucketKey key;
-    std::vector<const PlacementFact*> facts;
-  };
-
-  void add(const BucketKey& key, const PlacementFact* fact) {
-    auto found = index_.find(key);
-    if (found == index_.end()) {
-      found = index_.emplace(key, buckets_.size()).first;
-      buckets_.push_back({key, {}});
-    }
-    buckets_[found->second].facts.push_back(fact);
-  }
-  std::vector<Bucket> take() { return std::move(buckets_); }
-
- private:
-  std::map<BucketKey, std::size_t> index_;
-  std::vector<Bucket> buckets_;
-};
+using Buckets = FactBuckets<BucketKey>;
 
 // Everything one evaluation reads more than once.
 class Evaluation {

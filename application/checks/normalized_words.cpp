@@ -1,12 +1,7 @@
 #include "application/checks/normalized_words.h"
 
+#include "application/checks/recent_text_memo.h"
 #include "domain/folded_text.h"
-
-#include <QHash>
-
-#include <list>
-#include <mutex>
-#include <utility>
 
 namespace zorvek {
 namespace {
@@ -30,44 +25,12 @@ QStringList computed_words(const QString& text) {
   return words;
 }
 
-// Least recently used texts are dropped first; the list holds the most recent at its front.
-class WordMemo {
- public:
-  QStringList words(const QString& text) {
-    {
-      const std::lock_guard lock(mutex_);
-      const auto found = index_.constFind(text);
-      if (found != index_.constEnd()) {
-        order_.splice(order_.begin(), order_, *found);
-        return order_.front().second;
-      }
-    }
-    QStringList computed = computed_words(text);
-    const std::lock_guard lock(mutex_);
-    if (!index_.contains(text)) {
-      order_.emplace_front(text, computed);
-      index_.insert(text, order_.begin());
-      if (order_.size() > MEMO_CAPACITY) {
-        index_.remove(order_.back().first);
-        order_.pop_back();
-      }
-    }
-    return computed;
-  }
-
- private:
-  using Entry = std::pair<QString, QStringList>;
-  std::mutex mutex_;
-  std::list<Entry> order_;
-  QHash<QString, std::list<Entry>::iterator> index_;
-};
-
 }  // namespace
 
 QStringList normalized_words(const QString& text) {
   if (text.isEmpty()) return {};
-  static WordMemo memo;
-  return memo.words(text);
+  static RecentTextMemo<QStringList> memo(MEMO_CAPACITY);
+  return memo.get(text, computed_words);
 }
 
 }  // namespace zorvek

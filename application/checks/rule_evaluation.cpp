@@ -7,6 +7,7 @@
 #include "application/checks/check_derivation_cache.h"
 #include "application/checks/clock_minutes.h"
 #include "application/checks/extended_rules.h"
+#include "application/checks/fact_buckets.h"
 #include "application/checks/fact_issue.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
@@ -54,40 +55,6 @@ bool any_target(const QStringList& ids, const QStringList& targets) {
   return std::any_of(ids.begin(), ids.end(), [&targets](const QString& id) { return targets.contains(id); });
 }
 
-// Only the targeted ones when the rule names some: a rule about teacher T judges T, not
-// whoever else teaches T's cards.
-QStringList judged(const QStringList& ids, const QStringList& targets) {
-  if (targets.isEmpty()) return ids;
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (targets.contains(id)) kept << id;
-  }
-  return kept;
-}
-
-// Facts in buckets, each bucket in the order in which it was first made.
-template <class Key>
-class Buckets {
- public:
-  struct Bucket {
-    Key key;
-    Facts facts;
-  };
-  void add(const Key& key, const PlacementFact* fact) {
-    auto found = index_.find(key);
-    if (found == index_.end()) {
-      found = index_.emplace(key, buckets_.size()).first;
-      buckets_.push_back({key, {}});
-    }
-    buckets_[found->second].facts.push_back(fact);
-  }
-  const std::vector<Bucket>& all() const { return buckets_; }
-
- private:
-  std::map<Key, std::size_t> index_;
-  std::vector<Bucket> buckets_;
-};
-
 std::vector<int> occupied_orders(const Facts& facts, const LessonSlotOrder& order) {
   std::set<int> orders;
   for (const PlacementFact* fact : facts) {
@@ -131,11 +98,11 @@ class RuleEvaluation {
     const bool minimum = type == u"teacher_daily_min";
     const int limit = config_.integer(minimum ? u"min_lessons_per_day" : u"max_lessons_per_day");
     using Key = std::tuple<QString, int, QString, QString>;  // entity, weekday, week, teaching period
-    Buckets<Key> buckets;
+    FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       if (for_class && !counts_towards_class_daily_max(project_, *fact->card)) continue;
-      const QStringList entities = for_class ? judged(fact_class_ids(project_, *fact), rule_.targets.classes)
-                                             : judged(fact->card->all_teacher_ids(), rule_.targets.teachers);
+      const QStringList entities = for_class ? judged_ids(fact_class_ids(project_, *fact), rule_.targets.classes)
+                                             : judged_ids(fact->card->all_teacher_ids(), rule_.targets.teachers);
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& entity : entities) {
         for (const QString& period : periods) {
@@ -217,11 +184,11 @@ class RuleEvaluation {
     // day is judged once. The other measures count each week mode apart.
     const bool by_concrete_week = type.endsWith(u"_gaps_max");
     using DayKey = std::tuple<QString, QString, QString, int>;  // teacher, week (mode), teaching period, weekday
-    Buckets<DayKey> days;
+    FactBuckets<DayKey> days;
     for (const PlacementFact* fact : selected_) {
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       const QStringList weeks = by_concrete_week ? effective_weeks(fact->week_mode) : QStringList{fact->week_mode};
-      for (const QString& teacher : judged(fact->card->all_teacher_ids(), rule_.targets.teachers)) {
+      for (const QString& teacher : judged_ids(fact->card->all_teacher_ids(), rule_.targets.teachers)) {
         for (const QString& period : periods) {
           for (const QString& week : weeks) days.add({teacher, week, period, fact->weekday.value_or(0)}, fact);
         }
@@ -293,7 +260,7 @@ class RuleEvaluation {
     const int maximum = config_.integer(u"max_gaps_per_day");
     const LessonSlotOrder order(project_, false);
     using Key = std::tuple<QString, int, QString, QString>;  // partition, weekday, week, teaching period
-    Buckets<Key> buckets;
+    FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       if (!counts_towards_class_daily_max(project_, *fact->card)) continue;
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
@@ -383,7 +350,7 @@ class RuleEvaluation {
     const LessonSlotOrder order(project_, false);
     // partition, profile, weekday, week mode, teaching period
     using Key = std::tuple<QString, QString, int, QString, QString>;
-    Buckets<Key> buckets;
+    FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& partition : student_partitions(project_, *fact, rule_)) {

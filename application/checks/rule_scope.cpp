@@ -45,4 +45,13 @@ QStringList student_partitions(const ProjectAggregate& project, const PlacementF
   return partitions;
 }
 
+QStringList judged_ids(const QStringList& ids, const QStringList& targets) {
+  if (targets.isEmpty()) return ids;
+  QStringList kept;
+  for (const QString& id : ids) {
+    if (targets.contains(id)) kept << id;
+  }
+  return kept;
+}
+
 }  // namespace zorvek

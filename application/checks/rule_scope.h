@@ -14,6 +14,10 @@ bool rule_matches_fact_scope(const ProjectAggregate& project, const TimetableRul
 // The same with the fact's classes given.
 bool rule_matches_fact_scope(const TimetableRule& rule, const PlacementFact& fact, const QStringList& class_ids);
 
+// Only the targeted ids when the rule names some: a rule about teacher T judges T, not whoever
+// else teaches T's cards.
+QStringList judged_ids(const QStringList& ids, const QStringList& targets);
+
 // The student audiences of a fact under a rule: the targeted group, else the targeted
 // classes, else the card's group, else each of its classes ("group:" / "class:" keys).
 QStringList student_partitions(const ProjectAggregate& project, const PlacementFact& fact, const TimetableRule& rule);

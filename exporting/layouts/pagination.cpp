@@ -1,5 +1,7 @@
 #include "exporting/layouts/pagination.h"
 
+#include "exporting/layouts/page_numbers.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -44,14 +46,6 @@ std::vector<std::vector<PrintPageRow>> page_rows(const TimetablePrintViewModel& 
   return pages;
 }
 
-void number(std::vector<PrintPage>& pages) {
-  const int count = static_cast<int>(pages.size());
-  for (int index = 0; index < count; ++index) {
-    pages[static_cast<std::size_t>(index)].page_number = index + 1;
-    pages[static_cast<std::size_t>(index)].page_count = count;
-  }
-}
-
 }  // namespace
 
 std::vector<PrintPage> paginate_print_view_models(const std::vector<TimetablePrintViewModel>& models,
@@ -74,7 +68,7 @@ std::vector<PrintPage> paginate_print_view_models(const std::vector<TimetablePri
       }
     }
   }
-  number(pages);
+  number_pages(pages);
   return pages;
 }
 
@@ -87,7 +81,7 @@ std::vector<PrintPage> fit_print_view_models_to_single_pages(const std::vector<T
     }
     pages.push_back({.model = model, .days = model.days, .rows = std::move(rows)});
   }
-  number(pages);
+  number_pages(pages);
   return pages;
 }
 

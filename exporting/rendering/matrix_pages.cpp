@@ -1,6 +1,7 @@
 #include "exporting/rendering/matrix_pages.h"
 
 #include "domain/text_rules.h"
+#include "exporting/layouts/page_numbers.h"
 #include "exporting/rendering/page_frame.h"
 
 #include <QHash>
@@ -90,14 +91,6 @@ std::vector<std::vector<TimetablePrintViewModel>> group_print_models(const std::
   return groups;
 }
 
-void number_matrix_pages(std::vector<MatrixPage>& pages) {
-  const int count = static_cast<int>(pages.size());
-  for (int index = 0; index < count; ++index) {
-    pages[static_cast<std::size_t>(index)].page_number = index + 1;
-    pages[static_cast<std::size_t>(index)].page_count = count;
-  }
-}
-
 QString matrix_slot_id(const TimetablePrintViewModel& model, const MatrixColumn& column) {
   const auto slot = std::find_if(model.lesson_slots.begin(), model.lesson_slots.end(), [&](const PrintSlot& candidate) {
     return candidate.lesson_number == column.lesson_number;
@@ -162,7 +155,7 @@ std::vector<MatrixPage> build_overview_pages(const std::vector<TimetablePrintVie
       for (const int weekday : weekdays) pages.push_back(build_overview_matrix(group, layout, weekday));
     }
   }
-  number_matrix_pages(pages);
+  number_pages(pages);
   return pages;
 }
 
@@ -206,7 +199,7 @@ std::vector<MatrixPage> build_multipage_overview_pages(const std::vector<Timetab
       }
     }
   }
-  number_matrix_pages(pages);
+  number_pages(pages);
   return pages;
 }
 
@@ -247,7 +240,7 @@ std::vector<MatrixPage> paginate_matrix(const std::vector<TimetablePrintViewMode
     }
     if (!current.empty()) pages.push_back({.columns = page_columns, .rows = std::move(current)});
   }
-  number_matrix_pages(pages);
+  number_pages(pages);
   return pages;
 }
 

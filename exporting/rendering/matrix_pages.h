@@ -50,9 +50,6 @@ struct MatrixPage {
 // their first model, models in input order within a group.
 std::vector<std::vector<TimetablePrintViewModel>> group_print_models(const std::vector<TimetablePrintViewModel>& models);
 
-// Renumbers the pages 1..N as one sequence.
-void number_matrix_pages(std::vector<MatrixPage>& pages);
-
 // The lessons that stand in the model's first day with the column's weekday and its first
 // slot with the column's lesson number, a long lesson in every slot it covers; none when
 // either is missing.

@@ -1,6 +1,7 @@
 #include "exporting/rendering/qt_timetable_renderer.h"
 
 #include "exporting/errors.h"
+#include "exporting/layouts/page_numbers.h"
 #include "exporting/rendering/aggregate_pages.h"
 #include "exporting/rendering/matrix_pages.h"
 #include "exporting/rendering/poster.h"
@@ -108,7 +109,7 @@ std::vector<MatrixPage> matrix_pages(const std::vector<TimetablePrintViewModel>&
       pages.push_back(std::move(built));
     }
   }
-  number_matrix_pages(pages);
+  number_pages(pages);
   return pages;
 }
 

@@ -284,14 +284,17 @@ QString group_class_slot_kind(int size, int slot) {
          u"%1"_s.arg(slot, 4, 10, QChar(u'0'));
 }
 
-bool target_exists(const ProjectAggregate& project, const QString& target_type, const QString& target_id) {
-  if (target_id.isEmpty()) return false;
-  if (target_type == u"teacher") return project.teachers.contains(target_id);
-  if (target_type == u"class") return project.classes.contains(target_id);
-  if (target_type == u"group") return project.groups.contains(target_id);
-  if (target_type == u"subject") return project.subjects.contains(target_id);
-  if (target_type == u"room") return project.rooms.contains(target_id);
+bool entity_exists(const ProjectAggregate& project, const QString& entity_kind, const QString& id) {
+  if (entity_kind == u"teacher") return project.teachers.contains(id);
+  if (entity_kind == u"class") return project.classes.contains(id);
+  if (entity_kind == u"group") return project.groups.contains(id);
+  if (entity_kind == u"subject") return project.subjects.contains(id);
+  if (entity_kind == u"room") return project.rooms.contains(id);
   return false;
+}
+
+bool target_exists(const ProjectAggregate& project, const QString& target_type, const QString& target_id) {
+  return !target_id.isEmpty() && entity_exists(project, target_type, target_id);
 }
 
 std::optional<LedgerLookup> lookup_project_mapping(const ProjectAggregate& project, const SourceContractId& contract,

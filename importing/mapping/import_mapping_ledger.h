@@ -120,6 +120,9 @@ bool same_mapping_hash(const QString& left, const QString& right);
 // "approved_group_source_class_set:{size}:{slot in four digits}".
 QString group_class_slot_kind(int size, int slot);
 
+// Whether the project holds an entity of the kind ("teacher", "class", "group", "subject" or
+// "room") with that id; a target also needs an id that is not empty.
+bool entity_exists(const ProjectAggregate& project, const QString& entity_kind, const QString& id);
 bool target_exists(const ProjectAggregate& project, const QString& target_type, const QString& target_id);
 
 std::optional<LedgerLookup> lookup_project_mapping(const ProjectAggregate& project, const SourceContractId& contract,

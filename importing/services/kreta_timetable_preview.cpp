@@ -31,10 +31,6 @@ constexpr qint64 MAX_SHEET_ROWS = 25'001;
 constexpr qint64 MAX_PART_CELLS = 1'000'000;
 constexpr ImportLimits TIMETABLE_LIMITS{.max_row_count = MAX_SHEET_ROWS, .max_cell_count = MAX_PART_CELLS};
 
-void poll(const CancelPredicate& cancelled) {
-  if (cancelled && cancelled()) throw ImportCancelledError();
-}
-
 ValidationError damaged_file() {
   return ValidationError(
       QStringLiteral("Az Excel-fájl sérült, nem biztonságos vagy túllépi az importálási méretkorlátot."));
@@ -92,7 +88,7 @@ std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, const Tim
                            header_read = true;
                            return true;
                          }
-                         poll(cancelled);
+                         poll_cancellation(cancelled);
                          if (row_number > MAX_SHEET_ROWS) {
                            throw ValidationError(QStringLiteral("Az órarend legfeljebb 25 000 adatsort tartalmazhat."));
                          }
@@ -118,7 +114,7 @@ std::vector<NameInFile> read_lookup_classes(XlsxWorkbook& workbook, std::size_t 
   std::vector<NameInFile> names;
   workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return qint64{1}; },
                               .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
-                                poll(cancelled);
+                                poll_cancellation(cancelled);
                                 if (row_number > MAX_SHEET_ROWS) {
                                   throw ValidationError(
                                       QStringLiteral("Az %1 segédlap túllépi az importálási méretkorlátot.")
@@ -374,7 +370,7 @@ std::optional<QStringList> classes_named_by(const QString& group, const QStringL
 }  // namespace
 
 KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
-  poll(cancelled);
+  poll_cancellation(cancelled);
   WorkbookContent content;
   try {
     content = read_workbook(path, cancelled);

@@ -31,10 +31,6 @@ constexpr int FIRST_LESSON_MINUTE = 420;
 constexpr int LESSON_STEP_MINUTES = 50;
 constexpr int LAST_STEPPED_LESSON = 18;
 
-void poll(const CancelPredicate& cancelled) {
-  if (cancelled && cancelled()) throw ImportCancelledError();
-}
-
 [[noreturn]] void refuse(const char16_t* message) { throw ValidationError(QString::fromUtf16(message)); }
 
 QString clock_text(int minute) {
@@ -163,7 +159,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   ColourAllocator class_colours;
   int position = 0;
   for (const QString& name : sorted_timetable_names(preview.class_names)) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     const QString id = new_id();
     project.classes.insert_or_assign(
         id, NamedEntity{.id = id,
@@ -184,7 +180,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   ColourAllocator subject_colours;
   position = 0;
   for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::subject_name)) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     const QString id = new_id();
     project.subjects.insert_or_assign(
         id, NamedEntity{.id = id,
@@ -201,7 +197,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   ColourAllocator teacher_colours;
   position = 0;
   for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::teacher_name)) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     const QString id = new_id();
     project.teachers.insert_or_assign(
         id, Teacher{.id = id,
@@ -217,7 +213,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   CodeBook room_codes(QStringLiteral("room"));
   position = 0;
   for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::room_name)) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     const QString id = new_id();
     project.rooms.insert_or_assign(id, Room{.id = id,
                                             .name = name,
@@ -238,7 +234,7 @@ void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& cl
   CodeBook codes(QStringLiteral("group"));
   int position = 0;
   for (const QString& name : names) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     QStringList class_ids;
     for (const QString& class_name : classes.value(name)) class_ids.append(ids.classes.value(class_name));
     const QString id = new_id();
@@ -302,7 +298,7 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
   const UtcClock clock = [&stamp] { return stamp; };
   QHash<QString, int> stacked;  // lessons so far per weekday and lesson number
   for (const CardRows& rows : card_rows(preview, ids)) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     const KretaTimetableLesson& lesson = *rows.first;
     QStringList class_ids;
     if (!lesson.class_name.isEmpty()) {
@@ -348,7 +344,7 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
 ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetablePreview& preview,
                                                             const KretaTimetableProjectDetails& details,
                                                             const CancelPredicate& cancelled) const {
-  poll(cancelled);
+  poll_cancellation(cancelled);
   if (preview.lessons.empty()) refuse(u"Nincs importálható óra.");
   const QHash<QString, QStringList> classes = group_classes(preview, details);
   const QString stamp = utc_now();
@@ -373,7 +369,7 @@ ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetable
   for (const TimetableRule& rule : timetable_parallel_group_rules(project, stamp)) {
     project.timetable_rules.insert_or_assign(rule.id, rule);
   }
-  poll(cancelled);
+  poll_cancellation(cancelled);
   project.validate();
   return project;
 }

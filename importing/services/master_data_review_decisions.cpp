@@ -18,6 +18,14 @@ using namespace Qt::StringLiterals;
 
 const char* const NOT_CREATE = "Row has no editable CREATE plan";
 
+// The decision of a row that the import creates; any other row has nothing of its own to edit.
+MasterDataMappingDecision& created_decision(std::map<QString, MasterDataMappingDecision>& decisions,
+                                            const QString& source_row_id) {
+  const auto found = decisions.find(source_row_id);
+  if (found == decisions.end() || found->second.action != ImportAction::Create) throw std::logic_error(NOT_CREATE);
+  return found->second;
+}
+
 }  // namespace
 
 void ImportReviewSession::set_decision(const MasterDataMappingDecision& decision) {
@@ -116,25 +124,22 @@ void ImportReviewSession::regenerate_codes(const std::optional<QStringList>& sou
 void ImportReviewSession::update_generated_code(const QString& source_row_id, const QString& code) {
   require_open();
   record_position(source_row_id);
-  const auto found = decisions_.find(source_row_id);
-  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::logic_error(NOT_CREATE);
-  const QString checked = validate_code_override(code);
-  found->second.code = checked;
-  found->second.origin = MappingDecisionOrigin::User;
-  found->second.generated_code = false;
+  MasterDataMappingDecision& decision = created_decision(decisions_, source_row_id);
+  decision.code = validate_code_override(code);
+  decision.origin = MappingDecisionOrigin::User;
+  decision.generated_code = false;
   rebuild(true);
 }
 
 void ImportReviewSession::update_preview_name(const QString& source_row_id, const QString& name) {
   require_open();
   record_position(source_row_id);
-  const auto found = decisions_.find(source_row_id);
-  if (found == decisions_.end() || found->second.action != ImportAction::Create) throw std::logic_error(NOT_CREATE);
+  MasterDataMappingDecision& decision = created_decision(decisions_, source_row_id);
   const QString display = normalize_text(name).display;
   if (display.isEmpty()) throw ValidationError(u"Az új adathoz megnevezés kell."_s);
-  found->second.name_override = display;
-  found->second.origin = MappingDecisionOrigin::User;
-  found->second.explicitly_confirmed = true;
+  decision.name_override = display;
+  decision.origin = MappingDecisionOrigin::User;
+  decision.explicitly_confirmed = true;
   rebuild(true);
 }
 

@@ -98,9 +98,7 @@ QString payload_text(const ParsedRecord& record, const QString& field) {
 
 MasterDataInspection inspect_master_data_file(const QString& path, const ImportLimits& limits,
                                               const CancelPredicate& cancelled) {
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   MasterDataInspection inspection;
   inspection.evidence = preflight_xlsx(path, limits, XlsxSecurityPolicy{}, cancelled);
   poll();
@@ -253,6 +251,12 @@ PlannedOperation ImportReviewSession::planned_operation(const ParsedRecord& reco
   ImportItems values;
   const auto put = [&](const char16_t* key, const QString& value) { values.emplace_back(QString::fromUtf16(key), value); };
   const auto approved = [&](const char16_t* field) { return decision.approved_fields.contains(QString::fromUtf16(field)); };
+  const auto put_relationships = [&] {
+    put(u"education_branch_id", decision.education_branch_id);
+    put(u"site_id", decision.site_id);
+    put(u"schedule_profile_id", decision.schedule_profile_id);
+    put(u"source_class_ids", class_list());
+  };
   ImportOperationKind kind = ImportOperationKind::Skip;
   switch (decision.action) {
     case ImportAction::Create:
@@ -261,10 +265,7 @@ PlannedOperation ImportReviewSession::planned_operation(const ParsedRecord& reco
       put(u"code", decision.code);
       put(u"grade_label", payload_text(record, u"grade_label"_s));
       put(u"group_type", decision.group_type);
-      put(u"education_branch_id", decision.education_branch_id);
-      put(u"site_id", decision.site_id);
-      put(u"schedule_profile_id", decision.schedule_profile_id);
-      put(u"source_class_ids", class_list());
+      put_relationships();
       if (approved(u"room_type")) put(u"room_type", payload_text(record, u"category"_s));
       break;
     case ImportAction::Update:
@@ -273,12 +274,7 @@ PlannedOperation ImportReviewSession::planned_operation(const ParsedRecord& reco
       if (approved(u"code")) put(u"code", decision.code);
       if (approved(u"grade_label")) put(u"grade_label", payload_text(record, u"grade_label"_s));
       if (approved(u"group_type")) put(u"group_type", decision.group_type);
-      if (approved(u"relationships")) {
-        put(u"education_branch_id", decision.education_branch_id);
-        put(u"site_id", decision.site_id);
-        put(u"schedule_profile_id", decision.schedule_profile_id);
-        put(u"source_class_ids", class_list());
-      }
+      if (approved(u"relationships")) put_relationships();
       if (approved(u"room_type")) put(u"room_type", payload_text(record, u"category"_s));
       break;
     case ImportAction::Link: kind = ImportOperationKind::Link; break;

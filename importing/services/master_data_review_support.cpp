@@ -33,15 +33,6 @@ std::vector<EntityFacts> entity_facts(const ProjectAggregate& project, const QSt
   return facts;
 }
 
-bool entity_exists(const ProjectAggregate& project, const QString& entity_kind, const QString& id) {
-  if (entity_kind == u"teacher") return project.teachers.contains(id);
-  if (entity_kind == u"class") return project.classes.contains(id);
-  if (entity_kind == u"group") return project.groups.contains(id);
-  if (entity_kind == u"subject") return project.subjects.contains(id);
-  if (entity_kind == u"room") return project.rooms.contains(id);
-  return false;
-}
-
 bool branch_site_linked(const ProjectAggregate& project, const QString& branch_id, const QString& site_id) {
   return std::any_of(project.education_branch_sites.begin(), project.education_branch_sites.end(),
                      [&](const EducationBranchSite& link) {

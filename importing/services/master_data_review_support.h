@@ -24,7 +24,6 @@ QString master_data_entity_kind(const QString& source_kind_text);
 
 // The entities of the kind's collection in project order, active or not.
 std::vector<EntityFacts> entity_facts(const ProjectAggregate& project, const QString& entity_kind);
-bool entity_exists(const ProjectAggregate& project, const QString& entity_kind, const QString& id);
 
 // Whether the project teaches the branch at the site.
 bool branch_site_linked(const ProjectAggregate& project, const QString& branch_id, const QString& site_id);

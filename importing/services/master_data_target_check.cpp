@@ -1,6 +1,7 @@
 #include "importing/services/master_data_target_check.h"
 
 #include "domain/text_rules.h"
+#include "importing/mapping/import_mapping_ledger.h"
 #include "importing/services/master_data_mapping_decision.h"
 #include "importing/services/master_data_review_support.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"

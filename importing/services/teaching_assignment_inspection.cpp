@@ -14,9 +14,7 @@ namespace {
 
 TeachingAssignmentsInspection inspect(const QString& path, const ImportLimits& limits, const CancelPredicate& cancelled,
                                       const DetectionRegistry& registry) {
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   TeachingAssignmentsInspection inspection;
   inspection.evidence = preflight_xlsx(path, limits, XlsxSecurityPolicy{}, cancelled);
   poll();

@@ -42,9 +42,7 @@ TeachingAssignmentReviewSession::TeachingAssignmentReviewSession(
       base_project_(project),
       batch_(project, inspection_.evidence.sha256),
       same_plan_(project) {
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   poll();
   std::optional<TeachingAssignmentImportScope> chosen = scope;
   if (!chosen) {

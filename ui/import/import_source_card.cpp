@@ -5,6 +5,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -87,9 +88,7 @@ ImportSourceCard::ImportSourceCard(ImportSourceChoice carried, const QString& ti
   auto* surface_layout = new QVBoxLayout(icon_surface);
   surface_layout->setContentsMargins(0, 0, 0, 0);
   auto* icon = plain_label(QStringLiteral("ImportSourceIcon"), icon_surface);
-  icon->setFixedSize(38, 38);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(zorvek_icon(icon_kind, IconRole::Illustration, copy.icon_colour).pixmap(30, 30));
+  show_centred_icon(icon, zorvek_icon(icon_kind, IconRole::Illustration, copy.icon_colour), 38, 30);
   surface_layout->addWidget(icon, 0, Qt::AlignCenter);
   heading->addWidget(icon_surface);
 
@@ -119,9 +118,7 @@ ImportSourceCard::ImportSourceCard(ImportSourceChoice carried, const QString& ti
   auto* trust_row = new QHBoxLayout();
   trust_row->setSpacing(6);
   auto* check = new QLabel(this);
-  check->setFixedSize(17, 17);
-  check->setAlignment(Qt::AlignCenter);
-  check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Status, COLORS.teal_700).pixmap(15, 15));
+  show_centred_icon(check, zorvek_icon(QStringLiteral("check"), IconRole::Status, COLORS.teal_700), 17, 15);
   check->setAccessibleName(QStringLiteral("Biztonságos előnézet"));
   trust_row->addWidget(check);
   trust_label->setText(copy.trust);

@@ -1,5 +1,6 @@
 #include "ui/import/kreta_timetable_export_guide_dialog.h"
 
+#include "ui/import/kreta_timetable_dialog_buttons.h"
 #include "ui/import/kreta_timetable_dialog_fit.h"
 #include "ui/import/kreta_timetable_guide_image.h"
 #include "ui/import/kreta_timetable_labels.h"
@@ -68,16 +69,10 @@ KretaTimetableExportGuideDialog::KretaTimetableExportGuideDialog(QWidget* parent
 
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"), this);
   choose_button = new PrimaryButton(QStringLiteral("Letöltött fájl kiválasztása"), this);
-  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(choose_button, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(cancel_button);
-  buttons->addStretch(1);
-  buttons->addWidget(choose_button);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(timetable_dialog_buttons(this, cancel_button, choose_button));
 
   fit_timetable_dialog(this, 960, 760);
 }

@@ -1,6 +1,7 @@
 #include "ui/import/kreta_timetable_import_dialog.h"
 
 #include "ui/import/kreta_timetable_class_selector.h"
+#include "ui/import/kreta_timetable_dialog_buttons.h"
 #include "ui/import/kreta_timetable_dialog_fit.h"
 #include "ui/import/kreta_timetable_import_state.h"
 #include "ui/import/kreta_timetable_labels.h"
@@ -68,13 +69,7 @@ KretaTimetableImportDialog::KretaTimetableImportDialog(const KretaTimetablePrevi
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"), this);
   import_button = new PrimaryButton(QStringLiteral("Új projekt létrehozása az órarendből"), this);
   import_button->setDefault(true);
-  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-  connect(import_button, &QPushButton::clicked, this, &KretaTimetableImportDialog::accept);
-  auto* buttons = new QHBoxLayout();
-  buttons->addWidget(cancel_button);
-  buttons->addStretch(1);
-  buttons->addWidget(import_button);
-  layout->addLayout(buttons);
+  layout->addLayout(timetable_dialog_buttons(this, cancel_button, import_button));
 
   const auto names_changed = [this] { run_guarded("KretaTimetableImportDialog names", [this] { update_ready(); }); };
   connect(institution_field, &QLineEdit::textChanged, this, names_changed);

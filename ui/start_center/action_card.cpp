@@ -4,6 +4,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -37,9 +38,7 @@ ActionCard::ActionCard(const QString& title, const QString& description, const Q
   intro_->setSpacing(24);
   icon_ = new QLabel(this);
   icon_->setObjectName(QStringLiteral("StartActionIcon"));
-  icon_->setFixedSize(96, 96);
-  icon_->setAlignment(Qt::AlignCenter);
-  icon_->setPixmap(zorvek_icon(icon_name, IconRole::Illustration, accent, accent).pixmap(52, 52));
+  show_centred_icon(icon_, zorvek_icon(icon_name, IconRole::Illustration, accent, accent), 96, 52);
   icon_->setAccessibleName(QStringLiteral("%1 ikon").arg(title));
   icon_->setProperty("compact", false);
   intro_->addWidget(icon_);

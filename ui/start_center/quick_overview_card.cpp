@@ -3,8 +3,10 @@
 #include "ui/start_center/soft_shadow.h"
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -73,12 +75,9 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   message_ = wrapped_plain_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
   layout_->addWidget(message_);
 
-  readiness_ = new QFrame(this);
-  readiness_->setObjectName(QStringLiteral("QuickReadinessBlock"));
+  readiness_ = named(new QFrame(this), QStringLiteral("QuickReadinessBlock"));
   readiness_->setProperty("state", QString());
-  auto* readiness_layout = new QVBoxLayout(readiness_);
-  readiness_layout->setContentsMargins(12, 9, 12, 9);
-  readiness_layout->setSpacing(3);
+  auto* readiness_layout = vertical_box(readiness_, {12, 9, 12, 9}, 3);
   readiness_status_ = wrapped_plain_label(QStringLiteral("QuickReadinessStatus"),
                                           QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
   readiness_layout->addWidget(readiness_status_);
@@ -87,11 +86,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   readiness_layout->addWidget(next_step_);
   layout_->addWidget(readiness_);
 
-  progress_block_ = new QFrame(this);
-  progress_block_->setObjectName(QStringLiteral("QuickProgressBlock"));
-  auto* progress_layout = new QVBoxLayout(progress_block_);
-  progress_layout->setContentsMargins(12, 10, 12, 10);
-  progress_layout->setSpacing(5);
+  progress_block_ = named(new QFrame(this), QStringLiteral("QuickProgressBlock"));
+  auto* progress_layout = vertical_box(progress_block_, {12, 10, 12, 10}, 5);
   auto* totals = new QHBoxLayout();
   totals->setSpacing(8);
   total_ = plain_text_label(QStringLiteral("QuickProgressTotal"), QStringLiteral("0 órakártya"), progress_block_);
@@ -112,11 +108,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   progress_layout->addWidget(updated_);
   layout_->addWidget(progress_block_);
 
-  metrics_ = new QFrame(this);
-  metrics_->setObjectName(QStringLiteral("QuickMetrics"));
-  auto* metrics_layout = new QHBoxLayout(metrics_);
-  metrics_layout->setContentsMargins(0, 0, 0, 0);
-  metrics_layout->setSpacing(8);
+  metrics_ = named(new QFrame(this), QStringLiteral("QuickMetrics"));
+  horizontal_box(metrics_, {0, 0, 0, 0}, 8);
   placed_ = add_tile(metrics_, QStringLiteral("placed"), QStringLiteral("calendar"), QStringLiteral("Elhelyezett"),
                      COLORS.teal_600);
   unplaced_ = add_tile(metrics_, QStringLiteral("unplaced"), QStringLiteral("cards"), QStringLiteral("Hátralévő"),
@@ -143,9 +136,7 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   auto* icon_label = new QLabel(tile);
   icon_label->setObjectName(QStringLiteral("QuickMetricIcon"));
   icon_label->setProperty("metricKind", kind);
-  icon_label->setFixedSize(34, 34);
-  icon_label->setAlignment(Qt::AlignCenter);
-  icon_label->setPixmap(zorvek_icon(icon, IconRole::Action, colour).pixmap(22, 22));
+  show_centred_icon(icon_label, zorvek_icon(icon, IconRole::Action, colour), 34, 22);
   row->addWidget(icon_label);
   auto* value = plain_text_label(QStringLiteral("QuickMetricValue"), QStringLiteral("0"), tile);
   value->setStyleSheet(QStringLiteral("color: %1;").arg(colour));

@@ -4,6 +4,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -54,9 +55,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("RecentProjectIcon"));
-  icon->setFixedSize(46, 46);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(zorvek_icon(QStringLiteral("calendar"), IconRole::Action, COLORS.text_inverse).pixmap(27, 27));
+  show_centred_icon(icon, zorvek_icon(QStringLiteral("calendar"), IconRole::Action, COLORS.text_inverse), 46, 27);
   layout->addWidget(icon);
 
   auto* texts = new QVBoxLayout();

@@ -1,5 +1,6 @@
 #include "ui/updates/release_notes_view.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,16 +25,11 @@ ReleaseNotesView::ReleaseNotesView(const QStringList& notes, QWidget* parent) : 
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("ZorvekUpdateNotesContent"));
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 8, 0);
-  layout->setSpacing(8);
+  auto* layout = vertical_box(content, {0, 0, 8, 0}, 8);
   const QStringList shown = notes.isEmpty() ? QStringList{QStringLiteral("Karbantartási és biztonsági frissítés.")} : notes;
   for (const QString& note : shown) {
-    auto* row = new QFrame(content);
-    row->setObjectName(QStringLiteral("ZorvekUpdateNoteRow"));
-    auto* row_layout = new QHBoxLayout(row);
-    row_layout->setContentsMargins(8, 4, 8, 4);
-    row_layout->setSpacing(12);
+    auto* row = named(new QFrame(content), QStringLiteral("ZorvekUpdateNoteRow"));
+    auto* row_layout = horizontal_box(row, {8, 4, 8, 4}, 12);
     auto* bullet_column = new QWidget(row);
     bullet_column->setObjectName(QStringLiteral("ZorvekUpdateBulletColumn"));
     bullet_column->setFixedWidth(10);

@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -99,11 +100,8 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   layout->addLayout(versions);
   layout->addWidget(divider());
 
-  auto* notes_heading = new QFrame(surface);
-  notes_heading->setObjectName(QStringLiteral("ZorvekUpdateNotesHeading"));
-  auto* notes_heading_layout = new QHBoxLayout(notes_heading);
-  notes_heading_layout->setContentsMargins(0, 0, 0, 0);
-  notes_heading_layout->setSpacing(12);
+  auto* notes_heading = named(new QFrame(surface), QStringLiteral("ZorvekUpdateNotesHeading"));
+  auto* notes_heading_layout = horizontal_box(notes_heading, {0, 0, 0, 0}, 12);
   auto* notes_icon = new QLabel(notes_heading);
   notes_icon->setObjectName(QStringLiteral("ZorvekUpdateNotesIcon"));
   notes_icon->setFixedSize(30, 30);

@@ -10,6 +10,7 @@
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -227,9 +228,7 @@ QWidget* NewProjectStartWorkspace::build_defaults_card() {
     auto* row = named(new QFrame(card), QStringLiteral("NewProjectDefaultRow"));
     auto* line = horizontal_box(row, {10, 8, 10, 8}, 10);
     auto* icon_label = new QLabel(row);
-    icon_label->setFixedSize(28, 28);
-    icon_label->setAlignment(Qt::AlignCenter);
-    icon_label->setPixmap(zorvek_icon(icon, IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
+    show_centred_icon(icon_label, zorvek_icon(icon, IconRole::Inline, COLORS.teal_700), 28, 20);
     line->addWidget(icon_label);
     auto* column = new QVBoxLayout();
     column->setSpacing(1);

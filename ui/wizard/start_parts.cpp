@@ -4,6 +4,7 @@
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -50,10 +51,9 @@ StartPathCard::StartPathCard(const QString& card_mode, const QString& title, con
   auto* layout = vertical_box(this, {18, 16, 18, 16}, 8);
   auto* heading = new QHBoxLayout();
   auto* surface = named(new QLabel(this), QStringLiteral("NewProjectPathIconSurface"));
-  surface->setFixedSize(50, 50);
-  surface->setAlignment(Qt::AlignCenter);
-  surface->setPixmap(zorvek_icon(icon_kind, IconRole::Illustration, recommended ? COLORS.blue_600 : COLORS.teal_700)
-                         .pixmap(30, 30));
+  show_centred_icon(surface,
+                    zorvek_icon(icon_kind, IconRole::Illustration, recommended ? COLORS.blue_600 : COLORS.teal_700),
+                    50, 30);
   heading->addWidget(surface);
   heading->addStretch();
   if (recommended) {
@@ -106,9 +106,7 @@ SetupQuestion::SetupQuestion(const QString& title, const QString& description, c
   setProperty("dependencyDisabled", false);
   setStyleSheet(QUESTION_STYLE);
   auto* row = horizontal_box(this, {12, 8, 12, 8}, 8);
-  icon->setFixedSize(34, 34);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, COLORS.teal_700).pixmap(22, 22));
+  show_centred_icon(icon, zorvek_icon(icon_kind, IconRole::Inline, COLORS.teal_700), 34, 22);
   row->addWidget(icon);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(2);

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 
 #include <QHBoxLayout>
@@ -15,9 +16,7 @@ QLabel* lay_out_metric_card(QWidget& card, const QString& title, const QString& 
   auto* row = horizontal_box(&card, {14, 12, 14, 12}, 12);
   auto* icon = new QLabel(&card);
   icon->setObjectName(QString::fromLatin1(names.icon));
-  icon->setFixedSize(42, 42);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, foreground, foreground).pixmap(22, 22));
+  show_centred_icon(icon, zorvek_icon(icon_kind, IconRole::Inline, foreground, foreground), 42, 22);
   icon->setStyleSheet(QStringLiteral("background: %1; border: none; border-radius: 9px;").arg(background));
   row->addWidget(icon);
   auto* texts = vertical_box(nullptr, {0, 0, 0, 0}, 2);

@@ -9,6 +9,7 @@
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
+#include "application/planning/workspace/planning_view_restorer.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -23,20 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Puts the remembered view back on every exit, also when a step raises.
-class ViewRestorer {
- public:
-  explicit ViewRestorer(PlanningWorkspace& workspace) : workspace_(workspace), view_(workspace.view()) {}
-  ~ViewRestorer() { workspace_.set_view(view_); }
-  ViewRestorer(const ViewRestorer&) = delete;
-  ViewRestorer& operator=(const ViewRestorer&) = delete;
-  const PlanningView& remembered() const noexcept { return view_; }
-
- private:
-  PlanningWorkspace& workspace_;
-  PlanningView view_;
-};
-
 auto candidate_order_key(const PlannerCandidate& candidate) {
   return std::tie(candidate.rank, candidate.warning_count, candidate.load_key, candidate.target.row,
                   candidate.target.column, candidate.period_rank);
@@ -48,14 +35,14 @@ bool week_compatible(const QString& rule_week, const QString& card_week) {
 
 // One load index per period; the view is put back (and the grid rebuilt) on every exit.
 std::map<std::optional<QString>, ProfileLoadIndex> period_load_indexes(
-    PlanningWorkspace& session, const TimetablePrinciplesEvaluator& principles, const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
-    const ProfileLoadIndex& fallback) {
+    PlanningWorkspace& session, const TimetablePrinciplesEvaluator& principles, const QString& profile_id,
+    const LessonCard& card, const std::vector<std::optional<QString>>& period_ids, const ProfileLoadIndex& fallback) {
   std::map<std::optional<QString>, ProfileLoadIndex> indexes;
   if (period_ids.size() == 1) {
     indexes.emplace(period_ids.front(), fallback);
     return indexes;
   }
-  const ViewRestorer restorer(session);
+  const PlanningViewRestorer restorer(session);
   for (const std::optional<QString>& period : period_ids) {
     session.set_view(batch_period_view(session.project(), card, profile_id, period,
                                         restorer.remembered().week_start));

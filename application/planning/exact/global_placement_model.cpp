@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -29,6 +30,20 @@ CpLinearExpr sum_of(const std::vector<CpBoolVar>& literals) {
   CpLinearExpr sum;
   for (const CpBoolVar& literal : literals) sum.add_term(literal, 1);
   return sum;
+}
+
+// One term of a sum: an expression times a factor.
+struct ScaledTerm {
+  const CpLinearExpr& expression;
+  std::int64_t factor;
+};
+
+// literal + Σ factor × expression, kept between the bounds.
+void bound_literal_sum(CpModel& model, CpBoolVar literal, std::initializer_list<ScaledTerm> terms, std::int64_t low,
+                       std::int64_t high) {
+  CpLinearExpr sum(literal);
+  for (const ScaledTerm& term : terms) sum.add_scaled(term.expression, term.factor);
+  model.add_linear_constraint(sum, low, high);
 }
 
 bool rule_lists(const QStringList& targets, const QString& id) { return targets.isEmpty() || targets.contains(id); }
@@ -494,20 +509,11 @@ void GlobalPlacementModel::add_student_compactness_terms() {
       const CpBoolVar gap = model_.new_bool_var();
       ++auxiliary_variables_;
       gaps_.push_back(gap);
-      CpLinearExpr expression(gap);
-      expression.add_scaled(before, -1);
-      model_.add_linear_constraint(expression, OPEN_LOW, 0);  // gap ≤ prefix
-      expression = CpLinearExpr(gap);
-      expression.add_scaled(after, -1);
-      model_.add_linear_constraint(expression, OPEN_LOW, 0);  // gap ≤ suffix
-      expression = CpLinearExpr(gap);
-      expression.add_scaled(cell, 1);
-      model_.add_linear_constraint(expression, OPEN_LOW, 1);  // gap + cell ≤ 1
-      expression = CpLinearExpr(gap);
-      expression.add_scaled(before, -1);
-      expression.add_scaled(after, -1);
-      expression.add_scaled(cell, 1);
-      model_.add_linear_constraint(expression, -1, OPEN_HIGH);  // gap ≥ prefix + suffix − cell − 1
+      bound_literal_sum(model_, gap, {{before, -1}}, OPEN_LOW, 0);  // gap ≤ prefix
+      bound_literal_sum(model_, gap, {{after, -1}}, OPEN_LOW, 0);   // gap ≤ suffix
+      bound_literal_sum(model_, gap, {{cell, 1}}, OPEN_LOW, 1);     // gap + cell ≤ 1
+      // gap ≥ prefix + suffix − cell − 1
+      bound_literal_sum(model_, gap, {{before, -1}, {after, -1}, {cell, 1}}, -1, OPEN_HIGH);
       count_constraint(4);
       if (allowed && !allowed->contains(position)) {
         model_.add_linear_constraint(CpLinearExpr(gap), 0, 0);
@@ -519,16 +525,9 @@ void GlobalPlacementModel::add_student_compactness_terms() {
       const CpBoolVar leading = model_.new_bool_var();
       ++auxiliary_variables_;
       leadings_.push_back(leading);
-      CpLinearExpr expression(leading);
-      expression.add_scaled(active, -1);
-      model_.add_linear_constraint(expression, OPEN_LOW, 0);  // leading ≤ active
-      expression = CpLinearExpr(leading);
-      expression.add_scaled(before, 1);
-      model_.add_linear_constraint(expression, OPEN_LOW, 1);  // leading + prefix ≤ 1
-      expression = CpLinearExpr(leading);
-      expression.add_scaled(active, -1);
-      expression.add_scaled(before, 1);
-      model_.add_linear_constraint(expression, 0, OPEN_HIGH);  // leading ≥ active − prefix
+      bound_literal_sum(model_, leading, {{active, -1}}, OPEN_LOW, 0);                // leading ≤ active
+      bound_literal_sum(model_, leading, {{before, 1}}, OPEN_LOW, 1);                 // leading + prefix ≤ 1
+      bound_literal_sum(model_, leading, {{active, -1}, {before, 1}}, 0, OPEN_HIGH);  // leading ≥ active − prefix
       count_constraint(3);
     }
     CpLinearExpr load;

@@ -22,18 +22,8 @@ bool mandatory(const TimetableRule& rule, QStringView type) {
 
 int limit_of(const TimetableRule& rule, const QString& key) { return rule.config.value(key).toInt(); }
 
-// Only the targeted ones when the rule names some, as the checks judge them.
-QStringList judged(const QStringList& all, const QStringList& targets) {
-  if (targets.isEmpty()) return all;
-  QStringList kept;
-  for (const QString& id : all) {
-    if (targets.contains(id)) kept << id;
-  }
-  return kept;
-}
-
 QStringList judged_teachers(const LessonCard& card, const TimetableRule& rule) {
-  return judged(card.all_teacher_ids(), rule.targets.teachers);
+  return judged_ids(card.all_teacher_ids(), rule.targets.teachers);
 }
 
 QStringList sorted_periods(const PlacementFact& fact) {
@@ -240,7 +230,7 @@ void GlobalRuleConstraints::add_class_days(const FactShape& shape) {
   for (std::size_t index = 0; index < class_daily_max_.size(); ++index) {
     const TimetableRule& rule = class_daily_max_[index];
     if (!rule_matches_fact_scope(project_, rule, fact)) continue;
-    for (const QString& class_id : judged(fact_class_ids(project_, fact), rule.targets.classes)) {
+    for (const QString& class_id : judged_ids(fact_class_ids(project_, fact), rule.targets.classes)) {
       for (const QString& period : shape.periods) {
         for (const QString& week : shape.weeks) {
           std::map<QString, Cell>& day = class_loads_[{static_cast<int>(index), class_id, shape.weekday, week, period}];

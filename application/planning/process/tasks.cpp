@@ -13,14 +13,20 @@ namespace zorvek {
 
 namespace {
 
-PlanningTaskOutcome run_placement(const PlanningTaskInput& input) {
-  const FeasibilityResult result = FeasibilityService().run(
-      input.request.snapshot, {.budget = input.request.budget,
-                               .cancel_event = input.cancel_event,
-                               .progress = input.progress,
-                               .timed_phase_started = input.timed_phase_started});
-  if (result.status == FeasibilityStatus::Cancelled) return {.cancelled = true};
+// What a finished run sends back: its result, or only that it was cancelled.
+template <class Result, class Status>
+PlanningTaskOutcome outcome_of(const Result& result, Status cancelled) {
+  if (result.status == cancelled) return {.cancelled = true};
   return {.payload = to_json(result)};
+}
+
+PlanningTaskOutcome run_placement(const PlanningTaskInput& input) {
+  return outcome_of(FeasibilityService().run(input.request.snapshot,
+                                             {.budget = input.request.budget,
+                                              .cancel_event = input.cancel_event,
+                                              .progress = input.progress,
+                                              .timed_phase_started = input.timed_phase_started}),
+                    FeasibilityStatus::Cancelled);
 }
 
 // A result record of the receiving side, assigned into place (GCC reads a returned
@@ -45,9 +51,8 @@ PlanningModeRunOptions mode_options(const PlanningTaskInput& input) {
 }
 
 PlanningTaskOutcome run_optimisation(const PlanningTaskInput& input) {
-  const OptimizationResult result = OptimizationService().run(input.request.snapshot, mode_options(input));
-  if (result.status == OptimisationStatus::Cancelled) return {.cancelled = true};
-  return {.payload = to_json(result)};
+  return outcome_of(OptimizationService().run(input.request.snapshot, mode_options(input)),
+                    OptimisationStatus::Cancelled);
 }
 
 std::optional<PlanningRunResult> read_optimisation(const QJsonValue& payload) {
@@ -55,9 +60,8 @@ std::optional<PlanningRunResult> read_optimisation(const QJsonValue& payload) {
 }
 
 PlanningTaskOutcome run_regeneration(const PlanningTaskInput& input) {
-  const RegenerationResult result = PartialRegenerationService().run(input.request.snapshot, mode_options(input));
-  if (result.status == RegenerationStatus::Cancelled) return {.cancelled = true};
-  return {.payload = to_json(result)};
+  return outcome_of(PartialRegenerationService().run(input.request.snapshot, mode_options(input)),
+                    RegenerationStatus::Cancelled);
 }
 
 std::optional<PlanningRunResult> read_regeneration(const QJsonValue& payload) {

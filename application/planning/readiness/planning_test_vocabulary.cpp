@@ -1,6 +1,7 @@
 #include "application/planning/readiness/planning_test_vocabulary.h"
 
 #include "application/checks/clock_minutes.h"
+#include "application/checks/room_minimums.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -68,13 +69,7 @@ bool PlanningTestTerms::week_overlaps(const QString& first, const QString& secon
 }
 
 QStringList PlanningTestTerms::card_class_ids(const LessonCard& card) const {
-  QStringList classes = card.all_class_ids();
-  if (card.group_id) {
-    if (const Group* group = project_.groups.find(*card.group_id)) classes += group->class_ids();
-  }
-  classes.removeAll(QString());
-  classes.removeDuplicates();
-  return classes;
+  return resolved_class_ids(project_, card);
 }
 
 QString PlanningTestTerms::profile_id(const LessonCard& card) const { return card_profile_id(project_, card); }

@@ -3,31 +3,13 @@
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/planning/units/placement_suggestions.h"
+#include "application/planning/workspace/planning_view_restorer.h"
 #include "application/timetable/timetable_view_state.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace zorvek {
-
-namespace {
-
-// Puts the remembered view back on every exit.
-class ViewGuard {
- public:
-  explicit ViewGuard(PlanningWorkspace& workspace) : workspace_(workspace), view_(workspace.view()) {}
-  ~ViewGuard() { workspace_.set_view(view_); }
-  ViewGuard(const ViewGuard&) = delete;
-  ViewGuard& operator=(const ViewGuard&) = delete;
-
-  const PlanningView& remembered() const noexcept { return view_; }
-
- private:
-  PlanningWorkspace& workspace_;
-  PlanningView view_;
-};
-
-}  // namespace
 
 PlanningView batch_period_view(const ProjectAggregate& project, const LessonCard& card, const QString& profile_id,
                                const std::optional<QString>& teaching_period_id, QDate remembered_week_start) {
@@ -52,7 +34,7 @@ PlanningView batch_period_view(const ProjectAggregate& project, const LessonCard
 std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached, const QString& lesson_id,
                                                     const QString& profile_id,
                                                     const TimetablePrinciplesEvaluator& principles) {
-  const ViewGuard guard(detached);
+  const PlanningViewRestorer guard(detached);
   const LessonCard& card = detached.project().lesson_cards.at(lesson_id);
   std::vector<BatchSingleOption> options;
   const std::vector<std::optional<QString>> periods = batch_member_period_ids(detached.project(), lesson_id);
@@ -87,7 +69,7 @@ std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached,
 
 int batch_single_option_bound(PlanningWorkspace& detached, const QString& lesson_id, const QString& profile_id,
                               const TimetablePrinciplesEvaluator& principles) {
-  const ViewGuard guard(detached);
+  const PlanningViewRestorer guard(detached);
   const LessonCard& card = detached.project().lesson_cards.at(lesson_id);
   int bound = 0;
   for (const std::optional<QString>& period : batch_member_period_ids(detached.project(), lesson_id)) {

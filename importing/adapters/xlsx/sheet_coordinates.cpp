@@ -1,5 +1,6 @@
 #include "importing/adapters/xlsx/sheet_coordinates.h"
 
+#include "importing/adapters/xlsx/cell_reference.h"
 #include "importing/adapters/xlsx/opened_file.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
@@ -35,11 +36,6 @@ std::optional<qint64> digits_value(const QString& text, qsizetype from) {
   }
   return value;
 }
-
-struct CellReference {
-  qint64 column = 0;
-  qint64 row = 0;
-};
 
 // "A1" to "ZZZ999999": 1 to 3 capital letters, then 1 to 6 digits.
 std::optional<CellReference> cell_reference(const QString& text) {
@@ -110,10 +106,6 @@ struct PartCheck {
   }
 };
 
-void poll(const CancelPredicate& cancelled) {
-  if (cancelled && cancelled()) throw ImportCancelledError();
-}
-
 Verdict check_part(ZipArchive& archive, const ZipEntry& entry, const SheetCoordinateLimits& limits,
                    const CancelPredicate& cancelled) {
   PartCheck check{.limits = limits};
@@ -126,14 +118,14 @@ Verdict check_part(ZipArchive& archive, const ZipEntry& entry, const SheetCoordi
   XmlStream::Outcome outcome = XmlStream::Outcome::Going;
   const ZipArchive::ReadOutcome read = archive.read(entry, [&](const char* bytes, qint64 size) {
     for (qint64 offset = 0; offset < size && outcome == XmlStream::Outcome::Going; offset += CHUNK_BYTES) {
-      poll(cancelled);
+      poll_cancellation(cancelled);
       outcome = stream.feed(bytes + offset, std::min(CHUNK_BYTES, size - offset), false);
     }
     return outcome == XmlStream::Outcome::Going;
   });
   if (check.verdict != Verdict::Passed) return check.verdict;
   if (outcome == XmlStream::Outcome::Going && read == ZipArchive::ReadOutcome::Complete) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     outcome = stream.feed("", 0, true);
     if (check.verdict != Verdict::Passed) return check.verdict;
   }

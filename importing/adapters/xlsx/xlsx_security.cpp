@@ -36,16 +36,12 @@ bool is_unsafe_name(const ZipEntry& entry) {
 
 bool has_suffix(const QString& folded, const char* suffix) { return folded.endsWith(QLatin1StringView(suffix)); }
 
-void poll(const CancelPredicate& cancelled) {
-  if (cancelled && cancelled()) throw ImportCancelledError();
-}
-
 // The member fully decompressed: whether it ended at its declared size and matched its CRC.
 // Nothing when it could not be read; false when the checksum differs.
 std::optional<bool> crc_matches(ZipArchive& archive, const ZipEntry& entry, const CancelPredicate& cancelled) {
   uLong crc = crc32(0L, Z_NULL, 0);
   const auto outcome = archive.read(entry, [&](const char* bytes, qint64 size) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     return true;
   });
@@ -72,7 +68,7 @@ Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_b
   QByteArray prolog;
   uLong crc = crc32(0L, Z_NULL, 0);
   const auto outcome = archive.read(entry, [&](const char* bytes, qint64 size) {
-    poll(cancelled);
+    poll_cancellation(cancelled);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     if (prolog.size() < scan_bytes) prolog.append(bytes, std::min<qint64>(size, scan_bytes - prolog.size()));
     return true;

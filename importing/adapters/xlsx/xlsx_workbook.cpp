@@ -3,6 +3,7 @@
 #include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 #include "domain/workbook_escapes.h"
+#include "importing/adapters/xlsx/cell_reference.h"
 #include "importing/adapters/xlsx/opened_file.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
@@ -22,8 +23,6 @@ using Code = DiagnosticCode;
 
 // Bounds of what a workbook's own parts may declare, far above any real workbook: the
 // sheet grid of the format, the longest cell text, and the sizes of the tables kept in memory.
-constexpr qint64 MAX_SHEET_ROWS = 1'048'576;
-constexpr qint64 MAX_SHEET_COLUMNS = 16'384;
 constexpr qsizetype MAX_CELL_TEXT = 32'767;
 constexpr qsizetype MAX_RELATIONSHIPS = 65'536;
 constexpr qsizetype MAX_CELL_FORMATS = 65'536;
@@ -40,29 +39,13 @@ const QString REL_NS = QStringLiteral("http://schemas.openxmlformats.org/officeD
 }
 
 // "A1" style reference: the column and row numbers, or nothing.
-struct CellReference {
-  qint64 column = 0;
-  qint64 row = 0;
-};
-
 std::optional<CellReference> parse_reference(const QString& text) {
   qsizetype index = 0;
-  qint64 column = 0;
-  while (index < text.size() && text[index].isLetter() && text[index].unicode() < 128) {
-    column = column * 26 + (text[index].toUpper().unicode() - u'A' + 1);
-    if (column > MAX_SHEET_COLUMNS) return std::nullopt;
-    ++index;
-  }
-  qint64 row = 0;
-  const qsizetype row_start = index;
-  while (index < text.size() && text[index] >= u'0' && text[index] <= u'9') {
-    row = row * 10 + (text[index].unicode() - u'0');
-    if (row > MAX_SHEET_ROWS) return std::nullopt;
-    ++index;
-  }
-  if (index != text.size()) return std::nullopt;
-  if (index == row_start) row = 0;
-  return CellReference{.column = column, .row = row};
+  const std::optional<qint64> column = read_reference_column(text, index);
+  if (!column) return std::nullopt;
+  const std::optional<qint64> row = read_reference_row(text, index);
+  if (!row || index != text.size()) return std::nullopt;
+  return CellReference{.column = *column, .row = *row};
 }
 
 // The member that a relationship target names, resolved against the folder of the part that

@@ -166,9 +166,7 @@ ParsedRecord parse_row(const MasterDataSourceContract& contract, const std::vect
 
 MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const MasterDataSourceContract& contract,
                                         const ImportLimits& given_limits, const CancelPredicate& cancelled) {
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   poll();
   const ImportLimits limits = checked_limits(given_limits);
   // One opening: its evidence check covers both the description and the reading of rows.

@@ -1,5 +1,6 @@
 #include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
 
+#include "importing/adapters/xlsx/cell_reference.h"
 #include "importing/adapters/xlsx/opened_file.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
@@ -12,36 +13,16 @@ namespace zorvek {
 
 namespace {
 
-constexpr qint64 MAX_SHEET_ROWS = 1'048'576;
-constexpr qint64 MAX_SHEET_COLUMNS = 16'384;
-
-struct Corner {
-  qint64 column = 0;
-  qint64 row = 0;
-};
-
 // A cell reference with both a column and a row ("$" anchors allowed), or nothing.
-std::optional<Corner> bounded_corner(const QString& text) {
+std::optional<CellReference> bounded_corner(const QString& text) {
   qsizetype index = 0;
   if (index < text.size() && text[index] == u'$') ++index;
-  qint64 column = 0;
-  const qsizetype letters_start = index;
-  while (index < text.size() && text[index].unicode() < 128 && text[index].isLetter()) {
-    column = column * 26 + (text[index].toUpper().unicode() - u'A' + 1);
-    if (column > MAX_SHEET_COLUMNS) return std::nullopt;
-    ++index;
-  }
-  if (index == letters_start) return std::nullopt;
+  const std::optional<qint64> column = read_reference_column(text, index);
+  if (!column || *column == 0) return std::nullopt;
   if (index < text.size() && text[index] == u'$') ++index;
-  qint64 row = 0;
-  const qsizetype digits_start = index;
-  while (index < text.size() && text[index] >= u'0' && text[index] <= u'9') {
-    row = row * 10 + (text[index].unicode() - u'0');
-    if (row > MAX_SHEET_ROWS) return std::nullopt;
-    ++index;
-  }
-  if (index == digits_start || index != text.size() || row < 1) return std::nullopt;
-  return Corner{.column = column, .row = row};
+  const std::optional<qint64> row = read_reference_row(text, index);
+  if (!row || *row < 1 || index != text.size()) return std::nullopt;
+  return CellReference{.column = *column, .row = *row};
 }
 
 // The block of a reference "A1:C2" (or a single cell), or nothing when it is not a bounded range.

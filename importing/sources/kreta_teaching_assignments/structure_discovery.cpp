@@ -566,9 +566,7 @@ TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(co
   if (max_rows < 1 || max_rows > MAX_DISCOVERY_ROWS) throw std::logic_error("TTF discovery may inspect at most 50 rows");
   const ImportLimits limits = checked_limits(given_limits);
   const qint64 width = limits.max_column_count;
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   poll();
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
   SheetMergedRanges merges(evidence);

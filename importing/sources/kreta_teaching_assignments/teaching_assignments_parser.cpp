@@ -199,9 +199,7 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
                                                           const ImportLimits& given_limits,
                                                           const std::optional<TeachingAssignmentsStructureCandidate>& structure,
                                                           const CancelPredicate& cancelled) {
-  const auto poll = [&] {
-    if (cancelled && cancelled()) throw ImportCancelledError();
-  };
+  const auto poll = [&] { poll_cancellation(cancelled); };
   poll();
   const ImportLimits limits = checked_limits(given_limits);
   verify_file_evidence(evidence);
