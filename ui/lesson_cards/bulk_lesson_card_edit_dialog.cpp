@@ -123,11 +123,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
             common_value<bool>(cards_, [](const LessonCard& card) { return card.counts_towards_class_daily_max; }));
 
   auto* fields_card = new SectionCard(this);
-  auto* grid = new QGridLayout(fields_card);
-  grid->setContentsMargins(16, 14, 16, 14);
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(10);
-  grid->setColumnStretch(1, 1);
+  QGridLayout* grid = add_form_grid(*fields_card, 12);
   const std::pair<QCheckBox*, QWidget*> rows[] = {
       {room_toggle, room}, {notes_toggle, notes}, {planning_toggle, planning}, {lock_toggle, lock},
       {daily_load_toggle, daily_load}};

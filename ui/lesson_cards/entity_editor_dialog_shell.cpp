@@ -4,6 +4,7 @@
 #include "ui_system/icons.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,15 @@ void add_closing_buttons(QDialog& dialog, QVBoxLayout* layout, QPushButton* canc
   layout->addLayout(buttons);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(submit, &QPushButton::clicked, &dialog, &QDialog::accept);
+}
+
+QGridLayout* add_form_grid(SectionCard& card, int column_gap) {
+  auto* grid = new QGridLayout(&card);
+  grid->setContentsMargins(16, 14, 16, 14);
+  grid->setHorizontalSpacing(column_gap);
+  grid->setVerticalSpacing(10);
+  grid->setColumnStretch(1, 1);
+  return grid;
 }
 
 }  // namespace zorvek

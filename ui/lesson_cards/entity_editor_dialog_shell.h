@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -28,5 +29,9 @@ class EntityEditorDialogShell : public SectionCard {
 // The closing row of an editor dialog below a stretch of `layout`: the cancel and the submit
 // button at the right, which reject and accept the dialog.
 void add_closing_buttons(QDialog& dialog, QVBoxLayout* layout, QPushButton* cancel, QPushButton* submit);
+
+// The field grid of an editor dialog's form card: captions in the first column, the fields
+// taking the rest of the width, `column_gap` apart.
+QGridLayout* add_form_grid(SectionCard& card, int column_gap);
 
 }  // namespace zorvek

@@ -188,11 +188,7 @@ void TeachingTaskEditDialog::build_fields() {
 
 QWidget* TeachingTaskEditDialog::build_form_card() {
   auto* card = new SectionCard(this);
-  auto* grid = new QGridLayout(card);
-  grid->setContentsMargins(16, 14, 16, 14);
-  grid->setHorizontalSpacing(14);
-  grid->setVerticalSpacing(10);
-  grid->setColumnStretch(1, 1);
+  QGridLayout* grid = add_form_grid(*card, 14);
   const auto add = [grid, card](const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption, card);
     label->setMinimumWidth(130);

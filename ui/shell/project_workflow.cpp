@@ -126,12 +126,21 @@ QString ProjectWorkflow::output_directory() const {
   return recent_.project_folders().path();
 }
 
-void ProjectWorkflow::follow_saved_file(const QString& saved) {
-  recent_.record(saved);
-  // A project saved for the first time now has a file: its controls follow it as it now is.
-  parts_.editor.refresh_controls();
-  parts_.frame.update_header();
-  if (parts_.pages.start_center_shown()) parts_.pages.refresh_start_center();
+bool ProjectWorkflow::save_and_follow(const std::function<QString()>& save, const QString& done,
+                                      const QString& failed) {
+  try {
+    const QString saved = save();
+    recent_.record(saved);
+    // A project saved for the first time now has a file: its controls follow it as it now is.
+    parts_.editor.refresh_controls();
+    parts_.frame.update_header();
+    if (parts_.pages.start_center_shown()) parts_.pages.refresh_start_center();
+    feedback_.show_status(done.arg(QFileInfo(saved).fileName()), 5000);
+    return true;
+  } catch (...) {
+    feedback_.show_error(failed, std::current_exception());
+    return false;
+  }
 }
 
 bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
@@ -154,16 +163,12 @@ bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
     }
     target = normalized;
   }
-  try {
-    if (target) register_folder_of(*target);
-    const QString saved = replace_existing ? project_service_.save_as(*target, true) : project_service_.save(target);
-    follow_saved_file(saved);
-    feedback_.show_status(QStringLiteral("Mentve · %1").arg(QFileInfo(saved).fileName()), 5000);
-    return true;
-  } catch (...) {
-    feedback_.show_error(QStringLiteral("A projekt mentése nem sikerült"), std::current_exception());
-    return false;
-  }
+  return save_and_follow(
+      [&] {
+        if (target) register_folder_of(*target);
+        return replace_existing ? project_service_.save_as(*target, true) : project_service_.save(target);
+      },
+      QStringLiteral("Mentve · %1"), QStringLiteral("A projekt mentése nem sikerült"));
 }
 
 bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::optional<bool> overwrite_confirmed) {
@@ -194,16 +199,12 @@ bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::o
     }
     confirmed = true;
   }
-  try {
-    register_folder_of(target);
-    const QString saved = project_service_.save_as(target, confirmed);
-    follow_saved_file(saved);
-    feedback_.show_status(QStringLiteral("Mentés másként kész · %1").arg(QFileInfo(saved).fileName()), 5000);
-    return true;
-  } catch (...) {
-    feedback_.show_error(QStringLiteral("A projekt másolatának mentése nem sikerült"), std::current_exception());
-    return false;
-  }
+  return save_and_follow(
+      [&] {
+        register_folder_of(target);
+        return project_service_.save_as(target, confirmed);
+      },
+      QStringLiteral("Mentés másként kész · %1"), QStringLiteral("A projekt másolatának mentése nem sikerült"));
 }
 
 }  // namespace zorvek

@@ -131,9 +131,10 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   void abandon_prepared_shutdown();
 
  private:
-  // After a save to `saved`: the recent entry, the editor's controls, the header and a shown
-  // start center follow the file.
-  void follow_saved_file(const QString& saved);
+  // Saves through `save`, which returns the written file: the recent entry, the editor's
+  // controls, the header and a shown start center follow the file, and the status line tells
+  // `done` with the file's name as its %1. A failure shows as `failed` and returns false.
+  bool save_and_follow(const std::function<QString()>& save, const QString& done, const QString& failed);
   // The project the service has just opened becomes the shown one: the editor takes it with
   // its default view, the editor shows and the header follows.
   void show_opened_project();

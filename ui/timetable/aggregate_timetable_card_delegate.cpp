@@ -8,8 +8,8 @@
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/card_conflicts.h"
+#include "ui/timetable/guarded_cell_paint.h"
 #include "ui/timetable/plain_tooltip.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
 #include <QAbstractItemView>
@@ -56,13 +56,7 @@ int AggregateTimetableCardDelegate::slot_limit_for(const QWidget* widget, const 
 
 void AggregateTimetableCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
-  // Restored on every exit, a failed paint included, so that the next cell starts clean.
-  const struct SavedPainter {
-    explicit SavedPainter(QPainter* p) : painter(p) { painter->save(); }
-    ~SavedPainter() { painter->restore(); }
-    QPainter* painter;
-  } saved(painter);
-  run_guarded("AggregateTimetableCardDelegate::paint", [&] { paint_cell(*painter, option, index); });
+  paint_cell_guarded(painter, "AggregateTimetableCardDelegate::paint", [&] { paint_cell(*painter, option, index); });
 }
 
 void AggregateTimetableCardDelegate::paint_cell(QPainter& painter, const QStyleOptionViewItem& option,

@@ -4,6 +4,7 @@
 #include "editing_session/editing_session.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
+#include "ui/timetable/card_move_table.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QPainter>
@@ -48,14 +49,8 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   sizing_.take_base_fonts();
 
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  set_up_card_moves(*this);
   setMouseTracking(true);
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDropIndicatorShown(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDefaultDropAction(Qt::MoveAction);
   setAlternatingRowColors(false);
   setWordWrap(true);
   setTextElideMode(Qt::ElideRight);

@@ -51,26 +51,24 @@ bool EditorFeedback::step_left_a_conflict() const {
 }
 
 void EditorFeedback::show_placement_feedback(const QString& message, bool blocked) {
-  if (blocked) {
-    show_editor_feedback(QStringLiteral("Az órakártya nem helyezhető ide."), message);
-    return;
-  }
-  // Advice after a placement that let a hard conflict through (a decision to place it
-  // anyway) is no recommendation: the banner says that the card now conflicts.
-  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel elhelyezve.")
-                                              : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
-                       message);
+  show_step_feedback(message, blocked, QStringLiteral("Az órakártya nem helyezhető ide."),
+                     QStringLiteral("Az órakártya ütközéssel elhelyezve."),
+                     QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."));
 }
 
 void EditorFeedback::show_lesson_edit_feedback(const QString& message, bool blocked) {
+  show_step_feedback(message, blocked, QStringLiteral("Az órakártya módosítása nem alkalmazható."),
+                     QStringLiteral("Az órakártya ütközéssel módosítva."),
+                     QStringLiteral("Az órakártya módosítva, de ajánlás érinti."));
+}
+
+void EditorFeedback::show_step_feedback(const QString& message, bool blocked, const QString& refused,
+                                        const QString& conflicted, const QString& advised) {
   if (blocked) {
-    show_editor_feedback(QStringLiteral("Az órakártya módosítása nem alkalmazható."), message);
+    show_editor_feedback(refused, message);
     return;
   }
-  // The same for an edit that let a room conflict through.
-  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel módosítva.")
-                                              : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
-                       message);
+  show_editor_feedback(step_left_a_conflict() ? conflicted : advised, message);
 }
 
 void EditorFeedback::show_lesson_lifecycle_feedback(const QString& message, bool blocked) {

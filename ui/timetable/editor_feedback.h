@@ -48,6 +48,10 @@ class EditorFeedback : public QObject {
  private:
   // Whether a card that the running step placed or edited now has a hard conflict.
   bool step_left_a_conflict() const;
+  // The banner after a step that placed or edited a card: refused, done with a hard conflict
+  // let through (a decision to go ahead anyway, which is no recommendation), or done with advice.
+  void show_step_feedback(const QString& message, bool blocked, const QString& refused, const QString& conflicted,
+                          const QString& advised);
   void advance_attention_pulse();
 
   TimetableEditorContext& context_;

@@ -82,22 +82,19 @@ std::optional<QString> LessonCardListView::placed_lesson_id(const QMimeData* mim
   return lesson_id;
 }
 
+bool LessonCardListView::accept_placed_card(QDragMoveEvent* event) const {
+  if (!placed_lesson_id(event->mimeData())) return false;
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  return true;
+}
+
 void LessonCardListView::dragEnterEvent(QDragEnterEvent* event) {
-  if (placed_lesson_id(event->mimeData())) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    return;
-  }
-  QListView::dragEnterEvent(event);
+  if (!accept_placed_card(event)) QListView::dragEnterEvent(event);
 }
 
 void LessonCardListView::dragMoveEvent(QDragMoveEvent* event) {
-  if (placed_lesson_id(event->mimeData())) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    return;
-  }
-  QListView::dragMoveEvent(event);
+  if (!accept_placed_card(event)) QListView::dragMoveEvent(event);
 }
 
 void LessonCardListView::dropEvent(QDropEvent* event) {

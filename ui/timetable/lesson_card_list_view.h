@@ -40,6 +40,8 @@ class LessonCardListView : public QListView {
 
  private:
   void set_hovered(const QString& lesson_id);
+  // Takes a drag of a placed card as a move back to the shelf; false for any other drag.
+  bool accept_placed_card(QDragMoveEvent* event) const;
 
   const SessionCommands& commands_;
   const SessionGrid& grid_;

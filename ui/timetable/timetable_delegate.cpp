@@ -4,12 +4,12 @@
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
 #include "ui/timetable/card_conflicts.h"
+#include "ui/timetable/guarded_cell_paint.h"
 #include "ui/timetable/lesson_card_text.h"
 #include "ui/timetable/padlock.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui/timetable/timetable_cell_data.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
 #include <QAbstractItemView>
@@ -59,13 +59,7 @@ TimetableDelegate::TimetableDelegate(const EditingSession& session, const Timeta
     : QStyledItemDelegate(view), session_(session), presentation_(presentation), view_(view), conflicts_(conflicts) {}
 
 void TimetableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  // Restored on every exit, a failed paint included, so that the next cell starts clean.
-  const struct SavedPainter {
-    explicit SavedPainter(QPainter* p) : painter(p) { painter->save(); }
-    ~SavedPainter() { painter->restore(); }
-    QPainter* painter;
-  } saved(painter);
-  run_guarded("TimetableDelegate::paint", [&] { paint_cell(*painter, option, index); });
+  paint_cell_guarded(painter, "TimetableDelegate::paint", [&] { paint_cell(*painter, option, index); });
 }
 
 void TimetableDelegate::paint_cell(QPainter& painter, const QStyleOptionViewItem& option,

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
+#include "ui/timetable/card_move_table.h"
 #include "ui/timetable/resizable_row_header.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui/timetable/timetable_cell_data.h"
@@ -48,13 +49,7 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
 
   setMouseTracking(true);
   setAlternatingRowColors(false);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDropIndicatorShown(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDefaultDropAction(Qt::MoveAction);
+  set_up_card_moves(*this);
   // A drop anywhere in a cell lands on that cell; near its edges the table would otherwise
   // take it as a drop between rows, which the model refuses.
   setDragDropOverwriteMode(true);
