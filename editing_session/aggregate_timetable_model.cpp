@@ -116,13 +116,8 @@ AggregateTimetableModel::AggregateTimetableModel(GridModelSession session, const
       AggregateTimetableLayout(MODES.contains(mode) ? mode : MODES.front()),
       session_(session) {
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
-  connect(&session_.events, &SessionEvents::changed, this, &AggregateTimetableModel::rebuild);
-  connect(&session_.events, &SessionEvents::placementChanged, this,
-          [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
-                 const std::optional<Placement>& new_placement) {
-            refresh_placement(lesson_id, old_placement, new_placement);
-          });
-  connect(&session_.events, &SessionEvents::previewChanged, this, &AggregateTimetableModel::preview_changed);
+  follow_grid_events(session_.events, this, &AggregateTimetableModel::rebuild,
+                     &AggregateTimetableModel::refresh_placement, &AggregateTimetableModel::preview_changed);
   rebuild();
 }
 

@@ -40,4 +40,21 @@ class SessionEvents : public QObject {
   void previewMatrixReady(int revision);
 };
 
+// Keeps a timetable grid model in step with the session: `reset` after a whole change,
+// `refresh_placement` for the cells a moved card left and took, `refresh_preview` after a new
+// drag preview.
+template <class Model>
+void follow_grid_events(const SessionEvents& events, Model* model, void (Model::*reset)(),
+                        void (Model::*refresh_placement)(const QString&, const std::optional<Placement>&,
+                                                         const std::optional<Placement>&),
+                        void (Model::*refresh_preview)()) {
+  QObject::connect(&events, &SessionEvents::changed, model, reset);
+  QObject::connect(&events, &SessionEvents::placementChanged, model,
+                   [model, refresh_placement](const QString& lesson_id, const std::optional<Placement>& old_placement,
+                                              const std::optional<Placement>& new_placement) {
+                     (model->*refresh_placement)(lesson_id, old_placement, new_placement);
+                   });
+  QObject::connect(&events, &SessionEvents::previewChanged, model, refresh_preview);
+}
+
 }  // namespace zorvek

@@ -61,13 +61,8 @@ TimetableModel::TimetableModel(GridModelSession session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
   rows_ = profile_timetable_rows(session_.commands.project(), session_.grid.view().schedule_profile_id)
               .value_or(std::vector<TimetableRow>{});
-  connect(&session_.events, &SessionEvents::changed, this, &TimetableModel::reset_from_session);
-  connect(&session_.events, &SessionEvents::placementChanged, this,
-          [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
-                 const std::optional<Placement>& new_placement) {
-            refresh_placement(lesson_id, old_placement, new_placement);
-          });
-  connect(&session_.events, &SessionEvents::previewChanged, this, &TimetableModel::refresh_preview);
+  follow_grid_events(session_.events, this, &TimetableModel::reset_from_session, &TimetableModel::refresh_placement,
+                     &TimetableModel::refresh_preview);
 }
 
 // --- Shape --------------------------------------------------------------------------------

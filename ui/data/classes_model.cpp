@@ -21,7 +21,7 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("â
 }  // namespace
 
 ClassesModel::ClassesModel(MasterDataService& service, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
+    : ListedRowsModel(COLUMNS, parent), service_(service) {}
 
 const ProjectAggregate& ClassesModel::project() const { return service_.projects().project(); }
 
@@ -38,11 +38,6 @@ void ClassesModel::refresh() {
   }
   loads = class_weekly_loads(project());
   endResetModel();
-}
-
-std::optional<NamedEntity> ClassesModel::item_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items.size())) return std::nullopt;
-  return items[static_cast<std::size_t>(row)];
 }
 
 QString ClassesModel::load_tooltip(const std::optional<TeacherLoad>& load) {
@@ -70,11 +65,9 @@ QString ClassesModel::teacher_name(const NamedEntity& item) const {
   return teacher != nullptr ? teacher->name : QString();
 }
 
-int ClassesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
-
 QVariant ClassesModel::data(const QModelIndex& index, int role) const {
-  const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
-  if (!item) return {};
+  const NamedEntity* item = index.isValid() ? row_at(index.row()) : nullptr;
+  if (item == nullptr) return {};
   const int column = index.column();
   if (role == IdRole) return item->id;
   if (role == Qt::UserRole && column == STATUS_COLUMN) return item->active;
@@ -137,10 +130,8 @@ void ClassesProxy::set_filters(const QString& text, const QString& branch, const
 }
 
 bool ClassesProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const ClassesModel*>(sourceModel());
-  if (model == nullptr) return false;
-  const std::optional<NamedEntity> item = model->item_at(source_row);
-  if (!item) return false;
+  const auto [model, item] = this->source_row<ClassesModel>(source_row);
+  if (item == nullptr) return false;
   if (!branch_id.isEmpty() && model->branch_id_of(item->id) != branch_id) return false;
   if (!site_id.isEmpty() && item->site_id != site_id) return false;
   if (!admits_status(item->active)) return false;

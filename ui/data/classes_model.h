@@ -2,8 +2,8 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
+#include "ui/data/listed_rows_model.h"
 #include "ui/data/record_list_proxy.h"
-#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ class MasterDataService;
 
 // The classes list: name, code, grade, branch, site, homeroom teacher, group count, weekly
 // load, status and actions. Group counts and weekly loads are computed once per reload.
-class ClassesModel : public TitledColumnsModel {
+class ClassesModel : public ListedRowsModel<NamedEntity> {
   Q_OBJECT
 
  public:
@@ -32,7 +32,6 @@ class ClassesModel : public TitledColumnsModel {
   ClassesModel(MasterDataService& service, QObject* parent = nullptr);
 
   void refresh();
-  std::optional<NamedEntity> item_at(int row) const;
 
   // The load's sentence, with a word on how parallel group lessons count.
   static QString load_tooltip(const std::optional<TeacherLoad>& load);
@@ -44,10 +43,8 @@ class ClassesModel : public TitledColumnsModel {
   QString site_name(const NamedEntity& item) const;
   QString teacher_name(const NamedEntity& item) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  std::vector<NamedEntity> items;
   std::map<QString, int> group_counts;
   std::map<QString, TeacherLoad> loads;
 

@@ -25,7 +25,7 @@ const QStringList NO_TEXTS;
 }  // namespace
 
 GroupsModel::GroupsModel(MasterDataService& service, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
+    : ListedRowsModel(COLUMNS, parent), service_(service) {}
 
 void GroupsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -56,11 +56,6 @@ void GroupsModel::refresh() {
   }
   checked_ids = surviving;
   endResetModel();
-}
-
-std::optional<Group> GroupsModel::item_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items.size())) return std::nullopt;
-  return items[static_cast<std::size_t>(row)];
 }
 
 void GroupsModel::clear_checked() {
@@ -94,8 +89,6 @@ QString GroupsModel::subject_name(int row) const {
 QString GroupsModel::teacher_name(int row) const {
   return row >= 0 && row < static_cast<int>(derived_.size()) ? derived_[static_cast<std::size_t>(row)].teacher : QString();
 }
-
-int GroupsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
 
 Qt::ItemFlags GroupsModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
@@ -166,8 +159,8 @@ QVariant GroupsModel::data(const QModelIndex& index, int role) const {
 
 bool GroupsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || index.column() != CHECK_COLUMN || role != Qt::CheckStateRole) return false;
-  const std::optional<Group> item = item_at(index.row());
-  if (!item) return false;
+  const Group* item = row_at(index.row());
+  if (item == nullptr) return false;
   if (value.toInt() == Qt::Checked) {
     checked_ids.insert(item->id);
   } else {
@@ -190,14 +183,12 @@ void GroupsProxy::set_filters(const QString& text, const QString& source_class, 
 }
 
 bool GroupsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const GroupsModel*>(sourceModel());
-  if (model == nullptr) return false;
-  if (source_row < 0 || source_row >= static_cast<int>(model->items.size())) return false;
-  const Group& item = model->items[static_cast<std::size_t>(source_row)];
-  if (!class_id.isEmpty() && !item.class_ids().contains(class_id)) return false;
+  const auto [model, item] = this->source_row<GroupsModel>(source_row);
+  if (item == nullptr) return false;
+  if (!class_id.isEmpty() && !item->class_ids().contains(class_id)) return false;
   if (!branch_id.isEmpty() && !model->branch_ids(source_row).contains(branch_id)) return false;
-  if (!group_type.isEmpty() && item.group_type != group_type) return false;
-  if (!admits_status(item.active)) return false;
+  if (!group_type.isEmpty() && item->group_type != group_type) return false;
+  if (!admits_status(item->active)) return false;
   if (query.isEmpty()) return true;
   const QStringList& texts = model->search_texts(source_row);
   return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(query); });

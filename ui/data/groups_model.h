@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/listed_rows_model.h"
 #include "ui/data/record_list_proxy.h"
-#include "editing_session/titled_columns_model.h"
 
 #include <QSet>
 #include <QString>
@@ -19,7 +19,7 @@ class MasterDataService;
 // classes, subject, teacher, head count, status and actions. The checked set is the page's
 // multi-group selection; it survives reloads, sorting and filtering and forgets only groups
 // that no longer exist. Every display and search text is computed once per reload.
-class GroupsModel : public TitledColumnsModel {
+class GroupsModel : public ListedRowsModel<Group> {
   Q_OBJECT
 
  public:
@@ -34,7 +34,6 @@ class GroupsModel : public TitledColumnsModel {
   GroupsModel(MasterDataService& service, QObject* parent = nullptr);
 
   void refresh();
-  std::optional<Group> item_at(int row) const;
   void clear_checked();
 
   // The names of the group's existing source classes in source order, ", "-joined; "—" when none.
@@ -46,12 +45,10 @@ class GroupsModel : public TitledColumnsModel {
   QString subject_name(int row) const;
   QString teacher_name(int row) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  std::vector<Group> items;
   QSet<QString> checked_ids;
 
  signals:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace zorvek {
 
@@ -35,6 +36,13 @@ class RecordListProxy : public HungarianSortProxy {
   }
   bool search_finds(std::initializer_list<QString> texts) const {
     return search_finds<std::initializer_list<QString>>(texts);
+  }
+  // The source model as the list's own model, and its row; the row is nullptr when the model is
+  // another one or the row is outside it.
+  template <class Model>
+  auto source_row(int row) const {
+    const auto* model = qobject_cast<const Model*>(sourceModel());
+    return std::pair{model, model != nullptr ? model->row_at(row) : nullptr};
   }
 };
 

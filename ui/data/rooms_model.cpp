@@ -20,7 +20,7 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("â
 }  // namespace
 
 RoomsModel::RoomsModel(MasterDataService& service, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent, RowHeader::Numbered), service_(service) {}
+    : ListedRowsModel(COLUMNS, parent, RowHeader::Numbered), service_(service) {}
 
 void RoomsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -44,13 +44,8 @@ void RoomsModel::refresh() {
     listed.push_back(std::move(row));
   }
   beginResetModel();
-  rows = std::move(listed);
+  items = std::move(listed);
   endResetModel();
-}
-
-const RoomRow* RoomsModel::row_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
-  return &rows[static_cast<std::size_t>(row)];
 }
 
 std::optional<Room> RoomsModel::item_at(int row) const {
@@ -58,8 +53,6 @@ std::optional<Room> RoomsModel::item_at(int row) const {
   if (found == nullptr) return std::nullopt;
   return found->room;
 }
-
-int RoomsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows.size()); }
 
 QVariant RoomsModel::data(const QModelIndex& index, int role) const {
   const RoomRow* row = index.isValid() ? row_at(index.row()) : nullptr;
@@ -113,8 +106,7 @@ void RoomsProxy::set_filters(const QString& text, const QString& site, const QSt
 }
 
 bool RoomsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const RoomsModel*>(sourceModel());
-  const RoomRow* row = model != nullptr ? model->row_at(source_row) : nullptr;
+  const RoomRow* row = this->source_row<RoomsModel>(source_row).second;
   if (row == nullptr) return false;
   const Room& room = row->room;
   if (!site_id.isEmpty() && row->site_id != site_id) return false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/listed_rows_model.h"
 #include "ui/data/record_list_proxy.h"
-#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ struct RoomRow {
 
 // The rooms list: name, code, site, home class, type, capacity, lesson cards, status and the
 // row action. Everything a row shows is computed once per refresh.
-class RoomsModel : public TitledColumnsModel {
+class RoomsModel : public ListedRowsModel<RoomRow> {
   Q_OBJECT
 
  public:
@@ -41,12 +41,9 @@ class RoomsModel : public TitledColumnsModel {
 
   void refresh();
   std::optional<Room> item_at(int row) const;
-  const RoomRow* row_at(int row) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  std::vector<RoomRow> rows;
 
  private:
   MasterDataService& service_;

@@ -23,7 +23,7 @@ QString branch_grades_text(const EducationBranch& branch) {
 }
 
 StructureModel::StructureModel(MasterDataService& service, const QString& kind_, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent, RowHeader::Numbered), kind(kind_), service_(service) {}
+    : ListedRowsModel(COLUMNS, parent, RowHeader::Numbered), kind(kind_), service_(service) {}
 
 std::array<QString, 4> StructureModel::row_values(const StructureRecord& record) const {
   const ProjectAggregate& project = service_.projects().project();
@@ -72,17 +72,8 @@ void StructureModel::refresh() {
   endResetModel();
 }
 
-const StructureItem* StructureModel::item_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items.size())) return nullptr;
-  return &items[static_cast<std::size_t>(row)];
-}
-
-int StructureModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items.size());
-}
-
 QVariant StructureModel::data(const QModelIndex& index, int role) const {
-  const StructureItem* item = index.isValid() ? item_at(index.row()) : nullptr;
+  const StructureItem* item = index.isValid() ? row_at(index.row()) : nullptr;
   if (item == nullptr) return {};
   const int column = index.column();
   const QString status = item->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
@@ -114,8 +105,7 @@ void StructureProxy::set_filters(const QString& text, const QString& state) {
 }
 
 bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const StructureModel*>(sourceModel());
-  const StructureItem* item = model ? model->item_at(source_row) : nullptr;
+  const StructureItem* item = this->source_row<StructureModel>(source_row).second;
   if (item == nullptr) return false;
   return admits_status(item->active) && search_finds(item->values);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/listed_rows_model.h"
 #include "ui/data/record_list_proxy.h"
-#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ struct StructureItem {
 
 // The list of one kind of structural master data ("branches", "sites" or "profiles"): name,
 // short name, a summary and the relations by kind, status and the row action.
-class StructureModel : public TitledColumnsModel {
+class StructureModel : public ListedRowsModel<StructureItem> {
   Q_OBJECT
 
  public:
@@ -44,15 +44,12 @@ class StructureModel : public TitledColumnsModel {
   StructureModel(MasterDataService& service, const QString& kind, QObject* parent = nullptr);
 
   void refresh();
-  const StructureItem* item_at(int row) const;
   // The texts of columns 0 to 3 of a record of this list's project.
   std::array<QString, 4> row_values(const StructureRecord& record) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   const QString kind;
-  std::vector<StructureItem> items;
 
  private:
   MasterDataService& service_;

@@ -15,7 +15,7 @@ const QStringList SubjectsModel::COLUMNS = {QStringLiteral("Név"),
                                             QStringLiteral("Művelet")};
 
 SubjectsModel::SubjectsModel(MasterDataService& service, QObject* parent)
-    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
+    : ListedRowsModel(COLUMNS, parent), service_(service) {}
 
 QString SubjectsModel::name_list(const std::set<QString>& names) {
   if (names.empty()) return QStringLiteral("—");
@@ -89,11 +89,6 @@ void SubjectsModel::refresh() {
   endResetModel();
 }
 
-std::optional<NamedEntity> SubjectsModel::item_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items.size())) return std::nullopt;
-  return items[static_cast<std::size_t>(row)];
-}
-
 SubjectUsage SubjectsModel::summary(const QString& subject_id) const {
   const auto found = summaries.find(subject_id);
   return found == summaries.end() ? SubjectUsage{} : found->second;
@@ -104,11 +99,9 @@ QString SubjectsModel::search_text(const QString& subject_id) const {
   return found == search_texts.end() ? QString() : found->second;
 }
 
-int SubjectsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
-
 QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
-  const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
-  if (!item) return {};
+  const NamedEntity* item = index.isValid() ? row_at(index.row()) : nullptr;
+  if (item == nullptr) return {};
   const int column = index.column();
   if (role == IdRole) return item->id;
   if (role == Qt::UserRole && column == STATUS_COLUMN) return item->active;
@@ -149,10 +142,8 @@ void SubjectsProxy::set_filters(const QString& text, const QString& state) {
 }
 
 bool SubjectsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const SubjectsModel*>(sourceModel());
-  if (model == nullptr) return false;
-  const std::optional<NamedEntity> item = model->item_at(source_row);
-  if (!item) return false;
+  const auto [model, item] = this->source_row<SubjectsModel>(source_row);
+  if (item == nullptr) return false;
   if (!admits_status(item->active)) return false;
   return query.isEmpty() || model->search_text(item->id).contains(query);
 }

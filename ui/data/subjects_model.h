@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/listed_rows_model.h"
 #include "ui/data/record_list_proxy.h"
-#include "editing_session/titled_columns_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct SubjectUsage {
 
 // The subjects list: name, short name, linked teachers, linked classes and groups, status and
 // actions. Every summary, display text and search text is computed once per refresh.
-class SubjectsModel : public TitledColumnsModel {
+class SubjectsModel : public ListedRowsModel<NamedEntity> {
   Q_OBJECT
 
  public:
@@ -41,7 +41,6 @@ class SubjectsModel : public TitledColumnsModel {
   SubjectsModel(MasterDataService& service, QObject* parent = nullptr);
 
   void refresh();
-  std::optional<NamedEntity> item_at(int row) const;
   SubjectUsage summary(const QString& subject_id) const;
   QString search_text(const QString& subject_id) const;
   // "—" or the names sorted by their case-folded form and joined by ", ".
@@ -49,10 +48,8 @@ class SubjectsModel : public TitledColumnsModel {
   // The class list, then " · {n} csoport" when the subject has groups.
   static QString relationship_text(const SubjectUsage& usage);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  std::vector<NamedEntity> items;
   std::map<QString, SubjectUsage> summaries;
   std::map<QString, QString> search_texts;
   // Per subject the teacher list and the relationship text.

@@ -15,24 +15,15 @@ void TeacherTableModel::set_teachers(const std::vector<Teacher>& values, const s
   endResetModel();
 }
 
-std::optional<Teacher> TeacherTableModel::teacher_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(items.size())) return std::nullopt;
-  return items[static_cast<std::size_t>(row)];
-}
-
 std::optional<TeacherLoad> TeacherTableModel::load_of(const QString& teacher_id) const {
   const auto found = loads.find(teacher_id);
   if (found == loads.end()) return std::nullopt;
   return found->second;
 }
 
-int TeacherTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items.size());
-}
-
 QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
-  const std::optional<Teacher> teacher = index.isValid() ? teacher_at(index.row()) : std::nullopt;
-  if (!teacher) return {};
+  const Teacher* teacher = index.isValid() ? row_at(index.row()) : nullptr;
+  if (teacher == nullptr) return {};
   const int column = index.column();
   const std::optional<TeacherLoad> load = load_of(teacher->id);
   const QString status = teacher->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
@@ -67,13 +58,11 @@ QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(TeacherTableModel::SortRole);
-  setDynamicSortFilter(true);
-}
+TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent)
+    : RecordListProxy(TeacherTableModel::SortRole, true, parent) {}
 
 void TeacherFilterProxyModel::set_query(const QString& text) {
-  query = text.trimmed().toCaseFolded();
+  store_search(text, status);
   invalidateFilter();
 }
 
@@ -83,14 +72,9 @@ void TeacherFilterProxyModel::set_status(const QString& value) {
 }
 
 bool TeacherFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  const auto* model = qobject_cast<const TeacherTableModel*>(sourceModel());
-  if (model == nullptr) return false;
-  const std::optional<Teacher> teacher = model->teacher_at(source_row);
-  if (!teacher) return false;
-  if (status == u"active" && !teacher->active) return false;
-  if (status == u"inactive" && teacher->active) return false;
-  if (query.isEmpty()) return true;
-  return teacher->name.toCaseFolded().contains(query) || teacher->specialty.toCaseFolded().contains(query);
+  const Teacher* teacher = this->source_row<TeacherTableModel>(source_row).second;
+  if (teacher == nullptr) return false;
+  return admits_status(teacher->active) && search_finds({teacher->name, teacher->specialty});
 }
 
 }  // namespace zorvek

@@ -2,8 +2,8 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/records/resources.h"
-#include "editing_session/hungarian_sort_proxy.h"
-#include "editing_session/titled_columns_model.h"
+#include "ui/data/listed_rows_model.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@
 namespace zorvek {
 
 // The teachers list: name, specialty, placed and weekly load, status, actions.
-class TeacherTableModel : public TitledColumnsModel {
+class TeacherTableModel : public ListedRowsModel<Teacher> {
   Q_OBJECT
 
  public:
@@ -26,15 +26,12 @@ class TeacherTableModel : public TitledColumnsModel {
   static constexpr int TeacherIdRole = Qt::UserRole + 1;
   static constexpr int SortRole = Qt::UserRole + 2;
 
-  explicit TeacherTableModel(QObject* parent = nullptr) : TitledColumnsModel(COLUMNS, parent) {}
+  explicit TeacherTableModel(QObject* parent = nullptr) : ListedRowsModel(COLUMNS, parent) {}
 
   void set_teachers(const std::vector<Teacher>& values, const std::map<QString, TeacherLoad>& loads = {});
-  std::optional<Teacher> teacher_at(int row) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  std::vector<Teacher> items;
   std::map<QString, TeacherLoad> loads;
 
  private:
@@ -42,7 +39,7 @@ class TeacherTableModel : public TitledColumnsModel {
 };
 
 // Search over name and specialty (case-folded substring) and an optional status criterion.
-class TeacherFilterProxyModel : public HungarianSortProxy {
+class TeacherFilterProxyModel : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -50,9 +47,6 @@ class TeacherFilterProxyModel : public HungarianSortProxy {
 
   void set_query(const QString& text);
   void set_status(const QString& value);  // "all", "active" or "inactive"
-
-  QString query;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
