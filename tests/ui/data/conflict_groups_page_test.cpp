@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -66,6 +67,19 @@ QString cell(const ConflictGroupsPage& page, int row, int column) {
   return page.model->index(row, column).data().toString();
 }
 
+// What a page did since the watch began: the change signals it sent and the undo steps it added.
+struct PageWatch {
+  PageWatch(ConflictGroupsPage& page, EditingSession& session)
+      : changes(&page, &ConflictGroupsPage::changed), session_(session), start_(session.undo_stack().count()) {}
+  int added_steps() const { return session_.undo_stack().count() - start_; }
+
+  QSignalSpy changes;
+
+ private:
+  EditingSession& session_;
+  int start_;
+};
+
 TEST(ConflictGroupsPage, AProjectWithoutGroupsShowsTheEmptyLabel) {
   install_application_theme();
   ConflictSchool school(false);
@@ -100,9 +114,7 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   install_application_theme();
   ConflictSchool school;
   ConflictGroupsPage page = school.page();
-  int changes = 0;
-  QObject::connect(&page, &ConflictGroupsPage::changed, [&] { ++changes; });
-  const int steps = school.session->undo_stack().count();
+  const PageWatch watch(page, *school.session);
   page.run_action("copy");
   const std::optional<TimetableRule> copy = page.selected_rule();
   ASSERT_TRUE(copy);
@@ -110,8 +122,8 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   EXPECT_FALSE(copy->active);
   EXPECT_EQ(copy->targets.groups, QStringList({"g1", "g2"}));
   EXPECT_EQ(copy->notes, "Közös diákok");
-  EXPECT_EQ(changes, 1);
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(watch.changes.count(), 1);
+  EXPECT_EQ(watch.added_steps(), 1);
   EXPECT_EQ(school.session->undo_stack().undoText(), "Ütközési csoport módosítása");
   EXPECT_EQ(page.details_panel->action_button("toggle")->text(), "Újraaktiválás");
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 konfliktuscsoport");
@@ -123,7 +135,7 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   EXPECT_EQ(page.property("lastError").toString(), "Pontosan ilyen aktív ütközési csoport már létezik.");
   EXPECT_EQ(page.notice->text(), "Az állapot nem módosítható: Pontosan ilyen aktív ütközési csoport már létezik.");
   EXPECT_EQ(page.notice->property("tone").toString(), "error");
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(watch.changes.count(), 1);
 
   school.session->undo_stack().undo();
   EXPECT_FALSE(school.service->project().timetable_rules.contains(copy->id));
@@ -140,9 +152,7 @@ TEST(ConflictGroupsPage, TheEditorsPlanIsOneUndoStepAndAnUnchangedSaveNone) {
   install_application_theme();
   ConflictSchool school;
   ConflictGroupsPage page = school.page();
-  int changes = 0;
-  QObject::connect(&page, &ConflictGroupsPage::changed, [&] { ++changes; });
-  const int steps = school.session->undo_stack().count();
+  const PageWatch watch(page, *school.session);
   page.editor_runner = [](ConflictGroupEditorDialog& editor) {
     return save_in_editor(editor, [](ConflictGroupEditorDialog& dialog) {
       dialog.name->setText("Második nyelv");
@@ -157,21 +167,21 @@ TEST(ConflictGroupsPage, TheEditorsPlanIsOneUndoStepAndAnUnchangedSaveNone) {
   ASSERT_TRUE(page.selected_rule());
   EXPECT_EQ(page.selected_rule()->name, "Második nyelv");
   EXPECT_EQ(page.selected_rule()->targets.groups, QStringList({"g2", "g4"}));
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(watch.added_steps(), 1);
+  EXPECT_EQ(watch.changes.count(), 1);
 
   page.editor_runner = [](ConflictGroupEditorDialog& editor) {
     return save_in_editor(editor, [](ConflictGroupEditorDialog&) {});
   };
   const QString edited = page.selected_rule()->id;
   EXPECT_TRUE(page.edit_selected());
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1) << "nothing changed, nothing to undo";
-  EXPECT_EQ(changes, 2) << "the page still reloads and says so";
+  EXPECT_EQ(watch.added_steps(), 1) << "nothing changed, nothing to undo";
+  EXPECT_EQ(watch.changes.count(), 2) << "the page still reloads and says so";
   EXPECT_EQ(page.selected_rule()->id, edited);
 
   page.editor_runner = [](ConflictGroupEditorDialog&) { return false; };
   EXPECT_FALSE(page.create_group());
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(watch.changes.count(), 2);
 }
 
 TEST(ConflictGroupsPage, ToggleAndDeleteWithoutPromptsNeedNoConfirmation) {

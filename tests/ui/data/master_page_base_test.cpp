@@ -67,6 +67,12 @@ class SamplePage : public MasterPageBase {
     apply_details_mode(compact_);
     fit_filter_row(width);
   }
+  // Shows the page in a window of the given width, laid out for that width or another one.
+  void show_laid_out(int window_width, int width) {
+    resize(window_width, 800);
+    show();
+    apply_width_mode(width);
+  }
 
   using MasterPageBase::confirm;
   using MasterPageBase::delete_confirm;
@@ -121,9 +127,7 @@ TEST(MasterPageBase, ASuccessNoticeGoesAfterFiveSecondsOrWhenThePageHides) {
 
 TEST(MasterPageBase, TheDetailsPanelDocksOrMovesIntoTheDrawerByWidth) {
   SamplePage page;
-  page.resize(1400, 800);
-  page.show();
-  page.apply_width_mode(1365);
+  page.show_laid_out(1400, 1365);
   EXPECT_EQ(page.details_drawer->panel(), page.panel);
   EXPECT_FALSE(page.toggle->isHidden());
   page.toggle->setChecked(true);
@@ -141,9 +145,7 @@ TEST(MasterPageBase, TheDetailsPanelDocksOrMovesIntoTheDrawerByWidth) {
 
 TEST(MasterPageBase, FiltersMoveBelowTheHeaderWhenTheRowIsTooNarrowAndComeBackInOrder) {
   SamplePage page;
-  page.resize(1600, 800);
-  page.show();
-  page.apply_width_mode(1600);
+  page.show_laid_out(1600, 1600);
   ASSERT_FALSE(page.filters_stacked());
   const int needed = page.required_header_width();
   EXPECT_GE(page.combo->minimumWidth(),

@@ -2,6 +2,7 @@
 // it keeps exactly as stored when left alone, and the shared rules it shows locked.
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/data/session_week_grid.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/room_availability_dialog.h"
 #include "ui/rules/availability_matrix.h"
@@ -46,15 +47,11 @@ TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {
   EXPECT_EQ(dialog.title->text(), "R1");
   ASSERT_EQ(dialog.profile_combo->count(), 2);
   EXPECT_EQ(dialog.matrix->accessibleName(), "Terem heti használhatósági mátrixa");
-  EXPECT_EQ(dialog.matrix->rowCount(), 6);
-  EXPECT_EQ(dialog.matrix->columnCount(), 5);
+  expect_session_week_grid(*dialog.matrix);
   EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Használható");
-  for (int row : {0, 1, 3}) dialog.matrix->toggle_cell(row, 0);
+  const std::vector<UnavailableInterval> expected = mark_monday_lessons(*dialog.matrix);
   EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Nem használható");
   const UnavailableIntervals payload = dialog.constraint_payload();
-  const std::vector<UnavailableInterval> expected = {
-      {.weekday = 1, .start_time = "08:00", .end_time = "09:40", .label = "d1, l1–l2"},
-      {.weekday = 1, .start_time = "10:45", .end_time = "11:30", .label = "d1, l4"}};
   ASSERT_EQ(payload.size(), 2U);
   EXPECT_EQ(payload.at("p"), expected) << "the break between l1 and l2 does not cut the run";
   ASSERT_TRUE(payload.contains("q")) << "a profile without own blocks is listed too";

@@ -2,6 +2,7 @@
 // and that an unchanged save through the session is no step.
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/data/session_week_grid.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/teacher_availability_dialog.h"
 #include "ui/rules/availability_matrix.h"
@@ -31,16 +32,12 @@ TEST(TeacherAvailabilityDialog, BlockedLessonsBecomeRunsPerProfile) {
   install_application_theme();
   AvailabilitySchool school;
   TeacherAvailabilityDialog dialog(*school.session, "t1");
+  expect_session_week_grid(*dialog.matrix);
   EXPECT_EQ(dialog.windowTitle(), "Tanári elérhetőség és terhelés – ZORVEK Ridevuz");
   EXPECT_EQ(dialog.title->text(), "T1");
-  EXPECT_EQ(dialog.matrix->rowCount(), 6);
-  EXPECT_EQ(dialog.matrix->columnCount(), 5);
-  for (int row : {0, 1, 3}) dialog.matrix->toggle_cell(row, 0);
+  const std::vector<UnavailableInterval> expected = mark_monday_lessons(*dialog.matrix);
   const TeacherAvailabilityPayload payload = dialog.constraint_payload();
   EXPECT_EQ(payload.teacher_ids, QStringList{"t1"});
-  const std::vector<UnavailableInterval> expected = {
-      {.weekday = 1, .start_time = "08:00", .end_time = "09:40", .label = "d1, l1–l2"},
-      {.weekday = 1, .start_time = "10:45", .end_time = "11:30", .label = "d1, l4"}};
   EXPECT_EQ(payload.blocked_times.at("p"), expected);
   EXPECT_EQ(payload.limits.size(), 8U);
   EXPECT_FALSE(payload.limits.at("daily_max").has_value());

@@ -4,6 +4,7 @@
 #include "exporting/errors.h"
 #include "exporting/layouts/print_view_models.h"
 #include "tests/exporting/snapshot_fixture.h"
+#include "tests/ui_system/support/answering_print_dialog.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/print_preview.h"
@@ -39,16 +40,6 @@ std::vector<TimetablePrintViewModel> class_documents() {
 
 const PageSettings A4_LANDSCAPE{.paper_size = "A4", .orientation = "landscape", .margin_mm = 6.0};
 const LayoutSettings FIT_PAGE{.fit_mode = "fit_page"};
-
-// A print dialog that answers at once, as the user would.
-class AnsweringPrintDialog : public QDialog {
- public:
-  AnsweringPrintDialog(QWidget* parent, DialogCode answer) : QDialog(parent), answer_(answer) {}
-  int exec() override { return answer_; }
-
- private:
-  DialogCode answer_;
-};
 
 // What a fake preview dialog went through.
 struct PreviewLog {

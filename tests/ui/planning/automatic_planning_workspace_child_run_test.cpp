@@ -166,10 +166,7 @@ void answer_start_quickly(ModalAnswers& answers) {
     dialog.depth_selector->setCurrentIndex(0);
     dialog.accept();
   });
-  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
-    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
-    dialog.continue_button->click();
-  });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
 }
 
 TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {

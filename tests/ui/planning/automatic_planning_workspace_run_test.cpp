@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zorvek {
@@ -55,6 +56,30 @@ struct ClassPage {
 };
 
 bool idle(AutomaticPlanningWorkspace& page) { return !page.is_busy() && !page.has_active_workers(); }
+
+// Starts the run of a page that the gate stops, accepting the start dialog and answering the
+// gate's dialog; returns how many gate dialogs opened.
+int run_into_the_gate(AutomaticPlanningWorkspace& page, const std::function<void(PlanningTestDialog&)>& answer) {
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  answers.on<PlanningTestDialog>(answer);
+  page.action_bar->run_button->click();
+  return answers.seen<PlanningTestDialog>();
+}
+
+// Starts a run at a depth that has the planner's domains prepared first.
+void start_at_depth(AutomaticPlanningWorkspace& page, int depth) {
+  page.settings_panel().budget_combo->setCurrentIndex(depth);
+  page.run_controller().start_with_domain_preparation();
+}
+
+// The request that the gate stopped left the page ready, with no run started.
+void expect_the_gate_ended_the_request(AutomaticPlanningWorkspace& page) {
+  EXPECT_EQ(page.header().status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
+  EXPECT_FALSE(page.is_busy());
+  EXPECT_FALSE(page.has_active_workers());
+  EXPECT_EQ(StandInState::get().call_count(), 0);
+}
 
 class PlanningRunTest : public ::testing::Test {
  protected:
@@ -99,10 +124,7 @@ TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStays
     checked = true;
     dialog.accept();
   });
-  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
-    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
-    dialog.continue_button->click();
-  });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
   page.action_bar->run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_TRUE(checked);
@@ -161,8 +183,7 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
 TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
-  page.run_controller().start_with_domain_preparation();
+  start_at_depth(page, THOROUGH);
   EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   EXPECT_TRUE(page.has_active_workers());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
@@ -179,8 +200,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   EXPECT_EQ(StandInState::get().domains, prepared);
 
   // Another depth is another key: the domains are prepared anew.
-  page.settings_panel().budget_combo->setCurrentIndex(VERY_THOROUGH);
-  page.run_controller().start_with_domain_preparation();
+  start_at_depth(page, VERY_THOROUGH);
   EXPECT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_NE(StandInState::get().domains, prepared);
@@ -189,8 +209,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
 TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsWithoutIt) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
-  page.run_controller().start_with_domain_preparation();
+  start_at_depth(page, THOROUGH);
   ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QStringLiteral("nem sikerült"));
   ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
@@ -277,29 +296,22 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   // Forty lessons a week for one teacher with thirty lesson slots: a proven obstacle.
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  ModalAnswers answers;
-  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
   bool override_asked = false;
-  answers.on<PlanningTestDialog>([&override_asked](PlanningTestDialog& dialog) {
-    override_asked = dialog.override_checkbox != nullptr;
-    dialog.close_button->click();
-  });
-  page.action_bar->run_button->click();
-  EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
+  EXPECT_EQ(run_into_the_gate(page,
+                              [&override_asked](PlanningTestDialog& dialog) {
+                                override_asked = dialog.override_checkbox != nullptr;
+                                dialog.close_button->click();
+                              }),
+            1);
   EXPECT_TRUE(override_asked);
-  EXPECT_EQ(page.header().status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
-  EXPECT_FALSE(page.is_busy());
-  EXPECT_FALSE(page.has_active_workers());
-  EXPECT_EQ(StandInState::get().call_count(), 0);
+  expect_the_gate_ended_the_request(page);
 }
 
 TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavigationOn) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
   QSignalSpy navigation(&page, &AutomaticPlanningWorkspace::navigationRequested);
-  ModalAnswers answers;
-  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
-  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+  run_into_the_gate(page, [](PlanningTestDialog& dialog) {
     if (!dialog.open_button->isEnabled()) {
       ADD_FAILURE() << "the first finding names nothing to open";
       dialog.reject();
@@ -307,30 +319,25 @@ TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavi
     }
     dialog.open_button->click();
   });
-  page.action_bar->run_button->click();
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_FALSE(navigation.front().at(0).toString().isEmpty());
-  EXPECT_EQ(page.header().status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
-  EXPECT_FALSE(page.is_busy());
-  EXPECT_EQ(StandInState::get().call_count(), 0);
+  expect_the_gate_ended_the_request(page);
 }
 
 TEST_F(PlanningRunTest, AGroupFindingOpenedFromTheGateLeadsToTheGroupsOfItsClass) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
   QSignalSpy navigation(&page, &AutomaticPlanningWorkspace::navigationRequested);
-  ModalAnswers answers;
-  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
-  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
-    emit dialog.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
-    dialog.reject();
-  });
-  page.action_bar->run_button->click();
-  EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
+  EXPECT_EQ(run_into_the_gate(page,
+                              [](PlanningTestDialog& dialog) {
+                                emit dialog.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
+                                dialog.reject();
+                              }),
+            1);
   ASSERT_EQ(navigation.count(), 1);
   EXPECT_EQ(navigation.front().at(0).toString(), "groups");
   EXPECT_EQ(navigation.front().at(1).toString(), "k1") << "g2's primary class";
-  EXPECT_EQ(StandInState::get().call_count(), 0);
+  expect_the_gate_ended_the_request(page);
 }
 
 TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
@@ -344,10 +351,7 @@ TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
     dialog.unplaced_only->setChecked(false);
     dialog.accept();
   });
-  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
-    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
-    dialog.continue_button->click();
-  });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
   page.action_bar->run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.settings_panel().budget_combo->currentIndex(), 0);
@@ -395,10 +399,7 @@ TEST_F(PlanningRunTest, TheSettingsDrawerOpensFromTheModeRowAndItsChangeBudgetRe
 
     ModalAnswers answers;
     answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
-    answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
-      if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
-      dialog.continue_button->click();
-    });
+    answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
     QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return idle(page); }));
     EXPECT_EQ(StandInState::get().mode, "regeneration");

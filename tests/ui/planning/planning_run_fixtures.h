@@ -17,11 +17,14 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_test_dialog.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -173,6 +176,12 @@ class ModalAnswers : public QObject {
   std::unordered_map<std::type_index, int> seen_;
   int unanswered_ = 0;
 };
+
+// Lets a run request through the gate's dialog at every readiness level, a proven obstacle too.
+inline void continue_past_the_gate(PlanningTestDialog& dialog) {
+  if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
+  dialog.continue_button->click();
+}
 
 // A class "kx" of its own in the small sample school, with `unplaced` cards without a place
 // and `placed` cards spread over the week, all taught by one teacher; a scope of that class

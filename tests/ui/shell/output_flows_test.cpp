@@ -8,6 +8,7 @@
 #include "tests/exporting/workbook_reader.h"
 #include "tests/ui/shell/recording_opener.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "tests/ui_system/support/answering_print_dialog.h"
 #include "ui/shell/window_commands.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/window_output_names.h"
@@ -59,8 +60,8 @@ class CancelOnShow : public QObject {
   QString title;
 };
 
-// A print preview that draws its pages once and is closed without printing, and a print
-// dialog that answers at once; the printer writes a PDF into the test's folder.
+// A print preview that draws its pages once and is closed without printing; with the answering
+// print dialog and a printer that writes a PDF into the test's folder it stands in for printing.
 class ClosingPreview : public QPrintPreviewDialog {
  public:
   ClosingPreview(QPrinter& printer, QWidget* parent) : QPrintPreviewDialog(&printer, parent), printer_(printer) {}
@@ -71,15 +72,6 @@ class ClosingPreview : public QPrintPreviewDialog {
 
  private:
   QPrinter& printer_;
-};
-
-class AnsweringPrintDialog : public QDialog {
- public:
-  AnsweringPrintDialog(QWidget* parent, DialogCode answer) : QDialog(parent), answer_(answer) {}
-  int exec() override { return answer_; }
-
- private:
-  DialogCode answer_;
 };
 
 std::shared_ptr<const NativePrintFactories> fake_printing(const QString& printed_file, QDialog::DialogCode print_answer) {

@@ -60,6 +60,24 @@ class RoomAndClearCommandsTest : public WindowFixture {
     }
     return ids;
   }
+  // The placed cards that the grid shows and no lock holds, in grid order.
+  QStringList unlocked_visible_placed() const {
+    QStringList ids;
+    for (const QString& id : visible_placed()) {
+      if (!project().lesson_cards.at(id).is_locked) ids << id;
+    }
+    return ids;
+  }
+  // Answers the next room form by setting one room on every card it covers, overwriting rooms.
+  void set_room_in_the_form(const QString& room) {
+    answers_.forms.push_back([room](QDialog& form) {
+      auto& dialog = dynamic_cast<VisibleRoomAssignmentDialog&>(form);
+      dialog.overwrite->setChecked(true);
+      dialog.room_choice->setCurrentIndex(dialog.room_choice->findData(room));
+      dialog.manual_button->click();
+      return dialog.result();
+    });
+  }
   // A room whose setting on every given card only makes room overlaps, which the person may
   // let through; empty when the school has none.
   QString room_with_overlaps_only(const QStringList& cards) {
@@ -193,21 +211,12 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
   for (const Case& c : {Case{"Mentés teremütközéssel", true}, Case{"Mégse", false}}) {
     SCOPED_TRACE(c.answer);
     open_class_view(/*prompts=*/true);
-    QStringList targets;
-    for (const QString& id : visible_placed()) {
-      if (!project().lesson_cards.at(id).is_locked) targets << id;
-    }
+    const QStringList targets = unlocked_visible_placed();
     const QString room = room_with_overlaps_only(targets);
     ASSERT_FALSE(room.isEmpty()) << "the school has a room that is taken at some of these times";
     const QString start = fingerprint();
     const int steps = window_->session().undo_stack().count();
-    answers_.forms.push_back([&](QDialog& form) {
-      auto& dialog = dynamic_cast<VisibleRoomAssignmentDialog&>(form);
-      dialog.overwrite->setChecked(true);
-      dialog.room_choice->setCurrentIndex(dialog.room_choice->findData(room));
-      dialog.manual_button->click();
-      return dialog.result();
-    });
+    set_room_in_the_form(room);
     decide = [&c](ZorvekMessageBox& box) { return button(box, QString::fromUtf8(c.answer)); };
     box_titles.clear();
 
@@ -233,20 +242,11 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
 
 TEST_F(RoomAndClearCommandsTest, WithoutPromptsTheOverlapsAreRefusedWithoutAQuestion) {
   open_class_view();
-  QStringList targets;
-  for (const QString& id : visible_placed()) {
-    if (!project().lesson_cards.at(id).is_locked) targets << id;
-  }
+  const QStringList targets = unlocked_visible_placed();
   const QString room = room_with_overlaps_only(targets);
   ASSERT_FALSE(room.isEmpty());
   const QString start = fingerprint();
-  answers_.forms.push_back([&](QDialog& form) {
-    auto& dialog = dynamic_cast<VisibleRoomAssignmentDialog&>(form);
-    dialog.overwrite->setChecked(true);
-    dialog.room_choice->setCurrentIndex(dialog.room_choice->findData(room));
-    dialog.manual_button->click();
-    return dialog.result();
-  });
+  set_room_in_the_form(room);
   EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_TRUE(box_titles.isEmpty());
   EXPECT_FALSE(window_->session().last_lesson_edit_feedback.isEmpty()) << "the session says why";

@@ -34,15 +34,24 @@ struct LargestSchool : testing::BuiltDemoSchool {
   std::unique_ptr<FullViewPage> page;
 };
 
+// Every test looks at the largest school's full view, shown at 1600 × 900.
+class FullViewDemoSchool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::install_application_theme();
+    school_ = std::make_unique<LargestSchool>();
+    ASSERT_TRUE(school_->page) << "the build writes demo-projects beside the program";
+  }
+
+  std::unique_ptr<LargestSchool> school_;
+};
+
 // Every crowded cell of the largest school, in every mode, layout and density, writes each
 // text whole on a line of its font inside the cell, never over another of its texts, and
 // shortens a micro label to a form that fits rather than to a cut-off one.
-TEST(FullViewDemoSchool, NoCellDrawsTextOverText) {
-  testing::install_application_theme();
-  LargestSchool school;
-  ASSERT_TRUE(school.page) << "the build writes demo-projects beside the program";
-  AggregateTimetableModel& model = *school.page->model();
-  AggregateTimetableView& view = *school.page->view();
+TEST_F(FullViewDemoSchool, NoCellDrawsTextOverText) {
+  AggregateTimetableModel& model = *school_->page->model();
+  AggregateTimetableView& view = *school_->page->view();
   auto* delegate = qobject_cast<AggregateTimetableCardDelegate*>(view.itemDelegate());
   ASSERT_NE(delegate, nullptr);
   int checked = 0;
@@ -94,12 +103,9 @@ TEST(FullViewDemoSchool, NoCellDrawsTextOverText) {
   EXPECT_GT(summaries, 0) << "cells too low for their bars' labels name their cards once";
 }
 
-TEST(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
-  testing::install_application_theme();
-  LargestSchool school;
-  ASSERT_TRUE(school.page) << "the build writes demo-projects beside the program";
-  AggregateTimetableModel& model = *school.page->model();
-  AggregateTimetableView& view = *school.page->view();
+TEST_F(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
+  AggregateTimetableModel& model = *school_->page->model();
+  AggregateTimetableView& view = *school_->page->view();
   ASSERT_GT(model.rowCount(), 0);
   ASSERT_GT(model.columnCount(), 0);
   for (const QString& layout : {QStringLiteral("weekly"), QStringLiteral("day_class")}) {
@@ -112,44 +118,38 @@ TEST(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
         for (int column = 0; column < model.columnCount(); ++column) total += view.columnWidth(column);
         EXPECT_EQ(total, view.viewport()->width()) << "the overview week fills the viewport exactly";
       }
-      testing::save_screenshot(*school.page, QStringLiteral("full_view_%1_%2").arg(layout, density));
+      testing::save_screenshot(*school_->page, QStringLiteral("full_view_%1_%2").arg(layout, density));
     }
   }
   model.set_layout_mode("weekly");
   model.set_mode("all_teachers");
   view.set_density("normal");
   QCoreApplication::processEvents();
-  testing::save_screenshot(*school.page, QStringLiteral("full_view_teachers_normal"));
+  testing::save_screenshot(*school_->page, QStringLiteral("full_view_teachers_normal"));
 }
 
-TEST(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
-  testing::install_application_theme();
-  LargestSchool school;
-  ASSERT_TRUE(school.page);
-  EditingSession& session = *school.session;
+TEST_F(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
+  EditingSession& session = *school_->session;
   ASSERT_FALSE(session.visible_unplaced().isEmpty());
   const QString card = session.visible_unplaced().front();
   // Choosing the card in the drawer makes it the view's active card and the session's preview.
-  emit school.page->panel()->previewRequested(card);
-  EXPECT_EQ(school.page->model()->active_lesson_id(), card);
+  emit school_->page->panel()->previewRequested(card);
+  EXPECT_EQ(school_->page->model()->active_lesson_id(), card);
   EXPECT_EQ(session.preview_lesson_id(), card);
   for (int turn = 0; turn < 100 && !session.preview_matrix(); ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   QCoreApplication::processEvents();
-  testing::save_screenshot(*school.page, QStringLiteral("full_view_placing_card"));
-  school.page->view()->set_density("overview");
+  testing::save_screenshot(*school_->page, QStringLiteral("full_view_placing_card"));
+  school_->page->view()->set_density("overview");
   QCoreApplication::processEvents();
-  testing::save_screenshot(*school.page, QStringLiteral("full_view_placing_card_overview"));
+  testing::save_screenshot(*school_->page, QStringLiteral("full_view_placing_card_overview"));
 }
 
-TEST(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
-  testing::install_application_theme();
-  LargestSchool school;
-  ASSERT_TRUE(school.page);
-  EditingSession& session = *school.session;
-  AggregateTimetableModel& model = *school.page->model();
-  AggregateTimetableView& view = *school.page->view();
+TEST_F(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
+  EditingSession& session = *school_->session;
+  AggregateTimetableModel& model = *school_->page->model();
+  AggregateTimetableView& view = *school_->page->view();
   QString card;
   QModelIndex target;
   for (const QString& id : session.visible_unplaced()) {
@@ -182,7 +182,7 @@ TEST(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
   for (int turn = 0; turn < 200 && !target.data(AggregateTimetableModel::AvailabilityRole).isValid(); ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  testing::save_screenshot(*school.page, QStringLiteral("full_view_dragging_card"));
+  testing::save_screenshot(*school_->page, QStringLiteral("full_view_dragging_card"));
   QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(view.viewport(), &drop);
   ASSERT_EQ(requests.count(), 1);
