@@ -45,18 +45,6 @@ std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& c
   return {all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
-QStringList page_metadata(const MatrixPage& page, const LayoutSettings& layout) {
-  if (!layout.include_metadata || page.rows.empty()) return {};
-  const TimetablePrintViewModel& model = page.rows.front().model;
-  QStringList parts;
-  if (layout.include_institution_name) parts << model.institution_name;
-  parts << model.print_group_label;
-  if (layout.include_project_name) parts << model.project_name;
-  if (layout.include_school_year) parts << model.school_year;
-  parts << model.week_context;
-  return parts;
-}
-
 // The distinct timetables of the page, each once, for the hour total.
 std::vector<TimetablePrintViewModel> distinct_models(const MatrixPage& page) {
   std::vector<TimetablePrintViewModel> models;
@@ -79,6 +67,19 @@ QString day_label_of(const MatrixPage& page, int weekday) {
 }
 
 }  // namespace
+
+QStringList matrix_page_metadata(const MatrixPage& page, const LayoutSettings& layout) {
+  if (!layout.include_metadata || page.rows.empty()) return {};
+  const TimetablePrintViewModel& model = page.rows.front().model;
+  return header_metadata(model, layout) << model.week_context;
+}
+
+std::vector<TimetablePrintViewModel> row_models(const MatrixPage& page) {
+  std::vector<TimetablePrintViewModel> models;
+  models.reserve(page.rows.size());
+  for (const MatrixRow& row : page.rows) models.push_back(row.model);
+  return models;
+}
 
 int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& page, const LayoutSettings& layout,
                        double mm) {
@@ -190,15 +191,14 @@ int draw_overview_page(QPainter& painter, const QPagedPaintDevice& device, const
                                                          QString::number(page.section_count));
   const QRectF header(area.left(), area.top(), area.width(), 12.0 * mm);
   draw_header(painter, header,
-              {.title = title, .metadata = page_metadata(page, layout), .include_logo = layout.include_logo,
+              {.title = title, .metadata = matrix_page_metadata(page, layout), .include_logo = layout.include_logo,
                .logo_path = options.logo_path, .scale = 0.92},
               mm);
   const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 4.5 * mm - header.bottom()));
   const int drawn = draw_overview_grid(painter, grid, page, layout, mm);
-  std::vector<TimetablePrintViewModel> models;
-  for (const MatrixRow& row : page.rows) models.push_back(row.model);
   draw_footer(painter, QRectF(area.left(), area.bottom() - 4.5 * mm, area.width(), 4.5 * mm),
-              {.total_hours = layout.aggregate_mode == u"day_overview" ? QString::number(drawn) : total_hours(models),
+              {.total_hours = layout.aggregate_mode == u"day_overview" ? QString::number(drawn)
+                                                                      : total_hours(row_models(page)),
                .page_number = page.page_number,
                .page_count = page.page_count,
                .show_page_number = options.page.page_numbers,
@@ -285,8 +285,9 @@ int draw_matrix_page(QPainter& painter, const QPagedPaintDevice& device, const M
   begin_page(painter, area);
   const QRectF header(area.left(), area.top(), area.width(), 13.0 * mm);
   draw_header(painter, header,
-              {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s, .metadata = page_metadata(page, layout),
-               .include_logo = layout.include_logo, .logo_path = options.logo_path, .scale = 1.0},
+              {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s,
+               .metadata = matrix_page_metadata(page, layout), .include_logo = layout.include_logo,
+               .logo_path = options.logo_path, .scale = 1.0},
               mm);
   const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 5.0 * mm - header.bottom()));
   const int drawn = draw_matrix_grid(painter, grid, page, layout, mm);

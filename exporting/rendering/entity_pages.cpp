@@ -207,13 +207,7 @@ int draw_entity_page(QPainter& painter, const QPagedPaintDevice& device, const P
   const QRectF area = paintable_rect(device);
   begin_page(painter, area);
 
-  QStringList metadata;
-  if (layout.include_metadata) {
-    if (layout.include_institution_name) metadata << model.institution_name;
-    metadata << model.print_group_label;
-    if (layout.include_project_name) metadata << model.project_name;
-    if (layout.include_school_year) metadata << model.school_year;
-  }
+  QStringList metadata = header_metadata(model, layout);
   metadata << model.week_context;
   const QRectF header(area.left(), area.top(), area.width(), 13.0 * mm);
   draw_header(painter, header,

@@ -227,6 +227,16 @@ void draw_header(QPainter& painter, const QRectF& rect, const HeaderContent& con
   painter.drawLine(QPointF(rect.left(), rect.bottom()), QPointF(rect.right(), rect.bottom()));
 }
 
+QStringList header_metadata(const TimetablePrintViewModel& model, const LayoutSettings& layout) {
+  if (!layout.include_metadata) return {};
+  QStringList parts;
+  if (layout.include_institution_name) parts << model.institution_name;
+  parts << model.print_group_label;
+  if (layout.include_project_name) parts << model.project_name;
+  if (layout.include_school_year) parts << model.school_year;
+  return parts;
+}
+
 void draw_footer(QPainter& painter, const QRectF& rect, const FooterContent& content) {
   painter.setFont(print_font(6.5 * content.scale, 400));
   painter.setPen(QColor(u"#63788E"_s));

@@ -49,6 +49,10 @@ struct HeaderContent {
 };
 void draw_header(QPainter& painter, const QRectF& rect, const HeaderContent& content, double mm);
 
+// The header's lines that name where a timetable belongs, as far as the layout shows them:
+// institution, print group, project and school year; none when the layout hides metadata.
+QStringList header_metadata(const TimetablePrintViewModel& model, const LayoutSettings& layout);
+
 struct FooterContent {
   QString total_hours{};
   int page_number = 0;

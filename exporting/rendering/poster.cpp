@@ -106,30 +106,20 @@ int draw_poster_tile(QPainter& painter, const QPagedPaintDevice& device, const P
   const QPointF region(tile.tile_column * (sheet.width() - overlap), tile.tile_row * (sheet.height() - overlap));
   const QRectF clip = poster_content_clip_rect(sheet, tile.tile_row, tile.tile_column, overlap);
   begin_page(painter, area);
-
-  QStringList metadata;
-  if (layout.include_metadata && !tile.matrix.rows.empty()) {
-    const TimetablePrintViewModel& model = tile.matrix.rows.front().model;
-    if (layout.include_institution_name) metadata << model.institution_name;
-    metadata << model.print_group_label;
-    if (layout.include_project_name) metadata << model.project_name;
-    if (layout.include_school_year) metadata << model.school_year;
-    metadata << model.week_context;
-  }
   painter.save();
   painter.setClipRect(clip);
   painter.translate(sheet.topLeft() - region);
   const PosterGridGeometry geometry =
       poster_grid_geometry(canvas, sheet, overlap, tile.matrix, mm, HEADER_MM * mm, FOOTER_MM * mm);
   draw_header(painter, QRectF(canvas.left(), canvas.top(), canvas.width(), geometry.grid_rect.top() - canvas.top()),
-              {.title = overview_scope_title(tile.matrix.rows) + u" - fali heti poszter"_s, .metadata = metadata,
+              {.title = overview_scope_title(tile.matrix.rows) + u" - fali heti poszter"_s,
+               .metadata = matrix_page_metadata(tile.matrix, layout),
                .include_logo = layout.include_logo, .logo_path = options.logo_path, .scale = 1.08},
               mm);
   LayoutSettings poster_layout = layout;
   poster_layout.aggregate_mode = u"poster_2x2"_s;
   draw_overview_grid(painter, geometry.grid_rect, tile.matrix, poster_layout, mm);
-  std::vector<TimetablePrintViewModel> models;
-  for (const MatrixRow& row : tile.matrix.rows) models.push_back(row.model);
+  const std::vector<TimetablePrintViewModel> models = row_models(tile.matrix);
   draw_footer(painter, QRectF(canvas.left(), canvas.bottom() - FOOTER_MM * mm, canvas.width(), FOOTER_MM * mm),
               {.total_hours = total_hours(models), .page_number = 1, .page_count = 1, .show_page_number = false,
                .scale = 1.0});
