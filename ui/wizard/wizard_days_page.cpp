@@ -210,14 +210,6 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   connect(remove_period_, &QPushButton::clicked, this, guarded("wizard remove period", [this] { remove_period(); }));
 }
 
-WizardScheduleProfile* WizardDaysPage::days_profile() {
-  if (!days_profile_ || days_profile_->currentIndex() < 0) return nullptr;
-  const QString id = days_profile_->currentData().toString();
-  const auto it = std::find_if(draft_.profiles.begin(), draft_.profiles.end(),
-                               [&](const WizardScheduleProfile& p) { return p.id == id; });
-  return it == draft_.profiles.end() ? nullptr : &*it;
-}
-
 void WizardDaysPage::refresh_profiles() {
   const bool was_loading = loading_;
   loading_ = true;

@@ -49,7 +49,7 @@ class WizardDaysPage : public WizardStepPage {
   const std::vector<QLabel*>& week_chips() const { return week_chips_; }
 
  private:
-  WizardScheduleProfile* days_profile();
+  WizardScheduleProfile* days_profile() { return chosen_profile(days_profile_); }
   void load_days_profile();
   void sync_days_profile();
   void update_week_preview();

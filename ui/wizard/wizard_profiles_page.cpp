@@ -198,14 +198,6 @@ void WizardProfilesPage::fit_slot_table_height() {
   slots_card_->setMaximumHeight(height + 88);
 }
 
-WizardScheduleProfile* WizardProfilesPage::edited_profile() {
-  if (!slot_profile_ || slot_profile_->currentIndex() < 0) return nullptr;
-  const QString id = slot_profile_->currentData().toString();
-  const auto it = std::find_if(draft_.profiles.begin(), draft_.profiles.end(),
-                               [&](const WizardScheduleProfile& p) { return p.id == id; });
-  return it == draft_.profiles.end() ? nullptr : &*it;
-}
-
 void WizardProfilesPage::refresh_profile_tabs() {
   for (WizardProfileTab* tab : profile_tabs_) {
     profile_tab_layout_->removeWidget(tab);

@@ -53,7 +53,7 @@ class WizardProfilesPage : public WizardStepPage {
   void profileAdded(const QString& profile_id);
 
  private:
-  WizardScheduleProfile* edited_profile();
+  WizardScheduleProfile* edited_profile() { return chosen_profile(slot_profile_); }
   void fit_slot_table_height();
   void refresh_profile_tabs();
   void refresh_profile_tab_selection();

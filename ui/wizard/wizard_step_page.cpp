@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zorvek {
 
 const std::array<std::pair<const char*, const char*>, 5> STEP_TITLES{{
@@ -67,6 +69,14 @@ void WizardStepPage::refill_profile_selector(ComboField& selector) const {
   for (const WizardScheduleProfile& profile : draft_.profiles) selector.addItem(profile.name, profile.id);
   const int index = selector.findData(chosen_id);
   selector.setCurrentIndex(index >= 0 ? index : (selector.count() > 0 ? 0 : -1));
+}
+
+WizardScheduleProfile* WizardStepPage::chosen_profile(const ComboField* selector) {
+  if (!selector || selector->currentIndex() < 0) return nullptr;
+  const QString id = selector->currentData().toString();
+  const auto it = std::find_if(draft_.profiles.begin(), draft_.profiles.end(),
+                               [&](const WizardScheduleProfile& p) { return p.id == id; });
+  return it == draft_.profiles.end() ? nullptr : &*it;
 }
 
 }  // namespace zorvek

@@ -57,6 +57,8 @@ class WizardStepPage : public QWidget {
   // Refills a profile selector with the draft's profiles, keeping the chosen one while it is
   // still there, else choosing the first; emits nothing.
   void refill_profile_selector(ComboField& selector) const;
+  // The draft's profile that a profile selector has chosen; none without a choice.
+  WizardScheduleProfile* chosen_profile(const ComboField* selector);
 
   WizardDraftState& draft_;
 
