@@ -5,6 +5,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icons.h"
 #include "ui_system/theme/style_template.h"
 #include "ui_system/tokens.h"
@@ -157,9 +158,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
 
   auto* scroll = new QScrollArea(content);
   scroll->setObjectName(QStringLiteral("ZorvekSupportContactScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* body = new QWidget(scroll);
   body->setObjectName(QStringLiteral("ZorvekSupportContactScrollBody"));
   auto* body_layout = new QVBoxLayout(body);

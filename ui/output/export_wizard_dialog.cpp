@@ -13,6 +13,7 @@
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_steps.h"
 #include "ui_system/icons.h"
@@ -192,9 +193,7 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* page_layout = new QVBoxLayout(page);
   page_layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = named(new QScrollArea(page), QStringLiteral("OutputWizardPageScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("OutputWizardStep%1").arg(index + 1));
   content->setFocusPolicy(Qt::StrongFocus);

@@ -9,6 +9,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/metric_card_layout.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
@@ -82,9 +83,7 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   scroll->setObjectName(QStringLiteral("OutputCenterScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   root->addWidget(scroll);
 
   body->setObjectName(QStringLiteral("OutputCenterBody"));

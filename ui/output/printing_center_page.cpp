@@ -15,6 +15,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
 
 #include <QFormLayout>
@@ -158,9 +159,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   scroll->setObjectName(QStringLiteral("PrintingCenterScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   root->addWidget(scroll);
   body->setObjectName(QStringLiteral("PrintingCenterBody"));
   body_layout_ = new QVBoxLayout(body);

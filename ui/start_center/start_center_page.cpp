@@ -13,6 +13,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
@@ -49,9 +50,7 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
       folder_service_(folder_service),
       project_service_(project_service) {
   setObjectName(QStringLiteral("StartCenter"));
-  setWidgetResizable(true);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*this);
   setAccessibleName(QStringLiteral("ZORVEK Ridevuz – Kezdőlap és projektközpont"));
 
   auto* content = new QWidget(this);

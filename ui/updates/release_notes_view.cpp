@@ -1,6 +1,7 @@
 #include "ui/updates/release_notes_view.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/panel_parts.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,9 +12,7 @@ namespace zorvek {
 
 ReleaseNotesView::ReleaseNotesView(const QStringList& notes, QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("ZorvekUpdateReleaseNotes"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*this);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -10,6 +10,7 @@
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icon_widgets.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -115,9 +116,7 @@ void NewProjectStartWorkspace::build() {
   stack_ = named(new QStackedWidget(this), QStringLiteral("NewProjectStartStack"));
   for (QWidget* page : {build_basics_page(), build_data_page()}) {
     auto* scroll = named(new QScrollArea(stack_), QStringLiteral("NewProjectStartScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    make_vertical_scroll(*scroll);
     scroll->setWidget(page);
     stack_->addWidget(scroll);
   }

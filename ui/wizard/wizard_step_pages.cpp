@@ -8,6 +8,7 @@
 #include "ui/wizard/wizard_summary_page.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/panel_parts.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -31,9 +32,7 @@ Page* WizardStepPages::add_page() {
   auto* wrapper_layout = new QVBoxLayout(wrapper);
   wrapper_layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = named(new QScrollArea(wrapper), QStringLiteral("WizardPageScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
+  make_vertical_scroll(*scroll);
   auto* page = new Page(draft_, scroll);
   scroll->setWidget(page);
   wrapper_layout->addWidget(scroll);

@@ -3,6 +3,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icon_widgets.h"
 
 #include <QHBoxLayout>
@@ -59,9 +60,7 @@ ZorvekDetailsDrawer::ZorvekDetailsDrawer(QWidget* parent, const QString& title_t
   column->addLayout(top);
 
   auto* scroll = named(new QScrollArea(this), QStringLiteral("ZorvekDetailsDrawerScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   panel_host->setObjectName(QStringLiteral("ZorvekDetailsDrawerHost"));
   panel_host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   host_layout_->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "ui_system/components/linked_entity_list.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icons.h"
 
 #include <QHBoxLayout>
@@ -132,9 +133,7 @@ ZorvekDetailsPanel::ZorvekDetailsPanel(const QString& entity_label_, const QStri
   // value always gets the lines it needs.
   auto* selected = new QScrollArea;
   selected->setObjectName(QStringLiteral("ZorvekDetailsScroll"));
-  selected->setFrameShape(QFrame::NoFrame);
-  selected->setWidgetResizable(true);
-  selected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*selected);
   selected->setWidget(build_selected_page());
   stack->addWidget(selected);
   connect(linked, &ZorvekLinkedEntityList::entityActivated, this, &ZorvekDetailsPanel::linkedActivated);

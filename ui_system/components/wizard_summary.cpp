@@ -2,6 +2,7 @@
 
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -120,9 +121,7 @@ WizardSummaryPanel::WizardSummaryPanel(QWidget* parent) : SummaryCard(parent) {
   note->setWordWrap(true);
 
   auto* scroll = named(new QScrollArea(this), QStringLiteral("WizardSummaryScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("WizardSummaryRows"));
   auto* rows_column = vertical_box(host, {0, 8, 0, 0}, 0);
