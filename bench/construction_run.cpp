@@ -13,6 +13,7 @@
 #include "application/project/demo_catalog.h"
 #include "bench/depth_runs.h"
 #include "bench/largest_demo_school.h"
+#include "bench/unlocked_placements.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +26,7 @@ namespace zorvek {
 namespace {
 
 ProjectAggregate cleared(ProjectAggregate project, QStringList& requested) {
-  QStringList removed;
-  for (const auto& [id, placement] : project.placements) {
-    if (!project.lesson_cards.at(id).is_locked) removed.push_back(id);
-  }
-  for (const QString& id : removed) project.placements.erase(id);
+  remove_unlocked_placements(project);
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.is_locked && card.planning_enabled && !project.placements.contains(id)) requested.push_back(id);
   }

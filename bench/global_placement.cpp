@@ -15,6 +15,7 @@
 #include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/workspace/planner_strategy.h"
 #include "application/project/demo_catalog.h"
+#include "bench/unlocked_placements.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
@@ -28,11 +29,7 @@ namespace {
 
 // The frontier a construction run hands the model: unlocked, planned, decided-week cards.
 ProjectAggregate cleared(ProjectAggregate project, QStringList& frontier) {
-  QStringList removed;
-  for (const auto& [id, placement] : project.placements) {
-    if (!project.lesson_cards.at(id).is_locked) removed.push_back(id);
-  }
-  for (const QString& id : removed) project.placements.erase(id);
+  remove_unlocked_placements(project);
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.is_locked && card.planning_enabled && card.week_mode != u"pending" && !project.placements.contains(id)) {
       frontier.push_back(id);

@@ -4,8 +4,7 @@
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "bench/largest_demo_school.h"
-
-#include <QStringList>
+#include "bench/unlocked_placements.h"
 
 namespace zorvek {
 
@@ -14,11 +13,7 @@ namespace zorvek {
 // plans it: the complete timetable that the optimisation and regeneration modes start from.
 inline ProjectAggregate placed_largest_demo_school() {
   ProjectAggregate project = largest_demo_school();
-  QStringList unlocked;
-  for (const auto& [id, placement] : project.placements) {
-    if (!project.lesson_cards.at(id).is_locked) unlocked.push_back(id);
-  }
-  for (const QString& id : unlocked) project.placements.erase(id);
+  remove_unlocked_placements(project);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
