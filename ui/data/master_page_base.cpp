@@ -13,6 +13,7 @@
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/row_overflow_menu.h"
 #include "ui_system/components/table_footer.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -313,9 +314,7 @@ std::optional<int> MasterPageBase::optional_count(const QSpinBox* spin) {
 
 std::pair<QVBoxLayout*, QScrollArea*> MasterPageBase::add_editor_scroll_body(QVBoxLayout* root_layout) {
   auto* scroll = named(new QScrollArea(), QStringLiteral("DataEditorScrollArea"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* body = named(new QWidget(scroll), QStringLiteral("DataEditorScrollBody"));
   auto* content = vertical_box(body, {0, 0, 8, 0}, 10);
   scroll->setWidget(body);

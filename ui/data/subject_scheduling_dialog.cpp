@@ -9,6 +9,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -62,9 +63,7 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(MasterDataSession session_, con
   }
 
   auto* scroll = named(new QScrollArea(), QStringLiteral("SubjectConstraintsScrollArea"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   scroll->setMinimumHeight(0);
   scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   auto* body = new QWidget();

@@ -13,6 +13,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,9 +55,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   setMinimumWidth(DIALOG_SIZE.minimum_width);
 
   scroll = named(new QScrollArea(this), QStringLiteral("TeacherEditorFormScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   scroll->setAccessibleName(QStringLiteral("Tanárszerkesztő görgethető űrlapja"));
   const auto [body, form] = EditorScaffold::framed_body({24, 20, 24, 22}, 8, scroll);
   name = new TextField(options.name, body);

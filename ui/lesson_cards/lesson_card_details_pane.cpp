@@ -9,6 +9,7 @@
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/panel_parts.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -89,9 +90,7 @@ LessonCardDetailsPane::LessonCardDetailsPane(SessionCommands& session, const Les
       {.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"), .icon = QStringLiteral("trash"),
        .danger = true},
   });
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   scroll->setWidget(panel);
   const int scroll_bar = scroll->verticalScrollBar()->sizeHint().width();
   // The panel takes its full width: its longest action ("Megmutatás az Órakártyák panelen")

@@ -11,6 +11,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -54,9 +55,7 @@ QVBoxLayout* add_section(QTabWidget& tabs, const char* object_name, const QStrin
                          const QString& title) {
   auto* scroll = new QScrollArea(&tabs);
   scroll->setObjectName(QString::fromLatin1(object_name) + QStringLiteral("Scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* content = new QWidget(scroll);
   content->setObjectName(QString::fromLatin1(object_name));
   content->setAccessibleName(accessible_name);

@@ -8,6 +8,7 @@
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/vertical_scroll.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,9 +34,7 @@ RuleSettingsPage::RuleSettingsPage(const ProjectAggregate& project, const QStrin
   auto* layout = vertical_box(this, {8, 6, 8, 6}, 10);
   layout->addWidget(new PageHeader(title, subtitle));
   auto* scroll = named(new QScrollArea(), QStringLiteral("RuleWizardSettingsScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* body = new QWidget();
   body->setMaximumWidth(820);
   settings_form = new QFormLayout(body);

@@ -3,6 +3,7 @@
 #include "application/project/demo_catalog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_text_labels.h"
+#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/tokens.h"
 
 #include <QBoxLayout>
@@ -258,9 +259,7 @@ DemoProjectSelectorDialog::DemoProjectSelectorDialog(QWidget* parent)
 
   auto* scroll = new QScrollArea(panel_);
   scroll->setObjectName(QStringLiteral("ZorvekDemoSelectorScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  make_vertical_scroll(*scroll);
   auto* body = new QWidget(scroll);
   body->setObjectName(QStringLiteral("ZorvekDemoSelectorBody"));
   body->setLayout(cards_);
