@@ -153,6 +153,12 @@ QString context_key_of(const std::optional<ProjectClassContext>& context) {
 
 QString id_list_text(const QStringList& ids) { return ids.isEmpty() ? QStringLiteral("none") : ids.join(u','); }
 
+QString evidence_id(const GroupClassEvidence& evidence) {
+  return group_class_pattern_text(evidence.pattern_kind) + u':' +
+         (evidence.compatible_context ? evidence.compatible_context->key() : QStringLiteral("none")) + u':' +
+         id_list_text(evidence.candidate_class_ids);
+}
+
 }  // namespace
 
 QString group_class_pattern_text(GroupClassPatternKind kind) {
@@ -177,17 +183,9 @@ const ProjectClassIndexEntry* ProjectClassIndex::find(const QString& class_id) c
   return found == by_id.cend() ? nullptr : &entries[*found];
 }
 
-QString GroupClassSuggestion::suggestion_id() const {
-  return group_class_pattern_text(pattern_kind) + u':' +
-         (compatible_context ? compatible_context->key() : QStringLiteral("none")) + u':' +
-         id_list_text(candidate_class_ids) + u':' + source_group_row_id;
-}
+QString GroupClassSuggestion::suggestion_id() const { return evidence_id(*this) + u':' + source_group_row_id; }
 
-QString GroupClassSuggestionBucket::bucket_id() const {
-  return group_class_pattern_text(pattern_kind) + u':' +
-         (compatible_context ? compatible_context->key() : QStringLiteral("none")) + u':' +
-         id_list_text(candidate_class_ids);
-}
+QString GroupClassSuggestionBucket::bucket_id() const { return evidence_id(*this); }
 
 QString fold_marker_text(const QString& value) {
   const QString decomposed = value.normalized(QString::NormalizationForm_KD);
@@ -485,15 +483,15 @@ std::vector<GroupClassSuggestion> build_group_class_suggestions(const std::vecto
     if (marker.pattern_kind == Kind::None) continue;
     const GroupClassCandidateSets sets = candidate_sets(marker, *index);
     if (sets.empty()) {
-      suggestions.push_back({.source_group_row_id = record.source_row_id,
-                             .candidate_class_ids = {},
-                             .pattern_kind = Kind::LowConfidence,
-                             .normalized_marker = marker.normalized_marker,
-                             .user_message = suggestion_message(marker.pattern_kind, marker, QString()),
-                             .evidence_summary = evidence_text(marker.pattern_kind, marker.normalized_marker, 0),
-                             .compatible_context = std::nullopt,
-                             .accept_all_eligible = false,
-                             .has_competing_alternative = false});
+      suggestions.push_back({{.candidate_class_ids = {},
+                              .pattern_kind = Kind::LowConfidence,
+                              .normalized_marker = marker.normalized_marker,
+                              .user_message = suggestion_message(marker.pattern_kind, marker, QString()),
+                              .evidence_summary = evidence_text(marker.pattern_kind, marker.normalized_marker, 0),
+                              .compatible_context = std::nullopt,
+                              .accept_all_eligible = false,
+                              .has_competing_alternative = false},
+                             record.source_row_id});
       continue;
     }
     const bool competing = sets.size() > 1;
@@ -505,15 +503,15 @@ std::vector<GroupClassSuggestion> build_group_class_suggestions(const std::vecto
             " A jelölés több eltérő órarendi környezetben szerepel; válaszd ki a megfelelő osztályokat.");
       }
       suggestions.push_back(
-          {.source_group_row_id = record.source_row_id,
-           .candidate_class_ids = ids,
-           .pattern_kind = marker.pattern_kind,
-           .normalized_marker = marker.normalized_marker,
-           .user_message = message,
-           .evidence_summary = evidence_text(marker.pattern_kind, marker.normalized_marker, ids.size()),
-           .compatible_context = context,
-           .accept_all_eligible = !ids.isEmpty() && !competing && marker.pattern_kind != Kind::LowConfidence,
-           .has_competing_alternative = competing});
+          {{.candidate_class_ids = ids,
+            .pattern_kind = marker.pattern_kind,
+            .normalized_marker = marker.normalized_marker,
+            .user_message = message,
+            .evidence_summary = evidence_text(marker.pattern_kind, marker.normalized_marker, ids.size()),
+            .compatible_context = context,
+            .accept_all_eligible = !ids.isEmpty() && !competing && marker.pattern_kind != Kind::LowConfidence,
+            .has_competing_alternative = competing},
+           record.source_row_id});
     }
   }
   std::stable_sort(suggestions.begin(), suggestions.end(),
@@ -537,15 +535,7 @@ std::vector<GroupClassSuggestionBucket> build_group_class_suggestion_buckets(
              bucket.has_competing_alternative == suggestion.has_competing_alternative;
     });
     if (found == buckets.end()) {
-      buckets.push_back({.candidate_class_ids = suggestion.candidate_class_ids,
-                         .source_row_ids = {suggestion.source_group_row_id},
-                         .pattern_kind = suggestion.pattern_kind,
-                         .normalized_marker = suggestion.normalized_marker,
-                         .user_message = suggestion.user_message,
-                         .evidence_summary = suggestion.evidence_summary,
-                         .compatible_context = suggestion.compatible_context,
-                         .accept_all_eligible = suggestion.accept_all_eligible,
-                         .has_competing_alternative = suggestion.has_competing_alternative});
+      buckets.push_back({static_cast<const GroupClassEvidence&>(suggestion), {suggestion.source_group_row_id}});
       continue;
     }
     found->source_row_ids.append(suggestion.source_group_row_id);

@@ -72,8 +72,9 @@ struct ParsedGroupClassMarker {
   friend bool operator==(const ParsedGroupClassMarker&, const ParsedGroupClassMarker&) = default;
 };
 
-struct GroupClassSuggestion {
-  QString source_group_row_id{};
+// What the marker of a group name says about its classes. A suggestion carries it for one row,
+// a bucket for all the rows that read alike, so both offer the same choice.
+struct GroupClassEvidence {
   QStringList candidate_class_ids{};
   GroupClassPatternKind pattern_kind = GroupClassPatternKind::None;
   QString normalized_marker{};
@@ -85,29 +86,24 @@ struct GroupClassSuggestion {
 
   QString confidence() const { return group_class_pattern_text(pattern_kind); }
   bool requires_explicit_approval() const { return true; }
+  QString class_id() const { return candidate_class_ids.size() == 1 ? candidate_class_ids.front() : QString(); }
+  friend bool operator==(const GroupClassEvidence&, const GroupClassEvidence&) = default;
+};
+
+struct GroupClassSuggestion : GroupClassEvidence {
+  QString source_group_row_id{};
+
   QString suggestion_id() const;
   QStringList source_row_ids() const { return {source_group_row_id}; }
-  QString class_id() const { return candidate_class_ids.size() == 1 ? candidate_class_ids.front() : QString(); }
   friend bool operator==(const GroupClassSuggestion&, const GroupClassSuggestion&) = default;
 };
 
 // All rows whose names point to the same classes in the same way: one approvable suggestion.
-struct GroupClassSuggestionBucket {
-  QStringList candidate_class_ids{};
+struct GroupClassSuggestionBucket : GroupClassEvidence {
   QStringList source_row_ids{};  // sorted, unique
-  GroupClassPatternKind pattern_kind = GroupClassPatternKind::None;
-  QString normalized_marker{};
-  QString user_message{};
-  QString evidence_summary{};
-  std::optional<ProjectClassContext> compatible_context{};
-  bool accept_all_eligible = false;
-  bool has_competing_alternative = false;
 
-  QString confidence() const { return group_class_pattern_text(pattern_kind); }
-  bool requires_explicit_approval() const { return true; }
   QString bucket_id() const;
   QString suggestion_id() const { return bucket_id(); }
-  QString class_id() const { return candidate_class_ids.size() == 1 ? candidate_class_ids.front() : QString(); }
   QString evidence_kind() const { return QStringLiteral("name_class_marker"); }
   friend bool operator==(const GroupClassSuggestionBucket&, const GroupClassSuggestionBucket&) = default;
 };

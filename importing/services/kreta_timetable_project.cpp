@@ -150,6 +150,19 @@ struct EntityIds {
   QHash<QString, QString> groups;
 };
 
+// Adds one entity a name, in the names' order: each gets a new id and the next sort position,
+// and its id is noted under its name for the lessons that refer to it.
+template <class Add>
+void add_named(const QStringList& names, QHash<QString, QString>& ids, const CancelPredicate& cancelled, Add add) {
+  int position = 0;
+  for (const QString& name : names) {
+    poll_cancellation(cancelled);
+    const QString id = new_id();
+    add(name, id, position++);
+    ids.insert(name, id);
+  }
+}
+
 void add_entities(ProjectAggregate& project, const KretaTimetablePreview& preview, const QString& stamp, EntityIds& ids,
                   const CancelPredicate& cancelled) {
   const QString site_id = project.sites.begin()->first;
@@ -157,74 +170,62 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
 
   CodeBook class_codes(QStringLiteral("class"));
   ColourAllocator class_colours;
-  int position = 0;
-  for (const QString& name : sorted_timetable_names(preview.class_names)) {
-    poll_cancellation(cancelled);
-    const QString id = new_id();
-    project.classes.insert_or_assign(
-        id, NamedEntity{.id = id,
-                        .name = name,
-                        .code = class_codes.next(name),
-                        .created_at = stamp,
-                        .updated_at = stamp,
-                        .sort_order = position++,
-                        .site_id = site_id,
-                        .color_value = class_colours.hand_out([&](const ColourAllocator& colours) {
-                          return colours.suggest_class_color(id, QString(), name);
-                        })});
-    project.class_branch_assignments.insert_or_assign(id, branch_id);
-    ids.classes.insert(name, id);
-  }
+  add_named(sorted_timetable_names(preview.class_names), ids.classes, cancelled,
+            [&](const QString& name, const QString& id, int position) {
+              project.classes.insert_or_assign(
+                  id, NamedEntity{.id = id,
+                                  .name = name,
+                                  .code = class_codes.next(name),
+                                  .created_at = stamp,
+                                  .updated_at = stamp,
+                                  .sort_order = position,
+                                  .site_id = site_id,
+                                  .color_value = class_colours.hand_out([&](const ColourAllocator& colours) {
+                                    return colours.suggest_class_color(id, QString(), name);
+                                  })});
+              project.class_branch_assignments.insert_or_assign(id, branch_id);
+            });
 
   CodeBook subject_codes(QStringLiteral("subject"));
   ColourAllocator subject_colours;
-  position = 0;
-  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::subject_name)) {
-    poll_cancellation(cancelled);
-    const QString id = new_id();
-    project.subjects.insert_or_assign(
-        id, NamedEntity{.id = id,
-                        .name = name,
-                        .code = subject_codes.next(name),
-                        .created_at = stamp,
-                        .updated_at = stamp,
-                        .sort_order = position++,
-                        .color_value = subject_colours.hand_out(
-                            [&](const ColourAllocator& colours) { return colours.suggest_subject_color(id); })});
-    ids.subjects.insert(name, id);
-  }
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::subject_name), ids.subjects, cancelled,
+            [&](const QString& name, const QString& id, int position) {
+              project.subjects.insert_or_assign(
+                  id, NamedEntity{.id = id,
+                                  .name = name,
+                                  .code = subject_codes.next(name),
+                                  .created_at = stamp,
+                                  .updated_at = stamp,
+                                  .sort_order = position,
+                                  .color_value = subject_colours.hand_out(
+                                      [&](const ColourAllocator& colours) { return colours.suggest_subject_color(id); })});
+            });
 
   ColourAllocator teacher_colours;
-  position = 0;
-  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::teacher_name)) {
-    poll_cancellation(cancelled);
-    const QString id = new_id();
-    project.teachers.insert_or_assign(
-        id, Teacher{.id = id,
-                    .name = name,
-                    .created_at = stamp,
-                    .updated_at = stamp,
-                    .sort_order = position++,
-                    .color_value = teacher_colours.hand_out(
-                        [&](const ColourAllocator& colours) { return colours.suggest_teacher_color(id); })});
-    ids.teachers.insert(name, id);
-  }
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::teacher_name), ids.teachers, cancelled,
+            [&](const QString& name, const QString& id, int position) {
+              project.teachers.insert_or_assign(
+                  id, Teacher{.id = id,
+                              .name = name,
+                              .created_at = stamp,
+                              .updated_at = stamp,
+                              .sort_order = position,
+                              .color_value = teacher_colours.hand_out(
+                                  [&](const ColourAllocator& colours) { return colours.suggest_teacher_color(id); })});
+            });
 
   CodeBook room_codes(QStringLiteral("room"));
-  position = 0;
-  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::room_name)) {
-    poll_cancellation(cancelled);
-    const QString id = new_id();
-    project.rooms.insert_or_assign(id, Room{.id = id,
-                                            .name = name,
-                                            .code = room_codes.next(name),
-                                            .site_id = site_id,
-                                            .created_at = stamp,
-                                            .updated_at = stamp,
-                                            .sort_order = position++});
-    project.room_site_assignments.insert_or_assign(id, site_id);
-    ids.rooms.insert(name, id);
-  }
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::room_name), ids.rooms, cancelled,
+            [&](const QString& name, const QString& id, int position) {
+              project.rooms.insert_or_assign(id, Room{.id = id,
+                                                      .name = name,
+                                                      .code = room_codes.next(name),
+                                                      .site_id = site_id,
+                                                      .created_at = stamp,
+                                                      .updated_at = stamp,
+                                                      .sort_order = position});
+              project.room_site_assignments.insert_or_assign(id, site_id);
+            });
 }
 
 void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& classes, const QString& stamp,
@@ -232,24 +233,20 @@ void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& cl
   QStringList names = classes.keys();
   std::sort(names.begin(), names.end(), code_point_less);
   CodeBook codes(QStringLiteral("group"));
-  int position = 0;
-  for (const QString& name : names) {
-    poll_cancellation(cancelled);
+  add_named(names, ids.groups, cancelled, [&](const QString& name, const QString& id, int position) {
     QStringList class_ids;
     for (const QString& class_name : classes.value(name)) class_ids.append(ids.classes.value(class_name));
-    const QString id = new_id();
     project.groups.insert_or_assign(id, Group{.id = id,
                                               .class_id = class_ids.front(),
                                               .name = name,
                                               .code = codes.next(name),
                                               .created_at = stamp,
                                               .updated_at = stamp,
-                                              .sort_order = position++,
+                                              .sort_order = position,
                                               .group_type = class_ids.size() > 1 ? QStringLiteral("Összevont csoport")
                                                                                  : QStringLiteral("Egyéb"),
                                               .source_class_ids = class_ids});
-    ids.groups.insert(name, id);
-  }
+  });
 }
 
 // The rows of one lesson card: KRÉTA keeps one teacher a row, so a lesson that two teachers

@@ -7,7 +7,20 @@ namespace zorvek::test {
 
 namespace {
 const QString STAMP = QStringLiteral("2025-09-01T08:00:00+00:00");
+
+// A further site or branch like the blank project's first one, under its own name; its id.
+template <class Entity>
+QString add_copy_of_first(OrderedMap<QString, Entity>& entities, const QString& name) {
+  Entity entity = entities.nth(0).second;
+  entity.id = new_id();
+  entity.name = name;
+  entity.short_name = name.left(3);
+  entity.sort_order = static_cast<int>(entities.size());
+  entities.insert_or_assign(entity.id, entity);
+  return entity.id;
 }
+
+}  // namespace
 
 ProjectAggregate school_project() {
   ProjectAggregate project = blank_project(QStringLiteral("Próba Iskola"), QStringLiteral("Próba"), QStringLiteral("2025/2026"),
@@ -21,25 +34,15 @@ QString first_branch(const ProjectAggregate& project) { return project.education
 QString first_site(const ProjectAggregate& project) { return project.sites.nth(0).first; }
 
 QString add_linked_site(ProjectAggregate& project, const QString& name) {
-  Site site = project.sites.nth(0).second;
-  site.id = new_id();
-  site.name = name;
-  site.short_name = name.left(3);
-  site.sort_order = static_cast<int>(project.sites.size());
-  project.sites.insert_or_assign(site.id, site);
-  project.education_branch_sites.push_back({.education_branch_id = first_branch(project), .site_id = site.id});
-  return site.id;
+  const QString site_id = add_copy_of_first(project.sites, name);
+  project.education_branch_sites.push_back({.education_branch_id = first_branch(project), .site_id = site_id});
+  return site_id;
 }
 
 QString add_branch(ProjectAggregate& project, const QString& name, const QString& site_id) {
-  EducationBranch branch = project.education_branches.nth(0).second;
-  branch.id = new_id();
-  branch.name = name;
-  branch.short_name = name.left(3);
-  branch.sort_order = static_cast<int>(project.education_branches.size());
-  project.education_branches.insert_or_assign(branch.id, branch);
-  project.education_branch_sites.push_back({.education_branch_id = branch.id, .site_id = site_id});
-  return branch.id;
+  const QString branch_id = add_copy_of_first(project.education_branches, name);
+  project.education_branch_sites.push_back({.education_branch_id = branch_id, .site_id = site_id});
+  return branch_id;
 }
 
 QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label,

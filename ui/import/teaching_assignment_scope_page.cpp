@@ -39,6 +39,18 @@ const std::vector<MetricSpec> METRICS{{PROCESSED, QStringLiteral("check"), QStri
 
 QString selected_value(const ComboField* choice) { return choice->currentData().toString(); }
 
+// A scope field's choices: a prompt first unless there is only one, then each id under its
+// entity's name (the id itself where the project lacks the entity).
+template <class Ids, class Entities>
+void fill_choices(ComboField* choice, const QString& prompt, const Ids& ids, const Entities& entities) {
+  choice->clear();
+  if (ids.size() != 1) choice->addItem(prompt, QString());
+  for (const QString& id : ids) {
+    const auto* entity = entities.find(id);
+    choice->addItem(entity ? entity->name : id, id);
+  }
+}
+
 }  // namespace
 
 TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentReviewSession& session, QWidget* parent) : QWidget(parent), session_(session) {
@@ -193,13 +205,8 @@ void TeachingAssignmentScopePage::fill_branches() {
   for (const TeachingAssignmentImportScope& scope : session_.available_scopes()) {
     if (!branch_ids.contains(scope.education_branch_id)) branch_ids.append(scope.education_branch_id);
   }
-  scope_branch->clear();
-  if (branch_ids.size() != 1) scope_branch->addItem(QStringLiteral("Válassz intézményegységet"), QString());
-  const ProjectAggregate& project = session_.planning_project();
-  for (const QString& id : branch_ids) {
-    const EducationBranch* branch = project.education_branches.find(id);
-    scope_branch->addItem(branch ? branch->name : id, id);
-  }
+  fill_choices(scope_branch, QStringLiteral("Válassz intézményegységet"), branch_ids,
+               session_.planning_project().education_branches);
   if (branch_ids.size() == 1) {
     scope_branch->setCurrentIndex(0);
   } else if (session_.scope()) {
@@ -216,13 +223,7 @@ void TeachingAssignmentScopePage::fill_sites() {
   for (const TeachingAssignmentImportScope& scope : session_.available_scopes()) {
     if (!branch_id.isEmpty() && scope.education_branch_id == branch_id) site_ids.push_back(scope.site_id);
   }
-  scope_site->clear();
-  if (site_ids.size() != 1) scope_site->addItem(QStringLiteral("Válassz feladatellátási helyet"), QString());
-  const ProjectAggregate& project = session_.planning_project();
-  for (const QString& id : site_ids) {
-    const Site* site = project.sites.find(id);
-    scope_site->addItem(site ? site->name : id, id);
-  }
+  fill_choices(scope_site, QStringLiteral("Válassz feladatellátási helyet"), site_ids, session_.planning_project().sites);
   const int kept = keep.isEmpty() ? -1 : scope_site->findData(keep);
   if (kept >= 0) {
     scope_site->setCurrentIndex(kept);

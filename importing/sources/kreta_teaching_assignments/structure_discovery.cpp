@@ -96,6 +96,17 @@ struct Sample {
   void count_row(qint64 row) {
     if (data_rows++ == 0) first_data_row = row;
   }
+  // A row counts as data when any of its target cells has something entered.
+  template <typename Columns>
+  void count_targets(const Window& window, qint64 row, const Columns& targets) {
+    bool data_row = false;
+    for (const qint64 column : targets) {
+      if (!window.entered(row, column)) continue;
+      data_row = true;
+      count_cell(window, row, column);
+    }
+    if (data_row) count_row(row);
+  }
 };
 
 bool covers(const MergedRange& range, qint64 column) { return range.first_column <= column && column <= range.last_column; }
@@ -419,13 +430,7 @@ std::optional<TeachingAssignmentsStructureCandidate> transposed_candidate(const 
   for (qint64 row = h + 1; row <= window.height(); ++row) {
     if (!window.filled(row, subjects.front())) continue;
     if (!window.filled(row, classes.front()) && !window.filled(row, groups.front())) continue;
-    bool data_row = false;
-    for (const qint64 column : targets) {
-      if (!window.entered(row, column)) continue;
-      data_row = true;
-      sample.count_cell(window, row, column);
-    }
-    if (data_row) sample.count_row(row);
+    sample.count_targets(window, row, targets);
   }
   if (sample.data_rows == 0 || sample.numeric_cells == 0) return std::nullopt;
   return TeachingAssignmentsStructureCandidate{
@@ -470,13 +475,7 @@ std::optional<TeachingAssignmentsStructureCandidate> legacy_candidate(const Wind
   Sample sample;
   for (qint64 row = 4; row <= window.height(); ++row) {
     if (!window.filled(row, 1) || !window.filled(row, 2)) continue;
-    bool data_row = false;
-    for (const qint64 column : targets) {
-      if (!window.entered(row, column)) continue;
-      data_row = true;
-      sample.count_cell(window, row, column);
-    }
-    if (data_row) sample.count_row(row);
+    sample.count_targets(window, row, targets);
   }
   if (sample.data_rows == 0) return std::nullopt;
   std::vector<MergedRange> kept;

@@ -36,6 +36,15 @@ class Preflight : public ::testing::Test {
     const QString path = write(members);
     return refusal([&] { preflight_xlsx(path, DEFAULT_IMPORT_LIMITS, policy); });
   }
+  // Edits the file's bytes in place, as a damaged or tampered copy would have them.
+  static void rewrite(const QString& path, const std::function<void(QByteArray&)>& edit) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    edit(bytes);
+    file.seek(0);
+    file.write(bytes);
+  }
   test::Files files;
 };
 
@@ -199,17 +208,13 @@ TEST_F(Preflight, ScansOnlyTheStartOfEachXmlPart) {
 
 TEST_F(Preflight, RefusesALocalHeaderThatDisagreesWithTheDirectory) {
   const QString path = write(small_workbook());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  QByteArray bytes = file.readAll();
-  // The first local header is [Content_Types].xml; claim a larger uncompressed size in it.
-  const quint32 declared = static_cast<quint8>(bytes[22]) | (static_cast<quint8>(bytes[23]) << 8);
-  const quint32 larger = declared + 4096;
-  bytes[22] = static_cast<char>(larger & 0xFF);
-  bytes[23] = static_cast<char>((larger >> 8) & 0xFF);
-  file.seek(0);
-  file.write(bytes);
-  file.close();
+  rewrite(path, [](QByteArray& bytes) {
+    // The first local header is [Content_Types].xml; claim a larger uncompressed size in it.
+    const quint32 declared = static_cast<quint8>(bytes[22]) | (static_cast<quint8>(bytes[23]) << 8);
+    const quint32 larger = declared + 4096;
+    bytes[22] = static_cast<char>(larger & 0xFF);
+    bytes[23] = static_cast<char>((larger >> 8) & 0xFF);
+  });
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
 }
 
@@ -217,14 +222,10 @@ TEST_F(Preflight, RefusesALocalHeaderThatNamesAnotherMember) {
   // The directory says "[Content_Types].xml"; the local header, read by tools that stream an
   // archive from its start, says "[Content_Types].xmm".
   const QString path = write(small_workbook());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  QByteArray bytes = file.readAll();
-  ASSERT_EQ(bytes.mid(30, 19), QByteArray("[Content_Types].xml"));
-  bytes[48] = 'm';
-  file.seek(0);
-  file.write(bytes);
-  file.close();
+  rewrite(path, [](QByteArray& bytes) {
+    ASSERT_EQ(bytes.mid(30, 19), QByteArray("[Content_Types].xml"));
+    bytes[48] = 'm';
+  });
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
 }
 
@@ -260,13 +261,7 @@ TEST_F(Preflight, EvidenceNoticesEveryChangeOfTheFile) {
   std::filesystem::last_write_time(fs_path, original_time + std::chrono::seconds(5));
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence); }), QStringLiteral("workbook_changed: import.xlsx.file_changed"));
   // Same size and time, other bytes.
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  QByteArray bytes = file.readAll();
-  bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x20);
-  file.seek(0);
-  file.write(bytes);
-  file.close();
+  rewrite(path, [](QByteArray& bytes) { bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x20); });
   std::filesystem::last_write_time(fs_path, original_time);
   EXPECT_EQ(refusal([&] { verify_file_evidence(evidence); }), QStringLiteral("workbook_changed: import.xlsx.hash_changed"));
   std::filesystem::remove(fs_path);

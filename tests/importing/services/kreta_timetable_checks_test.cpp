@@ -15,6 +15,18 @@ namespace {
 namespace kreta = kreta_timetable;
 using testing::full_check_errors;
 
+QStringList row(const char16_t* day, int lesson, const char16_t* class_name, const char16_t* group,
+                const char16_t* subject, const char16_t* teacher, const char16_t* room) {
+  return {QStringLiteral("Minden héten"), QString::fromUtf16(day), QString::number(lesson), QString::fromUtf16(class_name),
+          QString::fromUtf16(group), QString::fromUtf16(subject), QString::fromUtf16(teacher), QString::fromUtf16(room)};
+}
+
+// A whole-class lesson beside two of its class's groups clashes with each of them.
+void expect_two_class_clashes(const std::map<QString, int>& errors) {
+  ASSERT_TRUE(errors.contains(QStringLiteral("class_or_group_time_overlap")));
+  EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
+}
+
 class TimetableImportChecks : public ::testing::Test {
  protected:
   ProjectAggregate imported(const std::vector<QStringList>& rows, const std::map<QString, QStringList>& group_classes) {
@@ -38,10 +50,8 @@ class TimetableImportChecks : public ::testing::Test {
 
 TEST_F(TimetableImportChecks, GroupsThatTheFileListsTogetherRunInParallel) {
   const std::vector<QStringList> rows{
-      {QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.a"),
-       QStringLiteral("9.a angol 1"), QStringLiteral("Angol"), QStringLiteral("Kiss Anna"), QStringLiteral("11")},
-      {QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.a"),
-       QStringLiteral("9.a angol 2"), QStringLiteral("Angol"), QStringLiteral("Nagy Béla"), QStringLiteral("12")},
+      row(u"Hétfő", 1, u"9.a", u"9.a angol 1", u"Angol", u"Kiss Anna", u"11"),
+      row(u"Hétfő", 1, u"9.a", u"9.a angol 2", u"Angol", u"Nagy Béla", u"12"),
   };
   const ProjectAggregate project = imported(rows, {});
   EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
@@ -50,12 +60,6 @@ TEST_F(TimetableImportChecks, GroupsThatTheFileListsTogetherRunInParallel) {
   EXPECT_EQ(rule.rule_type, QStringLiteral("parallel_groups_same_time"));
   EXPECT_EQ(rule.requirement_level, QStringLiteral("mandatory"));
   EXPECT_EQ(rule.targets.groups.size(), 2);
-}
-
-QStringList row(const char16_t* day, int lesson, const char16_t* class_name, const char16_t* group,
-                const char16_t* subject, const char16_t* teacher, const char16_t* room) {
-  return {QStringLiteral("Minden héten"), QString::fromUtf16(day), QString::number(lesson), QString::fromUtf16(class_name),
-          QString::fromUtf16(group), QString::fromUtf16(subject), QString::fromUtf16(teacher), QString::fromUtf16(room)};
 }
 
 TEST_F(TimetableImportChecks, ABlockThatAlwaysMeetsRunsInParallelWhateverGroupsSitBesideIt) {
@@ -96,9 +100,7 @@ TEST_F(TimetableImportChecks, ClassHalvesThatRotateTheirSubjectsRunInParallelOnl
   // A whole-class lesson beside the halves is still a clash with each of them.
   std::vector<QStringList> clashing = rows;
   clashing.push_back(row(u"Kedd", 3, u"9.a", u"", u"Történelem", u"Töri Tanár", u"T1"));
-  const std::map<QString, int> errors = full_check_errors(imported(clashing, {}));
-  ASSERT_TRUE(errors.contains(QStringLiteral("class_or_group_time_overlap")));
-  EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
+  expect_two_class_clashes(full_check_errors(imported(clashing, {})));
 }
 
 TEST_F(TimetableImportChecks, AGroupOfSeveralClassesTakesTheClassesItsNameSays) {
@@ -214,12 +216,8 @@ TEST_F(TimetableImportChecks, ARealSchoolsTimetableChecksCleanAndItsOwnClashesSt
   // A whole-class lesson beside its class's split is a clash of the school's own timetable,
   // and stays one.
   std::vector<QStringList> clashing = school.rows;
-  clashing.push_back({QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("4"),
-                      QStringLiteral("10.b"), QString(), QStringLiteral("Matematika"), QStringLiteral("Vendég Tanár"),
-                      QStringLiteral("Vendég terem")});
-  const std::map<QString, int> errors = full_check_errors(imported(clashing, school.group_classes));
-  ASSERT_TRUE(errors.contains(QStringLiteral("class_or_group_time_overlap")));
-  EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
+  clashing.push_back(row(u"Hétfő", 4, u"10.b", u"", u"Matematika", u"Vendég Tanár", u"Vendég terem"));
+  expect_two_class_clashes(full_check_errors(imported(clashing, school.group_classes)));
 }
 
 }  // namespace
