@@ -1,5 +1,7 @@
 #include "application/planning/engine/check_reserve.h"
 
+#include "application/planning/engine/school_size_scale.h"
+
 #include <algorithm>
 
 namespace zorvek {
@@ -20,7 +22,7 @@ constexpr double CHECK_TIME_SHARE = 0.5;
 }  // namespace
 
 double CheckReserve::time_before_check_s(double remaining_s) const {
-  const double check_s = std::max({CHECK_TIME_S * std::max(1.0, static_cast<double>(units) / 800.0),
+  const double check_s = std::max({CHECK_TIME_S * school_size_scale(units),
                                    repair_began_with_s * CHECK_RUN_SHARE, longest_check_s});
   return std::max(remaining_s * (1.0 - CHECK_TIME_SHARE), remaining_s - CHECKS_KEPT_BACK * check_s);
 }

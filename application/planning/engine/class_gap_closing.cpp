@@ -8,6 +8,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
+#include "application/planning/engine/school_size_scale.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,7 +31,7 @@ const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 // The closing ends as soon as those rules hold, so a limit that a loaded machine needs costs
 // nothing where it does not.
 double closing_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  const double scale = school_size_scale(units);
   if (strategy == u"quick") return 2.0 * scale;
   if (strategy == u"normal") return 5.0 * scale;
   return 8.0 * scale;

@@ -17,7 +17,6 @@ using quality_moves::covered_positions;
 using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
-using quality_moves::shown_count;
 using quality_moves::trade_cells;
 
 namespace {
@@ -175,9 +174,7 @@ PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profi
           continue;
         }
         if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
-        record_accepted(planner_.session().project(), moved, assignments, records);
-        ++planner_.lns_improvements;
-        planner_.report(shown_count(assignments, total), total, BLOCK_STAGE);
+        record_accepted(planner_, moved, assignments, records, total, BLOCK_STAGE);
         accepted = true;
       }
       if (accepted) break;
@@ -276,10 +273,8 @@ PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile
         continue;
       }
       if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
-      record_accepted(planner_.session().project(), swapped, assignments, movable);
+      record_accepted(planner_, swapped, assignments, movable, total, SWAP_STAGE);
       ++accepted_count;
-      ++planner_.lns_improvements;
-      planner_.report(shown_count(assignments, total), total, SWAP_STAGE);
       accepted = true;
       break;
     }

@@ -4,6 +4,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/school_size_scale.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,7 +25,7 @@ const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 // quality phase that does most for the fewest whole-plan checks, so it gets the larger part
 // of what the phases after it would spend.
 double compactness_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  const double scale = school_size_scale(units);
   if (strategy == u"quick") return 2.0 * scale;
   if (strategy == u"normal") return 10.0 * scale;
   return 30.0 * scale;

@@ -34,9 +34,7 @@ QStringList card_class_set(const ProjectAggregate& project, const LessonCard& ca
   QStringList classes = card.all_class_ids();
   if (card.group_id) {
     if (const Group* group = project.groups.find(*card.group_id)) {
-      const QStringList sources =
-          group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
-      for (const QString& id : sources) {
+      for (const QString& id : group->class_ids()) {
         if (!classes.contains(id)) classes.push_back(id);
       }
     }

@@ -11,6 +11,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/school_size_scale.h"
 
 #include <QHash>
 
@@ -41,7 +42,7 @@ constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // every unit is placed and those rules hold, so a limit that a loaded machine needs costs
 // nothing where it does not.
 double completion_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  const double scale = school_size_scale(units);
   if (strategy == u"quick") return 6.0 * scale;
   if (strategy == u"normal") return 8.0 * scale;
   return 12.0 * scale;

@@ -30,13 +30,17 @@ RecordsById movable_core_records(const ProjectAggregate& project, const Timetabl
   return movable;
 }
 
-void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignment>& moved,
-                     std::vector<PlannedAssignment>& assignments, RecordsById& records) {
+void record_accepted(IncrementalPlacementPlanner& planner, std::vector<PlannedAssignment>& moved,
+                     std::vector<PlannedAssignment>& assignments, RecordsById& records, int total,
+                     const QString& stage) {
+  const ProjectAggregate& project = planner.session().project();
   for (PlannedAssignment& record : moved) {
     record.teaching_period_id = project.placements.at(record.lesson_id).teaching_period_id;
     records.insert_or_assign(record.lesson_id, record);
     replace_assignment(assignments, record);
   }
+  ++planner.lns_improvements;
+  planner.report(shown_count(assignments, total), total, stage);
 }
 
 bool trade_cells(IncrementalPlacementPlanner& planner, const PlannedAssignment& first, const PlannedAssignment& second,

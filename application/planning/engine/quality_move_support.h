@@ -47,10 +47,12 @@ std::optional<std::chrono::steady_clock::time_point> share_of_time_left(const In
 RecordsById movable_core_records(const ProjectAggregate& project, const TimetablePrinciplesEvaluator& principles,
                                  const std::vector<PlannedAssignment>& assignments, const QString& profile_id);
 
-// The records of an accepted move in the run's lists: each takes the teaching period its card
-// now holds and replaces the card's entry in the run's assignments and in the pass's records.
-void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignment>& moved,
-                     std::vector<PlannedAssignment>& assignments, RecordsById& records);
+// An accepted move: the records of its cards in the run's lists (each takes the teaching period
+// its card now holds and replaces the card's entry in the run's assignments and in the pass's
+// records), counted as one improvement of the run and reported under the stage.
+void record_accepted(IncrementalPlacementPlanner& planner, std::vector<PlannedAssignment>& moved,
+                     std::vector<PlannedAssignment>& assignments, RecordsById& records, int total,
+                     const QString& stage);
 
 // Two cards trade cells on the workspace: both are taken off, then each is put on the other's
 // target, as `traded` gives them (each with the other's target and the message). False when a

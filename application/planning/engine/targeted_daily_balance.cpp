@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
-using quality_moves::shown_count;
 
 namespace {
 
@@ -226,10 +225,8 @@ PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profi
         partner_moved->message = BALANCE_EXCHANGE_MESSAGE;
         balanced.push_back(std::move(*partner_moved));
       }
-      record_accepted(planner_.session().project(), balanced, assignments, movable);
+      record_accepted(planner_, balanced, assignments, movable, total, BALANCE_STAGE);
       ++accepted_count;
-      ++planner_.lns_improvements;
-      planner_.report(shown_count(assignments, total), total, BALANCE_STAGE);
       accepted = true;
       break;
     }

@@ -25,7 +25,6 @@ using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 using quality_moves::share_of_time_left;
-using quality_moves::shown_count;
 using quality_moves::trade_cells;
 
 namespace {
@@ -295,9 +294,7 @@ bool apply_moves(TeacherGapPass& pass, std::span<const TeacherGapMove* const> mo
   }
   if (!moved) planner.session().restore_placements(saved);
   if (!moved || !planner.keep_if_better(pass.kept, saved, TrialComparison::WithoutTieBreak)) return false;
-  record_accepted(planner.session().project(), changed, pass.assignments, pass.movable);
-  ++planner.lns_improvements;
-  planner.report(shown_count(pass.assignments, pass.total), pass.total, TEACHER_GAP_STAGE);
+  record_accepted(planner, changed, pass.assignments, pass.movable, pass.total, TEACHER_GAP_STAGE);
   return true;
 }
 

@@ -226,27 +226,14 @@ class LayoutSearch {
   bool finished_ = false;
 };
 
-// The classes a card concerns for the resource-day loads.
-QStringList load_classes(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes = card.all_class_ids();
-  if (card.group_id) {
-    if (const Group* group = project.groups.find(*card.group_id)) {
-      const QStringList sources =
-          group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
-      for (const QString& id : sources) {
-        if (!id.isEmpty() && !classes.contains(id)) classes.push_back(id);
-      }
-    }
-  }
-  return classes;
-}
-
 using ResourceDayKey = std::tuple<QString, QString, int>;
 
 std::vector<ResourceDayKey> resource_day_keys(const ProjectAggregate& project, const LessonCard& card, int weekday) {
   std::vector<ResourceDayKey> keys;
   for (const QString& teacher : card.all_teacher_ids()) keys.emplace_back(u"teacher"_s, teacher, weekday);
-  for (const QString& class_id : load_classes(project, card)) keys.emplace_back(u"class"_s, class_id, weekday);
+  for (const QString& class_id : card_and_group_class_ids(project, card)) {
+    keys.emplace_back(u"class"_s, class_id, weekday);
+  }
   if (card.group_id) keys.emplace_back(u"group"_s, *card.group_id, weekday);
   return keys;
 }

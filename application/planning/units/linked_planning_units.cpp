@@ -35,13 +35,6 @@ void append_missing(QStringList& list, const QStringList& more) {
   }
 }
 
-// Every class of the card plus its group's classes.
-QStringList card_class_set(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes = card.all_class_ids();
-  append_missing(classes, group_classes(project, card.group_id));
-  return classes;
-}
-
 const QString CROSS_PROFILE_CONSECUTIVE_MESSAGE = QStringLiteral(
     "A csoportszintű egymást követő szabály több profil külön órarácsát kapcsolná össze; ehhez külön "
     "megadott, egyértelmű órakapcsolat szükséges.");
@@ -49,6 +42,12 @@ const QString SCOPE_INCOMPLETE_MESSAGE =
     QStringLiteral("A hatókör nem tartalmazza a kapcsolt egység minden órakártyáját.");
 
 }  // namespace
+
+QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card) {
+  QStringList classes = card.all_class_ids();
+  append_missing(classes, group_classes(project, card.group_id));
+  return classes;
+}
 
 bool batch_card_matches_rule(const ProjectAggregate& project, const LessonCard& card, const TimetableRule& rule,
                              const QString& profile_id) {
@@ -58,7 +57,7 @@ bool batch_card_matches_rule(const ProjectAggregate& project, const LessonCard& 
   if (!targets.subjects.isEmpty() && !targets.subjects.contains(card.subject_id)) return false;
   if (!targets.groups.isEmpty() && (!card.group_id || !targets.groups.contains(*card.group_id))) return false;
   if (!targets.rooms.isEmpty() && !meets(card.all_room_ids(), targets.rooms)) return false;
-  if (!targets.classes.isEmpty() && !meets(card_class_set(project, card), targets.classes)) return false;
+  if (!targets.classes.isEmpty() && !meets(card_and_group_class_ids(project, card), targets.classes)) return false;
   return true;
 }
 
@@ -133,7 +132,7 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
     if (batch_card_matches_rule(project, card, rule, profile_id)) signature.rule_ids.push_back(rule.id);
   }
   signature.rule_ids = sorted_distinct(signature.rule_ids);
-  const QStringList classes = card_class_set(project, card);
+  const QStringList classes = card_and_group_class_ids(project, card);
   signature.class_ids = sorted_distinct(classes);
   const QStringList teachers = card.all_teacher_ids();
   const QStringList rooms = card.all_room_ids();

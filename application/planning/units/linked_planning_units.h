@@ -16,6 +16,10 @@
 
 namespace zorvek {
 
+// Every class of the card, then each class of its group (its source classes, or its own class
+// when it lists none) that the card does not list already.
+QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card);
+
 // Whether the rule's targets cover the card placed in the profile; an empty target list
 // restricts nothing. A group card's classes include its group's source classes (or the
 // group's own class when it lists none).
