@@ -1,13 +1,13 @@
 #include "application/upgrades/chained_upgrade_frame.h"
 #include "application/upgrades/chained_upgrade_services.h"
 
+#include "application/upgrades/step_checks.h"
 #include "application/upgrades/upgrade_validation.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/time_text.h"
 #include "persistence/migrations/schema_steps.h"
 #include "persistence/schema_gate.h"
-#include "persistence/sqlite/database_error.h"
 
 #include <stdexcept>
 #include <utility>
@@ -109,39 +109,10 @@ const QStringList CARD_SCHEMA6_COLUMNS =
 
 const QStringList ORDER_BY_ID = {QStringLiteral("id")};
 
-[[noreturn]] void fail_inside(const QString& message) { throw IntegrityError(message); }
-
-QStringList tables_of(const CountMap& counts) {
-  QStringList tables;
-  for (const auto& entry : counts) {
-    tables.append(entry.first);
-  }
-  return tables;
-}
-
-// Counts the baseline's tables on the transaction's connection; any difference fails the
-// step with the whole difference map after `message_prefix`.
-void check_counts_unchanged(const CountMap& before, Connection& connection, const QString& message_prefix,
-                            CountMap* deltas) {
-  CountMap differences = count_differences(before, count_rows(connection, tables_of(before)));
-  if (!all_zero(differences)) {
-    fail_inside(message_prefix + format_count_map(differences));
-  }
-  if (deltas != nullptr) {
-    *deltas = std::move(differences);
-  }
-}
-
 void check_foreign_keys(Connection& connection, const QString& message_with_count) {
   const qint64 errors = foreign_key_error_count(connection);
   if (errors != 0) {
     fail_inside(message_with_count.arg(errors));
-  }
-}
-
-void check_integrity(Connection& connection, const QString& message) {
-  if (!integrity_ok(connection)) {
-    fail_inside(message);
   }
 }
 
@@ -151,9 +122,19 @@ CountMap counts_of_file(const UpgradeContext& context, const QString& path, cons
   return count_rows(connection, tables);
 }
 
-void load_and_validate(const UpgradeContext& context, const QString& path) {
-  // The reader of older schemas validates the aggregate it returns.
-  context.load_for_migration_once(path);
+// After the commit: the file loads and validates, and the tables of `baseline` count as
+// before, else a PersistenceError with `message`. Returns the differences, all zero.
+CountMap check_counts_after_commit(const UpgradeContext& context, const QString& path, const CountMap& baseline,
+                                   const QString& message) {
+  load_and_validate(context, path);
+  const CountMap differences = [&] {
+    Connection connection = context.open_read_only(path);
+    return recount_differences(connection, baseline);
+  }();
+  if (!all_zero(differences)) {
+    throw PersistenceError(message);
+  }
+  return differences;
 }
 
 TableSnapshot snapshot_of(Connection& connection, const std::vector<std::pair<QString, QStringList>>& tables) {
@@ -208,17 +189,14 @@ class Step2 final : public ChainMember {
         connection, version_one_defaults(project_.id, project_.institution_name, project_.ab_week_enabled));
   }
   void check_in_transaction(Connection& connection) override {
-    check_counts_unchanged(baseline_, connection, QStringLiteral("Domain count changed during migration: "), nullptr);
+    check_counts_unchanged(connection, baseline_, QStringLiteral("Domain count changed during migration: "));
     check_foreign_keys(connection, QStringLiteral("Foreign-key errors after migration: %1"));
     check_integrity(connection, QStringLiteral("SQLite integrity check failed after migration."));
   }
   void verify_after_commit(const QString& path, const std::function<void()>& chain) override {
     chain();
-    load_and_validate(context(), path);
-    deltas_ = count_differences(baseline_, counts_of_file(context(), path, COUNTED_TABLES_OF_STEPS_2_AND_3));
-    if (!all_zero(deltas_)) {
-      throw PersistenceError(QStringLiteral("A migráció utóellenőrzése adatdarabszám-eltérést talált."));
-    }
+    deltas_ = check_counts_after_commit(context(), path, baseline_,
+                                        QStringLiteral("A migráció utóellenőrzése adatdarabszám-eltérést talált."));
   }
   bool restores_after(const QString& path) const override {
     // A file still at version 1 was never changed; one whose version cannot even be read
@@ -294,8 +272,7 @@ class Step3 final : public EarlyVersionedMember {
   }
   void apply(Connection& connection) override { migrations::migration_003_classes_groups::apply(connection); }
   void check_in_transaction(Connection& connection) override {
-    check_counts_unchanged(baseline_, connection, QStringLiteral("Domain count changed during schema-3 migration: "),
-                           nullptr);
+    check_counts_unchanged(connection, baseline_, QStringLiteral("Domain count changed during schema-3 migration: "));
     if (id_list(connection, QStringLiteral("classes")) != class_ids_) {
       fail_inside(QStringLiteral("Az osztályazonosítók megváltoztak."));
     }
@@ -310,11 +287,8 @@ class Step3 final : public EarlyVersionedMember {
   }
   void verify_after_commit(const QString& path, const std::function<void()>& chain) override {
     chain();
-    load_and_validate(context(), path);
-    deltas_ = count_differences(baseline_, counts_of_file(context(), path, COUNTED_TABLES_OF_STEPS_2_AND_3));
-    if (!all_zero(deltas_)) {
-      throw PersistenceError(QStringLiteral("A schema-3 migráció utóellenőrzése adatdarabszám-eltérést talált."));
-    }
+    deltas_ = check_counts_after_commit(
+        context(), path, baseline_, QStringLiteral("A schema-3 migráció utóellenőrzése adatdarabszám-eltérést talált."));
   }
   ChainOutcome outcome() const override { return {.count_deltas = deltas_}; }
 
@@ -337,8 +311,8 @@ class Step4 final : public EarlyVersionedMember {
   }
   void apply(Connection& connection) override { migrations::migration_004_adatok_completion::apply(connection); }
   void check_in_transaction(Connection& connection) override {
-    check_counts_unchanged(baseline_, connection, QStringLiteral("Domain count changed during schema-4 migration: "),
-                           &deltas_);
+    deltas_ = check_counts_unchanged(connection, baseline_,
+                                     QStringLiteral("Domain count changed during schema-4 migration: "));
     if (snapshot_of(connection, SNAPSHOT_COLUMNS()) != snapshot_) {
       fail_inside(QStringLiteral("A schema-4 migráció megváltoztatott meglévő domain adatot."));
     }
@@ -347,10 +321,8 @@ class Step4 final : public EarlyVersionedMember {
   }
   void verify_after_commit(const QString& path, const std::function<void()>& chain) override {
     chain();
-    load_and_validate(context(), path);
-    if (!all_zero(count_differences(baseline_, counts_of_file(context(), path, COUNTED_TABLES_OF_STEP_4)))) {
-      throw PersistenceError(QStringLiteral("A schema-4 migráció utóellenőrzése darabszám-eltérést talált."));
-    }
+    check_counts_after_commit(context(), path, baseline_,
+                              QStringLiteral("A schema-4 migráció utóellenőrzése darabszám-eltérést talált."));
   }
   ChainOutcome outcome() const override { return {.count_deltas = deltas_}; }
 
@@ -418,10 +390,7 @@ class RowGuardedMember : public VersionedMember {
   bool restores_in_place_when_refused() const override { return true; }
 
   void read_baseline(const QString& path) override {
-    baseline_ = [&] {
-      Connection connection = context().open_read_only(path);
-      return count_rows(connection, user_tables(connection));
-    }();
+    baseline_ = user_table_counts(context(), path);
     Connection connection = context().open_read_only(path);
     cards_ = table_rows(connection, QStringLiteral("lesson_cards"), card_columns(), ORDER_BY_ID);
     placements_ = table_rows(connection, QStringLiteral("placements"), PLACEMENT_COLUMNS, ORDER_BY_ID);
@@ -429,9 +398,8 @@ class RowGuardedMember : public VersionedMember {
 
   void check_in_transaction(Connection& connection) override {
     const QString step_text = QString::number(step());
-    check_counts_unchanged(baseline_, connection,
-                           QStringLiteral("Domain count changed during schema-%1 migration: ").arg(step_text),
-                           &deltas_);
+    deltas_ = check_counts_unchanged(connection, baseline_,
+                                     QStringLiteral("Domain count changed during schema-%1 migration: ").arg(step_text));
     if (table_rows(connection, QStringLiteral("lesson_cards"), card_columns(), ORDER_BY_ID) != cards_) {
       fail_inside(QStringLiteral("A schema-%1 migráció meglévő órakártya-adatot módosított.").arg(step_text));
     }
@@ -455,11 +423,8 @@ class RowGuardedMember : public VersionedMember {
   void verify_after_commit(const QString& path, const std::function<void()>& chain) override {
     validate_project_file(context(), path, step());
     chain();
-    load_and_validate(context(), path);
-    if (counts_of_file(context(), path, tables_of(baseline_)) != baseline_) {
-      throw PersistenceError(
-          QStringLiteral("A schema-%1 migráció utóellenőrzése darabszám-eltérést talált.").arg(step()));
-    }
+    check_counts_after_commit(context(), path, baseline_,
+                              QStringLiteral("A schema-%1 migráció utóellenőrzése darabszám-eltérést talált.").arg(step()));
   }
 
  protected:
@@ -547,10 +512,7 @@ class Step8 final : public VersionedMember {
   bool restores_in_place_when_refused() const override { return true; }
 
   void read_baseline(const QString& path) override {
-    baseline_ = [&] {
-      Connection connection = context().open_read_only(path);
-      return count_rows(connection, user_tables(connection));
-    }();
+    baseline_ = user_table_counts(context(), path);
     Connection connection = context().open_read_only(path);
     card_ids_ = id_list(connection, QStringLiteral("lesson_cards"));
     placement_ids_ = id_list(connection, QStringLiteral("placements"));
@@ -560,7 +522,7 @@ class Step8 final : public VersionedMember {
   }
   void check_in_transaction(Connection& connection) override {
     const QString periods = QStringLiteral("teaching_periods");
-    deltas_ = count_differences(baseline_, count_rows(connection, tables_of(baseline_)));
+    deltas_ = recount_differences(connection, baseline_);
     const qint64 periods_before = count_of(baseline_, periods);
     const qint64 expected = periods_before * count_of(baseline_, QStringLiteral("schedule_profiles"));
     if (periods_before + count_of(deltas_, periods) != expected) {

@@ -2,11 +2,10 @@
 
 #include "application/upgrades/checked_commit.h"
 #include "application/upgrades/online_copy_backup.h"
+#include "application/upgrades/step_checks.h"
 #include "application/upgrades/upgrade_files.h"
 #include "application/upgrades/upgrade_restore_error.h"
 #include "application/upgrades/upgrade_validation.h"
-#include "domain/errors.h"
-#include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 
 #include <exception>
@@ -14,16 +13,8 @@
 namespace zorvek::upgrades {
 
 CountMap SingleStepPlan::check_counts(Connection& connection, const CountMap& baseline) {
-  QStringList tables;
-  for (const auto& entry : baseline) {
-    tables.append(entry.first);
-  }
-  CountMap differences = count_differences(baseline, count_rows(connection, tables));
-  if (!all_zero(differences)) {
-    throw IntegrityError(QStringLiteral("Domain count changed during schema-%1 migration: %2")
-                             .arg(QString::number(step()), format_count_map(differences)));
-  }
-  return differences;
+  return check_counts_unchanged(connection, baseline,
+                                QStringLiteral("Domain count changed during schema-%1 migration: ").arg(step()));
 }
 
 SingleStepOutcome migrate_single_step(int step, const UpgradeContext& context, const QString& path) {
@@ -35,10 +26,7 @@ SingleStepOutcome migrate_single_step(int step, const UpgradeContext& context, c
   };
   validate_source(path);
   const std::unique_ptr<SingleStepPlan> plan = make_single_step_plan(step, context);
-  const CountMap baseline = [&] {
-    Connection connection = context.open_read_only(path);
-    return count_rows(connection, user_tables(connection));
-  }();
+  const CountMap baseline = user_table_counts(context, path);
   plan->read_baseline(path);
 
   const QString backup = backup_path_for(path, step);

@@ -1,9 +1,9 @@
 #include "application/upgrades/single_step_frame.h"
 
+#include "application/upgrades/step_checks.h"
 #include "domain/colors.h"
 #include "domain/errors.h"
 #include "persistence/migrations/schema_steps.h"
-#include "persistence/sqlite/database_error.h"
 
 #include <QSet>
 
@@ -15,19 +15,11 @@ namespace zorvek::upgrades {
 
 namespace {
 
-[[noreturn]] void fail_inside(const QString& message) { throw IntegrityError(message); }
-
 QString number(int step) { return QString::number(step); }
 
 void check_foreign_keys(Connection& connection, int step) {
   if (foreign_key_error_count(connection) != 0) {
     fail_inside(QStringLiteral("A schema-%1 migráció után idegenkulcs-hiba maradt.").arg(step));
-  }
-}
-
-void check_integrity(Connection& connection, const QString& message) {
-  if (!integrity_ok(connection)) {
-    fail_inside(message);
   }
 }
 
@@ -54,11 +46,6 @@ IdLists read_ids(Connection& connection, const std::vector<IdSource>& sources) {
 IdLists read_ids(const UpgradeContext& context, const QString& path, const std::vector<IdSource>& sources) {
   Connection connection = context.open_read_only(path);
   return read_ids(connection, sources);
-}
-
-void load_and_validate(const UpgradeContext& context, const QString& path) {
-  // The reader of older schemas validates the aggregate it returns.
-  context.load_for_migration_once(path);
 }
 
 const std::vector<IdSource> CARDS_AND_PLACEMENTS = {{QStringLiteral("lesson_cards")},
@@ -381,11 +368,7 @@ class Step17 final : public SingleStepPlan {
     snapshot_ = record_snapshot(connection);
   }
   CountMap check_counts(Connection& connection, const CountMap& baseline) override {
-    QStringList tables;
-    for (const auto& entry : baseline) {
-      tables.append(entry.first);
-    }
-    const CountMap differences = count_differences(baseline, count_rows(connection, tables));
+    const CountMap differences = recount_differences(connection, baseline);
     if (!all_zero(differences) || record_snapshot(connection) != snapshot_) {
       fail_inside(QStringLiteral("A schema-17 migráció meglévő rekordot módosított."));
     }
