@@ -10,6 +10,7 @@
 #include "ui/timetable/aggregate_cell_geometry.h"
 #include "ui/timetable/aggregate_view_sizing.h"
 #include "ui/timetable/cell_menus.h"
+#include "ui_system/components/menu_text.h"
 
 #include <QApplication>
 #include <QHeaderView>

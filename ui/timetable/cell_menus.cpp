@@ -3,12 +3,12 @@
 #include "domain/hungarian_article.h"
 #include "editing_session/editing_session.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/menu_text.h"
 
 #include <QMenu>
 
 namespace zorvek {
 
-QString menu_safe_text(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QString joined_card_parts(const QStringList& parts) {
   QStringList kept;

@@ -42,9 +42,6 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
 QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
                                       const QString& scope);
 
-// Names come from files and imports; an ampersand would otherwise turn into a shortcut mark.
-QString menu_safe_text(const QString& text);
-
 // The non-blank parts joined by " · ".
 QString joined_card_parts(const QStringList& parts);
 

@@ -1,6 +1,7 @@
 #include "ui/timetable/control_row_choices.h"
 
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
 
@@ -27,6 +28,17 @@ void mark_segments_compact(SegmentedControl& control, bool compact) {
     segment->setProperty("compact", compact);
     repolish(segment);
   }
+}
+
+void on_choice_picked(SegmentedControl& segments, ComboField& compact, QObject& context, const char* where,
+                      const std::function<void(const QString&)>& picked) {
+  for (const auto& [key, segment] : segments.buttons()) {
+    QObject::connect(segment, &QPushButton::clicked, &context,
+                     [where, picked, key] { run_guarded(where, [&] { picked(key); }); });
+  }
+  QObject::connect(&compact, &QComboBox::currentIndexChanged, &context, [where, picked, combo = &compact] {
+    run_guarded(where, [&] { picked(combo->currentData().toString()); });
+  });
 }
 
 }  // namespace zorvek

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace zorvek {
 
 class ComboField;
@@ -12,5 +16,9 @@ class SegmentedControl;
 void check_segment_quietly(SegmentedControl& control, const QString& key);
 void set_current_quietly(ComboField& combo, const QString& value);
 void mark_segments_compact(SegmentedControl& control, bool compact);
+// A choice shown as segments in a wide row and as a combo in a narrow one: every pick of either,
+// by its key, reaches `picked`, guarded under `where`, for as long as `context` lives.
+void on_choice_picked(SegmentedControl& segments, ComboField& compact, QObject& context, const char* where,
+                      const std::function<void(const QString&)>& picked);
 
 }  // namespace zorvek

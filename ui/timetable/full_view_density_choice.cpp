@@ -3,7 +3,6 @@
 #include "ui/timetable/control_row_choices.h"
 #include "ui/timetable/timetable_full_view_chip.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 
 namespace zorvek {
@@ -29,15 +28,8 @@ FullViewDensityChoice::FullViewDensityChoice(QWidget* content) {
   compact_density_selector_->setAccessibleName(QStringLiteral("A teljes órarend részletessége"));
   compact_density_selector_->setToolTip(QStringLiteral("A teljes órarend részletességének kiválasztása"));
 
-  for (const auto& [density, segment] : density_selector_->buttons()) {
-    const QString key = density;
-    connect(segment, &QPushButton::clicked, this,
-            [this, key] { run_guarded("ViewControls density", [&] { emit densityChosen(key); }); });
-  }
-  connect(compact_density_selector_, &QComboBox::currentIndexChanged, this, [this] {
-    run_guarded("ViewControls density",
-                [&] { emit densityChosen(compact_density_selector_->currentData().toString()); });
-  });
+  on_choice_picked(*density_selector_, *compact_density_selector_, *this, "ViewControls density",
+                   [this](const QString& density) { emit densityChosen(density); });
 }
 
 void FullViewDensityChoice::set_density(const QString& density) {

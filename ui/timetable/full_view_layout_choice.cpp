@@ -41,15 +41,8 @@ FullViewLayoutChoice::FullViewLayoutChoice(QWidget* content) {
   grade_field_->setAccessibleName(QStringLiteral("A Nap × osztály nézet évfolyama"));
   grade_field_->setToolTip(QStringLiteral("A napok alatt megjelenő osztályok évfolyama"));
 
-  for (const auto& [layout, segment] : layout_selector_->buttons()) {
-    const QString key = layout;
-    connect(segment, &QPushButton::clicked, this,
-            [this, key] { run_guarded("ViewControls layout", [&] { emit layoutPicked(normalised_layout(key)); }); });
-  }
-  connect(compact_layout_selector_, &QComboBox::currentIndexChanged, this, [this] {
-    run_guarded("ViewControls layout",
-                [&] { emit layoutPicked(normalised_layout(compact_layout_selector_->currentData().toString())); });
-  });
+  on_choice_picked(*layout_selector_, *compact_layout_selector_, *this, "ViewControls layout",
+                   [this](const QString& layout) { emit layoutPicked(normalised_layout(layout)); });
   connect(grade_field_, &CheckableComboField::selectionChanged, this,
           guarded("ViewControls grades", [this] { grades_changed(); }));
 }

@@ -8,6 +8,7 @@
 #include "ui_system/components/badges.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/menu_text.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/text_fields.h"
@@ -33,8 +34,6 @@ constexpr RelationKind RELATION_KINDS[] = {{"class", "classes", "Osztályszűrő
                                            {"subject", "subjects", "Tantárgyszűrő", "Minden tantárgy"},
                                            {"room", "rooms", "Tanteremszűrő", "Minden terem"}};
 
-// Names come from files and imports; an ampersand would otherwise turn into a shortcut mark.
-QString menu_text(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QString first_non_empty(std::initializer_list<QString> texts) {
   for (const QString& text : texts) {
@@ -134,7 +133,7 @@ QMenu* LessonRelationFilterBar::build_relation_menu(const QString& kind) {
   });
   menu->addSeparator();
   for (const auto& [label, id] : entities) {
-    QAction* action = menu->addAction(menu_text(label));
+    QAction* action = menu->addAction(menu_safe_text(label));
     action->setCheckable(true);
     action->setChecked(current == id);
     connect(action, &QAction::triggered, this, [this, kind, entity_id = id] {

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/menu_text.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/elapsed_ms.h"
@@ -29,9 +30,6 @@ constexpr int COMPACT_NAVIGATION_BELOW = 1180;
 bool is_unsaved_status(const QString& status) {
   return status == QStringLiteral("Mentetlen módosítások") || status == QStringLiteral("Nincs mentve");
 }
-
-// Profile names come from the project: an ampersand in them is text, not a mnemonic.
-QString without_mnemonic(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 // A navigation button that keeps its own width bounds through every polish: the stylesheet's
 // minimum and maximum widths count the padding as well and would otherwise replace them.
@@ -378,7 +376,7 @@ void AppHeader::configure_profiles(const std::vector<ProfileChoice>& profiles, c
   choices->setExclusive(true);
   QString selected_name = active.front()->name;
   for (const ProfileChoice* profile : active) {
-    QAction* entry = menu->addAction(without_mnemonic(profile->name));
+    QAction* entry = menu->addAction(menu_safe_text(profile->name));
     entry->setCheckable(true);
     entry->setChecked(profile->id == selected_profile_id);
     choices->addAction(entry);
@@ -393,7 +391,7 @@ void AppHeader::configure_profiles(const std::vector<ProfileChoice>& profiles, c
     previous->deleteLater();
   }
   profile_button->setText(
-      without_mnemonic(profile_button->fontMetrics().elidedText(selected_name, Qt::ElideRight, 132)));
+      menu_safe_text(profile_button->fontMetrics().elidedText(selected_name, Qt::ElideRight, 132)));
   profile_button->setToolTip(QStringLiteral("Órarendi profil: %1").arg(selected_name));
   profile_button->setAccessibleDescription(QStringLiteral("Aktív órarendi profil: %1").arg(selected_name));
   profile_button->show();
