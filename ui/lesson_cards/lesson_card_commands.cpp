@@ -71,17 +71,30 @@ QStringList LessonCardCommands::existing_once(const ProjectAggregate& project, c
   return kept;
 }
 
+bool LessonCardCommands::project_takes_new_cards() {
+  const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
+  if (report.valid()) return true;
+  host_.offer_project_repair(report);
+  return false;
+}
+
+void LessonCardCommands::report_card_write_failure(const QString& failure_title) {
+  try {
+    throw;
+  } catch (const ManualCardPreflightError& error) {
+    host_.offer_project_repair(error.report());
+  } catch (const ZorvekError&) {
+    host_.show_error(failure_title, std::current_exception());
+  }
+}
+
 LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, LessonCardCommandSession session,
                                        ProjectService& project_service)
     : host_(host), session_(session), project_service_(&project_service) {}
 
 void LessonCardCommands::create_lesson() {
   try {
-    const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
-    if (!report.valid()) {
-      host_.offer_project_repair(report);
-      return;
-    }
+    if (!project_takes_new_cards()) return;
     CreateLessonDialog form(host_.dialog_parent(), session_.commands.project());
     if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
     auto creation = card_form_change<LessonCardCreation>(form);
@@ -92,10 +105,8 @@ void LessonCardCommands::create_lesson() {
     creation.class_id = form.selected_class_ids().value(0);
     session_.cards.add_unplaced(creation);
     host_.show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
-  } catch (const ManualCardPreflightError& error) {
-    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    host_.show_error(CREATE_FAILED, std::current_exception());
+    report_card_write_failure(CREATE_FAILED);
   }
 }
 
@@ -129,10 +140,8 @@ void LessonCardCommands::edit_lesson(const QString& lesson_id) {
     } else if (session_.cards.last_lesson_edit_feedback.isEmpty()) {
       host_.show_status(QStringLiteral("Az órakártya adatai nem változtak."), 4000);
     }
-  } catch (const ManualCardPreflightError& error) {
-    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    host_.show_error(EDIT_FAILED, std::current_exception());
+    report_card_write_failure(EDIT_FAILED);
   }
 }
 

@@ -59,6 +59,11 @@ class LessonCardCommands {
  private:
   // The ids that name a card of the project, each once, in the given order.
   static QStringList existing_once(const ProjectAggregate& project, const QStringList& ids);
+  // New cards need a sound project: a failed audit offers the class repair instead.
+  bool project_takes_new_cards();
+  // Called while a card write's ZorvekError is being handled: a write that the project's
+  // integrity refuses offers the class repair, any other failure shows under `failure_title`.
+  void report_card_write_failure(const QString& failure_title);
   // The delete choice for a card that structures or rules hold; true when the project changed.
   bool delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report);
   bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);

@@ -169,11 +169,7 @@ QString LessonCardCommands::destructive_teaching_task_preview_text(const Project
 bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
                                                 const std::optional<TeachingTaskEditRequest>& prefill_request) {
   try {
-    const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
-    if (!report.valid()) {
-      host_.offer_project_repair(report);
-      return false;
-    }
+    if (!project_takes_new_cards()) return false;
     TeachingTaskEditDialog dialog(session_.commands.project(), {}, host_.dialog_parent(),
                                   {.create_mode = true,
                                    .teacher_id = teacher_id.isEmpty() ? std::nullopt : std::optional(teacher_id),
@@ -198,10 +194,8 @@ bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
                     .arg(plan.after.cards.size()),
                 6000);
     return true;
-  } catch (const ManualCardPreflightError& error) {
-    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    host_.show_error(CREATE_FAILED, std::current_exception());
+    report_card_write_failure(CREATE_FAILED);
   }
   return false;
 }
@@ -268,10 +262,8 @@ bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
       host_.notify(QMessageBox::Warning, EDIT_FAILED,
                       session_.cards.last_lesson_edit_feedback + QStringLiteral("\n\nA módosítások nem kerültek mentésre."));
     }
-  } catch (const ManualCardPreflightError& error) {
-    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    host_.show_error(EDIT_FAILED, std::current_exception());
+    report_card_write_failure(EDIT_FAILED);
   }
   return false;
 }

@@ -15,10 +15,10 @@
 #include "ui/timetable/editor_jumps.h"
 #include "ui/timetable/editor_placement_decisions.h"
 #include "ui/timetable/editor_view_state.h"
-#include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_why_not_dialog.h"
+#include "ui/timetable/returned_card_focus.h"
 #include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -230,10 +230,8 @@ bool EditorFullViewPlacement::open_aggregate_entity(const QString& entity_id) {
 
 void EditorFullViewPlacement::aggregate_card_returned_to_panel(const QString& lesson_id) {
   context_.page->drawer()->open();
-  LessonCardPanel* drawer_panel = context_.page->drawer_panel();
-  drawer_panel->select_lesson(lesson_id);
-  drawer_panel->list_view->setFocus();
-  context_.show_status(QStringLiteral("Az órakártya visszakerült az alsó fiókba."), 4000);
+  focus_returned_card(context_, *context_.page->drawer_panel(), lesson_id,
+                      QStringLiteral("Az órakártya visszakerült az alsó fiókba."));
 }
 
 }  // namespace zorvek

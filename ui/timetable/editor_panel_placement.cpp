@@ -16,10 +16,10 @@
 #include "ui/timetable/editor_jumps.h"
 #include "ui/timetable/editor_placement_decisions.h"
 #include "ui/timetable/editor_view_state.h"
-#include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/lesson_swap_dialog.h"
 #include "ui/timetable/placement_decision.h"
+#include "ui/timetable/returned_card_focus.h"
 #include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -278,10 +278,8 @@ void EditorPanelPlacement::cancel_panel_placement() {
 
 void EditorPanelPlacement::card_returned_to_panel(const QString& lesson_id) {
   context_.page->container()->open();
-  LessonCardPanel* panel = context_.page->panel();
-  panel->select_lesson(lesson_id);
-  panel->list_view->setFocus();
-  context_.show_status(QStringLiteral("Az órakártya visszakerült a panelre."), 4000);
+  focus_returned_card(context_, *context_.page->panel(), lesson_id,
+                      QStringLiteral("Az órakártya visszakerült a panelre."));
 }
 
 }  // namespace zorvek

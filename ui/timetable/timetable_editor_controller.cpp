@@ -76,6 +76,11 @@ void TimetableEditorController::connect_editor_requests() {
   const auto slot = [this, failure](std::function<void()> body) {
     return [this, failure, body = std::move(body)] { context_.guarded(failure, body); };
   };
+  const auto id_slot = [this, failure](std::function<void(const QString&)> body) {
+    return [this, failure, body = std::move(body)](const QString& id) {
+      context_.guarded(failure, [&] { body(id); });
+    };
+  };
   TimetableView* view = context_.page->view();
   LessonCardPanel* panel = context_.page->panel();
   LessonCardPanel* drawer_panel = context_.page->drawer_panel();
@@ -90,38 +95,32 @@ void TimetableEditorController::connect_editor_requests() {
           slot([this] { panel_placement_.recommend_panel_target(); }));
   connect(view, &TimetableView::cancelPlacementRequested, this,
           slot([this] { panel_placement_.cancel_panel_placement(); }));
-  connect(view, &TimetableView::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { panel_placement_.card_returned_to_panel(id); });
-  });
-  connect(view, &TimetableView::swapCandidatesRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { panel_placement_.show_individual_swap_candidates(id); });
-  });
+  connect(view, &TimetableView::cardReturned, this,
+          id_slot([this](const QString& id) { panel_placement_.card_returned_to_panel(id); }));
+  connect(view, &TimetableView::swapCandidatesRequested, this,
+          id_slot([this](const QString& id) { panel_placement_.show_individual_swap_candidates(id); }));
   connect(view, &TimetableView::swapRequested, this, [this, failure](const QString& source, const QString& partner) {
     context_.guarded(failure, [=, this] { panel_placement_.confirm_individual_lesson_swap(source, partner); });
   });
-  connect(panel, &LessonCardPanel::placeRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { panel_placement_.place_selected_panel_card(id); });
-  });
+  connect(panel, &LessonCardPanel::placeRequested, this,
+          id_slot([this](const QString& id) { panel_placement_.place_selected_panel_card(id); }));
   connect(panel, &LessonCardPanel::suggestRequested, this,
           slot([this] { panel_placement_.recommend_panel_target(); }));
   connect(panel, &LessonCardPanel::batchPlanRequested, this,
           slot([this] { panel_placement_.show_batch_placement_plan(); }));
-  connect(panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { panel_placement_.card_returned_to_panel(id); });
-  });
+  connect(panel, &LessonCardPanel::cardReturned, this,
+          id_slot([this](const QString& id) { panel_placement_.card_returned_to_panel(id); }));
   const auto optional_id = [](const QString& id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
-  connect(drawer_panel, &LessonCardPanel::previewRequested, this, [=, this](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.set_aggregate_preview_lesson(optional_id(id)); });
-  });
-  connect(drawer_panel, &LessonCardPanel::lessonHovered, this, [=, this](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.show_aggregate_panel_hover(optional_id(id)); });
-  });
-  connect(drawer_panel, &LessonCardPanel::placeRequested, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.place_aggregate_panel_card(id); });
-  });
-  connect(drawer_panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.aggregate_card_returned_to_panel(id); });
-  });
+  connect(drawer_panel, &LessonCardPanel::previewRequested, this,
+          id_slot([=, this](const QString& id) {
+            full_view_placement_.set_aggregate_preview_lesson(optional_id(id));
+          }));
+  connect(drawer_panel, &LessonCardPanel::lessonHovered, this,
+          id_slot([=, this](const QString& id) { full_view_placement_.show_aggregate_panel_hover(optional_id(id)); }));
+  connect(drawer_panel, &LessonCardPanel::placeRequested, this,
+          id_slot([this](const QString& id) { full_view_placement_.place_aggregate_panel_card(id); }));
+  connect(drawer_panel, &LessonCardPanel::cardReturned, this,
+          id_slot([this](const QString& id) { full_view_placement_.aggregate_card_returned_to_panel(id); }));
   AggregateTimetableView* full_view = context_.page->aggregate_view();
   connect(full_view, &AggregateTimetableView::placementRequested, this,
           [this, failure](const QString& id, int row, int column) {
@@ -129,9 +128,8 @@ void TimetableEditorController::connect_editor_requests() {
               full_view_placement_.request_aggregate_placement(id, GridCell{.row = row, .column = column});
             });
           });
-  connect(full_view, &AggregateTimetableView::cardReturned, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.aggregate_card_returned_to_panel(id); });
-  });
+  connect(full_view, &AggregateTimetableView::cardReturned, this,
+          id_slot([this](const QString& id) { full_view_placement_.aggregate_card_returned_to_panel(id); }));
   connect(full_view, &AggregateTimetableView::targetHovered, this,
           [this, failure](const std::optional<PreviewCellStatus>& preview,
                           const std::optional<AggregateTargetContext>& context) {
@@ -140,9 +138,8 @@ void TimetableEditorController::connect_editor_requests() {
           });
   connect(full_view, &AggregateTimetableView::placementCancelled, this,
           slot([this] { view_state_.clear_aggregate_placement_state(); }));
-  connect(full_view, &AggregateTimetableView::entityActivated, this, [this, failure](const QString& id) {
-    context_.guarded(failure, [=, this] { full_view_placement_.open_aggregate_entity(id); });
-  });
+  connect(full_view, &AggregateTimetableView::entityActivated, this,
+          id_slot([this](const QString& id) { full_view_placement_.open_aggregate_entity(id); }));
   connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this, [this, failure](int row) {
     context_.guarded(failure, [=, this] { full_view_placement_.aggregate_row_filter_clicked(row); });
   });
