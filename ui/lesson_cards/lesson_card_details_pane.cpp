@@ -5,6 +5,7 @@
 #include "domain/lesson_structures.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/lesson_card_manager_model.h"
+#include "editing_session/lesson_card_view_record.h"
 #include "ui/lesson_cards/lesson_card_details_pane.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
@@ -33,12 +34,10 @@ QString names_of(const OrderedMap<QString, Record>& entities, const QStringList&
   return names.join(QStringLiteral(" + "));
 }
 
+// The table's week label, but a pending card's details say in full what it waits for.
 QString details_week_text(const QString& week_mode) {
-  if (week_mode == u"every") return QStringLiteral("Minden hét");
-  if (week_mode == u"A") return QStringLiteral("A hét");
-  if (week_mode == u"B") return QStringLiteral("B hét");
   if (week_mode == u"pending") return QStringLiteral("A/B hét kiválasztására vár");
-  return week_mode;
+  return lesson_card_week_label(week_mode);
 }
 
 // The one value every entry shares, else "Többféle érték".

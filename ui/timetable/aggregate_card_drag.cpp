@@ -7,6 +7,7 @@
 #include "editing_session/session_grid.h"
 #include "ui/timetable/aggregate_card_selection.h"
 #include "ui/timetable/aggregate_cell_geometry.h"
+#include "ui/timetable/guarded_event_answer.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui_system/components/event_guard.h"
 
@@ -214,10 +215,9 @@ void AggregateCardDrag::remove_drag_filter() {
 }
 
 bool AggregateCardDrag::eventFilter(QObject* watched, QEvent* event) {
-  if (application_drag_filter_ && event->type() == QEvent::Wheel) {
-    bool consumed = false;
-    run_guarded("AggregateTimetableView drag wheel", [&] { consumed = filter_drag_wheel(event); });
-    if (consumed) return true;
+  if (application_drag_filter_ && event->type() == QEvent::Wheel &&
+      taken_guarded("AggregateTimetableView drag wheel", [&] { return filter_drag_wheel(event); })) {
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "domain/text_rules.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/aggregate_day_header.h"
+#include "ui/timetable/guarded_event_answer.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -239,10 +240,9 @@ void AggregateRowFilter::reposition() {
 }
 
 bool AggregateRowFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == button_) {
-    bool consumed = false;
-    run_guarded("AggregateTimetableView corner", [&] { consumed = grip_event(event); });
-    if (consumed) return true;
+  if (watched == button_ &&
+      taken_guarded("AggregateTimetableView corner", [&] { return grip_event(event); })) {
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

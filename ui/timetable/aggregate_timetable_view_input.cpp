@@ -1,6 +1,7 @@
 // The full view's mouse, key and drag events, handed to its input and drag parts while the
 // view edits; the read-only preview keeps the plain table behaviour.
 #include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/guarded_event_answer.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QDragEnterEvent>
@@ -8,27 +9,15 @@
 #include <QMouseEvent>
 
 namespace zorvek {
-
 void AggregateTimetableView::mousePressEvent(QMouseEvent* event) {
-  if (!editing_enabled_) {
-    QTableView::mousePressEvent(event);
-    return;
-  }
-  bool handled = false;
-  run_guarded("AggregateTimetableView press", [&] { handled = input_.press(event); });
-  if (handled) return;
+  const bool editing = editing_enabled_;
+  if (editing && taken_guarded("AggregateTimetableView press", [&] { return input_.press(event); })) return;
   QTableView::mousePressEvent(event);
-  run_guarded("AggregateTimetableView press", [&] { input_.finish_press(event); });
+  if (editing) run_guarded("AggregateTimetableView press", [&] { input_.finish_press(event); });
 }
 
 void AggregateTimetableView::mouseMoveEvent(QMouseEvent* event) {
-  if (!editing_enabled_) {
-    QTableView::mouseMoveEvent(event);
-    return;
-  }
-  bool consumed = false;
-  run_guarded("AggregateTimetableView move", [&] { consumed = input_.move(event); });
-  if (consumed) return;
+  if (editing_enabled_ && taken_guarded("AggregateTimetableView move", [&] { return input_.move(event); })) return;
   QTableView::mouseMoveEvent(event);
 }
 
@@ -43,13 +32,7 @@ void AggregateTimetableView::leaveEvent(QEvent* event) {
 }
 
 void AggregateTimetableView::keyPressEvent(QKeyEvent* event) {
-  if (!editing_enabled_) {
-    QTableView::keyPressEvent(event);
-    return;
-  }
-  bool handled = false;
-  run_guarded("AggregateTimetableView key", [&] { handled = input_.key(event); });
-  if (handled) {
+  if (editing_enabled_ && taken_guarded("AggregateTimetableView key", [&] { return input_.key(event); })) {
     event->accept();
     return;
   }

@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_view_corner.h"
 
+#include "ui/timetable/guarded_event_answer.h"
 #include "ui/timetable/resizable_row_header.h"
-#include "ui_system/components/event_guard.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -24,10 +24,9 @@ TimetableViewCorner::TimetableViewCorner(QTableView& view, ResizableTimetableRow
 }
 
 bool TimetableViewCorner::eventFilter(QObject* watched, QEvent* event) {
-  if (button_ && watched == button_) {
-    bool consumed = false;
-    run_guarded("TimetableView corner", [&] { consumed = corner_event(event); });
-    if (consumed) return true;
+  if (button_ && watched == button_ &&
+      taken_guarded("TimetableView corner", [&] { return corner_event(event); })) {
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }
