@@ -1,5 +1,6 @@
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
 
+#include "ui_system/components/check_indicator_style_state.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QApplication>
@@ -48,18 +49,7 @@ void LessonCardPlanningDelegate::paint(QPainter* painter, const QStyleOptionView
   if (!state.isValid()) return;
   QStyleOptionButton box;
   box.rect = indicator_rect(option);
-  box.state = QStyle::State_Enabled;
-  switch (static_cast<Qt::CheckState>(state.toInt())) {
-    case Qt::Checked:
-      box.state |= QStyle::State_On;
-      break;
-    case Qt::PartiallyChecked:
-      box.state |= QStyle::State_NoChange;
-      break;
-    case Qt::Unchecked:
-      box.state |= QStyle::State_Off;
-      break;
-  }
+  box.state = QStyle::State_Enabled | check_indicator_style_state(static_cast<Qt::CheckState>(state.toInt()));
   style_of(option)->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
 }
 
