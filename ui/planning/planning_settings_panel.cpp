@@ -5,6 +5,7 @@
 
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_style.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -101,8 +102,7 @@ PlanningSettingsPanel::PlanningSettingsPanel(PlanningSettingsSession session, QW
 
 void PlanningSettingsPanel::build_interface() {
   setObjectName(QStringLiteral("PlanningLeftPanel"));
-  setMinimumWidth(280);
-  setMaximumWidth(360);
+  set_side_panel_width(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(8);
