@@ -3,13 +3,13 @@
 #include "domain/user_failure_text.h"
 #include "local_logging/library_log.h"
 #include "ui/output/export_wizard_dialog.h"
+#include "ui/output/output_page_frame.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/metric_card_layout.h"
 #include "ui_system/components/named_label.h"
-#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
@@ -80,15 +80,8 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
       providers_(std::move(providers)) {
   setObjectName(QStringLiteral("OutputCenterPage"));
   setAccessibleName(QStringLiteral("Export"));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  scroll->setObjectName(QStringLiteral("OutputCenterScroll"));
-  make_vertical_scroll(*scroll);
-  root->addWidget(scroll);
-
-  body->setObjectName(QStringLiteral("OutputCenterBody"));
-  body_layout_ = new QVBoxLayout(body);
-  body_layout_->setSpacing(14);
+  body_layout_ = lay_out_output_page(*this, *scroll, QStringLiteral("OutputCenterScroll"), *body,
+                                     QStringLiteral("OutputCenterBody"));
   no_project_banner->hide();
   unsaved_banner->hide();
   body_layout_->addWidget(no_project_banner);

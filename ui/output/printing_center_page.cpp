@@ -1,5 +1,6 @@
 #include "ui/output/printing_center_page.h"
 
+#include "ui/output/output_page_frame.h"
 #include "ui/output/selection_list_parts.h"
 
 #include "domain/sorted_texts.h"
@@ -15,7 +16,6 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
-#include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
 
 #include <QFormLayout>
@@ -32,6 +32,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -54,6 +55,32 @@ void attach_panel_menu(QPushButton* button, QWidget* panel) {
   action->setDefaultWidget(panel);
   menu->addAction(action);
   button->setMenu(menu);
+}
+
+// The settings button at the end of a tab's controls; its menu holds the tab's print settings.
+void add_settings_button(QHBoxLayout& controls, QWidget* card, SecondaryButton* button, QWidget* settings,
+                         const QString& accessible_name, int settings_width) {
+  button->setParent(card);
+  button->set_icon_kind(QStringLiteral("settings"));
+  button->setAccessibleName(accessible_name);
+  controls.addWidget(button);
+  settings->setMinimumWidth(settings_width);
+  attach_panel_menu(button, settings);
+}
+
+// The request of one tab: its timetables, the week and page of its settings panel, and the
+// print context's filters.
+PrintCenterRequest tab_request(TimetableScope scope, QStringList entity_ids, const PrintSettingsPanel& settings,
+                               LayoutSettings layout, const PrintContextBar& context) {
+  const auto [branches, sites, profiles] = context.selected_filters();
+  return {.scope = scope,
+          .selected_entity_ids = std::move(entity_ids),
+          .week_selection = settings.week_selection(),
+          .page = settings.page_settings(PRINT_MARGIN_MM),
+          .layout = std::move(layout),
+          .branch_ids = branches,
+          .site_ids = sites,
+          .profile_ids = profiles};
 }
 
 // A tab of the page: one card that fills it, its title and count badge in the first row.
@@ -156,14 +183,8 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
   for (int weekday = 1; weekday <= 7; ++weekday) day_box->addItem(weekday_name(weekday), weekday);
   day_box->setCurrentIndex(1);
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  scroll->setObjectName(QStringLiteral("PrintingCenterScroll"));
-  make_vertical_scroll(*scroll);
-  root->addWidget(scroll);
-  body->setObjectName(QStringLiteral("PrintingCenterBody"));
-  body_layout_ = new QVBoxLayout(body);
-  body_layout_->setSpacing(14);
+  body_layout_ = lay_out_output_page(*this, *scroll, QStringLiteral("PrintingCenterScroll"), *body,
+                                     QStringLiteral("PrintingCenterBody"));
   request_failure_banner->setObjectName(QStringLiteral("PrintingRequestFailure"));
   request_failure_banner->hide();
   body_layout_->addWidget(request_failure_banner);
@@ -211,12 +232,8 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   auto* menu = named(new PersistentSelectionMenu(entity_panel, entity_picker), QStringLiteral("PrintingEntityMenu"));
   entity_picker->setMenu(menu);
 
-  a4_settings_button->setParent(card);
-  a4_settings_button->set_icon_kind(QStringLiteral("settings"));
-  a4_settings_button->setAccessibleName(QStringLiteral("A4 nyomtatási beállítások"));
-  controls->addWidget(a4_settings_button);
-  a4_settings->setMinimumWidth(390);
-  attach_panel_menu(a4_settings_button, a4_settings);
+  add_settings_button(*controls, card, a4_settings_button, a4_settings, QStringLiteral("A4 nyomtatási beállítások"),
+                      390);
   column->addLayout(controls);
   a4_actions->setParent(card);
   column->addWidget(a4_actions);
@@ -235,12 +252,8 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
   day_box->setParent(card);
   day_box->setMinimumWidth(130);
   controls->addWidget(day_box);
-  a3_settings_button->setParent(card);
-  a3_settings_button->set_icon_kind(QStringLiteral("settings"));
-  a3_settings_button->setAccessibleName(QStringLiteral("A3 nyomtatási beállítások"));
-  controls->addWidget(a3_settings_button);
-  a3_settings->setMinimumWidth(410);
-  attach_panel_menu(a3_settings_button, a3_settings);
+  add_settings_button(*controls, card, a3_settings_button, a3_settings, QStringLiteral("A3 nyomtatási beállítások"),
+                      410);
   column->addLayout(controls);
 
   auto* estimate_row = new QHBoxLayout();
@@ -372,21 +385,12 @@ bool PrintingCenterPage::ensure_default_selection() {
 QStringList PrintingCenterPage::selected_entity_ids() const { return sorted_distinct(item_ids(*entity_list, true)); }
 
 PrintCenterRequest PrintingCenterPage::individual_request() const {
-  const auto [branches, sites, profiles] = context_bar->selected_filters();
   LayoutSettings layout = a4_settings->layout_settings();
   layout.aggregate_mode = QStringLiteral("entity_pages");
-  return {.scope = individual_scope(),
-          .selected_entity_ids = selected_entity_ids(),
-          .week_selection = a4_settings->week_selection(),
-          .page = a4_settings->page_settings(PRINT_MARGIN_MM),
-          .layout = layout,
-          .branch_ids = branches,
-          .site_ids = sites,
-          .profile_ids = profiles};
+  return tab_request(individual_scope(), selected_entity_ids(), *a4_settings, layout, *context_bar);
 }
 
 PrintCenterRequest PrintingCenterPage::aggregate_request() const {
-  const auto [branches, sites, profiles] = context_bar->selected_filters();
   QStringList offered;
   for (const OutputChoice& choice : context_entity_options(aggregate_scope())) offered.append(choice.first);
   const QString mode = layout_box->currentData().toString();
@@ -397,14 +401,7 @@ PrintCenterRequest PrintingCenterPage::aggregate_request() const {
   layout.poster_overlap_mm = static_cast<double>(a3_settings->poster_overlap->value());
   // Only the enlarged single timetables follow the chosen grid; the overviews keep days in rows.
   if (mode != u"entity_pages") layout.grid_orientation = QStringLiteral("days_rows");
-  return {.scope = aggregate_scope(),
-          .selected_entity_ids = offered,
-          .week_selection = a3_settings->week_selection(),
-          .page = a3_settings->page_settings(PRINT_MARGIN_MM),
-          .layout = layout,
-          .branch_ids = branches,
-          .site_ids = sites,
-          .profile_ids = profiles};
+  return tab_request(aggregate_scope(), offered, *a3_settings, layout, *context_bar);
 }
 
 void PrintingCenterPage::request(bool individual, ExportKind kind) {

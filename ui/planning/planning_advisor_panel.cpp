@@ -1,5 +1,6 @@
 #include "ui/planning/planning_advisor_panel.h"
 
+#include "ui/planning/planning_style.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -18,8 +19,7 @@ namespace zorvek {
 
 PlanningAdvisorPanel::PlanningAdvisorPanel(QWidget* parent) : SectionCard(parent) {
   setObjectName(QStringLiteral("PlanningRightPanel"));
-  setMinimumWidth(280);
-  setMaximumWidth(360);
+  set_side_panel_width(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);

@@ -75,6 +75,12 @@ void PlanningResultsView::refuse_apply(const QString& reason) {
   emit statusChanged(reason);
 }
 
+std::optional<MaterializedPlanningScope> PlanningResultsView::scope_to_apply() {
+  std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
+  if (!scope) refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
+  return scope;
+}
+
 void PlanningResultsView::apply_change_set() {
   const PlanningChangeSet* kept = stored.change_set(settings_.mode());
   // A change set is applied only as it was seen: its preview must have been opened.
@@ -83,11 +89,8 @@ void PlanningResultsView::apply_change_set() {
     refuse_apply(QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
     return;
   }
-  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
-  if (!scope) {
-    refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
-    return;
-  }
+  const std::optional<MaterializedPlanningScope> scope = scope_to_apply();
+  if (!scope) return;
   const MaterializedMovableScope fresh = settings_.current_movable_scope();
   const QString settings_fingerprint = settings_.settings().fingerprint();
   const QString command_text =
@@ -121,11 +124,8 @@ void PlanningResultsView::apply_placement_plan() {
     refuse_apply(QStringLiteral("Elavult eredmény"));
     return;
   }
-  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
-  if (!scope) {
-    refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
-    return;
-  }
+  const std::optional<MaterializedPlanningScope> scope = scope_to_apply();
+  if (!scope) return;
   const bool assign_rooms = stored.assigns_rooms(settings_.mode());
   PlanningResultApplier::Request request{
       .apply_to_session = [this, plan = *stored.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },

@@ -167,6 +167,8 @@ class PlanningResultsView : public QObject {
   void show_apply_busy();
   void end_apply_busy();
   void refuse_apply(const QString& reason);
+  // The resolved scope of the mode's stored result; without one the apply is refused.
+  std::optional<MaterializedPlanningScope> scope_to_apply();
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
   PlanningResultsSession session_;

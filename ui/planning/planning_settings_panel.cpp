@@ -5,6 +5,7 @@
 
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_style.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -68,6 +69,22 @@ QVBoxLayout* add_section(QTabWidget& tabs, const char* object_name, const QStrin
   return layout;
 }
 
+// The settings only the change modes use, the last block of a tab: hidden until such a mode
+// is chosen, their caption first.
+QVBoxLayout* add_change_mode_block(QVBoxLayout& tab_layout, QFrame*& block, const char* object_name,
+                                   const QString& caption) {
+  block = new QFrame(tab_layout.parentWidget());
+  block->setObjectName(QString::fromLatin1(object_name));
+  auto* layout = new QVBoxLayout(block);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setSpacing(6);
+  layout->addWidget(plain_label(caption, block));
+  block->hide();
+  tab_layout.addWidget(block);
+  tab_layout.addStretch(1);
+  return layout;
+}
+
 void make_summary_label(QLabel* label, const char* object_name) {
   label->setObjectName(QString::fromLatin1(object_name));
   label->setWordWrap(true);
@@ -85,8 +102,7 @@ PlanningSettingsPanel::PlanningSettingsPanel(PlanningSettingsSession session, QW
 
 void PlanningSettingsPanel::build_interface() {
   setObjectName(QStringLiteral("PlanningLeftPanel"));
-  setMinimumWidth(280);
-  setMaximumWidth(360);
+  set_side_panel_width(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(8);
@@ -179,12 +195,9 @@ void PlanningSettingsPanel::build_interface() {
       "Gyors: legfeljebb 15 mp. Normál: legfeljebb 1 perc. Alapos: legfeljebb 5 perc. Nagyon alapos: legfeljebb 15 "
       "perc. A tervezés bármelyik módban hamarabb befejeződhet, ha elkészült."));
   search_layout->addWidget(budget_combo);
-  change_budget_settings = new QFrame(search_page);
-  change_budget_settings->setObjectName(QStringLiteral("PlanningChangeBudgetSettings"));
-  auto* change_budget_layout = new QVBoxLayout(change_budget_settings);
-  change_budget_layout->setContentsMargins(0, 4, 0, 0);
-  change_budget_layout->setSpacing(6);
-  change_budget_layout->addWidget(plain_label(QStringLiteral("Változtatási keret"), change_budget_settings));
+  QVBoxLayout* change_budget_layout = add_change_mode_block(*search_layout, change_budget_settings,
+                                                            "PlanningChangeBudgetSettings",
+                                                            QStringLiteral("Változtatási keret"));
   change_budget = new QSpinBox(change_budget_settings);
   change_budget->setRange(0, FULL_REGENERATION_CHANGE_BUDGET);
   change_budget->setValue(24);
@@ -198,9 +211,6 @@ void PlanningSettingsPanel::build_interface() {
   make_summary_label(quality_summary, "PlanningContextSummary");
   quality_summary->setAccessibleName(QStringLiteral("Minőségi prioritások összefoglalása"));
   change_budget_layout->addWidget(quality_summary);
-  change_budget_settings->hide();
-  search_layout->addWidget(change_budget_settings);
-  search_layout->addStretch(1);
 
   // Tab "Védelem".
   QVBoxLayout* protection_layout = add_section(*settings_sections, "PlanningProtectionSection",
@@ -213,12 +223,9 @@ void PlanningSettingsPanel::build_interface() {
   existing_protected->setAccessibleDescription(
       QStringLiteral("Elhelyezés módban minden meglévő elhelyezés változatlan marad."));
   protection_layout->addWidget(existing_protected);
-  change_set_settings = new QFrame(protection_page);
-  change_set_settings->setObjectName(QStringLiteral("PlanningChangeSetSettings"));
-  auto* change_set_layout = new QVBoxLayout(change_set_settings);
-  change_set_layout->setContentsMargins(0, 4, 0, 0);
-  change_set_layout->setSpacing(6);
-  change_set_layout->addWidget(plain_label(QStringLiteral("Külön kijelölt védett órák"), change_set_settings));
+  QVBoxLayout* change_set_layout = add_change_mode_block(*protection_layout, change_set_settings,
+                                                         "PlanningChangeSetSettings",
+                                                         QStringLiteral("Külön kijelölt védett órák"));
   protection_list = new PlanningSelectionList(change_set_settings);
   protection_list->setObjectName(QStringLiteral("PlanningProtectionList"));
   protection_list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -238,9 +245,6 @@ void PlanningSettingsPanel::build_interface() {
   accept_scope_closure->setAccessibleDescription(
       QStringLiteral("Csak a jelzett, együtt kezelendő órakártyákkal bővíti az érintett órák körét."));
   change_set_layout->addWidget(accept_scope_closure);
-  change_set_settings->hide();
-  protection_layout->addWidget(change_set_settings);
-  protection_layout->addStretch(1);
   settings_sections->setCurrentIndex(0);
 }
 

@@ -69,4 +69,9 @@ QString planning_workspace_stylesheet() {
 
 void apply_local_style(QWidget& page) { page.setStyleSheet(planning_workspace_stylesheet()); }
 
+void set_side_panel_width(QWidget& panel) {
+  panel.setMinimumWidth(280);
+  panel.setMaximumWidth(360);
+}
+
 }  // namespace zorvek

@@ -17,4 +17,8 @@ QString planning_workspace_stylesheet();
 // last step of building its interface. A changed property takes effect on repolish.
 void apply_local_style(QWidget& page);
 
+// The width range the page's two side panels share, the settings on the left and the advisor
+// on the right, whether they stand beside the results or in a drawer.
+void set_side_panel_width(QWidget& panel);
+
 }  // namespace zorvek

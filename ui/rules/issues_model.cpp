@@ -2,6 +2,7 @@
 
 #include "application/checks/check_type_labels.h"
 #include "domain/weekday_names.h"
+#include "ui/rules/severity_tables.h"
 #include "ui_system/icons.h"
 
 #include <QFont>
@@ -87,22 +88,13 @@ QVariant IssuesModel::headerData(int section, Qt::Orientation orientation, int r
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void IssuesProxy::set_filters(const QString& query, const QString& severity, const QString& category,
-                              const QString& status) {
-  severity_ = severity;
-  category_ = category;
-  status_ = status;
-  store_query(query);
-  invalidateRowsFilter();
-}
+IssuesProxy::IssuesProxy(QObject* parent)
+    : ChoiceFilterProxy(QStringLiteral("open"), QStringLiteral("suppressed"), parent) {}
 
 bool IssuesProxy::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
   const QModelIndex cell = sourceModel()->index(source_row, 0, source_parent);
   const auto issue = cell.data(IssuesModel::IssueRole).value<CheckIssue>();
-  if (!severity_.isEmpty() && severity_ != issue.severity) return false;
-  if (!category_.isEmpty() && category_ != issue.category) return false;
-  if (status_ == u"open" && issue.suppressed) return false;
-  if (status_ == u"suppressed" && !issue.suppressed) return false;
+  if (!admits(issue.severity, issue.category, !issue.suppressed)) return false;
   return TextFilterProxy::filterAcceptsRow(source_row, source_parent);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/rule_records.h"
-#include "ui/rules/severity_tables.h"
+#include "ui/rules/choice_filter_proxy.h"
 
 #include <QAbstractTableModel>
 #include <QMetaType>
@@ -48,24 +48,16 @@ class IssuesModel : public QAbstractTableModel {
   std::vector<std::array<QString, COLUMN_COUNT>> rows_;
 };
 
-// The severity, category and status restrictions (empty: none) before the text search of
-// the base.
-class IssuesProxy : public TextFilterProxy {
+// The severity, category and status ("open" or "suppressed") restrictions of the checks
+// page before the text search.
+class IssuesProxy : public ChoiceFilterProxy {
   Q_OBJECT
 
  public:
-  explicit IssuesProxy(QObject* parent = nullptr) : TextFilterProxy(parent) {}
-
-  // Stores the query and the three restrictions and filters the rows once.
-  void set_filters(const QString& query, const QString& severity, const QString& category, const QString& status);
+  explicit IssuesProxy(QObject* parent = nullptr);
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
-
- private:
-  QString severity_;
-  QString category_;
-  QString status_;
 };
 
 }  // namespace zorvek

@@ -50,10 +50,10 @@ QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   return page;
 }
 
-template <class Records, class Name>
-QList<std::pair<QString, QString>> by_folded_name(const Records& records, Name name_of) {
+template <class Records>
+QList<std::pair<QString, QString>> by_folded_name(const Records& records) {
   QList<std::pair<QString, QString>> entries;
-  for (const auto& [id, record] : records) entries.push_back({id, name_of(record)});
+  for (const auto& [id, record] : records) entries.push_back({id, record.name});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return hungarian_natural_key(a.second) < hungarian_natural_key(b.second); });
   return entries;
@@ -234,18 +234,12 @@ QWidget* RuleWizardDialog::build_targets_page() {
   target_grid_->setVerticalSpacing(8);
   layout->addLayout(target_grid_, 1);
   const ProjectAggregate& project = projects_.project();
-  build_selector(QStringLiteral("teachers"), QStringLiteral("Tanárok"),
-                 by_folded_name(project.teachers, [](const auto& r) { return r.name; }));
-  build_selector(QStringLiteral("classes"), QStringLiteral("Osztályok"),
-                 by_folded_name(project.classes, [](const auto& r) { return r.name; }));
-  build_selector(QStringLiteral("groups"), QStringLiteral("Csoportok"),
-                 by_folded_name(project.groups, [](const auto& r) { return r.name; }));
-  build_selector(QStringLiteral("subjects"), QStringLiteral("Tantárgyak"),
-                 by_folded_name(project.subjects, [](const auto& r) { return r.name; }));
-  build_selector(QStringLiteral("rooms"), QStringLiteral("Termek"),
-                 by_folded_name(project.rooms, [](const auto& r) { return r.name; }));
-  build_selector(QStringLiteral("schedule_profiles"), QStringLiteral("Órarendi profilok"),
-                 by_folded_name(project.schedule_profiles, [](const auto& r) { return r.name; }));
+  build_selector(QStringLiteral("teachers"), QStringLiteral("Tanárok"), by_folded_name(project.teachers));
+  build_selector(QStringLiteral("classes"), QStringLiteral("Osztályok"), by_folded_name(project.classes));
+  build_selector(QStringLiteral("groups"), QStringLiteral("Csoportok"), by_folded_name(project.groups));
+  build_selector(QStringLiteral("subjects"), QStringLiteral("Tantárgyak"), by_folded_name(project.subjects));
+  build_selector(QStringLiteral("rooms"), QStringLiteral("Termek"), by_folded_name(project.rooms));
+  build_selector(QStringLiteral("schedule_profiles"), QStringLiteral("Órarendi profilok"), by_folded_name(project.schedule_profiles));
   for (auto& [kind, selector] : selectors) {
     selector.frame->setParent(page);
     selector.frame->hide();

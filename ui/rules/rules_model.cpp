@@ -107,22 +107,14 @@ QVariant RulesModel::headerData(int section, Qt::Orientation orientation, int ro
   return COLUMNS.at(section);
 }
 
-void RulesProxy::set_filters(const QString& query, const QString& type, const QString& level_value,
-                             const QString& status_value) {
-  rule_type = type;
-  level = level_value;
-  status = status_value;
-  set_query(query);
-}
+RulesProxy::RulesProxy(QObject* parent)
+    : ChoiceFilterProxy(QStringLiteral("active"), QStringLiteral("inactive"), parent) {}
 
 bool RulesProxy::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
   const auto* model = qobject_cast<const RulesModel*>(sourceModel());
   if (model == nullptr || source_row >= model->rules().size()) return false;
   const TimetableRule& rule = model->rules().at(source_row);
-  if (!rule_type.isEmpty() && rule.rule_type != rule_type) return false;
-  if (!level.isEmpty() && rule.requirement_level != level) return false;
-  if (status == u"active" && !rule.active) return false;
-  if (status == u"inactive" && rule.active) return false;
+  if (!admits(rule.rule_type, rule.requirement_level, rule.active)) return false;
   return TextFilterProxy::filterAcceptsRow(source_row, source_parent);
 }
 

@@ -2,7 +2,7 @@
 
 #include "domain/rule_records.h"
 #include "editing_session/relationship_setup_advice.h"
-#include "ui/rules/severity_tables.h"
+#include "ui/rules/choice_filter_proxy.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -51,18 +51,13 @@ class RulesModel : public QAbstractTableModel {
   QList<int> violations_;
 };
 
-// The text filter of the rules list with its type, level and status filters.
-class RulesProxy : public TextFilterProxy {
+// The text filter of the rules list with its type, level and status ("active" or
+// "inactive") filters.
+class RulesProxy : public ChoiceFilterProxy {
   Q_OBJECT
 
  public:
-  using TextFilterProxy::TextFilterProxy;
-
-  void set_filters(const QString& query, const QString& rule_type, const QString& level, const QString& status);
-
-  QString rule_type;
-  QString level;
-  QString status;
+  explicit RulesProxy(QObject* parent = nullptr);
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

@@ -43,13 +43,9 @@ std::pair<SummaryCard*, QLabel*> relationship_summary_card(const QString& title,
   return made;
 }
 
-void TextFilterProxy::store_query(const QString& query) {
+void TextFilterProxy::set_query(const QString& query) {
   query_ = query;
   folded_query_ = folded_text(query);
-}
-
-void TextFilterProxy::set_query(const QString& query) {
-  store_query(query);
   invalidateRowsFilter();
 }
 

@@ -56,8 +56,6 @@ class TextFilterProxy : public HungarianSortProxy {
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
-  // For subclasses that change their own restrictions together with the query.
-  void store_query(const QString& query);
 
  private:
   QString query_;
