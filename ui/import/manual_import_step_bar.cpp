@@ -12,28 +12,23 @@ namespace zorvek {
 
 namespace {
 
-QString state_value(ManualStepState state) {
-  switch (state) {
-    case ManualStepState::Complete:
-      return QStringLiteral("complete");
-    case ManualStepState::Skipped:
-      return QStringLiteral("skipped");
-    case ManualStepState::Pending:
-      break;
-  }
-  return QStringLiteral("pending");
-}
+// How a step's state shows: the value of the style's state property, and what a screen
+// reader says of it.
+struct StateLook {
+  QString value;
+  QString description;
+};
 
-QString state_description(ManualStepState state) {
+StateLook state_look(ManualStepState state) {
   switch (state) {
     case ManualStepState::Complete:
-      return QStringLiteral("elkészült");
+      return {QStringLiteral("complete"), QStringLiteral("elkészült")};
     case ManualStepState::Skipped:
-      return QStringLiteral("későbbre hagyva");
+      return {QStringLiteral("skipped"), QStringLiteral("későbbre hagyva")};
     case ManualStepState::Pending:
       break;
   }
-  return QStringLiteral("még nem következik");
+  return {QStringLiteral("pending"), QStringLiteral("még nem következik")};
 }
 
 }  // namespace
@@ -65,12 +60,14 @@ void ManualImportStepBar::show_states(int current_step, std::span<const ManualSt
   for (int step = 0; step < buttons_.size(); ++step) {
     QToolButton* button = buttons_.at(step);
     const ManualStepState state = states[static_cast<std::size_t>(step)];
-    const bool current = step == current_step;
-    button->setProperty("stepState", current ? QStringLiteral("current") : state_value(state));
+    const StateLook look = step == current_step
+                               ? StateLook{QStringLiteral("current"), QStringLiteral("jelenlegi lépés")}
+                               : state_look(state);
+    button->setProperty("stepState", look.value);
     repolish(button);
     button->setEnabled(step <= current_step || state != ManualStepState::Pending);
     button->setAccessibleName(button_text(step));
-    button->setAccessibleDescription(current ? QStringLiteral("jelenlegi lépés") : state_description(state));
+    button->setAccessibleDescription(look.description);
   }
 }
 
