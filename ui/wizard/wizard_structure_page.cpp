@@ -41,6 +41,18 @@ QTableWidgetItem* text_item(const QString& text, const QString& id) {
   return item;
 }
 
+// A choice in a branch row's narrow cell shows all of its text in its tool tip, kept up to date
+// before `chosen` runs on each change.
+template <typename Changed, typename Chosen>
+void follow_branch_choice(ComboField* field, Changed changed, QObject* receiver, const char* where, Chosen chosen) {
+  field->setToolTip(field->currentText());
+  const auto follow = [field, chosen] {
+    field->setToolTip(field->currentText());
+    chosen();
+  };
+  QObject::connect(field, changed, receiver, guarded(where, follow));
+}
+
 QString cell_text(const QTableWidget* table, int row, int column, const QString& current) {
   const QTableWidgetItem* item = table->item(row, column);
   return item ? item->text().trimmed() : current;
@@ -363,18 +375,12 @@ void WizardStructurePage::refresh_tables() {
     for (const char* name : BRANCH_TYPES) type->addItem(QString::fromUtf8(name));
     if (type->findText(branch.branch_type) < 0) type->addItem(branch.branch_type);
     type->setCurrentIndex(type->findText(branch.branch_type));
-    type->setToolTip(branch.branch_type);
     type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The column follows the field's look: a wide page gives it a larger font after this.
     type->setProperty("branchTypeField", true);
     type->installEventFilter(this);
     type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
-    connect(type, &QComboBox::currentTextChanged, this, [this, type] {
-      run_guarded("wizard branch type", [&] {
-        type->setToolTip(type->currentText());
-        sync();
-      });
-    });
+    follow_branch_choice(type, &QComboBox::currentTextChanged, this, "wizard branch type", [this] { sync(); });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
     site->set_elide_text(true);
@@ -384,28 +390,17 @@ void WizardStructurePage::refresh_tables() {
       if (shown < 0 && branch.site_ids.contains(draft_.sites[i].id)) shown = static_cast<int>(i);
     }
     site->setCurrentIndex(std::max(shown, 0));
-    site->setToolTip(site->currentText());
     site->setAccessibleName(QStringLiteral("%1 feladatellátási helye").arg(branch.name));
-    connect(site, &QComboBox::currentIndexChanged, this, [this, site] {
-      run_guarded("wizard branch site", [&] {
-        site->setToolTip(site->currentText());
-        sync();
-      });
-    });
+    follow_branch_choice(site, &QComboBox::currentIndexChanged, this, "wizard branch site", [this] { sync(); });
     branch_table_->setCellWidget(row, 4, site);
     auto* profile = new ComboField(branch_table_, true);
     profile->set_elide_text(true);
     for (const WizardScheduleProfile& p : draft_.profiles) profile->addItem(p.name, p.id);
     const int profile_index = profile->findData(branch.schedule_profile_id);
     profile->setCurrentIndex(profile_index >= 0 ? profile_index : 0);
-    profile->setToolTip(profile->currentText());
     profile->setAccessibleName(QStringLiteral("%1 órarendi profilja").arg(branch.name));
-    connect(profile, &QComboBox::currentIndexChanged, this, [this, profile] {
-      run_guarded("wizard branch profile", [&] {
-        profile->setToolTip(profile->currentText());
-        profile_assigned();
-      });
-    });
+    follow_branch_choice(profile, &QComboBox::currentIndexChanged, this, "wizard branch profile",
+                         [this] { profile_assigned(); });
     branch_table_->setCellWidget(row, 5, profile);
     branch_table_->setCellWidget(row, 6, row_actions(branch_table_, row, [this](int r) { remove_branch(r); }));
   }
