@@ -125,12 +125,23 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
     box->addLayout(row);
     return std::pair{page, row};
   };
+  const auto add_button = [](const QString& text, const QString& description, QWidget* page) {
+    auto* button = new SecondaryButton(text, page);
+    button->set_icon_kind(QStringLiteral("plus"));
+    button->setObjectName(QStringLiteral("WizardStructureAddButton"));
+    button->setAccessibleDescription(description);
+    return button;
+  };
+  const auto move_button = [](const QString& text, const QString& tip, QWidget* page) {
+    auto* button = new SecondaryButton(text, page);
+    button->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
+    button->setToolTip(tip);
+    button->setAccessibleDescription(tip);
+    return button;
+  };
   auto [branch_page, branch_row] = tab(QStringLiteral("StructureBranchTab"), QStringLiteral("Intézményegységek"));
-  auto* add_branch_button = new SecondaryButton(QStringLiteral("Intézményegység hozzáadása"), branch_page);
-  add_branch_button->set_icon_kind(QStringLiteral("plus"));
-  add_branch_ = add_branch_button;
-  add_branch_->setObjectName(QStringLiteral("WizardStructureAddButton"));
-  add_branch_->setAccessibleDescription(QStringLiteral("Új szerkeszthető intézményegységet ad a listához."));
+  add_branch_ = add_button(QStringLiteral("Intézményegység hozzáadása"),
+                           QStringLiteral("Új szerkeszthető intézményegységet ad a listához."), branch_page);
   branch_row->addWidget(add_branch_);
   branch_table_ = named(new QTableWidget(0, 7, branch_page), QStringLiteral("WizardStructureTable"));
   branch_table_->setAccessibleName(QStringLiteral("Intézményegységek táblázata"));
@@ -149,19 +160,10 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   structure_tabs_->addTab(branch_page, QStringLiteral("Intézményegységek"));
 
   auto [site_page, site_row] = tab(QStringLiteral("StructureSiteTab"), QStringLiteral("Feladatellátási helyek"));
-  site_up_ = new SecondaryButton(QStringLiteral("Fel"), site_page);
-  site_up_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
-  site_up_->setToolTip(QStringLiteral("Kijelölt hely mozgatása felfelé"));
-  site_up_->setAccessibleDescription(site_up_->toolTip());
-  site_down_ = new SecondaryButton(QStringLiteral("Le"), site_page);
-  site_down_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
-  site_down_->setToolTip(QStringLiteral("Kijelölt hely mozgatása lefelé"));
-  site_down_->setAccessibleDescription(site_down_->toolTip());
-  auto* add_site_button = new SecondaryButton(QStringLiteral("Feladatellátási hely hozzáadása"), site_page);
-  add_site_button->set_icon_kind(QStringLiteral("plus"));
-  add_site_ = add_site_button;
-  add_site_->setObjectName(QStringLiteral("WizardStructureAddButton"));
-  add_site_->setAccessibleDescription(QStringLiteral("Új szerkeszthető feladatellátási helyet ad a listához."));
+  site_up_ = move_button(QStringLiteral("Fel"), QStringLiteral("Kijelölt hely mozgatása felfelé"), site_page);
+  site_down_ = move_button(QStringLiteral("Le"), QStringLiteral("Kijelölt hely mozgatása lefelé"), site_page);
+  add_site_ = add_button(QStringLiteral("Feladatellátási hely hozzáadása"),
+                         QStringLiteral("Új szerkeszthető feladatellátási helyet ad a listához."), site_page);
   site_row->addWidget(site_up_);
   site_row->addWidget(site_down_);
   site_row->addWidget(add_site_);
