@@ -288,29 +288,25 @@ void UpdateDialog::set_verified() {
   install_button->setFocus();
 }
 
-void UpdateDialog::set_error(const QString& text) {
+void UpdateDialog::offer_download_again(const QString& status, const QString& download_text) {
   downloading_ = false;
-  show_status(text);
+  show_status(status);
   progress->hide();
   cancel_download_button->hide();
   later_button->show();
   later_button->setEnabled(true);
-  download_button->setText(QStringLiteral("Újrapróbálás"));
+  download_button->setText(download_text);
   download_button->show();
   download_button->setEnabled(true);
+}
+
+void UpdateDialog::set_error(const QString& text) {
+  offer_download_again(text, QStringLiteral("Újrapróbálás"));
   download_button->setFocus();
 }
 
 void UpdateDialog::set_cancelled() {
-  downloading_ = false;
-  show_status(QStringLiteral("A telepítő letöltése megszakítva."));
-  progress->hide();
-  cancel_download_button->hide();
-  later_button->show();
-  later_button->setEnabled(true);
-  download_button->setText(QStringLiteral("Letöltés újra"));
-  download_button->show();
-  download_button->setEnabled(true);
+  offer_download_again(QStringLiteral("A telepítő letöltése megszakítva."), QStringLiteral("Letöltés újra"));
   install_button->hide();
   download_button->setFocus();
 }
