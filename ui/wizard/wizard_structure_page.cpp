@@ -223,17 +223,16 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   mode_row->addWidget(help);
   profile_status_ = named(new QLabel(mode_lead), QStringLiteral("WizardProfileModeStatus"));
   mode_row->addWidget(profile_status_);
-  shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_choices);
-  shared_radio_->setToolTip(QStringLiteral("Minden intézményegység azonos órarendi profilt használ."));
-  separate_radio_ = new QRadioButton(QStringLiteral("Eltérő profilok intézményegységenként"), mode_choices);
-  separate_radio_->setToolTip(QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."));
   auto* group = new QButtonGroup(mode_bar);
-  for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
-    radio->setAccessibleDescription(radio->toolTip());
-    radio->setFocusPolicy(Qt::TabFocus);
-    group->addButton(radio);
-    choice_row->addWidget(radio);
-  }
+  shared_radio_ = explained_choice(QStringLiteral("Közös profil minden intézményegységnél"),
+                                   QStringLiteral("Minden intézményegység azonos órarendi profilt használ."), group,
+                                   mode_choices);
+  separate_radio_ =
+      explained_choice(QStringLiteral("Eltérő profilok intézményegységenként"),
+                       QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."), group,
+                       mode_choices);
+  choice_row->addWidget(shared_radio_);
+  choice_row->addWidget(separate_radio_);
   shared_radio_->setChecked(true);
   mode_flow->addWidget(mode_lead);
   mode_flow->addWidget(mode_choices);
