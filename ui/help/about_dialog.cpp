@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -39,15 +40,11 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   resize(920, 620);
   setAccessibleName(QStringLiteral("ZORVEK Ridevuz névjegye"));
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
 
   auto* header = new QFrame(this);
   header->setObjectName(QStringLiteral("ZorvekAboutHeader"));
-  auto* header_layout = new QHBoxLayout(header);
-  header_layout->setContentsMargins(SPACING.x8, SPACING.x3, SPACING.x8, SPACING.x3);
-  header_layout->setSpacing(SPACING.x3);
+  auto* header_layout = horizontal_box(header, {SPACING.x8, SPACING.x3, SPACING.x8, SPACING.x3}, SPACING.x3);
   header_layout->addWidget(logo_label(32, QStringLiteral("ZorvekAboutHeaderLogo")));
   auto* header_title = named_label(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("ZorvekAboutHeaderTitle"), header);
   header_layout->addWidget(header_title);
@@ -56,9 +53,7 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
 
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("ZorvekAboutContent"));
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(SPACING.x10, SPACING.x8, SPACING.x10, SPACING.x8);
-  content_layout->setSpacing(SPACING.x8);
+  auto* content_layout = vertical_box(content, {SPACING.x10, SPACING.x8, SPACING.x10, SPACING.x8}, SPACING.x8);
   auto* intro = new QHBoxLayout();
   intro->setSpacing(SPACING.x10);
 
@@ -88,10 +83,8 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   divider->setObjectName(QStringLiteral("ZorvekAboutDescriptionDivider"));
   divider->setFrameShape(QFrame::HLine);
   text_column->addWidget(divider);
-  auto* description =
-      new QLabel(QStringLiteral("Iskolai órarendek létrehozásához, ellenőrzéséhez és kiadásához."), content);
-  description->setObjectName(QStringLiteral("ZorvekAboutDescription"));
-  description->setWordWrap(true);
+  auto* description = named_label(QStringLiteral("Iskolai órarendek létrehozásához, ellenőrzéséhez és kiadásához."),
+                                  QStringLiteral("ZorvekAboutDescription"), content, true);
   description->setMaximumWidth(500);
   text_column->addWidget(description);
   text_column->addStretch(1);

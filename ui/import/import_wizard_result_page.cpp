@@ -139,9 +139,8 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   title = named_label(QStringLiteral("Az import sikeresen befejeződött!"), QStringLiteral("WizardPageTitle"), this);
   title->setFocusPolicy(Qt::StrongFocus);
   auto* hero_subtitle =
-      new QLabel(QStringLiteral("A KRÉTA tantárgyfelosztás-import lezárult, az adatok bekerültek a projektbe."), this);
-  hero_subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  hero_subtitle->setWordWrap(true);
+      named_label(QStringLiteral("A KRÉTA tantárgyfelosztás-import lezárult, az adatok bekerültek a projektbe."),
+                  QStringLiteral("WizardPageSubtitle"), this, true);
   hero_texts->addWidget(title);
   hero_texts->addWidget(hero_subtitle);
   hero->addLayout(hero_texts, 1);

@@ -128,9 +128,7 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   tile->setObjectName(QStringLiteral("QuickMetricTile"));
   tile->setProperty("metricKind", kind);
   tile->setMinimumHeight(92);
-  auto* layout = new QVBoxLayout(tile);
-  layout->setContentsMargins(9, 9, 9, 8);
-  layout->setSpacing(4);
+  auto* layout = vertical_box(tile, {9, 9, 9, 8}, 4);
   auto* row = new QHBoxLayout();
   row->setSpacing(6);
   auto* icon_label = new QLabel(tile);

@@ -2,6 +2,7 @@
 
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icon_widgets.h"
@@ -49,9 +50,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   setObjectName(QStringLiteral("RecentProjectRow"));
   setAttribute(Qt::WA_StyledBackground);
   setProperty("selectedRow", false);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 8, 10, 8);
-  layout->setSpacing(10);
+  auto* layout = horizontal_box(this, {12, 8, 10, 8}, 10);
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("RecentProjectIcon"));
@@ -72,9 +71,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   time_block_ = new QWidget(this);
   time_block_->setObjectName(QStringLiteral("RecentProjectTimeBlock"));
   time_block_->setMinimumWidth(142);
-  auto* time_layout = new QVBoxLayout(time_block_);
-  time_layout->setContentsMargins(0, 0, 0, 0);
-  time_layout->setSpacing(2);
+  auto* time_layout = vertical_box(time_block_, {0, 0, 0, 0}, 2);
   auto* caption =
       plain_text_label(QStringLiteral("RecentProjectTimeCaption"), QStringLiteral("Legutóbbi használat"), time_block_);
   time_layout->addWidget(caption);

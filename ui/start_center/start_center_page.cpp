@@ -12,6 +12,7 @@
 #include "ui/start_center/start_center_footer.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
@@ -55,9 +56,7 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
 
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("StartCenterContent"));
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(14, 14, 14, 0);
-  content_layout->setSpacing(10);
+  auto* content_layout = vertical_box(content, {14, 14, 14, 0}, 10);
   body_ = new QBoxLayout(QBoxLayout::LeftToRight);
   body_->setSpacing(14);
   left_surface_ = build_left_surface(content);
@@ -75,9 +74,7 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
 QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   auto* surface = new QFrame(parent);
   surface->setObjectName(QStringLiteral("StartMainSurface"));
-  auto* layout = new QVBoxLayout(surface);
-  layout->setContentsMargins(28, 28, 28, 20);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(surface, {28, 28, 28, 20}, 14);
   layout->setAlignment(Qt::AlignTop);
 
   auto* new_card = new ActionCard(QStringLiteral("Új órarend"),
@@ -172,9 +169,7 @@ QWidget* StartCenterPage::build_right_column(QWidget* parent) {
   column->setObjectName(QStringLiteral("StartRightColumn"));
   column->setMinimumWidth(330);
   column->setMaximumWidth(500);
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(column, {0, 0, 0, 0}, 14);
   quick_overview_ = new QuickOverviewCard(column);
   connect(quick_overview_, &QuickOverviewCard::detailsRequested, this,
           [this] { emit detailsRequested(selected_path_); });

@@ -53,9 +53,7 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   setMaximumWidth(920);
   setAccessibleName(QStringLiteral("Új ZORVEK-verzió érhető el"));
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(SPACING.x6, SPACING.x5, SPACING.x6, SPACING.x6);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {SPACING.x6, SPACING.x5, SPACING.x6, SPACING.x6}, 0);
   auto* surface = new QFrame(this);
   surface->setObjectName(QStringLiteral("ZorvekUpdateSurface"));
   auto* shadow = new QGraphicsDropShadowEffect(surface);
@@ -65,24 +63,19 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   surface->setGraphicsEffect(shadow);
   root->addWidget(surface, 1);
 
-  auto* layout = new QVBoxLayout(surface);
-  layout->setContentsMargins(SPACING.x8, SPACING.x6, SPACING.x8, SPACING.x5);
-  layout->setSpacing(SPACING.x4);
+  auto* layout = vertical_box(surface, {SPACING.x8, SPACING.x6, SPACING.x8, SPACING.x5}, SPACING.x4);
 
   auto* header = new QFrame(surface);
   header->setObjectName(QStringLiteral("ZorvekUpdateHeader"));
-  auto* header_layout = new QHBoxLayout(header);
-  header_layout->setContentsMargins(0, 0, 0, 0);
-  header_layout->setSpacing(20);
+  auto* header_layout = horizontal_box(header, {0, 0, 0, 0}, 20);
   header_layout->addWidget(logo_label(logo_path.isEmpty() ? asset_logo_path() : logo_path));
   auto* heading = new QVBoxLayout();
   heading->setSpacing(8);
   auto* title =
       named_label(QStringLiteral("Új ZORVEK-verzió érhető el"), QStringLiteral("ZorvekUpdateTitle"), header, true);
   auto* subtitle =
-      new QLabel(QStringLiteral("Új verzió érhető el, amely most letölthető és telepíthető a ZORVEK-ból."), header);
-  subtitle->setObjectName(QStringLiteral("ZorvekUpdateSubtitle"));
-  subtitle->setWordWrap(true);
+      named_label(QStringLiteral("Új verzió érhető el, amely most letölthető és telepíthető a ZORVEK-ból."),
+                  QStringLiteral("ZorvekUpdateSubtitle"), header, true);
   heading->addWidget(title);
   heading->addWidget(subtitle);
   header_layout->addLayout(heading, 1);
@@ -119,9 +112,7 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
 
   progress_panel = new QFrame(surface);
   progress_panel->setObjectName(QStringLiteral("ZorvekUpdateProgressPanel"));
-  auto* panel_layout = new QVBoxLayout(progress_panel);
-  panel_layout->setContentsMargins(16, 12, 16, 12);
-  panel_layout->setSpacing(8);
+  auto* panel_layout = vertical_box(progress_panel, {16, 12, 16, 12}, 8);
   status_label = new QLabel(progress_panel);
   status_label->setObjectName(QStringLiteral("ZorvekUpdateStatus"));
   status_label->setWordWrap(true);
@@ -139,9 +130,7 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
 
   auto* footer = new QFrame(surface);
   footer->setObjectName(QStringLiteral("ZorvekUpdateFooter"));
-  auto* footer_layout = new QHBoxLayout(footer);
-  footer_layout->setContentsMargins(0, 16, 0, 0);
-  footer_layout->setSpacing(12);
+  auto* footer_layout = horizontal_box(footer, {0, 16, 0, 0}, 12);
   footer_layout->addStretch(1);
   auto* cancel = new SecondaryButton(QStringLiteral("Letöltés megszakítása"), footer, QStringLiteral("large"));
   cancel->setObjectName(QStringLiteral("ZorvekCancelUpdateDownloadButton"));
@@ -212,9 +201,7 @@ QFrame* UpdateDialog::version_card(const QString& title, const QString& version,
   card->setObjectName(QStringLiteral("ZorvekUpdateVersionCard"));
   set_tone(card, tone);
   card->setMinimumHeight(104);
-  auto* layout = new QHBoxLayout(card);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(16);
+  auto* layout = horizontal_box(card, {20, 16, 20, 16}, 16);
   auto* icon = new QLabel(card);
   icon->setObjectName(QStringLiteral("ZorvekUpdateVersionIcon"));
   set_tone(icon, tone);

@@ -141,8 +141,9 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   auto* cycle_box = vertical_box(cycle, {14, 12, 14, 12}, 8);
   cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
   auto* cycle_group = new QButtonGroup(cycle);
-  single_radio_ = explained_choice(QStringLiteral("Minden tanítási hét azonos"),
-                                   QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."), cycle_group, cycle);
+  single_radio_ =
+      explained_choice(QStringLiteral("Minden tanítási hét azonos"),
+                       QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."), cycle_group, cycle);
   ab_radio_ = explained_choice(QStringLiteral("Váltakozó A/B heti rend"),
                                QStringLiteral("Az A és B hét eltérő órarendet használhat."), cycle_group, cycle);
   for (QRadioButton* radio : {single_radio_, ab_radio_}) {
