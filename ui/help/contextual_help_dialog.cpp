@@ -104,8 +104,7 @@ ContextualHelpDialog::ContextualHelpDialog(const QString& context, QWidget* pare
 
   auto* body = new QHBoxLayout();
   body->setSpacing(SPACING.x3);
-  topic_list = new QListWidget(this);
-  topic_list->setObjectName(QStringLiteral("ContextualHelpTopics"));
+  topic_list = named(new QListWidget(this), QStringLiteral("ContextualHelpTopics"));
   topic_list->setAccessibleName(QStringLiteral("Súgótémák"));
   topic_list->setMinimumWidth(160);
   topic_list->setMaximumWidth(255);

@@ -22,8 +22,7 @@ namespace {
 
 QLabel* icon_label(const QString& object_name, const QString& kind, IconRole role, const QString& colour, int side,
                    int pixels, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(object_name);
+  auto* label = named(new QLabel(parent), object_name);
   label->setFixedSize(side, side);
   label->setAlignment(Qt::AlignCenter);
   label->setPixmap(ZorvekIconRegistry::pixmap(kind, role, colour, false, pixels));

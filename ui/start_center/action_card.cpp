@@ -35,8 +35,7 @@ ActionCard::ActionCard(const QString& title, const QString& description, const Q
   auto* layout = vertical_box(this, {28, 24, 28, 24}, 15);
   intro_ = new QHBoxLayout();
   intro_->setSpacing(24);
-  icon_ = new QLabel(this);
-  icon_->setObjectName(QStringLiteral("StartActionIcon"));
+  icon_ = named(new QLabel(this), QStringLiteral("StartActionIcon"));
   show_centred_icon(icon_, zorvek_icon(icon_name, IconRole::Illustration, accent, accent), 96, 52);
   icon_->setAccessibleName(QStringLiteral("%1 ikon").arg(title));
   icon_->setProperty("compact", false);

@@ -24,8 +24,7 @@ GettingStartedCard::GettingStartedCard(QWidget* parent) : QFrame(parent) {
     badge->setFixedSize(26, 26);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);
-    auto* text = new QLabel(this);
-    text->setObjectName(QStringLiteral("StartStepText"));
+    auto* text = named(new QLabel(this), QStringLiteral("StartStepText"));
     text->setTextFormat(Qt::RichText);
     text->setText(QStringLiteral("<b>%1.</b> %2").arg(QString::fromUtf8(step.heading).toHtmlEscaped(),
                                                       QString::fromUtf8(step.text).toHtmlEscaped()));

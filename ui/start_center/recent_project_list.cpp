@@ -52,8 +52,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   setProperty("selectedRow", false);
   auto* layout = horizontal_box(this, {12, 8, 10, 8}, 10);
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("RecentProjectIcon"));
+  auto* icon = named(new QLabel(this), QStringLiteral("RecentProjectIcon"));
   show_centred_icon(icon, zorvek_icon(QStringLiteral("calendar"), IconRole::Action, COLORS.text_inverse), 46, 27);
   layout->addWidget(icon);
 
@@ -68,8 +67,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   texts->addWidget(meta);
   layout->addLayout(texts, 4);
 
-  time_block_ = new QWidget(this);
-  time_block_->setObjectName(QStringLiteral("RecentProjectTimeBlock"));
+  time_block_ = named(new QWidget(this), QStringLiteral("RecentProjectTimeBlock"));
   time_block_->setMinimumWidth(142);
   auto* time_layout = vertical_box(time_block_, {0, 0, 0, 0}, 2);
   auto* caption =
@@ -118,8 +116,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
 
 QToolButton* RecentProjectRow::add_tool_button(const QString& icon, const QString& colour, const QString& tooltip,
                                                const QString& accessible_name) {
-  auto* button = new QToolButton(this);
-  button->setObjectName(QStringLiteral("RecentRowButton"));
+  auto* button = named(new QToolButton(this), QStringLiteral("RecentRowButton"));
   button->setFixedSize(38, 38);
   button->setFocusPolicy(Qt::TabFocus);
   button->setIcon(zorvek_icon(icon, IconRole::Action, colour));

@@ -58,8 +58,7 @@ void WizardStepPage::clear_error() {
 
 WizardSectionCard* WizardStepPage::info_card(const QString& title, const QString& card_name, const QString& text,
                                              const QString& text_name, QWidget* parent) {
-  auto* card = new WizardSectionCard(title, QStringLiteral("info"), parent);
-  card->setObjectName(card_name);
+  auto* card = named(new WizardSectionCard(title, QStringLiteral("info"), parent), card_name);
   card->body_layout->addWidget(named_label(text, text_name, card, true));
   return card;
 }

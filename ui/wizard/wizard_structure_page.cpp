@@ -114,8 +114,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   structure_tabs_->tabBar()->setExpanding(false);
 
   const auto tab = [&](const QString& name, const QString& heading_text) {
-    auto* page = new QWidget(structure_tabs_);
-    page->setObjectName(name);
+    auto* page = named(new QWidget(structure_tabs_), name);
     auto* box = vertical_box(page, {8, 12, 8, 8}, 10);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
@@ -133,8 +132,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
     return button;
   };
   const auto move_button = [](const QString& text, const QString& tip, QWidget* page) {
-    auto* button = new SecondaryButton(text, page);
-    button->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
+    auto* button = named(new SecondaryButton(text, page), QStringLiteral("WizardStructureUtilityButton"));
     button->setToolTip(tip);
     button->setAccessibleDescription(tip);
     return button;
