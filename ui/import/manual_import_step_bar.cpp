@@ -12,23 +12,28 @@ namespace zorvek {
 
 namespace {
 
-// How a step's state shows: the value of the style's state property, and what a screen
-// reader says of it.
-struct StateLook {
-  QString value;
-  QString description;
-};
-
-StateLook state_look(ManualStepState state) {
+QString state_value(ManualStepState state) {
   switch (state) {
     case ManualStepState::Complete:
-      return {QStringLiteral("complete"), QStringLiteral("elkészült")};
+      return QStringLiteral("complete");
     case ManualStepState::Skipped:
-      return {QStringLiteral("skipped"), QStringLiteral("későbbre hagyva")};
+      return QStringLiteral("skipped");
     case ManualStepState::Pending:
       break;
   }
-  return {QStringLiteral("pending"), QStringLiteral("még nem következik")};
+  return QStringLiteral("pending");
+}
+
+QString state_description(ManualStepState state) {
+  switch (state) {
+    case ManualStepState::Complete:
+      return QStringLiteral("elkészült");
+    case ManualStepState::Skipped:
+      return QStringLiteral("későbbre hagyva");
+    case ManualStepState::Pending:
+      break;
+  }
+  return QStringLiteral("még nem következik");
 }
 
 }  // namespace
@@ -60,14 +65,12 @@ void ManualImportStepBar::show_states(int current_step, std::span<const ManualSt
   for (int step = 0; step < buttons_.size(); ++step) {
     QToolButton* button = buttons_.at(step);
     const ManualStepState state = states[static_cast<std::size_t>(step)];
-    const StateLook look = step == current_step
-                               ? StateLook{QStringLiteral("current"), QStringLiteral("jelenlegi lépés")}
-                               : state_look(state);
-    button->setProperty("stepState", look.value);
+    const bool current = step == current_step;
+    button->setProperty("stepState", current ? QStringLiteral("current") : state_value(state));
     repolish(button);
     button->setEnabled(step <= current_step || state != ManualStepState::Pending);
     button->setAccessibleName(button_text(step));
-    button->setAccessibleDescription(look.description);
+    button->setAccessibleDescription(current ? QStringLiteral("jelenlegi lépés") : state_description(state));
   }
 }
 
