@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -39,31 +40,22 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   resize(920, 620);
   setAccessibleName(QStringLiteral("ZORVEK Ridevuz névjegye"));
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
+  auto* root = vertical_box(this, {0, 0, 0, 0}, 0);
 
-  auto* header = new QFrame(this);
-  header->setObjectName(QStringLiteral("ZorvekAboutHeader"));
-  auto* header_layout = new QHBoxLayout(header);
-  header_layout->setContentsMargins(SPACING.x8, SPACING.x3, SPACING.x8, SPACING.x3);
-  header_layout->setSpacing(SPACING.x3);
+  auto* header = named(new QFrame(this), QStringLiteral("ZorvekAboutHeader"));
+  auto* header_layout = horizontal_box(header, {SPACING.x8, SPACING.x3, SPACING.x8, SPACING.x3}, SPACING.x3);
   header_layout->addWidget(logo_label(32, QStringLiteral("ZorvekAboutHeaderLogo")));
   auto* header_title = named_label(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("ZorvekAboutHeaderTitle"), header);
   header_layout->addWidget(header_title);
   header_layout->addStretch(1);
   root->addWidget(header);
 
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("ZorvekAboutContent"));
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(SPACING.x10, SPACING.x8, SPACING.x10, SPACING.x8);
-  content_layout->setSpacing(SPACING.x8);
+  auto* content = named(new QWidget(this), QStringLiteral("ZorvekAboutContent"));
+  auto* content_layout = vertical_box(content, {SPACING.x10, SPACING.x8, SPACING.x10, SPACING.x8}, SPACING.x8);
   auto* intro = new QHBoxLayout();
   intro->setSpacing(SPACING.x10);
 
-  auto* logo_card = new QFrame(content);
-  logo_card->setObjectName(QStringLiteral("ZorvekAboutLogoCard"));
+  auto* logo_card = named(new QFrame(content), QStringLiteral("ZorvekAboutLogoCard"));
   logo_card->setFixedSize(210, 210);
   auto* card_layout = new QVBoxLayout(logo_card);
   card_layout->setContentsMargins(SPACING.x6, SPACING.x6, SPACING.x6, SPACING.x6);
@@ -84,14 +76,11 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   version_row->addWidget(version);
   version_row->addStretch(1);
   text_column->addLayout(version_row);
-  auto* divider = new QFrame(content);
-  divider->setObjectName(QStringLiteral("ZorvekAboutDescriptionDivider"));
+  auto* divider = named(new QFrame(content), QStringLiteral("ZorvekAboutDescriptionDivider"));
   divider->setFrameShape(QFrame::HLine);
   text_column->addWidget(divider);
-  auto* description =
-      new QLabel(QStringLiteral("Iskolai órarendek létrehozásához, ellenőrzéséhez és kiadásához."), content);
-  description->setObjectName(QStringLiteral("ZorvekAboutDescription"));
-  description->setWordWrap(true);
+  auto* description = named_label(QStringLiteral("Iskolai órarendek létrehozásához, ellenőrzéséhez és kiadásához."),
+                                  QStringLiteral("ZorvekAboutDescription"), content, true);
   description->setMaximumWidth(500);
   text_column->addWidget(description);
   text_column->addStretch(1);
@@ -100,8 +89,7 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   content_layout->addStretch(1);
   root->addWidget(content, 1);
 
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("ZorvekAboutFooter"));
+  auto* footer = named(new QFrame(this), QStringLiteral("ZorvekAboutFooter"));
   auto* footer_layout = new QHBoxLayout(footer);
   footer_layout->setContentsMargins(SPACING.x10, SPACING.x4, SPACING.x10, SPACING.x4);
   footer_layout->addStretch(1);
@@ -139,8 +127,7 @@ QLabel* AboutDialog::logo_label(int size, const QString& object_name) {
   if (logo.isNull()) {
     throw ZorvekError(QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(logo_path_));
   }
-  auto* label = new QLabel(this);
-  label->setObjectName(object_name);
+  auto* label = named(new QLabel(this), object_name);
   label->setFixedSize(size, size);
   label->setAlignment(Qt::AlignCenter);
   label->setAccessibleName(QStringLiteral("ZORVEK-logó"));
@@ -150,8 +137,7 @@ QLabel* AboutDialog::logo_label(int size, const QString& object_name) {
 
 QLabel* AboutDialog::icon_label(const QString& icon_name, const QString& colour, const QString& accessible_name,
                                 const QString& object_name) {
-  auto* label = new QLabel(this);
-  label->setObjectName(object_name);
+  auto* label = named(new QLabel(this), object_name);
   label->setFixedSize(24, 24);
   label->setAlignment(Qt::AlignCenter);
   label->setAccessibleName(accessible_name);

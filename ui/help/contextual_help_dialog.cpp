@@ -2,6 +2,7 @@
 
 #include "application/help/help_topics.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/metrics.h"
 #include "ui_system/theme/style_template.h"
 
@@ -86,9 +87,7 @@ ContextualHelpDialog::ContextualHelpDialog(const QString& context, QWidget* pare
   resize(860, 580);
   setMinimumSize(600, 420);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(SPACING.x4, SPACING.x4, SPACING.x4, SPACING.x4);
-  layout->setSpacing(SPACING.x3);
+  auto* layout = vertical_box(this, {SPACING.x4, SPACING.x4, SPACING.x4, SPACING.x4}, SPACING.x3);
 
   context_label = new QLabel(this);
   context_label->setWordWrap(true);
@@ -105,8 +104,7 @@ ContextualHelpDialog::ContextualHelpDialog(const QString& context, QWidget* pare
 
   auto* body = new QHBoxLayout();
   body->setSpacing(SPACING.x3);
-  topic_list = new QListWidget(this);
-  topic_list->setObjectName(QStringLiteral("ContextualHelpTopics"));
+  topic_list = named(new QListWidget(this), QStringLiteral("ContextualHelpTopics"));
   topic_list->setAccessibleName(QStringLiteral("Súgótémák"));
   topic_list->setMinimumWidth(160);
   topic_list->setMaximumWidth(255);

@@ -5,6 +5,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icons.h"
 #include "ui_system/theme/style_template.h"
@@ -111,8 +112,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   overlay->setSizeConstraint(QLayout::SetNoConstraint);
   overlay->setContentsMargins(OVERLAY_MARGIN, OVERLAY_MARGIN, OVERLAY_MARGIN, OVERLAY_MARGIN);
 
-  card = new QFrame(this);
-  card->setObjectName(QStringLiteral("ZorvekSupportContactCard"));
+  card = named(new QFrame(this), QStringLiteral("ZorvekSupportContactCard"));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* shadow = new QGraphicsDropShadowEffect(card);
@@ -122,19 +122,13 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   card->setGraphicsEffect(shadow);
   overlay->addWidget(card, 0, Qt::AlignCenter);
 
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  auto* accent = new QFrame(card);
-  accent->setObjectName(QStringLiteral("ZorvekSupportContactAccent"));
+  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
+  auto* accent = named(new QFrame(card), QStringLiteral("ZorvekSupportContactAccent"));
   accent->setFixedHeight(5);
   card_layout->addWidget(accent);
-  auto* content = new QWidget(card);
-  content->setObjectName(QStringLiteral("ZorvekSupportContactContent"));
+  auto* content = named(new QWidget(card), QStringLiteral("ZorvekSupportContactContent"));
   card_layout->addWidget(content, 1);
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(38, 24, 38, 28);
-  content_layout->setSpacing(16);
+  auto* content_layout = vertical_box(content, {38, 24, 38, 28}, 16);
 
   auto* top_row = new QHBoxLayout();
   top_row->setSpacing(16);
@@ -156,14 +150,10 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   top_row->addWidget(close, 0, Qt::AlignTop);
   content_layout->addLayout(top_row);
 
-  auto* scroll = new QScrollArea(content);
-  scroll->setObjectName(QStringLiteral("ZorvekSupportContactScroll"));
+  auto* scroll = named(new QScrollArea(content), QStringLiteral("ZorvekSupportContactScroll"));
   make_vertical_scroll(*scroll);
-  auto* body = new QWidget(scroll);
-  body->setObjectName(QStringLiteral("ZorvekSupportContactScrollBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(0, 0, 8, 0);
-  body_layout->setSpacing(14);
+  auto* body = named(new QWidget(scroll), QStringLiteral("ZorvekSupportContactScrollBody"));
+  auto* body_layout = vertical_box(body, {0, 0, 8, 0}, 14);
   const QString body_name = QStringLiteral("ZorvekSupportContactBody");
   body_layout->addWidget(named_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója vagy!"),
                                      QStringLiteral("ZorvekSupportContactWelcome"), body, true));
@@ -176,17 +166,12 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
                                                       "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
                                        QStringLiteral("ZorvekSupportContactPrompt"), body, true));
 
-    auto* email_panel = new QFrame(body);
-    email_panel->setObjectName(QStringLiteral("ZorvekSupportContactEmailPanel"));
-    auto* panel_layout = new QHBoxLayout(email_panel);
-    panel_layout->setContentsMargins(18, 14, 18, 14);
-    panel_layout->setSpacing(12);
+    auto* email_panel = named(new QFrame(body), QStringLiteral("ZorvekSupportContactEmailPanel"));
+    auto* panel_layout = horizontal_box(email_panel, {18, 14, 18, 14}, 12);
     panel_layout->addWidget(icon_label(QStringLiteral("copy"), IconRole::Inline, 20, 28, QString(), email_panel));
-    auto* email_column = new QVBoxLayout();
-    email_column->setContentsMargins(0, 0, 0, 0);
-    email_column->setSpacing(2);
-    email_label = new CopyableEmailLabel(support_address_, email_panel);
-    email_label->setObjectName(QStringLiteral("ZorvekSupportContactEmail"));
+    auto* email_column = vertical_box(nullptr, {0, 0, 0, 0}, 2);
+    email_label =
+        named(new CopyableEmailLabel(support_address_, email_panel), QStringLiteral("ZorvekSupportContactEmail"));
     email_label->setCursor(Qt::PointingHandCursor);
     email_label->setFocusPolicy(Qt::StrongFocus);
     QFont underlined = email_label->font();

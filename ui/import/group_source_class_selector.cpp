@@ -53,8 +53,7 @@ void delete_later(QList<QToolButton*>& buttons) {
 }
 
 QToolButton* tool_button(const QString& object_name, const QString& text, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(object_name);
+  auto* button = named(new QToolButton(parent), object_name);
   button->setText(text);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -13,9 +13,9 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
-#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/page_or_modal_dialog.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_steps.h"
 
@@ -57,13 +57,7 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
       transaction_(projects, std::move(review_session), selected_contract) {
   setObjectName(QStringLiteral("ImportWizardDialog"));
   setWindowTitle(QStringLiteral("KRÉTA-import – ZORVEK Ridevuz"));
-  if (embedded_) {
-    embed_dialog_as_page(*this);
-  } else {
-    setModal(true);
-    resize(1240, 740);
-    setMinimumSize(980, 620);
-  }
+  set_up_as_page_or_modal(*this, embedded_, QSize(1240, 740), QSize(980, 620));
   setAccessibleName(QStringLiteral("Háromlépéses KRÉTA importvarázsló"));
   if (!pages.master_data && !pages.teaching_assignments) pages = import_wizard_program_pages(projects_);
   build_ui(pages);

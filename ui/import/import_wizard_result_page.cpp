@@ -22,8 +22,7 @@ namespace {
 
 QLabel* icon_label(const QString& object_name, const QString& kind, IconRole role, const QString& colour, int side,
                    int pixels, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(object_name);
+  auto* label = named(new QLabel(parent), object_name);
   label->setFixedSize(side, side);
   label->setAlignment(Qt::AlignCenter);
   label->setPixmap(ZorvekIconRegistry::pixmap(kind, role, colour, false, pixels));
@@ -139,9 +138,8 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   title = named_label(QStringLiteral("Az import sikeresen befejeződött!"), QStringLiteral("WizardPageTitle"), this);
   title->setFocusPolicy(Qt::StrongFocus);
   auto* hero_subtitle =
-      new QLabel(QStringLiteral("A KRÉTA tantárgyfelosztás-import lezárult, az adatok bekerültek a projektbe."), this);
-  hero_subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  hero_subtitle->setWordWrap(true);
+      named_label(QStringLiteral("A KRÉTA tantárgyfelosztás-import lezárult, az adatok bekerültek a projektbe."),
+                  QStringLiteral("WizardPageSubtitle"), this, true);
   hero_texts->addWidget(title);
   hero_texts->addWidget(hero_subtitle);
   hero->addLayout(hero_texts, 1);

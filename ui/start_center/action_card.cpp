@@ -2,6 +2,7 @@
 
 #include "ui/start_center/soft_shadow.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icon_widgets.h"
@@ -31,13 +32,10 @@ ActionCard::ActionCard(const QString& title, const QString& description, const Q
   setFixedHeight(NORMAL_HEIGHT);
   add_soft_shadow(this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(28, 24, 28, 24);
-  layout->setSpacing(15);
+  auto* layout = vertical_box(this, {28, 24, 28, 24}, 15);
   intro_ = new QHBoxLayout();
   intro_->setSpacing(24);
-  icon_ = new QLabel(this);
-  icon_->setObjectName(QStringLiteral("StartActionIcon"));
+  icon_ = named(new QLabel(this), QStringLiteral("StartActionIcon"));
   show_centred_icon(icon_, zorvek_icon(icon_name, IconRole::Illustration, accent, accent), 96, 52);
   icon_->setAccessibleName(QStringLiteral("%1 ikon").arg(title));
   icon_->setProperty("compact", false);

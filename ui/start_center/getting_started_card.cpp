@@ -1,6 +1,7 @@
 #include "ui/start_center/getting_started_card.h"
 
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
@@ -11,9 +12,7 @@ namespace zorvek::start_center {
 GettingStartedCard::GettingStartedCard(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("StartGettingStarted"));
   setAccessibleName(QStringLiteral("Első lépések"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(10);
+  auto* layout = vertical_box(this, {20, 16, 20, 16}, 10);
   auto* title = plain_text_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Első lépések"), this);
   layout->addWidget(title);
 
@@ -25,8 +24,7 @@ GettingStartedCard::GettingStartedCard(QWidget* parent) : QFrame(parent) {
     badge->setFixedSize(26, 26);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);
-    auto* text = new QLabel(this);
-    text->setObjectName(QStringLiteral("StartStepText"));
+    auto* text = named(new QLabel(this), QStringLiteral("StartStepText"));
     text->setTextFormat(Qt::RichText);
     text->setText(QStringLiteral("<b>%1.</b> %2").arg(QString::fromUtf8(step.heading).toHtmlEscaped(),
                                                       QString::fromUtf8(step.text).toHtmlEscaped()));

@@ -63,8 +63,7 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
       wrapped_plain_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
   heading->addStretch();
   // The card's way to the read-only details of what it shows.
-  details_ = new GhostButton(QStringLiteral("Részletek"), this);
-  details_->setObjectName(QStringLiteral("LinkButton"));
+  details_ = named(new GhostButton(QStringLiteral("Részletek"), this), QStringLiteral("LinkButton"));
   details_->setAccessibleDescription(QStringLiteral("A projekt adatai csak olvasható nézetben."));
   connect(details_, &QPushButton::clicked, this, &QuickOverviewCard::detailsRequested);
   heading->addWidget(details_);
@@ -96,8 +95,7 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   totals->addWidget(percent_);
   progress_layout->addLayout(totals);
-  bar_ = new QProgressBar(progress_block_);
-  bar_->setObjectName(QStringLiteral("QuickProgressBar"));
+  bar_ = named(new QProgressBar(progress_block_), QStringLiteral("QuickProgressBar"));
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setTextVisible(false);
@@ -124,17 +122,13 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
 
 QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const QString& icon, const QString& caption,
                                     const QString& colour) {
-  auto* tile = new QFrame(metrics);
-  tile->setObjectName(QStringLiteral("QuickMetricTile"));
+  auto* tile = named(new QFrame(metrics), QStringLiteral("QuickMetricTile"));
   tile->setProperty("metricKind", kind);
   tile->setMinimumHeight(92);
-  auto* layout = new QVBoxLayout(tile);
-  layout->setContentsMargins(9, 9, 9, 8);
-  layout->setSpacing(4);
+  auto* layout = vertical_box(tile, {9, 9, 9, 8}, 4);
   auto* row = new QHBoxLayout();
   row->setSpacing(6);
-  auto* icon_label = new QLabel(tile);
-  icon_label->setObjectName(QStringLiteral("QuickMetricIcon"));
+  auto* icon_label = named(new QLabel(tile), QStringLiteral("QuickMetricIcon"));
   icon_label->setProperty("metricKind", kind);
   show_centred_icon(icon_label, zorvek_icon(icon, IconRole::Action, colour), 34, 22);
   row->addWidget(icon_label);

@@ -2,6 +2,7 @@
 
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icon_widgets.h"
@@ -49,12 +50,9 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   setObjectName(QStringLiteral("RecentProjectRow"));
   setAttribute(Qt::WA_StyledBackground);
   setProperty("selectedRow", false);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(12, 8, 10, 8);
-  layout->setSpacing(10);
+  auto* layout = horizontal_box(this, {12, 8, 10, 8}, 10);
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("RecentProjectIcon"));
+  auto* icon = named(new QLabel(this), QStringLiteral("RecentProjectIcon"));
   show_centred_icon(icon, zorvek_icon(QStringLiteral("calendar"), IconRole::Action, COLORS.text_inverse), 46, 27);
   layout->addWidget(icon);
 
@@ -69,12 +67,9 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   texts->addWidget(meta);
   layout->addLayout(texts, 4);
 
-  time_block_ = new QWidget(this);
-  time_block_->setObjectName(QStringLiteral("RecentProjectTimeBlock"));
+  time_block_ = named(new QWidget(this), QStringLiteral("RecentProjectTimeBlock"));
   time_block_->setMinimumWidth(142);
-  auto* time_layout = new QVBoxLayout(time_block_);
-  time_layout->setContentsMargins(0, 0, 0, 0);
-  time_layout->setSpacing(2);
+  auto* time_layout = vertical_box(time_block_, {0, 0, 0, 0}, 2);
   auto* caption =
       plain_text_label(QStringLiteral("RecentProjectTimeCaption"), QStringLiteral("Legutóbbi használat"), time_block_);
   time_layout->addWidget(caption);
@@ -121,8 +116,7 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
 
 QToolButton* RecentProjectRow::add_tool_button(const QString& icon, const QString& colour, const QString& tooltip,
                                                const QString& accessible_name) {
-  auto* button = new QToolButton(this);
-  button->setObjectName(QStringLiteral("RecentRowButton"));
+  auto* button = named(new QToolButton(this), QStringLiteral("RecentRowButton"));
   button->setFixedSize(38, 38);
   button->setFocusPolicy(Qt::TabFocus);
   button->setIcon(zorvek_icon(icon, IconRole::Action, colour));

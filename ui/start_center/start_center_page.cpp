@@ -12,6 +12,7 @@
 #include "ui/start_center/start_center_footer.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/vertical_scroll.h"
 #include "ui_system/responsive.h"
@@ -53,11 +54,8 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
   make_vertical_scroll(*this);
   setAccessibleName(QStringLiteral("ZORVEK Ridevuz – Kezdőlap és projektközpont"));
 
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("StartCenterContent"));
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(14, 14, 14, 0);
-  content_layout->setSpacing(10);
+  auto* content = named(new QWidget(this), QStringLiteral("StartCenterContent"));
+  auto* content_layout = vertical_box(content, {14, 14, 14, 0}, 10);
   body_ = new QBoxLayout(QBoxLayout::LeftToRight);
   body_->setSpacing(14);
   left_surface_ = build_left_surface(content);
@@ -73,11 +71,8 @@ StartCenterPage::StartCenterPage(RecentProjectsService& recent_service, ProjectS
 }
 
 QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
-  auto* surface = new QFrame(parent);
-  surface->setObjectName(QStringLiteral("StartMainSurface"));
-  auto* layout = new QVBoxLayout(surface);
-  layout->setContentsMargins(28, 28, 28, 20);
-  layout->setSpacing(14);
+  auto* surface = named(new QFrame(parent), QStringLiteral("StartMainSurface"));
+  auto* layout = vertical_box(surface, {28, 28, 28, 20}, 14);
   layout->setAlignment(Qt::AlignTop);
 
   auto* new_card = new ActionCard(QStringLiteral("Új órarend"),
@@ -128,8 +123,7 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
           [this] { request_for_selection(&StartCenterPage::recentRemoveRequested); });
   layout->addWidget(list_);
 
-  empty_state_ = new QFrame(surface);
-  empty_state_->setObjectName(QStringLiteral("RecentEmptyState"));
+  empty_state_ = named(new QFrame(surface), QStringLiteral("RecentEmptyState"));
   auto* empty_layout = new QVBoxLayout(empty_state_);
   empty_layout->addStretch(1);
   auto* empty_title =
@@ -149,8 +143,8 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   empty_layout->addStretch(1);
   layout->addWidget(empty_state_);
 
-  more_toggle_ = new GhostButton(QStringLiteral("További projektek megjelenítése"), surface);
-  more_toggle_->setObjectName(QStringLiteral("LinkButton"));
+  more_toggle_ =
+      named(new GhostButton(QStringLiteral("További projektek megjelenítése"), surface), QStringLiteral("LinkButton"));
   connect(more_toggle_, &QPushButton::clicked, this, [this] {
     run_guarded("StartCenterPage more", [this] {
       show_all_ = !show_all_;
@@ -168,13 +162,10 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
 }
 
 QWidget* StartCenterPage::build_right_column(QWidget* parent) {
-  auto* column = new QWidget(parent);
-  column->setObjectName(QStringLiteral("StartRightColumn"));
+  auto* column = named(new QWidget(parent), QStringLiteral("StartRightColumn"));
   column->setMinimumWidth(330);
   column->setMaximumWidth(500);
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(14);
+  auto* layout = vertical_box(column, {0, 0, 0, 0}, 14);
   quick_overview_ = new QuickOverviewCard(column);
   connect(quick_overview_, &QuickOverviewCard::detailsRequested, this,
           [this] { emit detailsRequested(selected_path_); });

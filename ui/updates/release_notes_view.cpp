@@ -21,21 +21,18 @@ ReleaseNotesView::ReleaseNotesView(const QStringList& notes, QWidget* parent) : 
   setAccessibleName(QStringLiteral("A frissítés tartalma"));
   setAccessibleDescription(QStringLiteral("A frissítés rövid, több sorba tördelhető újdonságlistája."));
 
-  auto* content = new QWidget(this);
-  content->setObjectName(QStringLiteral("ZorvekUpdateNotesContent"));
+  auto* content = named(new QWidget(this), QStringLiteral("ZorvekUpdateNotesContent"));
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* layout = vertical_box(content, {0, 0, 8, 0}, 8);
   const QStringList shown = notes.isEmpty() ? QStringList{QStringLiteral("Karbantartási és biztonsági frissítés.")} : notes;
   for (const QString& note : shown) {
     auto* row = named(new QFrame(content), QStringLiteral("ZorvekUpdateNoteRow"));
     auto* row_layout = horizontal_box(row, {8, 4, 8, 4}, 12);
-    auto* bullet_column = new QWidget(row);
-    bullet_column->setObjectName(QStringLiteral("ZorvekUpdateBulletColumn"));
+    auto* bullet_column = named(new QWidget(row), QStringLiteral("ZorvekUpdateBulletColumn"));
     bullet_column->setFixedWidth(10);
     auto* bullet_layout = new QVBoxLayout(bullet_column);
     bullet_layout->setContentsMargins(1, 8, 1, 0);
-    auto* bullet = new QFrame(bullet_column);
-    bullet->setObjectName(QStringLiteral("ZorvekUpdateNoteBullet"));
+    auto* bullet = named(new QFrame(bullet_column), QStringLiteral("ZorvekUpdateNoteBullet"));
     bullet->setFixedSize(8, 8);
     bullet_layout->addWidget(bullet, 0, Qt::AlignTop);
     bullet_layout->addStretch(1);

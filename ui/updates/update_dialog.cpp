@@ -53,11 +53,8 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   setMaximumWidth(920);
   setAccessibleName(QStringLiteral("Új ZORVEK-verzió érhető el"));
 
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(SPACING.x6, SPACING.x5, SPACING.x6, SPACING.x6);
-  root->setSpacing(0);
-  auto* surface = new QFrame(this);
-  surface->setObjectName(QStringLiteral("ZorvekUpdateSurface"));
+  auto* root = vertical_box(this, {SPACING.x6, SPACING.x5, SPACING.x6, SPACING.x6}, 0);
+  auto* surface = named(new QFrame(this), QStringLiteral("ZorvekUpdateSurface"));
   auto* shadow = new QGraphicsDropShadowEffect(surface);
   shadow->setBlurRadius(26);
   shadow->setOffset(0, 6);
@@ -65,24 +62,18 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   surface->setGraphicsEffect(shadow);
   root->addWidget(surface, 1);
 
-  auto* layout = new QVBoxLayout(surface);
-  layout->setContentsMargins(SPACING.x8, SPACING.x6, SPACING.x8, SPACING.x5);
-  layout->setSpacing(SPACING.x4);
+  auto* layout = vertical_box(surface, {SPACING.x8, SPACING.x6, SPACING.x8, SPACING.x5}, SPACING.x4);
 
-  auto* header = new QFrame(surface);
-  header->setObjectName(QStringLiteral("ZorvekUpdateHeader"));
-  auto* header_layout = new QHBoxLayout(header);
-  header_layout->setContentsMargins(0, 0, 0, 0);
-  header_layout->setSpacing(20);
+  auto* header = named(new QFrame(surface), QStringLiteral("ZorvekUpdateHeader"));
+  auto* header_layout = horizontal_box(header, {0, 0, 0, 0}, 20);
   header_layout->addWidget(logo_label(logo_path.isEmpty() ? asset_logo_path() : logo_path));
   auto* heading = new QVBoxLayout();
   heading->setSpacing(8);
   auto* title =
       named_label(QStringLiteral("Új ZORVEK-verzió érhető el"), QStringLiteral("ZorvekUpdateTitle"), header, true);
   auto* subtitle =
-      new QLabel(QStringLiteral("Új verzió érhető el, amely most letölthető és telepíthető a ZORVEK-ból."), header);
-  subtitle->setObjectName(QStringLiteral("ZorvekUpdateSubtitle"));
-  subtitle->setWordWrap(true);
+      named_label(QStringLiteral("Új verzió érhető el, amely most letölthető és telepíthető a ZORVEK-ból."),
+                  QStringLiteral("ZorvekUpdateSubtitle"), header, true);
   heading->addWidget(title);
   heading->addWidget(subtitle);
   header_layout->addLayout(heading, 1);
@@ -102,8 +93,7 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
 
   auto* notes_heading = named(new QFrame(surface), QStringLiteral("ZorvekUpdateNotesHeading"));
   auto* notes_heading_layout = horizontal_box(notes_heading, {0, 0, 0, 0}, 12);
-  auto* notes_icon = new QLabel(notes_heading);
-  notes_icon->setObjectName(QStringLiteral("ZorvekUpdateNotesIcon"));
+  auto* notes_icon = named(new QLabel(notes_heading), QStringLiteral("ZorvekUpdateNotesIcon"));
   notes_icon->setFixedSize(30, 30);
   notes_icon->setAlignment(Qt::AlignCenter);
   notes_icon->setAccessibleName(QStringLiteral("Frissítési megjegyzések"));
@@ -117,17 +107,12 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   notes = new ReleaseNotesView(manifest_->release_notes(), surface);
   layout->addWidget(notes, 1);
 
-  progress_panel = new QFrame(surface);
-  progress_panel->setObjectName(QStringLiteral("ZorvekUpdateProgressPanel"));
-  auto* panel_layout = new QVBoxLayout(progress_panel);
-  panel_layout->setContentsMargins(16, 12, 16, 12);
-  panel_layout->setSpacing(8);
-  status_label = new QLabel(progress_panel);
-  status_label->setObjectName(QStringLiteral("ZorvekUpdateStatus"));
+  progress_panel = named(new QFrame(surface), QStringLiteral("ZorvekUpdateProgressPanel"));
+  auto* panel_layout = vertical_box(progress_panel, {16, 12, 16, 12}, 8);
+  status_label = named(new QLabel(progress_panel), QStringLiteral("ZorvekUpdateStatus"));
   status_label->setWordWrap(true);
   status_label->hide();
-  progress = new QProgressBar(progress_panel);
-  progress->setObjectName(QStringLiteral("ZorvekUpdateProgress"));
+  progress = named(new QProgressBar(progress_panel), QStringLiteral("ZorvekUpdateProgress"));
   progress->setRange(0, 1000);
   progress->setValue(0);
   progress->setTextVisible(true);
@@ -137,11 +122,8 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   progress_panel->hide();
   layout->addWidget(progress_panel);
 
-  auto* footer = new QFrame(surface);
-  footer->setObjectName(QStringLiteral("ZorvekUpdateFooter"));
-  auto* footer_layout = new QHBoxLayout(footer);
-  footer_layout->setContentsMargins(0, 16, 0, 0);
-  footer_layout->setSpacing(12);
+  auto* footer = named(new QFrame(surface), QStringLiteral("ZorvekUpdateFooter"));
+  auto* footer_layout = horizontal_box(footer, {0, 16, 0, 0}, 12);
   footer_layout->addStretch(1);
   auto* cancel = new SecondaryButton(QStringLiteral("Letöltés megszakítása"), footer, QStringLiteral("large"));
   cancel->setObjectName(QStringLiteral("ZorvekCancelUpdateDownloadButton"));
@@ -188,8 +170,7 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
 }
 
 QFrame* UpdateDialog::divider() {
-  auto* line = new QFrame(this);
-  line->setObjectName(QStringLiteral("ZorvekUpdateDivider"));
+  auto* line = named(new QFrame(this), QStringLiteral("ZorvekUpdateDivider"));
   line->setFrameShape(QFrame::HLine);
   return line;
 }
@@ -197,8 +178,7 @@ QFrame* UpdateDialog::divider() {
 QLabel* UpdateDialog::logo_label(const QString& logo_path) {
   const QPixmap logo(logo_path);
   if (logo.isNull()) throw ZorvekError(QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(logo_path));
-  auto* label = new QLabel(this);
-  label->setObjectName(QStringLiteral("ZorvekUpdateLogo"));
+  auto* label = named(new QLabel(this), QStringLiteral("ZorvekUpdateLogo"));
   label->setFixedSize(60, 60);
   label->setAlignment(Qt::AlignCenter);
   label->setAccessibleName(QStringLiteral("ZORVEK"));
@@ -208,15 +188,11 @@ QLabel* UpdateDialog::logo_label(const QString& logo_path) {
 
 QFrame* UpdateDialog::version_card(const QString& title, const QString& version, const QString& tone,
                                    const QString& icon_kind, QLabel** value_label) {
-  auto* card = new QFrame(this);
-  card->setObjectName(QStringLiteral("ZorvekUpdateVersionCard"));
+  auto* card = named(new QFrame(this), QStringLiteral("ZorvekUpdateVersionCard"));
   set_tone(card, tone);
   card->setMinimumHeight(104);
-  auto* layout = new QHBoxLayout(card);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->setSpacing(16);
-  auto* icon = new QLabel(card);
-  icon->setObjectName(QStringLiteral("ZorvekUpdateVersionIcon"));
+  auto* layout = horizontal_box(card, {20, 16, 20, 16}, 16);
+  auto* icon = named(new QLabel(card), QStringLiteral("ZorvekUpdateVersionIcon"));
   set_tone(icon, tone);
   icon->setFixedSize(50, 50);
   icon->setAlignment(Qt::AlignCenter);
@@ -288,29 +264,25 @@ void UpdateDialog::set_verified() {
   install_button->setFocus();
 }
 
-void UpdateDialog::set_error(const QString& text) {
+void UpdateDialog::offer_download_again(const QString& status, const QString& download_text) {
   downloading_ = false;
-  show_status(text);
+  show_status(status);
   progress->hide();
   cancel_download_button->hide();
   later_button->show();
   later_button->setEnabled(true);
-  download_button->setText(QStringLiteral("Újrapróbálás"));
+  download_button->setText(download_text);
   download_button->show();
   download_button->setEnabled(true);
+}
+
+void UpdateDialog::set_error(const QString& text) {
+  offer_download_again(text, QStringLiteral("Újrapróbálás"));
   download_button->setFocus();
 }
 
 void UpdateDialog::set_cancelled() {
-  downloading_ = false;
-  show_status(QStringLiteral("A telepítő letöltése megszakítva."));
-  progress->hide();
-  cancel_download_button->hide();
-  later_button->show();
-  later_button->setEnabled(true);
-  download_button->setText(QStringLiteral("Letöltés újra"));
-  download_button->show();
-  download_button->setEnabled(true);
+  offer_download_again(QStringLiteral("A telepítő letöltése megszakítva."), QStringLiteral("Letöltés újra"));
   install_button->hide();
   download_button->setFocus();
 }

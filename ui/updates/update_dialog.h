@@ -62,6 +62,9 @@ class UpdateDialog : public QDialog {
   QFrame* version_card(const QString& title, const QString& version, const QString& tone, const QString& icon_kind,
                        QLabel** value_label);
   void show_status(const QString& text);
+  // After a failed or cancelled download: the status and the download button, under
+  // `download_text`, to try again.
+  void offer_download_again(const QString& status, const QString& download_text);
 
   UpdateManifestPtr manifest_;
   bool downloading_ = false;

@@ -7,8 +7,8 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/page_or_modal_dialog.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/vertical_scroll.h"
 #include "ui_system/icon_widgets.h"
@@ -97,13 +97,7 @@ NewProjectStartWorkspace::NewProjectStartWorkspace(QWidget* parent, bool embedde
   setObjectName(QStringLiteral("NewProjectStartWorkspace"));
   setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
   setAccessibleName(QStringLiteral("Új órarend vezetett indítása"));
-  if (embedded) {
-    embed_dialog_as_page(*this);
-  } else {
-    setModal(true);
-    resize(1120, 680);
-    setMinimumSize(800, 450);
-  }
+  set_up_as_page_or_modal(*this, embedded, QSize(1120, 680), QSize(800, 450));
   build();
   show_page(data_only ? DATA_PAGE : BASICS_PAGE);
   apply_width_mode(width());

@@ -14,9 +14,9 @@
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
+#include "ui_system/components/page_or_modal_dialog.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/components/wizard_steps.h"
@@ -64,17 +64,11 @@ ProjectWizardWorkspace::ProjectWizardWorkspace(QWidget* parent, ProjectWizardOpt
   setObjectName(QStringLiteral("ProjectWizardDialog"));
   setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
   setAccessibleName(QStringLiteral("Ötlépéses új ZORVEK-órarendprojekt varázsló"));
-  if (embedded_) {
-    embed_dialog_as_page(*this);
-  } else {
-    setModal(true);
-    setMinimumSize(800, 450);
-    if (parent) {
-      resize(std::min(1500, std::max(1080, parent->width() - 24)), std::min(790, std::max(580, parent->height() - 110)));
-    } else {
-      resize(1460, 790);
-    }
-  }
+  // Over a main window it takes most of the window's room, within bounds.
+  const QSize size = parent ? QSize(std::min(1500, std::max(1080, parent->width() - 24)),
+                                    std::min(790, std::max(580, parent->height() - 110)))
+                            : QSize(1460, 790);
+  set_up_as_page_or_modal(*this, embedded_, size, QSize(800, 450));
   build_frame();
   load_draft();
   configure_route_presentation();

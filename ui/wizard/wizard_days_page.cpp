@@ -140,18 +140,16 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   auto* cycle = named(new QFrame(cycle_row_), QStringLiteral("WizardCycleCard"));
   auto* cycle_box = vertical_box(cycle, {14, 12, 14, 12}, 8);
   cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
-  single_radio_ = new QRadioButton(QStringLiteral("Minden tanítási hét azonos"), cycle);
-  single_radio_->setToolTip(QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."));
-  ab_radio_ = new QRadioButton(QStringLiteral("Váltakozó A/B heti rend"), cycle);
-  ab_radio_->setToolTip(QStringLiteral("Az A és B hét eltérő órarendet használhat."));
   auto* cycle_group = new QButtonGroup(cycle);
+  single_radio_ =
+      explained_choice(QStringLiteral("Minden tanítási hét azonos"),
+                       QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."), cycle_group, cycle);
+  ab_radio_ = explained_choice(QStringLiteral("Váltakozó A/B heti rend"),
+                               QStringLiteral("Az A és B hét eltérő órarendet használhat."), cycle_group, cycle);
   for (QRadioButton* radio : {single_radio_, ab_radio_}) {
     radio->setObjectName(QStringLiteral("WizardCycleOption"));
     radio->setMinimumHeight(40);
     radio->setCursor(Qt::PointingHandCursor);
-    radio->setFocusPolicy(Qt::TabFocus);
-    radio->setAccessibleDescription(radio->toolTip());
-    cycle_group->addButton(radio);
     cycle_box->addWidget(radio);
     connect(radio, &QRadioButton::toggled, this, guarded("wizard cycle", [this] { sync_days_profile(); }));
   }

@@ -68,8 +68,8 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   slot_profile_->setAccessibleName(QStringLiteral("Szerkesztett órarendi profil"));
   slot_profile_->hide();
   row->addWidget(slot_profile_);
-  add_profile_ = new QPushButton(QStringLiteral("Új órarendi profil"), content);
-  add_profile_->setObjectName(QStringLiteral("WizardProfileAdd"));
+  add_profile_ =
+      named(new QPushButton(QStringLiteral("Új órarendi profil"), content), QStringLiteral("WizardProfileAdd"));
   add_profile_->setIcon(zorvek_icon(QStringLiteral("plus")));
   add_profile_->setFocusPolicy(Qt::TabFocus);
   row->addWidget(add_profile_);

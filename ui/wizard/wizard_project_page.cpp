@@ -4,6 +4,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/panel_parts.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
@@ -32,8 +33,8 @@ WizardProjectPage::WizardProjectPage(WizardDraftState& draft, QWidget* parent)
     : WizardStepPage(draft, 1, QStringLiteral("Add meg a projekt és az intézmény alapvető adatait."), parent) {
   QVBoxLayout* layout = page_layout();
   QWidget* content = this;
-  auto* form = new WizardSectionCard(QString(), QStringLiteral("document"), content);
-  form->setObjectName(QStringLiteral("WizardProjectForm"));
+  auto* form =
+      named(new WizardSectionCard(QString(), QStringLiteral("document"), content), QStringLiteral("WizardProjectForm"));
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(28);
   grid->setVerticalSpacing(16);

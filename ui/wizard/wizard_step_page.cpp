@@ -6,7 +6,9 @@
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/wizard_cards.h"
 
+#include <QButtonGroup>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -56,10 +58,19 @@ void WizardStepPage::clear_error() {
 
 WizardSectionCard* WizardStepPage::info_card(const QString& title, const QString& card_name, const QString& text,
                                              const QString& text_name, QWidget* parent) {
-  auto* card = new WizardSectionCard(title, QStringLiteral("info"), parent);
-  card->setObjectName(card_name);
+  auto* card = named(new WizardSectionCard(title, QStringLiteral("info"), parent), card_name);
   card->body_layout->addWidget(named_label(text, text_name, card, true));
   return card;
+}
+
+QRadioButton* WizardStepPage::explained_choice(const QString& text, const QString& explanation, QButtonGroup* group,
+                                               QWidget* parent) {
+  auto* radio = new QRadioButton(text, parent);
+  radio->setToolTip(explanation);
+  radio->setAccessibleDescription(explanation);
+  radio->setFocusPolicy(Qt::TabFocus);
+  group->addButton(radio);
+  return radio;
 }
 
 void WizardStepPage::refill_profile_selector(ComboField& selector) const {

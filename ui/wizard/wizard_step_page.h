@@ -9,7 +9,9 @@
 #include <array>
 #include <utility>
 
+class QButtonGroup;
 class QLabel;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -54,6 +56,10 @@ class WizardStepPage : public QWidget {
   // An information card of the page: its title over a wrapped explanation.
   static WizardSectionCard* info_card(const QString& title, const QString& card_name, const QString& text,
                                       const QString& text_name, QWidget* parent);
+  // One of the page's exclusive choices in `group`: its tool tip explains it and is what a
+  // screen reader says of it; Tab reaches it, the arrow keys move within the group.
+  static QRadioButton* explained_choice(const QString& text, const QString& explanation, QButtonGroup* group,
+                                        QWidget* parent);
   // Refills a profile selector with the draft's profiles, keeping the chosen one while it is
   // still there, else choosing the first; emits nothing.
   void refill_profile_selector(ComboField& selector) const;

@@ -41,6 +41,18 @@ QTableWidgetItem* text_item(const QString& text, const QString& id) {
   return item;
 }
 
+// A choice in a branch row's narrow cell shows all of its text in its tool tip, kept up to date
+// before `chosen` runs on each change.
+template <typename Changed, typename Chosen>
+void follow_branch_choice(ComboField* field, Changed changed, QObject* receiver, const char* where, Chosen chosen) {
+  field->setToolTip(field->currentText());
+  const auto follow = [field, chosen] {
+    field->setToolTip(field->currentText());
+    chosen();
+  };
+  QObject::connect(field, changed, receiver, guarded(where, follow));
+}
+
 QString cell_text(const QTableWidget* table, int row, int column, const QString& current) {
   const QTableWidgetItem* item = table->item(row, column);
   return item ? item->text().trimmed() : current;
@@ -102,8 +114,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   structure_tabs_->tabBar()->setExpanding(false);
 
   const auto tab = [&](const QString& name, const QString& heading_text) {
-    auto* page = new QWidget(structure_tabs_);
-    page->setObjectName(name);
+    auto* page = named(new QWidget(structure_tabs_), name);
     auto* box = vertical_box(page, {8, 12, 8, 8}, 10);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
@@ -113,12 +124,22 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
     box->addLayout(row);
     return std::pair{page, row};
   };
+  const auto add_button = [](const QString& text, const QString& description, QWidget* page) {
+    auto* button = new SecondaryButton(text, page);
+    button->set_icon_kind(QStringLiteral("plus"));
+    button->setObjectName(QStringLiteral("WizardStructureAddButton"));
+    button->setAccessibleDescription(description);
+    return button;
+  };
+  const auto move_button = [](const QString& text, const QString& tip, QWidget* page) {
+    auto* button = named(new SecondaryButton(text, page), QStringLiteral("WizardStructureUtilityButton"));
+    button->setToolTip(tip);
+    button->setAccessibleDescription(tip);
+    return button;
+  };
   auto [branch_page, branch_row] = tab(QStringLiteral("StructureBranchTab"), QStringLiteral("Intézményegységek"));
-  auto* add_branch_button = new SecondaryButton(QStringLiteral("Intézményegység hozzáadása"), branch_page);
-  add_branch_button->set_icon_kind(QStringLiteral("plus"));
-  add_branch_ = add_branch_button;
-  add_branch_->setObjectName(QStringLiteral("WizardStructureAddButton"));
-  add_branch_->setAccessibleDescription(QStringLiteral("Új szerkeszthető intézményegységet ad a listához."));
+  add_branch_ = add_button(QStringLiteral("Intézményegység hozzáadása"),
+                           QStringLiteral("Új szerkeszthető intézményegységet ad a listához."), branch_page);
   branch_row->addWidget(add_branch_);
   branch_table_ = named(new QTableWidget(0, 7, branch_page), QStringLiteral("WizardStructureTable"));
   branch_table_->setAccessibleName(QStringLiteral("Intézményegységek táblázata"));
@@ -137,19 +158,10 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   structure_tabs_->addTab(branch_page, QStringLiteral("Intézményegységek"));
 
   auto [site_page, site_row] = tab(QStringLiteral("StructureSiteTab"), QStringLiteral("Feladatellátási helyek"));
-  site_up_ = new SecondaryButton(QStringLiteral("Fel"), site_page);
-  site_up_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
-  site_up_->setToolTip(QStringLiteral("Kijelölt hely mozgatása felfelé"));
-  site_up_->setAccessibleDescription(site_up_->toolTip());
-  site_down_ = new SecondaryButton(QStringLiteral("Le"), site_page);
-  site_down_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
-  site_down_->setToolTip(QStringLiteral("Kijelölt hely mozgatása lefelé"));
-  site_down_->setAccessibleDescription(site_down_->toolTip());
-  auto* add_site_button = new SecondaryButton(QStringLiteral("Feladatellátási hely hozzáadása"), site_page);
-  add_site_button->set_icon_kind(QStringLiteral("plus"));
-  add_site_ = add_site_button;
-  add_site_->setObjectName(QStringLiteral("WizardStructureAddButton"));
-  add_site_->setAccessibleDescription(QStringLiteral("Új szerkeszthető feladatellátási helyet ad a listához."));
+  site_up_ = move_button(QStringLiteral("Fel"), QStringLiteral("Kijelölt hely mozgatása felfelé"), site_page);
+  site_down_ = move_button(QStringLiteral("Le"), QStringLiteral("Kijelölt hely mozgatása lefelé"), site_page);
+  add_site_ = add_button(QStringLiteral("Feladatellátási hely hozzáadása"),
+                         QStringLiteral("Új szerkeszthető feladatellátási helyet ad a listához."), site_page);
   site_row->addWidget(site_up_);
   site_row->addWidget(site_down_);
   site_row->addWidget(add_site_);
@@ -209,17 +221,16 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   mode_row->addWidget(help);
   profile_status_ = named(new QLabel(mode_lead), QStringLiteral("WizardProfileModeStatus"));
   mode_row->addWidget(profile_status_);
-  shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_choices);
-  shared_radio_->setToolTip(QStringLiteral("Minden intézményegység azonos órarendi profilt használ."));
-  separate_radio_ = new QRadioButton(QStringLiteral("Eltérő profilok intézményegységenként"), mode_choices);
-  separate_radio_->setToolTip(QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."));
   auto* group = new QButtonGroup(mode_bar);
-  for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
-    radio->setAccessibleDescription(radio->toolTip());
-    radio->setFocusPolicy(Qt::TabFocus);
-    group->addButton(radio);
-    choice_row->addWidget(radio);
-  }
+  shared_radio_ = explained_choice(QStringLiteral("Közös profil minden intézményegységnél"),
+                                   QStringLiteral("Minden intézményegység azonos órarendi profilt használ."), group,
+                                   mode_choices);
+  separate_radio_ =
+      explained_choice(QStringLiteral("Eltérő profilok intézményegységenként"),
+                       QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."), group,
+                       mode_choices);
+  choice_row->addWidget(shared_radio_);
+  choice_row->addWidget(separate_radio_);
   shared_radio_->setChecked(true);
   mode_flow->addWidget(mode_lead);
   mode_flow->addWidget(mode_choices);
@@ -363,18 +374,12 @@ void WizardStructurePage::refresh_tables() {
     for (const char* name : BRANCH_TYPES) type->addItem(QString::fromUtf8(name));
     if (type->findText(branch.branch_type) < 0) type->addItem(branch.branch_type);
     type->setCurrentIndex(type->findText(branch.branch_type));
-    type->setToolTip(branch.branch_type);
     type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The column follows the field's look: a wide page gives it a larger font after this.
     type->setProperty("branchTypeField", true);
     type->installEventFilter(this);
     type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
-    connect(type, &QComboBox::currentTextChanged, this, [this, type] {
-      run_guarded("wizard branch type", [&] {
-        type->setToolTip(type->currentText());
-        sync();
-      });
-    });
+    follow_branch_choice(type, &QComboBox::currentTextChanged, this, "wizard branch type", [this] { sync(); });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
     site->set_elide_text(true);
@@ -384,28 +389,17 @@ void WizardStructurePage::refresh_tables() {
       if (shown < 0 && branch.site_ids.contains(draft_.sites[i].id)) shown = static_cast<int>(i);
     }
     site->setCurrentIndex(std::max(shown, 0));
-    site->setToolTip(site->currentText());
     site->setAccessibleName(QStringLiteral("%1 feladatellátási helye").arg(branch.name));
-    connect(site, &QComboBox::currentIndexChanged, this, [this, site] {
-      run_guarded("wizard branch site", [&] {
-        site->setToolTip(site->currentText());
-        sync();
-      });
-    });
+    follow_branch_choice(site, &QComboBox::currentIndexChanged, this, "wizard branch site", [this] { sync(); });
     branch_table_->setCellWidget(row, 4, site);
     auto* profile = new ComboField(branch_table_, true);
     profile->set_elide_text(true);
     for (const WizardScheduleProfile& p : draft_.profiles) profile->addItem(p.name, p.id);
     const int profile_index = profile->findData(branch.schedule_profile_id);
     profile->setCurrentIndex(profile_index >= 0 ? profile_index : 0);
-    profile->setToolTip(profile->currentText());
     profile->setAccessibleName(QStringLiteral("%1 órarendi profilja").arg(branch.name));
-    connect(profile, &QComboBox::currentIndexChanged, this, [this, profile] {
-      run_guarded("wizard branch profile", [&] {
-        profile->setToolTip(profile->currentText());
-        profile_assigned();
-      });
-    });
+    follow_branch_choice(profile, &QComboBox::currentIndexChanged, this, "wizard branch profile",
+                         [this] { profile_assigned(); });
     branch_table_->setCellWidget(row, 5, profile);
     branch_table_->setCellWidget(row, 6, row_actions(branch_table_, row, [this](int r) { remove_branch(r); }));
   }
