@@ -2,6 +2,7 @@
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -36,10 +37,6 @@ std::pair<int, int> swap_limits(const QString& identifier) {  // (tried, accepte
   if (identifier == u"quick") return {8, 4};
   if (identifier == u"deep") return {96, 24};
   return {24, 8};
-}
-
-bool shares_any(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
 }
 
 // A class day that forms one gap-free block starting late, with every card it must move.

@@ -3,6 +3,7 @@
 
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -27,10 +28,6 @@ const QString BALANCE_EXCHANGE_MESSAGE = QStringLiteral("Napi óraszámok kiegye
 
 std::pair<int, int> balance_limits(const QString& identifier) {  // (tried, accepted)
   return identifier == u"deep" ? std::pair{240, 40} : std::pair{96, 12};
-}
-
-bool shares_any(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
 }
 
 // One proposed balancing move; an exchange also moves the partner into the card's cell.
