@@ -2,6 +2,8 @@
 #include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/targeted_move_rounds.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -38,10 +40,6 @@ std::pair<int, int> swap_limits(const QString& identifier) {  // (tried, accepte
   return {24, 8};
 }
 
-bool shares_any(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
-}
-
 // A class day that forms one gap-free block starting late, with every card it must move.
 struct Block {
   int leading = 0;
@@ -70,6 +68,71 @@ struct SwapCandidate {
     return false;
   }
 };
+
+// The swaps of the plan as it now stands, best first: a movable card of a class and a card of
+// another class in a cell that would close a gap of the class's day or start the day earlier.
+std::set<SwapCandidate> swap_candidates(const ProjectAggregate& project, const TimetablePrinciplesEvaluator& principles,
+                                        const ProfileGrid& grid, const QString& profile_id,
+                                        const RecordsById& movable) {
+  std::map<std::pair<int, int>, QStringList> cell_cards;  // (position, column) → movable cards, ascending
+  std::map<QString, std::pair<int, int>> start_of;
+  std::map<std::tuple<QString, int, QString>, std::set<int>> starts;  // (target, column, week)
+  for (const auto& [id, placement] : project.placements) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
+    const std::optional<GridCell> cell = grid.start_cell(placement);
+    if (!cell) continue;
+    const std::optional<int> position = grid.position_of_row(cell->row);
+    if (!position) continue;
+    if (movable.contains(id)) start_of.emplace(id, std::make_pair(*position, cell->column));
+    if (!principles.is_student_core_lesson(id)) continue;
+    for (const QString& target : principles.student_target_ids(id)) {
+      for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
+        starts[{target, cell->column, week}].insert(*position);
+      }
+    }
+  }
+  for (const auto& [id, start] : start_of) cell_cards[start].push_back(id);
+  for (auto& [cell, ids] : cell_cards) std::sort(ids.begin(), ids.end(), code_point_less);
+
+  std::set<SwapCandidate> candidates;
+  for (const auto& [key, positions] : starts) {
+    if (positions.empty()) continue;
+    const auto& [target, column, week] = key;
+    std::vector<std::pair<int, int>> desired;  // (tier, position)
+    for (int position = *positions.begin() + 1; position < *positions.rbegin(); ++position) {
+      if (!positions.contains(position)) desired.emplace_back(0, position);
+    }
+    for (int position = 0; position < *positions.begin(); ++position) desired.emplace_back(1, position);
+    for (const auto& [tier, position] : desired) {
+      const auto seconds = cell_cards.find({position, column});
+      if (seconds == cell_cards.end()) continue;
+      for (const auto& [first_id, first_record] : movable) {
+        const auto first_start = start_of.find(first_id);
+        if (first_start == start_of.end() || first_start->second.second != column ||
+            first_start->second.first <= position) {
+          continue;
+        }
+        const QStringList first_targets = principles.student_target_ids(first_id);
+        if (!first_targets.contains(target)) continue;
+        const QStringList weeks =
+            TimetablePrinciplesEvaluator::effective_weeks(project.lesson_cards.at(first_id).week_mode);
+        if (!weeks.contains(week)) continue;
+        for (const QString& second_id : seconds->second) {
+          if (second_id == first_id || shares_any(principles.student_target_ids(second_id), first_targets))
+            continue;
+          candidates.insert({.tier = tier,
+                             .desired = position,
+                             .distance = first_start->second.first - position,
+                             .target = target,
+                             .first = first_id,
+                             .second = second_id});
+        }
+      }
+    }
+  }
+  return candidates;
+}
 
 }  // namespace
 
@@ -195,91 +258,24 @@ PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile
       .key = incumbent_key,
       .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
-  const auto [try_limit, accept_limit] = swap_limits(planner_.strategy().identifier);
-  int tried = 0;
-  int accepted_count = 0;
-
-  while (tried < try_limit && accepted_count < accept_limit && !planner_.stop_requested()) {
-    std::map<std::pair<int, int>, QStringList> cell_cards;  // (position, column) → movable cards, ascending
-    std::map<QString, std::pair<int, int>> start_of;
-    std::map<std::tuple<QString, int, QString>, std::set<int>> starts;  // (target, column, week)
-    for (const auto& [id, placement] : project.placements) {
-      const LessonCard* card = project.lesson_cards.find(id);
-      if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
-      const std::optional<GridCell> cell = grid.start_cell(placement);
-      if (!cell) continue;
-      const std::optional<int> position = grid.position_of_row(cell->row);
-      if (!position) continue;
-      if (movable.contains(id)) start_of.emplace(id, std::make_pair(*position, cell->column));
-      if (!planner_.principles().is_student_core_lesson(id)) continue;
-      for (const QString& target : planner_.principles().student_target_ids(id)) {
-        for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
-          starts[{target, cell->column, week}].insert(*position);
+  run_targeted_rounds(
+      planner_, swap_limits(planner_.strategy().identifier),
+      [&] { return swap_candidates(project, planner_.principles(), grid, profile_id, movable); },
+      [&](const SwapCandidate& candidate) {
+        const PlannedAssignment first = movable.at(candidate.first);
+        const PlannedAssignment second = movable.at(candidate.second);
+        if (first.target == second.target) return TargetedTrial::Skipped;
+        const OrderedMap<QString, Placement> saved = planner_.session().placements();
+        ++planner_.explored_targets;
+        std::vector<PlannedAssignment> swapped;
+        if (!trade_cells(planner_, first, second, SWAP_MESSAGE, swapped)) {
+          planner_.session().restore_placements(saved);
+          return TargetedTrial::Dropped;
         }
-      }
-    }
-    for (const auto& [id, start] : start_of) cell_cards[start].push_back(id);
-    for (auto& [cell, ids] : cell_cards) std::sort(ids.begin(), ids.end(), code_point_less);
-
-    std::set<SwapCandidate> candidates;
-    for (const auto& [key, positions] : starts) {
-      if (positions.empty()) continue;
-      const auto& [target, column, week] = key;
-      std::vector<std::pair<int, int>> desired;  // (tier, position)
-      for (int position = *positions.begin() + 1; position < *positions.rbegin(); ++position) {
-        if (!positions.contains(position)) desired.emplace_back(0, position);
-      }
-      for (int position = 0; position < *positions.begin(); ++position) desired.emplace_back(1, position);
-      for (const auto& [tier, position] : desired) {
-        const auto seconds = cell_cards.find({position, column});
-        if (seconds == cell_cards.end()) continue;
-        for (const auto& [first_id, first_record] : movable) {
-          const auto first_start = start_of.find(first_id);
-          if (first_start == start_of.end() || first_start->second.second != column ||
-              first_start->second.first <= position) {
-            continue;
-          }
-          const QStringList first_targets = planner_.principles().student_target_ids(first_id);
-          if (!first_targets.contains(target)) continue;
-          const QStringList weeks =
-              TimetablePrinciplesEvaluator::effective_weeks(project.lesson_cards.at(first_id).week_mode);
-          if (!weeks.contains(week)) continue;
-          for (const QString& second_id : seconds->second) {
-            if (second_id == first_id || shares_any(planner_.principles().student_target_ids(second_id), first_targets))
-              continue;
-            candidates.insert({.tier = tier,
-                               .desired = position,
-                               .distance = first_start->second.first - position,
-                               .target = target,
-                               .first = first_id,
-                               .second = second_id});
-          }
-        }
-      }
-    }
-
-    bool accepted = false;
-    for (const SwapCandidate& candidate : candidates) {
-      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
-      const PlannedAssignment first = movable.at(candidate.first);
-      const PlannedAssignment second = movable.at(candidate.second);
-      if (first.target == second.target) continue;
-      const OrderedMap<QString, Placement> saved = planner_.session().placements();
-      ++tried;
-      ++planner_.explored_targets;
-      std::vector<PlannedAssignment> swapped;
-      if (!trade_cells(planner_, first, second, SWAP_MESSAGE, swapped)) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
-      record_accepted(planner_, swapped, assignments, movable, total, SWAP_STAGE);
-      ++accepted_count;
-      accepted = true;
-      break;
-    }
-    if (!accepted) break;
-  }
+        if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return TargetedTrial::Dropped;
+        record_accepted(planner_, swapped, assignments, movable, total, SWAP_STAGE);
+        return TargetedTrial::Kept;
+      });
   return kept.key;
 }
 

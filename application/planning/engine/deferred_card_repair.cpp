@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/workspace/id_overlap.h"
 
 #include "domain/text_rules.h"
 
@@ -19,10 +20,6 @@ const QString ONE_STEP_NOTE = QStringLiteral("Egylépéses helycsere");
 const QString TWO_STEP_NOTE = QStringLiteral("Kétlépéses javító lánc");
 // Two-step repairs pair up only the best-ranked movable cards.
 constexpr int TWO_STEP_POOL = 8;
-
-bool shares_any(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
-}
 
 QString noted(const QString& note, const QString& message) {
   return message.isEmpty() ? note : note + u" · "_s + message;

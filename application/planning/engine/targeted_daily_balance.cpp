@@ -3,6 +3,8 @@
 
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/targeted_move_rounds.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -27,10 +29,6 @@ const QString BALANCE_EXCHANGE_MESSAGE = QStringLiteral("Napi óraszámok kiegye
 
 std::pair<int, int> balance_limits(const QString& identifier) {  // (tried, accepted)
   return identifier == u"deep" ? std::pair{240, 40} : std::pair{96, 12};
-}
-
-bool shares_any(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
 }
 
 // One proposed balancing move; an exchange also moves the partner into the card's cell.
@@ -188,50 +186,39 @@ PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profi
       .key = incumbent_key,
       .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
-  const auto [try_limit, accept_limit] = balance_limits(planner_.strategy().identifier);
-  int tried = 0;
-  int accepted_count = 0;
-
-  while (tried < try_limit && accepted_count < accept_limit && !planner_.stop_requested()) {
-    const std::vector<BalanceMove> moves = balance_moves(project, planner_.principles(), grid, profile_id, movable);
-
-    bool accepted = false;
-    for (const BalanceMove& move : moves) {
-      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
-      ++tried;
-      ++planner_.explored_targets;
-      const PlannedAssignment record = movable.at(move.lesson_id);
-      const std::optional<PlannedAssignment> partner =
-          move.exchange != 0 ? std::optional(movable.at(move.partner_id)) : std::nullopt;
-      const OrderedMap<QString, Placement> saved = planner_.session().placements();
-      if (!planner_.remove_assignment(record)) continue;
-      if (partner && !planner_.remove_assignment(*partner)) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      PlannedAssignment moved = record;
-      moved.target = {.row = grid.lesson_rows()[static_cast<std::size_t>(move.desired)], .column = move.destination};
-      std::optional<PlannedAssignment> partner_moved = partner;
-      if (partner_moved) partner_moved->target = record.target;
-      if (!planner_.move_assignment(moved, moved.target) ||
-          (partner_moved && !planner_.move_assignment(*partner_moved, partner_moved->target))) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
-      moved.message = BALANCE_MESSAGE;
-      std::vector<PlannedAssignment> balanced{std::move(moved)};
-      if (partner_moved) {
-        partner_moved->message = BALANCE_EXCHANGE_MESSAGE;
-        balanced.push_back(std::move(*partner_moved));
-      }
-      record_accepted(planner_, balanced, assignments, movable, total, BALANCE_STAGE);
-      ++accepted_count;
-      accepted = true;
-      break;
-    }
-    if (!accepted) break;
-  }
+  run_targeted_rounds(
+      planner_, balance_limits(planner_.strategy().identifier),
+      [&] { return balance_moves(project, planner_.principles(), grid, profile_id, movable); },
+      [&](const BalanceMove& move) {
+        ++planner_.explored_targets;
+        const PlannedAssignment record = movable.at(move.lesson_id);
+        const std::optional<PlannedAssignment> partner =
+            move.exchange != 0 ? std::optional(movable.at(move.partner_id)) : std::nullopt;
+        const OrderedMap<QString, Placement> saved = planner_.session().placements();
+        if (!planner_.remove_assignment(record)) return TargetedTrial::Dropped;
+        if (partner && !planner_.remove_assignment(*partner)) {
+          planner_.session().restore_placements(saved);
+          return TargetedTrial::Dropped;
+        }
+        PlannedAssignment moved = record;
+        moved.target = {.row = grid.lesson_rows()[static_cast<std::size_t>(move.desired)], .column = move.destination};
+        std::optional<PlannedAssignment> partner_moved = partner;
+        if (partner_moved) partner_moved->target = record.target;
+        if (!planner_.move_assignment(moved, moved.target) ||
+            (partner_moved && !planner_.move_assignment(*partner_moved, partner_moved->target))) {
+          planner_.session().restore_placements(saved);
+          return TargetedTrial::Dropped;
+        }
+        if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return TargetedTrial::Dropped;
+        moved.message = BALANCE_MESSAGE;
+        std::vector<PlannedAssignment> balanced{std::move(moved)};
+        if (partner_moved) {
+          partner_moved->message = BALANCE_EXCHANGE_MESSAGE;
+          balanced.push_back(std::move(*partner_moved));
+        }
+        record_accepted(planner_, balanced, assignments, movable, total, BALANCE_STAGE);
+        return TargetedTrial::Kept;
+      });
   return kept.key;
 }
 

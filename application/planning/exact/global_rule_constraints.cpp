@@ -88,6 +88,27 @@ class GlobalRuleConstraints::Writer {
     ++added_.constraints;
   }
 
+  // The cells a rule counts (a teacher's days, a class's lessons), each taken when any of its
+  // literals is, held to what the cells that placements keep filled leave of the maximum: a
+  // count already over its limit through those placements may not get worse.
+  template <typename Cells>
+  void limit_taken_cells(const Cells& cells, std::int64_t maximum) {
+    std::int64_t fixed = 0;
+    CpLinearExpr taken;
+    bool open = false;
+    for (const auto& [key, cell] : cells) {
+      if (cell.fixed) {
+        ++fixed;
+        continue;
+      }
+      const Slot any = any_of(cell.literals);
+      if (!any.literal) continue;
+      taken.add_term(*any.literal, 1);
+      open = true;
+    }
+    if (open) limit(taken, std::max<std::int64_t>(0, maximum - fixed));
+  }
+
   CpBoolVar fresh() {
     ++added_.auxiliary_variables;
     return model_.new_bool_var();
@@ -185,12 +206,7 @@ void GlobalRuleConstraints::add_teacher_days(const FactShape& shape) {
     if (!rule_matches_fact_scope(project_, rule, fact)) continue;
     for (const QString& teacher : judged_teachers(*fact.card, rule)) {
       for (const QString& period : shape.periods) {
-        Day& day = weeks_[{static_cast<int>(index), teacher, fact.week_mode, period}][shape.weekday];
-        if (shape.variable) {
-          day.literals.insert(shape.literal);
-        } else {
-          day.fixed = true;
-        }
+        shape.mark(weeks_[{static_cast<int>(index), teacher, fact.week_mode, period}][shape.weekday]);
       }
     }
   }
@@ -332,21 +348,8 @@ void GlobalRuleConstraints::hold_daily_minima(Writer& writer) const {
 
 void GlobalRuleConstraints::limit_weekly_days(Writer& writer) const {
   for (const auto& [key, days] : weeks_) {
-    const int maximum = limit_of(weekly_days_[static_cast<std::size_t>(std::get<0>(key))], u"max_days_per_week"_s);
-    int fixed_days = 0;
-    CpLinearExpr taught;
-    bool open = false;
-    for (const auto& [weekday, day] : days) {
-      if (day.fixed) {
-        ++fixed_days;
-        continue;
-      }
-      const Slot any = writer.any_of(day.literals);
-      if (!any.literal) continue;
-      taught.add_term(*any.literal, 1);
-      open = true;
-    }
-    if (open) writer.limit(taught, std::max(0, maximum - fixed_days));
+    writer.limit_taken_cells(days,
+                             limit_of(weekly_days_[static_cast<std::size_t>(std::get<0>(key))], u"max_days_per_week"_s));
   }
 }
 
@@ -457,21 +460,8 @@ void GlobalRuleConstraints::limit_teacher_runs(Writer& writer) const {
 // The check counts a class's lessons by the slots they take, so parallel groups count once.
 void GlobalRuleConstraints::limit_class_loads(Writer& writer) const {
   for (const auto& [key, day] : class_loads_) {
-    const int maximum =
-        limit_of(class_daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s);
-    std::int64_t fixed = 0;
-    CpLinearExpr load;
-    bool open = false;
-    for (const auto& [slot, cell] : day) {
-      if (cell.fixed) {
-        ++fixed;
-        continue;
-      }
-      load.add_term(*writer.any_of(cell.literals).literal, 1);
-      open = true;
-    }
-    // A day already over its limit through the placements that stay may not get worse.
-    if (open) writer.limit(load, std::max<std::int64_t>(0, maximum - fixed));
+    writer.limit_taken_cells(
+        day, limit_of(class_daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s));
   }
 }
 

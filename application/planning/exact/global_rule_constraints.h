@@ -55,12 +55,10 @@ class GlobalRuleConstraints {
   using DailyKey = std::tuple<int, QString, int, QString, QString>;
   // (rule index, teacher, card week mode, teaching period) → weekday → who teaches then.
   using WeekKey = std::tuple<int, QString, QString, QString>;
-  struct Day {
-    bool fixed = false;
-    std::set<int> literals{};
-  };
   // (rule index, student partition, weekday, week, teaching period) → slot order → occupants.
   using GapKey = std::tuple<int, QString, int, QString, QString>;
+  // A slot or a day that a rule counts: filled by a placement that stays, or by any of the
+  // candidates' literals.
   struct Cell {
     bool fixed = false;
     std::set<int> literals{};
@@ -132,7 +130,7 @@ class GlobalRuleConstraints {
 
   std::map<DailyKey, Load> daily_loads_;
   std::map<DailyKey, Load> daily_minimum_loads_;
-  std::map<WeekKey, std::map<int, Day>> weeks_;
+  std::map<WeekKey, std::map<int, Cell>> weeks_;
   std::map<GapKey, std::map<int, Cell>> class_days_;
   std::map<RunKey, std::map<int, Cell>> teacher_runs_;
   std::map<TeacherGapKey, std::map<int, Cell>> teacher_gap_days_;

@@ -2,6 +2,7 @@
 
 #include "application/checks/clock_minutes.h"
 #include "application/checks/room_minimums.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -13,10 +14,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool shares_any(const QStringList& wanted, const QStringList& values) {
-  return std::any_of(values.begin(), values.end(), [&](const QString& value) { return wanted.contains(value); });
-}
 
 std::optional<int> config_minute(const TimetableRule& rule, const QString& key) {
   return clock_minutes(rule.config.value(key).toString());
@@ -77,8 +74,8 @@ QString PlanningTestTerms::profile_id(const LessonCard& card) const { return car
 bool PlanningTestTerms::rule_matches_card(const TimetableRule& rule, const LessonCard& card) const {
   const RuleTargets& targets = rule.targets;
   if (!targets.schedule_profiles.isEmpty() && !targets.schedule_profiles.contains(profile_id(card))) return false;
-  if (!targets.teachers.isEmpty() && !shares_any(targets.teachers, card.all_teacher_ids())) return false;
-  if (!targets.classes.isEmpty() && !shares_any(targets.classes, card_class_ids(card))) return false;
+  if (!targets.teachers.isEmpty() && !shares_any(card.all_teacher_ids(), targets.teachers)) return false;
+  if (!targets.classes.isEmpty() && !shares_any(card_class_ids(card), targets.classes)) return false;
   if (!targets.groups.isEmpty() && !(card.group_id && targets.groups.contains(*card.group_id))) return false;
   if (!targets.subjects.isEmpty() && !targets.subjects.contains(card.subject_id)) return false;
   return true;

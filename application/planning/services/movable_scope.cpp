@@ -1,6 +1,7 @@
 #include "application/planning/services/movable_scope.h"
 
 #include "application/checks/compound_planning_graph.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -122,10 +123,6 @@ struct PartnerRank {
     return code_point_less(card_id, other.card_id);
   }
 };
-
-bool shares_any(const QStringList& ids, const CardSet& seeds) {
-  return std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return seeds.contains(id); });
-}
 
 }  // namespace
 

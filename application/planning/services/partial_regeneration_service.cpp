@@ -7,6 +7,7 @@
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/regeneration_partial_result.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -27,10 +28,6 @@ const QString CAPACITY_CHECK_TYPE = u"group_placement_capacity_insufficient"_s;
 
 bool week_fits(const QString& first, const QString& second) {
   return first == u"every" || second == u"every" || first == second;
-}
-
-bool shares_any(const QStringList& ids, const QSet<QString>& seeds) {
-  return std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return seeds.contains(id); });
 }
 
 // The cards around the starting errors: the movable cards that the errors name, the movable

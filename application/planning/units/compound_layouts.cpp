@@ -2,6 +2,7 @@
 
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/units/linked_planning_units.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -31,10 +32,6 @@ struct PairingConstraint {
 
 QString clock_text(int minute) {
   return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QChar(u'0')).arg(minute % 60, 2, 10, QChar(u'0'));
-}
-
-bool weeks_meet(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& week) { return second.contains(week); });
 }
 
 bool dates_meet(const std::vector<DateTextRange>& first, const std::vector<DateTextRange>& second) {
@@ -80,9 +77,9 @@ class PairingRule {
     if (constraint.kind == u"alternating") {
       QSet<QString> together(a.effective_weeks.begin(), a.effective_weeks.end());
       for (const QString& week : b.effective_weeks) together.insert(week);
-      if (weeks_meet(a.effective_weeks, b.effective_weeks)) return false;
+      if (shares_any(a.effective_weeks, b.effective_weeks)) return false;
       if (together != QSet<QString>{u"A"_s, u"B"_s}) return false;
-    } else if (!weeks_meet(a.effective_weeks, b.effective_weeks)) {
+    } else if (!shares_any(a.effective_weeks, b.effective_weeks)) {
       return false;
     }
     if (!dates_meet(a.teaching_period_ranges, b.teaching_period_ranges)) return false;

@@ -1,6 +1,7 @@
 #include "application/planning/units/linked_planning_units.h"
 
 #include "application/checks/compound_planning_graph.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -8,17 +9,11 @@
 
 #include <QHashFunctions>
 
-#include <algorithm>
-
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool meets(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
-}
 
 // The group's source classes, or its own class when it lists none; empty without a group.
 QStringList group_classes(const ProjectAggregate& project, const std::optional<QString>& group_id) {
@@ -53,11 +48,11 @@ bool batch_card_matches_rule(const ProjectAggregate& project, const LessonCard& 
                              const QString& profile_id) {
   const RuleTargets& targets = rule.targets;
   if (!targets.schedule_profiles.isEmpty() && !targets.schedule_profiles.contains(profile_id)) return false;
-  if (!targets.teachers.isEmpty() && !meets(card.all_teacher_ids(), targets.teachers)) return false;
+  if (!targets.teachers.isEmpty() && !shares_any(card.all_teacher_ids(), targets.teachers)) return false;
   if (!targets.subjects.isEmpty() && !targets.subjects.contains(card.subject_id)) return false;
   if (!targets.groups.isEmpty() && (!card.group_id || !targets.groups.contains(*card.group_id))) return false;
-  if (!targets.rooms.isEmpty() && !meets(card.all_room_ids(), targets.rooms)) return false;
-  if (!targets.classes.isEmpty() && !meets(card_and_group_class_ids(project, card), targets.classes)) return false;
+  if (!targets.rooms.isEmpty() && !shares_any(card.all_room_ids(), targets.rooms)) return false;
+  if (!targets.classes.isEmpty() && !shares_any(card_and_group_class_ids(project, card), targets.classes)) return false;
   return true;
 }
 
@@ -139,11 +134,11 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
   for (const auto& [placed_id, placement] : project.placements) {
     const LessonCard* placed = project.lesson_cards.find(placed_id);
     if (placed == nullptr || placed_id == card.id) continue;
-    bool related = meets(placed->all_teacher_ids(), teachers) || (!rooms.isEmpty() && meets(placed->all_room_ids(), rooms));
+    bool related = shares_any(placed->all_teacher_ids(), teachers) || (!rooms.isEmpty() && shares_any(placed->all_room_ids(), rooms));
     if (!related) {
       QStringList placed_classes{placed->class_id};
       append_missing(placed_classes, group_classes(project, placed->group_id));
-      related = meets(placed_classes, classes);
+      related = shares_any(placed_classes, classes);
     }
     if (!related && card.group_id && placed->group_id) {
       related = *card.group_id == *placed->group_id ||

@@ -1,5 +1,6 @@
 #include "application/planning/units/placement_suggestions.h"
 
+#include "application/planning/workspace/id_overlap.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -34,10 +35,6 @@ int gap_count(const ProfileGrid& grid, const std::vector<int>& rows) {
 std::vector<int> with_row(std::vector<int> rows, int row) {
   rows.push_back(row);
   return rows;
-}
-
-bool shares(const QStringList& first, const QStringList& second) {
-  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
 }
 
 // Whether a placed lesson already collides with the candidate over a teacher, a room, a class
@@ -99,7 +96,7 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
         day.class_rows.push_back(cell.row);
         if (other->subject_id == card->subject_id) day.subject_load += other->duration_units;
       }
-      if (shares(other->all_teacher_ids(), teachers)) {
+      if (shares_any(other->all_teacher_ids(), teachers)) {
         day.teacher_load += other->duration_units;
         day.teacher_rows.push_back(cell.row);
       }

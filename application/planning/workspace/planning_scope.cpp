@@ -1,6 +1,7 @@
 #include "application/planning/workspace/planning_scope.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/workspace/id_overlap.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -24,10 +25,6 @@ QStringList normalized_ids(const QStringList& ids, const char* name) {
     }
   }
   return sorted_distinct(ids);
-}
-
-bool shares_any(const QStringList& values, const QSet<QString>& wanted) {
-  return std::any_of(values.begin(), values.end(), [&](const QString& value) { return wanted.contains(value); });
 }
 
 QSet<QString> id_set(const QStringList& ids) { return QSet<QString>(ids.begin(), ids.end()); }
