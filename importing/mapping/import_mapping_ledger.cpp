@@ -34,27 +34,18 @@ bool same_hash(const QString& left, const QString& right) {
   return CRYPTO_memcmp(left.constData(), right.constData(), static_cast<std::size_t>(left.size()) * sizeof(QChar)) == 0;
 }
 
+template <class Record>
+bool active_in(const OrderedMap<QString, Record>& records, const QString& id) {
+  const Record* found = records.find(id);
+  return found && found->active;
+}
+
 bool entity_active(const ProjectAggregate& project, const QString& type, const QString& id) {
-  if (type == u"teacher") {
-    const Teacher* found = project.teachers.find(id);
-    return found && found->active;
-  }
-  if (type == u"class") {
-    const NamedEntity* found = project.classes.find(id);
-    return found && found->active;
-  }
-  if (type == u"group") {
-    const Group* found = project.groups.find(id);
-    return found && found->active;
-  }
-  if (type == u"subject") {
-    const NamedEntity* found = project.subjects.find(id);
-    return found && found->active;
-  }
-  if (type == u"room") {
-    const Room* found = project.rooms.find(id);
-    return found && found->active;
-  }
+  if (type == u"teacher") return active_in(project.teachers, id);
+  if (type == u"class") return active_in(project.classes, id);
+  if (type == u"group") return active_in(project.groups, id);
+  if (type == u"subject") return active_in(project.subjects, id);
+  if (type == u"room") return active_in(project.rooms, id);
   return false;
 }
 
