@@ -333,13 +333,4 @@ QByteArray canonicalize_signed_payload(const SignedJsonValue& value) {
   return text.toUtf8();
 }
 
-qsizetype code_point_count(const QString& text) {
-  qsizetype count = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-    ++count;
-  }
-  return count;
-}
-
 }  // namespace zorvek
