@@ -124,11 +124,6 @@ void require_sha256(const QString& value, const QString& label) {
   if (!is_sha256_hex(value)) throw ValidationError(u"A(z) „%1” nem érvényes SHA-256 lenyomat."_s.arg(label));
 }
 
-std::tuple<QString, int, QString, QString, QString, QString> entry_key(const ImportMappingEntry& entry) {
-  return {entry.source_contract_kind,  entry.source_contract_version, entry.source_identity_kind,
-          entry.source_identity_hmac,  entry.institution_scope_hash,  entry.school_year_scope_hash};
-}
-
 bool same_set_key(const ImportMappingEntry& entry, const QString& kind, int version, const MappingFingerprints& prints) {
   return entry.source_contract_kind == kind && entry.source_contract_version == version &&
          same_hash(entry.source_identity_hmac, prints.identity_hmac) &&
@@ -171,6 +166,11 @@ QString secret_checked_digest(const ProjectAggregate& project, std::vector<Membe
 std::tuple<QString, int, QString, QString, QString, QString> PlannedImportMapping::source_key() const {
   return {source_contract_kind, source_contract_version, source_identity_kind,
           source_identity_hmac, institution_scope_hash,  school_year_scope_hash};
+}
+
+std::tuple<QString, int, QString, QString, QString, QString> mapping_source_key(const ImportMappingEntry& entry) {
+  return {entry.source_contract_kind,  entry.source_contract_version, entry.source_identity_kind,
+          entry.source_identity_hmac,  entry.institution_scope_hash,  entry.school_year_scope_hash};
 }
 
 CanonicalData canonical_data(const PlannedImportMapping& mapping) {
@@ -456,7 +456,7 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
 }
 
 ImportMappingKeyIndex::ImportMappingKeyIndex(const ProjectAggregate& project) {
-  for (const auto& [id, entry] : project.import_mappings) ids_[entry_key(entry)].push_back(id);
+  for (const auto& [id, entry] : project.import_mappings) ids_[mapping_source_key(entry)].push_back(id);
 }
 
 const std::vector<QString>& ImportMappingKeyIndex::ids_of(const SourceKey& key) const {
@@ -555,7 +555,7 @@ bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex&
   for (const QString& id : project.import_mappings.keys()) {
     const ImportMappingEntry& entry = project.import_mappings.at(id);
     if (!entry.active || !entry.source_identity_kind.startsWith(prefix) || set_key(entry) != set_key(first)) continue;
-    if (pairs.contains({entry_key(entry), entry.target_entity_id})) continue;
+    if (pairs.contains({mapping_source_key(entry), entry.target_entity_id})) continue;
     ImportMappingEntry& stale = project.import_mappings.mutable_at(id);
     stale.active = false;
     stale.last_used_at = stamp;
