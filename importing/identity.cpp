@@ -43,6 +43,15 @@ IdentityResolution exact(const QString& row, const QString& target, const QStrin
           .diagnostics = {}};
 }
 
+IdentityResolution unresolved(const QString& row, const char* message_key) {
+  return {.source_row_id = row,
+          .status = IdentityStatus::Unresolved,
+          .target_id = std::nullopt,
+          .candidate_ids = {},
+          .matched_by = std::nullopt,
+          .diagnostics = {identity_error(DiagnosticCode::IdentityUnresolved, message_key, row)}};
+}
+
 }  // namespace
 
 QString identity_status_text(IdentityStatus status) {
@@ -83,12 +92,7 @@ IdentityResolution IdentityResolver::resolve(const IdentityRequest& request) con
     if (by_id_.contains(*request.approved_mapping_target_id)) {
       return exact(row, *request.approved_mapping_target_id, QStringLiteral("approved_mapping"));
     }
-    return {.source_row_id = row,
-            .status = IdentityStatus::Unresolved,
-            .target_id = std::nullopt,
-            .candidate_ids = {},
-            .matched_by = std::nullopt,
-            .diagnostics = {identity_error(DiagnosticCode::IdentityUnresolved, "import.identity.approved_mapping_missing", row)}};
+    return unresolved(row, "import.identity.approved_mapping_missing");
   }
   const bool has_education = present(request.education_identifier);
   if (has_education) {
@@ -114,12 +118,7 @@ IdentityResolution IdentityResolver::resolve(const IdentityRequest& request) con
             .diagnostics = {}};
   }
   if (!named.isEmpty()) return ambiguous(row, named, QStringLiteral("name_suggestion_only"));
-  return {.source_row_id = row,
-          .status = IdentityStatus::Unresolved,
-          .target_id = std::nullopt,
-          .candidate_ids = {},
-          .matched_by = std::nullopt,
-          .diagnostics = {identity_error(DiagnosticCode::IdentityUnresolved, "import.identity.stable_identifier_required", row)}};
+  return unresolved(row, "import.identity.stable_identifier_required");
 }
 
 IdentityResolution resolve_identity(const IdentityRequest& request, const std::vector<EntityIdentity>& candidates) {

@@ -89,21 +89,22 @@ std::vector<ImportDiagnostic> validate_structure(const WorkbookDescriptor& descr
     for (const SheetDescriptor& sheet : descriptor.sheets) sheets.push_back(&sheet);
     std::stable_sort(sheets.begin(), sheets.end(),
                      [](const auto* left, const auto* right) { return header_form(left->name) < header_form(right->name); });
+    // Whether validation goes on after comparing one size of a sheet with its limit.
+    const auto within_sheet_limit = [&findings](const SheetDescriptor& sheet, Code code, const char* key, qint64 actual,
+                                                qint64 limit) {
+      return actual <= limit ||
+             findings.add(code, Scope::Sheet, key,
+                          {{QStringLiteral("sheet"), sheet.name},
+                           {QStringLiteral("actual"), actual},
+                           {QStringLiteral("limit"), limit}});
+    };
     qint64 total_cells = 0;
     for (const SheetDescriptor* sheet : sheets) {
       total_cells += sheet->row_count_estimate * sheet->column_count;
-      if (sheet->row_count_estimate > limits.max_row_count &&
-          !findings.add(Code::RowLimitExceeded, Scope::Sheet, "import.sheet.row_limit_exceeded",
-                        {{QStringLiteral("sheet"), sheet->name},
-                         {QStringLiteral("actual"), sheet->row_count_estimate},
-                         {QStringLiteral("limit"), limits.max_row_count}})) {
-        return;
-      }
-      if (sheet->column_count > limits.max_column_count &&
-          !findings.add(Code::ColumnLimitExceeded, Scope::Sheet, "import.sheet.column_limit_exceeded",
-                        {{QStringLiteral("sheet"), sheet->name},
-                         {QStringLiteral("actual"), sheet->column_count},
-                         {QStringLiteral("limit"), limits.max_column_count}})) {
+      if (!within_sheet_limit(*sheet, Code::RowLimitExceeded, "import.sheet.row_limit_exceeded",
+                              sheet->row_count_estimate, limits.max_row_count) ||
+          !within_sheet_limit(*sheet, Code::ColumnLimitExceeded, "import.sheet.column_limit_exceeded",
+                              sheet->column_count, limits.max_column_count)) {
         return;
       }
       std::vector<const HeaderCandidate*> usable;

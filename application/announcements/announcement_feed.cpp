@@ -4,6 +4,7 @@
 #include "application/updates/signed_document_fields.h"
 #include "application/updates/signed_json.h"
 #include "application/updates/update_release_settings.h"
+#include "domain/text_rules.h"
 
 #include <QRegularExpression>
 
@@ -63,7 +64,7 @@ QString text_field(const SignedJsonValue& value, const QString& location, qsizet
   const QString text = trim_spaces(value.text);
   bool has_control = false;
   for (const QChar c : text) has_control = has_control || (c.unicode() < 0x20 && c != u'\n');
-  if (text.isEmpty() || code_point_count(text) > limit || has_control) {
+  if (text.isEmpty() || character_count(text) > limit || has_control) {
     refuse(QStringLiteral("A(z) %1 szövege érvénytelen.").arg(location));
   }
   return text;

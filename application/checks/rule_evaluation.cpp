@@ -303,23 +303,13 @@ class RuleEvaluation {
     const bool ordinary_only = rule_.rule_type == u"teacher_unavailable_time" && !rule_.targets.classes.isEmpty() &&
                                config_.text_or(u"applies_to", QStringLiteral("all_activities")) == u"ordinary_lessons";
     const RuleTargets& targets = rule_.targets;
-    std::vector<CheckIssue> issues;
-    for (const PlacementFact* fact : selected_) {
-      if (ordinary_only && card_is_terminal_activity(project_, fact->card)) continue;
-      if (fact->weekday != weekday) continue;
-      const std::optional<int> start = clock_minutes(fact->start);
-      const std::optional<int> end = clock_minutes(fact->end);
-      if (!start || !end || !(*start < *to && *end > *from)) continue;
-      issues.push_back(fact_issue({.check_type = rule_.rule_type,
-                                            .severity = severity_,
-                                            .category = QStringLiteral("Elérhetőség"),
-                                            .description = QStringLiteral("Az óra a megadott nem elérhető időszakba esik."),
-                                            .facts = {fact},
-                                            .rule_id = rule_.id,
-                                            .affected_ids = targets.teachers + targets.classes + targets.groups + targets.rooms,
-                                            .context = config_members(rule_.config)}));
-    }
-    return issues;
+    return clock_time_issues(QStringLiteral("Elérhetőség"),
+                             QStringLiteral("Az óra a megadott nem elérhető időszakba esik."),
+                             targets.teachers + targets.classes + targets.groups + targets.rooms,
+                             [&](const PlacementFact& fact, int start, int end) {
+                               if (ordinary_only && card_is_terminal_activity(project_, fact.card)) return false;
+                               return fact.weekday == weekday && start < *to && end > *from;
+                             });
   }
 
   std::vector<CheckIssue> subject_time_window() {
@@ -327,21 +317,10 @@ class RuleEvaluation {
     const std::optional<int> latest = clock_minutes(config_.text(u"latest_time"));
     if (!earliest || !latest) throw DamagedRuleConfig(QStringLiteral("earliest_time"));
     const RuleTargets& targets = rule_.targets;
-    std::vector<CheckIssue> issues;
-    for (const PlacementFact* fact : selected_) {
-      const std::optional<int> start = clock_minutes(fact->start);
-      const std::optional<int> end = clock_minutes(fact->end);
-      if (!start || !end || (*start >= *earliest && *end <= *latest)) continue;
-      issues.push_back(fact_issue({.check_type = rule_.rule_type,
-                                            .severity = severity_,
-                                            .category = QStringLiteral("Időablak"),
-                                            .description = QStringLiteral("A tantárgyi óra a megadott időablakon kívülre esik."),
-                                            .facts = {fact},
-                                            .rule_id = rule_.id,
-                                            .affected_ids = targets.subjects + targets.classes + targets.groups,
-                                            .context = config_members(rule_.config)}));
-    }
-    return issues;
+    return clock_time_issues(QStringLiteral("Időablak"),
+                             QStringLiteral("A tantárgyi óra a megadott időablakon kívülre esik."),
+                             targets.subjects + targets.classes + targets.groups,
+                             [&](const PlacementFact&, int start, int end) { return start < *earliest || end > *latest; });
   }
 
   std::vector<CheckIssue> consecutive_lessons() {
@@ -434,6 +413,28 @@ class RuleEvaluation {
   }
 
  private:
+  // One finding for each selected lesson whose clock times can be read and that `breaks`
+  // the rule, given the lesson's start and end in minutes.
+  template <class Breaks>
+  std::vector<CheckIssue> clock_time_issues(const QString& category, const QString& description,
+                                            const QStringList& affected_ids, Breaks&& breaks) {
+    std::vector<CheckIssue> issues;
+    for (const PlacementFact* fact : selected_) {
+      const std::optional<int> start = clock_minutes(fact->start);
+      const std::optional<int> end = clock_minutes(fact->end);
+      if (!start || !end || !breaks(*fact, *start, *end)) continue;
+      issues.push_back(fact_issue({.check_type = rule_.rule_type,
+                                   .severity = severity_,
+                                   .category = category,
+                                   .description = description,
+                                   .facts = {fact},
+                                   .rule_id = rule_.id,
+                                   .affected_ids = affected_ids,
+                                   .context = config_members(rule_.config)}));
+    }
+    return issues;
+  }
+
   // Neighbouring lessons of the day at two different known sites; an unknown site breaks
   // the chain rather than bridging it.
   int transitions(Facts facts) {

@@ -114,9 +114,8 @@ NamedEntity ClassGroupService::add_class(const ClassValues& values) {
   const QString id = new_id();
   const QString mode = normalize_color_mode(values.color_mode);
   const QString grade = values.grade_label.trimmed();
-  const QString color = values.color_value && !values.color_value->trimmed().isEmpty()
-                            ? normalize_hex_color(*values.color_value)
-                            : suggest_class_color(grade, clean.name, id);
+  const QString color =
+      given_or_suggested_color(values.color_value, [&] { return suggest_class_color(grade, clean.name, id); });
   const QString now = utc_now();
   const NamedEntity school_class{.id = id,
                                  .name = clean.name,

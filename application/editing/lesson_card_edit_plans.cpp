@@ -61,46 +61,46 @@ void check_chosen(const OrderedMap<QString, Record>& records, const QString& id,
   if (record == nullptr || !record->active) throw ValidationError(message);
 }
 
+// The request of the records a card form names (a creation or an edit); a room chosen by id
+// leaves the room name out.
+template <typename Form>
+ManualLessonCardRequest request_from_form_names(const ManualLessonCardService& cards, const Form& form) {
+  return cards.request_from_names({.teacher_name = form.teacher,
+                                   .subject_name = form.subject,
+                                   .class_name = form.class_name,
+                                   .group_name = form.group_name,
+                                   .room_name = form.room_id ? QString() : form.room});
+}
+
 }  // namespace
 
 LessonCardLifecyclePlan TimetableService::plan_lesson_creation(const LessonCardCreation& creation) const {
+  ManualLessonCardRequest request;
   if (creation.use_entity_ids) {
     check_chosen(project().teachers, creation.teacher_id, u"Csak aktív, létező tanár választható."_s);
     check_chosen(project().subjects, creation.subject_id, u"Csak aktív, létező tantárgy választható."_s);
     check_chosen(project().classes, creation.class_id, u"Csak aktív, létező osztály választható."_s);
     if (creation.group_id) check_chosen(project().groups, *creation.group_id, u"Csak aktív, létező csoport választható."_s);
     if (creation.room_id) check_chosen_room(*creation.room_id);
-    const ManualLessonCardRequest request{.teacher_id = creation.teacher_id,
-                                          .subject_id = creation.subject_id,
-                                          .class_id = creation.class_id,
-                                          .group_id = creation.group_id,
-                                          .room_id = creation.room_id,
-                                          .duration_units = creation.duration_units,
-                                          .week_mode = creation.week_mode,
-                                          .colour_key = creation.colour_key,
-                                          .notes = creation.notes,
-                                          .period_scope_kind = creation.period_scope_kind,
-                                          .teaching_period_id = creation.teaching_period_id,
-                                          .counts_towards_class_daily_max = creation.counts_towards_class_daily_max};
-    return {.operation = u"create"_s, .card = manual_cards_.preview_create(request)};
+    request = ManualLessonCardRequest{.teacher_id = creation.teacher_id,
+                                      .subject_id = creation.subject_id,
+                                      .class_id = creation.class_id,
+                                      .group_id = creation.group_id,
+                                      .room_id = creation.room_id};
+  } else {
+    request = request_from_form_names(manual_cards_, creation);
+    if (creation.room_id) {
+      check_chosen_room(*creation.room_id);
+      request.room_id = creation.room_id;
+    }
   }
-  ManualLessonCardRequest request = manual_cards_.request_from_names(
-      {.teacher_name = creation.teacher,
-       .subject_name = creation.subject,
-       .class_name = creation.class_name,
-       .group_name = creation.group_name,
-       .room_name = creation.room_id ? QString() : creation.room,
-       .duration_units = creation.duration_units,
-       .week_mode = creation.week_mode,
-       .colour_key = creation.colour_key,
-       .notes = creation.notes,
-       .period_scope_kind = creation.period_scope_kind,
-       .teaching_period_id = creation.teaching_period_id,
-       .counts_towards_class_daily_max = creation.counts_towards_class_daily_max});
-  if (creation.room_id) {
-    check_chosen_room(*creation.room_id);
-    request.room_id = creation.room_id;
-  }
+  request.duration_units = creation.duration_units;
+  request.week_mode = creation.week_mode;
+  request.colour_key = creation.colour_key;
+  request.notes = creation.notes;
+  request.period_scope_kind = creation.period_scope_kind;
+  request.teaching_period_id = creation.teaching_period_id;
+  request.counts_towards_class_daily_max = creation.counts_towards_class_daily_max;
   return {.operation = u"create"_s, .card = manual_cards_.preview_create(request)};
 }
 
@@ -173,11 +173,7 @@ LessonCardEditPlan TimetableService::plan_lesson_edit(const QString& lesson_id, 
                                       .teacher_ids = teachers.size() > 1 ? teachers : QStringList{},
                                       .class_ids = classes.size() > 1 ? classes : QStringList{}};
   } else {
-    request = manual_cards_.request_from_names({.teacher_name = edit.teacher,
-                                                .subject_name = edit.subject,
-                                                .class_name = edit.class_name,
-                                                .group_name = edit.group_name,
-                                                .room_name = edit.room_id ? QString() : edit.room});
+    request = request_from_form_names(manual_cards_, edit);
   }
   request.duration_units = duration;
   request.week_mode = week_mode;

@@ -5,6 +5,7 @@
 // mappings. The families (teachers, subjects, and the ones that join later) build their
 // operations from these pieces.
 
+#include "domain/colors.h"
 #include "domain/errors.h"
 #include "domain/folded_text.h"
 #include "domain/ordered_map.h"
@@ -94,6 +95,12 @@ QStringList colors_in_use(const OrderedMap<QString, Record>& records, const std:
     if (!exclude_id || id != *exclude_id) colors.append(record.color_value);
   }
   return colors;
+}
+
+// The colour given in a form, normalised, or the suggested one when the form left it blank.
+template <class Suggest>
+QString given_or_suggested_color(const std::optional<QString>& given, Suggest&& suggest) {
+  return given && !given->trimmed().isEmpty() ? normalize_hex_color(*given) : suggest();
 }
 
 // Whether a rule other than a room preference names the id among the targets that `of` picks.

@@ -39,9 +39,7 @@ NamedEntity MasterDataService::add_subject(const SubjectValues& values) {
   const SubjectTexts texts = validate_subject_values(values.name, values.code, values.active, std::nullopt);
   const QString id = new_id();
   const QString mode = normalize_color_mode(values.color_mode);
-  const QString color = values.color_value && !values.color_value->trimmed().isEmpty()
-                            ? normalize_hex_color(*values.color_value)
-                            : suggest_subject_color(id);
+  const QString color = given_or_suggested_color(values.color_value, [&] { return suggest_subject_color(id); });
   const QString now = utc_now();
   NamedEntity subject{.id = id,
                       .name = texts.name,

@@ -41,9 +41,7 @@ Teacher MasterDataService::add_teacher(const TeacherValues& values) {
   if (values.active) check_teacher_name_free(live, name, std::nullopt, teacher_name_taken());
   const QString id = new_id();
   const QString mode = normalize_color_mode(values.color_mode);
-  const QString color = values.color_value && !values.color_value->trimmed().isEmpty()
-                            ? normalize_hex_color(*values.color_value)
-                            : suggest_teacher_color(id);
+  const QString color = given_or_suggested_color(values.color_value, [&] { return suggest_teacher_color(id); });
   const QString now = utc_now();
   Teacher teacher{.id = id,
                   .name = name,

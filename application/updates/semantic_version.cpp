@@ -2,6 +2,7 @@
 
 #include "application/updates/manifest_validation_error.h"
 #include "application/updates/signed_json.h"
+#include "domain/text_rules.h"
 
 #include <QStringList>
 
@@ -37,7 +38,7 @@ std::strong_ordering SemanticVersion::operator<=>(const SemanticVersion& other) 
 }
 
 SemanticVersion parse_semantic_version(const QString& text) {
-  if (code_point_count(text) > MAX_VERSION_CHARS) throw ManifestValidationError(QStringLiteral("A verzió túl hosszú."));
+  if (character_count(text) > MAX_VERSION_CHARS) throw ManifestValidationError(QStringLiteral("A verzió túl hosszú."));
   const QStringList parts = text.split(u'.');
   if (parts.size() != 3 || !is_plain_number(parts[0]) || !is_plain_number(parts[1]) || !is_plain_number(parts[2])) {
     throw ManifestValidationError(QStringLiteral("A verzió csak MAJOR.MINOR.PATCH formátumú lehet."));

@@ -85,29 +85,19 @@ class StrictReader {
     ++pos_;
     std::vector<SignedJsonMember> members;
     skip_blanks();
-    if (peek() == u'}') {
-      ++pos_;
-      return reject_duplicate_keys(std::move(members));
+    if (!consume(u'}')) {
+      do {
+        skip_blanks();
+        if (peek() != u'"') fail();
+        QString name = read_string();
+        skip_blanks();
+        if (!consume(u':')) fail();
+        skip_blanks();
+        SignedJsonValue value = read_value(depth + 1);
+        members.push_back(SignedJsonMember{.name = std::move(name), .value = std::move(value)});
+      } while (another_element(u'}'));
     }
-    while (true) {
-      skip_blanks();
-      if (peek() != u'"') fail();
-      QString name = read_string();
-      skip_blanks();
-      if (peek() != u':') fail();
-      ++pos_;
-      skip_blanks();
-      SignedJsonValue value = read_value(depth + 1);
-      members.push_back(SignedJsonMember{.name = std::move(name), .value = std::move(value)});
-      skip_blanks();
-      if (peek() == u',') {
-        ++pos_;
-        continue;
-      }
-      if (peek() != u'}') fail();
-      ++pos_;
-      return reject_duplicate_keys(std::move(members));
-    }
+    return reject_duplicate_keys(std::move(members));
   }
 
   SignedJsonValue read_array(int depth) {
@@ -115,22 +105,27 @@ class StrictReader {
     SignedJsonValue array;
     array.kind = SignedJsonValue::Kind::Array;
     skip_blanks();
-    if (peek() == u']') {
-      ++pos_;
-      return array;
-    }
-    while (true) {
+    if (consume(u']')) return array;
+    do {
       skip_blanks();
       array.elements.push_back(read_value(depth + 1));
-      skip_blanks();
-      if (peek() == u',') {
-        ++pos_;
-        continue;
-      }
-      if (peek() != u']') fail();
-      ++pos_;
-      return array;
-    }
+    } while (another_element(u']'));
+    return array;
+  }
+
+  bool consume(char16_t expected) {
+    if (peek() != expected) return false;
+    ++pos_;
+    return true;
+  }
+
+  // After an element of an object or array: a comma announces another one, anything but the
+  // closing bracket is malformed.
+  bool another_element(char16_t closing) {
+    skip_blanks();
+    if (consume(u',')) return true;
+    if (!consume(closing)) fail();
+    return false;
   }
 
   int hex_digit(char16_t c) {
@@ -336,15 +331,6 @@ QByteArray canonicalize_signed_payload(const SignedJsonValue& value) {
   // A lone surrogate has no UTF-8 form; refusing it keeps the signed bytes well defined.
   if (has_unpaired_surrogate(text)) throw ManifestValidationError(NOT_CANONICAL);
   return text.toUtf8();
-}
-
-qsizetype code_point_count(const QString& text) {
-  qsizetype count = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-    ++count;
-  }
-  return count;
 }
 
 }  // namespace zorvek

@@ -52,7 +52,4 @@ SignedJsonValue reject_duplicate_keys(std::vector<SignedJsonMember> members);
 // for a number that is not finite or a string with an unpaired surrogate.
 QByteArray canonicalize_signed_payload(const SignedJsonValue& value);
 
-// Number of Unicode code points of a text (a surrogate pair counts once).
-qsizetype code_point_count(const QString& text);
-
 }  // namespace zorvek

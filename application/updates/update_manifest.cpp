@@ -3,6 +3,7 @@
 #include "application/updates/manifest_validation_error.h"
 #include "application/updates/signed_document_fields.h"
 #include "application/updates/signed_json.h"
+#include "domain/text_rules.h"
 
 namespace zorvek {
 
@@ -26,14 +27,6 @@ bool is_integer_in_range(const SignedJsonValue& value, qint64 low, qint64 high, 
   const qint64 number = digits.toLongLong();
   if (number < low || number > high) return false;
   *result = number;
-  return true;
-}
-
-bool is_lower_hex_digest(const QString& text) {
-  if (text.size() != 64) return false;
-  for (const QChar c : text) {
-    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
-  }
   return true;
 }
 
@@ -88,7 +81,7 @@ UpdateManifestPtr parse_update_manifest(const QByteArray& raw, const QString& ex
   }
   QStringList release_notes;
   for (const SignedJsonValue& note : notes.elements) {
-    if (!note.is_string() || note.text.isEmpty() || code_point_count(note.text) > MAX_RELEASE_NOTE_CHARS) {
+    if (!note.is_string() || note.text.isEmpty() || character_count(note.text) > MAX_RELEASE_NOTE_CHARS) {
       refuse(QStringLiteral("Érvénytelen release note."));
     }
     release_notes << note.text;
@@ -104,7 +97,7 @@ UpdateManifestPtr parse_update_manifest(const QByteArray& raw, const QString& ex
     refuse(QStringLiteral("Az installer size_bytes értéke érvénytelen."));
   }
   const QString& sha256 = require_string(member(installer, "sha256"), QStringLiteral("sha256"));
-  if (!is_lower_hex_digest(sha256)) refuse(QStringLiteral("Az installer SHA-256 értéke érvénytelen."));
+  if (!is_sha256_hex(sha256)) refuse(QStringLiteral("Az installer SHA-256 értéke érvénytelen."));
 
   const SignedJsonValue& signature = require_exact_keys(
       member(root, "signature"), {QStringLiteral("value"), QStringLiteral("key_id"), QStringLiteral("algorithm")},

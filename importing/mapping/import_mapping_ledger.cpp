@@ -34,27 +34,18 @@ bool same_hash(const QString& left, const QString& right) {
   return CRYPTO_memcmp(left.constData(), right.constData(), static_cast<std::size_t>(left.size()) * sizeof(QChar)) == 0;
 }
 
+template <class Record>
+bool active_in(const OrderedMap<QString, Record>& records, const QString& id) {
+  const Record* found = records.find(id);
+  return found && found->active;
+}
+
 bool entity_active(const ProjectAggregate& project, const QString& type, const QString& id) {
-  if (type == u"teacher") {
-    const Teacher* found = project.teachers.find(id);
-    return found && found->active;
-  }
-  if (type == u"class") {
-    const NamedEntity* found = project.classes.find(id);
-    return found && found->active;
-  }
-  if (type == u"group") {
-    const Group* found = project.groups.find(id);
-    return found && found->active;
-  }
-  if (type == u"subject") {
-    const NamedEntity* found = project.subjects.find(id);
-    return found && found->active;
-  }
-  if (type == u"room") {
-    const Room* found = project.rooms.find(id);
-    return found && found->active;
-  }
+  if (type == u"teacher") return active_in(project.teachers, id);
+  if (type == u"class") return active_in(project.classes, id);
+  if (type == u"group") return active_in(project.groups, id);
+  if (type == u"subject") return active_in(project.subjects, id);
+  if (type == u"room") return active_in(project.rooms, id);
   return false;
 }
 
@@ -133,11 +124,6 @@ void require_sha256(const QString& value, const QString& label) {
   if (!is_sha256_hex(value)) throw ValidationError(u"A(z) „%1” nem érvényes SHA-256 lenyomat."_s.arg(label));
 }
 
-std::tuple<QString, int, QString, QString, QString, QString> entry_key(const ImportMappingEntry& entry) {
-  return {entry.source_contract_kind,  entry.source_contract_version, entry.source_identity_kind,
-          entry.source_identity_hmac,  entry.institution_scope_hash,  entry.school_year_scope_hash};
-}
-
 bool same_set_key(const ImportMappingEntry& entry, const QString& kind, int version, const MappingFingerprints& prints) {
   return entry.source_contract_kind == kind && entry.source_contract_version == version &&
          same_hash(entry.source_identity_hmac, prints.identity_hmac) &&
@@ -180,6 +166,11 @@ QString secret_checked_digest(const ProjectAggregate& project, std::vector<Membe
 std::tuple<QString, int, QString, QString, QString, QString> PlannedImportMapping::source_key() const {
   return {source_contract_kind, source_contract_version, source_identity_kind,
           source_identity_hmac, institution_scope_hash,  school_year_scope_hash};
+}
+
+std::tuple<QString, int, QString, QString, QString, QString> mapping_source_key(const ImportMappingEntry& entry) {
+  return {entry.source_contract_kind,  entry.source_contract_version, entry.source_identity_kind,
+          entry.source_identity_hmac,  entry.institution_scope_hash,  entry.school_year_scope_hash};
 }
 
 CanonicalData canonical_data(const PlannedImportMapping& mapping) {
@@ -465,7 +456,7 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
 }
 
 ImportMappingKeyIndex::ImportMappingKeyIndex(const ProjectAggregate& project) {
-  for (const auto& [id, entry] : project.import_mappings) ids_[entry_key(entry)].push_back(id);
+  for (const auto& [id, entry] : project.import_mappings) ids_[mapping_source_key(entry)].push_back(id);
 }
 
 const std::vector<QString>& ImportMappingKeyIndex::ids_of(const SourceKey& key) const {
@@ -564,7 +555,7 @@ bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex&
   for (const QString& id : project.import_mappings.keys()) {
     const ImportMappingEntry& entry = project.import_mappings.at(id);
     if (!entry.active || !entry.source_identity_kind.startsWith(prefix) || set_key(entry) != set_key(first)) continue;
-    if (pairs.contains({entry_key(entry), entry.target_entity_id})) continue;
+    if (pairs.contains({mapping_source_key(entry), entry.target_entity_id})) continue;
     ImportMappingEntry& stale = project.import_mappings.mutable_at(id);
     stale.active = false;
     stale.last_used_at = stamp;

@@ -41,6 +41,9 @@ struct PlannedImportMapping {
 };
 CanonicalData canonical_data(const PlannedImportMapping& mapping);
 
+// The same key of an entry the ledger holds, under which a planned change finds it.
+std::tuple<QString, int, QString, QString, QString, QString> mapping_source_key(const ImportMappingEntry& entry);
+
 struct LedgerLookup {
   QString target_id{};
   QString mapping_id{};

@@ -46,11 +46,6 @@ QString required_comparison(const QString& value, const QString& label) {
   return form;
 }
 
-MappingKey entry_key(const ImportMappingEntry& entry) {
-  return {entry.source_contract_kind,  entry.source_contract_version, entry.source_identity_kind,
-          entry.source_identity_hmac,  entry.institution_scope_hash,  entry.school_year_scope_hash};
-}
-
 bool same_key(const ImportMappingEntry& entry, const MappingKey& key) {
   return entry.source_contract_kind == std::get<0>(key) && entry.source_contract_version == std::get<1>(key) &&
          entry.source_identity_kind == std::get<2>(key) && same_mapping_hash(entry.source_identity_hmac, std::get<3>(key)) &&
@@ -71,7 +66,7 @@ void validate_ledger(const ProjectAggregate& project) {
         !is_sha256_hex(entry.school_year_scope_hash)) {
       throw ValidationError(u"A leképezés lenyomata érvénytelen."_s);
     }
-    if (!seen.insert(entry_key(entry)).second) throw ValidationError(u"A forrásazonosító leképezése nem egyedi."_s);
+    if (!seen.insert(mapping_source_key(entry)).second) throw ValidationError(u"A forrásazonosító leképezése nem egyedi."_s);
     if (entry.active &&
         !ImportMappingService::validate_mapping_target(project, entry.target_entity_type, entry.target_entity_id)) {
       throw ValidationError(u"Az aktív leképezés célpontja nem található."_s);
@@ -123,7 +118,7 @@ const std::map<MappingKey, std::vector<QString>>& ImportMappingService::mapping_
                          .updated_at = project.import_mapping_state.updated_at};
   if (index_token_ == token) return index_;
   std::map<MappingKey, std::vector<QString>> index;
-  for (const auto& [id, entry] : project.import_mappings) index[entry_key(entry)].push_back(id);
+  for (const auto& [id, entry] : project.import_mappings) index[mapping_source_key(entry)].push_back(id);
   for (auto& [key, ids] : index) std::sort(ids.begin(), ids.end(), code_point_less);
   index_ = std::move(index);
   index_token_ = token;

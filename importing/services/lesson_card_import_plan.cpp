@@ -575,9 +575,7 @@ bool assignment_plan_satisfied(const ProjectAggregate& project, const LessonCard
     int matches = 0;
     bool points = false;
     for (const auto& [id, entry] : project.import_mappings) {
-      const auto entry_key = std::make_tuple(entry.source_contract_kind, entry.source_contract_version, entry.source_identity_kind,
-                                             entry.source_identity_hmac, entry.institution_scope_hash, entry.school_year_scope_hash);
-      if (entry_key != key) continue;
+      if (mapping_source_key(entry) != key) continue;
       ++matches;
       points = entry.active && entry.target_entity_type == mapping.target_entity_type && entry.target_entity_id == mapping.target_entity_id;
     }

@@ -52,21 +52,19 @@ QString class_list_json(const QStringList& class_ids) {
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(class_ids)).toJson(QJsonDocument::Compact));
 }
 
+template <class Record>
+std::optional<QString> name_in(const OrderedMap<QString, Record>& records, const QString& id) {
+  const Record* record = records.find(id);
+  return record ? std::optional<QString>(record->name) : std::nullopt;
+}
+
 // The name of an entity of the type with the id, when the project holds one.
 std::optional<QString> existing_name(const ProjectAggregate& project, Type type, const QString& id) {
   switch (type) {
-    case Type::Teacher:
-      if (const Teacher* teacher = project.teachers.find(id)) return teacher->name;
-      break;
-    case Type::Subject:
-      if (const NamedEntity* subject = project.subjects.find(id)) return subject->name;
-      break;
-    case Type::Class:
-      if (const NamedEntity* school_class = project.classes.find(id)) return school_class->name;
-      break;
-    case Type::Group:
-      if (const Group* group = project.groups.find(id)) return group->name;
-      break;
+    case Type::Teacher: return name_in(project.teachers, id);
+    case Type::Subject: return name_in(project.subjects, id);
+    case Type::Class: return name_in(project.classes, id);
+    case Type::Group: return name_in(project.groups, id);
   }
   return std::nullopt;
 }
