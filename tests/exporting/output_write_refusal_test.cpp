@@ -10,6 +10,7 @@
 #include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/persistence/full_disk.h"
+#include "tests/support/refusal_message.h"
 
 #include <QDate>
 #include <QDir>
@@ -38,12 +39,7 @@ QString disk_full(const QString& folder) {
 }
 
 QString message_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ZorvekError& error) {
-    return error.message();
-  }
-  return QStringLiteral("(no error)");
+  return refusal_message<ZorvekError>(action, QStringLiteral("(no error)"));
 }
 
 ExportSnapshot school() {

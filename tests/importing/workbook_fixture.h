@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/qstring_printer.h"
+#include "tests/support/refusal_message.h"
 
 #include "importing/adapters/clipboard/clipboard_table.h"
 #include "importing/import_errors.h"
@@ -22,12 +23,7 @@ namespace zorvek::test {
 
 // The message of the import refusal that call ends in, or an empty text when it succeeds.
 inline QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ImportCoreError& error) {
-    return error.message();
-  }
-  return QString();
+  return refusal_message<ImportCoreError>(call);
 }
 
 // The code of a clipboard reader's refusal, or an empty text when the call succeeds.

@@ -4,6 +4,7 @@
 # beside them): the angle-bracket one among them, an include of a library that a link only
 # reaches privately, and the library folder planted where the build does not add it.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/fixture_expectations.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(table "${WORK_DIR}/layer_table.txt")
@@ -32,20 +33,9 @@ set(expected_rows
   "sorting:domain"
   "ui:application/project,data,domain,fingerprints,models,persistence,ui_system"
   "ui_system:")
-if(NOT rows STREQUAL expected_rows)
-  string(REPLACE ";" "\n" rows_lines "${rows}")
-  string(REPLACE ";" "\n" expected_lines "${expected_rows}")
-  message(FATAL_ERROR "table:\n${rows_lines}\nexpected:\n${expected_lines}")
-endif()
+expect_same_lines(table "${rows}" "${expected_rows}" "")
 
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -DLAYER_TABLE=${table} -P "${CHECKER}"
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE output)
-if(result EQUAL 0)
-  message(FATAL_ERROR "the check passed a tree with upward includes:\n${output}")
-endif()
+expect_check_refuses_fixture("${table}" "upward includes" output)
 
 string(REGEX MATCHALL "[^\n]*: includes \"[^\"]+\"" refused "${output}")
 set(expected
@@ -58,11 +48,7 @@ set(expected
   "persistence/writer.cpp: includes \"application/project/project_service.h\""
   "sorting/sort.h: includes \"data/demo.h\""
   "ui_system/header.h: includes \"domain/project_aggregate.h\"")
-if(NOT refused STREQUAL expected)
-  string(REPLACE ";" "\n" refused_lines "${refused}")
-  string(REPLACE ";" "\n" expected_lines "${expected}")
-  message(FATAL_ERROR "refused:\n${refused_lines}\nexpected:\n${expected_lines}\n\n${output}")
-endif()
+expect_same_lines(refused "${refused}" "${expected}" "\n\n${output}")
 # A library folder without a row of its own is refused as well.
 string(REGEX MATCHALL "[^\n]*: a library folder without a row[^\n]*" rowless "${output}")
 if(NOT rowless STREQUAL "application/reports: a library folder without a row of its own in the layer table (the build does not add it)")

@@ -6,6 +6,7 @@
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 #include "tests/persistence/project_file_support.h"
+#include "tests/support/refusal_message.h"
 #include "tests/support/sample_project.h"
 
 #include <QJsonObject>
@@ -273,12 +274,7 @@ TEST(ProjectReaderTest, ReportsMissingPartsInOrderAndTheTravelTableByMode) {
   testing::write_project_file(path, sample::sample_project());
   const auto message = [&](bool allow_legacy) {
     Connection connection = connect(path, true);
-    try {
-      read_all(connection, allow_legacy);
-      return QStringLiteral("ok");
-    } catch (const InvalidProjectFileError& error) {
-      return error.message();
-    }
+    return refusal_message<InvalidProjectFileError>([&] { read_all(connection, allow_legacy); }, QStringLiteral("ok"));
   };
   const auto run = [&](const char* sql) {
     Connection connection = connect(path);

@@ -7,6 +7,7 @@
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 #include "tests/persistence/project_file_support.h"
+#include "tests/support/refusal_message.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +92,7 @@ QStringList rows(const QString& path, const std::string& sql) {
 }
 
 QString integrity_error(const std::function<void()>& run) {
-  try {
-    run();
-    return QStringLiteral("ok");
-  } catch (const IntegrityError& error) {
-    return error.message();
-  }
+  return refusal_message<IntegrityError>(run, QStringLiteral("ok"));
 }
 
 class SchemaUpgradeTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "persistence/atomic_file.h"
 #include "persistence/sqlite/database_error.h"
+#include "tests/support/refusal_message.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,12 +23,7 @@ namespace zorvek::testing {
 // The message of the Error that the action raises, or a marker when it raises none.
 template <class Error>
 QString message_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.message();
-  }
-  return QStringLiteral("(no error)");
+  return refusal_message<Error>(action, QStringLiteral("(no error)"));
 }
 
 inline QByteArray file_bytes(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/errors.h"
+#include "tests/support/refusal_message.h"
 
 #include <QString>
 
@@ -10,12 +11,7 @@ namespace zorvek {
 
 // The message of the ValidationError that action raises, or empty when it raises none.
 inline QString validation_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
+  return refusal_message<ValidationError>(action);
 }
 
 }  // namespace zorvek

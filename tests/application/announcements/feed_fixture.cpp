@@ -4,6 +4,7 @@
 #include "application/announcements/announcement_settings.h"
 #include "application/updates/signed_json.h"
 #include "application/updates/update_release_settings.h"
+#include "tests/support/refusal_message.h"
 
 namespace zorvek::testing {
 
@@ -26,13 +27,10 @@ QByteArray signed_feed(const TestSigningKey& key, const QStringList& announcemen
 }
 
 QString feed_error(const QByteArray& raw, const TestSigningKey& key) {
-  try {
+  return refusal_message<AnnouncementValidationError>([&] {
     parse_announcements(raw, QString::fromLatin1(UPDATE_PRODUCT_ID), QString::fromLatin1(ANNOUNCEMENT_KEY_ID),
                         key.public_key_b64(), QStringList{TEST_FEED_HOST});
-    return {};
-  } catch (const AnnouncementValidationError& error) {
-    return error.message();
-  }
+  });
 }
 
 }  // namespace zorvek::testing

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 
 namespace zorvek {
 namespace {
@@ -28,58 +27,57 @@ TEST(EditingWritesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAndS
   TimetableService timetable(owner);
   const ProjectAggregate& project = owner.project();
 
-  std::mt19937 random(20261215);
-  const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
-  const auto any_of = [&](const QStringList& ids) { return ids.isEmpty() ? QString("none") : ids[pick(int(ids.size()))]; };
-  const auto name_of = [&](int number) { return QStringLiteral("Próba %1").arg(number % 7); };
+  testing::RandomDraw draw(20261215, 7, "none");
 
   const std::vector<std::function<void()>> writes{
-      [&] { data.add_teacher({.name = name_of(pick(100)), .active = pick(3) > 0}); },
-      [&] { data.edit_teacher(any_of(keys_of(project.teachers)), {.name = name_of(pick(100))}); },
-      [&] { data.set_teacher_active(any_of(keys_of(project.teachers)), pick(2) == 0); },
-      [&] { data.delete_teacher(any_of(keys_of(project.teachers))); },
-      [&] { data.add_subject({.name = name_of(pick(100)), .code = name_of(pick(100)), .active = pick(2) == 0}); },
-      [&] { data.set_subject_active(any_of(keys_of(project.subjects)), pick(2) == 0); },
-      [&] { data.delete_subject(any_of(keys_of(project.subjects))); },
-      [&] { rules.set_active(any_of(keys_of(project.timetable_rules)), pick(2) == 0); },
-      [&] { rules.copy_rule(any_of(keys_of(project.timetable_rules))); },
-      [&] { rules.delete_rule(any_of(keys_of(project.timetable_rules))); },
+      [&] { data.add_teacher({.name = draw.name(), .active = draw.pick(3) > 0}); },
+      [&] { data.edit_teacher(draw.one_of(keys_of(project.teachers)), {.name = draw.name()}); },
+      [&] { data.set_teacher_active(draw.one_of(keys_of(project.teachers)), draw.pick(2) == 0); },
+      [&] { data.delete_teacher(draw.one_of(keys_of(project.teachers))); },
+      [&] { data.add_subject({.name = draw.name(), .code = draw.name(), .active = draw.pick(2) == 0}); },
+      [&] { data.set_subject_active(draw.one_of(keys_of(project.subjects)), draw.pick(2) == 0); },
+      [&] { data.delete_subject(draw.one_of(keys_of(project.subjects))); },
+      [&] { rules.set_active(draw.one_of(keys_of(project.timetable_rules)), draw.pick(2) == 0); },
+      [&] { rules.copy_rule(draw.one_of(keys_of(project.timetable_rules))); },
+      [&] { rules.delete_rule(draw.one_of(keys_of(project.timetable_rules))); },
       [&] {
-        rules.set_room_preference("subject", any_of(keys_of(project.subjects)), {any_of(keys_of(project.rooms))},
-                                  pick(2) == 0);
+        rules.set_room_preference("subject", draw.one_of(keys_of(project.subjects)),
+                                  {draw.one_of(keys_of(project.rooms))},
+                                  draw.pick(2) == 0);
       },
       [&] {
         const QStringList groups = keys_of(project.groups);
-        conflict_groups.create(name_of(pick(100)), {any_of(groups), any_of(groups), any_of(groups)}, {}, pick(2) == 0);
+        conflict_groups.create(draw.name(), {draw.one_of(groups), draw.one_of(groups), draw.one_of(groups)}, {},
+                               draw.pick(2) == 0);
       },
       [&] {
         const QList<TimetableRule> existing = conflict_groups.rules();
-        if (!existing.isEmpty()) conflict_groups.apply(conflict_groups.plan_delete(existing[pick(int(existing.size()))].id));
+        if (existing.isEmpty()) return;
+        conflict_groups.apply(conflict_groups.plan_delete(existing[draw.pick(int(existing.size()))].id));
       },
       [&] {
-        timetable.manual_cards().create({.teacher_id = any_of(keys_of(project.teachers)),
-                                         .subject_id = any_of(keys_of(project.subjects)),
-                                         .class_id = any_of(keys_of(project.classes)),
-                                         .duration_units = 1 + pick(2)});
+        timetable.manual_cards().create({.teacher_id = draw.one_of(keys_of(project.teachers)),
+                                         .subject_id = draw.one_of(keys_of(project.subjects)),
+                                         .class_id = draw.one_of(keys_of(project.classes)),
+                                         .duration_units = 1 + draw.pick(2)});
       },
-      [&] { timetable.duplicate_lesson(any_of(keys_of(project.lesson_cards))); },
-      [&] { timetable.delete_lesson(any_of(keys_of(project.lesson_cards))); },
-      [&] { timetable.set_lesson_week_mode(any_of(keys_of(project.lesson_cards)), pick(2) == 0 ? "A" : "every"); },
-      [&] { timetable.change_stack_order(any_of(keys_of(project.placements)), pick(4) - 1); },
+      [&] { timetable.duplicate_lesson(draw.one_of(keys_of(project.lesson_cards))); },
+      [&] { timetable.delete_lesson(draw.one_of(keys_of(project.lesson_cards))); },
+      [&] {
+        timetable.set_lesson_week_mode(draw.one_of(keys_of(project.lesson_cards)), draw.pick(2) == 0 ? "A" : "every");
+      },
+      [&] { timetable.change_stack_order(draw.one_of(keys_of(project.placements)), draw.pick(4) - 1); },
       [&] {
         const BulkLessonCardEditPlan plan = timetable.plan_bulk_lesson_card_edit(
-            {any_of(keys_of(project.lesson_cards)), any_of(keys_of(project.lesson_cards))},
-            {.set_locked = true, .is_locked = pick(2) == 0});
+            {draw.one_of(keys_of(project.lesson_cards)), draw.one_of(keys_of(project.lesson_cards))},
+            {.set_locked = true, .is_locked = draw.pick(2) == 0});
         timetable.apply_bulk_lesson_card_snapshots(plan.before, plan.after, plan.expected_placements);
       },
   };
 
-  testing::RandomWriteCount count;
-  testing::run_random_writes(service, writes, 300, pick, count, /*validate_every=*/50);
+  testing::run_random_writes(service, writes, draw,
+                             {.steps = 300, .published_over = 60, .refused_over = 20, .validate_every = 50});
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_GT(count.published, 60);
-  EXPECT_GT(count.refused, 20);
-  EXPECT_NO_THROW(project.validate());
   EXPECT_NO_THROW(service.save(school.folder.filePath("edits.zorvek")));
 }
 

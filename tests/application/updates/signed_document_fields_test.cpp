@@ -2,20 +2,15 @@
 #include "application/updates/semantic_version.h"
 #include "application/updates/signed_document_fields.h"
 #include "tests/application/updates/manifest_fixture.h"
+#include "tests/support/refusal_message.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-template <typename Call>
-QString message_of(Call&& call) {
-  try {
-    call();
-  } catch (const ManifestValidationError& error) {
-    return error.message();
-  }
-  return QStringLiteral("<accepted>");
+QString message_of(const std::function<void()>& call) {
+  return refusal_message<ManifestValidationError>(call, QStringLiteral("<accepted>"));
 }
 
 SignedJsonValue string_value(const QString& text) {

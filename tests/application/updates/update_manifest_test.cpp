@@ -3,6 +3,7 @@
 #include "application/updates/update_manifest.h"
 #include "tests/application/updates/manifest_fixture.h"
 #include "tests/application/updates/test_signing_key.h"
+#include "tests/support/refusal_message.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ using testing::signed_payload_text;
 using testing::TestSigningKey;
 
 QString failure_of(const QByteArray& raw, const TestSigningKey& key) {
-  try {
-    testing::parse_with(raw, key);
-  } catch (const ManifestValidationError& error) {
-    return error.message();
-  }
-  return QStringLiteral("<accepted>");
+  return refusal_message<ManifestValidationError>([&] { testing::parse_with(raw, key); }, QStringLiteral("<accepted>"));
 }
 
 class UpdateManifestTest : public ::testing::Test {
@@ -179,13 +175,10 @@ TEST_F(UpdateManifestTest, LoneSurrogateInReleaseNoteFailsAsSignature) {
 TEST_F(UpdateManifestTest, MisconfiguredPublicKeyFailsAfterTheDocumentTests) {
   const QByteArray raw = signed_manifest(key, signed_payload_text());
   auto parse_with_key = [&](const QString& public_key) {
-    try {
+    return refusal_message<ManifestValidationError>([&] {
       parse_update_manifest(raw, QStringLiteral("zorvek-revozaz-windows-x64"), QStringLiteral("stable"),
                             QStringLiteral("zorvek-update-2026"), public_key, {testing::TEST_UPDATE_HOST});
-    } catch (const ManifestValidationError& error) {
-      return error.message();
-    }
-    return QString();
+    });
   };
   EXPECT_EQ(parse_with_key(QString()), QStringLiteral("A(z) update public key hossza érvénytelen."));
   EXPECT_EQ(parse_with_key(QStringLiteral("abc")), QStringLiteral("A(z) update public key nem érvényes base64."));

@@ -6,6 +6,7 @@
 #include "persistence/native_path.h"
 #include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
+#include "tests/support/refusal_message.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,12 +104,7 @@ TEST(PdfWriter, PlansThatCannotGiveAPdfAreRefusedBeforeWriting) {
   const QString path = folder.filePath("orarend.pdf");
   ExportSnapshot snapshot = school();
   const auto message = [&](const ExportSnapshot& source, const ExportPlan& plan) {
-    try {
-      write_pdf(source, plan);
-    } catch (const ValidationError& refusal) {
-      return refusal.message();
-    }
-    return QString("accepted");
+    return refusal_message<ValidationError>([&] { write_pdf(source, plan); }, QString("accepted"));
   };
   EXPECT_EQ(message(snapshot, plan_of({.kind = ExportKind::HumanXlsx, .output_path = path})),
             "A Qt PDF adapter csak PDF exporttervet fogad.");

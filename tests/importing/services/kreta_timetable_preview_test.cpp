@@ -4,6 +4,7 @@
 #include "importing/services/kreta_timetable_import_service.h"
 #include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/support/refusal_message.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,12 +106,7 @@ class TimetablePreview : public ::testing::Test {
   }
   KretaTimetablePreview preview(const QString& path) { return KretaTimetableImportService().preview(path); }
   QString refusal(const QString& path) {
-    try {
-      preview(path);
-    } catch (const ValidationError& error) {
-      return error.message();
-    }
-    return QStringLiteral("(accepted)");
+    return refusal_message<ValidationError>([&] { preview(path); }, QStringLiteral("(accepted)"));
   }
 
   test::Files files;

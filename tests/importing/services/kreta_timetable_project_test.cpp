@@ -1,5 +1,6 @@
 #include "domain/errors.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "tests/support/refusal_message.h"
 
 #include <QSet>
 
@@ -40,12 +41,7 @@ ProjectAggregate built(const KretaTimetablePreview& preview, KretaTimetableProje
 }
 
 QString refusal(const KretaTimetablePreview& preview, KretaTimetableProjectDetails details = DETAILS) {
-  try {
-    built(preview, std::move(details));
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return QStringLiteral("(built)");
+  return refusal_message<ValidationError>([&] { built(preview, std::move(details)); }, QStringLiteral("(built)"));
 }
 
 // The lesson slots by lesson number: "label start-end".
