@@ -89,7 +89,11 @@ bool CardEdits::set_lesson_cards_locked(const QStringList& lesson_ids, bool lock
     if (card && card->is_locked != locked && !changing.contains(id)) changing << id;
   }
   if (changing.isEmpty()) return false;
-  return commands_.push_command(new SetLessonCardsLockedCommand(commands_, changing, locked));
+  const QString text = QStringLiteral("%1 órakártya %2")
+                           .arg(QString::number(changing.size()),
+                                locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása"));
+  return commands_.push_command(
+      new SetLessonCardsFlagCommand(commands_, text, changing, &LessonCard::is_locked, locked));
 }
 
 bool CardEdits::set_lesson_card_locked(const QString& lesson_id, bool locked) {
@@ -119,7 +123,11 @@ bool CardEdits::set_lesson_cards_planning_enabled(const QStringList& lesson_ids,
   }
   if (changing.isEmpty()) return false;
   std::sort(changing.begin(), changing.end(), code_point_less);
-  return commands_.push_command(new SetLessonCardsPlanningEnabledCommand(commands_, changing, enabled));
+  const QString text = QStringLiteral("%1 órakártya tervezési %2")
+                           .arg(QString::number(changing.size()),
+                                enabled ? QStringLiteral("bevonása") : QStringLiteral("kizárása"));
+  return commands_.push_command(
+      new SetLessonCardsFlagCommand(commands_, text, changing, &LessonCard::planning_enabled, enabled));
 }
 
 bool CardEdits::set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled) {
