@@ -59,10 +59,10 @@ void SessionCommand::step(const std::function<void()>& change) {
 
 // --- Flags --------------------------------------------------------------------------------
 
-SetLessonCardsFlagCommand::SetLessonCardsFlagCommand(SessionCommands& session, const QString& text,
+SetLessonCardsFlagCommand::SetLessonCardsFlagCommand(SessionCommands& session, const QString& action,
                                                      const QStringList& lesson_ids, bool LessonCard::* flag,
                                                      bool value)
-    : SessionCommand(session, text),
+    : SessionCommand(session, QStringLiteral("%1 órakártya %2").arg(QString::number(lesson_ids.size()), action)),
       flag_(flag),
       target_(wanted_flags(lesson_ids, value)),
       before_(current_flags(session, lesson_ids, flag)) {}

@@ -36,8 +36,9 @@ class SessionCommand : public QUndoCommand {
 // straight into the live project.
 class SetLessonCardsFlagCommand final : public SessionCommand {
  public:
-  // Every card must exist: the flags are read here.
-  SetLessonCardsFlagCommand(SessionCommands& session, const QString& text, const QStringList& lesson_ids,
+  // Every card must exist: the flags are read here. The undo text is the number of cards and
+  // `action` ("zárolása").
+  SetLessonCardsFlagCommand(SessionCommands& session, const QString& action, const QStringList& lesson_ids,
                             bool LessonCard::* flag, bool value);
   void redo() override;
   void undo() override;
