@@ -5,6 +5,7 @@
 // class (goal under 3 s), the A3 matrix of every class (goal under 3 s) and the page estimate that runs on every page-setup change (goal
 // under 50 ms).
 
+#include "bench/font_benchmarks.h"
 #include "bench/largest_demo_school.h"
 #include "domain/school_year.h"
 #include "exporting/excel/kreta_timetable.h"
@@ -13,7 +14,6 @@
 #include "exporting/snapshots.h"
 
 #include "ui_system/asset_paths.h"
-#include "ui_system/font_loader.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -124,11 +124,5 @@ BENCHMARK(BM_EstimatePages)->Unit(benchmark::kMillisecond);
 
 // The PDF is drawn offscreen with the program's own fonts, as the program registers them.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  zorvek::register_inter_fonts(application);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_font_benchmarks<QGuiApplication>(argc, argv);
 }

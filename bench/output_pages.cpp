@@ -4,6 +4,7 @@
 // class's timetable draws all its pages again after a page-setup change, here the user
 // turning the page (goal under 300 ms). The page's own share of a refresh is measured alone.
 
+#include "bench/font_benchmarks.h"
 #include "bench/largest_demo_school.h"
 #include "domain/school_year.h"
 #include "exporting/layouts/print_view_models.h"
@@ -11,7 +12,6 @@
 #include "exporting/snapshots.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
-#include "ui_system/font_loader.h"
 
 #include <QApplication>
 #include <QPrintPreviewWidget>
@@ -121,11 +121,5 @@ BENCHMARK(BM_PreviewRedrawAfterPageSetup)->Unit(benchmark::kMillisecond);
 
 // The pages and the preview are widgets, drawn offscreen with the program's own fonts.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  zorvek::register_inter_fonts(application);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_font_benchmarks<QApplication>(argc, argv);
 }

@@ -112,6 +112,27 @@ QStringList distinct_sorted(const std::vector<Lesson>& lessons, QString Lesson::
   return values;
 }
 
+// A classroom of the demonstration's only site.
+Room demo_room(const QString& id, const QString& name, const QString& site_id, const QString& stamp, int order) {
+  return Room{.id = id, .name = name, .code = name, .site_id = site_id, .room_type = QStringLiteral("Tanterem"),
+              .created_at = stamp, .updated_at = stamp, .sort_order = order};
+}
+
+// Calls `add` with every distinct value of the field among the lessons, in code-point order,
+// its stable id of the kind and its position; returns the ids by value.
+template <class Add>
+QHash<QString, QString> add_each_named(const std::vector<Lesson>& lessons, QString Lesson::*field, const QString& kind,
+                                       Add add) {
+  QHash<QString, QString> ids;
+  const QStringList names = distinct_sorted(lessons, field);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString id = stable_id(kind, names[i]);
+    ids.insert(names[i], id);
+    add(names[i], id, static_cast<int>(i));
+  }
+  return ids;
+}
+
 }  // namespace
 
 const std::vector<Lesson>& demo_lessons() { return demo_data().lessons; }
@@ -128,56 +149,40 @@ ProjectAggregate demo_project() {
   const QString branch_id = project.education_branches.nth(0).first;
   const QString site_id = project.sites.nth(0).first;
   const std::vector<Lesson>& lessons = demo_lessons();
-  QHash<QString, QString> subject_ids, teacher_ids, class_ids, room_ids;
-
   QStringList subject_colors;
-  const QStringList subjects = distinct_sorted(lessons, &Lesson::subject);
-  for (qsizetype i = 0; i < subjects.size(); ++i) {
-    const QString id = stable_id(QStringLiteral("subject"), subjects[i]);
-    const QString color = suggest_subject_color(id, subject_colors);
-    subject_colors << color;
-    subject_ids.insert(subjects[i], id);
-    project.subjects.insert_or_assign(
-        id, make_named_entity({.id = id, .name = subjects[i], .code = subjects[i].left(12),
-                               .sort_order = static_cast<int>(i), .color_value = color},
-                              project_time));
-  }
+  const QHash<QString, QString> subject_ids = add_each_named(
+      lessons, &Lesson::subject, QStringLiteral("subject"), [&](const QString& name, const QString& id, int order) {
+        const QString color = suggest_subject_color(id, subject_colors);
+        subject_colors << color;
+        project.subjects.insert_or_assign(
+            id, make_named_entity(
+                    {.id = id, .name = name, .code = name.left(12), .sort_order = order, .color_value = color},
+                    project_time));
+      });
   QStringList teacher_colors;
-  const QStringList teachers = distinct_sorted(lessons, &Lesson::teacher);
-  for (qsizetype i = 0; i < teachers.size(); ++i) {
-    const QString id = stable_id(QStringLiteral("teacher"), teachers[i]);
-    const QString color = suggest_teacher_color(id, teacher_colors);
-    teacher_colors << color;
-    teacher_ids.insert(teachers[i], id);
-    project.teachers.insert_or_assign(
-        id, make_teacher({.id = id, .name = teachers[i], .sort_order = static_cast<int>(i),
-                          .color_value = color},
-                         project_time));
-  }
+  const QHash<QString, QString> teacher_ids = add_each_named(
+      lessons, &Lesson::teacher, QStringLiteral("teacher"), [&](const QString& name, const QString& id, int order) {
+        const QString color = suggest_teacher_color(id, teacher_colors);
+        teacher_colors << color;
+        project.teachers.insert_or_assign(
+            id, make_teacher({.id = id, .name = name, .sort_order = order, .color_value = color}, project_time));
+      });
   QStringList class_colors;
-  const QStringList classes = distinct_sorted(lessons, &Lesson::group);
-  for (qsizetype i = 0; i < classes.size(); ++i) {
-    const QString id = stable_id(QStringLiteral("class"), classes[i]);
-    const QString color = suggest_class_color(id, QString(), classes[i], class_colors);
-    class_colors << color;
-    class_ids.insert(classes[i], id);
-    project.classes.insert_or_assign(
-        id, make_named_entity({.id = id, .name = classes[i], .code = classes[i],
-                               .sort_order = static_cast<int>(i), .site_id = site_id,
-                               .color_value = color},
-                              project_time));
-    project.class_branch_assignments.insert_or_assign(id, branch_id);
-  }
-  const QStringList rooms = distinct_sorted(lessons, &Lesson::room);
-  for (qsizetype i = 0; i < rooms.size(); ++i) {
-    const QString id = stable_id(QStringLiteral("room"), rooms[i]);
-    room_ids.insert(rooms[i], id);
-    project.rooms.insert_or_assign(
-        id, Room{.id = id, .name = rooms[i], .code = rooms[i], .site_id = site_id,
-                 .room_type = QStringLiteral("Tanterem"), .created_at = stamp, .updated_at = stamp,
-                 .sort_order = static_cast<int>(i)});
-    project.room_site_assignments.insert_or_assign(id, site_id);
-  }
+  const QHash<QString, QString> class_ids = add_each_named(
+      lessons, &Lesson::group, QStringLiteral("class"), [&](const QString& name, const QString& id, int order) {
+        const QString color = suggest_class_color(id, QString(), name, class_colors);
+        class_colors << color;
+        project.classes.insert_or_assign(
+            id, make_named_entity({.id = id, .name = name, .code = name, .sort_order = order, .site_id = site_id,
+                                   .color_value = color},
+                                  project_time));
+        project.class_branch_assignments.insert_or_assign(id, branch_id);
+      });
+  const QHash<QString, QString> room_ids = add_each_named(
+      lessons, &Lesson::room, QStringLiteral("room"), [&](const QString& name, const QString& id, int order) {
+        project.rooms.insert_or_assign(id, demo_room(id, name, site_id, stamp, order));
+        project.room_site_assignments.insert_or_assign(id, site_id);
+      });
   for (const Lesson& lesson : lessons) {
     project.lesson_cards.insert_or_assign(
         lesson.id, make_lesson_card({.id = lesson.id, .subject_id = subject_ids.value(lesson.subject),

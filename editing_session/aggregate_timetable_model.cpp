@@ -6,6 +6,7 @@
 #include "domain/colour_policy.h"
 #include "domain/errors.h"
 #include "domain/folded_text.h"
+#include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/placement_previews.h"
@@ -46,11 +47,7 @@ bool grade_key_less(const QString& a, const QString& b) {
 template <class Record>
 void sort_by_sort_order(std::vector<const Record*>& records) {
   std::sort(records.begin(), records.end(), [](const Record* a, const Record* b) {
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-    const QString a_name = folded_text(a->name);
-    const QString b_name = folded_text(b->name);
-    if (a_name != b_name) return code_point_less(a_name, b_name);
-    return code_point_less(a->id, b->id);
+    return entity_order_less(entity_order_key(*a), entity_order_key(*b));
   });
 }
 

@@ -59,37 +59,20 @@ void SessionCommand::step(const std::function<void()>& change) {
 
 // --- Flags --------------------------------------------------------------------------------
 
-SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(SessionCommands& session, const QStringList& lesson_ids,
-                                                         bool locked)
-    : SessionCommand(session, QStringLiteral("%1 órakártya %2")
-                                  .arg(QString::number(lesson_ids.size()),
-                                       locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása"))),
-      target_(wanted_flags(lesson_ids, locked)),
-      before_(current_flags(session, lesson_ids, &LessonCard::is_locked)) {}
+SetLessonCardsFlagCommand::SetLessonCardsFlagCommand(SessionCommands& session, const QString& action,
+                                                     const QStringList& lesson_ids, bool LessonCard::* flag,
+                                                     bool value)
+    : SessionCommand(session, QStringLiteral("%1 órakártya %2").arg(QString::number(lesson_ids.size()), action)),
+      flag_(flag),
+      target_(wanted_flags(lesson_ids, value)),
+      before_(current_flags(session, lesson_ids, flag)) {}
 
-void SetLessonCardsLockedCommand::redo() {
-  step([this] { write_flags(session_, target_, &LessonCard::is_locked); });
+void SetLessonCardsFlagCommand::redo() {
+  step([this] { write_flags(session_, target_, flag_); });
 }
 
-void SetLessonCardsLockedCommand::undo() {
-  step([this] { write_flags(session_, before_, &LessonCard::is_locked); });
-}
-
-SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(SessionCommands& session,
-                                                                           const QStringList& lesson_ids,
-                                                                           bool enabled)
-    : SessionCommand(session, QStringLiteral("%1 órakártya tervezési %2")
-                                  .arg(QString::number(lesson_ids.size()),
-                                       enabled ? QStringLiteral("bevonása") : QStringLiteral("kizárása"))),
-      target_(wanted_flags(lesson_ids, enabled)),
-      before_(current_flags(session, lesson_ids, &LessonCard::planning_enabled)) {}
-
-void SetLessonCardsPlanningEnabledCommand::redo() {
-  step([this] { write_flags(session_, target_, &LessonCard::planning_enabled); });
-}
-
-void SetLessonCardsPlanningEnabledCommand::undo() {
-  step([this] { write_flags(session_, before_, &LessonCard::planning_enabled); });
+void SetLessonCardsFlagCommand::undo() {
+  step([this] { write_flags(session_, before_, flag_); });
 }
 
 // --- Placements and cards -----------------------------------------------------------------

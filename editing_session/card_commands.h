@@ -32,27 +32,19 @@ class SessionCommand : public QUndoCommand {
   SessionCommands& session_;
 };
 
-// Locks or unlocks cards by writing the flag straight into the live project.
-class SetLessonCardsLockedCommand final : public SessionCommand {
+// Sets one flag of cards (the lock, or the inclusion in automatic planning) by writing it
+// straight into the live project.
+class SetLessonCardsFlagCommand final : public SessionCommand {
  public:
-  // Every card must exist: the flags are read here.
-  SetLessonCardsLockedCommand(SessionCommands& session, const QStringList& lesson_ids, bool locked);
+  // Every card must exist: the flags are read here. The undo text is the number of cards and
+  // `action` ("zárolása").
+  SetLessonCardsFlagCommand(SessionCommands& session, const QString& action, const QStringList& lesson_ids,
+                            bool LessonCard::* flag, bool value);
   void redo() override;
   void undo() override;
 
  private:
-  std::vector<std::pair<QString, bool>> target_;
-  std::vector<std::pair<QString, bool>> before_;
-};
-
-// Includes cards in automatic planning or excludes them, by direct write like the lock.
-class SetLessonCardsPlanningEnabledCommand final : public SessionCommand {
- public:
-  SetLessonCardsPlanningEnabledCommand(SessionCommands& session, const QStringList& lesson_ids, bool enabled);
-  void redo() override;
-  void undo() override;
-
- private:
+  bool LessonCard::* flag_;
   std::vector<std::pair<QString, bool>> target_;
   std::vector<std::pair<QString, bool>> before_;
 };

@@ -89,7 +89,9 @@ bool CardEdits::set_lesson_cards_locked(const QStringList& lesson_ids, bool lock
     if (card && card->is_locked != locked && !changing.contains(id)) changing << id;
   }
   if (changing.isEmpty()) return false;
-  return commands_.push_command(new SetLessonCardsLockedCommand(commands_, changing, locked));
+  const QString action = locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása");
+  return commands_.push_command(
+      new SetLessonCardsFlagCommand(commands_, action, changing, &LessonCard::is_locked, locked));
 }
 
 bool CardEdits::set_lesson_card_locked(const QString& lesson_id, bool locked) {
@@ -119,7 +121,9 @@ bool CardEdits::set_lesson_cards_planning_enabled(const QStringList& lesson_ids,
   }
   if (changing.isEmpty()) return false;
   std::sort(changing.begin(), changing.end(), code_point_less);
-  return commands_.push_command(new SetLessonCardsPlanningEnabledCommand(commands_, changing, enabled));
+  const QString action = enabled ? QStringLiteral("tervezési bevonása") : QStringLiteral("tervezési kizárása");
+  return commands_.push_command(
+      new SetLessonCardsFlagCommand(commands_, action, changing, &LessonCard::planning_enabled, enabled));
 }
 
 bool CardEdits::set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled) {

@@ -1,6 +1,7 @@
 #include "editing_session/session_view.h"
 
 #include "domain/folded_text.h"
+#include "domain/record_order.h"
 #include "domain/school_year.h"
 #include "domain/text_rules.h"
 
@@ -11,27 +12,15 @@
 namespace zorvek {
 namespace {
 
-struct Candidate {
-  int sort_order;
-  QString folded_name;
-  QString id;
-};
-
-bool comes_first(const Candidate& a, const Candidate& b) {
-  if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
-  if (a.folded_name != b.folded_name) return code_point_less(a.folded_name, b.folded_name);
-  return code_point_less(a.id, b.id);
-}
-
 // The first entity of the scope that exists and is active, by sort order, name and id.
 template <class Map>
 QString first_active_in_scope(const Map& records, const QSet<QString>& scope) {
-  std::optional<Candidate> best;
+  std::optional<EntityOrderKey> best;
   for (const QString& id : scope) {
     const auto* record = records.find(id);
     if (record == nullptr || !record->active) continue;
-    Candidate candidate{record->sort_order, folded_text(record->name), id};
-    if (!best || comes_first(candidate, *best)) best = std::move(candidate);
+    EntityOrderKey candidate{record->sort_order, folded_text(record->name), id};
+    if (!best || entity_order_less(candidate, *best)) best = std::move(candidate);
   }
   return best ? best->id : QString();
 }

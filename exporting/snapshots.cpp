@@ -2,6 +2,7 @@
 
 #include "application/checks/compound_planning_graph.h"
 #include "domain/folded_text.h"
+#include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "fingerprints/canonical_data.h"
 #include "fingerprints/stable_fingerprint.h"
@@ -16,25 +17,18 @@
 namespace zorvek {
 namespace {
 
-// Ascending manual order, then the case-folded name by code point, then the id.
-bool entity_less(int left_order, const QString& left_folded, const QString& left_id, int right_order,
-                 const QString& right_folded, const QString& right_id) {
-  if (left_order != right_order) return left_order < right_order;
-  if (left_folded != right_folded) return code_point_less(left_folded, right_folded);
-  return code_point_less(left_id, right_id);
-}
-
 template <class Record>
 void sort_entities(std::vector<Record>& records) {
-  std::vector<std::pair<QString, Record>> keyed;
+  std::vector<std::pair<EntityOrderKey, Record>> keyed;
   keyed.reserve(records.size());
-  for (Record& record : records) keyed.emplace_back(folded_text(record.name), std::move(record));
-  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
-    return entity_less(left.second.sort_order, left.first, left.second.id, right.second.sort_order, right.first,
-                       right.second.id);
-  });
+  for (Record& record : records) {
+    EntityOrderKey key = entity_order_key(record);
+    keyed.emplace_back(std::move(key), std::move(record));
+  }
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& left, const auto& right) { return entity_order_less(left.first, right.first); });
   records.clear();
-  for (auto& [folded, record] : keyed) records.push_back(std::move(record));
+  for (auto& [key, record] : keyed) records.push_back(std::move(record));
 }
 
 // The records that `make` gives for the project's entities of one kind, in entity order.
@@ -369,9 +363,7 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
   }
   std::sort(snapshot.time_slots.begin(), snapshot.time_slots.end(), [](const SnapshotSlot& left, const SnapshotSlot& right) {
     if (left.profile_id != right.profile_id) return code_point_less(left.profile_id, right.profile_id);
-    if (left.start_time != right.start_time) return code_point_less(left.start_time, right.start_time);
-    if (left.sort_order != right.sort_order) return left.sort_order < right.sort_order;
-    return code_point_less(left.id, right.id);
+    return slot_time_less(left, right);
   });
 
   for (const auto& [id, card] : project.lesson_cards) snapshot.cards.push_back(card_record(card));

@@ -1,6 +1,7 @@
 #include "exporting/datasets/timetable.h"
 
 #include "domain/folded_text.h"
+#include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "exporting/snapshot_lookup.h"
@@ -172,11 +173,7 @@ std::vector<TimetableLessonRow> build_timetable_rows(const ExportSnapshot& snaps
     if (slot.slot_type == u"lesson") lessons_by_profile[slot.profile_id].push_back(slot);
   }
   for (std::vector<SnapshotSlot>& lessons : lessons_by_profile) {
-    std::sort(lessons.begin(), lessons.end(), [](const SnapshotSlot& left, const SnapshotSlot& right) {
-      if (left.start_time != right.start_time) return code_point_less(left.start_time, right.start_time);
-      if (left.sort_order != right.sort_order) return left.sort_order < right.sort_order;
-      return code_point_less(left.id, right.id);
-    });
+    std::sort(lessons.begin(), lessons.end(), slot_time_less<SnapshotSlot>);
   }
 
   std::vector<KeyedRow> keyed;

@@ -1,6 +1,7 @@
 #include "exporting/layouts/print_view_models.h"
 
 #include "domain/colour_policy.h"
+#include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/snapshot_lookup.h"
@@ -207,11 +208,8 @@ class DocumentBuilder {
     for (const SnapshotSlot& slot : snapshot_.time_slots) {
       if (slot.profile_id == profile_id && slot.slot_type == u"lesson") lessons.push_back(&slot);
     }
-    std::sort(lessons.begin(), lessons.end(), [](const SnapshotSlot* left, const SnapshotSlot* right) {
-      if (left->start_time != right->start_time) return code_point_less(left->start_time, right->start_time);
-      if (left->sort_order != right->sort_order) return left->sort_order < right->sort_order;
-      return code_point_less(left->id, right->id);
-    });
+    std::sort(lessons.begin(), lessons.end(),
+              [](const SnapshotSlot* left, const SnapshotSlot* right) { return slot_time_less(*left, *right); });
     std::vector<PrintSlot> printed;
     for (const SnapshotSlot* slot : lessons) {
       printed.push_back({.id = slot->id, .label = slot->label, .lesson_number = slot->lesson_number.value_or(0),

@@ -20,22 +20,9 @@ constexpr double COMPACT_MIN_PT = 3.2;
 constexpr double DETAILED_MIN_PT = 4.0;
 constexpr double ENTITY_MIN_PT = 3.8;
 
-struct AggregateColours {
-  QColor line{u"#AEBECD"_s};
-  QColor header;
-  QColor entity;
-  QColor header_text{u"#102A43"_s};
-  QColor entity_text{u"#334E68"_s};
-  QColor lesson_text{u"#102A43"_s};
-  bool grayscale = false;
-};
-
-AggregateColours aggregate_colours(bool grayscale) {
-  AggregateColours colours;
-  colours.header = QColor(grayscale ? u"#ECECEC"_s : u"#E9F0F6"_s);
-  colours.entity = QColor(grayscale ? u"#F3F3F3"_s : u"#F4F7FA"_s);
-  colours.grayscale = grayscale;
-  return colours;
+// The lines of a page of many timetables are a little darker than a single timetable's.
+GridColours aggregate_colours(bool grayscale) {
+  return grid_colours(grayscale, QColor(u"#AEBECD"_s), QColor(u"#F3F3F3"_s));
 }
 
 std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
@@ -66,6 +53,46 @@ QString day_label_of(const MatrixPage& page, int weekday) {
   return QString::number(weekday);
 }
 
+// How a page of many timetables frames its grid: the title, the heights of the header and
+// footer bands and the scale of their texts.
+struct AggregateFrame {
+  QString title;
+  double header_mm = 0.0;
+  double footer_mm = 0.0;
+  double header_scale = 1.0;
+  double footer_scale = 1.0;
+};
+
+// Draws a page of many timetables: the header, the grid that `draw_grid` draws between the
+// bands, the footer with the hour total that `total_of` gives for the lessons drawn, and the
+// watermark. Returns the lessons drawn.
+template <class DrawGrid, class TotalOf>
+int draw_aggregate_page(QPainter& painter, const QPagedPaintDevice& device, const MatrixPage& page,
+                        const PrintRenderOptions& options, const QString& watermark, const AggregateFrame& frame,
+                        DrawGrid draw_grid, TotalOf total_of) {
+  const LayoutSettings& layout = options.layout;
+  const double mm = device_mm(device);
+  const QRectF area = paintable_rect(device);
+  begin_page(painter, area);
+  const QRectF header(area.left(), area.top(), area.width(), frame.header_mm * mm);
+  draw_header(painter, header,
+              {.title = frame.title, .metadata = matrix_page_metadata(page, layout), .include_logo = layout.include_logo,
+               .logo_path = options.logo_path, .scale = frame.header_scale},
+              mm);
+  const double footer = frame.footer_mm * mm;
+  const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - footer - header.bottom()));
+  const int drawn = draw_grid(painter, grid, page, layout, mm);
+  draw_footer(painter, QRectF(area.left(), area.bottom() - footer, area.width(), footer),
+              {.total_hours = total_of(drawn),
+               .page_number = page.page_number,
+               .page_count = page.page_count,
+               .show_page_number = options.page.page_numbers,
+               .scale = frame.footer_scale});
+  if (!watermark.isEmpty()) draw_watermark(painter, area, 1.0, watermark);
+  painter.restore();
+  return drawn;
+}
+
 }  // namespace
 
 QStringList matrix_page_metadata(const MatrixPage& page, const LayoutSettings& layout) {
@@ -86,7 +113,7 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
   const bool week_mode = layout.aggregate_mode == u"poster_2x2" || layout.aggregate_mode == u"week_overview" ||
                          layout.aggregate_mode == u"multipage_overview";
   const bool compact = layout.aggregate_mode == u"week_overview";
-  const AggregateColours colours = aggregate_colours(layout.grayscale);
+  const GridColours colours = aggregate_colours(layout.grayscale);
   const TimetableScope scope = page.rows.empty() ? TimetableScope::CurrentView : page.rows.front().model.scope;
   const double header = 11.0 * mm;
   const double entity_width = week_mode ? std::min(34.0 * mm, 0.13 * grid.width()) : std::min(38.0 * mm, 0.16 * grid.width());
@@ -135,10 +162,10 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
     const MatrixRow& row = page.rows[index];
     const double top = grid.top() + header + row_height * static_cast<double>(index);
     const QRectF entity(grid.left(), top, entity_width, row_height);
-    painter.fillRect(entity, index % 2 == 0 ? colours.entity : QColor(Qt::white));
+    painter.fillRect(entity, index % 2 == 0 ? colours.label : QColor(Qt::white));
     painter.setPen(line);
     painter.drawRect(entity);
-    painter.setPen(colours.entity_text);
+    painter.setPen(colours.label_text);
     painter.setFont(print_font(std::clamp(row_mm * 0.66, ENTITY_MIN_PT, 7.0), 600));
     draw_fitted_text(painter, entity.adjusted(0.8 * mm, 0.25 * mm, -0.5 * mm, -0.25 * mm), Qt::AlignLeft | Qt::AlignVCenter,
                      row.model.entity_name.isEmpty() ? row.model.title : row.model.entity_name, ENTITY_MIN_PT);
@@ -155,7 +182,7 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
         painter.fillRect(band, QColor(colours.grayscale ? u"#F1F1F1"_s : shown.color_background));
         painter.fillRect(QRectF(band.left(), band.top(), std::min(0.65 * mm, 0.1 * cell.width()), band.height()),
                          QColor(colours.grayscale ? u"#5C5C5C"_s : shown.color_accent));
-        painter.setPen(colours.lesson_text);
+        painter.setPen(QColor(u"#102A43"_s));
         const double strip_mm = strip / mm;
         const QString mark = shown.spans_slots() ? u"↕ "_s : QString();
         if (!shown.continues_into(slot_id)) ++drawn;
@@ -181,36 +208,21 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
 
 int draw_overview_page(QPainter& painter, const QPagedPaintDevice& device, const MatrixPage& page,
                        const PrintRenderOptions& options, const QString& watermark) {
-  const LayoutSettings& layout = options.layout;
-  const double mm = device_mm(device);
-  const QRectF area = paintable_rect(device);
-  begin_page(painter, area);
   QString title = overview_scope_title(page.rows) + u" - "_s +
                   (page.title_suffix.isEmpty() ? u"teljes hét"_s : page.title_suffix);
   if (page.section_count > 1) title += u" · %1/%2"_s.arg(QString::number(page.section_number),
                                                          QString::number(page.section_count));
-  const QRectF header(area.left(), area.top(), area.width(), 12.0 * mm);
-  draw_header(painter, header,
-              {.title = title, .metadata = matrix_page_metadata(page, layout), .include_logo = layout.include_logo,
-               .logo_path = options.logo_path, .scale = 0.92},
-              mm);
-  const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 4.5 * mm - header.bottom()));
-  const int drawn = draw_overview_grid(painter, grid, page, layout, mm);
-  draw_footer(painter, QRectF(area.left(), area.bottom() - 4.5 * mm, area.width(), 4.5 * mm),
-              {.total_hours = layout.aggregate_mode == u"day_overview" ? QString::number(drawn)
-                                                                      : total_hours(row_models(page)),
-               .page_number = page.page_number,
-               .page_count = page.page_count,
-               .show_page_number = options.page.page_numbers,
-               .scale = 0.9});
-  if (!watermark.isEmpty()) draw_watermark(painter, area, 1.0, watermark);
-  painter.restore();
-  return drawn;
+  return draw_aggregate_page(
+      painter, device, page, options, watermark,
+      {.title = title, .header_mm = 12.0, .footer_mm = 4.5, .header_scale = 0.92, .footer_scale = 0.9},
+      draw_overview_grid, [&](int drawn) {
+        return options.layout.aggregate_mode == u"day_overview" ? QString::number(drawn) : total_hours(row_models(page));
+      });
 }
 
 int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& page, const LayoutSettings& layout,
                      double mm) {
-  const AggregateColours colours = aggregate_colours(layout.grayscale);
+  const GridColours colours = aggregate_colours(layout.grayscale);
   const double header = 13.0 * mm;
   const double entity_width = std::min(42.0 * mm, 0.2 * grid.width());
   const double column_width =
@@ -241,10 +253,10 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
   for (const MatrixRow& row : page.rows) {
     const double height = unit * row.row_units;
     const QRectF entity(grid.left(), top, entity_width, height);
-    painter.fillRect(entity, colours.entity);
+    painter.fillRect(entity, colours.label);
     painter.setPen(line);
     painter.drawRect(entity);
-    painter.setPen(colours.entity_text);
+    painter.setPen(colours.label_text);
     painter.setFont(header_font);
     QString name = row.model.entity_name;
     if (row.continuation_count > 1) name += u" (%1/%2)"_s.arg(QString::number(row.continuation_index),
@@ -268,7 +280,7 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
         }
         lines << (lesson.spans_slots() ? u"↕ "_s : QString()) + parts.join(u" · "_s);
       }
-      painter.setPen(colours.lesson_text);
+      painter.setPen(QColor(u"#102A43"_s));
       draw_fitted_text(painter, cell.adjusted(1.0 * mm, 1.0 * mm, -1.0 * mm, -1.0 * mm), Qt::AlignLeft | Qt::AlignTop,
                        lines.join(u'\n'));
     }
@@ -279,27 +291,14 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
 
 int draw_matrix_page(QPainter& painter, const QPagedPaintDevice& device, const MatrixPage& page,
                      const PrintRenderOptions& options, const QString& watermark) {
-  const LayoutSettings& layout = options.layout;
-  const double mm = device_mm(device);
-  const QRectF area = paintable_rect(device);
-  begin_page(painter, area);
-  const QRectF header(area.left(), area.top(), area.width(), 13.0 * mm);
-  draw_header(painter, header,
-              {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s,
-               .metadata = matrix_page_metadata(page, layout), .include_logo = layout.include_logo,
-               .logo_path = options.logo_path, .scale = 1.0},
-              mm);
-  const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 5.0 * mm - header.bottom()));
-  const int drawn = draw_matrix_grid(painter, grid, page, layout, mm);
-  draw_footer(painter, QRectF(area.left(), area.bottom() - 5.0 * mm, area.width(), 5.0 * mm),
-              {.total_hours = total_hours(distinct_models(page)),
-               .page_number = page.page_number,
-               .page_count = page.page_count,
-               .show_page_number = options.page.page_numbers,
-               .scale = 1.0});
-  if (!watermark.isEmpty()) draw_watermark(painter, area, 1.0, watermark);
-  painter.restore();
-  return drawn;
+  return draw_aggregate_page(
+      painter, device, page, options, watermark,
+      {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s,
+       .header_mm = 13.0,
+       .footer_mm = 5.0,
+       .header_scale = 1.0,
+       .footer_scale = 1.0},
+      draw_matrix_grid, [&](int) { return total_hours(distinct_models(page)); });
 }
 
 }  // namespace zorvek

@@ -21,23 +21,6 @@ constexpr double MIN_BOX_SCALE = 0.62;
 // A page of many slot segments draws its grid texts smaller, never below this share.
 constexpr double MIN_DENSITY = 0.72;
 
-struct GridColours {
-  QColor line{u"#B7C6D5"_s};
-  QColor header;
-  QColor day_label;
-  QColor header_text{u"#102A43"_s};
-  QColor day_text{u"#334E68"_s};
-  bool grayscale = false;
-};
-
-GridColours grid_colours(bool grayscale) {
-  GridColours colours;
-  colours.header = QColor(grayscale ? u"#ECECEC"_s : u"#E9F0F6"_s);
-  colours.day_label = QColor(grayscale ? u"#F5F5F5"_s : u"#F4F7FA"_s);
-  colours.grayscale = grayscale;
-  return colours;
-}
-
 // The detail lines of a lesson box: class or group, teacher and room, then the week marker.
 QString lesson_meta(const PrintLesson& lesson) {
   QStringList first;
@@ -137,10 +120,10 @@ int draw_days_rows_grid(QPainter& painter, const QRectF& grid, const PrintPage& 
   double top = grid.top() + header;
   for (const PrintDay& day : page.days) {
     const QRectF label(grid.left(), top, label_width, band);
-    painter.fillRect(label, colours.day_label);
+    painter.fillRect(label, colours.label);
     painter.setPen(line);
     painter.drawRect(label);
-    painter.setPen(colours.day_text);
+    painter.setPen(colours.label_text);
     painter.setFont(print_font(9.0 * grid_scale, 600));
     draw_fitted_text(painter, label.adjusted(0, 1.0 * mm, 0, -1.0 * mm), Qt::AlignCenter, day_abbreviation(day.name));
     left = grid.left() + label_width;
@@ -228,7 +211,7 @@ int draw_entity_page(QPainter& painter, const QPagedPaintDevice& device, const P
     grid_top = band.bottom() + 1.5 * mm;
   }
   const QRectF grid(area.left(), grid_top, area.width(), std::max(0.0, area.bottom() - 5.0 * mm - grid_top));
-  const GridColours colours = grid_colours(layout.grayscale);
+  const GridColours colours = grid_colours(layout.grayscale, QColor(u"#B7C6D5"_s), QColor(u"#F5F5F5"_s));
   const int drawn = layout.grid_orientation == u"days_columns"
                         ? draw_days_columns_grid(painter, grid, page, scale, colours, mm)
                         : draw_days_rows_grid(painter, grid, page, scale, colours, mm);

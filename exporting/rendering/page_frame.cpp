@@ -195,6 +195,15 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
   painter.restore();
 }
 
+GridColours grid_colours(bool grayscale, const QColor& line, const QColor& grey_label) {
+  return {.line = line,
+          .header = QColor(grayscale ? u"#ECECEC"_s : u"#E9F0F6"_s),
+          .label = grayscale ? grey_label : QColor(u"#F4F7FA"_s),
+          .header_text = QColor(u"#102A43"_s),
+          .label_text = QColor(u"#334E68"_s),
+          .grayscale = grayscale};
+}
+
 void draw_header(QPainter& painter, const QRectF& rect, const HeaderContent& content, double mm) {
   const QRectF brand(rect.left(), rect.top(), rect.width() * 0.25, rect.height());
   const QRectF title(brand.right(), rect.top(), rect.width() * 0.40, rect.height());

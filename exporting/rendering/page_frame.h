@@ -40,6 +40,20 @@ QFont print_font(double point_size, int weight);
 void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text,
                       double minimum_point_size = 0.0);
 
+// The colours of a printed timetable grid: its lines, the header band across the top and the
+// label column down the side (days or timetables), each with its text; grey in grayscale.
+struct GridColours {
+  QColor line;
+  QColor header;
+  QColor label;
+  QColor header_text;
+  QColor label_text;
+  bool grayscale = false;
+};
+// The grids of the pages share one palette but for the line colour and the grey of the label
+// column, which the caller gives.
+GridColours grid_colours(bool grayscale, const QColor& line, const QColor& grey_label);
+
 struct HeaderContent {
   QString title{};
   QStringList metadata{};  // empty parts are dropped

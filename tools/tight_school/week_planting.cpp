@@ -140,24 +140,34 @@ class WeekPlanter {
     return choices;
   }
 
-  void assign(const Choice& choice, int day, int period) {
-    const Activity& activity = at(result_.activities, choice.activity);
+  // Marks the slots of a lesson taken (or free again) for the classes, its teachers and the
+  // rooms, and moves its length onto (or off) its teachers' loads.
+  void occupy(const Activity& activity, const std::vector<int>& classes, int day, int period,
+              const std::vector<int>& rooms, bool taken) {
+    const int change = taken ? activity.span : -activity.span;
     for (int k = 0; k < activity.span; ++k) {
       const auto s = static_cast<std::size_t>(slot(day, period + k));
-      for (const int c : activity.classes) at(class_busy_, c)[s] = true;
+      for (const int c : classes) at(class_busy_, c)[s] = taken;
       for (const CardPart& part : activity.parts) {
-        for (const int teacher : part.teachers) at(teacher_busy_, teacher)[s] = true;
+        for (const int teacher : part.teachers) at(teacher_busy_, teacher)[s] = taken;
       }
-      for (const int room : choice.rooms) {
-        if (room >= 0) at(room_busy_, room)[s] = true;
+      for (const int room : rooms) {
+        if (room >= 0) at(room_busy_, room)[s] = taken;
       }
     }
     for (const CardPart& part : activity.parts) {
       for (const int teacher : part.teachers) {
-        at(load_, teacher) += activity.span;
-        at(demand_, teacher) -= activity.span;
-        at(at(teacher_day_load_, teacher), day) += activity.span;
+        at(load_, teacher) += change;
+        at(demand_, teacher) -= change;
+        at(at(teacher_day_load_, teacher), day) += change;
       }
+    }
+  }
+
+  void assign(const Choice& choice, int day, int period) {
+    const Activity& activity = at(result_.activities, choice.activity);
+    occupy(activity, activity.classes, day, period, choice.rooms, true);
+    for (const CardPart& part : activity.parts) {
       for (const int c : activity.classes) at(at(day_subjects_, c), day) |= 1ULL << part.subject;
     }
     --at(remaining_, choice.activity);
@@ -171,22 +181,8 @@ class WeekPlanter {
   void unassign(const Assignment& assignment) {
     const PlantedLesson lesson = at(result_.lessons, assignment.lesson);
     const Activity& activity = at(result_.activities, lesson.activity);
-    for (int k = 0; k < activity.span; ++k) {
-      const auto s = static_cast<std::size_t>(slot(lesson.day, lesson.period + k));
-      at(class_busy_, assignment.class_index)[s] = false;
-      for (const CardPart& part : activity.parts) {
-        for (const int teacher : part.teachers) at(teacher_busy_, teacher)[s] = false;
-      }
-      for (const int room : lesson.rooms) {
-        if (room >= 0) at(room_busy_, room)[s] = false;
-      }
-    }
+    occupy(activity, {assignment.class_index}, lesson.day, lesson.period, lesson.rooms, false);
     for (const CardPart& part : activity.parts) {
-      for (const int teacher : part.teachers) {
-        at(load_, teacher) -= activity.span;
-        at(demand_, teacher) += activity.span;
-        at(at(teacher_day_load_, teacher), lesson.day) -= activity.span;
-      }
       at(at(day_subjects_, assignment.class_index), lesson.day) &= ~(1ULL << part.subject);
     }
     ++at(remaining_, lesson.activity);

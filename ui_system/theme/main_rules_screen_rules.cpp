@@ -4,6 +4,33 @@
 
 namespace zorvek {
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A framed list of selectable rows on the planning screens; the lists differ only in the box of
+// their rows.
+QString selectable_list_rules(QStringView list, QStringView item_box) {
+  return uR"(QListWidget#%1 { background: ${page}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: ${radius_control}; outline: 0; padding: 4px; }
+QListWidget#%1:focus { border-color: ${border_focus}; }
+QListWidget#%1::item { color: ${text_primary}; border: none; border-radius: 6px; %2 }
+QListWidget#%1::item:hover { background: ${hover}; }
+QListWidget#%1::item:selected { background: ${selected}; color: ${text_primary}; }
+)"_s.arg(list, item_box);
+}
+
+// The detail side of a list and its details: the splitter between them ("<prefix>Body") and
+// the panel with its title and text.
+QString detail_panel_rules(QStringView prefix) {
+  return uR"(QSplitter#%1Body::handle { background: transparent; width: 10px; }
+QFrame#%1DetailPanel { background: ${page}; border: 1px solid ${border_default}; border-radius: ${radius_control}; }
+QLabel#%1DetailTitle { color: ${text_primary}; font-size: ${font_body}; font-weight: 600; border: none; }
+QTextBrowser#%1Detail { background: transparent; color: ${text_primary}; border: none; padding: 0px; }
+)"_s.arg(prefix);
+}
+
+}  // namespace
+
 QString main_rule_and_planning_rules(const StyleValues& values) {
   return fill_style_template(uR"(
 QFrame#RuleTargetSelector { background: ${page}; border: 1px solid ${border_default}; border-radius: 10px; }
@@ -39,42 +66,25 @@ QListWidget#RoomPreferenceList::indicator { width: 16px; height: 16px; border-ra
 QListWidget#RoomPreferenceList::indicator:unchecked:hover { background: ${hover}; border-color: ${teal_500}; }
 QListWidget#RoomPreferenceList::indicator:checked { image: ${url_checkbox_check}; background: ${teal_600}; border: 1px solid ${teal_600}; }
 QListWidget#RoomPreferenceList::indicator:disabled { image: none; background: ${disabled_surface}; border: 1px solid ${border_soft}; }
-QListWidget#PlanningRepairList { background: ${page}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: ${radius_control}; outline: 0; padding: 4px; }
-QListWidget#PlanningRepairList:focus { border-color: ${border_focus}; }
-QListWidget#PlanningRepairList::item { color: ${text_primary}; border: none; border-radius: 6px; padding: 5px 8px; min-height: 30px; }
-QListWidget#PlanningRepairList::item:hover { background: ${hover}; }
-QListWidget#PlanningRepairList::item:selected { background: ${selected}; color: ${text_primary}; }
-QListWidget#PlanningRepairList::indicator { width: 18px; height: 18px; border-radius: 5px; background: ${page}; border: 1px solid ${border_strong}; }
+)"_s +
+                                 selectable_list_rules(u"PlanningRepairList", u"padding: 5px 8px; min-height: 30px;") +
+                                 uR"(QListWidget#PlanningRepairList::indicator { width: 18px; height: 18px; border-radius: 5px; background: ${page}; border: 1px solid ${border_strong}; }
 QListWidget#PlanningRepairList::indicator:unchecked:hover { background: ${hover}; border-color: ${teal_500}; }
 QListWidget#PlanningRepairList::indicator:checked { image: ${url_checkbox_check}; background: ${teal_600}; border: 1px solid ${teal_600}; }
 QListWidget#PlanningRepairList::indicator:checked:hover { background: ${teal_700}; border-color: ${teal_700}; }
 QListWidget#PlanningRepairList::indicator:disabled { image: none; background: ${disabled_surface}; border: 1px solid ${border_soft}; }
-QSplitter#PlanningRepairBody::handle { background: transparent; width: 10px; }
-QFrame#PlanningRepairDetailPanel { background: ${page}; border: 1px solid ${border_default}; border-radius: ${radius_control}; }
-QLabel#PlanningRepairDetailTitle { color: ${text_primary}; font-size: ${font_body}; font-weight: 600; border: none; }
-QTextBrowser#PlanningRepairDetail { background: transparent; color: ${text_primary}; border: none; padding: 0px; }
-QListWidget#ParallelOverviewList { background: ${page}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: ${radius_control}; outline: 0; padding: 4px; }
-QListWidget#ParallelOverviewList:focus { border-color: ${border_focus}; }
-QListWidget#ParallelOverviewList::item { color: ${text_primary}; border: none; border-radius: 6px; padding: 7px 8px; min-height: 36px; }
-QListWidget#ParallelOverviewList::item:hover { background: ${hover}; }
-QListWidget#ParallelOverviewList::item:selected { background: ${selected}; color: ${text_primary}; }
-QSplitter#ParallelOverviewBody::handle { background: transparent; width: 10px; }
-QFrame#ParallelOverviewDetailPanel { background: ${page}; border: 1px solid ${border_default}; border-radius: ${radius_control}; }
-QLabel#ParallelOverviewDetailTitle { color: ${text_primary}; font-size: ${font_body}; font-weight: 600; border: none; }
-QTextBrowser#ParallelOverviewDetail { background: transparent; color: ${text_primary}; border: none; padding: 0px; }
-QListWidget#TimetableQualityItems { background: ${page}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: ${radius_control}; outline: 0; padding: 4px; }
-QListWidget#TimetableQualityItems:focus { border-color: ${border_focus}; }
-QListWidget#TimetableQualityItems::item { color: ${text_primary}; border: none; border-radius: 6px; padding: 8px 10px; min-height: 46px; }
-QListWidget#TimetableQualityItems::item:hover { background: ${hover}; }
-QListWidget#TimetableQualityItems::item:selected { background: ${selected}; color: ${text_primary}; }
-QTableWidget#RuleRoomMinimumTable { background: ${page}; alternate-background-color: ${muted}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: 7px; gridline-color: ${border_soft}; outline: 0; }
+)"_s + detail_panel_rules(u"PlanningRepair") +
+                                 selectable_list_rules(u"ParallelOverviewList", u"padding: 7px 8px; min-height: 36px;") +
+                                 detail_panel_rules(u"ParallelOverview") +
+                                 selectable_list_rules(u"TimetableQualityItems", u"padding: 8px 10px; min-height: 46px;") +
+                                 uR"(QTableWidget#RuleRoomMinimumTable { background: ${page}; alternate-background-color: ${muted}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: 7px; gridline-color: ${border_soft}; outline: 0; }
 QTableWidget#RuleRoomMinimumTable::item { padding: 5px 8px; }
 QTableWidget#RuleRoomMinimumTable::item:selected { background: ${selected}; color: ${text_primary}; }
 QTableWidget#RuleRoomMinimumTable QHeaderView::section { background: ${muted}; color: ${text_secondary}; border: none; border-right: 1px solid ${border_default}; border-bottom: 1px solid ${border_default}; padding: 7px 9px; font-weight: 600; }
 QTableWidget#RuleRoomMinimumTable::indicator { width: 17px; height: 17px; border-radius: 4px; }
 QTableWidget#RuleRoomMinimumTable::indicator:unchecked { image: none; background: ${page}; border: 1px solid ${border_strong}; }
 QTableWidget#RuleRoomMinimumTable::indicator:checked { image: ${url_checkbox_check}; background: ${teal_600}; border: 1px solid ${teal_600}; }
-)",
+)"_s,
                              values);
 }
 

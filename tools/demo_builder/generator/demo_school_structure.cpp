@@ -22,6 +22,21 @@ int clock_minutes(const char* text) {
   return clock.left(2).toInt() * 60 + clock.mid(3, 2).toInt();
 }
 
+// A site, schedule profile or education branch of the institution as its plan names it: the
+// `order`th of its kind, made at `stamp`.
+template <class Record, class Plan>
+Record institution_record(const QString& id, const QString& institution_id, const Plan& plan, int order,
+                          const QString& stamp) {
+  Record record;
+  record.id = id;
+  record.institution_id = institution_id;
+  record.name = plan.name;
+  record.short_name = plan.short_name;
+  record.sort_order = order;
+  record.created_at = record.updated_at = stamp;
+  return record;
+}
+
 }  // namespace
 
 DemoSchoolBuilder::DemoSchoolBuilder(const SchoolPlan& plan)
@@ -60,14 +75,8 @@ void DemoSchoolBuilder::add_header() {
 void DemoSchoolBuilder::add_sites_and_travel() {
   int order = 0;
   for (const SitePlan& plan : plan_.sites) {
-    Site site;
-    site.id = id("site", plan.key);
-    site.institution_id = project_.institution->id;
-    site.name = plan.name;
-    site.short_name = plan.short_name;
+    Site site = institution_record<Site>(id("site", plan.key), project_.institution->id, plan, order, stamp_);
     site.address = plan.address;
-    site.sort_order = order;
-    site.created_at = site.updated_at = stamp_;
     site_ids_[plan.key] = site.id;
     site_index_[site.id] = order++;
     project_.sites.insert_or_assign(site.id, site);
@@ -91,17 +100,12 @@ void DemoSchoolBuilder::add_sites_and_travel() {
 void DemoSchoolBuilder::add_profiles() {
   int order = 0;
   for (const ProfilePlan& plan : plan_.profiles) {
-    ScheduleProfile profile;
-    profile.id = id("schedule-profile", plan.key);
-    profile.institution_id = project_.institution->id;
-    profile.name = plan.name;
-    profile.short_name = plan.short_name;
+    ScheduleProfile profile = institution_record<ScheduleProfile>(id("schedule-profile", plan.key),
+                                                                  project_.institution->id, plan, order, stamp_);
     if (plan.ab_weeks) {
       profile.week_cycle_mode = QStringLiteral("AB");
       profile.first_week_type = QStringLiteral("A");
     }
-    profile.sort_order = order;
-    profile.created_at = profile.updated_at = stamp_;
 
     TeachingPeriod period;
     period.id = id("teaching-period", plan.key + QStringLiteral(":whole-year"));
@@ -161,18 +165,13 @@ void DemoSchoolBuilder::add_branches() {
   int order = 0;
   std::vector<EducationBranchSite> links;
   for (const BranchPlan& plan : plan_.branches) {
-    EducationBranch branch;
-    branch.id = id("education-branch", plan.key);
-    branch.institution_id = project_.institution->id;
-    branch.name = plan.name;
-    branch.short_name = plan.short_name;
+    EducationBranch branch = institution_record<EducationBranch>(id("education-branch", plan.key),
+                                                                 project_.institution->id, plan, order++, stamp_);
     branch.branch_type = plan.branch_type;
     branch.grade_from = plan.grade_from;
     branch.grade_to = plan.grade_to;
     branch.grade_label = QStringLiteral("%1–%2. évfolyam").arg(plan.grade_from).arg(plan.grade_to);
     branch.schedule_profile_id = profile_ids_.at(plan.profile_key);
-    branch.sort_order = order++;
-    branch.created_at = branch.updated_at = stamp_;
     branch_ids_[plan.key] = branch.id;
     project_.education_branches.insert_or_assign(branch.id, branch);
     for (qsizetype i = 0; i < plan.site_keys.size(); ++i) {
