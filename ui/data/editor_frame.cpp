@@ -1,6 +1,7 @@
 #include "ui/data/editor_frame.h"
 
 #include "domain/folded_text.h"
+#include "ui/data/record_editor_dialog.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -156,6 +157,13 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
   QObject::connect(buttons->cancel_button, &QPushButton::clicked, dialog_, &QDialog::reject);
   make_enter_press(*dialog_, *buttons->primary_button);
   return buttons;
+}
+
+void EditorScaffold::add_error_line_and_buttons(RecordEditorDialog& editor, const char* where,
+                                                const std::function<void()>& check, const QString& primary_text) {
+  editor.error = error_line();
+  body->addWidget(editor.error);
+  editor.buttons = add_buttons(where, check, primary_text);
 }
 
 QHBoxLayout* EditorScaffold::add_footer_row() {

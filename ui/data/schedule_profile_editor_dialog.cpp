@@ -579,8 +579,7 @@ std::optional<QString> ScheduleProfileEditorDialog::afternoon_start_value() cons
 }
 
 void ScheduleProfileEditorDialog::show_problem(const QString& message, int tab) {
-  error->setText(message);
-  error->show();
+  show_error(message);
   tabs->setCurrentIndex(tab);
 }
 
