@@ -8,6 +8,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/room_pool_text.h"
 #include "ui/data/teacher_availability_dialog.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/data/teacher_table_model.h"
@@ -110,18 +111,6 @@ std::optional<TimetableRule> TeachersPage::room_pool_rule(const QString& teacher
   return RuleService(service->projects()).room_preference_rule(QStringLiteral("teacher"), teacher_id);
 }
 
-QString TeachersPage::room_pool_text(const QString& teacher_id) const {
-  const std::optional<TimetableRule> rule = room_pool_rule(teacher_id);
-  if (!rule) return QStringLiteral("—");
-  const ProjectAggregate& project = service->projects().project();
-  QStringList names;
-  for (const QString& room_id : rule->targets.rooms) {
-    if (const Room* room = project.rooms.find(room_id)) names << room->name;
-  }
-  return (rule->requirement_level == u"mandatory" ? QStringLiteral("Kötelező: ") : QStringLiteral("Kedvelt: ")) +
-         names.join(QStringLiteral(", "));
-}
-
 void TeachersPage::refresh_details() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) {
@@ -131,7 +120,7 @@ void TeachersPage::refresh_details() {
   }
   details_panel->show_teacher(teacher->name, teacher->specialty, teacher->active,
                               service->is_teacher_referenced(teacher->id), session != nullptr,
-                              room_pool_text(teacher->id));
+                              room_pool_text(room_pool_rule(teacher->id), service->projects().project()));
   details_toggle->setText(QStringLiteral("Részletek (1)"));
   table->viewport()->update();
 }
@@ -147,7 +136,11 @@ void TeachersPage::store_room_pool(const QString& teacher_id, const TeacherEditD
   }
 }
 
-bool TeachersPage::add_from_editor(TeacherEditDialog& editor, const QString& failure_title) {
+bool TeachersPage::add_from_editor(TeacherEditOptions options, const QString& failure_title) {
+  options.project = &service->projects().project();
+  options.service = service;
+  TeacherEditDialog editor(this, options);
+  if (!run_dialog(editor)) return false;
   std::optional<QString> created_id;
   try {
     const Teacher created = service->add_teacher(TeacherValues{.name = editor.name->text(),
@@ -170,26 +163,20 @@ bool TeachersPage::add_from_editor(TeacherEditDialog& editor, const QString& fai
 }
 
 bool TeachersPage::create_record() {
-  TeacherEditDialog editor(this, {.title = QStringLiteral("Új tanár"),
-                                  .subtitle = QStringLiteral("Add meg a tanár adatait. A csillaggal jelölt mezők kötelezők."),
-                                  .project = &service->projects().project(),
-                                  .service = service});
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tanár nem hozható létre"));
+  return add_from_editor({.title = QStringLiteral("Új tanár"),
+                          .subtitle = QStringLiteral("Add meg a tanár adatait. A csillaggal jelölt mezők kötelezők.")},
+                         QStringLiteral("A tanár nem hozható létre"));
 }
 
 bool TeachersPage::copy_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  TeacherEditDialog editor(this, {.name = teacher->name + QStringLiteral(" másolata"),
-                                  .specialty = teacher->specialty,
-                                  .active = true,
-                                  .title = QStringLiteral("Tanár másolatának létrehozása"),
-                                  .subtitle = QStringLiteral("Ez egy új tanár lesz. Ellenőrizd a nevet a létrehozás előtt."),
-                                  .project = &service->projects().project(),
-                                  .service = service});
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tanár másolata nem hozható létre"));
+  return add_from_editor({.name = teacher->name + QStringLiteral(" másolata"),
+                          .specialty = teacher->specialty,
+                          .active = true,
+                          .title = QStringLiteral("Tanár másolatának létrehozása"),
+                          .subtitle = QStringLiteral("Ez egy új tanár lesz. Ellenőrizd a nevet a létrehozás előtt.")},
+                         QStringLiteral("A tanár másolata nem hozható létre"));
 }
 
 bool TeachersPage::edit_selected() {
