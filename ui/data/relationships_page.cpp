@@ -379,38 +379,34 @@ bool RelationshipsPage::edit_selected() {
 bool RelationshipsPage::toggle_selected() {
   const std::optional<TimetableRule> rule = selected_rule();
   if (!rule) return false;
-  try {
-    if (session_ != nullptr) {
-      session_->set_timetable_rule_active(rule->id, !rule->active);
-    } else {
-      rules_.set_active(rule->id, !rule->active);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("A kapcsolat állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(rule->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A kapcsolat állapota nem módosítható"),
+      [&] {
+        if (session_ != nullptr) {
+          session_->set_timetable_rule_active(rule->id, !rule->active);
+        } else {
+          rules_.set_active(rule->id, !rule->active);
+        }
+        return rule->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool RelationshipsPage::delete_selected() {
   const std::optional<TimetableRule> rule = selected_rule();
   if (!rule) return false;
   if (!delete_confirm(QStringLiteral("Kapcsolat végleges törlése"), rule->name)) return false;
-  try {
-    if (session_ != nullptr) {
-      session_->delete_timetable_rule(rule->id);
-    } else {
-      rules_.delete_rule(rule->id);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("A kapcsolat nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A kapcsolat nem törölhető"),
+      [&] {
+        if (session_ != nullptr) {
+          session_->delete_timetable_rule(rule->id);
+        } else {
+          rules_.delete_rule(rule->id);
+        }
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 void RelationshipsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {

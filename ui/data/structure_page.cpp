@@ -420,21 +420,19 @@ bool StructurePage::toggle_active_selected() {
                    .arg(active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod"), record_name(*item)))) {
     return false;
   }
-  try {
-    if (kind == u"branches") {
-      BranchSiteService(*service).set_education_branch_active(id, !active);
-    } else if (kind == u"sites") {
-      BranchSiteService(*service).set_site_active(id, !active);
-    } else {
-      ScheduleProfileService(*service).set_schedule_profile_active(id, !active);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("Az állapot nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az állapot nem módosítható"),
+      [&] {
+        if (kind == u"branches") {
+          BranchSiteService(*service).set_education_branch_active(id, !active);
+        } else if (kind == u"sites") {
+          BranchSiteService(*service).set_site_active(id, !active);
+        } else {
+          ScheduleProfileService(*service).set_schedule_profile_active(id, !active);
+        }
+        return id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool StructurePage::safe_delete_selected() {
@@ -454,21 +452,19 @@ bool StructurePage::delete_selected() {
   }
   const QString id = record_id(*item);
   if (!delete_confirm(title_words(entity_label) + QStringLiteral(" végleges törlése"), record_name(*item))) return false;
-  try {
-    if (kind == u"branches") {
-      BranchSiteService(*service).delete_education_branch(id);
-    } else if (kind == u"sites") {
-      BranchSiteService(*service).delete_site(id);
-    } else {
-      ScheduleProfileService(*service).delete_schedule_profile(id);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("Az adat nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az adat nem törölhető"),
+      [&] {
+        if (kind == u"branches") {
+          BranchSiteService(*service).delete_education_branch(id);
+        } else if (kind == u"sites") {
+          BranchSiteService(*service).delete_site(id);
+        } else {
+          ScheduleProfileService(*service).delete_schedule_profile(id);
+        }
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 void StructurePage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
