@@ -99,10 +99,7 @@ ClassesPage::ClassesPage(MasterDataService* service_, MasterDataSession session_
                      .icon = QStringLiteral("settings"), .handler = [this] { open_scheduling_constraints(); }}}});
   branch_filter = filter_combos.at(0);
   site_filter = filter_combos.at(1);
-  table->configure_presentation(ClassesModel::STATUS_COLUMN, ClassesModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(ClassesModel::STATUS_COLUMN, ClassesModel::ACTION_COLUMN);
   // No column is narrower than its header: on a narrow screen the table scrolls sideways
   // rather than cutting "Feladatellátási hely" short.
   fix_columns_to_headers(table, {{0, 290}, {1, 94}, {2, 82}, {6, 84}, {7, 140}, {8, 104}, {9, 104}});

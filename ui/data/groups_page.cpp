@@ -119,11 +119,7 @@ GroupsPage::GroupsPage(MasterDataService* service_, MasterDataSession session_, 
   class_filter = filter_combos.at(0);
   branch_filter = filter_combos.at(1);
   type_filter = filter_combos.at(2);
-  table->configure_presentation(GroupsModel::STATUS_COLUMN, GroupsModel::ACTION_COLUMN, false,
-                                GroupsModel::CHECK_COLUMN);
-  table->sortByColumn(GroupsModel::NAME_COLUMN, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(GroupsModel::STATUS_COLUMN, GroupsModel::ACTION_COLUMN, GroupsModel::CHECK_COLUMN);
   // No column is narrower than its header, so a narrow window scrolls the table sideways
   // rather than cutting a header short.
   fix_columns_to_headers(table, {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}});

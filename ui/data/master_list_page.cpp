@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -154,6 +155,14 @@ void MasterListPage::refresh(const std::optional<QString>& preserve_id) {
   filters_changed();
   if (keep && select_record(*keep)) return;
   select_first();
+}
+
+QHeaderView* MasterListPage::present_table(int status_column, int action_column, int check_column) {
+  table->configure_presentation(status_column, action_column, false, check_column);
+  table->sortByColumn(description.name_column, Qt::AscendingOrder);
+  QHeaderView* columns = table->horizontalHeader();
+  columns->setStretchLastSection(false);
+  return columns;
 }
 
 void MasterListPage::filters_changed() {

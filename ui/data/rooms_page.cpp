@@ -97,10 +97,7 @@ RoomsPage::RoomsPage(MasterDataService* service_, MasterDataSession session_, bo
                      .icon = QStringLiteral("calendar"), .handler = [this] { open_availability(); }}}});
   site_filter = filter_combos.at(0);
   type_filter = filter_combos.at(1);
-  table->configure_presentation(RoomsModel::STATUS_COLUMN, RoomsModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(RoomsModel::STATUS_COLUMN, RoomsModel::ACTION_COLUMN);
   // No column is narrower than its header: the table scrolls sideways rather than cutting a
   // header such as "Osztály terme" or "Feladatellátási hely" short. A stretched site column
   // would shrink below its header beside the details panel at 1366 px.

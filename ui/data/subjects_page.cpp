@@ -76,10 +76,7 @@ SubjectsPage::SubjectsPage(MasterDataService* service_, MasterDataSession sessio
                                    QStringLiteral("Kapcsolt csoportok")),
         {{.action = {.key = QStringLiteral("constraints"), .text = QStringLiteral("Órarendi korlátok"),
                      .icon = QStringLiteral("settings"), .handler = [this] { open_scheduling_constraints(); }}}});
-  table->configure_presentation(SubjectsModel::STATUS_COLUMN, SubjectsModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(SubjectsModel::STATUS_COLUMN, SubjectsModel::ACTION_COLUMN);
   const std::pair<int, int> fixed[] = {{0, 320}, {1, 104}, {4, 104}, {5, 88}};
   for (const auto& [column, width] : fixed) {
     columns->setSectionResizeMode(column, QHeaderView::Fixed);

@@ -67,10 +67,7 @@ TeachersPage::TeachersPage(MasterDataService* service_, MasterDataSession sessio
         new MasterDataDetailsPanel(QStringLiteral("tanár"), QStringLiteral("Elérhetőség és terhelés")),
         {{.action = {.key = QStringLiteral("availability"), .text = QStringLiteral("Elérhetőség és terhelés"),
                      .icon = QStringLiteral("calendar"), .handler = [this] { open_availability(); }}}});
-  table->configure_presentation(TeacherTableModel::STATUS_COLUMN, TeacherTableModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(TeacherTableModel::STATUS_COLUMN, TeacherTableModel::ACTION_COLUMN);
   columns->setMinimumSectionSize(92);
   columns->setSectionResizeMode(0, QHeaderView::Interactive);
   table->setColumnWidth(0, 340);
