@@ -99,11 +99,6 @@ QVariant StructureModel::data(const QModelIndex& index, int role) const {
 
 StructureProxy::StructureProxy(QObject* parent) : RecordListProxy(StructureModel::SortRole, true, parent) {}
 
-void StructureProxy::set_filters(const QString& text, const QString& state) {
-  store_search(text, state);
-  invalidateFilter();
-}
-
 bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   const StructureItem* item = this->source_row<StructureModel>(source_row).second;
   if (item == nullptr) return false;
