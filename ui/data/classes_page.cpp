@@ -8,6 +8,7 @@
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/named_rows.h"
@@ -127,7 +128,6 @@ void ClassesPage::refresh_details() {
     details_panel->clear_selection();
     return;
   }
-  const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QString daily_max = QStringLiteral("Nincs külön korlát");
   if (session != nullptr) {
     if (const std::optional<TimetableRule> rule = EntityConstraintPlanner(session.commands->rule_service()).class_constraint_rule(item->id)) {

@@ -7,6 +7,7 @@
 #include "editing_session/rule_edits.h"
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
+#include "ui/data/empty_dash.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -230,7 +231,7 @@ void ConflictGroupsPage::selection_changed() {
        {QStringLiteral("Érintett órakártyák"), QString::number(cards.size()), {}},
        {QStringLiteral("Közvetlen konfliktuspárok"), QString::number(direct_pairs(group->targets.groups).size()), {}},
        {QStringLiteral("Aktuális ütközések"), QString::number(model->collisions(group->id, false)), {}},
-       {QStringLiteral("Megjegyzés"), group->notes.isEmpty() ? QStringLiteral("—") : group->notes, {}}},
+       {QStringLiteral("Megjegyzés"), or_dash(group->notes), {}}},
       members);
   details_panel->set_action_state(QStringLiteral("toggle"), true, true, toggle_label(group->active));
   details_panel->set_action_state(QStringLiteral("lessons"), !cards.isEmpty());

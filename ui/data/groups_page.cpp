@@ -7,6 +7,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/data/groups_model.h"
@@ -189,7 +190,6 @@ void GroupsPage::refresh_details() {
     return;
   }
   const ProjectAggregate& project = service->projects().project();
-  const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QSet<QString> branch_ids;
   for (const QString& class_id : item->class_ids()) {
     if (const std::optional<QString> branch_id = project.class_branch_id(class_id)) branch_ids.insert(*branch_id);

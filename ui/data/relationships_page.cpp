@@ -7,6 +7,7 @@
 #include "domain/rule_catalog.h"
 #include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"
+#include "ui/data/empty_dash.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -277,7 +278,7 @@ void RelationshipsPage::selection_changed() {
        {QStringLiteral("Aktuális sértések"), QString::number(model->violations(row)), {}},
        {QStringLiteral("Beállítás ellenőrzése"), problems.isEmpty() ? QStringLiteral("Rendben") : numbered(problems), {}},
        {QStringLiteral("Javasolt teendő"), actions.isEmpty() ? QStringLiteral("Nincs teendő.") : numbered(actions), {}},
-       {QStringLiteral("Megjegyzés"), rule.notes.isEmpty() ? QStringLiteral("—") : rule.notes, {}}},
+       {QStringLiteral("Megjegyzés"), or_dash(rule.notes), {}}},
       linked);
   // Long labels such as "Beállítás ellenőrzése" get the width they need, never less than 92.
   const QList<ZorvekDetailsRow*> detail_rows = details_panel->rows->findChildren<ZorvekDetailsRow*>();

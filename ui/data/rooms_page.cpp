@@ -7,6 +7,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/room_availability_dialog.h"
@@ -25,8 +26,6 @@
 namespace zorvek {
 
 namespace {
-
-QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; }
 
 RoomValues values_of(const RoomEditorDialog& editor) {
   const QVariant home = editor.home_class->currentData();

@@ -6,6 +6,7 @@
 #include "editing_session/rule_edits.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
@@ -251,24 +252,23 @@ void StructurePage::refresh_details() {
   }
   const ProjectAggregate& project = service->projects().project();
   const BranchSiteService structure(*service);
-  const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QList<DetailRow> rows;
   QList<std::pair<QString, QString>> linked;
   if (const auto* branch = std::get_if<EducationBranch>(&*item)) {
     const ScheduleProfile* profile = project.schedule_profiles.find(branch->schedule_profile_id);
-    rows = {{QStringLiteral("Rövid név"), dash(branch->short_name), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(branch->short_name), {}},
             {QStringLiteral("Típus"), branch->branch_type, {}},
             {QStringLiteral("Évfolyam"), branch_grades_text(*branch), {}},
             {QStringLiteral("Órarendi profil"), profile ? profile->name : QStringLiteral("—"), {}},
-            {QStringLiteral("Megjegyzés"), dash(branch->notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(branch->notes), {}}};
     for (const QString& site_id : structure.branch_site_ids(branch->id)) {
       if (const Site* site = project.sites.find(site_id)) linked.push_back({site->id, site->name});
     }
   } else if (const auto* site = std::get_if<Site>(&*item)) {
-    rows = {{QStringLiteral("Rövid név"), dash(site->short_name), {}},
-            {QStringLiteral("Cím"), dash(site->address), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(site->short_name), {}},
+            {QStringLiteral("Cím"), or_dash(site->address), {}},
             {QStringLiteral("Termek"), QString::number(structure.site_room_count(site->id)), {}},
-            {QStringLiteral("Megjegyzés"), dash(site->notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(site->notes), {}}};
     for (const QString& branch_id : structure.site_branch_ids(site->id)) {
       if (const EducationBranch* linked_branch = project.education_branches.find(branch_id)) {
         linked.push_back({linked_branch->id, linked_branch->name});
@@ -284,14 +284,14 @@ void StructurePage::refresh_details() {
     for (const TeachingDay& day : profiles.profile_days(profile.id)) days += day.active ? 1 : 0;
     const QString first = slots_by_start.empty() ? QStringLiteral("—") : slots_by_start.front().start_time;
     const QString last = slots_by_start.empty() ? QStringLiteral("—") : slots_by_start.back().end_time;
-    rows = {{QStringLiteral("Rövid név"), dash(profile.short_name), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(profile.short_name), {}},
             {QStringLiteral("Hétciklus"), week_cycle_text(profile.week_cycle_mode), {}},
             {QStringLiteral("Tanítási napok"), QString::number(days), {}},
             {QStringLiteral("Tanórák / szünetek"),
              QStringLiteral("%1 / %2").arg(QString::number(lessons),
                                            QString::number(static_cast<int>(slots_by_start.size()) - lessons)), {}},
             {QStringLiteral("Első / utolsó idősáv"), first + QStringLiteral(" – ") + last, {}},
-            {QStringLiteral("Megjegyzés"), dash(profile.notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(profile.notes), {}}};
     for (const EducationBranch& follower : structure.education_branches()) {
       if (follower.schedule_profile_id == profile.id) linked.push_back({follower.id, follower.name});
     }
