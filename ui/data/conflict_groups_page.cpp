@@ -92,9 +92,6 @@ void ConflictGroupsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
-  results = new QStackedWidget();
   table = new ZorvekDataTable();
   table->setAccessibleName(QStringLiteral("Konfliktuscsoportok rendezhető listája"));
   model = new ConflictGroupsModel(service_, projects_, checks_, this);
@@ -109,18 +106,16 @@ void ConflictGroupsPage::build() {
   for (const auto& [column, width] : widths) {
     table->setColumnWidth(column, std::max(width, table->horizontalHeader()->sectionSizeHint(column)));
   }
-  results->addWidget(table);
   empty_label = new QLabel(
       QStringLiteral("Még nincs konfliktuscsoport. Az Új konfliktuscsoport gombbal hozhatod létre az elsőt."));
   empty_label->setObjectName(QStringLiteral("ConflictGroupsEmptyState"));
   empty_label->setWordWrap(true);
   empty_label->setAlignment(Qt::AlignCenter);
   empty_label->setAccessibleName(empty_label->text());
-  results->addWidget(empty_label);
-  card_layout->addWidget(results, 1);
-  footer = new ZorvekTableFooter();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  const ListCard list = build_list_card(table, empty_label);
+  results = list.stack;
+  footer = list.footer;
+  body->addWidget(list.card, 1);
 
   details_panel = new ZorvekDetailsPanel(NOUN);
   details_panel->setMinimumWidth(290);
