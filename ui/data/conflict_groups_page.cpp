@@ -8,6 +8,7 @@
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/data/empty_dash.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -79,13 +80,10 @@ void ConflictGroupsPage::build() {
   only_active->setAccessibleName(QStringLiteral("Csak aktív konfliktuscsoportok"));
   filter_layout->addWidget(only_active);
   // The table has no info button: in compact width this toggle opens the details drawer.
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
+  details_toggle = details_toggle_button();
   details_toggle->setAccessibleName(QStringLiteral("Konfliktuscsoport részleteinek megnyitása"));
-  details_toggle->hide();
   filter_layout->addWidget(details_toggle);
-  new_button = new PrimaryButton(QStringLiteral("Új konfliktuscsoport"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(QStringLiteral("Új konfliktuscsoport"));
   filter_layout->addWidget(new_button);
   root->addLayout(filter_layout);
   root->addWidget(notice);

@@ -1,6 +1,7 @@
 #include "ui/data/master_list_page.h"
 
 #include "ui/data/data_navigation.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
@@ -61,15 +62,12 @@ void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* pro
     filters->body_layout->addWidget(combo);
     filter_combos.push_back(combo);
   }
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
+  details_toggle = details_toggle_button();
   if (!description.details_icon.isEmpty()) details_toggle->set_icon_kind(description.details_icon);
   if (!description.details_name.isEmpty()) details_toggle->setAccessibleName(description.details_name);
-  details_toggle->hide();
   filters->body_layout->addWidget(details_toggle);
   for (QWidget* extra : extras) filters->body_layout->addWidget(extra);
-  new_button = new PrimaryButton(description.new_text);
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(description.new_text);
   if (!description.new_name.isEmpty()) new_button->setAccessibleName(description.new_name);
   set_minimum(new_button, description.new_width.built);
   filters->body_layout->addWidget(new_button);

@@ -8,6 +8,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"
 #include "ui/data/empty_dash.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -107,12 +108,9 @@ void RelationshipsPage::build() {
   status_filter->addItems({QStringLiteral("Minden állapot"), QStringLiteral("Aktív"), QStringLiteral("Inaktív")});
   for (QComboBox* combo : {type_filter, level_filter, status_filter}) bar_layout->addWidget(combo);
   // In compact width the details live in the drawer; the toggle opens it.
-  auto* toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  toggle->setCheckable(true);
-  toggle->hide();
+  SecondaryButton* toggle = details_toggle_button();
   bar_layout->addWidget(toggle);
-  new_button = new PrimaryButton(QStringLiteral("Új kapcsolat"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(QStringLiteral("Új kapcsolat"));
   bar_layout->addWidget(new_button);
   root->addWidget(bar);
   root->addWidget(notice);

@@ -8,6 +8,7 @@
 #include "ui/data/data_navigation.h"
 #include "ui/data/empty_dash.h"
 #include "ui/data/editor_frame.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/schedule_profile_editor_dialog.h"
@@ -111,12 +112,9 @@ void StructurePage::build() {
   status_filter->addItem(QStringLiteral("Inaktív"), QStringLiteral("inactive"));
   status_filter->setMinimumWidth(150);
   filters->body_layout->addWidget(status_filter);
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
-  details_toggle->hide();
+  details_toggle = details_toggle_button();
   filters->body_layout->addWidget(details_toggle);
-  create_button = new PrimaryButton(QStringLiteral("Új ") + entity_label);
-  create_button->set_icon_kind(QStringLiteral("plus"));
+  create_button = new_record_button(QStringLiteral("Új ") + entity_label);
   filters->body_layout->addWidget(create_button);
   header_row->addWidget(filters, 1, Qt::AlignVCenter);
   root->addLayout(header_row);
