@@ -138,25 +138,21 @@ bool TeachersPage::add_from_editor(TeacherEditOptions options, const QString& fa
   options.service = service;
   TeacherEditDialog editor(this, options);
   if (!run_dialog(editor)) return false;
-  std::optional<QString> created_id;
-  try {
+  return write_and_reload(*this, failure_title, [&] {
     const Teacher created = service->add_teacher(TeacherValues{.name = editor.name->text(),
                                                                .specialty = editor.specialty->text(),
                                                                .active = editor.active_value(),
                                                                .color_mode = editor.color_editor->color_mode(),
                                                                .color_value = editor.color_editor->color_value()});
-    created_id = created.id;
-    store_room_pool(created.id, editor);
-  } catch (...) {
-    // A teacher added before its room pool failed stays: show it, then say what failed.
-    if (created_id) refresh(created_id);
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created_id);
-  emit changed();
-  return true;
+    try {
+      store_room_pool(created.id, editor);
+    } catch (...) {
+      // A teacher added before its room pool failed stays: show it, then say what failed.
+      refresh(created.id);
+      throw;
+    }
+    return created.id;
+  });
 }
 
 bool TeachersPage::create_record() {
