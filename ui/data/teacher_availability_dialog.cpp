@@ -5,6 +5,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/checked_item_values.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -424,12 +425,8 @@ void TeacherCopyTargetsDialog::filter(const QString& text) {
 }
 
 std::set<QString> TeacherCopyTargetsDialog::selected_ids() const {
-  std::set<QString> ids;
-  for (int row = 0; row < list->count(); ++row) {
-    const QListWidgetItem* item = list->item(row);
-    if (item->checkState() == Qt::Checked) ids.insert(item->data(Qt::UserRole).toString());
-  }
-  return ids;
+  const QStringList ids = checked_item_values(list);
+  return {ids.begin(), ids.end()};
 }
 
 }  // namespace zorvek
