@@ -209,7 +209,7 @@ void ConflictGroupsPage::selection_changed() {
   const std::optional<TimetableRule> group = selected_rule();
   if (!group) {
     details_panel->clear_selection();
-    details_toggle->setText(QStringLiteral("Részletek"));
+    mark_details_selection(details_toggle, false);
     return;
   }
   const ProjectAggregate& project = projects_.project();
@@ -228,7 +228,7 @@ void ConflictGroupsPage::selection_changed() {
       members);
   details_panel->set_action_state(QStringLiteral("toggle"), true, true, toggle_label(group->active));
   details_panel->set_action_state(QStringLiteral("lessons"), !cards.isEmpty());
-  details_toggle->setText(QStringLiteral("Részletek (1)"));
+  mark_details_selection(details_toggle, true);
 }
 
 void ConflictGroupsPage::fail(const QString& title, std::exception_ptr error) {

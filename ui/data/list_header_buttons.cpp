@@ -11,6 +11,10 @@ SecondaryButton* details_toggle_button() {
   return toggle;
 }
 
+void mark_details_selection(SecondaryButton* toggle, bool selected) {
+  toggle->setText(selected ? QStringLiteral("Részletek (1)") : QStringLiteral("Részletek"));
+}
+
 PrimaryButton* new_record_button(const QString& text) {
   auto* button = new PrimaryButton(text);
   button->set_icon_kind(QStringLiteral("plus"));

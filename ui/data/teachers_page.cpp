@@ -6,6 +6,7 @@
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/room_pool_text.h"
@@ -112,13 +113,13 @@ void TeachersPage::refresh_details() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) {
     details_panel->clear_selection();
-    details_toggle->setText(QStringLiteral("Részletek"));
+    mark_details_selection(details_toggle, false);
     return;
   }
   details_panel->show_teacher(teacher->name, teacher->specialty, teacher->active,
                               service->is_teacher_referenced(teacher->id), session != nullptr,
                               room_pool_text(room_pool_rule(teacher->id), service->projects().project()));
-  details_toggle->setText(QStringLiteral("Részletek (1)"));
+  mark_details_selection(details_toggle, true);
   table->viewport()->update();
 }
 
