@@ -9,6 +9,7 @@
 #include "ui/data/conflict_groups_model.h"
 #include "ui/data/empty_dash.h"
 #include "ui/data/list_header_buttons.h"
+#include "ui/data/modal_run.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -256,7 +257,7 @@ bool ConflictGroupsPage::apply_plan(const ConflictGroupPlan& plan, const QString
 
 bool ConflictGroupsPage::run_editor(const std::optional<TimetableRule>& rule) {
   ConflictGroupEditorDialog editor(service_, projects_, this, rule);
-  if (!(editor_runner ? editor_runner(editor) : editor.exec() == QDialog::Accepted)) return false;
+  if (!run_modal(editor, editor_runner)) return false;
   if (!editor.plan) return false;
   const ConflictGroupPlan plan = *editor.plan;
   // After a deletion from the editor no row is selected.

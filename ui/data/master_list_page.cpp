@@ -4,6 +4,7 @@
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/modal_run.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -142,8 +143,7 @@ void MasterListPage::refill_filter(ComboField* combo, const QString& all_text,
 }
 
 bool MasterListPage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  return run_modal(dialog, dialog_runner);
 }
 
 void MasterListPage::refresh(const std::optional<QString>& preserve_id) {

@@ -9,6 +9,7 @@
 #include "editing_session/rule_wizard_catalogue.h"
 #include "ui/data/empty_dash.h"
 #include "ui/data/list_header_buttons.h"
+#include "ui/data/modal_run.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -308,7 +309,7 @@ std::unique_ptr<RuleWizardDialog> RelationshipsPage::prepare_wizard(const std::o
 
 bool RelationshipsPage::run_until_saved(RuleWizardDialog& wizard, const QString& failure_title,
                                         const std::function<QString(const TimetableRule&)>& save) {
-  while (wizard_runner ? wizard_runner(wizard) : wizard.exec() == QDialog::Accepted) {
+  while (run_modal(wizard, wizard_runner)) {
     QString saved_id;
     try {
       saved_id = save(wizard.draft());

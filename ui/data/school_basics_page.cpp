@@ -4,6 +4,7 @@
 #include "domain/user_failure_text.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/empty_dash.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/school_basics_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
@@ -164,7 +165,7 @@ void SchoolBasicsPage::refresh() {
 
 bool SchoolBasicsPage::edit_basics() {
   SchoolBasicsEditorDialog editor(*service, this, draft, draft ? last_refusal_ : QString());
-  const bool accepted = dialog_runner ? dialog_runner(editor) : editor.exec() == QDialog::Accepted;
+  const bool accepted = run_modal(editor, dialog_runner);
   if (!accepted) {
     draft.reset();
     return false;

@@ -11,6 +11,7 @@
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/schedule_profile_editor_dialog.h"
 #include "ui/data/site_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
@@ -178,8 +179,7 @@ void StructurePage::build() {
 }
 
 bool StructurePage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  return run_modal(dialog, dialog_runner);
 }
 
 void StructurePage::refresh(const std::optional<QString>& preserve_id) {
