@@ -8,7 +8,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
-#include "ui/data/room_pool_text.h"
+#include "ui/data/room_pool_reading.h"
 #include "ui/data/subject_editor_dialog.h"
 #include "ui/data/subject_scheduling_dialog.h"
 #include "ui/data/subjects_model.h"

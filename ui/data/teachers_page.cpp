@@ -9,7 +9,7 @@
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
-#include "ui/data/room_pool_text.h"
+#include "ui/data/room_pool_reading.h"
 #include "ui/data/teacher_availability_dialog.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/data/teacher_table_model.h"
@@ -176,16 +176,15 @@ bool TeachersPage::copy_selected() {
 bool TeachersPage::edit_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  const std::optional<TimetableRule> pool = room_pool_rule(teacher->id);
+  const RoomPoolChoice pool = room_pool_choice(room_pool_rule(teacher->id));
   TeacherEditDialog editor(this, {.name = teacher->name,
                                   .specialty = teacher->specialty,
                                   .active = teacher->active,
                                   .title = QStringLiteral("Tanár szerkesztése"),
                                   .subtitle = QStringLiteral("A változások csak megerősítés után kerülnek a projektbe."),
                                   .project = &service->projects().project(),
-                                  .room_ids = pool ? QStringList(pool->targets.rooms.begin(), pool->targets.rooms.end())
-                                                   : QStringList(),
-                                  .room_mandatory = pool && pool->requirement_level == u"mandatory",
+                                  .room_ids = pool.room_ids,
+                                  .room_mandatory = pool.mandatory,
                                   .service = service,
                                   .color_mode = teacher->color_mode,
                                   .color_value = teacher->color_value,

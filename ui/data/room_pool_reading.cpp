@@ -1,8 +1,12 @@
-#include "ui/data/room_pool_text.h"
-
-#include <QStringList>
+#include "ui/data/room_pool_reading.h"
 
 namespace zorvek {
+
+RoomPoolChoice room_pool_choice(const std::optional<TimetableRule>& rule) {
+  if (!rule) return {};
+  return {.room_ids = QStringList(rule->targets.rooms.begin(), rule->targets.rooms.end()),
+          .mandatory = rule->requirement_level == u"mandatory"};
+}
 
 QString room_pool_text(const std::optional<TimetableRule>& rule, const ProjectAggregate& project) {
   if (!rule) return QStringLiteral("—");
