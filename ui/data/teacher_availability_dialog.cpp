@@ -248,29 +248,31 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(12);
-  grid->addWidget(build_limit_card(QStringLiteral("Napi tanórák"),
-                                   QStringLiteral("Az alsó érték ajánlás; részben kész órarendet nem blokkol."),
-                                   {{QStringLiteral("Minimum"), QStringLiteral("daily_min")},
-                                    {QStringLiteral("Maximum"), QStringLiteral("daily_max")}}),
-                  0, 0);
-  grid->addWidget(build_limit_card(QStringLiteral("Tanítási napok"),
-                                   QStringLiteral("Hány különböző napon taníthat legfeljebb egy héten."),
-                                   {{QStringLiteral("Korlát"), QStringLiteral("max_days")}}),
-                  0, 1);
-  grid->addWidget(build_limit_card(QStringLiteral("Egymást követő órák"),
-                                   QStringLiteral("A szünet nélküli tanítási blokk felső határa."),
-                                   {{QStringLiteral("Korlát"), QStringLiteral("max_consecutive")}}),
-                  1, 0);
-  grid->addWidget(build_limit_card(QStringLiteral("Lyukasórák"),
-                                   QStringLiteral("A nap első és utolsó órája közötti üres tanórák száma."),
-                                   {{QStringLiteral("Naponta"), QStringLiteral("max_daily_gaps")},
-                                    {QStringLiteral("Hetente"), QStringLiteral("max_weekly_gaps")}}),
-                  1, 1);
-  grid->addWidget(build_limit_card(QStringLiteral("Feladatellátási helyek közötti váltások"),
-                                   QStringLiteral("Csak ismert, eltérő feladatellátási helyek között számít."),
-                                   {{QStringLiteral("Naponta"), QStringLiteral("max_daily_transitions")},
-                                    {QStringLiteral("Hetente"), QStringLiteral("max_weekly_transitions")}}),
-                  2, 0);
+  // The limit cards, two to a row.
+  struct LimitCard {
+    QString title;
+    QString description;
+    QList<std::pair<QString, QString>> rows;
+  };
+  const LimitCard cards[] = {
+      {QStringLiteral("Napi tanórák"), QStringLiteral("Az alsó érték ajánlás; részben kész órarendet nem blokkol."),
+       {{QStringLiteral("Minimum"), QStringLiteral("daily_min")}, {QStringLiteral("Maximum"), QStringLiteral("daily_max")}}},
+      {QStringLiteral("Tanítási napok"), QStringLiteral("Hány különböző napon taníthat legfeljebb egy héten."),
+       {{QStringLiteral("Korlát"), QStringLiteral("max_days")}}},
+      {QStringLiteral("Egymást követő órák"), QStringLiteral("A szünet nélküli tanítási blokk felső határa."),
+       {{QStringLiteral("Korlát"), QStringLiteral("max_consecutive")}}},
+      {QStringLiteral("Lyukasórák"), QStringLiteral("A nap első és utolsó órája közötti üres tanórák száma."),
+       {{QStringLiteral("Naponta"), QStringLiteral("max_daily_gaps")},
+        {QStringLiteral("Hetente"), QStringLiteral("max_weekly_gaps")}}},
+      {QStringLiteral("Feladatellátási helyek közötti váltások"),
+       QStringLiteral("Csak ismert, eltérő feladatellátási helyek között számít."),
+       {{QStringLiteral("Naponta"), QStringLiteral("max_daily_transitions")},
+        {QStringLiteral("Hetente"), QStringLiteral("max_weekly_transitions")}}}};
+  int position = 0;
+  for (const LimitCard& card : cards) {
+    grid->addWidget(build_limit_card(card.title, card.description, card.rows), position / 2, position % 2);
+    ++position;
+  }
   workload_layout->addLayout(grid);
   workload_layout->addStretch(1);
   scroll->setWidget(workload);
