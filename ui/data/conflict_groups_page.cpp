@@ -10,6 +10,7 @@
 #include "ui/data/empty_dash.h"
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/modal_run.h"
+#include "ui/data/table_row_selection.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -162,13 +163,7 @@ void ConflictGroupsPage::refresh(const std::optional<QString>& selected_id) {
 }
 
 void ConflictGroupsPage::select_row(int row) {
-  if (row >= 0) {
-    table->setCurrentIndex(model->index(row, 0));
-    table->selectRow(row);
-  } else {
-    table->setCurrentIndex({});
-    table->clearSelection();
-  }
+  make_row_current(table, row);
   selection_changed();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/data/empty_dash.h"
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/modal_run.h"
+#include "ui/data/table_row_selection.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -193,13 +194,7 @@ void RelationshipsPage::refresh(const std::optional<QString>& selected_id) {
   } else if (proxy->rowCount() > 0) {
     row = 0;
   }
-  if (row >= 0) {
-    table->setCurrentIndex(proxy->index(row, 0));
-    table->selectRow(row);
-  } else {
-    table->setCurrentIndex({});
-    table->clearSelection();
-  }
+  make_row_current(table, row);
   selection_changed();
 }
 
