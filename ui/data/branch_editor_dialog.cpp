@@ -41,8 +41,6 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
       QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."),
       "BranchEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;
-  error = frame.error;
-  buttons = frame.buttons;
 
   name = with_accessible_name(new TextField(starting_name(item, &EducationBranch::name, copy_mode)),
                               QStringLiteral("Név"));
@@ -100,9 +98,7 @@ std::optional<int> BranchEditorDialog::grade_to_value() const { return MasterPag
 
 void BranchEditorDialog::validate() {
   if (name->text().trimmed().isEmpty() || sites->selected_ids().isEmpty()) {
-    error->setText(QStringLiteral("Adj nevet, és válassz legalább egy feladatellátási helyet."));
-    error->show();
-    return;
+    return show_error(QStringLiteral("Adj nevet, és válassz legalább egy feladatellátási helyet."));
   }
   error->hide();
   finish();

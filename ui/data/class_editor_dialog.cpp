@@ -111,10 +111,8 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
     }
   }
 
-  error = EditorScaffold::error_line();
-  scaffold.body->addWidget(error);
-  buttons = scaffold.add_buttons("ClassEditorDialog::validate", [this] { validate(); },
-                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
+  scaffold.add_error_line_and_buttons(*this, "ClassEditorDialog::validate", [this] { validate(); },
+                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
 
   connect(branch, &QComboBox::currentIndexChanged, this,
           guarded("ClassEditorDialog::branch", [this] { rebuild_sites(); }));

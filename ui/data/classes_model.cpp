@@ -2,6 +2,7 @@
 
 #include "application/editing/class_group_service.h"
 #include "application/editing/master_data_service.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/weekly_load_texts.h"
 
 #include <set>
@@ -13,12 +14,6 @@ const QStringList ClassesModel::COLUMNS = {
     QStringLiteral("Intézményegység"),   QStringLiteral("Feladatellátási hely"), QStringLiteral("Osztályfőnök"),
     QStringLiteral("Csoportok"),         QStringLiteral("Elhelyezve / heti"),    QStringLiteral("Állapot"),
     QStringLiteral("Műveletek")};
-
-namespace {
-
-QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; }
-
-}  // namespace
 
 ClassesModel::ClassesModel(MasterDataService& service, QObject* parent)
     : ListedRowsModel(COLUMNS, parent), service_(service) {}

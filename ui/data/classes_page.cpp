@@ -8,6 +8,7 @@
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/named_rows.h"
@@ -99,10 +100,7 @@ ClassesPage::ClassesPage(MasterDataService* service_, MasterDataSession session_
                      .icon = QStringLiteral("settings"), .handler = [this] { open_scheduling_constraints(); }}}});
   branch_filter = filter_combos.at(0);
   site_filter = filter_combos.at(1);
-  table->configure_presentation(ClassesModel::STATUS_COLUMN, ClassesModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(ClassesModel::STATUS_COLUMN, ClassesModel::ACTION_COLUMN);
   // No column is narrower than its header: on a narrow screen the table scrolls sideways
   // rather than cutting "Feladatellátási hely" short.
   fix_columns_to_headers(table, {{0, 290}, {1, 94}, {2, 82}, {6, 84}, {7, 140}, {8, 104}, {9, 104}});
@@ -130,7 +128,6 @@ void ClassesPage::refresh_details() {
     details_panel->clear_selection();
     return;
   }
-  const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QString daily_max = QStringLiteral("Nincs külön korlát");
   if (session != nullptr) {
     if (const std::optional<TimetableRule> rule = EntityConstraintPlanner(session.commands->rule_service()).class_constraint_rule(item->id)) {

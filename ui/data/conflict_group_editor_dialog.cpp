@@ -6,6 +6,7 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
+#include "ui_system/components/checked_item_values.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -253,10 +254,7 @@ void ConflictGroupEditorDialog::members_changed() {
 }
 
 QStringList ConflictGroupEditorDialog::selected_group_ids() const {
-  QStringList ids;
-  for (int row = 0; row < members->count(); ++row) {
-    if (members->item(row)->checkState() == Qt::Checked) ids << members->item(row)->data(Qt::UserRole).toString();
-  }
+  QStringList ids = checked_item_values(members);
   ids.sort();
   return ids;
 }

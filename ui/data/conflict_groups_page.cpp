@@ -7,6 +7,10 @@
 #include "editing_session/rule_edits.h"
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
+#include "ui/data/empty_dash.h"
+#include "ui/data/list_header_buttons.h"
+#include "ui/data/modal_run.h"
+#include "ui/data/table_row_selection.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -78,22 +82,16 @@ void ConflictGroupsPage::build() {
   only_active->setAccessibleName(QStringLiteral("Csak aktív konfliktuscsoportok"));
   filter_layout->addWidget(only_active);
   // The table has no info button: in compact width this toggle opens the details drawer.
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
+  details_toggle = details_toggle_button();
   details_toggle->setAccessibleName(QStringLiteral("Konfliktuscsoport részleteinek megnyitása"));
-  details_toggle->hide();
   filter_layout->addWidget(details_toggle);
-  new_button = new PrimaryButton(QStringLiteral("Új konfliktuscsoport"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(QStringLiteral("Új konfliktuscsoport"));
   filter_layout->addWidget(new_button);
   root->addLayout(filter_layout);
   root->addWidget(notice);
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = named(new QFrame(), QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
-  results = new QStackedWidget();
   table = new ZorvekDataTable();
   table->setAccessibleName(QStringLiteral("Konfliktuscsoportok rendezhető listája"));
   model = new ConflictGroupsModel(service_, projects_, checks_, this);
@@ -108,18 +106,16 @@ void ConflictGroupsPage::build() {
   for (const auto& [column, width] : widths) {
     table->setColumnWidth(column, std::max(width, table->horizontalHeader()->sectionSizeHint(column)));
   }
-  results->addWidget(table);
   empty_label = new QLabel(
       QStringLiteral("Még nincs konfliktuscsoport. Az Új konfliktuscsoport gombbal hozhatod létre az elsőt."));
   empty_label->setObjectName(QStringLiteral("ConflictGroupsEmptyState"));
   empty_label->setWordWrap(true);
   empty_label->setAlignment(Qt::AlignCenter);
   empty_label->setAccessibleName(empty_label->text());
-  results->addWidget(empty_label);
-  card_layout->addWidget(results, 1);
-  footer = new ZorvekTableFooter();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  const ListCard list = build_list_card(table, empty_label);
+  results = list.stack;
+  footer = list.footer;
+  body->addWidget(list.card, 1);
 
   details_panel = new ZorvekDetailsPanel(NOUN);
   details_panel->setMinimumWidth(290);
@@ -167,13 +163,7 @@ void ConflictGroupsPage::refresh(const std::optional<QString>& selected_id) {
 }
 
 void ConflictGroupsPage::select_row(int row) {
-  if (row >= 0) {
-    table->setCurrentIndex(model->index(row, 0));
-    table->selectRow(row);
-  } else {
-    table->setCurrentIndex({});
-    table->clearSelection();
-  }
+  make_row_current(table, row);
   selection_changed();
 }
 
@@ -215,7 +205,7 @@ void ConflictGroupsPage::selection_changed() {
   const std::optional<TimetableRule> group = selected_rule();
   if (!group) {
     details_panel->clear_selection();
-    details_toggle->setText(QStringLiteral("Részletek"));
+    mark_details_selection(details_toggle, false);
     return;
   }
   const ProjectAggregate& project = projects_.project();
@@ -230,11 +220,11 @@ void ConflictGroupsPage::selection_changed() {
        {QStringLiteral("Érintett órakártyák"), QString::number(cards.size()), {}},
        {QStringLiteral("Közvetlen konfliktuspárok"), QString::number(direct_pairs(group->targets.groups).size()), {}},
        {QStringLiteral("Aktuális ütközések"), QString::number(model->collisions(group->id, false)), {}},
-       {QStringLiteral("Megjegyzés"), group->notes.isEmpty() ? QStringLiteral("—") : group->notes, {}}},
+       {QStringLiteral("Megjegyzés"), or_dash(group->notes), {}}},
       members);
   details_panel->set_action_state(QStringLiteral("toggle"), true, true, toggle_label(group->active));
   details_panel->set_action_state(QStringLiteral("lessons"), !cards.isEmpty());
-  details_toggle->setText(QStringLiteral("Részletek (1)"));
+  mark_details_selection(details_toggle, true);
 }
 
 void ConflictGroupsPage::fail(const QString& title, std::exception_ptr error) {
@@ -262,7 +252,7 @@ bool ConflictGroupsPage::apply_plan(const ConflictGroupPlan& plan, const QString
 
 bool ConflictGroupsPage::run_editor(const std::optional<TimetableRule>& rule) {
   ConflictGroupEditorDialog editor(service_, projects_, this, rule);
-  if (!(editor_runner ? editor_runner(editor) : editor.exec() == QDialog::Accepted)) return false;
+  if (!run_modal(editor, editor_runner)) return false;
   if (!editor.plan) return false;
   const ConflictGroupPlan plan = *editor.plan;
   // After a deletion from the editor no row is selected.

@@ -1,7 +1,9 @@
 #include "ui/data/editor_frame.h"
 
 #include "domain/folded_text.h"
+#include "ui/data/record_editor_dialog.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/checked_item_values.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -158,6 +160,13 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
   return buttons;
 }
 
+void EditorScaffold::add_error_line_and_buttons(RecordEditorDialog& editor, const char* where,
+                                                const std::function<void()>& check, const QString& primary_text) {
+  editor.error = error_line();
+  body->addWidget(editor.error);
+  editor.buttons = add_buttons(where, check, primary_text);
+}
+
 QHBoxLayout* EditorScaffold::add_footer_row() {
   auto* footer = named(new QFrame(dialog_), QStringLiteral("EntityEditorFooter"));
   auto* row = new QHBoxLayout(footer);
@@ -251,14 +260,7 @@ void EntityMultiSelector::set_items(const std::vector<SelectorItem>& items, cons
   update_count();
 }
 
-QStringList EntityMultiSelector::selected_ids() const {
-  QStringList ids;
-  for (int row = 0; row < list->count(); ++row) {
-    const QListWidgetItem* item = list->item(row);
-    if (item->checkState() == Qt::Checked) ids.push_back(item->data(IdRole).toString());
-  }
-  return ids;
-}
+QStringList EntityMultiSelector::selected_ids() const { return checked_item_values(list, IdRole); }
 
 void EntityMultiSelector::set_selected_ids(const QStringList& identifiers) {
   const QSet<QString> selected(identifiers.begin(), identifiers.end());

@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace zorvek {
 
 class ComboField;
+class RecordEditorDialog;
 class SearchField;
 
 // The bottom row of an editor dialog: the kit's primary (Apply) button runs the dialog's own
@@ -134,6 +135,10 @@ class EditorScaffold {
   static void announce_problem(QLabel* error, const QString& message, QWidget* focus);
   DataDialogButtonBox* add_buttons(const char* where, const std::function<void()>& check,
                                    const QString& primary_text = QStringLiteral("Módosítások mentése"));
+  // The record editor's error line at the foot of the body, below a scrolling form and so
+  // always in view, and then its button row.
+  void add_error_line_and_buttons(RecordEditorDialog& editor, const char* where, const std::function<void()>& check,
+                                  const QString& primary_text = QStringLiteral("Módosítások mentése"));
   // For an editor with buttons of its own beyond Apply and "Mégse": the empty button row on the
   // footer frame, for the dialog to fill and connect.
   QHBoxLayout* add_footer_row();

@@ -119,10 +119,8 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   content->addWidget(branch_summary);
   update_branch_summary();
 
-  error = EditorScaffold::error_line();
-  scaffold.body->addWidget(error);
-  buttons = scaffold.add_buttons("GroupEditorDialog::validate", [this] { validate(); },
-                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
+  scaffold.add_error_line_and_buttons(*this, "GroupEditorDialog::validate", [this] { validate(); },
+                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
 
   connect(selector, &EntityMultiSelector::selectionChanged, this,
           guarded("GroupEditorDialog::sources", [this] { update_branch_summary(); }));

@@ -2,6 +2,7 @@
 
 #include "application/editing/class_group_service.h"
 #include "application/editing/master_data_service.h"
+#include "ui/data/empty_dash.h"
 
 #include <algorithm>
 
@@ -16,8 +17,6 @@ const QStringList GroupsModel::COLUMNS = {
 namespace {
 
 const QString DASH = QStringLiteral("—");
-
-QString or_dash(const QString& text) { return text.isEmpty() ? DASH : text; }
 
 const QSet<QString> NO_BRANCHES;
 const QStringList NO_TEXTS;

@@ -7,6 +7,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/data/groups_model.h"
@@ -119,11 +120,7 @@ GroupsPage::GroupsPage(MasterDataService* service_, MasterDataSession session_, 
   class_filter = filter_combos.at(0);
   branch_filter = filter_combos.at(1);
   type_filter = filter_combos.at(2);
-  table->configure_presentation(GroupsModel::STATUS_COLUMN, GroupsModel::ACTION_COLUMN, false,
-                                GroupsModel::CHECK_COLUMN);
-  table->sortByColumn(GroupsModel::NAME_COLUMN, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(GroupsModel::STATUS_COLUMN, GroupsModel::ACTION_COLUMN, GroupsModel::CHECK_COLUMN);
   // No column is narrower than its header, so a narrow window scrolls the table sideways
   // rather than cutting a header short.
   fix_columns_to_headers(table, {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}});
@@ -193,7 +190,6 @@ void GroupsPage::refresh_details() {
     return;
   }
   const ProjectAggregate& project = service->projects().project();
-  const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QSet<QString> branch_ids;
   for (const QString& class_id : item->class_ids()) {
     if (const std::optional<QString> branch_id = project.class_branch_id(class_id)) branch_ids.insert(*branch_id);

@@ -1,5 +1,6 @@
 #include "ui/data/master_data_details_panel.h"
 
+#include "ui/data/empty_dash.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void MasterDataDetailsPanel::show_teacher(const QString& name, const QString& sp
                                   "véglegesen. Az inaktiválás biztonságosan elvégezhető.")
                  : QStringLiteral("Nincs hozzá kapcsolódó adat; megerősítés után véglegesen törölhető.");
   show_entity(name, active,
-              {{QStringLiteral("Szak / tantárgy"), specialty.isEmpty() ? QStringLiteral("—") : specialty, QString()},
+              {{QStringLiteral("Szak / tantárgy"), or_dash(specialty), QString()},
                {QStringLiteral("Teremigény"), room_preference, QString()}},
               {}, note_text);
   set_entity_actions(active, referenced, manage_enabled);

@@ -1,8 +1,10 @@
 #include "ui/data/master_list_page.h"
 
 #include "ui/data/data_navigation.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/modal_run.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
@@ -13,6 +15,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -60,15 +63,12 @@ void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* pro
     filters->body_layout->addWidget(combo);
     filter_combos.push_back(combo);
   }
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
+  details_toggle = details_toggle_button();
   if (!description.details_icon.isEmpty()) details_toggle->set_icon_kind(description.details_icon);
   if (!description.details_name.isEmpty()) details_toggle->setAccessibleName(description.details_name);
-  details_toggle->hide();
   filters->body_layout->addWidget(details_toggle);
   for (QWidget* extra : extras) filters->body_layout->addWidget(extra);
-  new_button = new PrimaryButton(description.new_text);
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(description.new_text);
   if (!description.new_name.isEmpty()) new_button->setAccessibleName(description.new_name);
   set_minimum(new_button, description.new_width.built);
   filters->body_layout->addWidget(new_button);
@@ -143,8 +143,7 @@ void MasterListPage::refill_filter(ComboField* combo, const QString& all_text,
 }
 
 bool MasterListPage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  return run_modal(dialog, dialog_runner);
 }
 
 void MasterListPage::refresh(const std::optional<QString>& preserve_id) {
@@ -154,6 +153,14 @@ void MasterListPage::refresh(const std::optional<QString>& preserve_id) {
   filters_changed();
   if (keep && select_record(*keep)) return;
   select_first();
+}
+
+QHeaderView* MasterListPage::present_table(int status_column, int action_column, int check_column) {
+  table->configure_presentation(status_column, action_column, false, check_column);
+  table->sortByColumn(description.name_column, Qt::AscendingOrder);
+  QHeaderView* columns = table->horizontalHeader();
+  columns->setStretchLastSection(false);
+  return columns;
 }
 
 void MasterListPage::filters_changed() {

@@ -13,6 +13,7 @@
 
 class QAbstractItemModel;
 class QDialog;
+class QHeaderView;
 class QSortFilterProxyModel;
 class QStackedWidget;
 
@@ -159,6 +160,10 @@ class MasterListPage : public MasterPageBase {
   // runs the first, its secondary manage action the second.
   void build(QAbstractItemModel* model, QSortFilterProxyModel* proxy, MasterDataDetailsPanel* panel,
              QList<OwnAction> own_actions, const QList<QWidget*>& extras = {});
+  // Draws the table's status and action columns (and a check box column at 0 or more) as such
+  // and sorts it by the name column; answers its header, no section stretched to the table's
+  // edge, for the page to size its columns.
+  QHeaderView* present_table(int status_column, int action_column, int check_column = -1);
 
   virtual std::optional<ListedRecord> selected_record() const = 0;
   virtual void populate_filters() {}

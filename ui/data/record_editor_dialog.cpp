@@ -15,13 +15,17 @@ void RecordEditorDialog::finish() {
     } catch (const ZorvekError&) {
       log_failure(library_log(), QtWarningMsg, QStringLiteral("Record editor write refused"),
                   std::current_exception());
-      error->setText(user_failure_text(std::current_exception()));
-      error->show();
+      show_error(user_failure_text(std::current_exception()));
       return;
     }
     written_ = true;
   }
   accept();
+}
+
+void RecordEditorDialog::show_error(const QString& message) {
+  error->setText(message);
+  error->show();
 }
 
 }  // namespace zorvek

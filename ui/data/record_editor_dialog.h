@@ -2,6 +2,8 @@
 
 #include "ui/data/dialog_screen_fit.h"
 
+#include <QString>
+
 #include <functional>
 
 class QLabel;
@@ -39,6 +41,8 @@ class RecordEditorDialog : public ScreenFittedDialog {
   // Ends a form that passed its own check: writes it when the page gave a write, and closes
   // only when nothing was refused or declined.
   void finish();
+  // Shows what keeps the form from being saved on its error line.
+  void show_error(const QString& message);
 
  private:
   bool written_ = false;

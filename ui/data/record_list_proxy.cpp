@@ -13,6 +13,11 @@ void RecordListProxy::store_search(const QString& text, const QString& state) {
   status = state;
 }
 
+void RecordListProxy::set_filters(const QString& text, const QString& state) {
+  store_search(text, state);
+  invalidateFilter();
+}
+
 bool RecordListProxy::admits_status(bool active) const {
   if (status == u"active") return active;
   if (status == u"inactive") return !active;

@@ -21,6 +21,10 @@ class RecordListProxy : public HungarianSortProxy {
   QString query;
   QString status = QStringLiteral("all");
 
+  // The search and the status choice of a list with no criteria of its own; a list with more
+  // takes them all in a set_filters of its own.
+  void set_filters(const QString& text, const QString& state);
+
  protected:
   RecordListProxy(int sort_role, bool dynamic_sort_filter, QObject* parent);
 

@@ -7,6 +7,10 @@
 #include "domain/rule_catalog.h"
 #include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"
+#include "ui/data/empty_dash.h"
+#include "ui/data/list_header_buttons.h"
+#include "ui/data/modal_run.h"
+#include "ui/data/table_row_selection.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/rule_settings_page.h"
 #include "ui/rules/rule_wizard_dialog.h"
@@ -106,12 +110,9 @@ void RelationshipsPage::build() {
   status_filter->addItems({QStringLiteral("Minden állapot"), QStringLiteral("Aktív"), QStringLiteral("Inaktív")});
   for (QComboBox* combo : {type_filter, level_filter, status_filter}) bar_layout->addWidget(combo);
   // In compact width the details live in the drawer; the toggle opens it.
-  auto* toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  toggle->setCheckable(true);
-  toggle->hide();
+  SecondaryButton* toggle = details_toggle_button();
   bar_layout->addWidget(toggle);
-  new_button = new PrimaryButton(QStringLiteral("Új kapcsolat"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
+  new_button = new_record_button(QStringLiteral("Új kapcsolat"));
   bar_layout->addWidget(new_button);
   root->addWidget(bar);
   root->addWidget(notice);
@@ -193,13 +194,7 @@ void RelationshipsPage::refresh(const std::optional<QString>& selected_id) {
   } else if (proxy->rowCount() > 0) {
     row = 0;
   }
-  if (row >= 0) {
-    table->setCurrentIndex(proxy->index(row, 0));
-    table->selectRow(row);
-  } else {
-    table->setCurrentIndex({});
-    table->clearSelection();
-  }
+  make_row_current(table, row);
   selection_changed();
 }
 
@@ -277,7 +272,7 @@ void RelationshipsPage::selection_changed() {
        {QStringLiteral("Aktuális sértések"), QString::number(model->violations(row)), {}},
        {QStringLiteral("Beállítás ellenőrzése"), problems.isEmpty() ? QStringLiteral("Rendben") : numbered(problems), {}},
        {QStringLiteral("Javasolt teendő"), actions.isEmpty() ? QStringLiteral("Nincs teendő.") : numbered(actions), {}},
-       {QStringLiteral("Megjegyzés"), rule.notes.isEmpty() ? QStringLiteral("—") : rule.notes, {}}},
+       {QStringLiteral("Megjegyzés"), or_dash(rule.notes), {}}},
       linked);
   // Long labels such as "Beállítás ellenőrzése" get the width they need, never less than 92.
   const QList<ZorvekDetailsRow*> detail_rows = details_panel->rows->findChildren<ZorvekDetailsRow*>();
@@ -309,7 +304,7 @@ std::unique_ptr<RuleWizardDialog> RelationshipsPage::prepare_wizard(const std::o
 
 bool RelationshipsPage::run_until_saved(RuleWizardDialog& wizard, const QString& failure_title,
                                         const std::function<QString(const TimetableRule&)>& save) {
-  while (wizard_runner ? wizard_runner(wizard) : wizard.exec() == QDialog::Accepted) {
+  while (run_modal(wizard, wizard_runner)) {
     QString saved_id;
     try {
       saved_id = save(wizard.draft());
@@ -379,38 +374,34 @@ bool RelationshipsPage::edit_selected() {
 bool RelationshipsPage::toggle_selected() {
   const std::optional<TimetableRule> rule = selected_rule();
   if (!rule) return false;
-  try {
-    if (session_ != nullptr) {
-      session_->set_timetable_rule_active(rule->id, !rule->active);
-    } else {
-      rules_.set_active(rule->id, !rule->active);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("A kapcsolat állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(rule->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A kapcsolat állapota nem módosítható"),
+      [&] {
+        if (session_ != nullptr) {
+          session_->set_timetable_rule_active(rule->id, !rule->active);
+        } else {
+          rules_.set_active(rule->id, !rule->active);
+        }
+        return rule->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool RelationshipsPage::delete_selected() {
   const std::optional<TimetableRule> rule = selected_rule();
   if (!rule) return false;
   if (!delete_confirm(QStringLiteral("Kapcsolat végleges törlése"), rule->name)) return false;
-  try {
-    if (session_ != nullptr) {
-      session_->delete_timetable_rule(rule->id);
-    } else {
-      rules_.delete_rule(rule->id);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("A kapcsolat nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A kapcsolat nem törölhető"),
+      [&] {
+        if (session_ != nullptr) {
+          session_->delete_timetable_rule(rule->id);
+        } else {
+          rules_.delete_rule(rule->id);
+        }
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 void RelationshipsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {

@@ -86,10 +86,8 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   form->addRow(QStringLiteral("Állapot"), status);
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
-  error = EditorScaffold::error_line();
-  scaffold.body->addWidget(error);
-  buttons = scaffold.add_buttons("RoomEditorDialog::validate", [this] { validate(); },
-                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
+  scaffold.add_error_line_and_buttons(*this, "RoomEditorDialog::validate", [this] { validate(); },
+                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
 
   connect(site, &QComboBox::currentIndexChanged, this,
           guarded("RoomEditorDialog::site", [this] { refresh_home_classes(); }));

@@ -2,6 +2,7 @@
 
 #include "application/editing/master_data_service.h"
 #include "application/editing/room_school_service.h"
+#include "ui/data/empty_dash.h"
 
 #include <map>
 #include <set>
@@ -12,12 +13,6 @@ const QStringList RoomsModel::COLUMNS = {
     QStringLiteral("Név"),          QStringLiteral("Rövidítés"), QStringLiteral("Feladatellátási hely"),
     QStringLiteral("Osztály terme"), QStringLiteral("Típus"),     QStringLiteral("Kapacitás"),
     QStringLiteral("Órakártyák"),   QStringLiteral("Állapot"),   QStringLiteral("Művelet")};
-
-namespace {
-
-QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; }
-
-}  // namespace
 
 RoomsModel::RoomsModel(MasterDataService& service, QObject* parent)
     : ListedRowsModel(COLUMNS, parent, RowHeader::Numbered), service_(service) {}

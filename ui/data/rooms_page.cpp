@@ -7,6 +7,7 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
 #include "ui/data/room_availability_dialog.h"
@@ -25,8 +26,6 @@
 namespace zorvek {
 
 namespace {
-
-QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; }
 
 RoomValues values_of(const RoomEditorDialog& editor) {
   const QVariant home = editor.home_class->currentData();
@@ -97,10 +96,7 @@ RoomsPage::RoomsPage(MasterDataService* service_, MasterDataSession session_, bo
                      .icon = QStringLiteral("calendar"), .handler = [this] { open_availability(); }}}});
   site_filter = filter_combos.at(0);
   type_filter = filter_combos.at(1);
-  table->configure_presentation(RoomsModel::STATUS_COLUMN, RoomsModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(RoomsModel::STATUS_COLUMN, RoomsModel::ACTION_COLUMN);
   // No column is narrower than its header: the table scrolls sideways rather than cutting a
   // header such as "Osztály terme" or "Feladatellátási hely" short. A stretched site column
   // would shrink below its header beside the details panel at 1366 px.

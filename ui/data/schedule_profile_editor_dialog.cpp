@@ -166,10 +166,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
       scrolling_tab(QStringLiteral("ScheduleProfileDataTab"), QStringLiteral("Profil adatai görgethető űrlap"));
   scroll_area = scroll;
 
-  auto* form = new QFormLayout();
-  form->setHorizontalSpacing(16);
-  form->setVerticalSpacing(10);
-  content->addLayout(form);
+  QFormLayout* form = EditorScaffold::add_form(content);
   name = with_accessible_name(new TextField(starting_name(item, &ScheduleProfile::name, copy_mode)),
                               QStringLiteral("Név"));
   short_name = with_accessible_name(new TextField(starting_code(item, &ScheduleProfile::short_name, copy_mode)),
@@ -579,8 +576,7 @@ std::optional<QString> ScheduleProfileEditorDialog::afternoon_start_value() cons
 }
 
 void ScheduleProfileEditorDialog::show_problem(const QString& message, int tab) {
-  error->setText(message);
-  error->show();
+  show_error(message);
   tabs->setCurrentIndex(tab);
 }
 

@@ -3,6 +3,8 @@
 #include "application/editing/master_data_service.h"
 #include "domain/user_failure_text.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/school_basics_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
@@ -149,13 +151,12 @@ void SchoolBasicsPage::build() {
 void SchoolBasicsPage::refresh() {
   const ProjectAggregate& project = service->projects().project();
   const Institution institution = project.institution.value_or(Institution{});
-  const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   values.value(QStringLiteral("Intézmény neve"))->setText(institution.name);
-  values.value(QStringLiteral("Rövid név"))->setText(dash(institution.short_name));
-  values.value(QStringLiteral("OM-azonosító"))->setText(dash(institution.om_identifier));
+  values.value(QStringLiteral("Rövid név"))->setText(or_dash(institution.short_name));
+  values.value(QStringLiteral("OM-azonosító"))->setText(or_dash(institution.om_identifier));
   values.value(QStringLiteral("Projekt neve"))->setText(project.metadata.display_name);
   values.value(QStringLiteral("Tanév"))->setText(project.metadata.school_year);
-  values.value(QStringLiteral("Megjegyzés"))->setText(dash(project.metadata.notes));
+  values.value(QStringLiteral("Megjegyzés"))->setText(or_dash(project.metadata.notes));
   counts.value(QStringLiteral("branches"))->setText(QString::number(project.education_branches.size()));
   counts.value(QStringLiteral("sites"))->setText(QString::number(project.sites.size()));
   counts.value(QStringLiteral("profiles"))->setText(QString::number(project.schedule_profiles.size()));
@@ -164,7 +165,7 @@ void SchoolBasicsPage::refresh() {
 
 bool SchoolBasicsPage::edit_basics() {
   SchoolBasicsEditorDialog editor(*service, this, draft, draft ? last_refusal_ : QString());
-  const bool accepted = dialog_runner ? dialog_runner(editor) : editor.exec() == QDialog::Accepted;
+  const bool accepted = run_modal(editor, dialog_runner);
   if (!accepted) {
     draft.reset();
     return false;

@@ -33,8 +33,6 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
       QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."),
       "SiteEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;
-  error = frame.error;
-  buttons = frame.buttons;
 
   name = with_accessible_name(new TextField(starting_name(item, &Site::name, copy_mode)), QStringLiteral("Név"));
   short_name = with_accessible_name(new TextField(starting_code(item, &Site::short_name, copy_mode)),
@@ -64,9 +62,7 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
 
 void SiteEditorDialog::validate() {
   if (name->text().trimmed().isEmpty()) {
-    error->setText(QStringLiteral("Add meg a feladatellátási hely nevét."));
-    error->show();
-    return;
+    return show_error(QStringLiteral("Add meg a feladatellátási hely nevét."));
   }
   error->hide();
   finish();

@@ -7,6 +7,7 @@
 #include "editing_session/session_events.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/panel_parts.h"
@@ -173,7 +174,7 @@ bool SiteTravelTimesPage::edit_cell(int row, int column) {
   const Site from = sites_[static_cast<std::size_t>(row)];
   const Site to = sites_[static_cast<std::size_t>(column)];
   SiteTravelTimeEditorDialog dialog(from, to, stored_minutes(from.id, to.id), this);
-  const bool accepted = dialog_runner ? dialog_runner(dialog) : dialog.exec() == QDialog::Accepted;
+  const bool accepted = run_modal(dialog, dialog_runner);
   if (!accepted) return false;
   // A refusal comes either from planning the edit (thrown) or from its first redo step,
   // which the session reports through placementBlocked instead of throwing.

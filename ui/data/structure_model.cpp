@@ -3,6 +3,7 @@
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/schedule_profile_service.h"
+#include "ui/data/empty_dash.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ std::array<QString, 4> StructureModel::row_values(const StructureRecord& record)
   }
   if (const auto* site = std::get_if<Site>(&record)) {
     const BranchSiteService sites(service_);
-    return {site->name, site->short_name, site->address.isEmpty() ? QStringLiteral("—") : site->address,
+    return {site->name, site->short_name, or_dash(site->address),
             QStringLiteral("%1 intézményegység · %2 terem")
                 .arg(QString::number(sites.site_branch_ids(site->id).size()),
                      QString::number(sites.site_room_count(site->id)))};
@@ -98,11 +99,6 @@ QVariant StructureModel::data(const QModelIndex& index, int role) const {
 }
 
 StructureProxy::StructureProxy(QObject* parent) : RecordListProxy(StructureModel::SortRole, true, parent) {}
-
-void StructureProxy::set_filters(const QString& text, const QString& state) {
-  store_search(text, state);
-  invalidateFilter();
-}
 
 bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   const StructureItem* item = this->source_row<StructureModel>(source_row).second;

@@ -62,8 +62,6 @@ class StructureProxy : public RecordListProxy {
  public:
   explicit StructureProxy(QObject* parent = nullptr);
 
-  void set_filters(const QString& text, const QString& state);
-
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
 };

@@ -6,9 +6,12 @@
 #include "editing_session/rule_edits.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/empty_dash.h"
 #include "ui/data/editor_frame.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/schedule_profile_editor_dialog.h"
 #include "ui/data/site_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
@@ -110,12 +113,9 @@ void StructurePage::build() {
   status_filter->addItem(QStringLiteral("Inaktív"), QStringLiteral("inactive"));
   status_filter->setMinimumWidth(150);
   filters->body_layout->addWidget(status_filter);
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
-  details_toggle->hide();
+  details_toggle = details_toggle_button();
   filters->body_layout->addWidget(details_toggle);
-  create_button = new PrimaryButton(QStringLiteral("Új ") + entity_label);
-  create_button->set_icon_kind(QStringLiteral("plus"));
+  create_button = new_record_button(QStringLiteral("Új ") + entity_label);
   filters->body_layout->addWidget(create_button);
   header_row->addWidget(filters, 1, Qt::AlignVCenter);
   root->addLayout(header_row);
@@ -179,8 +179,7 @@ void StructurePage::build() {
 }
 
 bool StructurePage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  return run_modal(dialog, dialog_runner);
 }
 
 void StructurePage::refresh(const std::optional<QString>& preserve_id) {
@@ -251,24 +250,23 @@ void StructurePage::refresh_details() {
   }
   const ProjectAggregate& project = service->projects().project();
   const BranchSiteService structure(*service);
-  const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
   QList<DetailRow> rows;
   QList<std::pair<QString, QString>> linked;
   if (const auto* branch = std::get_if<EducationBranch>(&*item)) {
     const ScheduleProfile* profile = project.schedule_profiles.find(branch->schedule_profile_id);
-    rows = {{QStringLiteral("Rövid név"), dash(branch->short_name), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(branch->short_name), {}},
             {QStringLiteral("Típus"), branch->branch_type, {}},
             {QStringLiteral("Évfolyam"), branch_grades_text(*branch), {}},
             {QStringLiteral("Órarendi profil"), profile ? profile->name : QStringLiteral("—"), {}},
-            {QStringLiteral("Megjegyzés"), dash(branch->notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(branch->notes), {}}};
     for (const QString& site_id : structure.branch_site_ids(branch->id)) {
       if (const Site* site = project.sites.find(site_id)) linked.push_back({site->id, site->name});
     }
   } else if (const auto* site = std::get_if<Site>(&*item)) {
-    rows = {{QStringLiteral("Rövid név"), dash(site->short_name), {}},
-            {QStringLiteral("Cím"), dash(site->address), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(site->short_name), {}},
+            {QStringLiteral("Cím"), or_dash(site->address), {}},
             {QStringLiteral("Termek"), QString::number(structure.site_room_count(site->id)), {}},
-            {QStringLiteral("Megjegyzés"), dash(site->notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(site->notes), {}}};
     for (const QString& branch_id : structure.site_branch_ids(site->id)) {
       if (const EducationBranch* linked_branch = project.education_branches.find(branch_id)) {
         linked.push_back({linked_branch->id, linked_branch->name});
@@ -284,14 +282,14 @@ void StructurePage::refresh_details() {
     for (const TeachingDay& day : profiles.profile_days(profile.id)) days += day.active ? 1 : 0;
     const QString first = slots_by_start.empty() ? QStringLiteral("—") : slots_by_start.front().start_time;
     const QString last = slots_by_start.empty() ? QStringLiteral("—") : slots_by_start.back().end_time;
-    rows = {{QStringLiteral("Rövid név"), dash(profile.short_name), {}},
+    rows = {{QStringLiteral("Rövid név"), or_dash(profile.short_name), {}},
             {QStringLiteral("Hétciklus"), week_cycle_text(profile.week_cycle_mode), {}},
             {QStringLiteral("Tanítási napok"), QString::number(days), {}},
             {QStringLiteral("Tanórák / szünetek"),
              QStringLiteral("%1 / %2").arg(QString::number(lessons),
                                            QString::number(static_cast<int>(slots_by_start.size()) - lessons)), {}},
             {QStringLiteral("Első / utolsó idősáv"), first + QStringLiteral(" – ") + last, {}},
-            {QStringLiteral("Megjegyzés"), dash(profile.notes), {}}};
+            {QStringLiteral("Megjegyzés"), or_dash(profile.notes), {}}};
     for (const EducationBranch& follower : structure.education_branches()) {
       if (follower.schedule_profile_id == profile.id) linked.push_back({follower.id, follower.name});
     }
@@ -420,21 +418,19 @@ bool StructurePage::toggle_active_selected() {
                    .arg(active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod"), record_name(*item)))) {
     return false;
   }
-  try {
-    if (kind == u"branches") {
-      BranchSiteService(*service).set_education_branch_active(id, !active);
-    } else if (kind == u"sites") {
-      BranchSiteService(*service).set_site_active(id, !active);
-    } else {
-      ScheduleProfileService(*service).set_schedule_profile_active(id, !active);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("Az állapot nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az állapot nem módosítható"),
+      [&] {
+        if (kind == u"branches") {
+          BranchSiteService(*service).set_education_branch_active(id, !active);
+        } else if (kind == u"sites") {
+          BranchSiteService(*service).set_site_active(id, !active);
+        } else {
+          ScheduleProfileService(*service).set_schedule_profile_active(id, !active);
+        }
+        return id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool StructurePage::safe_delete_selected() {
@@ -454,21 +450,19 @@ bool StructurePage::delete_selected() {
   }
   const QString id = record_id(*item);
   if (!delete_confirm(title_words(entity_label) + QStringLiteral(" végleges törlése"), record_name(*item))) return false;
-  try {
-    if (kind == u"branches") {
-      BranchSiteService(*service).delete_education_branch(id);
-    } else if (kind == u"sites") {
-      BranchSiteService(*service).delete_site(id);
-    } else {
-      ScheduleProfileService(*service).delete_schedule_profile(id);
-    }
-  } catch (...) {
-    report_error(QStringLiteral("Az adat nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az adat nem törölhető"),
+      [&] {
+        if (kind == u"branches") {
+          BranchSiteService(*service).delete_education_branch(id);
+        } else if (kind == u"sites") {
+          BranchSiteService(*service).delete_site(id);
+        } else {
+          ScheduleProfileService(*service).delete_schedule_profile(id);
+        }
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 void StructurePage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {

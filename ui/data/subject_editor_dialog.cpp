@@ -7,6 +7,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui/data/room_pool_reading.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/panel_parts.h"
@@ -63,16 +64,10 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   content->addWidget(color_editor);
   auto* pool_label = named(new QLabel(QStringLiteral("Teremigény")), QStringLiteral("EntityEditorFieldLabel"));
   content->addWidget(pool_label);
-  QStringList room_ids;
-  bool mandatory = false;
-  if (editing) {
-    if (const std::optional<TimetableRule> rule =
-            RuleService(service.projects()).room_preference_rule(QStringLiteral("subject"), item->id)) {
-      room_ids = QStringList(rule->targets.rooms.begin(), rule->targets.rooms.end());
-      mandatory = rule->requirement_level == u"mandatory";
-    }
-  }
-  room_preference = new RoomPreferenceEditor(service.projects().project(), room_ids, mandatory);
+  const RoomPoolChoice pool =
+      editing ? room_pool_choice(RuleService(service.projects()).room_preference_rule(QStringLiteral("subject"), item->id))
+              : RoomPoolChoice{};
+  room_preference = new RoomPreferenceEditor(service.projects().project(), pool.room_ids, pool.mandatory);
   content->addWidget(room_preference);
   error = EditorScaffold::error_line();
   error->setAccessibleName(QStringLiteral("Tantárgyi űrlap hibaüzenete"));

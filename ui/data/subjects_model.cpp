@@ -136,11 +136,6 @@ QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
 
 SubjectsProxy::SubjectsProxy(QObject* parent) : RecordListProxy(SubjectsModel::SortRole, false, parent) {}
 
-void SubjectsProxy::set_filters(const QString& text, const QString& state) {
-  store_search(text, state);
-  invalidateFilter();
-}
-
 bool SubjectsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   const auto [model, item] = this->source_row<SubjectsModel>(source_row);
   if (item == nullptr) return false;

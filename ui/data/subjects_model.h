@@ -66,8 +66,6 @@ class SubjectsProxy : public RecordListProxy {
  public:
   explicit SubjectsProxy(QObject* parent = nullptr);
 
-  void set_filters(const QString& text, const QString& state);
-
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
 };

@@ -8,6 +8,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/room_pool_reading.h"
 #include "ui/data/subject_editor_dialog.h"
 #include "ui/data/subject_scheduling_dialog.h"
 #include "ui/data/subjects_model.h"
@@ -75,10 +76,7 @@ SubjectsPage::SubjectsPage(MasterDataService* service_, MasterDataSession sessio
                                    QStringLiteral("Kapcsolt csoportok")),
         {{.action = {.key = QStringLiteral("constraints"), .text = QStringLiteral("Órarendi korlátok"),
                      .icon = QStringLiteral("settings"), .handler = [this] { open_scheduling_constraints(); }}}});
-  table->configure_presentation(SubjectsModel::STATUS_COLUMN, SubjectsModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(SubjectsModel::STATUS_COLUMN, SubjectsModel::ACTION_COLUMN);
   const std::pair<int, int> fixed[] = {{0, 320}, {1, 104}, {4, 104}, {5, 88}};
   for (const auto& [column, width] : fixed) {
     columns->setSectionResizeMode(column, QHeaderView::Fixed);
@@ -120,16 +118,9 @@ void SubjectsPage::refresh_details() {
   }
   rows.push_back({.label = QStringLiteral("Órakártyák"), .value = cards, .tone = {}});
   rows.push_back({.label = QStringLiteral("Órarendi korlátok"), .value = QString::number(constraints), .tone = {}});
-  QString pool = QStringLiteral("—");
-  if (const std::optional<TimetableRule> rule =
-          RuleService(service->projects()).room_preference_rule(QStringLiteral("subject"), item->id)) {
-    QStringList names;
-    for (const QString& room_id : rule->targets.rooms) {
-      if (const Room* room = service->projects().project().rooms.find(room_id)) names << room->name;
-    }
-    pool = (rule->requirement_level == u"mandatory" ? QStringLiteral("Kötelező: ") : QStringLiteral("Kedvelt: ")) +
-           names.join(QStringLiteral(", "));
-  }
+  const QString pool =
+      room_pool_text(RuleService(service->projects()).room_preference_rule(QStringLiteral("subject"), item->id),
+                     service->projects().project());
   rows.push_back({.label = QStringLiteral("Teremigény"), .value = pool, .tone = {}});
   rows.push_back({.label = QStringLiteral("Szín"), .value = item->color_value, .tone = {}});
   QString note;

@@ -5,6 +5,7 @@
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
+#include "ui_system/components/checked_item_values.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -247,29 +248,31 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(12);
-  grid->addWidget(build_limit_card(QStringLiteral("Napi tanórák"),
-                                   QStringLiteral("Az alsó érték ajánlás; részben kész órarendet nem blokkol."),
-                                   {{QStringLiteral("Minimum"), QStringLiteral("daily_min")},
-                                    {QStringLiteral("Maximum"), QStringLiteral("daily_max")}}),
-                  0, 0);
-  grid->addWidget(build_limit_card(QStringLiteral("Tanítási napok"),
-                                   QStringLiteral("Hány különböző napon taníthat legfeljebb egy héten."),
-                                   {{QStringLiteral("Korlát"), QStringLiteral("max_days")}}),
-                  0, 1);
-  grid->addWidget(build_limit_card(QStringLiteral("Egymást követő órák"),
-                                   QStringLiteral("A szünet nélküli tanítási blokk felső határa."),
-                                   {{QStringLiteral("Korlát"), QStringLiteral("max_consecutive")}}),
-                  1, 0);
-  grid->addWidget(build_limit_card(QStringLiteral("Lyukasórák"),
-                                   QStringLiteral("A nap első és utolsó órája közötti üres tanórák száma."),
-                                   {{QStringLiteral("Naponta"), QStringLiteral("max_daily_gaps")},
-                                    {QStringLiteral("Hetente"), QStringLiteral("max_weekly_gaps")}}),
-                  1, 1);
-  grid->addWidget(build_limit_card(QStringLiteral("Feladatellátási helyek közötti váltások"),
-                                   QStringLiteral("Csak ismert, eltérő feladatellátási helyek között számít."),
-                                   {{QStringLiteral("Naponta"), QStringLiteral("max_daily_transitions")},
-                                    {QStringLiteral("Hetente"), QStringLiteral("max_weekly_transitions")}}),
-                  2, 0);
+  // The limit cards, two to a row.
+  struct LimitCard {
+    QString title;
+    QString description;
+    QList<std::pair<QString, QString>> rows;
+  };
+  const LimitCard cards[] = {
+      {QStringLiteral("Napi tanórák"), QStringLiteral("Az alsó érték ajánlás; részben kész órarendet nem blokkol."),
+       {{QStringLiteral("Minimum"), QStringLiteral("daily_min")}, {QStringLiteral("Maximum"), QStringLiteral("daily_max")}}},
+      {QStringLiteral("Tanítási napok"), QStringLiteral("Hány különböző napon taníthat legfeljebb egy héten."),
+       {{QStringLiteral("Korlát"), QStringLiteral("max_days")}}},
+      {QStringLiteral("Egymást követő órák"), QStringLiteral("A szünet nélküli tanítási blokk felső határa."),
+       {{QStringLiteral("Korlát"), QStringLiteral("max_consecutive")}}},
+      {QStringLiteral("Lyukasórák"), QStringLiteral("A nap első és utolsó órája közötti üres tanórák száma."),
+       {{QStringLiteral("Naponta"), QStringLiteral("max_daily_gaps")},
+        {QStringLiteral("Hetente"), QStringLiteral("max_weekly_gaps")}}},
+      {QStringLiteral("Feladatellátási helyek közötti váltások"),
+       QStringLiteral("Csak ismert, eltérő feladatellátási helyek között számít."),
+       {{QStringLiteral("Naponta"), QStringLiteral("max_daily_transitions")},
+        {QStringLiteral("Hetente"), QStringLiteral("max_weekly_transitions")}}}};
+  int position = 0;
+  for (const LimitCard& card : cards) {
+    grid->addWidget(build_limit_card(card.title, card.description, card.rows), position / 2, position % 2);
+    ++position;
+  }
   workload_layout->addLayout(grid);
   workload_layout->addStretch(1);
   scroll->setWidget(workload);
@@ -424,12 +427,8 @@ void TeacherCopyTargetsDialog::filter(const QString& text) {
 }
 
 std::set<QString> TeacherCopyTargetsDialog::selected_ids() const {
-  std::set<QString> ids;
-  for (int row = 0; row < list->count(); ++row) {
-    const QListWidgetItem* item = list->item(row);
-    if (item->checkState() == Qt::Checked) ids.insert(item->data(Qt::UserRole).toString());
-  }
-  return ids;
+  const QStringList ids = checked_item_values(list);
+  return {ids.begin(), ids.end()};
 }
 
 }  // namespace zorvek

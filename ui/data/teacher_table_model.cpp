@@ -1,5 +1,6 @@
 #include "ui/data/teacher_table_model.h"
 
+#include "ui/data/empty_dash.h"
 #include "ui/data/weekly_load_texts.h"
 
 namespace zorvek {
@@ -27,7 +28,7 @@ QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   const std::optional<TeacherLoad> load = load_of(teacher->id);
   const QString status = teacher->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
-  const QString specialty = teacher->specialty.isEmpty() ? QStringLiteral("—") : teacher->specialty;
+  const QString specialty = or_dash(teacher->specialty);
   if (role == TeacherIdRole) return teacher->id;
   if (role == Qt::UserRole && column == STATUS_COLUMN) return teacher->active;
   if (role == SortRole) {

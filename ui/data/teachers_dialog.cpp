@@ -5,6 +5,7 @@
 #include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
+#include "ui/data/modal_run.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
@@ -142,8 +143,7 @@ void TeachersDialog::sync_buttons() {
 }
 
 bool TeachersDialog::run_editor(TeacherEditDialog& editor) {
-  if (editor_runner_) return editor_runner_(editor);
-  return editor.exec() == QDialog::Accepted;
+  return run_modal(editor, editor_runner_);
 }
 
 void TeachersDialog::report(const QString& title, std::exception_ptr error, bool information) {

@@ -6,8 +6,10 @@
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
+#include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/room_pool_reading.h"
 #include "ui/data/teacher_availability_dialog.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/data/teacher_table_model.h"
@@ -66,10 +68,7 @@ TeachersPage::TeachersPage(MasterDataService* service_, MasterDataSession sessio
         new MasterDataDetailsPanel(QStringLiteral("tanár"), QStringLiteral("Elérhetőség és terhelés")),
         {{.action = {.key = QStringLiteral("availability"), .text = QStringLiteral("Elérhetőség és terhelés"),
                      .icon = QStringLiteral("calendar"), .handler = [this] { open_availability(); }}}});
-  table->configure_presentation(TeacherTableModel::STATUS_COLUMN, TeacherTableModel::ACTION_COLUMN);
-  table->sortByColumn(0, Qt::AscendingOrder);
-  QHeaderView* columns = table->horizontalHeader();
-  columns->setStretchLastSection(false);
+  QHeaderView* columns = present_table(TeacherTableModel::STATUS_COLUMN, TeacherTableModel::ACTION_COLUMN);
   columns->setMinimumSectionSize(92);
   columns->setSectionResizeMode(0, QHeaderView::Interactive);
   table->setColumnWidth(0, 340);
@@ -110,29 +109,17 @@ std::optional<TimetableRule> TeachersPage::room_pool_rule(const QString& teacher
   return RuleService(service->projects()).room_preference_rule(QStringLiteral("teacher"), teacher_id);
 }
 
-QString TeachersPage::room_pool_text(const QString& teacher_id) const {
-  const std::optional<TimetableRule> rule = room_pool_rule(teacher_id);
-  if (!rule) return QStringLiteral("—");
-  const ProjectAggregate& project = service->projects().project();
-  QStringList names;
-  for (const QString& room_id : rule->targets.rooms) {
-    if (const Room* room = project.rooms.find(room_id)) names << room->name;
-  }
-  return (rule->requirement_level == u"mandatory" ? QStringLiteral("Kötelező: ") : QStringLiteral("Kedvelt: ")) +
-         names.join(QStringLiteral(", "));
-}
-
 void TeachersPage::refresh_details() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) {
     details_panel->clear_selection();
-    details_toggle->setText(QStringLiteral("Részletek"));
+    mark_details_selection(details_toggle, false);
     return;
   }
   details_panel->show_teacher(teacher->name, teacher->specialty, teacher->active,
                               service->is_teacher_referenced(teacher->id), session != nullptr,
-                              room_pool_text(teacher->id));
-  details_toggle->setText(QStringLiteral("Részletek (1)"));
+                              room_pool_text(room_pool_rule(teacher->id), service->projects().project()));
+  mark_details_selection(details_toggle, true);
   table->viewport()->update();
 }
 
@@ -147,64 +134,57 @@ void TeachersPage::store_room_pool(const QString& teacher_id, const TeacherEditD
   }
 }
 
-bool TeachersPage::add_from_editor(TeacherEditDialog& editor, const QString& failure_title) {
-  std::optional<QString> created_id;
-  try {
+bool TeachersPage::add_from_editor(TeacherEditOptions options, const QString& failure_title) {
+  options.project = &service->projects().project();
+  options.service = service;
+  TeacherEditDialog editor(this, options);
+  if (!run_dialog(editor)) return false;
+  return write_and_reload(*this, failure_title, [&] {
     const Teacher created = service->add_teacher(TeacherValues{.name = editor.name->text(),
                                                                .specialty = editor.specialty->text(),
                                                                .active = editor.active_value(),
                                                                .color_mode = editor.color_editor->color_mode(),
                                                                .color_value = editor.color_editor->color_value()});
-    created_id = created.id;
-    store_room_pool(created.id, editor);
-  } catch (...) {
-    // A teacher added before its room pool failed stays: show it, then say what failed.
-    if (created_id) refresh(created_id);
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created_id);
-  emit changed();
-  return true;
+    try {
+      store_room_pool(created.id, editor);
+    } catch (...) {
+      // A teacher added before its room pool failed stays: show it, then say what failed.
+      refresh(created.id);
+      throw;
+    }
+    return created.id;
+  });
 }
 
 bool TeachersPage::create_record() {
-  TeacherEditDialog editor(this, {.title = QStringLiteral("Új tanár"),
-                                  .subtitle = QStringLiteral("Add meg a tanár adatait. A csillaggal jelölt mezők kötelezők."),
-                                  .project = &service->projects().project(),
-                                  .service = service});
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tanár nem hozható létre"));
+  return add_from_editor({.title = QStringLiteral("Új tanár"),
+                          .subtitle = QStringLiteral("Add meg a tanár adatait. A csillaggal jelölt mezők kötelezők.")},
+                         QStringLiteral("A tanár nem hozható létre"));
 }
 
 bool TeachersPage::copy_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  TeacherEditDialog editor(this, {.name = teacher->name + QStringLiteral(" másolata"),
-                                  .specialty = teacher->specialty,
-                                  .active = true,
-                                  .title = QStringLiteral("Tanár másolatának létrehozása"),
-                                  .subtitle = QStringLiteral("Ez egy új tanár lesz. Ellenőrizd a nevet a létrehozás előtt."),
-                                  .project = &service->projects().project(),
-                                  .service = service});
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tanár másolata nem hozható létre"));
+  return add_from_editor({.name = teacher->name + QStringLiteral(" másolata"),
+                          .specialty = teacher->specialty,
+                          .active = true,
+                          .title = QStringLiteral("Tanár másolatának létrehozása"),
+                          .subtitle = QStringLiteral("Ez egy új tanár lesz. Ellenőrizd a nevet a létrehozás előtt.")},
+                         QStringLiteral("A tanár másolata nem hozható létre"));
 }
 
 bool TeachersPage::edit_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  const std::optional<TimetableRule> pool = room_pool_rule(teacher->id);
+  const RoomPoolChoice pool = room_pool_choice(room_pool_rule(teacher->id));
   TeacherEditDialog editor(this, {.name = teacher->name,
                                   .specialty = teacher->specialty,
                                   .active = teacher->active,
                                   .title = QStringLiteral("Tanár szerkesztése"),
                                   .subtitle = QStringLiteral("A változások csak megerősítés után kerülnek a projektbe."),
                                   .project = &service->projects().project(),
-                                  .room_ids = pool ? QStringList(pool->targets.rooms.begin(), pool->targets.rooms.end())
-                                                   : QStringList(),
-                                  .room_mandatory = pool && pool->requirement_level == u"mandatory",
+                                  .room_ids = pool.room_ids,
+                                  .room_mandatory = pool.mandatory,
                                   .service = service,
                                   .color_mode = teacher->color_mode,
                                   .color_value = teacher->color_value,

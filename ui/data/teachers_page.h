@@ -10,6 +10,7 @@
 namespace zorvek {
 
 class TeacherEditDialog;
+struct TeacherEditOptions;
 class TeacherFilterProxyModel;
 class TeacherTableModel;
 
@@ -46,11 +47,11 @@ class TeachersPage : public MasterListPage {
   void fit_page_to_width(int width) override;
 
  private:
-  QString room_pool_text(const QString& teacher_id) const;
   std::optional<TimetableRule> room_pool_rule(const QString& teacher_id) const;
   // Stores the editor's room pool for the teacher (an empty choice removes it).
   void store_room_pool(const QString& teacher_id, const TeacherEditDialog& editor);
-  bool add_from_editor(TeacherEditDialog& editor, const QString& failure_title);
+  // Runs the editor made from `options` for a new teacher and adds what it holds.
+  bool add_from_editor(TeacherEditOptions options, const QString& failure_title);
 };
 
 }  // namespace zorvek
