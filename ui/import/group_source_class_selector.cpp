@@ -2,6 +2,7 @@
 
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
@@ -44,11 +45,7 @@ QString visible_context(const GroupSourceClassChoice& item) {
 }
 
 void delete_later(QList<QToolButton*>& buttons) {
-  for (QToolButton* button : buttons) {
-    button->hide();
-    button->setParent(nullptr);
-    button->deleteLater();
-  }
+  for (QToolButton* button : buttons) remove_widget_later(button);
   buttons.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
@@ -233,9 +234,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
   for (RowEntry& old : rows_) {
     rows_layout->removeWidget(old.row);
     // The caller may be inside a signal of one of these rows; the row goes once it returns.
-    old.row->hide();
-    old.row->setParent(nullptr);
-    old.row->deleteLater();
+    remove_widget_later(old.row);
   }
   rows_.clear();
 
