@@ -253,7 +253,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
   rebuild_grade_filter();
   updating_ = false;
 
-  set_suggested_ids(QStringList(suggested_ids_));
+  set_suggested_ids(QStringList(suggested_ids()));
   apply_filter();
   refresh_count();
 }
@@ -311,22 +311,10 @@ void KretaTimetableClassSelector::set_selected_ids(const QStringList& identifier
   selection_changed();
 }
 
-void KretaTimetableClassSelector::set_suggested_ids(const QStringList& identifiers) {
-  QStringList kept;
-  for (const QString& id : identifiers) {
-    const RowEntry* found = entry(id);
-    if (found != nullptr && found->row->isEnabled() && !kept.contains(id)) kept.append(id);
-  }
-  suggested_ids_ = kept;
-  apply_suggested->setVisible(!kept.isEmpty());
-  apply_suggested->setEnabled(!kept.isEmpty());
+bool KretaTimetableClassSelector::selectable(const QString& id) const {
+  const RowEntry* found = entry(id);
+  return found != nullptr && found->row->isEnabled();
 }
-
-void KretaTimetableClassSelector::apply_suggested_classes() {
-  if (!suggested_ids_.isEmpty()) set_selected_ids(suggested_ids_);
-}
-
-void KretaTimetableClassSelector::clear() { set_selected_ids({}); }
 
 void KretaTimetableClassSelector::select_grade(std::optional<int> grade) {
   if (!grade) return;
