@@ -13,6 +13,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/segmented_control.h"
@@ -56,9 +57,7 @@ QLabel* label(const QString& text, const QString& object_name, QWidget* parent, 
 void clear_layout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
+      remove_widget_later(widget);
     } else if (QLayout* child = item->layout()) {
       clear_layout(child);
     }

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
@@ -44,11 +45,7 @@ QString visible_context(const GroupSourceClassChoice& item) {
 }
 
 void delete_later(QList<QToolButton*>& buttons) {
-  for (QToolButton* button : buttons) {
-    button->hide();
-    button->setParent(nullptr);
-    button->deleteLater();
-  }
+  for (QToolButton* button : buttons) remove_widget_later(button);
   buttons.clear();
 }
 
@@ -197,12 +194,7 @@ void GroupSourceClassSelector::set_items(const std::vector<GroupSourceClassChoic
   }
   grades_.clear();
   for (const auto& [grade, present] : grades) grades_.append(grade);
-  suggested_ids_.removeIf([this](const QString& id) {
-    const QListWidgetItem* entry = entry_for(id);
-    return entry == nullptr || !(entry->flags() & Qt::ItemIsEnabled);
-  });
-  apply_suggested->setEnabled(!suggested_ids_.isEmpty());
-  apply_suggested->setVisible(!suggested_ids_.isEmpty());
+  set_suggested_ids(QStringList(suggested_ids()));
   rebuild_class_buttons();
   rebuild_grade_buttons();
   apply_search(search->text());
@@ -231,23 +223,10 @@ void GroupSourceClassSelector::set_selected_ids(const QStringList& ids) {
   entry_changed();
 }
 
-void GroupSourceClassSelector::set_suggested_ids(const QStringList& ids) {
-  suggested_ids_.clear();
-  for (const QString& id : ids) {
-    const QListWidgetItem* entry = entry_for(id);
-    if (entry != nullptr && (entry->flags() & Qt::ItemIsEnabled) && !suggested_ids_.contains(id)) {
-      suggested_ids_.append(id);
-    }
-  }
-  apply_suggested->setEnabled(!suggested_ids_.isEmpty());
-  apply_suggested->setVisible(!suggested_ids_.isEmpty());
+bool GroupSourceClassSelector::selectable(const QString& class_id) const {
+  const QListWidgetItem* entry = entry_for(class_id);
+  return entry != nullptr && (entry->flags() & Qt::ItemIsEnabled);
 }
-
-void GroupSourceClassSelector::apply_suggested_classes() {
-  if (!suggested_ids_.isEmpty()) set_selected_ids(suggested_ids_);
-}
-
-void GroupSourceClassSelector::clear() { set_selected_ids({}); }
 
 void GroupSourceClassSelector::select_grade(int grade) {
   QStringList ids = selected_ids();

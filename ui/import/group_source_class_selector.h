@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/import/class_selection.h"
 #include "ui_system/components/cards.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ class QToolButton;
 namespace zorvek {
 
 class SearchField;
-class SecondaryButton;
 
 // One class the reviewer may choose as a source class of a group.
 struct GroupSourceClassChoice {
@@ -42,7 +42,7 @@ std::optional<int> class_grade_number(const NamedEntity& school_class);
 // Lets the reviewer choose the classes a group's students come from: one toggle per class, a
 // search, one quick button per grade, removable chips and the suggestion of the current row.
 // It changes nothing by itself; the caller reads `selected_ids` when the row is saved.
-class GroupSourceClassSelector : public SectionCard {
+class GroupSourceClassSelector : public SectionCard, public ClassSelection {
   Q_OBJECT
 
  public:
@@ -55,19 +55,12 @@ class GroupSourceClassSelector : public SectionCard {
 
   // Replaces every class; checks the active ones among `selected_ids`. Emits nothing.
   void set_items(const std::vector<GroupSourceClassChoice>& items, const QStringList& selected_ids = {});
-  // The checked classes in entry order.
-  QStringList selected_ids() const;
-  // Checks exactly the enabled entries among `ids`; emits `selectionChanged` once.
-  void set_selected_ids(const QStringList& ids);
-  void set_suggested_ids(const QStringList& ids);
-  const QStringList& suggested_ids() const { return suggested_ids_; }
-  void apply_suggested_classes();
-  void clear();
+  QStringList selected_ids() const override;
+  // Emits `selectionChanged` once.
+  void set_selected_ids(const QStringList& ids) override;
   void select_grade(int grade);
 
   SearchField* search = nullptr;
-  SecondaryButton* apply_suggested = nullptr;
-  SecondaryButton* clear_selection = nullptr;
   // The buttons as they stand, for the callers' focus handling and the tests.
   const QHash<QString, QToolButton*>& class_buttons() const { return class_buttons_; }
   const QList<QToolButton*>& grade_buttons() const { return grade_buttons_; }
@@ -81,6 +74,9 @@ class GroupSourceClassSelector : public SectionCard {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ protected:
+  bool selectable(const QString& class_id) const override;
 
  private:
   QListWidgetItem* entry_for(const QString& class_id) const;
@@ -98,7 +94,6 @@ class GroupSourceClassSelector : public SectionCard {
   QLabel* empty_note_ = nullptr;
   QGridLayout* class_grid_ = nullptr;
   QGridLayout* grade_grid_ = nullptr;
-  QStringList suggested_ids_;
   QList<int> grades_;
   QList<QToolButton*> grade_buttons_;
   QHash<QString, QToolButton*> class_buttons_;

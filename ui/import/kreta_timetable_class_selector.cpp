@@ -4,6 +4,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
@@ -233,9 +234,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
   for (RowEntry& old : rows_) {
     rows_layout->removeWidget(old.row);
     // The caller may be inside a signal of one of these rows; the row goes once it returns.
-    old.row->hide();
-    old.row->setParent(nullptr);
-    old.row->deleteLater();
+    remove_widget_later(old.row);
   }
   rows_.clear();
 
@@ -254,7 +253,7 @@ void KretaTimetableClassSelector::set_items(const std::vector<KretaClassItem>& i
   rebuild_grade_filter();
   updating_ = false;
 
-  set_suggested_ids(QStringList(suggested_ids_));
+  set_suggested_ids(QStringList(suggested_ids()));
   apply_filter();
   refresh_count();
 }
@@ -312,22 +311,10 @@ void KretaTimetableClassSelector::set_selected_ids(const QStringList& identifier
   selection_changed();
 }
 
-void KretaTimetableClassSelector::set_suggested_ids(const QStringList& identifiers) {
-  QStringList kept;
-  for (const QString& id : identifiers) {
-    const RowEntry* found = entry(id);
-    if (found != nullptr && found->row->isEnabled() && !kept.contains(id)) kept.append(id);
-  }
-  suggested_ids_ = kept;
-  apply_suggested->setVisible(!kept.isEmpty());
-  apply_suggested->setEnabled(!kept.isEmpty());
+bool KretaTimetableClassSelector::selectable(const QString& id) const {
+  const RowEntry* found = entry(id);
+  return found != nullptr && found->row->isEnabled();
 }
-
-void KretaTimetableClassSelector::apply_suggested_classes() {
-  if (!suggested_ids_.isEmpty()) set_selected_ids(suggested_ids_);
-}
-
-void KretaTimetableClassSelector::clear() { set_selected_ids({}); }
 
 void KretaTimetableClassSelector::select_grade(std::optional<int> grade) {
   if (!grade) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/import/class_selection.h"
+
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -50,7 +52,7 @@ class KretaClassRow : public QFrame {
 // project data: the caller gives items, selection and suggestion and reads the selection
 // back. selectionChanged comes once per change made by the user or by a setter, never from
 // set_items.
-class KretaTimetableClassSelector : public QFrame {
+class KretaTimetableClassSelector : public QFrame, public ClassSelection {
   Q_OBJECT
 
  public:
@@ -61,16 +63,9 @@ class KretaTimetableClassSelector : public QFrame {
   // Replaces every row; checks the given active items; keeps the grade choice when the grade
   // still occurs and the part of the suggestion that still names enabled rows.
   void set_items(const std::vector<KretaClassItem>& items, const QStringList& selected_ids = {});
-  // The checked rows in item order, hidden ones included.
-  QStringList selected_ids() const;
-  // Checks exactly the enabled rows named, unchecks the rest, and emits once.
-  void set_selected_ids(const QStringList& identifiers);
-  // Keeps the distinct identifiers of enabled rows; "Javaslat átvétele" shows when any remain.
-  void set_suggested_ids(const QStringList& identifiers);
-  const QStringList& suggested_ids() const { return suggested_ids_; }
-  // The selection becomes exactly the suggestion; without one nothing happens.
-  void apply_suggested_classes();
-  void clear();
+  // Hidden rows included.
+  QStringList selected_ids() const override;
+  void set_selected_ids(const QStringList& identifiers) override;
   // Adds every enabled row of the grade to the selection, whether the search shows it or not.
   void select_grade(std::optional<int> grade);
 
@@ -89,14 +84,13 @@ class KretaTimetableClassSelector : public QFrame {
   QGridLayout* rows_layout = nullptr;
   QLabel* empty_label = nullptr;
   QLabel* selected_count = nullptr;
-  SecondaryButton* apply_suggested = nullptr;
-  SecondaryButton* clear_selection = nullptr;
 
  signals:
   void selectionChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool selectable(const QString& id) const override;
 
  private:
   struct RowEntry {
@@ -116,7 +110,6 @@ class KretaTimetableClassSelector : public QFrame {
 
   QWidget* viewport_ = nullptr;  // the scroll area's, whose width sets the columns
   std::vector<RowEntry> rows_;    // in item order
-  QStringList suggested_ids_;
   bool updating_ = false;
   int columns_ = 1;
 };
