@@ -8,6 +8,7 @@
 
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/layout_principle_cost.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
@@ -171,20 +172,8 @@ bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget 
       continue;
     }
     anchored.push_back(layout);
-    int severe = 0;
-    int student = 0;
-    bool allowed = true;
-    for (const BatchCompoundAssignment& assignment : layout) {
-      const CandidatePrincipleEvaluation verdict =
-          principles.classify_candidate(assignment.lesson_id, assignment.target, assignment.profile_id);
-      if (!verdict.allowed) {
-        allowed = false;
-        break;
-      }
-      severe += verdict.severe_deviations;
-      student += verdict.student_penalty;
-    }
-    if (!allowed) continue;
+    const std::optional<LayoutPrincipleCost> cost = layout_principle_cost(principles, layout);
+    if (!cost) continue;
     const std::optional<CompoundCandidateResult> result =
         batch_compound_candidate(detached, layout, grid_.view().schedule_profile_id,
                                  {.include_blocking_issues = true, .existing_facts = &detached.placement_facts()});
@@ -199,7 +188,8 @@ bool ManualPlacement::move_compound_lesson(const QString& lesson_id, GridTarget 
       if (fewer) least_blocked = BlockedLayout{std::move(blocking), std::move(types)};
       continue;
     }
-    LayoutScore score{severe, student, result->soft_penalty, result->warning_count, layout};
+    LayoutScore score{cost->severe_deviations, cost->student_penalty, result->soft_penalty, result->warning_count,
+                      layout};
     if (!best || score < best->first) best.emplace(std::move(score), result->issues);
   }
 

@@ -89,10 +89,8 @@ void check_schedule_profiles(const ProjectAggregate& project) {
   const QString& institution_id = project.institution->id;
   TextSet names;
   for (const auto& [key, profile] : project.schedule_profiles) {
-    if (key != profile.id) fail("Az órarendi profil azonosítója sérült.");
-    if (profile.institution_id != institution_id) {
-      fail("Az órarendi profil más intézményhez tartozik.");
-    }
+    check_institution_record(key, profile, institution_id, "Az órarendi profil azonosítója sérült.",
+                             "Az órarendi profil más intézményhez tartozik.");
     if (!one_of(profile.week_cycle_mode, {u"AB", u"single"})) fail("Érvénytelen hétciklus.");
     const bool has_first_week = profile.first_week_type.has_value();
     if (profile.week_cycle_mode == u"AB" &&

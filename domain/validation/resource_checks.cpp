@@ -60,10 +60,8 @@ void check_sites_and_branches(const ProjectAggregate& project) {
 
   TextSet site_names;
   for (const auto& [key, site] : project.sites) {
-    if (key != site.id) fail("A feladatellátási hely azonosítója sérült.");
-    if (site.institution_id != institution_id) {
-      fail("A feladatellátási hely más intézményhez tartozik.");
-    }
+    check_institution_record(key, site, institution_id, "A feladatellátási hely azonosítója sérült.",
+                             "A feladatellátási hely más intézményhez tartozik.");
     check_nocase_unique_name(site_names, site.name, QStringLiteral("Feladatellátási hely neve"),
                              "A feladatellátási helyek neve legyen egyedi.");
   }
@@ -95,10 +93,8 @@ void check_sites_and_branches(const ProjectAggregate& project) {
   }
   TextSet branch_names;
   for (const auto& [key, branch] : project.education_branches) {
-    if (key != branch.id) fail("Az intézménytípus azonosítója sérült.");
-    if (branch.institution_id != institution_id) {
-      fail("Az intézménytípus más intézményhez tartozik.");
-    }
+    check_institution_record(key, branch, institution_id, "Az intézménytípus azonosítója sérült.",
+                             "Az intézménytípus más intézményhez tartozik.");
     if (!project.schedule_profiles.contains(branch.schedule_profile_id)) {
       fail("Az intézménytípushoz nem tartozik órarendi profil.");
     }

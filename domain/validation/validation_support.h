@@ -34,6 +34,15 @@ V value_or(const TextMap<V>& map, const QString& key, V fallback) {
   throw ValidationError(QString::fromUtf8(message));
 }
 
+// A record that belongs to the institution itself: filed under its own id, and owned by the
+// project's institution.
+template <class Record>
+void check_institution_record(const QString& key, const Record& record, const QString& institution_id,
+                              const char* broken_id_message, const char* foreign_message) {
+  if (key != record.id) fail(broken_id_message);
+  if (record.institution_id != institution_id) fail(foreign_message);
+}
+
 // A required text as the domain checks it (trimmed, not empty, at most limit characters),
 // also within the limit as the project file measures it: the file trims spaces only, so a
 // name padded with other white space must still fit when only spaces are removed. No

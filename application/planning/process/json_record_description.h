@@ -52,6 +52,14 @@ auto validated(Make make, Fields fields) -> std::optional<decltype(make(std::mov
   }
 }
 
+// A record read by its description and kept only as its `make` accepts it.
+template <class Record, class Fields, class Make>
+std::optional<Record> read_validated_json_fields(const QJsonValue& value, const Fields& fields, Make make) {
+  std::optional<Record> record = read_json_fields<Record>(value, fields);
+  if (!record) return std::nullopt;
+  return validated(make, std::move(*record));
+}
+
 namespace json_codec_detail {
 
 template <class Value>
@@ -257,10 +265,8 @@ struct DescribedJsonCodec {
 
   QJsonValue write(const Record& record) const { return write_json_fields(record, form.fields); }
   Record read(JsonFields& fields, const char* key) const {
-    return fields.record(key, [this](const QJsonValue& value) -> std::optional<Record> {
-      std::optional<Record> record = read_json_fields<Record>(value, form.fields);
-      if (!record) return std::nullopt;
-      return validated(form.make, std::move(*record));
+    return fields.record(key, [this](const QJsonValue& value) {
+      return read_validated_json_fields<Record>(value, form.fields, form.make);
     });
   }
 };

@@ -10,6 +10,29 @@ namespace {
 // JSON numbers are doubles: beyond 2^53 a whole number is no longer exact.
 constexpr qint64 LARGEST_EXACT_INTEGER = qint64{1} << 53;
 
+// The readers of one typed member: none when the member has another type. A scalar member
+// is read the way a nested record is, so a mistyped one fails the reader like a bad record.
+std::optional<QString> json_text(const QJsonValue& member) {
+  if (!member.isString()) return std::nullopt;
+  return member.toString();
+}
+
+std::optional<int> json_int(const QJsonValue& member) {
+  const auto whole = json_whole_number(member, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!whole) return std::nullopt;
+  return static_cast<int>(*whole);
+}
+
+std::optional<double> json_real(const QJsonValue& member) {
+  if (!member.isDouble()) return std::nullopt;
+  return member.toDouble();
+}
+
+std::optional<bool> json_bool(const QJsonValue& member) {
+  if (!member.isBool()) return std::nullopt;
+  return member.toBool();
+}
+
 }  // namespace
 
 std::optional<qint64> json_whole_number(const QJsonValue& value, qint64 minimum, qint64 maximum) {
@@ -35,82 +58,25 @@ QJsonValue JsonFields::value(const char* key) {
   return *found;
 }
 
-QString JsonFields::text(const char* key) {
-  const QJsonValue member = value(key);
-  if (!member.isString()) {
-    fail();
-    return {};
-  }
-  return member.toString();
-}
+QString JsonFields::text(const char* key) { return record(key, json_text); }
 
-std::optional<QString> JsonFields::optional_text(const char* key) {
-  const QJsonValue member = value(key);
-  if (member.isNull()) return std::nullopt;
-  if (!member.isString()) {
-    fail();
-    return std::nullopt;
-  }
-  return member.toString();
-}
+std::optional<QString> JsonFields::optional_text(const char* key) { return optional_record(key, json_text); }
 
-int JsonFields::integer(const char* key) {
-  const auto whole =
-      json_whole_number(value(key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  if (!whole) {
-    fail();
-    return 0;
-  }
-  return static_cast<int>(*whole);
-}
+int JsonFields::integer(const char* key) { return record(key, json_int); }
 
-std::optional<int> JsonFields::optional_integer(const char* key) {
-  const QJsonValue member = value(key);
-  if (member.isNull()) return std::nullopt;
-  const auto whole = json_whole_number(member, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  if (!whole) {
-    fail();
-    return std::nullopt;
-  }
-  return static_cast<int>(*whole);
-}
+std::optional<int> JsonFields::optional_integer(const char* key) { return optional_record(key, json_int); }
 
 qint64 JsonFields::integer64(const char* key) {
-  const auto whole = json_whole_number(value(key), -LARGEST_EXACT_INTEGER, LARGEST_EXACT_INTEGER);
-  if (!whole) {
-    fail();
-    return 0;
-  }
-  return *whole;
+  return record(key, [](const QJsonValue& member) {
+    return json_whole_number(member, -LARGEST_EXACT_INTEGER, LARGEST_EXACT_INTEGER);
+  });
 }
 
-double JsonFields::real(const char* key) {
-  const QJsonValue member = value(key);
-  if (!member.isDouble()) {
-    fail();
-    return 0.0;
-  }
-  return member.toDouble();
-}
+double JsonFields::real(const char* key) { return record(key, json_real); }
 
-std::optional<double> JsonFields::optional_real(const char* key) {
-  const QJsonValue member = value(key);
-  if (member.isNull()) return std::nullopt;
-  if (!member.isDouble()) {
-    fail();
-    return std::nullopt;
-  }
-  return member.toDouble();
-}
+std::optional<double> JsonFields::optional_real(const char* key) { return optional_record(key, json_real); }
 
-bool JsonFields::boolean(const char* key) {
-  const QJsonValue member = value(key);
-  if (!member.isBool()) {
-    fail();
-    return false;
-  }
-  return member.toBool();
-}
+bool JsonFields::boolean(const char* key) { return record(key, json_bool); }
 
 QList<int> JsonFields::integers(const char* key, int minimum, int maximum) {
   const QJsonValue member = value(key);

@@ -9,9 +9,7 @@ namespace zorvek {
 QJsonObject to_json(const SearchBudget& budget) { return write_json_fields(budget, SEARCH_BUDGET_FIELDS); }
 
 std::optional<SearchBudget> search_budget_from_json(const QJsonValue& value) {
-  std::optional<SearchBudget> budget = read_json_fields<SearchBudget>(value, SEARCH_BUDGET_FIELDS);
-  if (!budget) return std::nullopt;
-  return validated(make_search_budget, std::move(*budget));
+  return read_validated_json_fields<SearchBudget>(value, SEARCH_BUDGET_FIELDS, make_search_budget);
 }
 
 QJsonObject to_json(const PlanningProtection& protection) {
@@ -33,10 +31,8 @@ QJsonObject to_json(const OptimisationSettings& settings) {
 }
 
 std::optional<OptimisationSettings> optimisation_settings_from_json(const QJsonValue& value) {
-  std::optional<OptimisationSettings> settings =
-      read_json_fields<OptimisationSettings>(value, OPTIMISATION_SETTINGS_FIELDS);
-  if (!settings) return std::nullopt;
-  return validated(make_optimisation_settings, std::move(*settings));
+  return read_validated_json_fields<OptimisationSettings>(value, OPTIMISATION_SETTINGS_FIELDS,
+                                                         make_optimisation_settings);
 }
 
 QJsonObject to_json(const PlanningViewContext& context) {
@@ -52,10 +48,8 @@ QJsonObject to_json(const MaterializedPlanningScope& scope) {
 }
 
 std::optional<MaterializedPlanningScope> materialized_planning_scope_from_json(const QJsonValue& value) {
-  std::optional<MaterializedPlanningScope> scope =
-      read_json_fields<MaterializedPlanningScope>(value, MATERIALIZED_PLANNING_SCOPE_FIELDS);
-  if (!scope) return std::nullopt;
-  return validated(make_materialized_planning_scope, std::move(*scope));
+  return read_validated_json_fields<MaterializedPlanningScope>(value, MATERIALIZED_PLANNING_SCOPE_FIELDS,
+                                                              make_materialized_planning_scope);
 }
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
 #include "application/planning/units/compound_layouts.h"
 
 #include "application/planning/rooms/room_assignment.h"
+#include "application/planning/units/layout_principle_cost.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_layout.h"
@@ -544,31 +545,23 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       const std::optional<QString>& period = grid.rows()[static_cast<std::size_t>(assignment.target.row)].period_id;
       if (period) stack_load += cell_loads.value({day->id, *period});
     }
-    bool allowed = true;
-    long long severe = 0, student = 0, waiting = 0;
+    const std::optional<LayoutPrincipleCost> cost = layout_principle_cost(principles, layout);
+    if (!cost) continue;
+    long long waiting = 0;
     bool all_regular = true;
     for (const BatchCompoundAssignment& assignment : layout) {
-      const CandidatePrincipleEvaluation verdict =
-          principles.classify_candidate(assignment.lesson_id, assignment.target, assignment.profile_id);
-      if (!verdict.allowed) {
-        allowed = false;
-        break;
-      }
-      severe += verdict.severe_deviations;
-      student += verdict.student_penalty;
       waiting += principles.after_source_waiting_slots(assignment.lesson_id, assignment.target, assignment.profile_id);
       all_regular = all_regular && principles.is_regular_lesson(assignment.lesson_id);
     }
-    if (!allowed) continue;
     long long shared_load = 0;
     for (const ResourceDayKey& key : day_keys) {
       const auto found = resource_loads.find(key);
       if (found != resource_loads.end()) shared_load += found->second;
     }
     const auto [changed, displacement] = preferred_key(layout);
-    ranked.push_back({.key = {changed, displacement, severe, waiting, student, result->soft_penalty,
-                              result->warning_count, shared_load, all_regular ? row_total : 0, row_total, stack_load,
-                              column_total},
+    ranked.push_back({.key = {changed, displacement, cost->severe_deviations, waiting, cost->student_penalty,
+                              result->soft_penalty, result->warning_count, shared_load, all_regular ? row_total : 0,
+                              row_total, stack_load, column_total},
                       .order = order,
                       .option = {.layout = layout, .issues = std::move(result->issues)}});
   }
