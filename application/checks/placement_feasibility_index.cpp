@@ -35,6 +35,14 @@ constexpr std::array<QStringView, 7> ENTITY_PARTITIONED_RULE_TYPES{
     u"daily_load_balance", u"late_start_days_max",   u"afternoon_load_limit",    u"class_daily_gaps_max",
     u"isolated_late_lesson", u"time_window_weekly_max", u"teacher_lunch_break_min"};
 
+// A lookup is worked out on first use and kept for the life of the index.
+template <class Key, class Value, class Compute>
+const Value& cached_or_computed(QHash<Key, Value>& cache, const Key& key, Compute compute) {
+  const auto found = cache.constFind(key);
+  if (found != cache.constEnd()) return *found;
+  return *cache.insert(key, compute());
+}
+
 template <std::size_t N>
 bool listed(const std::array<QStringView, N>& types, QStringView type) {
   return std::find(types.begin(), types.end(), type) != types.end();
@@ -206,16 +214,16 @@ bool PlacementFeasibilityIndex::rule_matches_fact(const PlacementFact& fact, con
 }
 
 const QSet<QString>& PlacementFeasibilityIndex::structure_card_ids(const TimetableRule& rule) {
-  const auto found = structure_cards_.constFind(rule.id);
-  if (found != structure_cards_.constEnd()) return *found;
-  QSet<QString> cards;
-  const QStringList structures = configured_ids(rule, QStringLiteral("lesson_structure_ids"));
-  if (project_ != nullptr && !structures.isEmpty()) {
-    for (const auto& [id, occurrence] : project_->lesson_structure_occurrences) {
-      if (occurrence.active && structures.contains(occurrence.structure_id)) cards.insert(occurrence.lesson_card_id);
+  return cached_or_computed(structure_cards_, rule.id, [&] {
+    QSet<QString> cards;
+    const QStringList structures = configured_ids(rule, QStringLiteral("lesson_structure_ids"));
+    if (project_ != nullptr && !structures.isEmpty()) {
+      for (const auto& [id, occurrence] : project_->lesson_structure_occurrences) {
+        if (occurrence.active && structures.contains(occurrence.structure_id)) cards.insert(occurrence.lesson_card_id);
+      }
     }
-  }
-  return *structure_cards_.insert(rule.id, std::move(cards));
+    return cards;
+  });
 }
 
 bool PlacementFeasibilityIndex::rule_can_change_for_card(const TimetableRule& rule, const QString& card_id) {
@@ -238,42 +246,42 @@ const QList<TimetableRule>& PlacementFeasibilityIndex::relevant_rules(const Plac
   static const QList<TimetableRule> NONE;
   if (fact.card == nullptr || project_ == nullptr) return NONE;
   const BaselineKey key{fact.card->id, fact.profile_id};
-  const auto found = relevant_rules_.constFind(key);
-  if (found != relevant_rules_.constEnd()) return *found;
-  if (!active_rules_) {
-    struct Keyed {
-      int priority;
-      QString folded_name;
-      const TimetableRule* rule;
-    };
-    std::vector<Keyed> keyed;
-    for (const auto& [id, rule] : project_->timetable_rules) {
-      if (rule.active) keyed.push_back({rule.priority, folded_text(rule.name), &rule});
+  return cached_or_computed(relevant_rules_, key, [&] {
+    if (!active_rules_) {
+      struct Keyed {
+        int priority;
+        QString folded_name;
+        const TimetableRule* rule;
+      };
+      std::vector<Keyed> keyed;
+      for (const auto& [id, rule] : project_->timetable_rules) {
+        if (rule.active) keyed.push_back({rule.priority, folded_text(rule.name), &rule});
+      }
+      std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.folded_name != b.folded_name) return code_point_less(a.folded_name, b.folded_name);
+        return code_point_less(a.rule->id, b.rule->id);
+      });
+      QList<TimetableRule> ordered;
+      for (const Keyed& entry : keyed) ordered.push_back(*entry.rule);
+      active_rules_ = std::move(ordered);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      if (a.priority != b.priority) return a.priority < b.priority;
-      if (a.folded_name != b.folded_name) return code_point_less(a.folded_name, b.folded_name);
-      return code_point_less(a.rule->id, b.rule->id);
-    });
-    QList<TimetableRule> ordered;
-    for (const Keyed& entry : keyed) ordered.push_back(*entry.rule);
-    active_rules_ = std::move(ordered);
-  }
-  QList<TimetableRule> relevant;
-  for (const TimetableRule& rule : *active_rules_) {
-    if (rule_matches_fact(fact, rule) && rule_can_change_for_card(rule, fact.card->id)) relevant.push_back(rule);
-  }
-  return *relevant_rules_.insert(key, std::move(relevant));
+    QList<TimetableRule> relevant;
+    for (const TimetableRule& rule : *active_rules_) {
+      if (rule_matches_fact(fact, rule) && rule_can_change_for_card(rule, fact.card->id)) relevant.push_back(rule);
+    }
+    return relevant;
+  });
 }
 
 const Facts& PlacementFeasibilityIndex::facts_for_rule(const TimetableRule& rule) {
-  const auto found = rule_facts_.constFind(rule.id);
-  if (found != rule_facts_.constEnd()) return *found;
-  Facts matching;
-  for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-    if (rule_matches_fact(*fact, rule)) matching.push_back(fact.get());
-  }
-  return *rule_facts_.insert(rule.id, std::move(matching));
+  return cached_or_computed(rule_facts_, rule.id, [&] {
+    Facts matching;
+    for (const std::unique_ptr<PlacementFact>& fact : facts_) {
+      if (rule_matches_fact(*fact, rule)) matching.push_back(fact.get());
+    }
+    return matching;
+  });
 }
 
 Facts PlacementFeasibilityIndex::neighbourhood(const TimetableRule& rule, const PlacementFact& scope) {
@@ -370,13 +378,13 @@ const Facts& PlacementFeasibilityIndex::preview_facts_for_rule(const TimetableRu
   static const Facts NONE;
   if (scope.card == nullptr) return NONE;
   const std::pair<QString, QString> key{scope.card->id, rule.id};
-  const auto found = neighbourhoods_.constFind(key);
-  if (found != neighbourhoods_.constEnd()) return *found;
-  Facts facts = neighbourhood(rule, scope);
-  const QString& own = scope.card->id;
-  facts.erase(std::remove_if(facts.begin(), facts.end(), [&own](const PlacementFact* fact) { return fact->card->id == own; }),
-              facts.end());
-  return *neighbourhoods_.insert(key, std::move(facts));
+  return cached_or_computed(neighbourhoods_, key, [&] {
+    Facts facts = neighbourhood(rule, scope);
+    const QString& own = scope.card->id;
+    facts.erase(std::remove_if(facts.begin(), facts.end(), [&own](const PlacementFact* fact) { return fact->card->id == own; }),
+                facts.end());
+    return facts;
+  });
 }
 
 Facts PlacementFeasibilityIndex::candidate_preview_facts_for_rule(const TimetableRule& rule, const PlacementFact& scope) {
@@ -407,20 +415,20 @@ Facts PlacementFeasibilityIndex::candidate_preview_facts_for_rule(const Timetabl
 }
 
 const Facts& PlacementFeasibilityIndex::travel_facts_for_card(const QString& card_id) {
-  const auto found = travel_facts_.constFind(card_id);
-  if (found != travel_facts_.constEnd()) return *found;
-  Facts facts;
-  const LessonCard* card = project_ ? project_->lesson_cards.find(card_id) : nullptr;
-  if (card == nullptr) {
-    if (const PlacementFact* own = by_card_.value(card_id)) card = own->card;
-  }
-  if (card != nullptr) {
-    const QStringList teachers = card->all_teacher_ids();
-    for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-      if (share_any(fact->card->all_teacher_ids(), teachers)) facts.push_back(fact.get());
+  return cached_or_computed(travel_facts_, card_id, [&] {
+    Facts facts;
+    const LessonCard* card = project_ ? project_->lesson_cards.find(card_id) : nullptr;
+    if (card == nullptr) {
+      if (const PlacementFact* own = by_card_.value(card_id)) card = own->card;
     }
-  }
-  return *travel_facts_.insert(card_id, std::move(facts));
+    if (card != nullptr) {
+      const QStringList teachers = card->all_teacher_ids();
+      for (const std::unique_ptr<PlacementFact>& fact : facts_) {
+        if (share_any(fact->card->all_teacher_ids(), teachers)) facts.push_back(fact.get());
+      }
+    }
+    return facts;
+  });
 }
 
 PlacementFeasibilityIndex::TravelContext PlacementFeasibilityIndex::candidate_travel_context(
@@ -449,28 +457,28 @@ PlacementFeasibilityIndex::TravelContext PlacementFeasibilityIndex::candidate_tr
 }
 
 const Facts& PlacementFeasibilityIndex::student_conflict_facts_for_card(const QString& card_id) {
-  const auto found = conflict_facts_.constFind(card_id);
-  if (found != conflict_facts_.constEnd()) return *found;
-  Facts facts;
-  const LessonCard* card = project_ ? project_->lesson_cards.find(card_id) : nullptr;
-  if (card != nullptr && card->group_id) {
-    QList<TimetableRule> conflict_rules;
-    for (const auto& [id, rule] : project_->timetable_rules) {
-      if (rule.active && rule.rule_type == u"student_conflict_groups_not_same_time") conflict_rules.push_back(rule);
-    }
-    const GroupPairRules pairs = build_student_conflict_pair_lookup(conflict_rules, project_->groups);
-    QSet<QString> groups{*card->group_id};
-    for (const auto& [pair, rules] : pairs) {
-      if (pair.first == *card->group_id) groups.insert(pair.second);
-      if (pair.second == *card->group_id) groups.insert(pair.first);
-    }
-    if (groups.size() > 1) {
-      for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-        if (fact->card->group_id && groups.contains(*fact->card->group_id)) facts.push_back(fact.get());
+  return cached_or_computed(conflict_facts_, card_id, [&] {
+    Facts facts;
+    const LessonCard* card = project_ ? project_->lesson_cards.find(card_id) : nullptr;
+    if (card != nullptr && card->group_id) {
+      QList<TimetableRule> conflict_rules;
+      for (const auto& [id, rule] : project_->timetable_rules) {
+        if (rule.active && rule.rule_type == u"student_conflict_groups_not_same_time") conflict_rules.push_back(rule);
+      }
+      const GroupPairRules pairs = build_student_conflict_pair_lookup(conflict_rules, project_->groups);
+      QSet<QString> groups{*card->group_id};
+      for (const auto& [pair, rules] : pairs) {
+        if (pair.first == *card->group_id) groups.insert(pair.second);
+        if (pair.second == *card->group_id) groups.insert(pair.first);
+      }
+      if (groups.size() > 1) {
+        for (const std::unique_ptr<PlacementFact>& fact : facts_) {
+          if (fact->card->group_id && groups.contains(*fact->card->group_id)) facts.push_back(fact.get());
+        }
       }
     }
-  }
-  return *conflict_facts_.insert(card_id, std::move(facts));
+    return facts;
+  });
 }
 
 std::vector<TeacherOccurrence> PlacementFeasibilityIndex::travel_occurrences() const {

@@ -17,6 +17,12 @@ QString facts_sentence(const QStringList& facts, const QString& fallback) {
   return facts.isEmpty() ? fallback : facts.join(QStringLiteral("; ")) + u'.';
 }
 
+// The guidance of a quality aspect: its advice when it has an issue, else the one text that
+// every aspect without an issue shows.
+QString aspect_guidance(bool issue, const QString& advice) {
+  return issue ? advice : QStringLiteral("Nincs teendő ennél a szempontnál.");
+}
+
 QString counted(int count, const char* text) { return QString::number(count) + u' ' + QString::fromUtf8(text); }
 
 QSet<QString> charged(const std::vector<std::pair<QString, int>>& charges) {
@@ -107,9 +113,9 @@ TimetableQualityReportItem students_section(const ProjectAggregate& project, con
       .status_hu = issue ? QStringLiteral("Javítandó") : QStringLiteral("Rendben"),
       .headline_hu = facts_sentence(facts, QStringLiteral("Nem találtunk tanulói lyukasórát, késői napot vagy elosztási "
                                                           "problémát.")),
-      .guidance_hu = issue ? QStringLiteral("Részleges újratervezéssel először a lyukas és késői napokat érdemes "
-                                            "javítani, majd a tantárgyak heti elosztását.")
-                           : QStringLiteral("Nincs teendő ennél a szempontnál."),
+      .guidance_hu = aspect_guidance(issue, QStringLiteral("Részleges újratervezéssel először a lyukas és késői "
+                                                           "napokat érdemes javítani, majd a tantárgyak heti "
+                                                           "elosztását.")),
       .value = quality.class_gaps + quality.leading_empty_class_periods + quality.overlong_class_days +
                quality.same_subject_clustering + quality.weekly_imbalance,
       .explanation_hu = QStringLiteral("A tanulók napjainak folytonosságát, kezdését, befejezését és a tantárgyak "
@@ -130,9 +136,8 @@ TimetableQualityReportItem teachers_section(const ProjectAggregate& project, con
                                  .arg(QString::number(quality.teacher_gap_period_count),
                                       QString::number(quality.teacher_gap_day_count))
                            : QStringLiteral("Nem találtunk tanári belső lyukasórát."),
-      .guidance_hu = issue ? QStringLiteral("A leginkább érintett tanárokra szűkített részleges újratervezéssel "
-                                            "csökkenthetők a várakozások.")
-                           : QStringLiteral("Nincs teendő ennél a szempontnál."),
+      .guidance_hu = aspect_guidance(issue, QStringLiteral("A leginkább érintett tanárokra szűkített részleges "
+                                                           "újratervezéssel csökkenthetők a várakozások.")),
       .value = quality.teacher_gaps,
       .explanation_hu = QStringLiteral("A tanár első és utolsó órája közötti üres tanítási időszakokat számolja."),
       .card_ids = placed_cards_where(project, [&teachers](const LessonCard& card) {
@@ -151,9 +156,9 @@ TimetableQualityReportItem rooms_section(const ProjectAggregate& project, const 
       .headline_hu = issue ? counted(quality.room_change_count,
                                      "terem- vagy helyszínváltás van egymást követő órák között.")
                            : QStringLiteral("Nem találtunk egymást követő órák közötti teremváltást."),
-      .guidance_hu = issue ? QStringLiteral("Ellenőrizd, hogy a váltások fizikailag teljesíthetők-e; szükség esetén "
-                                            "adj az órákhoz közös vagy közelebbi termet.")
-                           : QStringLiteral("Nincs teendő ennél a szempontnál."),
+      .guidance_hu = aspect_guidance(issue, QStringLiteral("Ellenőrizd, hogy a váltások fizikailag "
+                                                           "teljesíthetők-e; szükség esetén adj az órákhoz közös "
+                                                           "vagy közelebbi termet.")),
       .value = quality.room_travel_penalty,
       .explanation_hu = QStringLiteral("Az egymást közvetlenül követő órák eltérő termeit vagy helyszíneit vizsgálja."),
       .card_ids = issue ? placed_cards_where(project, [](const LessonCard&) { return true; }) : QStringList(),

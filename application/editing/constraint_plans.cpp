@@ -1,5 +1,7 @@
 #include "application/editing/constraint_plans.h"
 
+#include "domain/rule_catalog.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,21 +27,14 @@ QStringList sorted(QStringList forms) {
   return forms;
 }
 
-// The value key of each scalar teacher limit.
+// The value key of a scalar teacher limit: the catalogue checks one whole number on a rule
+// aimed at teachers alone. Every other type, the teacher's lunch break among them, has none.
 QString teacher_value_key(const QString& rule_type) {
-  static const QList<std::pair<QString, QString>> keys{
-      {u"teacher_daily_min"_s, u"min_lessons_per_day"_s},
-      {u"teacher_daily_max"_s, u"max_lessons_per_day"_s},
-      {u"teacher_weekly_days_max"_s, u"max_days_per_week"_s},
-      {u"teacher_consecutive_max"_s, u"max_consecutive_lessons"_s},
-      {u"teacher_daily_gaps_max"_s, u"max_gaps_per_day"_s},
-      {u"teacher_weekly_gaps_max"_s, u"max_gaps_per_week"_s},
-      {u"teacher_daily_site_transitions_max"_s, u"max_site_transitions_per_day"_s},
-      {u"teacher_weekly_site_transitions_max"_s, u"max_site_transitions_per_week"_s}};
-  for (const auto& [type, key] : keys) {
-    if (type == rule_type) return key;
-  }
-  return {};
+  const RuleTypeEntry* entry = rule_type_entry(rule_type);
+  const bool scalar_teacher_limit = entry != nullptr && entry->targets.all_of == TargetTeachers &&
+                                    entry->targets.any_of == 0 && entry->config.size() == 1 &&
+                                    entry->config.front().kind == ConfigCheckKind::Integer;
+  return scalar_teacher_limit ? entry->config.front().key.toString() : QString();
 }
 
 }  // namespace
