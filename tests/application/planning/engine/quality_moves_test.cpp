@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -210,9 +211,8 @@ TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
   EXPECT_GE(moves.lns_improvements, 1);
   EXPECT_GE(moves.explored_targets, moves.lns_improvements);
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message == "Lyukasóra vagy késői napkezdés javítása";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Lyukasóra vagy késői napkezdés javítása"; }));
   expect_records_match(list);
 }
 
@@ -320,9 +320,8 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   QualityPhase(moves).improve_profile_quality("p", list, 3);
   EXPECT_TRUE(current_key() < before);
   EXPECT_EQ(current_key().measures[3], 0);
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message.startsWith("Minőségjavító kör 1");
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message.startsWith("Minőségjavító kör 1"); }));
   expect_records_match(list);
 
   HandPlaced optimal;
@@ -451,9 +450,8 @@ TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGa
   for (std::size_t measure = 0; measure < 8; ++measure) EXPECT_EQ(after.measures[measure], before.measures[measure]);
   EXPECT_EQ(workspace().project().placements.size(), 15);
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message == "Tanári lyukasóra javítása cserével";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Tanári lyukasóra javítása cserével"; }));
   expect_records_match(list);
 }
 
@@ -559,10 +557,8 @@ TEST_F(QualityMoveTest, ALessonMovesIntoItsTeachersGapWhereNoTradeCloses) {
   EXPECT_EQ(day_of("a"), "d2");
   EXPECT_EQ(slot_of("a"), "l2");
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
-  bool noted = false;
-  for (const PlannedAssignment& record : list)
-    noted = noted || record.message == "Tanári lyukasóra javítása áthelyezéssel";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Tanári lyukasóra javítása áthelyezéssel"; }));
   expect_records_match(list);
 }
 
