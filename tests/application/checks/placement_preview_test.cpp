@@ -1,10 +1,11 @@
-#include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/application/checks/detached_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -90,15 +91,14 @@ class SinglePlacementTest : public ::testing::Test {
   // The preview of moving a card, and the full built-in check of the moved state.
   std::pair<PlacementPreview, std::vector<CheckIssue>> preview_and_full_run(const QString& card_id, const QString& day,
                                                                           const QString& slot) {
-    const DetachedProjectOwner owner(school.project, 1);
-    CheckService checks(owner);
+    DetachedChecks checks(school.project, 1);
     const Placement target{.id = "p-" + card_id, .lesson_card_id = card_id, .teaching_day_id = day, .bell_period_id = slot};
-    const PlacementPreview preview = checks.preview_placement(card_id, target);
+    const PlacementPreview preview = checks.service.preview_placement(card_id, target);
     ProjectAggregate moved = school.project;
     moved.placements.insert_or_assign(card_id, target);
-    const DetachedProjectOwner moved_owner(moved, 2);
-    CheckService moved_checks(moved_owner);
-    return {preview, moved_checks.builtin_checks().builtins(moved_owner.project(), placement_facts(moved_owner.project()))};
+    DetachedChecks moved_checks(std::move(moved), 2);
+    const ProjectAggregate& moved_project = moved_checks.owner.project();
+    return {preview, moved_checks.service.builtin_checks().builtins(moved_project, placement_facts(moved_project))};
   }
 
   CheckProject school;
@@ -116,9 +116,8 @@ TEST_F(SinglePlacementTest, AnOverlapGetsTheFingerprintAndTextOfTheFullRun) {
 
 TEST_F(SinglePlacementTest, TheCardsOwnPlaceAndAnUnknownCardRaiseNothing) {
   EXPECT_TRUE(preview_and_full_run("a", "d1", "l1").first.errors.empty());
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
-  const PlacementPreview unknown = checks.preview_placement("nobody", Placement{.id = "x", .lesson_card_id = "nobody"});
+  DetachedChecks checks(school.project, 1);
+  const PlacementPreview unknown = checks.service.preview_placement("nobody", Placement{.id = "x", .lesson_card_id = "nobody"});
   EXPECT_EQ(unknown.status(), "allowed");
   EXPECT_EQ(unknown.message(), "");
   EXPECT_EQ(unknown.soft_quality_penalty(), 0);
@@ -127,11 +126,10 @@ TEST_F(SinglePlacementTest, TheCardsOwnPlaceAndAnUnknownCardRaiseNothing) {
 TEST_F(SinglePlacementTest, SlotsAndReferencesAreJudgedOnTheTarget) {
   school.project.bell_periods.mutable_at("l6").active = false;
   school.add_card("double", {.teacher = "t2", .room = QString("r2"), .duration = 2});
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
+  DetachedChecks checks(school.project, 1);
   const auto errors_at = [&](const QString& card, const QString& day, const QString& slot) {
-    return types_of(checks.preview_placement(card, {.id = "n", .lesson_card_id = card, .teaching_day_id = day,
-                                                    .bell_period_id = slot}).errors);
+    return types_of(checks.service.preview_placement(card, {.id = "n", .lesson_card_id = card, .teaching_day_id = day,
+                                                            .bell_period_id = slot}).errors);
   };
   EXPECT_EQ(errors_at("a", "d1", "gone"), QStringList{"inactive_or_missing_required_reference/a"});
   EXPECT_EQ(errors_at("a", "d2", "l6"), QStringList{"placement_outside_active_profile_slot/a"});
@@ -147,17 +145,15 @@ TEST_F(SinglePlacementTest, DeclaredParallelCardsShareRoomsAndClassesButNotTheir
   school.add_card("g2-card", {.teacher = "t2", .room = QString("r2"), .group = QString("g2")});
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g1", "g2"}});
   school.place("g1-card", "d3", "l1");
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
-  const PlacementPreview apart = checks.preview_placement(
+  DetachedChecks checks(school.project, 1);
+  const PlacementPreview apart = checks.service.preview_placement(
       "g2-card", {.id = "n", .lesson_card_id = "g2-card", .teaching_day_id = "d3", .bell_period_id = "l1"});
   EXPECT_EQ(types_of(apart.errors), QStringList{"teacher_time_overlap/t2"});
 
   school.project.lesson_cards.mutable_at("g2-card").set_rooms({"r1"});
   school.project.lesson_cards.mutable_at("g2-card").room_id = "r1";
-  const DetachedProjectOwner shared_owner(school.project, 1);
-  CheckService shared_checks(shared_owner);
-  EXPECT_TRUE(shared_checks.preview_placement(
+  DetachedChecks shared_checks(school.project, 1);
+  EXPECT_TRUE(shared_checks.service.preview_placement(
       "g2-card", {.id = "n", .lesson_card_id = "g2-card", .teaching_day_id = "d3", .bell_period_id = "l1"}).errors.empty());
 }
 
@@ -165,23 +161,21 @@ TEST_F(SinglePlacementTest, AChosenWeekOfAPendingCardDecidesTheOverlap) {
   school.add_card("pending", {.teacher = "t2", .week_mode = "pending"});
   school.add_card("b-week", {.teacher = "t2", .class_id = "k2", .week_mode = "B"});
   school.place("b-week", "d4", "l3");
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
+  DetachedChecks checks(school.project, 1);
   const Placement target{.id = "n", .lesson_card_id = "pending", .teaching_day_id = "d4", .bell_period_id = "l3"};
-  EXPECT_TRUE(checks.preview_placement("pending", target, {.week_mode = QString("A")}).errors.empty());
-  EXPECT_EQ(types_of(checks.preview_placement("pending", target, {.week_mode = QString("B")}).errors),
+  EXPECT_TRUE(checks.service.preview_placement("pending", target, {.week_mode = QString("A")}).errors.empty());
+  EXPECT_EQ(types_of(checks.service.preview_placement("pending", target, {.week_mode = QString("B")}).errors),
             QStringList{"teacher_time_overlap/t2"});
 }
 
 TEST_F(SinglePlacementTest, AnIndexBehindTheOwnersRevisionIsNotAskedForNeighbours) {
   const std::vector<PlacementFact> before = placement_facts(school.project);
   school.place("other-class", "d2", "l1");
-  const DetachedProjectOwner owner(school.project, 5);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
+  DetachedChecks checks(school.project, 5);
+  const std::vector<PlacementFact> facts = placement_facts(checks.owner.project());
   PlacementFeasibilityIndex stale(4, before, &school.project);
-  CheckService checks(owner);
   const Placement target{.id = "n", .lesson_card_id = "b", .teaching_day_id = "d2", .bell_period_id = "l1"};
-  const PlacementPreview preview = checks.preview_placement("b", target, {.existing_facts = &facts, .index = &stale});
+  const PlacementPreview preview = checks.service.preview_placement("b", target, {.existing_facts = &facts, .index = &stale});
   EXPECT_EQ(types_of(preview.errors), QStringList{"room_time_overlap/r2"});
 }
 
@@ -192,38 +186,35 @@ TEST_F(SinglePlacementTest, RulesAreNotJudgedOverAnIndexOfAnotherRevision) {
   const ProjectAggregate earlier = school.project;
   PlacementFeasibilityIndex stale(4, before, &earlier);
   school.place("b", "d1", "l2");
-  const DetachedProjectOwner owner(school.project, 5);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  CheckService checks(owner);
+  DetachedChecks checks(school.project, 5);
+  const std::vector<PlacementFact> facts = placement_facts(checks.owner.project());
   // b is already Monday's second lesson of t1: moving it within Monday adds nothing, which
   // an index that never saw b placed would get wrong.
   const Placement target{.id = "p-b", .lesson_card_id = "b", .teaching_day_id = "d1", .bell_period_id = "l3"};
-  EXPECT_TRUE(checks.preview_placement("b", target, {.existing_facts = &facts}).errors.empty());
-  EXPECT_TRUE(checks.preview_placement("b", target, {.existing_facts = &facts, .index = &stale}).errors.empty());
+  EXPECT_TRUE(checks.service.preview_placement("b", target, {.existing_facts = &facts}).errors.empty());
+  EXPECT_TRUE(checks.service.preview_placement("b", target, {.existing_facts = &facts, .index = &stale}).errors.empty());
   EXPECT_TRUE(stale.baseline_issues_by_card.isEmpty()) << "nothing is kept in an index of another revision";
 }
 
 TEST_F(SinglePlacementTest, AViolationKeptFromTheCurrentPlaceIsNotNewButAnotherDaysIs) {
   school.add_rule("away", "teacher_unavailable_time", {.teachers = {"t1"}, .schedule_profiles = {"p"}}, "mandatory",
                   {{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "12:00"}});
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  PlacementFeasibilityIndex index(1, facts, &owner.project());
+  DetachedChecks checks(school.project, 1);
+  const std::vector<PlacementFact> facts = placement_facts(checks.owner.project());
+  PlacementFeasibilityIndex index(1, facts, &checks.owner.project());
   for (PlacementFeasibilityIndex* used : {static_cast<PlacementFeasibilityIndex*>(nullptr), &index}) {
     SCOPED_TRACE(used ? "with an index" : "without an index");
     const auto at = [&](const QString& day, const QString& slot) {
-      return types_of(checks.preview_placement("a", {.id = "p-a", .lesson_card_id = "a", .teaching_day_id = day,
-                                                     .bell_period_id = slot},
-                                               {.existing_facts = &facts, .index = used}).errors);
+      return types_of(checks.service.preview_placement("a", {.id = "p-a", .lesson_card_id = "a", .teaching_day_id = day,
+                                                             .bell_period_id = slot},
+                                                       {.existing_facts = &facts, .index = used}).errors);
     };
     EXPECT_TRUE(at("d1", "l3").isEmpty()) << "still Monday morning, as before";
     EXPECT_TRUE(at("d2", "l3").isEmpty());
   }
   school.place("a", "d2", "l3");
-  const DetachedProjectOwner moved_owner(school.project, 1);
-  CheckService moved_checks(moved_owner);
-  const PlacementPreview back = moved_checks.preview_placement(
+  DetachedChecks moved_checks(school.project, 1);
+  const PlacementPreview back = moved_checks.service.preview_placement(
       "a", {.id = "p-a", .lesson_card_id = "a", .teaching_day_id = "d1", .bell_period_id = "l3"});
   EXPECT_EQ(types_of(back.errors), QStringList{"teacher_unavailable_time/t1"});
 }
@@ -231,55 +222,52 @@ TEST_F(SinglePlacementTest, AViolationKeptFromTheCurrentPlaceIsNotNewButAnotherD
 class ProjectPreviewTest : public SinglePlacementTest {};
 
 TEST_F(ProjectPreviewTest, ATaskChangeKeepsThePlacementsOfTheCardsThatStay) {
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
+  DetachedChecks checks(school.project, 1);
   LessonCard kept = school.project.lesson_cards.at("a");
   LessonCard added = kept;
   added.id = "a2";
   // The kept card stays at Monday 1 beside b's Monday 2; the new card is unplaced and clashes with nothing.
-  EXPECT_TRUE(checks.preview_teaching_task_change({"a", "a"}, {kept, added}).errors.empty());
+  EXPECT_TRUE(checks.service.preview_teaching_task_change({"a", "a"}, {kept, added}).errors.empty());
   // Moving b onto a's place by a snapshot is a clash.
   std::vector<Placement> snapshot{school.project.placements.at("a"), school.project.placements.at("b")};
   snapshot[1].bell_period_id = "l1";
-  EXPECT_EQ(types_of(checks.preview_placement_snapshot(snapshot).errors),
+  EXPECT_EQ(types_of(checks.service.preview_placement_snapshot(snapshot).errors),
             QStringList({"class_or_group_time_overlap/class:k1", "teacher_time_overlap/t1"}));
-  EXPECT_TRUE(checks.preview_teaching_task_change({}, {added}).errors.empty());
+  EXPECT_TRUE(checks.service.preview_teaching_task_change({}, {added}).errors.empty());
 }
 
 TEST_F(ProjectPreviewTest, CardEditsAndRemovalsAreJudgedAgainstTheLiveFindings) {
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
+  DetachedChecks checks(school.project, 1);
   LessonCard moved_room = school.project.lesson_cards.at("b");
   moved_room.set_teachers({"t2"});
   moved_room.teacher_id = "t2";
-  EXPECT_TRUE(checks.preview_card_change("b", moved_room).errors.empty());
+  EXPECT_TRUE(checks.service.preview_card_change("b", moved_room).errors.empty());
   LessonCard inactive_subject = school.project.lesson_cards.at("b");
   inactive_subject.subject_id = "missing";
-  EXPECT_EQ(types_of(checks.preview_card_change("b", inactive_subject).errors),
+  EXPECT_EQ(types_of(checks.service.preview_card_change("b", inactive_subject).errors),
             QStringList{"inactive_or_missing_required_reference/b"});
-  EXPECT_EQ(checks.preview_card_change("nobody", inactive_subject).status(), "allowed");
-  EXPECT_EQ(checks.preview_card_changes({inactive_subject, LessonCard{.id = "nobody"}}).errors.size(), 1U);
-  EXPECT_EQ(checks.preview_card_removal("a").status(), "allowed");
+  EXPECT_EQ(checks.service.preview_card_change("nobody", inactive_subject).status(), "allowed");
+  EXPECT_EQ(checks.service.preview_card_changes({inactive_subject, LessonCard{.id = "nobody"}}).errors.size(), 1U);
+  EXPECT_EQ(checks.service.preview_card_removal("a").status(), "allowed");
 }
 
 TEST_F(ProjectPreviewTest, TheAddOnlyPreviewNamesTheAddedCardsAndFallsBackOtherwise) {
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService checks(owner);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  PlacementFeasibilityIndex index(1, facts, &owner.project());
+  DetachedChecks checks(school.project, 1);
+  const std::vector<PlacementFact> facts = placement_facts(checks.owner.project());
+  PlacementFeasibilityIndex index(1, facts, &checks.owner.project());
   ProjectAggregate candidate = school.project;
   candidate.placements.insert_or_assign(
       "other-class", Placement{.id = "n", .lesson_card_id = "other-class", .teaching_day_id = "d1", .bell_period_id = "l2"});
   for (const AddedPlacementContext& context :
        {AddedPlacementContext{}, AddedPlacementContext{.existing_facts = &facts, .index = &index}}) {
     // The fixture's school records no site, so the new lesson's site is unknown too.
-    EXPECT_EQ(types_of(checks.preview_added_placement_issues(candidate, {"other-class"}, context)),
+    EXPECT_EQ(types_of(checks.service.preview_added_placement_issues(candidate, {"other-class"}, context)),
               QStringList({"room_time_overlap/r2", "lesson_site_unresolved/"}));
   }
   // "a" is already placed: the general comparison answers, and it reports b's clash too.
   candidate.placements.mutable_at("a").bell_period_id = "l2";
-  EXPECT_EQ(checks.preview_added_placement_issues(candidate, {"a", "other-class"}),
-            checks.preview_project_issues(candidate));
+  EXPECT_EQ(checks.service.preview_added_placement_issues(candidate, {"a", "other-class"}),
+            checks.service.preview_project_issues(candidate));
 }
 
 TEST(PlacementFeasibilityIndexTest, ReplaceMovesACardAndEmptiesEveryCache) {

@@ -1,16 +1,8 @@
 #include "application/editing/timetable_service.h"
-#include "application/project/demo_catalog.h"
-#include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "persistence/sqlite_project_repository.h"
-#include "tools/demo_builder/generator/demo_projects.h"
+#include "tests/application/editing/random_writes.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <random>
 
 namespace zorvek {
 namespace {
@@ -18,26 +10,20 @@ namespace {
 // Random moves, shelvings and week choices over a demonstration school, refused ones
 // included: whatever the sequence, the project stays one that validates and saves.
 TEST(TimetableMovesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAndSaves) {
-  QTemporaryDir folder;
-  auto repository = std::make_shared<SQLiteProjectRepository>();
-  ProjectService service(repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
-                         demo::build_catalogue_demo(DEMO_CATALOG.front().key));
-  ProjectServiceWriter owner(service);
-  TimetableService timetable(owner);
-  QStringList card_ids;
-  for (const auto& [id, card] : service.project().lesson_cards) card_ids << id;
+  testing::DemoSchoolUnderWrites school;
+  TimetableService timetable(school.owner);
+  const QStringList card_ids = testing::keys_of(school.service.project().lesson_cards);
   ASSERT_FALSE(card_ids.isEmpty());
 
-  std::mt19937 random(20260915);
-  auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  testing::RandomDraw draw(20260915, 1);
   int stored = 0;
   for (int step = 0; step < 400; ++step) {
-    const QString card = card_ids[pick(static_cast<int>(card_ids.size()))];
-    const GridCell cell{pick(12) - 1, pick(7) - 1};
+    const QString card = draw.one_of(card_ids);
+    const GridCell cell{draw.pick(12) - 1, draw.pick(7) - 1};
     try {
-      switch (pick(4)) {
+      switch (draw.pick(4)) {
         case 0: stored += timetable.move_lesson(card, std::nullopt) ? 1 : 0; break;
-        case 1: timetable.resolve_pending_and_place(card, cell, pick(2) == 0 ? "A" : "B"); ++stored; break;
+        case 1: timetable.resolve_pending_and_place(card, cell, draw.pick(2) == 0 ? "A" : "B"); ++stored; break;
         case 2: timetable.restore_pending_and_unplace(card); ++stored; break;
         default: stored += timetable.move_lesson(card, cell) ? 1 : 0; break;
       }
@@ -45,8 +31,8 @@ TEST(TimetableMovesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAnd
     }
   }
   EXPECT_GT(stored, 20);
-  EXPECT_NO_THROW(service.project().validate());
-  EXPECT_NO_THROW(service.save(folder.filePath("moves.zorvek")));
+  EXPECT_NO_THROW(school.service.project().validate());
+  EXPECT_NO_THROW(school.service.save(school.folder.filePath("moves.zorvek")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // nothing, copies, and safe delete of a referenced class.
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/classes_model.h"
@@ -38,13 +39,10 @@ TEST(ClassesPage, ACreatedClassIsListedAndSelected) {
   ClassPageSchool school;
   ClassesPage page(&school.data(), school.session.get(), false);
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 2 osztály");
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<ClassEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<ClassEditorDialog>([](ClassEditorDialog& editor) {
     editor.name->setText("9.A");
     editor.code->setText("9A");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.create_class());
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 osztály");
   ASSERT_TRUE(page.selected_item().has_value());
@@ -95,17 +93,14 @@ TEST(ClassesPage, ACopyStartsAsACopyAndIsAdded) {
   ClassPageSchool school;
   ClassesPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_class("k2"));
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<ClassEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<ClassEditorDialog>([](ClassEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Osztály másolatának létrehozása");
     EXPECT_EQ(editor.name->text(), "K2 másolata");
     EXPECT_EQ(editor.code->text(), "k2-M");
     EXPECT_EQ(editor.status->currentData().toBool(), true);
     EXPECT_EQ(editor.color_editor->color_mode(), "auto");
     save_screenshot(editor, "class_editor_dialog_copy");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.copy_selected());
   EXPECT_EQ(page.selected_item()->name, "K2 másolata");
 }

@@ -57,6 +57,22 @@ void press_enter_on_the_opened_confirmation(Answer& answer) {
   });
 }
 
+// Opens the list page, selects the row of `id`, presses Delete and then Enter on the
+// confirmation; whether the project still holds the entity among `entities` afterwards.
+template <typename Page, typename Entities>
+bool kept_after_delete_then_enter(UnreferencedSchool& school, bool (Page::*select)(const QString&), const QString& id,
+                                  Entities ProjectAggregate::*entities) {
+  Page page(&school.data(), school.session.get(), true);
+  page.show();
+  if (!(page.*select)(id)) return false;
+  Answer answer;
+  press_enter_on_the_opened_confirmation(answer);
+  QTest::keyClick(page.table, Qt::Key_Delete);
+  EXPECT_EQ(answer.dialog_class, "zorvek::SafeDeleteDialog");
+  EXPECT_EQ(answer.focused_text, "Mégse");
+  return (school.service->project().*entities).contains(id);
+}
+
 TEST(DeleteThenEnter, KeepsTheEntityOnEveryList) {
   install_application_theme();
   struct Case {
@@ -66,26 +82,11 @@ TEST(DeleteThenEnter, KeepsTheEntityOnEveryList) {
   const std::vector<Case> cases = {
       {"classes",
        [](UnreferencedSchool& school) {
-         ClassesPage page(&school.data(), school.session.get(), true);
-         page.show();
-         if (!page.select_class("k2")) return false;
-         Answer answer;
-         press_enter_on_the_opened_confirmation(answer);
-         QTest::keyClick(page.table, Qt::Key_Delete);
-         EXPECT_EQ(answer.dialog_class, "zorvek::SafeDeleteDialog");
-         EXPECT_EQ(answer.focused_text, "Mégse");
-         return school.service->project().classes.contains("k2");
+         return kept_after_delete_then_enter(school, &ClassesPage::select_class, "k2", &ProjectAggregate::classes);
        }},
       {"subjects",
        [](UnreferencedSchool& school) {
-         SubjectsPage page(&school.data(), school.session.get(), true);
-         page.show();
-         if (!page.select_subject("free")) return false;
-         Answer answer;
-         press_enter_on_the_opened_confirmation(answer);
-         QTest::keyClick(page.table, Qt::Key_Delete);
-         EXPECT_EQ(answer.focused_text, "Mégse");
-         return school.service->project().subjects.contains("free");
+         return kept_after_delete_then_enter(school, &SubjectsPage::select_subject, "free", &ProjectAggregate::subjects);
        }},
       {"teachers dialog",
        [](UnreferencedSchool& school) {

@@ -5,6 +5,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
@@ -69,16 +70,6 @@ void check(GroupsModel& model, const QString& group_id, bool checked = true) {
     return;
   }
   FAIL() << "no row for " << group_id.toStdString();
-}
-
-// Accepts the editor as it opened, after the optional change.
-std::function<bool(QDialog&)> accept_editor(std::function<void(GroupEditorDialog&)> change = {}) {
-  return [change](QDialog& dialog) {
-    auto& editor = static_cast<GroupEditorDialog&>(dialog);
-    if (change) change(editor);
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
 }
 
 TEST(GroupsModel, CellsChecksAndSortKeys) {
@@ -284,7 +275,7 @@ TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
   const int revision = school.service->domain_revision();
   GroupsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_group("gb"));
-  page.dialog_runner = accept_editor();
+  page.dialog_runner = submit_editor<GroupEditorDialog>();
   EXPECT_TRUE(page.edit_selected());
   EXPECT_TRUE(page.last_error.isEmpty()) << page.last_error.toStdString();
   EXPECT_EQ(school.service->project().groups, before);
@@ -293,7 +284,7 @@ TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
   EXPECT_EQ(school.session->undo_stack().count(), 1) << "the link can still be undone";
 
   // A real change keeps the stored order of the classes that stay and adds the new ones.
-  page.dialog_runner = accept_editor([](GroupEditorDialog& editor) {
+  page.dialog_runner = submit_editor<GroupEditorDialog>([](GroupEditorDialog& editor) {
     editor.selector->set_selected_ids({"k1", "k2", "k3"});
   });
   ASSERT_TRUE(page.edit_selected()) << page.last_error.toStdString();
@@ -309,7 +300,7 @@ TEST(GroupsPage, AnUnchangedSaveKeepsAnUnknownStoredType) {
   const auto before = school.service->project().groups;
   GroupsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_group("gd"));
-  page.dialog_runner = accept_editor();
+  page.dialog_runner = submit_editor<GroupEditorDialog>();
   EXPECT_TRUE(page.edit_selected());
   EXPECT_TRUE(page.last_error.isEmpty()) << page.last_error.toStdString();
   EXPECT_EQ(school.service->project().groups, before);
@@ -387,7 +378,7 @@ TEST(GroupsPage, AnInactiveGroupWithoutSourceClassesIsRefusedByTheService) {
   school.open();
   GroupsPage page(&school.data(), school.session.get(), false);
   const auto before = school.service->project().groups;
-  page.dialog_runner = accept_editor([](GroupEditorDialog& editor) {
+  page.dialog_runner = submit_editor<GroupEditorDialog>([](GroupEditorDialog& editor) {
     editor.name->setText("Új");
     editor.code->setText("uj");
     editor.status->setCurrentIndex(1);
@@ -402,7 +393,7 @@ TEST(GroupsPage, ACreatedGroupAndACopyAreListedAndSelected) {
   school.open();
   GroupsPage page(&school.data(), school.session.get(), false);
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 4 csoport");
-  page.dialog_runner = accept_editor([](GroupEditorDialog& editor) {
+  page.dialog_runner = submit_editor<GroupEditorDialog>([](GroupEditorDialog& editor) {
     editor.name->setText("Angol 1");
     editor.code->setText("ang1");
     editor.subject->setCurrentIndex(editor.subject->findData("math"));
@@ -422,7 +413,7 @@ TEST(GroupsPage, ACreatedGroupAndACopyAreListedAndSelected) {
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 5 csoport");
 
   ASSERT_TRUE(page.select_group("gb"));
-  page.dialog_runner = accept_editor([](GroupEditorDialog& editor) {
+  page.dialog_runner = submit_editor<GroupEditorDialog>([](GroupEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Csoport másolatának létrehozása");
     EXPECT_EQ(editor.name->text(), "B csoport másolata");
     EXPECT_EQ(editor.code->text(), "gb-M");

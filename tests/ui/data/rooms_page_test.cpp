@@ -4,6 +4,7 @@
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/master_data_details_panel.h"
@@ -117,8 +118,7 @@ TEST(RoomsPage, ACreatedRoomIsListedAndTheHomeClassFollowsTheSite) {
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 terem");
   EXPECT_EQ(page.site_filter->count(), 3);
   EXPECT_EQ(page.type_filter->count(), 3) << "Minden típus, Tanterem, Tornaterem";
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<RoomEditorDialog>([](RoomEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Új terem");
     EXPECT_EQ(editor.site->currentData().toString(), "site");
     EXPECT_EQ(editor.room_type->currentText(), "Tanterem");
@@ -133,9 +133,7 @@ TEST(RoomsPage, ACreatedRoomIsListedAndTheHomeClassFollowsTheSite) {
     editor.code->setText("FL");
     editor.room_type->setCurrentIndex(editor.room_type->findData("Labor"));
     editor.capacity->setValue(24);
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   QSignalSpy changed(&page, &RoomsPage::changed);
   ASSERT_TRUE(page.create_room());
   EXPECT_EQ(changed.count(), 1);
@@ -153,12 +151,9 @@ TEST(RoomsPage, ARefusedWriteSaysWhyAndChangesNothing) {
   RoomsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_room("r3"));
   const ProjectAggregate before = school.service->project();
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<RoomEditorDialog>([](RoomEditorDialog& editor) {
     editor.name->setText("  r1 ");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   EXPECT_FALSE(page.edit_selected());
   EXPECT_EQ(page.notice->text(), "A terem nem módosítható: Már létezik aktív terem ezzel a névvel.");
   EXPECT_EQ(page.notice->property("tone").toString(), "error");
@@ -192,8 +187,7 @@ TEST(RoomsPage, ACopyKeepsTheRoomsFactsButNoHomeClass) {
   RoomPageSchool school;
   RoomsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_room("r1"));
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<RoomEditorDialog>([](RoomEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Terem másolatának létrehozása");
     EXPECT_EQ(editor.name->text(), "R1 másolata");
     EXPECT_EQ(editor.code->text(), "r1-M");
@@ -202,9 +196,7 @@ TEST(RoomsPage, ACopyKeepsTheRoomsFactsButNoHomeClass) {
     EXPECT_EQ(editor.capacity_value(), 30);
     EXPECT_EQ(editor.notes->text(), "Vetítővel");
     EXPECT_EQ(editor.status->currentText(), "Aktív");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.copy_selected());
   EXPECT_EQ(page.selected_item()->name, "R1 másolata");
   EXPECT_EQ(school.room("r1").home_class_id, "k1") << "the source keeps its home class";
@@ -214,15 +206,12 @@ TEST(RoomsPage, EditingARoomWithoutATypeKeepsItWithoutOne) {
   RoomPageSchool school;
   RoomsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_room("r2"));
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<RoomEditorDialog>([](RoomEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Terem szerkesztése");
     EXPECT_EQ(editor.site->currentData().toString(), "north") << "the effective site is preselected";
     EXPECT_EQ(editor.room_type->currentText(), "Nincs megadva");
     editor.capacity->setValue(12);
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.edit_selected());
   EXPECT_EQ(school.room("r2").capacity, 12);
   EXPECT_EQ(school.room("r2").room_type, "") << "an edit of the capacity gives the room no type";

@@ -5,6 +5,7 @@
 #include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
@@ -36,16 +37,6 @@ struct BasicsSchool : SessionSchool {
   }
   MasterDataService& data() { return session->master_data_service(); }
 };
-
-// Accepts the editor after the change, through its own validation.
-std::function<bool(QDialog&)> typing(std::function<void(SchoolBasicsEditorDialog&)> change) {
-  return [change](QDialog& dialog) {
-    auto& editor = static_cast<SchoolBasicsEditorDialog&>(dialog);
-    change(editor);
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
-}
 
 int grid_columns(QGridLayout* grid) {
   int columns = 0;
@@ -96,7 +87,7 @@ TEST(SchoolBasicsEditor, TheOmIdentifierIsSixDigitsOrNothing) {
 TEST(SchoolBasicsPage, AnAcceptedEditIsSavedAndShown) {
   BasicsSchool school;
   SchoolBasicsPage page(&school.data(), false);
-  page.dialog_runner = typing([](SchoolBasicsEditorDialog& editor) {
+  page.dialog_runner = submit_editor<SchoolBasicsEditorDialog>([](SchoolBasicsEditorDialog& editor) {
     editor.school_year->setText("2026/2027");
     editor.om_identifier->clear();
   });
@@ -115,7 +106,7 @@ TEST(SchoolBasicsPage, ARefusedSaveIsReportedAndWhatWasTypedIsKept) {
   SchoolBasicsPage page(&school.data(), false);
   const ProjectAggregate before = school.service->project();
   const QString long_year = QString(21, u'9');
-  page.dialog_runner = typing([&](SchoolBasicsEditorDialog& editor) {
+  page.dialog_runner = submit_editor<SchoolBasicsEditorDialog>([&](SchoolBasicsEditorDialog& editor) {
     editor.school_year->setText(long_year);
     editor.short_name->setText("PI");
   });
@@ -128,7 +119,7 @@ TEST(SchoolBasicsPage, ARefusedSaveIsReportedAndWhatWasTypedIsKept) {
   QString reopened_year;
   QString reopened_short;
   QString reopened_error;
-  page.dialog_runner = typing([&](SchoolBasicsEditorDialog& editor) {
+  page.dialog_runner = submit_editor<SchoolBasicsEditorDialog>([&](SchoolBasicsEditorDialog& editor) {
     reopened_year = editor.school_year->text();
     reopened_short = editor.short_name->text();
     reopened_error = editor.error->text();

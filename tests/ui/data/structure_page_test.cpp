@@ -6,6 +6,7 @@
 #include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
@@ -108,17 +109,14 @@ TEST(StructurePage, ACopiedBranchKeepsItsLinksAndIsActive) {
   StructurePage page(&school.data(), "branches", nullptr, false);
   EXPECT_EQ(page.objectName(), "BranchesPage");
   ASSERT_TRUE(page.select_entity("b"));
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<BranchEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<BranchEditorDialog>([](BranchEditorDialog& editor) {
     EXPECT_EQ(editor.windowTitle(), "Intézményegység másolata");
     EXPECT_EQ(editor.name->text(), "Általános másolata");
     EXPECT_EQ(editor.short_name->text(), "-M");
     EXPECT_EQ(editor.branch_type->currentText(), "Régi típus") << "a stored type outside the list stays";
     EXPECT_EQ(editor.grade_from_value(), 1);
     EXPECT_EQ(editor.sites->selected_ids(), QStringList{"site"});
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.copy_selected());
   const std::optional<StructureRecord> copy = page.selected_item();
   ASSERT_TRUE(copy);
@@ -206,13 +204,10 @@ TEST(StructurePage, AProfileEditWithASessionIsOneUndoableStep) {
   StructureSchool school;
   StructurePage page(&school.data(), "profiles", school.session.get(), false);
   ASSERT_TRUE(page.select_entity("p"));
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<ScheduleProfileEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<ScheduleProfileEditorDialog>([](ScheduleProfileEditorDialog& editor) {
     editor.name->setText("Délelőtti");
     editor.add_lesson();
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.edit_selected());
   QUndoStack& undo = school.session->undo_stack();
   ASSERT_EQ(undo.count(), 1);
@@ -228,16 +223,13 @@ TEST(StructurePage, AProfileEditWithASessionIsOneUndoableStep) {
 TEST(StructurePage, ANewProfileIsStoredWithItsRowsAndPrinciples) {
   StructureSchool school;
   StructurePage page(&school.data(), "profiles", school.session.get(), false);
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<ScheduleProfileEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<ScheduleProfileEditorDialog>([](ScheduleProfileEditorDialog& editor) {
     editor.name->setText("Esti");
     editor.week_mode->setCurrentIndex(1);
     editor.first_week->setCurrentIndex(1);
     editor.day_checks.at(5)->setChecked(false);
     editor.add_lesson();
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.create_entity());
   const ScheduleProfile created = std::get<ScheduleProfile>(*page.selected_item());
   EXPECT_EQ(created.name, "Esti");

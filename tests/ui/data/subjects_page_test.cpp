@@ -2,6 +2,7 @@
 // copy that changes nothing, and safe delete with references.
 #include "editing_session/editing_session.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/subject_editor_dialog.h"
@@ -63,13 +64,10 @@ TEST(SubjectsPage, ACreatedSubjectIsListedAndSelected) {
   SubjectSchool school;
   SubjectsPage page(&school.data(), school.session.get(), false);
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 tantárgy");
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<SubjectEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<SubjectEditorDialog>([](SubjectEditorDialog& editor) {
     editor.name->setText("Fizika");
     editor.code->setText("FIZ");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   ASSERT_TRUE(page.create_subject());
   EXPECT_EQ(page.selected_item()->name, "Fizika");
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 4 tantárgy");
@@ -89,13 +87,10 @@ TEST(SubjectsPage, ACopyWhoseShortNameGrowsTooLongIsRefused) {
   SubjectsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_subject("free"));
   const auto before = school.service->project().subjects;
-  page.dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<SubjectEditorDialog&>(dialog);
+  page.dialog_runner = submit_editor<SubjectEditorDialog>([](SubjectEditorDialog& editor) {
     EXPECT_EQ(editor.name->text(), "Zene másolata");
     EXPECT_EQ(editor.code->text(), QString(40, u'Z') + "-M");
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   EXPECT_FALSE(page.copy_selected());
   EXPECT_TRUE(page.notice->text().startsWith("A tantárgy másolata nem hozható létre: ")) << page.notice->text().toStdString();
   EXPECT_EQ(school.service->project().subjects, before);

@@ -232,23 +232,38 @@ TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue)
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
 }
 
+// The page in the compact mode or the wide one: the compact one hides the facets, the two
+// widest columns, the subtitle, the footer note and the teacher list, offers the filters by a
+// button and a picker, and keeps the details in a drawer; the wide one shows them all and
+// scrolls the details beside the table.
+void expect_width_mode(LessonCardManagerPage& page, bool compact) {
+  EXPECT_EQ(page.is_compact(), compact);
+  EXPECT_EQ(page.filters->facet_container->isVisibleTo(&page), !compact);
+  EXPECT_EQ(page.filters->more_filters_button->isVisibleTo(&page), compact);
+  EXPECT_EQ(page.table->isColumnHidden(4), compact);
+  EXPECT_EQ(page.table->isColumnHidden(5), compact);
+  EXPECT_EQ(page.heading->subtitle->isVisibleTo(&page), !compact);
+  EXPECT_EQ(page.footer->note_label()->isVisibleTo(&page), !compact);
+  EXPECT_EQ(page.teachers->isVisibleTo(&page), !compact);
+  EXPECT_EQ(page.filters->compact_teacher_picker->isVisibleTo(&page), compact);
+  if (compact) {
+    EXPECT_EQ(page.details->drawer->panel(), page.details->panel);
+    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
+  } else {
+    EXPECT_EQ(page.details->drawer->panel(), nullptr);
+    EXPECT_EQ(page.details->scroll->widget(), page.details->panel);
+    EXPECT_TRUE(page.details->panel->isVisibleTo(&page));
+    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
+  }
+}
+
 TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   page.resize(1300, 800);
   page.show();
   page.apply_width_mode(1365);
-  EXPECT_TRUE(page.is_compact());
-  EXPECT_FALSE(page.filters->facet_container->isVisibleTo(&page));
-  EXPECT_TRUE(page.filters->more_filters_button->isVisibleTo(&page));
-  EXPECT_TRUE(page.table->isColumnHidden(4));
-  EXPECT_TRUE(page.table->isColumnHidden(5));
-  EXPECT_FALSE(page.heading->subtitle->isVisibleTo(&page));
-  EXPECT_FALSE(page.footer->note_label()->isVisibleTo(&page));
-  EXPECT_FALSE(page.teachers->isVisibleTo(&page));
-  EXPECT_TRUE(page.filters->compact_teacher_picker->isVisibleTo(&page));
-  EXPECT_EQ(page.details->drawer->panel(), page.details->panel);
-  EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
+  expect_width_mode(page, /*compact=*/true);
 
   // Wide enough for every column: the source and week columns show again.
   page.resize(1900, 900);
@@ -256,19 +271,7 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
     SCOPED_TRACE(width);
     page.apply_width_mode(width);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_FALSE(page.is_compact());
-    EXPECT_TRUE(page.filters->facet_container->isVisibleTo(&page));
-    EXPECT_FALSE(page.filters->more_filters_button->isVisibleTo(&page));
-    EXPECT_FALSE(page.table->isColumnHidden(4));
-    EXPECT_FALSE(page.table->isColumnHidden(5));
-    EXPECT_TRUE(page.heading->subtitle->isVisibleTo(&page));
-    EXPECT_TRUE(page.footer->note_label()->isVisibleTo(&page));
-    EXPECT_TRUE(page.teachers->isVisibleTo(&page));
-    EXPECT_FALSE(page.filters->compact_teacher_picker->isVisibleTo(&page));
-    EXPECT_EQ(page.details->drawer->panel(), nullptr);
-    EXPECT_EQ(page.details->scroll->widget(), page.details->panel);
-    EXPECT_TRUE(page.details->panel->isVisibleTo(&page));
-    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
+    expect_width_mode(page, /*compact=*/false);
   }
 }
 

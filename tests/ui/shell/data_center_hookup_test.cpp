@@ -5,6 +5,7 @@
 #include "application/editing/conflict_group_service.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
+#include "tests/ui/data/submit_editor.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_editor_dialog.h"
@@ -242,33 +243,24 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
     if (record.schedule_profile_id == window.session().view().schedule_profile_id) branch = id;
   }
   ASSERT_FALSE(branch.isEmpty());
-  center->classes_page->dialog_runner = [branch](QDialog& dialog) {
-    auto& editor = static_cast<ClassEditorDialog&>(dialog);
+  center->classes_page->dialog_runner = submit_editor<ClassEditorDialog>([branch](ClassEditorDialog& editor) {
     choose(editor.branch, branch);
     editor.rebuild_sites();
     editor.name->setText(QStringLiteral("12.P"));
     editor.code->setText(QStringLiteral("12P"));
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   center->navigation->buttons.value("classes")->click();
   center->classes_page->new_button->click();
-  center->subjects_page->dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<SubjectEditorDialog&>(dialog);
+  center->subjects_page->dialog_runner = submit_editor<SubjectEditorDialog>([](SubjectEditorDialog& editor) {
     editor.name->setText(QStringLiteral("Próbatan"));
     editor.code->setText(QStringLiteral("PRB"));
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   center->navigation->buttons.value("subjects")->click();
   center->subjects_page->new_button->click();
-  center->rooms_page->dialog_runner = [](QDialog& dialog) {
-    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+  center->rooms_page->dialog_runner = submit_editor<RoomEditorDialog>([](RoomEditorDialog& editor) {
     editor.name->setText(QStringLiteral("Próbaterem"));
     editor.code->setText(QStringLiteral("P1"));
-    editor.validate();
-    return editor.result() == QDialog::Accepted;
-  };
+  });
   center->navigation->buttons.value("rooms")->click();
   center->rooms_page->new_button->click();
 

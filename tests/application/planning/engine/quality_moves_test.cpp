@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zorvek {
 namespace {
@@ -128,6 +131,25 @@ class HandPlaced {
     }
   }
 
+  // A finishing pass over the run's records, handed the plan's key; it returns the key it leaves
+  // behind, or nothing when it returns none.
+  using Pass = std::function<std::optional<PlanQualityKey>(std::vector<PlannedAssignment>&, const PlanQualityKey&)>;
+
+  // Runs the pass over the records of every placed card and expects it to leave the plan as it
+  // found it: the same placements and records, and the key it was handed when it returns one.
+  void expect_pass_leaves_plan_alone(const Pass& pass, const std::string& label = "") {
+    std::vector<PlannedAssignment> list = records();
+    const std::vector<PlannedAssignment> entry_records = list;
+    const OrderedMap<QString, Placement> entry = workspace().placements();
+    const PlanQualityKey key = current_key();
+    const std::optional<PlanQualityKey> left = pass(list, key);
+    if (left) {
+      EXPECT_EQ(*left, key) << label;
+    }
+    EXPECT_EQ(workspace().project().placements, entry) << label;
+    EXPECT_EQ(list, entry_records) << label;
+  }
+
   BatchSchool school;
   int subjects_ = 0;
   std::unique_ptr<PlanningWorkspace> workspace_;
@@ -170,13 +192,9 @@ TEST_F(QualityMoveTest, BlocksThatStartEarlyHaveAGapOrHoldALockedCardStayWhole) 
     HandPlaced fresh;
     test.build(fresh);
     IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
-    std::vector<PlannedAssignment> list = fresh.records();
-    const std::vector<PlannedAssignment> entry_records = list;
-    const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
-    const PlanQualityKey key = fresh.current_key();
-    EXPECT_EQ(QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2), key) << test.name;
-    EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
-    EXPECT_EQ(list, entry_records) << test.name;
+    fresh.expect_pass_leaves_plan_alone(
+        [&](auto& list, const auto& key) { return QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2); },
+        test.name);
   }
 }
 
@@ -193,9 +211,8 @@ TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
   EXPECT_GE(moves.lns_improvements, 1);
   EXPECT_GE(moves.explored_targets, moves.lns_improvements);
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message == "Lyukasóra vagy késői napkezdés javítása";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Lyukasóra vagy késői napkezdés javítása"; }));
   expect_records_match(list);
 }
 
@@ -204,11 +221,8 @@ TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
   placed("a3", "k1", "d1", "l3");
   placed("a4", "k1", "d2", "l2");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
-  std::vector<PlannedAssignment> list = records();
-  const OrderedMap<QString, Placement> entry = workspace().placements();
-  const PlanQualityKey key = current_key();
-  EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key);
-  EXPECT_EQ(workspace().project().placements, entry);
+  expect_pass_leaves_plan_alone(
+      [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3); });
   EXPECT_EQ(moves.explored_targets, 0);
 }
 
@@ -222,13 +236,8 @@ TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPasse
   school.add_card("b", {.teacher = "t2", .class_id = "k3", .subject = "s12", .duration = 2});
   school.place("b", "d1", "l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
-  std::vector<PlannedAssignment> list = records();
-  const std::vector<PlannedAssignment> entry_records = list;
-  const OrderedMap<QString, Placement> entry = workspace().placements();
-  const PlanQualityKey key = current_key();
-  EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key);
-  EXPECT_EQ(workspace().project().placements, entry);
-  EXPECT_EQ(list, entry_records);
+  expect_pass_leaves_plan_alone(
+      [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3); });
   EXPECT_EQ(moves.explored_targets, 1);
 }
 
@@ -264,11 +273,9 @@ TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
     HandPlaced fresh;
     fresh.first_day_with(test.balanced ? 2 : 4);
     IncrementalPlacementPlanner& moves = fresh.planner(test.strategy);
-    std::vector<PlannedAssignment> list = fresh.records();
-    const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
-    const PlanQualityKey key = fresh.current_key();
-    EXPECT_EQ(QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8), key) << test.name;
-    EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
+    fresh.expect_pass_leaves_plan_alone(
+        [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8); },
+        test.name);
     EXPECT_EQ(moves.explored_targets, 0) << test.name;
   }
 }
@@ -296,12 +303,10 @@ TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
 TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
   day_care_after_two_lessons("l3");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> list = records();
-  const std::vector<PlannedAssignment> entry_records = list;
-  const OrderedMap<QString, Placement> entry = workspace().placements();
-  CompactionPhase(moves).compact_after_source_activities(list, 3);
-  EXPECT_EQ(workspace().project().placements, entry);
-  EXPECT_EQ(list, entry_records);
+  expect_pass_leaves_plan_alone([&](auto& list, const auto&) -> std::optional<PlanQualityKey> {
+    CompactionPhase(moves).compact_after_source_activities(list, 3);
+    return std::nullopt;
+  });
   EXPECT_EQ(moves.lns_improvements, 0);
 }
 
@@ -315,20 +320,17 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   QualityPhase(moves).improve_profile_quality("p", list, 3);
   EXPECT_TRUE(current_key() < before);
   EXPECT_EQ(current_key().measures[3], 0);
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message.startsWith("Minőségjavító kör 1");
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message.startsWith("Minőségjavító kör 1"); }));
   expect_records_match(list);
 
   HandPlaced optimal;
   for (int day = 1; day <= 5; ++day) optimal.placed(QStringLiteral("x%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
   IncrementalPlacementPlanner& idle = optimal.planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> optimal_list = optimal.records();
-  const std::vector<PlannedAssignment> entry_records = optimal_list;
-  const OrderedMap<QString, Placement> entry = optimal.workspace().placements();
-  QualityPhase(idle).improve_profile_quality("p", optimal_list, 5);
-  EXPECT_EQ(optimal.workspace().project().placements, entry);
-  EXPECT_EQ(optimal_list, entry_records);
+  optimal.expect_pass_leaves_plan_alone([&](auto& optimal_list, const auto&) -> std::optional<PlanQualityKey> {
+    QualityPhase(idle).improve_profile_quality("p", optimal_list, 5);
+    return std::nullopt;
+  });
 }
 
 // The relocations of a large plan report as they go, a line for each batch of records tried,
@@ -448,9 +450,8 @@ TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGa
   for (std::size_t measure = 0; measure < 8; ++measure) EXPECT_EQ(after.measures[measure], before.measures[measure]);
   EXPECT_EQ(workspace().project().placements.size(), 15);
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
-  bool noted = false;
-  for (const PlannedAssignment& record : list) noted = noted || record.message == "Tanári lyukasóra javítása cserével";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Tanári lyukasóra javítása cserével"; }));
   expect_records_match(list);
 }
 
@@ -460,13 +461,8 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
   school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
                   {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> list = records();
-  const std::vector<PlannedAssignment> entry_records = list;
-  const OrderedMap<QString, Placement> entry = workspace().placements();
-  const PlanQualityKey key = current_key();
-  EXPECT_EQ(TeacherGapSwaps(moves).close_teacher_gaps("p", list, key, 3), key);
-  EXPECT_EQ(workspace().project().placements, entry);
-  EXPECT_EQ(list, entry_records);
+  expect_pass_leaves_plan_alone(
+      [&](auto& list, const auto& key) { return TeacherGapSwaps(moves).close_teacher_gaps("p", list, key, 3); });
   // "x" or "z" with "y", or either of them moved beside the other: the compiled screen
   // refuses each before any whole-plan check.
   EXPECT_EQ(moves.explored_targets, 0);
@@ -561,10 +557,8 @@ TEST_F(QualityMoveTest, ALessonMovesIntoItsTeachersGapWhereNoTradeCloses) {
   EXPECT_EQ(day_of("a"), "d2");
   EXPECT_EQ(slot_of("a"), "l2");
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
-  bool noted = false;
-  for (const PlannedAssignment& record : list)
-    noted = noted || record.message == "Tanári lyukasóra javítása áthelyezéssel";
-  EXPECT_TRUE(noted);
+  EXPECT_TRUE(std::ranges::any_of(
+      list, [](const PlannedAssignment& record) { return record.message == "Tanári lyukasóra javítása áthelyezéssel"; }));
   expect_records_match(list);
 }
 
@@ -576,11 +570,8 @@ TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothing
     quick.placed("a", "k1", "d1", "l2");
     quick.placed("b", "k1", "d1", "l3");
     IncrementalPlacementPlanner& idle = quick.planner(PlannerStrategy::quick());
-    std::vector<PlannedAssignment> list = quick.records();
-    const OrderedMap<QString, Placement> entry = quick.workspace().placements();
-    const PlanQualityKey key = quick.current_key();
-    EXPECT_EQ(QualityPhase(idle).improve_profile_neighborhoods("p", list, key, 2), key);
-    EXPECT_EQ(quick.workspace().project().placements, entry);
+    quick.expect_pass_leaves_plan_alone(
+        [&](auto& list, const auto& key) { return QualityPhase(idle).improve_profile_neighborhoods("p", list, key, 2); });
     EXPECT_EQ(idle.lns_neighborhoods, 0);
   }
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());

@@ -52,6 +52,13 @@ EditorDecisionProvider scripted_editor_decisions(ScriptedDecisions& decisions) {
   };
 }
 
+void EditorWindowTest::place_a_on_monday_and_b_on_tuesday() {
+  school.add_card("a", {});
+  school.add_card("b", {});
+  school.place("a", "d1", "l2");
+  school.place("b", "d2", "l2");
+}
+
 MainWindow& EditorWindowTest::open_window(bool interactive_prompts, bool motion) {
   data.complete();
   return open_window_on(school.project, interactive_prompts, motion);

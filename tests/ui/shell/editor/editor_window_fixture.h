@@ -51,6 +51,9 @@ class EditorWindowTest : public ::testing::Test {
                                        bool motion = true);
   EditingSession& session() { return window->session(); }
   QString status() const { return window->statusBar()->currentMessage(); }
+  // Cards "a" and "b" of the same class and teacher in the second lesson of Monday and of
+  // Tuesday: each stands in the cell that the other would be moved to or swapped with.
+  void place_a_on_monday_and_b_on_tuesday();
 
   SessionSchool data;
   CheckProject& school = data.school;

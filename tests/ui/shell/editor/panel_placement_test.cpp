@@ -122,10 +122,7 @@ TEST_F(PanelPlacement, UndoingAMoveClearsTheSelectionsAndAReorderKeepsThem) {
 }
 
 TEST_F(PanelPlacement, ShowingTheConflictJumpsToTheCollidingCard) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window();
   decisions.answers = {"Ütköző óra megmutatása"};
   EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
@@ -137,10 +134,7 @@ TEST_F(PanelPlacement, ShowingTheConflictJumpsToTheCollidingCard) {
 }
 
 TEST_F(PanelPlacement, AChosenSwapExchangesTheTwoCardsInOneUndoStep) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window();
   decisions.answers = {"Órák cseréje"};
   EXPECT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
@@ -151,10 +145,7 @@ TEST_F(PanelPlacement, AChosenSwapExchangesTheTwoCardsInOneUndoStep) {
 }
 
 TEST_F(PanelPlacement, SwapPartnersAreMarkedAndAClickOnOneAsksOnceAndSwaps) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window();
   EXPECT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   EXPECT_TRUE(status().startsWith("1 ütközésmentes cserepartner"));
@@ -170,10 +161,7 @@ TEST_F(PanelPlacement, SwapPartnersAreMarkedAndAClickOnOneAsksOnceAndSwaps) {
 }
 
 TEST_F(PanelPlacement, WithoutPromptsAMarkedPartnerSwapsAtOnce) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window(false);
   ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
@@ -182,10 +170,7 @@ TEST_F(PanelPlacement, WithoutPromptsAMarkedPartnerSwapsAtOnce) {
 }
 
 TEST_F(PanelPlacement, APartnerLockedAfterMarkingIsRefused) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window();
   ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   ASSERT_TRUE(session().set_lesson_card_locked("b", true));

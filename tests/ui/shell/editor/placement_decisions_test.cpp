@@ -73,10 +73,7 @@ TEST_F(PlacementDecisionButtons, EachPreviewKindOffersItsOwnButtons) {
 }
 
 TEST_F(PlacementDecisionButtons, AConflictWithOnePlacedCardOffersTheSwapAndNeverAnOrdinaryMove) {
-  school.add_card("a", {});
-  school.add_card("b", {});
-  school.place("a", "d1", "l2");
-  school.place("b", "d2", "l2");
+  place_a_on_monday_and_b_on_tuesday();
   open_window();
   const GridCell target{.row = 2, .column = 1};
   const PlacementPreview preview = session().validated_placement_preview_for_target("a", target);
