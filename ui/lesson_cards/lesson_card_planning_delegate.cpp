@@ -65,11 +65,9 @@ bool LessonCardPlanningDelegate::editorEvent(QEvent* event, QAbstractItemModel* 
   if (event->type() != QEvent::MouseButtonRelease || mouse->button() != Qt::LeftButton || !on_box) return false;
   // The model calls the session, which resets the model before this returns: nothing of
   // the index is used after the call.
-  bool accepted = false;
-  run_guarded("LessonCardPlanningDelegate toggle", [&] {
-    accepted = model->setData(index, next_planning_state(index.data(Qt::CheckStateRole)), Qt::CheckStateRole);
+  return taken_guarded("LessonCardPlanningDelegate toggle", [&] {
+    return model->setData(index, next_planning_state(index.data(Qt::CheckStateRole)), Qt::CheckStateRole);
   });
-  return accepted;
 }
 
 }  // namespace zorvek

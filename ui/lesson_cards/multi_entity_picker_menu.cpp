@@ -23,9 +23,7 @@ bool CheckableEntityList::toggle(QListWidgetItem* item) {
 }
 
 void CheckableEntityList::mouseReleaseEvent(QMouseEvent* event) {
-  bool toggled = false;
-  run_guarded("CheckableEntityList release", [&] { toggled = toggle(itemAt(event->position().toPoint())); });
-  if (toggled) {
+  if (taken_guarded("CheckableEntityList release", [&] { return toggle(itemAt(event->position().toPoint())); })) {
     event->accept();
     return;
   }
@@ -35,9 +33,7 @@ void CheckableEntityList::mouseReleaseEvent(QMouseEvent* event) {
 void CheckableEntityList::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-    bool toggled = false;
-    run_guarded("CheckableEntityList key", [&] { toggled = toggle(currentItem()); });
-    if (toggled) {
+    if (taken_guarded("CheckableEntityList key", [&] { return toggle(currentItem()); })) {
       event->accept();
       return;
     }

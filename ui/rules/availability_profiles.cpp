@@ -53,6 +53,14 @@ bool shows_weekday(const AvailabilityProfile& profile, int weekday) {
                      [&](const TeachingDay& day) { return day.weekday_key == weekday; });
 }
 
+QString stored_interval_label(const TimetableRule& rule, const QString& owner, const QString& suffix) {
+  QString label = rule.name;
+  const QString prefix = owner + QStringLiteral(" – ");
+  if (label.startsWith(prefix)) label = label.mid(prefix.size());
+  if (label.endsWith(suffix)) label.chop(suffix.size());
+  return label;
+}
+
 ScheduleProfileBar::ScheduleProfileBar(const QString& accessible_name, const std::vector<AvailabilityProfile>& profiles,
                                        int vertical_margin, int spacing, QWidget* parent)
     : QFrame(parent), combo(new ComboField()) {

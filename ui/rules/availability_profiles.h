@@ -31,6 +31,9 @@ std::vector<AvailabilityProfile> availability_profiles(const ProjectAggregate& p
 AvailabilityProfile* find_availability_profile(std::vector<AvailabilityProfile>& profiles, const QString& profile_id);
 // Whether the profile teaches on the weekday, so that the grid can show its blocks.
 bool shows_weekday(const AvailabilityProfile& profile, int weekday);
+// The blocked-time label a rule was stored with: its name less "{owner} – " and the suffix
+// the planner adds (" nem tanítható" for a teacher, " nem elérhető" for a class).
+QString stored_interval_label(const TimetableRule& rule, const QString& owner, const QString& suffix);
 
 // The bar above an availability grid that chooses which of the shown profiles it edits.
 class ScheduleProfileBar : public QFrame {

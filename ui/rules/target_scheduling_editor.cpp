@@ -89,16 +89,6 @@ QComboBox* level_combo(bool mandatory_first, const QString& accessible_name) {
   return combo;
 }
 
-// The blocked-time label the planner stored in the rule's name: "{owner} – {label} nem elérhető".
-QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
-  QString label = rule.name;
-  const QString prefix = owner + QStringLiteral(" – ");
-  const QString suffix = QStringLiteral(" nem elérhető");
-  if (label.startsWith(prefix)) label = label.mid(prefix.size());
-  if (label.endsWith(suffix)) label.chop(suffix.size());
-  return label;
-}
-
 QFrame* settings_card(const QString& title, const QString& description, QFormLayout*& form) {
   auto* card = named(new QFrame(), QStringLiteral("TeacherAvailabilitySettings"));
   auto* layout = new QVBoxLayout(card);
@@ -190,7 +180,10 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
         mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
       } else if (project.schedule_profiles.contains(profile_id)) {
         hidden_blocks_[profile_id].push_back(
-            {.weekday = weekday, .start_time = start, .end_time = end, .label = stored_interval_label(rule, target_name_)});
+            {.weekday = weekday,
+             .start_time = start,
+             .end_time = end,
+             .label = stored_interval_label(rule, target_name_, QStringLiteral(" nem elérhető"))});
       }
     } else if (type == u"class_daily_max") {
       daily_max_value_ = config.value(u"max_lessons_per_day").toInt();

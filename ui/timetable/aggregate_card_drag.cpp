@@ -7,7 +7,6 @@
 #include "editing_session/session_grid.h"
 #include "ui/timetable/aggregate_card_selection.h"
 #include "ui/timetable/aggregate_cell_geometry.h"
-#include "ui/timetable/guarded_event_answer.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui_system/components/event_guard.h"
 

@@ -6,7 +6,6 @@
 #include "domain/text_rules.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/aggregate_day_header.h"
-#include "ui/timetable/guarded_event_answer.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"

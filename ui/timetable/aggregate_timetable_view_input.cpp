@@ -1,7 +1,6 @@
 // The full view's mouse, key and drag events, handed to its input and drag parts while the
 // view edits; the read-only preview keeps the plain table behaviour.
 #include "ui/timetable/aggregate_timetable_view.h"
-#include "ui/timetable/guarded_event_answer.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QDragEnterEvent>

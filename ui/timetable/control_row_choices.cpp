@@ -41,4 +41,27 @@ void on_choice_picked(SegmentedControl& segments, ComboField& compact, QObject& 
   });
 }
 
+SegmentedControl* control_row_segments(QWidget* content, const QList<std::pair<QString, QString>>& options,
+                                       const char* style_marker, const QString& accessible_name,
+                                       const QString& tool_tip) {
+  auto* segments = new SegmentedControl(options, content);
+  segments->setProperty(style_marker, true);
+  segments->setAccessibleName(accessible_name);
+  segments->setToolTip(tool_tip);
+  return segments;
+}
+
+ComboField* control_row_combo(QWidget* content, const QList<std::pair<QString, QString>>& options,
+                              std::pair<int, int> width_bounds, const QString& accessible_name,
+                              const QString& tool_tip) {
+  auto* combo = new ComboField(content, true);
+  combo->setProperty("timetableToolbarCombo", true);
+  for (const auto& [key, text] : options) combo->addItem(text, key);
+  combo->setMinimumWidth(width_bounds.first);
+  combo->setMaximumWidth(width_bounds.second);
+  combo->setAccessibleName(accessible_name);
+  combo->setToolTip(tool_tip);
+  return combo;
+}
+
 }  // namespace zorvek

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QObject;
+class QWidget;
 
 namespace zorvek {
 
@@ -20,5 +23,15 @@ void mark_segments_compact(SegmentedControl& control, bool compact);
 // by its key, reaches `picked`, guarded under `where`, for as long as `context` lives.
 void on_choice_picked(SegmentedControl& segments, ComboField& compact, QObject& context, const char* where,
                       const std::function<void(const QString&)>& picked);
+
+// The two faces of such a choice, made in the row's content from its {key, text} options: the
+// segments carry the style marker that places them, the combo the toolbar combo's look and a
+// width between the bounds; both name themselves alike to assistive technology.
+SegmentedControl* control_row_segments(QWidget* content, const QList<std::pair<QString, QString>>& options,
+                                       const char* style_marker, const QString& accessible_name,
+                                       const QString& tool_tip);
+ComboField* control_row_combo(QWidget* content, const QList<std::pair<QString, QString>>& options,
+                              std::pair<int, int> width_bounds, const QString& accessible_name,
+                              const QString& tool_tip);
 
 }  // namespace zorvek

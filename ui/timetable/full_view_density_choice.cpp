@@ -10,23 +10,20 @@ namespace zorvek {
 FullViewDensityChoice::FullViewDensityChoice(QWidget* content) {
   chip_ = new TimetableFullViewChip(content);
 
-  density_selector_ = new SegmentedControl({{QStringLiteral("detailed"), QStringLiteral("Részletes")},
-                                            {QStringLiteral("normal"), QStringLiteral("Kompakt")},
-                                            {QStringLiteral("overview"), QStringLiteral("Teljes hét")}},
-                                           content);
-  density_selector_->setProperty("fullViewDensitySelector", true);
-  density_selector_->setAccessibleName(QStringLiteral("A teljes órarendi nézet részletessége"));
-  density_selector_->setToolTip(QStringLiteral("Részletes, kompakt vagy a teljes hetet a képernyőre illesztő nézet"));
-
-  compact_density_selector_ = new ComboField(content, true);
-  compact_density_selector_->setProperty("timetableToolbarCombo", true);
-  compact_density_selector_->addItem(QStringLiteral("Nézet: részletes"), QStringLiteral("detailed"));
-  compact_density_selector_->addItem(QStringLiteral("Nézet: kompakt"), QStringLiteral("normal"));
-  compact_density_selector_->addItem(QStringLiteral("Nézet: teljes hét"), QStringLiteral("overview"));
-  compact_density_selector_->setMinimumWidth(168);
-  compact_density_selector_->setMaximumWidth(178);
-  compact_density_selector_->setAccessibleName(QStringLiteral("A teljes órarend részletessége"));
-  compact_density_selector_->setToolTip(QStringLiteral("A teljes órarend részletességének kiválasztása"));
+  density_selector_ = control_row_segments(
+      content,
+      {{QStringLiteral("detailed"), QStringLiteral("Részletes")},
+       {QStringLiteral("normal"), QStringLiteral("Kompakt")},
+       {QStringLiteral("overview"), QStringLiteral("Teljes hét")}},
+      "fullViewDensitySelector", QStringLiteral("A teljes órarendi nézet részletessége"),
+      QStringLiteral("Részletes, kompakt vagy a teljes hetet a képernyőre illesztő nézet"));
+  compact_density_selector_ = control_row_combo(
+      content,
+      {{QStringLiteral("detailed"), QStringLiteral("Nézet: részletes")},
+       {QStringLiteral("normal"), QStringLiteral("Nézet: kompakt")},
+       {QStringLiteral("overview"), QStringLiteral("Nézet: teljes hét")}},
+      {168, 178}, QStringLiteral("A teljes órarend részletessége"),
+      QStringLiteral("A teljes órarend részletességének kiválasztása"));
 
   on_choice_picked(*density_selector_, *compact_density_selector_, *this, "ViewControls density",
                    [this](const QString& density) { emit densityChosen(density); });

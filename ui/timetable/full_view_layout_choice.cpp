@@ -18,21 +18,18 @@ QString normalised_layout(const QString& layout_mode) {
 }  // namespace
 
 FullViewLayoutChoice::FullViewLayoutChoice(QWidget* content) {
-  layout_selector_ = new SegmentedControl({{QStringLiteral("weekly"), QStringLiteral("Heti áttekintő")},
-                                           {QStringLiteral("day_class"), QStringLiteral("Nap × osztály")}},
-                                          content);
-  layout_selector_->setProperty("fullViewLayoutSelector", true);
-  layout_selector_->setAccessibleName(QStringLiteral("A teljes órarend elrendezése"));
-  layout_selector_->setToolTip(QStringLiteral("Heti áttekintő vagy napok szerint csoportosított osztálynézet"));
-
-  compact_layout_selector_ = new ComboField(content, true);
-  compact_layout_selector_->setProperty("timetableToolbarCombo", true);
-  compact_layout_selector_->addItem(QStringLiteral("Elrendezés: heti"), QStringLiteral("weekly"));
-  compact_layout_selector_->addItem(QStringLiteral("Elrendezés: nap × osztály"), QStringLiteral("day_class"));
-  compact_layout_selector_->setMinimumWidth(174);
-  compact_layout_selector_->setMaximumWidth(190);
-  compact_layout_selector_->setAccessibleName(QStringLiteral("A teljes órarend elrendezése"));
-  compact_layout_selector_->setToolTip(QStringLiteral("A teljes órarend elrendezésének kiválasztása"));
+  layout_selector_ = control_row_segments(
+      content,
+      {{QStringLiteral("weekly"), QStringLiteral("Heti áttekintő")},
+       {QStringLiteral("day_class"), QStringLiteral("Nap × osztály")}},
+      "fullViewLayoutSelector", QStringLiteral("A teljes órarend elrendezése"),
+      QStringLiteral("Heti áttekintő vagy napok szerint csoportosított osztálynézet"));
+  compact_layout_selector_ = control_row_combo(
+      content,
+      {{QStringLiteral("weekly"), QStringLiteral("Elrendezés: heti")},
+       {QStringLiteral("day_class"), QStringLiteral("Elrendezés: nap × osztály")}},
+      {174, 190}, QStringLiteral("A teljes órarend elrendezése"),
+      QStringLiteral("A teljes órarend elrendezésének kiválasztása"));
 
   grade_field_ = new GradeMultiSelectField(content);
   grade_field_->setProperty("timetableToolbarCombo", true);

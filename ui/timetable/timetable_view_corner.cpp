@@ -1,6 +1,6 @@
 #include "ui/timetable/timetable_view_corner.h"
 
-#include "ui/timetable/guarded_event_answer.h"
+#include "ui_system/components/event_guard.h"
 #include "ui/timetable/resizable_row_header.h"
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/layout_clearing.h"
 #include "ui_system/components/linked_entity_list.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
@@ -26,17 +27,6 @@ QString capitalised(const QString& text) {
 }
 
 QString shown_value(const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; }
-
-void remove_all(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
-    }
-    delete item;
-  }
-}
 
 }  // namespace
 
@@ -185,7 +175,7 @@ QWidget* ZorvekDetailsPanel::build_selected_page() {
 }
 
 void ZorvekDetailsPanel::configure_actions(const QList<DetailsAction>& actions) {
-  remove_all(actions_layout_);
+  clear_layout(*actions_layout_);
   buttons_.clear();
   bool separated = false;
   for (const DetailsAction& action : actions) {
@@ -243,7 +233,7 @@ void ZorvekDetailsPanel::clear_selection() {
 
 void ZorvekDetailsPanel::show_entity(const QString& name, bool active, const QList<DetailRow>& details,
                                      const QList<std::pair<QString, QString>>& linked_pairs, const QString& note_text) {
-  remove_all(rows_layout);
+  clear_layout(*rows_layout);
   header->set_entity(name, active);
   for (const DetailRow& detail : details) {
     rows_layout->addWidget(new ZorvekDetailsRow(detail.label, detail.value, rows, detail.tone));

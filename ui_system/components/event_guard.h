@@ -21,6 +21,15 @@ void run_guarded(const char* where, Body&& body) noexcept {
   }
 }
 
+// Runs guarded a handler that answers whether it took an event: a handler that failed took
+// nothing, so the widget's own handling still gets the event.
+template <typename Handler>
+bool taken_guarded(const char* where, Handler&& handler) {
+  bool taken = false;
+  run_guarded(where, [&] { taken = handler(); });
+  return taken;
+}
+
 // The slot of a connection whose body runs guarded, so that a connection reads
 // `connect(button, &QPushButton::clicked, this, guarded("Page::save", [this] { save(); }))`.
 template <typename Body>

@@ -1,5 +1,6 @@
 #include "ui_system/components/table_delegates.h"
 
+#include "ui_system/components/check_indicator_style_state.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -189,18 +190,7 @@ void ZorvekCheckableColumnDelegate::paint(QPainter* painter, const QStyleOptionV
   }
   QStyleOptionButton box;
   box.rect = check_box_rect(option.rect);
-  box.state = QStyle::State_Enabled;
-  switch (state.toInt()) {
-    case Qt::Checked:
-      box.state |= QStyle::State_On;
-      break;
-    case Qt::PartiallyChecked:
-      box.state |= QStyle::State_NoChange;
-      break;
-    default:
-      box.state |= QStyle::State_Off;
-      break;
-  }
+  box.state = QStyle::State_Enabled | check_indicator_style_state(static_cast<Qt::CheckState>(state.toInt()));
   const QWidget* view = option.widget;
   QStyle* style = view != nullptr ? view->style() : QApplication::style();
   style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, view);
