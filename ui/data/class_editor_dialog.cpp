@@ -8,6 +8,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui/data/scrolling_editor_frame.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -39,13 +40,11 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = editor_title(item, copy_mode, CLASS_EDITOR_TITLES);
-  EditorScaffold scaffold(this, QStringLiteral("ClassEditorDialog"), title,
-                          QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."),
-                          ENTITY_EDITOR_SPACING);
+  ScrollingEditorFrame frame = build_scrolling_editor_frame(
+      this, QStringLiteral("ClassEditorDialog"), editor_title(item, copy_mode, CLASS_EDITOR_TITLES),
+      QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."), ENTITY_EDITOR_SPACING);
   resize(640, 620);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
-  QFormLayout* form = EditorScaffold::add_form(content);
+  QFormLayout* form = EditorScaffold::add_form(frame.content);
 
   name = with_accessible_name(new TextField(starting_name(item, &NamedEntity::name, copy_mode)),
                               QStringLiteral("Osztály neve"));
@@ -100,8 +99,8 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   };
   color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
                          : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
-  content->addWidget(color_editor);
-  content->addStretch(1);
+  frame.content->addWidget(color_editor);
+  frame.content->addStretch(1);
   if (!editing) {
     // A new class's automatic colour follows its name and grade as they are typed.
     for (TextField* field : {name, grade}) {
@@ -111,8 +110,9 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
     }
   }
 
-  scaffold.add_error_line_and_buttons(*this, "ClassEditorDialog::validate", [this] { validate(); },
-                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
+  frame.scaffold.add_error_line_and_buttons(
+      *this, "ClassEditorDialog::validate", [this] { validate(); },
+      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
 
   connect(branch, &QComboBox::currentIndexChanged, this,
           guarded("ClassEditorDialog::branch", [this] { rebuild_sites(); }));

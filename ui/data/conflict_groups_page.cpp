@@ -227,27 +227,20 @@ void ConflictGroupsPage::selection_changed() {
   mark_details_selection(details_toggle, true);
 }
 
-void ConflictGroupsPage::fail(const QString& title, std::exception_ptr error) {
-  report_error(title, error);
-  setProperty("lastError", last_error);
-}
+void ConflictGroupsPage::publish_last_error() { setProperty("lastError", last_error); }
 
 bool ConflictGroupsPage::apply_plan(const ConflictGroupPlan& plan, const QString& failure_title,
                                     const std::optional<QString>& select_id) {
-  try {
+  const bool written = write_and_reload(*this, failure_title, [&] {
     if (session_ != nullptr) {
       session_->apply_conflict_group_plan(plan);
     } else {
       service_.apply(plan);
     }
-  } catch (...) {
-    fail(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(select_id);
-  emit changed();
-  return true;
+    return select_id;
+  });
+  if (!written) publish_last_error();
+  return written;
 }
 
 bool ConflictGroupsPage::run_editor(const std::optional<TimetableRule>& rule) {
@@ -294,7 +287,8 @@ void ConflictGroupsPage::plan_and_apply(const QString& title, const std::functio
   try {
     plan = make_plan();
   } catch (...) {
-    fail(title, std::current_exception());
+    report_error(title, std::current_exception());
+    publish_last_error();
     return;
   }
   apply_plan(plan, title, select_planned ? std::optional<QString>(plan.rule_id) : std::nullopt);

@@ -89,7 +89,8 @@ class ConflictGroupsPage : public MasterPageBase {
   void copy_selected_group();
   void toggle_selected_group();
   void delete_selected_group();
-  void fail(const QString& title, std::exception_ptr error);
+  // A reported failure also as the `lastError` property, where it can be read without prompts.
+  void publish_last_error();
 
   ConflictGroupService& service_;
   const ProjectService& projects_;

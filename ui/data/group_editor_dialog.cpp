@@ -7,6 +7,7 @@
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui/data/scrolling_editor_frame.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/panel_parts.h"
@@ -49,15 +50,13 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = editor_title(item, copy_mode, GROUP_EDITOR_TITLES);
   if (item) stored_sources_ = item->class_ids();
-  EditorScaffold scaffold(this, QStringLiteral("GroupEditorDialog"), title,
-                          QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."),
-                          ENTITY_EDITOR_SPACING);
+  ScrollingEditorFrame frame = build_scrolling_editor_frame(
+      this, QStringLiteral("GroupEditorDialog"), editor_title(item, copy_mode, GROUP_EDITOR_TITLES),
+      QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."), ENTITY_EDITOR_SPACING);
   resize(720, 620);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
   auto* form = new QFormLayout();
-  content->addLayout(form);
+  frame.content->addLayout(form);
 
   name = with_accessible_name(new TextField(starting_name(item, &Group::name, copy_mode)),
                               QStringLiteral("Csoport neve"));
@@ -113,14 +112,15 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
                        .active = record.active});
   }
   selector->set_items(entries, stored_sources_);
-  content->addWidget(selector, 1);
+  frame.content->addWidget(selector, 1);
   branch_summary = named(new QLabel(), QStringLiteral("DataDerivedInfo"));
   branch_summary->setWordWrap(true);
-  content->addWidget(branch_summary);
+  frame.content->addWidget(branch_summary);
   update_branch_summary();
 
-  scaffold.add_error_line_and_buttons(*this, "GroupEditorDialog::validate", [this] { validate(); },
-                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
+  frame.scaffold.add_error_line_and_buttons(
+      *this, "GroupEditorDialog::validate", [this] { validate(); },
+      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
 
   connect(selector, &EntityMultiSelector::selectionChanged, this,
           guarded("GroupEditorDialog::sources", [this] { update_branch_summary(); }));

@@ -6,6 +6,7 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui/data/scrolling_editor_frame.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -38,14 +39,12 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
     : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
-  const QString title = editor_title(item, copy_mode, ROOM_EDITOR_TITLES);
-  EditorScaffold scaffold(this, QStringLiteral("RoomEditorDialog"), title,
-                          QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."),
-                          ENTITY_EDITOR_SPACING);
+  ScrollingEditorFrame frame = build_scrolling_editor_frame(
+      this, QStringLiteral("RoomEditorDialog"), editor_title(item, copy_mode, ROOM_EDITOR_TITLES),
+      QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."), ENTITY_EDITOR_SPACING);
   resize(580, 510);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
-  QFormLayout* form = EditorScaffold::add_form(content);
-  content->addStretch(1);
+  QFormLayout* form = EditorScaffold::add_form(frame.content);
+  frame.content->addStretch(1);
 
   name = with_accessible_name(new TextField(starting_name(item, &Room::name, copy_mode)), QStringLiteral("Terem neve"));
   code = with_accessible_name(new TextField(starting_code(item, &Room::code, copy_mode)),
@@ -86,8 +85,9 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   form->addRow(QStringLiteral("Állapot"), status);
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
-  scaffold.add_error_line_and_buttons(*this, "RoomEditorDialog::validate", [this] { validate(); },
-                                      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
+  frame.scaffold.add_error_line_and_buttons(
+      *this, "RoomEditorDialog::validate", [this] { validate(); },
+      editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
 
   connect(site, &QComboBox::currentIndexChanged, this,
           guarded("RoomEditorDialog::site", [this] { refresh_home_classes(); }));

@@ -1,8 +1,8 @@
 #include "ui/data/structure_editor_frame.h"
 
 #include "ui/data/editor_frame.h"
-#include "ui/data/master_page_base.h"
 #include "ui/data/record_editor_dialog.h"
+#include "ui/data/scrolling_editor_frame.h"
 
 #include <QVBoxLayout>
 
@@ -11,13 +11,13 @@ namespace zorvek {
 StructureEditorFrame build_structure_editor_frame(RecordEditorDialog* dialog, const QString& object_name,
                                                   const QString& title, const QString& subtitle, const char* where,
                                                   const std::function<void()>& check) {
-  EditorScaffold scaffold(dialog, object_name, title, subtitle, STRUCTURE_EDITOR_SPACING);
+  ScrollingEditorFrame scrolling =
+      build_scrolling_editor_frame(dialog, object_name, title, subtitle, STRUCTURE_EDITOR_SPACING);
   StructureEditorFrame frame;
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(scaffold.body);
-  frame.content = content;
-  frame.scroll_area = scroll;
-  frame.form = EditorScaffold::add_form(content);
-  scaffold.add_error_line_and_buttons(*dialog, where, check);
+  frame.content = scrolling.content;
+  frame.scroll_area = scrolling.scroll_area;
+  frame.form = EditorScaffold::add_form(scrolling.content);
+  scrolling.scaffold.add_error_line_and_buttons(*dialog, where, check);
   return frame;
 }
 

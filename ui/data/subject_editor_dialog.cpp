@@ -6,8 +6,8 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
-#include "ui/data/master_page_base.h"
 #include "ui/data/room_pool_reading.h"
+#include "ui/data/scrolling_editor_frame.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/panel_parts.h"
@@ -35,13 +35,11 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
                                          const std::optional<NamedEntity>& item, bool copy_mode)
     : RecordEditorDialog(parent) {
   const bool editing = item && !copy_mode;
-  const QString title = editor_title(item, copy_mode, SUBJECT_EDITOR_TITLES);
-  EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,
-                          QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."),
-                          ENTITY_EDITOR_SPACING);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(scaffold.body);
-  scroll->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
-  QFormLayout* form = EditorScaffold::add_form(content, 12);
+  ScrollingEditorFrame frame = build_scrolling_editor_frame(
+      this, QStringLiteral("SubjectEditorDialog"), editor_title(item, copy_mode, SUBJECT_EDITOR_TITLES),
+      QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."), ENTITY_EDITOR_SPACING);
+  frame.scroll_area->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
+  QFormLayout* form = EditorScaffold::add_form(frame.content, 12);
   name = with_accessible_name(new TextField(starting_name(item, &NamedEntity::name, copy_mode)),
                               QStringLiteral("Tantárgy neve"));
   name->setAccessibleDescription(QStringLiteral("Kötelező, projekten belül aktívan egyedi név."));
@@ -61,22 +59,22 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   };
   color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
                          : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
-  content->addWidget(color_editor);
+  frame.content->addWidget(color_editor);
   auto* pool_label = named(new QLabel(QStringLiteral("Teremigény")), QStringLiteral("EntityEditorFieldLabel"));
-  content->addWidget(pool_label);
+  frame.content->addWidget(pool_label);
   const RoomPoolChoice pool =
       editing ? room_pool_choice(RuleService(service.projects()).room_preference_rule(QStringLiteral("subject"), item->id))
               : RoomPoolChoice{};
   room_preference = new RoomPreferenceEditor(service.projects().project(), pool.room_ids, pool.mandatory);
-  content->addWidget(room_preference);
+  frame.content->addWidget(room_preference);
   error = EditorScaffold::error_line();
   error->setAccessibleName(QStringLiteral("Tantárgyi űrlap hibaüzenete"));
   error->setFocusPolicy(Qt::StrongFocus);
-  content->addWidget(error);
-  content->addStretch(1);
+  frame.content->addWidget(error);
+  frame.content->addStretch(1);
 
-  buttons = scaffold.add_buttons("SubjectEditorDialog::validate", [this] { validate(); },
-                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Tantárgy létrehozása"));
+  buttons = frame.scaffold.add_buttons("SubjectEditorDialog::validate", [this] { validate(); },
+                                       editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Tantárgy létrehozása"));
   fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
