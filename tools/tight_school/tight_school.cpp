@@ -851,14 +851,16 @@ class TightSchoolBuilder {
     QStringList lower;
     QStringList upper;
     for (std::size_t c = 0; c < classes_.size(); ++c) (classes_[c].upper ? upper : lower).push_back(class_ids_[c]);
-    if (!lower.isEmpty()) {
-      add_rule(QStringLiteral("Alsóbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
-               {{QStringLiteral("max_lessons_per_day"), LOWER_DAILY_MAX}}, {.classes = lower});
-    }
-    if (!upper.isEmpty()) {
-      add_rule(QStringLiteral("Felsőbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
-               {{QStringLiteral("max_lessons_per_day"), UPPER_DAILY_MAX}}, {.classes = upper});
-    }
+    // A limit that only some of the school keep is written for those; when none keeps it
+    // there is no rule at all.
+    const auto add_rule_for_any = [this](const QString& name, const QString& type, const QJsonObject& config,
+                                         const RuleTargets& targets) {
+      if (targets != RuleTargets{}) add_rule(name, type, config, targets);
+    };
+    add_rule_for_any(QStringLiteral("Alsóbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
+                     {{QStringLiteral("max_lessons_per_day"), LOWER_DAILY_MAX}}, {.classes = lower});
+    add_rule_for_any(QStringLiteral("Felsőbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
+                     {{QStringLiteral("max_lessons_per_day"), UPPER_DAILY_MAX}}, {.classes = upper});
     add_rule(QStringLiteral("Tanárok napi maximuma"), QStringLiteral("teacher_daily_max"),
              {{QStringLiteral("max_lessons_per_day"), TEACHER_DAILY_MAX}},
              {.teachers = QStringList(teacher_ids_.begin(), teacher_ids_.end())});
@@ -881,14 +883,11 @@ class TightSchoolBuilder {
       if (minimum_kept) at_least_two.push_back(teacher_ids_[t]);
       if (longest_run <= TEACHER_CONSECUTIVE_MAX) not_too_long.push_back(teacher_ids_[t]);
     }
-    if (!at_least_two.isEmpty()) {
-      add_rule(QStringLiteral("Tanítási napon legalább két óra"), QStringLiteral("teacher_daily_min"),
-               {{QStringLiteral("min_lessons_per_day"), TEACHER_DAILY_MIN}}, {.teachers = at_least_two});
-    }
-    if (!not_too_long.isEmpty()) {
-      add_rule(QStringLiteral("Legfeljebb hat óra egymás után"), QStringLiteral("teacher_consecutive_max"),
-               {{QStringLiteral("max_consecutive_lessons"), TEACHER_CONSECUTIVE_MAX}}, {.teachers = not_too_long});
-    }
+    add_rule_for_any(QStringLiteral("Tanítási napon legalább két óra"), QStringLiteral("teacher_daily_min"),
+                     {{QStringLiteral("min_lessons_per_day"), TEACHER_DAILY_MIN}}, {.teachers = at_least_two});
+    add_rule_for_any(QStringLiteral("Legfeljebb hat óra egymás után"), QStringLiteral("teacher_consecutive_max"),
+                     {{QStringLiteral("max_consecutive_lessons"), TEACHER_CONSECUTIVE_MAX}},
+                     {.teachers = not_too_long});
   }
 
   // The teachers' daily gap limit, for those whose planted days have no more empty lessons
