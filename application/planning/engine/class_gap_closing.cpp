@@ -8,7 +8,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
-#include "application/planning/engine/school_size_scale.h"
+#include "application/planning/engine/search_slice_limits.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,18 +30,8 @@ const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 // place for again, which costs far more.
 // The closing ends as soon as those rules hold, so a limit that a loaded machine needs costs
 // nothing where it does not.
-double closing_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = school_size_scale(units);
-  if (strategy == u"quick") return 2.0 * scale;
-  if (strategy == u"normal") return 5.0 * scale;
-  return 8.0 * scale;
-}
-int closing_iteration_limit(const QString& strategy) {
-  if (strategy == u"quick") return 2'000'000;
-  if (strategy == u"normal") return 6'000'000;
-  return 12'000'000;
-}
-constexpr double CLOSING_TIME_SHARE = 0.3;
+constexpr SearchSliceLimits CLOSING_LIMITS{
+    .quick = {2.0, 2'000'000}, .normal = {5.0, 6'000'000}, .thorough = {8.0, 12'000'000}, .share_of_time_left = 0.3};
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
 constexpr int CLOSING_ROUNDS = 4;
@@ -90,12 +80,8 @@ void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
   if (!ruled || planner_.stop_requested()) return;
   if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
   planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
-  double limit_s = closing_time_limit_s(strategy_.identifier, static_cast<std::size_t>(frontier_ids.size()));
-  if (options_.remaining_time_s) {
-    if (const std::optional<double> remaining = options_.remaining_time_s()) {
-      limit_s = std::min(limit_s, *remaining * CLOSING_TIME_SHARE);
-    }
-  }
+  const double limit_s = CLOSING_LIMITS.time_limit_s(
+      strategy_.identifier, static_cast<std::size_t>(frontier_ids.size()), planner_.time_left_s());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   // Cards named in an error that a try brought: the compiled form does not know that rule,
   // so they keep their place in every later try.
@@ -124,7 +110,7 @@ void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
     const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
     const CompactnessSearchResult found = compactness_search(
         problem, model,
-        {.iteration_limit = closing_iteration_limit(strategy_.identifier),
+        {.iteration_limit = CLOSING_LIMITS.iteration_limit(strategy_.identifier),
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,

@@ -4,7 +4,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
-#include "application/planning/engine/school_size_scale.h"
+#include "application/planning/engine/search_slice_limits.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,18 +24,8 @@ const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 // The search's share of the run, per 800 units (a larger school gets more): it is the
 // quality phase that does most for the fewest whole-plan checks, so it gets the larger part
 // of what the phases after it would spend.
-double compactness_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = school_size_scale(units);
-  if (strategy == u"quick") return 2.0 * scale;
-  if (strategy == u"normal") return 10.0 * scale;
-  return 30.0 * scale;
-}
-int compactness_iteration_limit(const QString& strategy) {
-  if (strategy == u"quick") return 4'000'000;
-  if (strategy == u"normal") return 12'000'000;
-  return 40'000'000;
-}
-constexpr double COMPACTNESS_TIME_SHARE = 0.4;
+constexpr SearchSliceLimits COMPACTNESS_LIMITS{
+    .quick = {2.0, 4'000'000}, .normal = {10.0, 12'000'000}, .thorough = {30.0, 40'000'000}, .share_of_time_left = 0.4};
 // Tries after the first: each keeps the cards named in the last try's new errors in place.
 constexpr int COMPACTNESS_ROUNDS = 3;
 
@@ -50,12 +40,8 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_.compiled_problems(), planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
-  double limit_s = compactness_time_limit_s(planner_.strategy().identifier, problem->units.size());
-  if (planner_.options().remaining_time_s) {
-    if (const std::optional<double> remaining = planner_.options().remaining_time_s()) {
-      limit_s = std::min(limit_s, *remaining * COMPACTNESS_TIME_SHARE);
-    }
-  }
+  const double limit_s =
+      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy().identifier, problem->units.size(), planner_.time_left_s());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
 
   // Only the run's own records move: a unit with a card placed before the run stays.
@@ -77,7 +63,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
     const CompactnessSearchResult found = compactness_search(
         *problem, model,
-        {.iteration_limit = compactness_iteration_limit(planner_.strategy().identifier),
+        {.iteration_limit = COMPACTNESS_LIMITS.iteration_limit(planner_.strategy().identifier),
          .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
          .frozen = frozen,

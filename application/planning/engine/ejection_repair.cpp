@@ -11,7 +11,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
-#include "application/planning/engine/school_size_scale.h"
+#include "application/planning/engine/search_slice_limits.h"
 
 #include <QHash>
 
@@ -41,18 +41,8 @@ constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // that would otherwise take whole stretches of days back at the check. It ends as soon as
 // every unit is placed and those rules hold, so a limit that a loaded machine needs costs
 // nothing where it does not.
-double completion_time_limit_s(const QString& strategy, std::size_t units) {
-  const double scale = school_size_scale(units);
-  if (strategy == u"quick") return 6.0 * scale;
-  if (strategy == u"normal") return 8.0 * scale;
-  return 12.0 * scale;
-}
-int completion_iteration_limit(const QString& strategy) {
-  if (strategy == u"quick") return 6'000'000;
-  if (strategy == u"normal") return 20'000'000;
-  return 40'000'000;
-}
-constexpr double COMPLETION_TIME_SHARE = 0.8;
+constexpr SearchSliceLimits COMPLETION_LIMITS{
+    .quick = {6.0, 6'000'000}, .normal = {8.0, 20'000'000}, .thorough = {12.0, 40'000'000}, .share_of_time_left = 0.8};
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 
@@ -139,9 +129,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!planner_.stop_requested()) {
-    double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
-    if (const std::optional<double> left = time_before_check_s())
-      walk_s = std::min(walk_s, *left * COMPLETION_TIME_SHARE);
+    const double walk_s = COMPLETION_LIMITS.time_limit_s(strategy_.identifier, problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; the walk that may push units off places what that leaves off the grid.
@@ -153,7 +141,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       const CallerDeadline stage_end(planner_, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
       const CompactnessSearchResult walked = compactness_search(
           *problem, model,
-          {.iteration_limit = completion_iteration_limit(strategy_.identifier),
+          {.iteration_limit = COMPLETION_LIMITS.iteration_limit(strategy_.identifier),
            .time_limit_s = stage_end.left_s(),
            .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
            .seed = ++walk_clock_.walks,
