@@ -10,12 +10,10 @@
 namespace zorvek {
 namespace {
 
-using testing::OpenProject;
 using testing::put;
 
-class LessonCardPlansTest : public ::testing::Test {
+class LessonCardPlansTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
   const LessonCard& card(const QString& id) const { return project().lesson_cards.at(id); }
   // The grid row of a bell period of profile pr1.
   int row_of(const QString& period_id) const {
@@ -28,7 +26,6 @@ class LessonCardPlansTest : public ::testing::Test {
     return -1;
   }
 
-  OpenProject open;
   TimetableService timetable{open.writer};
 };
 

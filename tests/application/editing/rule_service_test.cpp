@@ -10,8 +10,6 @@
 namespace zorvek {
 namespace {
 
-using testing::OpenProject;
-
 const QString CONFLICT_OR_PARALLEL = "Ez a beállítás ellentmond egy meglévő kötelező ütközési vagy párhuzamos szabálynak.";
 const QString EXCLUSIVE_WINDOWS = "Ugyanahhoz a blokkhoz két egymást kizáró kötelező kezdési ablak tartozik.";
 
@@ -47,11 +45,8 @@ RuleDraft relation(const QString& kind) {
                      {"week_mode", "every"}}};
 }
 
-class RuleWritesTest : public ::testing::Test {
+class RuleWritesTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
-
-  OpenProject open;
   RuleService rules{open.writer};
 };
 
