@@ -1,5 +1,6 @@
 #include "application/editing/rule_service.h"
 #include "tests/application/editing/editing_fixture.h"
+#include "tests/support/lesson_relation_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,7 @@ RuleDraft start_window(const QStringList& periods, const RuleTargets& targets = 
 
 RuleDraft relation(const QString& kind) {
   return {.name = "Kapcsolat", .rule_type = "lesson_relation", .requirement_level = "mandatory",
-          .config = {{"relation", kind},
-                     {"first_card_ids", QJsonArray{"c1"}},
-                     {"second_card_ids", QJsonArray{"c2"}},
-                     {"minimum_periods", 0},
-                     {"minimum_minutes", 0},
-                     {"directed", true},
-                     {"same_day", true},
-                     {"allowed_break_ids", QJsonArray{}},
-                     {"week_mode", "every"}}};
+          .config = testing::lesson_relation_config(kind, "c1", "c2")};
 }
 
 class RuleWritesTest : public OpenProjectTest {
