@@ -1,6 +1,5 @@
-#include "application/checks/check_service.h"
-#include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/application/checks/detached_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,9 @@ QStringList summary(const std::vector<CheckIssue>& issues) {
 }
 
 std::vector<CheckIssue> builtins_of(const ProjectAggregate& project) {
-  const DetachedProjectOwner owner(project, 1);
-  CheckService service(owner);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  return service.builtin_checks().builtins(owner.project(), facts);
+  DetachedChecks checks(project, 1);
+  const std::vector<PlacementFact> facts = placement_facts(checks.owner.project());
+  return checks.service.builtin_checks().builtins(checks.owner.project(), facts);
 }
 
 class BuiltinChecksTest : public ::testing::Test {
@@ -72,10 +70,9 @@ TEST_F(BuiltinChecksTest, AParallelUnitMayShareRoomsAndClassesButNotTwoRoomsForO
 
 // The findings of a full check, each as its type and cards.
 QStringList full_check_errors(const ProjectAggregate& project) {
-  const DetachedProjectOwner owner(project, 1);
-  CheckService service(owner);
+  DetachedChecks checks(project, 1);
   QStringList lines;
-  for (const CheckIssue& issue : service.run()) {
+  for (const CheckIssue& issue : checks.service.run()) {
     if (issue.severity == u"error") lines << issue.check_type + u' ' + issue.lesson_card_ids.join(u',');
   }
   return lines;
@@ -155,19 +152,21 @@ TEST_F(BuiltinChecksTest, ConflictGroupsAreValidatedAndKeptApartPerWeek) {
   school.add_card("hc", {.teacher = "t2", .group = "h", .week_mode = "A"});
   school.place("gc", "d1", "l1");
   school.place("hc", "d1", "l1");
-  const DetachedProjectOwner owner(school.project, 1);
-  CheckService service(owner);
-  const std::vector<CheckIssue> issues = service.student_conflict_checks().student_conflict_group_issues(owner.project(), placement_facts(owner.project()));
+  DetachedChecks checks(school.project, 1);
+  const ProjectAggregate& checked = checks.owner.project();
+  const std::vector<CheckIssue> issues =
+      checks.service.student_conflict_checks().student_conflict_group_issues(checked, placement_facts(checked));
   EXPECT_EQ(summary(issues), (QStringList{"student_conflict_group_invalid g,missing ",
                                           "student_conflict_group_overlap g,h gc,hc"}));
-  EXPECT_EQ(StudentConflictChecks::student_conflict_invalid_reasons(owner.project(), owner.project().timetable_rules.at("bad")),
+  EXPECT_EQ(StudentConflictChecks::student_conflict_invalid_reasons(checked, checked.timetable_rules.at("bad")),
             (QStringList{"fewer_than_two_active_members", "orphan_target"}));
   school.project.lesson_cards.mutable_at("hc").week_mode = "every";
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
-  const DetachedProjectOwner both(school.project, 1);
-  CheckService second(both);
+  DetachedChecks both(school.project, 1);
+  const ProjectAggregate& both_checked = both.owner.project();
   QStringList types;
-  for (const CheckIssue& issue : second.student_conflict_checks().student_conflict_group_issues(both.project(), placement_facts(both.project()))) {
+  for (const CheckIssue& issue :
+       both.service.student_conflict_checks().student_conflict_group_issues(both_checked, placement_facts(both_checked))) {
     types << issue.check_type;
   }
   EXPECT_EQ(types, (QStringList{"student_conflict_group_invalid", "student_conflict_group_parallel_contradiction",

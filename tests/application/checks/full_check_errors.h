@@ -1,8 +1,7 @@
 #pragma once
 
-#include "application/checks/check_service.h"
-#include "application/checks/placement_feasibility_index.h"
 #include "domain/project_aggregate.h"
+#include "tests/application/checks/detached_checks.h"
 
 #include <QString>
 
@@ -12,10 +11,9 @@ namespace zorvek::testing {
 
 // The error findings of a full check of the project, counted by check type.
 inline std::map<QString, int> full_check_errors(const ProjectAggregate& project) {
-  const DetachedProjectOwner owner(project, 1);
-  CheckService checks(owner);
+  DetachedChecks checks(project, 1);
   std::map<QString, int> errors;
-  for (const CheckIssue& issue : checks.run()) {
+  for (const CheckIssue& issue : checks.service.run()) {
     if (issue.severity == u"error") ++errors[issue.check_type];
   }
   return errors;

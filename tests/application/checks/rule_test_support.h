@@ -1,8 +1,7 @@
 #pragma once
 
-#include "application/checks/check_service.h"
-#include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/application/checks/detached_checks.h"
 
 #include <QStringList>
 
@@ -16,11 +15,11 @@ namespace zorvek::testing {
 // The findings of one rule of the project over all of its placements.
 inline std::vector<CheckIssue> rule_findings(const ProjectAggregate& project, const QString& rule_id,
                                              bool allow_incomplete_relations = false) {
-  const DetachedProjectOwner owner(project, 1);
-  CheckService checks(owner);
-  const std::vector<PlacementFact> facts = placement_facts(owner.project());
-  return checks.rule_checks().evaluate_rule(owner.project(), facts, owner.project().timetable_rules.at(rule_id),
-                              allow_incomplete_relations);
+  DetachedChecks checks(project, 1);
+  const ProjectAggregate& checked = checks.owner.project();
+  const std::vector<PlacementFact> facts = placement_facts(checked);
+  return checks.service.rule_checks().evaluate_rule(checked, facts, checked.timetable_rules.at(rule_id),
+                                                    allow_incomplete_relations);
 }
 
 // Each finding as "check type:violation value:affected ids", in the order found.

@@ -6,13 +6,10 @@
 namespace zorvek {
 namespace {
 
-using testing::OpenProject;
-
 const QString STALE = "Az előnézet óta az ütközési csoport megváltozott; frissítsd az előnézetet.";
 
-class ConflictGroupServiceTest : public ::testing::Test {
+class ConflictGroupServiceTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
   // rule2 joins g1 and g2 as an active mandatory parallel rule.
   void keep_g1_and_g2_together() {
     open.change([](ProjectAggregate& p) {
@@ -22,7 +19,6 @@ class ConflictGroupServiceTest : public ::testing::Test {
     });
   }
 
-  OpenProject open;
   ConflictGroupService groups{open.writer};
 };
 

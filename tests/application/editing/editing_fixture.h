@@ -59,3 +59,16 @@ struct OpenProject {
 };
 
 }  // namespace zorvek::testing
+
+namespace zorvek {
+
+// A test over an open project; each test of an editing service adds the service that writes
+// to it.
+class OpenProjectTest : public ::testing::Test {
+ protected:
+  const ProjectAggregate& project() const { return open.project(); }
+
+  testing::OpenProject open;
+};
+
+}  // namespace zorvek

@@ -1,21 +1,18 @@
 #include "application/editing/timetable_service.h"
 #include "tests/application/editing/editing_fixture.h"
+#include "tests/support/lesson_relation_rules.h"
 
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
 
 #include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-using testing::OpenProject;
 using testing::put;
 
-class LessonCardPlansTest : public ::testing::Test {
+class LessonCardPlansTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
   const LessonCard& card(const QString& id) const { return project().lesson_cards.at(id); }
   // The grid row of a bell period of profile pr1.
   int row_of(const QString& period_id) const {
@@ -28,7 +25,6 @@ class LessonCardPlansTest : public ::testing::Test {
     return -1;
   }
 
-  OpenProject open;
   TimetableService timetable{open.writer};
 };
 
@@ -239,15 +235,7 @@ TEST_F(LessonCardPlansTest, APlanningFlagChangeTakesInTheWholeLinkedUnit) {
   open.change([](ProjectAggregate& p) {
     put(p.timetable_rules, TimetableRule{.id = "link", .name = "Egymás után", .rule_type = "lesson_relation",
                                          .requirement_level = "mandatory",
-                                         .config = {{"relation", "immediately_follows"},
-                                                    {"first_card_ids", QJsonArray{"c4"}},
-                                                    {"second_card_ids", QJsonArray{"c6"}},
-                                                    {"minimum_periods", 0},
-                                                    {"minimum_minutes", 0},
-                                                    {"directed", true},
-                                                    {"same_day", true},
-                                                    {"allowed_break_ids", QJsonArray{}},
-                                                    {"week_mode", "every"}}});
+                                         .config = testing::immediately_follows_config("c4", "c6")});
   });
   const BulkLessonCardEditPlan plan = timetable.plan_bulk_lesson_card_edit(
       {"c4"}, {.set_room = true, .room_id = "r2", .set_planning_enabled = true, .planning_enabled = false});

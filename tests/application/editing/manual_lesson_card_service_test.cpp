@@ -15,11 +15,8 @@ ManualLessonCardRequest basic_request() {
   return {.teacher_id = "t2", .subject_id = "sub2", .class_id = "k2"};
 }
 
-class ManualLessonCardServiceTest : public ::testing::Test {
+class ManualLessonCardServiceTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
-
-  OpenProject open;
   ManualLessonCardService cards{open.writer};
 };
 

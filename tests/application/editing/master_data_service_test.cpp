@@ -12,11 +12,8 @@ namespace {
 using testing::OpenProject;
 using testing::put;
 
-class MasterDataServiceTest : public ::testing::Test {
+class MasterDataServiceTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
-
-  OpenProject open;
   MasterDataService data{open.writer};
 };
 

@@ -8,8 +8,6 @@
 namespace zorvek {
 namespace {
 
-using testing::OpenProject;
-
 std::vector<Placement> placements_of(const ProjectAggregate& project) {
   std::vector<Placement> placements;
   for (const auto& entry : project.placements) placements.push_back(entry.second);
@@ -22,7 +20,7 @@ std::vector<QString> card_order(const std::vector<Placement>& stack) {
   return ids;
 }
 
-class PlacementSnapshotsTest : public ::testing::Test {
+class PlacementSnapshotsTest : public OpenProjectTest {
  protected:
   // c1, c6 and c7 start on Monday in lesson 1 with the stack orders 0, 0 and 5.
   void SetUp() override {
@@ -33,9 +31,7 @@ class PlacementSnapshotsTest : public ::testing::Test {
                                                     .bell_period_id = "l1", .stack_order = 5});
     });
   }
-  const ProjectAggregate& project() const { return open.project(); }
 
-  OpenProject open;
   TimetableService timetable{open.writer};
 };
 

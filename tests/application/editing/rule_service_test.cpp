@@ -1,5 +1,6 @@
 #include "application/editing/rule_service.h"
 #include "tests/application/editing/editing_fixture.h"
+#include "tests/support/lesson_relation_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 namespace zorvek {
 namespace {
-
-using testing::OpenProject;
 
 const QString CONFLICT_OR_PARALLEL = "Ez a beállítás ellentmond egy meglévő kötelező ütközési vagy párhuzamos szabálynak.";
 const QString EXCLUSIVE_WINDOWS = "Ugyanahhoz a blokkhoz két egymást kizáró kötelező kezdési ablak tartozik.";
@@ -36,22 +35,11 @@ RuleDraft start_window(const QStringList& periods, const RuleTargets& targets = 
 
 RuleDraft relation(const QString& kind) {
   return {.name = "Kapcsolat", .rule_type = "lesson_relation", .requirement_level = "mandatory",
-          .config = {{"relation", kind},
-                     {"first_card_ids", QJsonArray{"c1"}},
-                     {"second_card_ids", QJsonArray{"c2"}},
-                     {"minimum_periods", 0},
-                     {"minimum_minutes", 0},
-                     {"directed", true},
-                     {"same_day", true},
-                     {"allowed_break_ids", QJsonArray{}},
-                     {"week_mode", "every"}}};
+          .config = testing::lesson_relation_config(kind, "c1", "c2")};
 }
 
-class RuleWritesTest : public ::testing::Test {
+class RuleWritesTest : public OpenProjectTest {
  protected:
-  const ProjectAggregate& project() const { return open.project(); }
-
-  OpenProject open;
   RuleService rules{open.writer};
 };
 

@@ -114,6 +114,26 @@ class HandPlaced {
     return planner_->authoritative_quality_key(planner_->evaluate_whole_plan());
   }
 
+  // A finishing move of the quality phase: it works over the run's records, handed the plan's
+  // key and its number of tries, and returns the key it leaves behind.
+  using QualityMove = PlanQualityKey (QualityPhase::*)(const QString&, std::vector<PlannedAssignment>&,
+                                                       const PlanQualityKey&, int);
+
+  // The run's records after a finishing move, and the plan's key before it and the one it left.
+  struct Moved {
+    std::vector<PlannedAssignment> list;
+    PlanQualityKey before;
+    PlanQualityKey after;
+  };
+
+  // Runs the move of the last planner over the records of every placed card.
+  Moved moved_by(QualityMove move, int total) {
+    std::vector<PlannedAssignment> list = records();
+    const PlanQualityKey before = current_key();
+    const PlanQualityKey after = (QualityPhase(*planner_).*move)("p", list, before, total);
+    return {.list = std::move(list), .before = before, .after = after};
+  }
+
   static PlanQualityKey quality_moves_key(PlanQualityKey key) {
     key.stable_tie_break.clear();
     return key;
@@ -163,14 +183,12 @@ TEST_F(QualityMoveTest, ALateGapFreeClassDayIsShiftedEarlierAsOneBlock) {
   placed("b", "k1", "d1", "l4");
   placed("c", "k1", "d1", "l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> list = records();
-  const PlanQualityKey before = current_key();
-  const PlanQualityKey after = QualityPhase(moves).compact_whole_class_day_blocks("p", list, before, 3);
-  EXPECT_TRUE(after < before);
-  EXPECT_EQ(after, current_key());
+  const Moved run = moved_by(&QualityPhase::compact_whole_class_day_blocks, 3);
+  EXPECT_TRUE(run.after < run.before);
+  EXPECT_EQ(run.after, current_key());
   EXPECT_EQ((QStringList{slot_of("a"), slot_of("b"), slot_of("c")}), (QStringList{"l1", "l2", "l3"}));
-  for (const PlannedAssignment& record : list) EXPECT_EQ(record.message, "Osztálynap előrehúzása");
-  expect_records_match(list);
+  for (const PlannedAssignment& record : run.list) EXPECT_EQ(record.message, "Osztálynap előrehúzása");
+  expect_records_match(run.list);
   EXPECT_EQ(moves.lns_improvements, 1);
 }
 
@@ -203,17 +221,15 @@ TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
   placed("a3", "k1", "d1", "l3");
   placed("b2", "k3", "d1", "l2");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> list = records();
-  const PlanQualityKey before = current_key();
-  const PlanQualityKey after = QualityPhase(moves).improve_targeted_class_swaps("p", list, before, 3);
-  EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
-  EXPECT_EQ(after.measures[3], 0);  // no class gap is left
+  const Moved run = moved_by(&QualityPhase::improve_targeted_class_swaps, 3);
+  EXPECT_TRUE(quality_moves_key(run.after) < quality_moves_key(run.before));
+  EXPECT_EQ(run.after.measures[3], 0);  // no class gap is left
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
   EXPECT_GE(moves.lns_improvements, 1);
   EXPECT_GE(moves.explored_targets, moves.lns_improvements);
   EXPECT_TRUE(std::ranges::any_of(
-      list, [](const PlannedAssignment& record) { return record.message == "Lyukasóra vagy késői napkezdés javítása"; }));
-  expect_records_match(list);
+      run.list, [](const PlannedAssignment& record) { return record.message == "Lyukasóra vagy késői napkezdés javítása"; }));
+  expect_records_match(run.list);
 }
 
 TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
@@ -244,23 +260,21 @@ TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPasse
 TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
   first_day_with(4);
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  std::vector<PlannedAssignment> list = records();
-  const PlanQualityKey before = current_key();
-  const PlanQualityKey after = QualityPhase(moves).improve_targeted_daily_balance("p", list, before, 8);
-  EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
+  const Moved run = moved_by(&QualityPhase::improve_targeted_daily_balance, 8);
+  EXPECT_TRUE(quality_moves_key(run.after) < quality_moves_key(run.before));
   EXPECT_GE(moves.lns_improvements, 1);
   // The first lesson of the day never leaves: that would open a late start.
   EXPECT_EQ(day_of("a0"), "d1");
   EXPECT_EQ(slot_of("a0"), "l1");
   EXPECT_NE(day_of("a3"), "d1");
   const PlannedAssignment* moved = nullptr;
-  for (const PlannedAssignment& record : list) {
+  for (const PlannedAssignment& record : run.list) {
     if (record.lesson_id == "a3") moved = &record;
   }
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->message, "Napi óraszámok kiegyenlítése");
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
-  expect_records_match(list);
+  expect_records_match(run.list);
 }
 
 TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
