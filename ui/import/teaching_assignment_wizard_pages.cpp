@@ -10,9 +10,9 @@ ImportWizardPagePair make_teaching_assignment_wizard_pages(TeachingAssignmentRev
   auto* scope = new TeachingAssignmentScopePage(session, parent);
   auto* relations = new TeachingAssignmentRelationsPage(session, parent);
   QObject::connect(scope, &TeachingAssignmentScopePage::reviewChanged, relations,
-                   [relations] { run_guarded("TeachingAssignmentWizardPages::scope", [&] { relations->refresh(); }); });
+                   guarded("TeachingAssignmentWizardPages::scope", [relations] { relations->refresh(); }));
   QObject::connect(relations, &TeachingAssignmentRelationsPage::reviewChanged, scope,
-                   [scope] { run_guarded("TeachingAssignmentWizardPages::relations", [&] { scope->refresh(); }); });
+                   guarded("TeachingAssignmentWizardPages::relations", [scope] { scope->refresh(); }));
   return {host_import_wizard_page(scope), host_import_wizard_page(relations)};
 }
 

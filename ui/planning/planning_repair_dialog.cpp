@@ -184,16 +184,16 @@ PlanningRepairDialog::PlanningRepairDialog(PlanningRepairReport report, QWidget*
   }
 
   connect(actions, &QListWidget::currentRowChanged, this,
-          [this] { run_guarded("PlanningRepairDialog current row", [&] { show_current_action(); }); });
+          guarded("PlanningRepairDialog current row", [this] { show_current_action(); }));
   connect(actions, &QListWidget::itemChanged, this,
-          [this] { run_guarded("PlanningRepairDialog tick", [&] { update_apply_button(); }); });
+          guarded("PlanningRepairDialog tick", [this] { update_apply_button(); }));
   connect(navigation_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningRepairDialog navigation", [&] { navigate(); }); });
+          guarded("PlanningRepairDialog navigation", [this] { navigate(); }));
   connect(close_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningRepairDialog close", [&] { reject(); }); });
+          guarded("PlanningRepairDialog close", [this] { reject(); }));
   if (apply_button != nullptr) {
     connect(apply_button, &QPushButton::clicked, this,
-            [this] { run_guarded("PlanningRepairDialog apply", [&] { accept(); }); });
+            guarded("PlanningRepairDialog apply", [this] { accept(); }));
   }
 
   if (actions->count() > 0) actions->setCurrentRow(0);

@@ -109,13 +109,13 @@ PlanningVariantsDialog::PlanningVariantsDialog(std::vector<PlanningVariant> vari
   open_button->setEnabled(false);
 
   connect(table, &QTableWidget::itemSelectionChanged, this,
-          [this] { run_guarded("PlanningVariantsDialog selection", [&] { show_current_variant(); }); });
+          guarded("PlanningVariantsDialog selection", [this] { show_current_variant(); }));
   connect(table, &QTableWidget::cellDoubleClicked, this,
-          [this] { run_guarded("PlanningVariantsDialog double click", [&] { choose(); }); });
+          guarded("PlanningVariantsDialog double click", [this] { choose(); }));
   connect(open_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningVariantsDialog open", [&] { choose(); }); });
+          guarded("PlanningVariantsDialog open", [this] { choose(); }));
   connect(close_button, &QPushButton::clicked, this,
-          [this] { run_guarded("PlanningVariantsDialog close", [&] { reject(); }); });
+          guarded("PlanningVariantsDialog close", [this] { reject(); }));
 
   fill_table();
 }
