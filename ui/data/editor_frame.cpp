@@ -153,7 +153,8 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
   footer->setContentsMargins(spacing_.footer);
   footer->addWidget(buttons);
   root->addLayout(footer);
-  QObject::connect(buttons->primary_button, &QPushButton::clicked, dialog_, guarded(where, check));
+  QObject::connect(buttons->primary_button, &QPushButton::clicked, dialog_,
+                   [where, check] { run_guarded(where, [&] { check(); }); });
   QObject::connect(buttons->cancel_button, &QPushButton::clicked, dialog_, &QDialog::reject);
   make_enter_press(*dialog_, *buttons->primary_button);
   return buttons;

@@ -187,7 +187,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   const auto follow_cycle = [this] { first_week->setEnabled(week_mode->currentData().toString() == u"AB"); };
   follow_cycle();
   connect(week_mode, &QComboBox::currentIndexChanged, this,
-          guarded("ScheduleProfileEditorDialog::week_mode", follow_cycle));
+          [follow_cycle] { run_guarded("ScheduleProfileEditorDialog::week_mode", follow_cycle); });
   form->addRow(QStringLiteral("Név *"), name);
   form->addRow(QStringLiteral("Rövid név"), short_name);
   form->addRow(QStringLiteral("Hétciklus"), week_mode);

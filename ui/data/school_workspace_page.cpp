@@ -93,7 +93,7 @@ SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, MasterDataS
     button->setMinimumWidth(112);
     button->setFixedHeight(34);
     connect(button, &QPushButton::clicked, this,
-            guarded("SchoolWorkspacePage::tab", [this, key] { show_subsection(key); }));
+            [this, key] { run_guarded("SchoolWorkspacePage::tab", [&] { show_subsection(key); }); });
   }
   show_subsection(QStringLiteral("basics"));
 }

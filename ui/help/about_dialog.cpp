@@ -102,7 +102,7 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
         QStringLiteral("Megnyitja a ZORVEK kapcsolat oldalát az alapértelmezett böngészőben."));
     contact->setAutoDefault(false);
     connect(contact, &QPushButton::clicked, this,
-            guarded("AboutDialog contact", [this] { open_contact_page(); }));
+            [this] { run_guarded("AboutDialog contact", [this] { open_contact_page(); }); });
     footer_layout->addWidget(contact);
     footer_layout->addSpacing(SPACING.x3);
     contact_button = contact;

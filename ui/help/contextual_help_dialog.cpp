@@ -136,10 +136,10 @@ ContextualHelpDialog::ContextualHelpDialog(const QString& context, QWidget* pare
     run_guarded("ContextualHelpDialog search", [this, &query] { filter_topics(query, std::nullopt); });
   });
   connect(topic_list, &QListWidget::currentRowChanged, this,
-          guarded("ContextualHelpDialog topic", [this] { show_topic(); }));
+          [this] { run_guarded("ContextualHelpDialog topic", [this] { show_topic(); }); });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this,
-          guarded("ContextualHelpDialog find", [this] { focus_search(); }));
+          [this] { run_guarded("ContextualHelpDialog find", [this] { focus_search(); }); });
 
   set_context(context);
 }

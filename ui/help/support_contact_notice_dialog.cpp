@@ -182,7 +182,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
     email_label->setAccessibleDescription(
         QStringLiteral("Kattintással, Enterrel vagy szóközzel az e-mail-cím a vágólapra másolható."));
     connect(email_label, &CopyableEmailLabel::activated, this,
-            guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }));
+            [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
     email_column->addWidget(email_label);
     copy_feedback = named_label(QStringLiteral("Másolás kattintással"),
                                 QStringLiteral("ZorvekSupportContactCopyFeedback"), email_panel);
@@ -247,14 +247,14 @@ void SupportContactNoticeDialog::add_report_section(QVBoxLayout& layout, QWidget
   copy->set_icon_kind(QStringLiteral("copy"));
   copy->setAccessibleDescription(QStringLiteral("A program és a rendszer adatait a vágólapra másolja."));
   connect(copy, &QPushButton::clicked, this,
-          guarded("SupportContactNoticeDialog report", [this] { copy_report(); }));
+          [this] { run_guarded("SupportContactNoticeDialog report", [this] { copy_report(); }); });
   copy_report_button = copy;
   row->addWidget(copy);
   if (!report_.log_folder.isEmpty() && report_.open_folder) {
     auto* logs = new SecondaryButton(QStringLiteral("Naplómappa megnyitása"), &body);
     logs->setAccessibleDescription(QStringLiteral("Megnyitja a program naplófájljainak mappáját."));
     connect(logs, &QPushButton::clicked, this,
-            guarded("SupportContactNoticeDialog logs", [this] { open_logs(); }));
+            [this] { run_guarded("SupportContactNoticeDialog logs", [this] { open_logs(); }); });
     open_logs_button = logs;
     row->addWidget(logs);
   }

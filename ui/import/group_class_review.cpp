@@ -86,7 +86,7 @@ GroupClassReview::GroupClassReview(ImportReviewSession& session, const ProjectAg
 
   for (const auto& [key, button] : phase_tabs->buttons()) {
     connect(button, &QPushButton::clicked, this,
-            guarded("GroupClassReview::phaseTab", [this, key = key] { set_phase(key); }));
+            [this, key = key] { run_guarded("GroupClassReview::phaseTab", [&] { set_phase(key); }); });
   }
   editor->class_selector->set_items(group_source_class_choices(project_));
   manual_initial_total_ = static_cast<int>(manual_rows(session_).size());

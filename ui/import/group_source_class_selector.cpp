@@ -300,7 +300,7 @@ void GroupSourceClassSelector::rebuild_grade_buttons() {
     grade_grid_->addWidget(button, index / GRADE_COLUMNS, index % GRADE_COLUMNS);
     grade_buttons_.append(button);
     connect(button, &QToolButton::clicked, this,
-            guarded("GroupSourceClassSelector::grade", [this, grade] { select_grade(grade); }));
+            [this, grade] { run_guarded("GroupSourceClassSelector::grade", [&] { select_grade(grade); }); });
   }
 }
 
@@ -340,7 +340,7 @@ void GroupSourceClassSelector::refresh_chips() {
     chip_grid_->addWidget(chip, static_cast<int>(position / CHIP_COLUMNS), static_cast<int>(position % CHIP_COLUMNS));
     chips_.append(chip);
     connect(chip, &QToolButton::clicked, this,
-            guarded("GroupSourceClassSelector::chip", [this, id] { remove_class(id); }));
+            [this, id] { run_guarded("GroupSourceClassSelector::chip", [&] { remove_class(id); }); });
   }
 }
 

@@ -108,7 +108,7 @@ void TeachingAssignmentRelationCard::add_group_controls(QWidget* column) {
     picker->setEnabled(false);
     picker->setAccessibleName(QStringLiteral("A csoporthoz minden osztály hozzá van adva"));
   }
-  connect(picker, &QPushButton::clicked, this, guarded("TeachingAssignmentRelationCard::picker", [this] { open_class_popup(); }));
+  connect(picker, &QPushButton::clicked, this, [this] { run_guarded("TeachingAssignmentRelationCard::picker", [&] { open_class_popup(); }); });
   class_picker = picker;
   flow->addWidget(picker);
   auto* create = new SecondaryButton(QStringLiteral("Hiányzó osztály létrehozása"), flow_host, QStringLiteral("compact"));

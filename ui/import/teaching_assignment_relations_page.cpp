@@ -47,7 +47,7 @@ TeachingAssignmentRelationsPage::TeachingAssignmentRelationsPage(TeachingAssignm
                                        relation_shell);
   relation_tabs->setMaximumWidth(570);
   for (const auto& [key, button] : relation_tabs->buttons()) {
-    connect(button, &QPushButton::clicked, this, guarded("TeachingAssignmentRelationsPage::phase", [this, phase = key] { set_phase(phase); }));
+    connect(button, &QPushButton::clicked, this, [this, phase = key] { run_guarded("TeachingAssignmentRelationsPage::phase", [&] { set_phase(phase); }); });
     button->installEventFilter(this);
   }
   approve_unique = new PrimaryButton(QString(), relation_shell);
@@ -56,7 +56,7 @@ TeachingAssignmentRelationsPage::TeachingAssignmentRelationsPage(TeachingAssignm
   approve_unique->setAccessibleDescription(
       QStringLiteral("Az összes olyan név szerinti javaslat együttes elfogadása, amely pontosan egy aktív projektbeli célhoz tartozik. A "
                      "művelet még nem ír a projektbe."));
-  connect(approve_unique, &QPushButton::clicked, this, guarded("TeachingAssignmentRelationsPage::approve", [this] { approve_all_unique(); }));
+  connect(approve_unique, &QPushButton::clicked, this, [this] { run_guarded("TeachingAssignmentRelationsPage::approve", [&] { approve_all_unique(); }); });
   auto* tab_row = new QHBoxLayout();
   tab_row->addWidget(relation_tabs);
   tab_row->addStretch(1);
@@ -198,7 +198,7 @@ void TeachingAssignmentRelationsPage::rebuild_cards(bool preserve_scroll) {
 void TeachingAssignmentRelationsPage::schedule_rebuild() {
   // The rebuild may delete the card together with its picker and the popup, which is the
   // picker's child and may still be closing; so it waits for the next turn of the loop.
-  QTimer::singleShot(0, this, guarded("TeachingAssignmentRelationsPage::rebuild", [this] { rebuild_cards(true); }));
+  QTimer::singleShot(0, this, [this] { run_guarded("TeachingAssignmentRelationsPage::rebuild", [&] { rebuild_cards(true); }); });
 }
 
 void TeachingAssignmentRelationsPage::connect_card(TeachingAssignmentRelationCard* card) {

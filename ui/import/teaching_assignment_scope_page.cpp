@@ -112,8 +112,8 @@ QWidget* TeachingAssignmentScopePage::build_scope_card() {
     grid->addWidget(controls[column], 2, column);
     grid->setColumnStretch(column, 1);
   }
-  connect(scope_branch, &QComboBox::currentIndexChanged, this, guarded("TeachingAssignmentScopePage::branch", [this] { branch_changed(); }));
-  connect(scope_site, &QComboBox::currentIndexChanged, this, guarded("TeachingAssignmentScopePage::site", [this] { scope_changed(); }));
+  connect(scope_branch, &QComboBox::currentIndexChanged, this, [this] { run_guarded("TeachingAssignmentScopePage::branch", [&] { branch_changed(); }); });
+  connect(scope_site, &QComboBox::currentIndexChanged, this, [this] { run_guarded("TeachingAssignmentScopePage::site", [&] { scope_changed(); }); });
   return card;
 }
 

@@ -10,9 +10,9 @@ ImportWizardPagePair make_teaching_assignment_wizard_pages(TeachingAssignmentRev
   auto* scope = new TeachingAssignmentScopePage(session, parent);
   auto* relations = new TeachingAssignmentRelationsPage(session, parent);
   QObject::connect(scope, &TeachingAssignmentScopePage::reviewChanged, relations,
-                   guarded("TeachingAssignmentWizardPages::scope", [relations] { relations->refresh(); }));
+                   [relations] { run_guarded("TeachingAssignmentWizardPages::scope", [&] { relations->refresh(); }); });
   QObject::connect(relations, &TeachingAssignmentRelationsPage::reviewChanged, scope,
-                   guarded("TeachingAssignmentWizardPages::relations", [scope] { scope->refresh(); }));
+                   [scope] { run_guarded("TeachingAssignmentWizardPages::relations", [&] { scope->refresh(); }); });
   return {host_import_wizard_page(scope), host_import_wizard_page(relations)};
 }
 

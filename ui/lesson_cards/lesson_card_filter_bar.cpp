@@ -81,14 +81,14 @@ LessonCardFilterBar::LessonCardFilterBar(LessonCardManagerModel& model, QWidget*
 
 void LessonCardFilterBar::connect_filters() {
   connect(more_filters_menu, &QMenu::aboutToShow, this,
-          guarded("more filters", [this] { rebuild_more_filters_menu(); }));
+          [this] { run_guarded("more filters", [this] { rebuild_more_filters_menu(); }); });
   connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("search", [&] { apply(&LessonCardManagerModel::set_query, text); });
   });
   for (ComboField* field :
        {location_filter, source_filter, target_filter, subject_filter, teacher_filter, week_filter}) {
     connect(field, &QComboBox::currentIndexChanged, this,
-            guarded("filter", [this, field] { apply_combo(field); }));
+            [this, field] { run_guarded("filter", [&] { apply_combo(field); }); });
   }
 }
 
@@ -280,7 +280,7 @@ void LessonCardFilterBar::rebuild_more_filters_menu() {
   }
   more_filters_menu->addSeparator();
   more_filters_menu->addAction(QStringLiteral("Szűrők törlése"), this,
-                               guarded("reset from menu", [this] { emit resetRequested(); }));
+                               [this] { run_guarded("reset from menu", [this] { emit resetRequested(); }); });
 }
 
 }  // namespace zorvek

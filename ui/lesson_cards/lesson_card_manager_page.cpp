@@ -128,25 +128,25 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
 }
 
 void LessonCardManagerPage::connect_widgets() {
-  connect(back_button, &QPushButton::clicked, this, guarded("back", [this] { emit backRequested(); }));
-  connect(create_button, &QPushButton::clicked, this, guarded("create", [this] { create_current_view(); }));
-  connect(summary->bulk_button, &QPushButton::clicked, this, guarded("bulk visible", [this] { selection->bulk_edit_visible(); }));
+  connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("back", [this] { emit backRequested(); }); });
+  connect(create_button, &QPushButton::clicked, this, [this] { run_guarded("create", [this] { create_current_view(); }); });
+  connect(summary->bulk_button, &QPushButton::clicked, this, [this] { run_guarded("bulk visible", [this] { selection->bulk_edit_visible(); }); });
   connect(selection_bar->selection_bulk, &QPushButton::clicked, this,
-          guarded("selection bulk", [this] { selection->bulk_edit(); }));
+          [this] { run_guarded("selection bulk", [this] { selection->bulk_edit(); }); });
   connect(selection_bar->selection_structure, &QPushButton::clicked, this, [this] {
     run_guarded("selection structure", [this] { emit createStructureRequested(selection->card_ids()); });
   });
   connect(selection_bar->selection_parallel, &QPushButton::clicked, this,
-          guarded("selection parallel", [this] { open_parallel_groups(); }));
+          [this] { run_guarded("selection parallel", [this] { open_parallel_groups(); }); });
   connect(selection_bar->selection_clear, &QPushButton::clicked, this,
-          guarded("selection clear", [this] { table->clearSelection(); }));
+          [this] { run_guarded("selection clear", [this] { table->clearSelection(); }); });
 
   connect(details->panel, &ZorvekDetailsPanel::actionRequested, this,
           [this](const QString& key) { run_guarded("details action", [&] { details_action(key); }); });
   connect(selection->row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
           [this](const QString& key) { run_guarded("row menu action", [&] { details_action(key); }); });
   connect(filters, &LessonCardFilterBar::filterAboutToChange, this,
-          guarded("filter", [this] { selection->remember(); }));
+          [this] { run_guarded("filter", [this] { selection->remember(); }); });
   connect(filters->view_mode, &QComboBox::currentIndexChanged, this, [this] {
     run_guarded("view mode", [this] {
       apply_filter(&LessonCardManagerModel::set_view_mode, filters->view_mode->currentData().toString());
@@ -159,13 +159,13 @@ void LessonCardManagerPage::connect_widgets() {
       table->sortByColumn(column.isValid() ? column.toInt() : 0, Qt::AscendingOrder);
     });
   });
-  connect(filters->clear_filters, &QPushButton::clicked, this, guarded("reset", [this] { reset_filters(); }));
+  connect(filters->clear_filters, &QPushButton::clicked, this, [this] { run_guarded("reset", [this] { reset_filters(); }); });
   connect(filters, &LessonCardFilterBar::resetRequested, this,
-          guarded("reset from menu", [this] { reset_filters(); }));
+          [this] { run_guarded("reset from menu", [this] { reset_filters(); }); });
   connect(table, &QAbstractItemView::doubleClicked, this,
-          guarded("activation", [this] { selection->activate(); }));
+          [this] { run_guarded("activation", [this] { selection->activate(); }); });
   connect(table, &LessonCardManagerTable::editRequested, this,
-          guarded("activation", [this] { selection->activate(); }));
+          [this] { run_guarded("activation", [this] { selection->activate(); }); });
   connect(table, &ZorvekDataTable::rowActionRequested, this,
           [this](const QModelIndex& index, const QPoint& point) {
             run_guarded("row menu", [&] { selection->show_row_menu(index, point); });
@@ -175,7 +175,7 @@ void LessonCardManagerPage::connect_widgets() {
   connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { run_guarded("current row", [&] { show_details(current.row()); }); });
   connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guarded("selection", [this] { selection_changed(); }));
+          [this] { run_guarded("selection", [this] { selection_changed(); }); });
   // A reset loses the table's selection: whatever resets the model (an edit elsewhere, an
   // undo, the planning column) keeps the selected card unless an action chose another.
   connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -183,12 +183,12 @@ void LessonCardManagerPage::connect_widgets() {
       if (!selection->keeps_a_card()) selection->remember();
     });
   });
-  connect(model, &QAbstractItemModel::modelReset, this, guarded("model reset", [this] { after_model_reset(); }));
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { run_guarded("model reset", [this] { after_model_reset(); }); });
   // A move patches the moved card's row without a reset; the counts follow it all the same.
-  connect(model, &QAbstractItemModel::dataChanged, this, guarded("model data", [this] { update_summary(); }));
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { run_guarded("model data", [this] { update_summary(); }); });
   connect(model, &QAbstractItemModel::layoutChanged, this,
-          guarded("model layout", [this] { after_model_reset(); }));
-  connect(&session.events, &SessionEvents::changed, this, guarded("session change", [this] { session_changed(); }));
+          [this] { run_guarded("model layout", [this] { after_model_reset(); }); });
+  connect(&session.events, &SessionEvents::changed, this, [this] { run_guarded("session change", [this] { session_changed(); }); });
   connect(selection, &LessonCardManagerSelection::editRequested, this, &LessonCardManagerPage::editRequested);
   connect(selection, &LessonCardManagerSelection::duplicateRequested, this, &LessonCardManagerPage::duplicateRequested);
   connect(selection, &LessonCardManagerSelection::deleteRequested, this, &LessonCardManagerPage::deleteRequested);

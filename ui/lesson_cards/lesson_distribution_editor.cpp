@@ -275,11 +275,11 @@ QWidget* LessonDistributionEditor::custom_row(int index) {
   up->setEnabled(index > 0);
   down->setEnabled(index + 1 < custom_durations_.size());
   connect(up, &QPushButton::clicked, this,
-          guarded("LessonDistributionEditor up", [this, index] { move_occurrence(index, -1); }));
+          [this, index] { run_guarded("LessonDistributionEditor up", [&] { move_occurrence(index, -1); }); });
   connect(down, &QPushButton::clicked, this,
-          guarded("LessonDistributionEditor down", [this, index] { move_occurrence(index, 1); }));
+          [this, index] { run_guarded("LessonDistributionEditor down", [&] { move_occurrence(index, 1); }); });
   connect(remove, &QPushButton::clicked, this,
-          guarded("LessonDistributionEditor remove", [this, index] { remove_occurrence(index); }));
+          [this, index] { run_guarded("LessonDistributionEditor remove", [&] { remove_occurrence(index); }); });
   layout->addWidget(up);
   layout->addWidget(down);
   layout->addWidget(remove);

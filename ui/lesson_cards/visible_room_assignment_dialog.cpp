@@ -119,7 +119,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   buttons->addWidget(manual_button);
   layout->addLayout(buttons);
 
-  connect(cancel_button, &QPushButton::clicked, this, guarded("VisibleRoomAssignmentDialog cancel", [this] { reject(); }));
+  connect(cancel_button, &QPushButton::clicked, this, [this] { run_guarded("VisibleRoomAssignmentDialog cancel", [&] { reject(); }); });
   connect(manual_button, &QPushButton::clicked, this, [this] {
     run_guarded("VisibleRoomAssignmentDialog manual", [&] {
       mode_ = QStringLiteral("manual");

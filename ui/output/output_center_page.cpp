@@ -176,7 +176,7 @@ QWidget* OutputCenterPage::build_readiness_card() {
   for (const ExportKind kind : {ExportKind::HumanXlsx, ExportKind::Pdf, ExportKind::KretaTimetableXlsx,
                                 ExportKind::PrintPreview, ExportKind::Print}) {
     connect(wizard_menu->addAction(export_kind_title(kind)), &QAction::triggered, this,
-            guarded("OutputCenterPage::wizard", [this, kind] { emit wizardRequested(kind); }));
+            [this, kind] { run_guarded("OutputCenterPage::wizard", [this, kind] { emit wizardRequested(kind); }); });
   }
   wizard_button->setMenu(wizard_menu);
   actions->addWidget(wizard_button);

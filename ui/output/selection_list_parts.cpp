@@ -33,9 +33,9 @@ void add_selection_buttons(QVBoxLayout* panel, QListWidget* list, const QString&
   buttons->addStretch(1);
   panel->addLayout(buttons);
   QObject::connect(all, &QPushButton::clicked, list,
-                   guarded(all_where, [list] { select_all(*list); }));
+                   [list, all_where] { run_guarded(all_where, [list] { select_all(*list); }); });
   QObject::connect(clear, &QPushButton::clicked, list,
-                   guarded(clear_where, [list] { list->clearSelection(); }));
+                   [list, clear_where] { run_guarded(clear_where, [list] { list->clearSelection(); }); });
 }
 
 }  // namespace zorvek

@@ -174,7 +174,7 @@ void AutomaticPlanningWorkspace::connect_run_controller() {
     run_guarded("AutomaticPlanningWorkspace::run_failed", [this, &message] { run_failed(message); });
   });
   connect(&runs_, &PlanningRunController::runCancelled, this,
-          guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }));
+          [this] { run_guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }); });
   connect(&runs_, &PlanningRunController::startAbandoned, this, [this] {
     run_guarded("AutomaticPlanningWorkspace::start_abandoned", [this] {
       header_->status_label->setText(

@@ -84,12 +84,12 @@ PlanningAdvisorPanel::PlanningAdvisorPanel(QWidget* parent) : SectionCard(parent
 
   for (QListWidget* list : {bottlenecks, advisor}) {
     connect(list, &QListWidget::currentRowChanged, this,
-            guarded("PlanningResultsView::advisor_selection", [this] { selection_changed(); }));
+            [this] { run_guarded("PlanningResultsView::advisor_selection", [this] { selection_changed(); }); });
   }
   connect(advisor_tabs, &QTabWidget::currentChanged, this,
-          guarded("PlanningResultsView::advisor_tab", [this] { selection_changed(); }));
+          [this] { run_guarded("PlanningResultsView::advisor_tab", [this] { selection_changed(); }); });
   connect(advisor_open, &QPushButton::clicked, this,
-          guarded("PlanningResultsView::advisor_open", [this] { open_target(); }));
+          [this] { run_guarded("PlanningResultsView::advisor_open", [this] { open_target(); }); });
 }
 
 QListWidgetItem* PlanningAdvisorPanel::add_item(QListWidget* list, const QString& text,

@@ -68,9 +68,9 @@ PlanningCenterPanel::PlanningCenterPanel(QWidget* parent) : SectionCard(parent) 
   layout->addWidget(table_stack, 1);
 
   connect(search, &QLineEdit::textChanged, this,
-          guarded("PlanningResultsView::search", [this] { filter_rows(); }));
+          [this] { run_guarded("PlanningResultsView::search", [this] { filter_rows(); }); });
   connect(result_filter, &QComboBox::currentTextChanged, this,
-          guarded("PlanningResultsView::result_filter", [this] { filter_rows(); }));
+          [this] { run_guarded("PlanningResultsView::result_filter", [this] { filter_rows(); }); });
 }
 
 void PlanningCenterPanel::filter_rows() { table_stack->filter(search->text(), result_filter->currentText()); }

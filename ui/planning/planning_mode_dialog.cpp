@@ -158,16 +158,16 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
   layout->addLayout(buttons);
 
   connect(scope_selector, &QComboBox::currentIndexChanged, this,
-          guarded("PlanningModeDialog scope kind", [this] { change_scope_kind(); }));
+          [this] { run_guarded("PlanningModeDialog scope kind", [&] { change_scope_kind(); }); });
   connect(entities, &QListWidget::itemSelectionChanged, this,
-          guarded("PlanningModeDialog selection", [this] { update_start_button(); }));
+          [this] { run_guarded("PlanningModeDialog selection", [&] { update_start_button(); }); });
   connect(search_field, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("PlanningModeDialog search", [&] { filter_entities(text); });
   });
   connect(depth_selector, &QComboBox::currentIndexChanged, this,
-          guarded("PlanningModeDialog depth", [this] { show_depth_description(); }));
-  connect(cancel_button, &QPushButton::clicked, this, guarded("PlanningModeDialog cancel", [this] { reject(); }));
-  connect(start_button, &QPushButton::clicked, this, guarded("PlanningModeDialog start", [this] { accept(); }));
+          [this] { run_guarded("PlanningModeDialog depth", [&] { show_depth_description(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, [this] { run_guarded("PlanningModeDialog cancel", [&] { reject(); }); });
+  connect(start_button, &QPushButton::clicked, this, [this] { run_guarded("PlanningModeDialog start", [&] { accept(); }); });
 
   show_depth_description();
   change_scope_kind();
@@ -226,7 +226,7 @@ void PlanningModeDialog::change_scope_kind() {
   if (is_fixed_scope(shown_key_)) unplaced_only->setChecked(false);
   if (!options_.scope_locked) unplaced_only->setEnabled(!is_fixed_scope(shown_key_));
   update_start_button();
-  QTimer::singleShot(0, this, guarded("PlanningModeDialog resize", [this] { adjustSize(); }));
+  QTimer::singleShot(0, this, [this] { run_guarded("PlanningModeDialog resize", [&] { adjustSize(); }); });
 }
 
 void PlanningModeDialog::update_start_button() {

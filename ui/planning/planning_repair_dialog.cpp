@@ -184,16 +184,16 @@ PlanningRepairDialog::PlanningRepairDialog(PlanningRepairReport report, QWidget*
   }
 
   connect(actions, &QListWidget::currentRowChanged, this,
-          guarded("PlanningRepairDialog current row", [this] { show_current_action(); }));
+          [this] { run_guarded("PlanningRepairDialog current row", [&] { show_current_action(); }); });
   connect(actions, &QListWidget::itemChanged, this,
-          guarded("PlanningRepairDialog tick", [this] { update_apply_button(); }));
+          [this] { run_guarded("PlanningRepairDialog tick", [&] { update_apply_button(); }); });
   connect(navigation_button, &QPushButton::clicked, this,
-          guarded("PlanningRepairDialog navigation", [this] { navigate(); }));
+          [this] { run_guarded("PlanningRepairDialog navigation", [&] { navigate(); }); });
   connect(close_button, &QPushButton::clicked, this,
-          guarded("PlanningRepairDialog close", [this] { reject(); }));
+          [this] { run_guarded("PlanningRepairDialog close", [&] { reject(); }); });
   if (apply_button != nullptr) {
     connect(apply_button, &QPushButton::clicked, this,
-            guarded("PlanningRepairDialog apply", [this] { accept(); }));
+            [this] { run_guarded("PlanningRepairDialog apply", [&] { accept(); }); });
   }
 
   if (actions->count() > 0) actions->setCurrentRow(0);

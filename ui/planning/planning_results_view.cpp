@@ -82,9 +82,9 @@ void PlanningResultsView::connect_controls() {
   });
   connect(right_panel, &PlanningAdvisorPanel::navigationRequested, this, &PlanningResultsView::navigationRequested);
   connect(preview_button, &QPushButton::clicked, this,
-          guarded("PlanningResultsView::preview_button", [this] { show_preview(); }));
+          [this] { run_guarded("PlanningResultsView::preview_button", [this] { show_preview(); }); });
   connect(apply_button, &QPushButton::clicked, this,
-          guarded("PlanningResultsView::apply_button", [this] { apply_plan(); }));
+          [this] { run_guarded("PlanningResultsView::apply_button", [this] { apply_plan(); }); });
 }
 
 void PlanningResultsView::refresh_result_view() {

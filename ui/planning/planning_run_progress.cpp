@@ -48,7 +48,7 @@ QString phase_label_of(int phase) {
 PlanningRunProgress::PlanningRunProgress(QObject* parent) : QObject(parent) {
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this,
-          guarded("PlanningRunController::busy_timer", [this] { update_hint(); }));
+          [this] { run_guarded("PlanningRunController::busy_timer", [this] { update_hint(); }); });
 }
 
 std::pair<int, QString> PlanningRunProgress::planning_phase(const QString& stage) {

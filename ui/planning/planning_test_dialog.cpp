@@ -209,16 +209,16 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   }
   layout->addLayout(buttons);
 
-  connect(tabs, &QTabWidget::currentChanged, this, guarded("PlanningTestDialog tab", [this] { tab_changed(); }));
-  connect(open_button, &QPushButton::clicked, this, guarded("PlanningTestDialog open", [this] { open_current(); }));
-  connect(close_button, &QPushButton::clicked, this, guarded("PlanningTestDialog close", [this] { reject(); }));
+  connect(tabs, &QTabWidget::currentChanged, this, [this] { run_guarded("PlanningTestDialog tab", [&] { tab_changed(); }); });
+  connect(open_button, &QPushButton::clicked, this, [this] { run_guarded("PlanningTestDialog open", [&] { open_current(); }); });
+  connect(close_button, &QPushButton::clicked, this, [this] { run_guarded("PlanningTestDialog close", [&] { reject(); }); });
   if (repair_button != nullptr) {
     connect(repair_button, &QPushButton::clicked, this,
-            guarded("PlanningTestDialog repairs", [this] { request_repairs(); }));
+            [this] { run_guarded("PlanningTestDialog repairs", [&] { request_repairs(); }); });
   }
   if (continue_button != nullptr) {
     connect(continue_button, &QPushButton::clicked, this,
-            guarded("PlanningTestDialog continue", [this] { accept(); }));
+            [this] { run_guarded("PlanningTestDialog continue", [&] { accept(); }); });
   }
   if (override_checkbox != nullptr) {
     connect(override_checkbox, &QCheckBox::toggled, this, [this](bool ticked) {

@@ -108,7 +108,7 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
 
   // Connected only once the selector is filled, so building switches no profile twice.
   connect(profile_selector_, &QComboBox::currentIndexChanged, this,
-          guarded("PlanningTimetablePreviewDialog profile", [this] { change_profile(); }));
+          [this] { run_guarded("PlanningTimetablePreviewDialog profile", [&] { change_profile(); }); });
 }
 
 PlanningTimetablePreviewDialog::~PlanningTimetablePreviewDialog() {
@@ -160,7 +160,7 @@ void PlanningTimetablePreviewDialog::build_view() {
   apply_view_texts();
   // The full view names itself anew on every reset; the preview keeps its own names.
   connect(model_, &QAbstractItemModel::modelReset, this,
-          guarded("PlanningTimetablePreviewDialog names", [this] { apply_view_texts(); }));
+          [this] { run_guarded("PlanningTimetablePreviewDialog names", [&] { apply_view_texts(); }); });
   stack_->addWidget(view_);
   empty_state_ = new EmptyState(QStringLiteral("Nincs megjeleníthető osztály"),
                                 QStringLiteral("A tervben rögzített osztályok közül ebben a profilban egyik sem "

@@ -109,13 +109,13 @@ PlanningVariantsDialog::PlanningVariantsDialog(std::vector<PlanningVariant> vari
   open_button->setEnabled(false);
 
   connect(table, &QTableWidget::itemSelectionChanged, this,
-          guarded("PlanningVariantsDialog selection", [this] { show_current_variant(); }));
+          [this] { run_guarded("PlanningVariantsDialog selection", [&] { show_current_variant(); }); });
   connect(table, &QTableWidget::cellDoubleClicked, this,
-          guarded("PlanningVariantsDialog double click", [this] { choose(); }));
+          [this] { run_guarded("PlanningVariantsDialog double click", [&] { choose(); }); });
   connect(open_button, &QPushButton::clicked, this,
-          guarded("PlanningVariantsDialog open", [this] { choose(); }));
+          [this] { run_guarded("PlanningVariantsDialog open", [&] { choose(); }); });
   connect(close_button, &QPushButton::clicked, this,
-          guarded("PlanningVariantsDialog close", [this] { reject(); }));
+          [this] { run_guarded("PlanningVariantsDialog close", [&] { reject(); }); });
 
   fill_table();
 }

@@ -77,11 +77,11 @@ TimetableQualityReportDialog::TimetableQualityReportDialog(TimetableQualityRepor
   layout->addLayout(buttons);
 
   connect(items, &QListWidget::currentRowChanged, this,
-          guarded("TimetableQualityReportDialog current row", [this] { show_current_item(); }));
+          [this] { run_guarded("TimetableQualityReportDialog current row", [&] { show_current_item(); }); });
   connect(open_button, &QPushButton::clicked, this,
-          guarded("TimetableQualityReportDialog open", [this] { open_affected_cards(); }));
+          [this] { run_guarded("TimetableQualityReportDialog open", [&] { open_affected_cards(); }); });
   connect(close_button, &QPushButton::clicked, this,
-          guarded("TimetableQualityReportDialog close", [this] { accept(); }));
+          [this] { run_guarded("TimetableQualityReportDialog close", [&] { accept(); }); });
 
   show_current_item();
   if (items->count() > 0) items->setCurrentRow(0);

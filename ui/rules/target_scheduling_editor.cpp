@@ -376,7 +376,7 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
     run_guarded("TargetSchedulingEditor::block", [&] { matrix->set_current_day_unavailable(true); });
   });
   QObject::connect(clear, &QPushButton::clicked, page,
-                   guarded("TargetSchedulingEditor::clear", [this] { matrix->clear_editable(); }));
+                   [this] { run_guarded("TargetSchedulingEditor::clear", [&] { matrix->clear_editable(); }); });
   return page;
 }
 

@@ -27,7 +27,7 @@ UpdateFlow::UpdateFlow(SettingsStore& settings, WindowFeedback& feedback, std::f
   pending_timer_ = new QTimer(this);
   pending_timer_->setSingleShot(true);
   connect(pending_timer_, &QTimer::timeout, this,
-          guarded("show_pending_update", [this] { show_pending_update(); }));
+          [this] { run_guarded("show_pending_update", [this] { show_pending_update(); }); });
   connect_runtime();
   connect_announcements();
 }
@@ -53,7 +53,7 @@ void UpdateFlow::connect_runtime() {
   connect(runtime_, &UpdateRuntime::downloadFailed, this,
           [this](const QString& message) { run_guarded("update_download_failed", [&] { download_failed(message); }); });
   connect(runtime_, &UpdateRuntime::launchSucceeded, this,
-          guarded("update_launch_succeeded", [this] { emit launchSucceeded(); }));
+          [this] { run_guarded("update_launch_succeeded", [this] { emit launchSucceeded(); }); });
   connect(runtime_, &UpdateRuntime::launchFailed, this,
           [this](const QString& message) { run_guarded("update_launch_failed", [&] { launch_failed(message); }); });
 }
@@ -85,7 +85,7 @@ void UpdateFlow::hold_offers() { offers_held_ = true; }
 
 void UpdateFlow::release_offers() {
   offers_held_ = false;
-  QTimer::singleShot(0, this, guarded("show_pending_update", [this] { show_pending_update(); }));
+  QTimer::singleShot(0, this, [this] { run_guarded("show_pending_update", [this] { show_pending_update(); }); });
 }
 
 void UpdateFlow::stop() {
@@ -130,7 +130,7 @@ void UpdateFlow::show_pending_update() {
   pending_manifest_.reset();
   connect(dialog, &UpdateDialog::downloadRequested, this, [this, offered] { runtime_->download_update(offered); });
   connect(dialog, &UpdateDialog::installRequested, this,
-          guarded("launch_verified_update", [this] { launch_verified_update(); }));
+          [this] { run_guarded("launch_verified_update", [this] { launch_verified_update(); }); });
   connect(dialog, &UpdateDialog::cancelDownloadRequested, this, [this] { runtime_->cancel_download(); });
   connect(dialog, &UpdateDialog::laterRequested, dialog, &UpdateDialog::reject);
   connect(dialog, &QDialog::finished, this, [this] { dialog_finished(); });

@@ -154,7 +154,7 @@ QWidget* WorkspacePages::build_automatic_planning_page() {
   auto* workspace = new AutomaticPlanningWorkspace(
       parts_.session, parts_.editor_page ? parts_.editor_page->grid_model() : nullptr, parts_.pages);
   connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
-          guarded("MainWindow::planning_return", [this] { parts_.navigator.show_editor(); }));
+          [this] { run_guarded("MainWindow::planning_return", [this] { parts_.navigator.show_editor(); }); });
   connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
           [this](const QString& kind, const QString& id) {
             run_guarded("MainWindow::planning_navigation",

@@ -238,7 +238,7 @@ void StartCenterPage::add_row(const RecentPresentation& presentation) {
   connect(row, &RecentProjectRow::removeRequested, this, &StartCenterPage::recentRemoveRequested);
   connect(row, &RecentProjectRow::copyRequested, this, &StartCenterPage::copyPathRequested);
   connect(row, &RecentProjectRow::refreshRequested, this,
-          guarded("StartCenterPage row refresh", [this] { refresh(active_project_); }));
+          [this] { run_guarded("StartCenterPage row refresh", [this] { refresh(active_project_); }); });
   connect(row, &RecentProjectRow::relinkRequested, this, &StartCenterPage::recentRelinkRequested);
   list_->setItemWidget(item, row);
   presentations_.insert_or_assign(path, presentation);

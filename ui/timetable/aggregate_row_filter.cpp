@@ -215,9 +215,9 @@ QMenu* AggregateRowFilter::build_menu() {
       }
     });
   });
-  connect(all, &QPushButton::clicked, list, guarded("Row filter all", [list] { set_visible_items_checked(*list, true); }));
+  connect(all, &QPushButton::clicked, list, [list] { run_guarded("Row filter all", [&] { set_visible_items_checked(*list, true); }); });
   connect(none, &QPushButton::clicked, list,
-          guarded("Row filter none", [list] { set_visible_items_checked(*list, false); }));
+          [list] { run_guarded("Row filter none", [&] { set_visible_items_checked(*list, false); }); });
   connect(apply, &QPushButton::clicked, this, [this, list, menu] {
     run_guarded("Row filter apply", [&] {
       QStringList chosen;

@@ -147,7 +147,7 @@ void BottomCardDrawer::apply_height_state() {
 }
 
 void BottomCardDrawer::queue_height_state() {
-  QTimer::singleShot(0, this, guarded("BottomCardDrawer height state", [this] { apply_height_state(); }));
+  QTimer::singleShot(0, this, [this] { run_guarded("BottomCardDrawer height state", [&] { apply_height_state(); }); });
 }
 
 void BottomCardDrawer::set_splitter_height(int target) {

@@ -92,7 +92,7 @@ QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, c
   const auto add = [&](const QString& text, bool enabled, const std::function<void()>& apply) {
     QAction* action = menu->addAction(text);
     action->setEnabled(enabled);
-    QObject::connect(action, &QAction::triggered, menu, guarded("Bulk lock menu", apply));
+    QObject::connect(action, &QAction::triggered, menu, [apply] { run_guarded("Bulk lock menu", apply); });
   };
   add(QStringLiteral("%1 %2 jelenlegi kártyáinak zárolása (%3)").arg(article, scope, QString::number(count - locked)), locked < count,
       [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, true); });

@@ -94,7 +94,7 @@ void ControlRowActions::rebuild_overflow_menu() {
     entry->setToolTip(button->toolTip());
     entry->setEnabled(button->isEnabled());
     QObject::connect(entry, &QAction::triggered, button,
-                     guarded("ViewControls overflow entry", [button] { button->click(); }));
+                     [button] { run_guarded("ViewControls overflow entry", [&] { button->click(); }); });
   }
 }
 

@@ -34,7 +34,7 @@ void on_choice_picked(SegmentedControl& segments, ComboField& compact, QObject& 
                       const std::function<void(const QString&)>& picked) {
   for (const auto& [key, segment] : segments.buttons()) {
     QObject::connect(segment, &QPushButton::clicked, &context,
-                     guarded(where, [picked, key] { picked(key); }));
+                     [where, picked, key] { run_guarded(where, [&] { picked(key); }); });
   }
   QObject::connect(&compact, &QComboBox::currentIndexChanged, &context, [where, picked, combo = &compact] {
     run_guarded(where, [&] { picked(combo->currentData().toString()); });

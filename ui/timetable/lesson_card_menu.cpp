@@ -26,7 +26,7 @@ QMenu* LessonCardMenu::build_card_menu(const QString& lesson_id) {
   auto* menu = new QMenu(&panel_);
   const auto add = [&](const QString& text, auto body) {
     QAction* action = menu->addAction(text);
-    connect(action, &QAction::triggered, this, guarded("LessonCardPanel card menu", body));
+    connect(action, &QAction::triggered, this, [body] { run_guarded("LessonCardPanel card menu", body); });
   };
   if (!drawer_form_) {
     add(QStringLiteral("Hely ajánlása"), [this, lesson_id] { emit suggestRequested(lesson_id); });

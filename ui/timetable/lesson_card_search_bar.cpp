@@ -51,7 +51,7 @@ LessonCardSearchBar::LessonCardSearchBar(QWidget& panel, SearchField& search, Le
     const QString key = QString::fromLatin1(category.key);
     category_actions_.insert(key, action);
     connect(action, &QAction::triggered, this,
-            guarded("LessonCardPanel category", [this, key] { model_.set_category(key); }));
+            [this, key] { run_guarded("LessonCardPanel category", [&] { model_.set_category(key); }); });
   }
   category_menu->addSeparator();
   excluded_action_ = category_menu->addAction(QString());

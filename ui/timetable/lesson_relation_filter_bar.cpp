@@ -59,7 +59,7 @@ LessonRelationFilterBar::LessonRelationFilterBar(QWidget& panel, LessonCardModel
     relation_buttons_.insert(kind, button);
     layout_->addWidget(button);
     connect(button, &QToolButton::clicked, this,
-            guarded("LessonCardPanel relation menu", [this, kind] { show_relation_menu(kind); }));
+            [this, kind] { run_guarded("LessonCardPanel relation menu", [&] { show_relation_menu(kind); }); });
   }
   excluded_button_ = new IconButton(QStringLiteral("view"), QStringLiteral("Tervezésből kizárt kártyák megjelenítése"),
                                     row_, QStringLiteral("ghost"), true);

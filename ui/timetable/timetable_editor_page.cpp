@@ -101,7 +101,7 @@ void TimetableEditorPage::build_individual_view() {
     });
   });
   if (stored_card_panel_collapsed(settings_)) {
-    QTimer::singleShot(0, container_, guarded("TimetableEditorPage fold", [this] { container_->collapse(); }));
+    QTimer::singleShot(0, container_, [this] { run_guarded("TimetableEditorPage fold", [&] { container_->collapse(); }); });
   }
 }
 

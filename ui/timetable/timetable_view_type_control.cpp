@@ -34,9 +34,9 @@ TimetableViewTypeControl::TimetableViewTypeControl(QWidget* parent) : QWidget(pa
     layout->addWidget(button);
     buttons_.insert(kind, button);
     connect(button, &QToolButton::toggled, this,
-            guarded("TimetableViewTypeControl look", [this, button] { refresh_look(button); }));
+            [this, button] { run_guarded("TimetableViewTypeControl look", [&] { refresh_look(button); }); });
     connect(button, &QToolButton::clicked, this,
-            guarded("TimetableViewTypeControl click", [this, kind] { emit changed(kind); }));
+            [this, kind] { run_guarded("TimetableViewTypeControl click", [&] { emit changed(kind); }); });
   }
   buttons_.value(QStringLiteral("class"))->setChecked(true);
   for (QToolButton* button : buttons_) refresh_look(button);

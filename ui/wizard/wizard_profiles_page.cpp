@@ -211,7 +211,7 @@ void WizardProfilesPage::refresh_profile_tabs() {
     tab->setProperty("profileId", profile.id);
     tab->setChecked(edited && edited->id == profile.id);
     const QString id = profile.id;
-    connect(tab, &QPushButton::clicked, this, guarded("wizard profile tab", [this, id] { select_slot_profile(id); }));
+    connect(tab, &QPushButton::clicked, this, [this, id] { run_guarded("wizard profile tab", [&] { select_slot_profile(id); }); });
     profile_tab_layout_->insertWidget(position++, tab);
     profile_tabs_.push_back(tab);
   }

@@ -338,7 +338,7 @@ QWidget* WizardStructurePage::row_actions(QTableWidget* table, int row, const st
     table->setCurrentCell(row, 0);
     if (QTableWidgetItem* item = table->item(row, 0)) table->editItem(item);
   });
-  connect(trash, &QToolButton::clicked, this, guarded("wizard remove row", [remove, row] { remove(row); }));
+  connect(trash, &QToolButton::clicked, this, [remove, row] { run_guarded("wizard remove row", [&] { remove(row); }); });
   return holder;
 }
 

@@ -50,7 +50,7 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     card->header_layout->addWidget(edit);
     const int step = cards[i].step;
     connect(edit, &QToolButton::clicked, this,
-            guarded("wizard summary edit", [this, step] { emit editRequested(step); }));
+            [this, step] { run_guarded("wizard summary edit", [&] { emit editRequested(step); }); });
     auto* text = named(new QLabel(card), QStringLiteral("WizardSummaryCardText"));
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
