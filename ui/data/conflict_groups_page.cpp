@@ -120,13 +120,8 @@ void ConflictGroupsPage::build() {
   details_panel = new ZorvekDetailsPanel(NOUN);
   details_panel->setMinimumWidth(290);
   details_panel->setMaximumWidth(350);
-  details_panel->configure_actions(
-      {{QStringLiteral("edit"), QStringLiteral("Szerkesztés"), QStringLiteral("edit")},
-       {QStringLiteral("copy"), QStringLiteral("Másolat készítése"), QStringLiteral("copy")},
-       {QStringLiteral("toggle"), toggle_label(true), QStringLiteral("warning")},
-       {QStringLiteral("lessons"), QStringLiteral("Érintett órák megmutatása"), QStringLiteral("calendar")},
-       {QStringLiteral("checks"), QStringLiteral("Ellenőrzések megnyitása"), QStringLiteral("checks")},
-       {QStringLiteral("delete"), QStringLiteral("Végleges törlés"), QStringLiteral("trash"), true}});
+  // Until a group is chosen the panel's buttons read as for an active one.
+  details_panel->configure_actions(panel_actions_of(row_actions(TimetableRule{})));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);

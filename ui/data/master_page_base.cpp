@@ -196,6 +196,14 @@ void MasterPageBase::run_action_in(const QList<RowAction>& actions, const QStrin
   }
 }
 
+auto MasterPageBase::panel_actions_of(const QList<RowAction>& actions) -> QList<DetailsAction> {
+  QList<DetailsAction> buttons;
+  for (const RowAction& action : actions) {
+    buttons.push_back({.key = action.key, .text = action.text, .icon = action.icon, .danger = action.danger});
+  }
+  return buttons;
+}
+
 void MasterPageBase::apply_details_mode(bool compact) {
   if (details_drawer == nullptr || action_panel == nullptr || panel_toggle == nullptr) return;
   panel_toggle->setVisible(compact);

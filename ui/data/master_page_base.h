@@ -102,6 +102,9 @@ class MasterPageBase : public QWidget {
   void offer_row_actions(const QList<RowAction>& actions, const QPoint& global_position);
   // Runs the handler of the entry under `key`; none runs for a key the table lacks.
   static void run_action_in(const QList<RowAction>& actions, const QString& key);
+  // The details panel's buttons for the same entries, so that the panel and the row menu
+  // offer one set of keys, texts and icons.
+  static QList<DetailsAction> panel_actions_of(const QList<RowAction>& actions);
 
   void show_notice(const QString& text, const QString& tone = QStringLiteral("error"), bool transient = false);
   void clear_notice();

@@ -139,10 +139,8 @@ void RelationshipsPage::build() {
   details_panel = new ZorvekDetailsPanel(QStringLiteral("kapcsolat"));
   details_panel->setMinimumWidth(292);
   details_panel->setMaximumWidth(350);
-  details_panel->configure_actions({{QStringLiteral("edit"), QStringLiteral("Szerkesztés"), QStringLiteral("edit")},
-                                    {QStringLiteral("copy"), QStringLiteral("Másolat készítése"), QStringLiteral("copy")},
-                                    {QStringLiteral("toggle"), QStringLiteral("Inaktiválás"), QStringLiteral("warning")},
-                                    {QStringLiteral("delete"), QStringLiteral("Végleges törlés"), QStringLiteral("trash"), true}});
+  // Until a rule is chosen the panel's buttons read as for an active one.
+  details_panel->configure_actions(panel_actions_of(row_actions(TimetableRule{})));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, toggle, table);

@@ -80,17 +80,6 @@ QString limit_accessible_name(const QString& field) {
   return names.at(field);
 }
 
-// The blocked-time label the rule was stored with: its name less the owner and the suffix
-// that the planner adds.
-QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
-  QString label = rule.name;
-  const QString prefix = owner + QStringLiteral(" – ");
-  const QString suffix = QStringLiteral(" nem tanítható");
-  if (label.startsWith(prefix)) label = label.mid(prefix.size());
-  if (label.endsWith(suffix)) label.chop(suffix.size());
-  return label;
-}
-
 }  // namespace
 
 TeacherConstraintSettings TeacherAvailabilityPayload::settings() const {
@@ -163,8 +152,11 @@ void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project)
     if (view != nullptr && shows_weekday(*view, weekday)) {
       mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
     } else if (project.schedule_profiles.contains(profile_id)) {
-      hidden_blocks_[profile_id].push_back({.weekday = weekday, .start_time = start, .end_time = end,
-                                            .label = stored_interval_label(rule, teacher_.name)});
+      hidden_blocks_[profile_id].push_back(
+          {.weekday = weekday,
+           .start_time = start,
+           .end_time = end,
+           .label = stored_interval_label(rule, teacher_.name, QStringLiteral(" nem tanítható"))});
     }
   }
   for (const TimetableRule& rule : shared_rules_) {

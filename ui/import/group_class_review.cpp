@@ -13,8 +13,8 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/deferred_widget_removal.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/layout_clearing.h"
 #include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
@@ -51,18 +51,6 @@ QLabel* label(const QString& text, const QString& object_name, QWidget* parent, 
   auto* result = plain_text_label(object_name, text, parent);
   result->setWordWrap(wrap);
   return result;
-}
-
-// Empties a layout whose widgets may be the sender of the signal being handled.
-void clear_layout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      remove_widget_later(widget);
-    } else if (QLayout* child = item->layout()) {
-      clear_layout(child);
-    }
-    delete item;
-  }
 }
 
 }  // namespace
@@ -292,7 +280,7 @@ void GroupClassReview::refresh_suggestions() {
   accept_selected = nullptr;
   selection_count = nullptr;
   to_manual = nullptr;
-  clear_layout(suggestion_layout_);
+  clear_layout(*suggestion_layout_);
 
   const std::vector<GroupSuggestionCardData> cards = group_suggestion_cards(session_, project_);
   const int repairable = bulk_repairable_count(session_);

@@ -249,9 +249,6 @@ void PlanningSettingsPanel::build_interface() {
 }
 
 void PlanningSettingsPanel::connect_controls() {
-  const auto guarded = [this](const char* where, auto body) {
-    return [where, body] { run_guarded(where, [&body] { body(); }); };
-  };
   connect(scope_combo, &QComboBox::currentIndexChanged, this,
           guarded("PlanningSettingsPanel::scope_combo", [this] { emit scopeEdited(); }));
   connect(scope_search, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -24,6 +24,20 @@ const AggregateTimetableModel& model_of(const QModelIndex& index) {
   return *qobject_cast<const AggregateTimetableModel*>(index.model());
 }
 
+// What a full-view cell holds: its lessons, those that need attention and the active lesson
+// (which may sit in another cell).
+struct AggregateCellLessons {
+  QStringList ids;
+  QStringList attention;
+  std::optional<QString> active;
+};
+
+AggregateCellLessons cell_lessons_of(const QModelIndex& index) {
+  return {.ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList(),
+          .attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList(),
+          .active = model_of(index).active_lesson_id()};
+}
+
 // A bar filled with `fill` inside a frame of `frame` colour, `width` pixels thick (at most
 // half the bar).
 void fill_framed(QPainter& painter, const QRect& bar, const QColor& frame, int width, const QColor& fill) {
@@ -145,9 +159,7 @@ std::vector<AggregateTimetableCardDelegate::CellText> AggregateTimetableCardDele
     const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const AggregateTimetableModel& model = model_of(index);
   const QRect cell = option.rect;
-  const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
-  const QStringList attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList();
-  const std::optional<QString>& active = model.active_lesson_id();
+  const auto [ids, attention, active] = cell_lessons_of(index);
   const AggregateCellCardLayout layout = aggregate_cell_card_layout(cell, ids, active);
   if (layout.bars.empty()) return {};
   const int lowest = lowest_bar(layout);
@@ -242,9 +254,7 @@ void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const 
   const AggregateTimetableModel& model = model_of(index);
   const QRect cell = option.rect;
   painter.setRenderHint(QPainter::Antialiasing, false);
-  const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
-  const QStringList attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList();
-  const std::optional<QString>& active = model.active_lesson_id();
+  const auto [ids, attention, active] = cell_lessons_of(index);
   const AggregateCellCardLayout layout =
       aggregate_cell_card_layout(cell, ids, active, aggregate_micro_slot_limit(cell.height()));
   painter.fillRect(cell, option.palette.base());
@@ -288,9 +298,7 @@ void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const Q
   const AggregateTimetableModel& model = model_of(index);
   const QRect cell = option.rect;
   painter.setRenderHint(QPainter::Antialiasing, true);
-  const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
-  const QStringList attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList();
-  const std::optional<QString>& active = model.active_lesson_id();
+  const auto [ids, attention, active] = cell_lessons_of(index);
   const AggregateCellCardLayout layout = aggregate_cell_card_layout(cell, ids, active);
   painter.fillRect(cell, option.palette.base());
   const auto& cards = commands_.project().lesson_cards;
