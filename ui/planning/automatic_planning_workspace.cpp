@@ -79,9 +79,6 @@ void AutomaticPlanningWorkspace::build_content() {
 }
 
 void AutomaticPlanningWorkspace::connect_controls() {
-  const auto guarded = [this](const char* where, auto body) {
-    return [where, body] { run_guarded(where, [&body] { body(); }); };
-  };
   connect(&session.events, &SessionEvents::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
   connect(action_bar->back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
