@@ -8,11 +8,10 @@
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/application/planning/engine/placed_records.h"
+#include "tests/support/lesson_relation_rules.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <vector>
 
@@ -148,12 +147,7 @@ class LeftCardRuinTest : public ::testing::Test {
     };
     add("a", "t1");
     add("b", "t1");
-    QJsonObject& config = school.relate("a-b", "immediately_follows", "a", "b").config;
-    for (const char* key : {"minimum_periods", "minimum_minutes"}) config.insert(QLatin1String(key), 0);
-    config.insert("directed", true);
-    config.insert("same_day", true);
-    config.insert("allowed_break_ids", QJsonArray{});
-    config.insert("week_mode", "every");
+    school.relate("a-b", "immediately_follows", "a", "b").config = testing::immediately_follows_config("a", "b");
     school.place("a", "d1", "l1");
     school.place("b", "d1", "l2");
     int index = 0;

@@ -6,6 +6,7 @@
 #include "application/planning/engine/finishing_phases.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/application/planning/engine/placed_records.h"
+#include "tests/support/lesson_relation_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -415,15 +416,7 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
 TEST_F(CoverageTest, ARunHandedAnIncompletePlanGoesOnPlacingBeforeTheGapReduction) {
   // Forty-two cards: too many for the two left out to have the whole timetable solved at once.
   construct(40);
-  QJsonObject& pair = school.relate("pair", "immediately_follows", "x1", "x2").config;
-  const QJsonObject settings{{"minimum_periods", 0},
-                             {"minimum_minutes", 0},
-                             {"directed", true},
-                             {"same_day", true},
-                             {"allowed_break_ids", QJsonArray{}},
-                             {"week_mode", "every"}};
-  for (auto setting = settings.begin(); setting != settings.end(); ++setting)
-    pair.insert(setting.key(), setting.value());
+  school.relate("pair", "immediately_follows", "x1", "x2").config = testing::immediately_follows_config("x1", "x2");
   detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
   for (const PlannedAssignment& assignment : state.assignments) {
     ASSERT_TRUE(detached->move_lesson(assignment.lesson_id, assignment.target, "p", std::nullopt));
