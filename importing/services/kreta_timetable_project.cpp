@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -163,6 +164,14 @@ void add_named(const QStringList& names, QHash<QString, QString>& ids, const Can
   }
 }
 
+// A class or a subject as the import first writes it: named and coded, stamped now, at its
+// position in the names' order; the caller adds what only its kind has.
+NamedEntity coded_entity(const QString& id, const QString& name, const QString& code, const QString& stamp,
+                         int position) {
+  return NamedEntity{
+      .id = id, .name = name, .code = code, .created_at = stamp, .updated_at = stamp, .sort_order = position};
+}
+
 void add_entities(ProjectAggregate& project, const KretaTimetablePreview& preview, const QString& stamp, EntityIds& ids,
                   const CancelPredicate& cancelled) {
   const QString site_id = project.sites.begin()->first;
@@ -172,17 +181,11 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   ColourAllocator class_colours;
   add_named(sorted_timetable_names(preview.class_names), ids.classes, cancelled,
             [&](const QString& name, const QString& id, int position) {
-              project.classes.insert_or_assign(
-                  id, NamedEntity{.id = id,
-                                  .name = name,
-                                  .code = class_codes.next(name),
-                                  .created_at = stamp,
-                                  .updated_at = stamp,
-                                  .sort_order = position,
-                                  .site_id = site_id,
-                                  .color_value = class_colours.hand_out([&](const ColourAllocator& colours) {
-                                    return colours.suggest_class_color(id, QString(), name);
-                                  })});
+              NamedEntity school_class = coded_entity(id, name, class_codes.next(name), stamp, position);
+              school_class.site_id = site_id;
+              school_class.color_value = class_colours.hand_out(
+                  [&](const ColourAllocator& colours) { return colours.suggest_class_color(id, QString(), name); });
+              project.classes.insert_or_assign(id, std::move(school_class));
               project.class_branch_assignments.insert_or_assign(id, branch_id);
             });
 
@@ -190,15 +193,10 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
   ColourAllocator subject_colours;
   add_named(names_of(preview.lessons, &KretaTimetableLesson::subject_name), ids.subjects, cancelled,
             [&](const QString& name, const QString& id, int position) {
-              project.subjects.insert_or_assign(
-                  id, NamedEntity{.id = id,
-                                  .name = name,
-                                  .code = subject_codes.next(name),
-                                  .created_at = stamp,
-                                  .updated_at = stamp,
-                                  .sort_order = position,
-                                  .color_value = subject_colours.hand_out(
-                                      [&](const ColourAllocator& colours) { return colours.suggest_subject_color(id); })});
+              NamedEntity subject = coded_entity(id, name, subject_codes.next(name), stamp, position);
+              subject.color_value = subject_colours.hand_out(
+                  [&](const ColourAllocator& colours) { return colours.suggest_subject_color(id); });
+              project.subjects.insert_or_assign(id, std::move(subject));
             });
 
   ColourAllocator teacher_colours;

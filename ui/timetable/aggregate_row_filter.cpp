@@ -7,6 +7,7 @@
 #include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui_system/components/panel_parts.h"
+#include "ui_system/components/checked_item_values.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 
@@ -220,11 +221,7 @@ QMenu* AggregateRowFilter::build_menu() {
           [list] { run_guarded("Row filter none", [&] { set_visible_items_checked(*list, false); }); });
   connect(apply, &QPushButton::clicked, this, [this, list, menu] {
     run_guarded("Row filter apply", [&] {
-      QStringList chosen;
-      for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
-        if (item->checkState() == Qt::Checked) chosen << item->data(Qt::UserRole).toString();
-      }
+      const QStringList chosen = checked_item_values(list);
       menu->close();
       model_.set_visible_entity_ids(chosen);
     });
