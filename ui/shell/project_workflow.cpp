@@ -9,7 +9,6 @@
 #include "application/project/recent_projects.h"
 #include "application/project/settings_store.h"
 #include "domain/user_failure_text.h"
-#include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/recent_projects_flow.h"
@@ -64,60 +63,45 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       demo_locations_(std::move(demo_locations)),
       parts_(std::move(parts)),
       recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
-      autosave_service_(std::make_unique<AutosaveService>(project_service_)) {
-  autosave_timer_ = new QTimer(this);
-  autosave_timer_->setSingleShot(true);
-  autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
-  connect(autosave_timer_, &QTimer::timeout, this, [this] {
-    if (autosave_holds_ > 0) {
-      autosave_due_ = true;
-      return;
-    }
-    feedback_.guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
-  });
-}
+      autosave_service_(std::make_unique<AutosaveService>(
+          project_service_, AutosaveReports{.written = [this] { show_autosaved(); },
+                                                     .failed = [this](std::exception_ptr failure) {
+                                                       show_autosave_failure(std::move(failure));
+                                                     }})) {}
 
 ProjectWorkflow::~ProjectWorkflow() = default;
 
-void ProjectWorkflow::schedule_autosave() { autosave_timer_->start(); }
+QTimer* ProjectWorkflow::autosave_timer() const { return autosave_service_->timer(); }
 
-void ProjectWorkflow::write_first_snapshot() {
-  autosave_timer_->stop();
-  perform_autosave();
+void ProjectWorkflow::write_first_snapshot() { perform_autosave(); }
+
+void ProjectWorkflow::perform_autosave() { autosave_service_->write_now(); }
+
+void ProjectWorkflow::show_autosaved() {
+  parts_.frame.update_header();
+  feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
+                                                          : QStringLiteral("Helyreállítási pillanatkép frissítve"),
+                        4000);
 }
 
-void ProjectWorkflow::perform_autosave() {
-  try {
-    if (!autosave_service_->run()) return;
-    parts_.frame.update_header();
-    feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
-                                                            : QStringLiteral("Helyreállítási pillanatkép frissítve"),
-                          4000);
-  } catch (...) {
-    const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
-    log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), std::current_exception());
-    const QString notice = user_failure_text(std::current_exception()) +
-                           QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
-    feedback_.record_notice(notice);
-    // Without prompts the warning must not block a headless run.
-    if (feedback_.interactive_prompts()) {
-      feedback_.notify(QMessageBox::Warning, title, notice);
-    } else {
-      feedback_.show_status(QStringLiteral("%1: %2").arg(title, QString(notice).replace(u'\n', u' ')), 6000);
-    }
+void ProjectWorkflow::show_autosave_failure(std::exception_ptr failure) {
+  const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
+  const QString notice = user_failure_text(failure) +
+                         QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
+  feedback_.record_notice(notice);
+  // Without prompts the warning must not block a headless run.
+  if (feedback_.interactive_prompts()) {
+    feedback_.notify(QMessageBox::Warning, title, notice);
+  } else {
+    feedback_.show_status(QStringLiteral("%1: %2").arg(title, QString(notice).replace(u'\n', u' ')), 6000);
   }
 }
 
-void ProjectWorkflow::hold_autosave() { ++autosave_holds_; }
+bool ProjectWorkflow::autosave_held() const { return autosave_service_->held(); }
 
-void ProjectWorkflow::release_autosave() {
-  if (autosave_holds_ == 0) return;
-  --autosave_holds_;
-  if (autosave_holds_ == 0 && autosave_due_) {
-    autosave_due_ = false;
-    autosave_timer_->start();
-  }
-}
+void ProjectWorkflow::hold_autosave() { autosave_service_->hold(); }
+
+void ProjectWorkflow::release_autosave() { autosave_service_->release(); }
 
 QString ProjectWorkflow::dialog_initial_folder() const { return recent_.dialog_initial_folder(); }
 

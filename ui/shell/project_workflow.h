@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,8 +56,6 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   Q_OBJECT
 
  public:
-  static constexpr int AUTOSAVE_DELAY_MS = 1500;
-
   ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
                   SettingsStore& settings, std::shared_ptr<SQLiteProjectRepository> repository,
                   ProjectService& project_service, std::function<QDate()> today, DemoSearchLocations demo_locations,
@@ -65,20 +64,21 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
 
   // The recent projects, the project folder and the details of a file.
   RecentProjectsFlow& recent() { return recent_; }
-  QTimer* autosave_timer() const { return autosave_timer_; }
+  // The delay of the open project's autosave after its last change.
+  QTimer* autosave_timer() const;
 
-  // Saving and the autosave (project_workflow.cpp).
+  // Saving and the autosave, whose policy the open project's AutosaveService keeps; the window
+  // only shows what it did (project_workflow.cpp).
   bool save_project(const std::optional<QString>& path = std::nullopt);
   bool save_as_project(const std::optional<QString>& path = std::nullopt,
                        std::optional<bool> overwrite_confirmed = std::nullopt);
+  // Autosaves now, as a due autosave would.
   void perform_autosave();
-  // An edit starts the autosave delay again.
-  void schedule_autosave();
   // A new project has no file: its recovery snapshot is written at once.
   void write_first_snapshot() override;
   // While an output or the wizard runs, a due autosave waits: it would change the project
   // under the output and make its snapshot look stale.
-  bool autosave_held() const { return autosave_holds_ > 0; }
+  bool autosave_held() const;
   void hold_autosave() override;
   void release_autosave() override;
   QString dialog_initial_folder() const override;
@@ -140,6 +140,9 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   void show_opened_project();
   // What the window shows now; the returned step puts it back when an opening is rolled back.
   std::function<void()> remember_shown();
+  // What an autosave did, in the header and the status line; what stopped it, as a notice.
+  void show_autosaved();
+  void show_autosave_failure(std::exception_ptr failure);
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
@@ -153,9 +156,6 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   ShutdownParticipants shutdown_participants_;
   RecentProjectsFlow recent_;
   std::unique_ptr<AutosaveService> autosave_service_;
-  QTimer* autosave_timer_ = nullptr;
-  int autosave_holds_ = 0;
-  bool autosave_due_ = false;
   bool shutdown_prepared_ = false;
   bool shutdown_discard_selected_ = false;
   bool suppress_close_prompt_ = false;

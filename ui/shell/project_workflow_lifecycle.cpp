@@ -1,6 +1,7 @@
 // A new project (the earlier recovery snapshot settled, the open project's unsaved changes
 // settled, then the new project installed without a file and its recovery snapshot written),
 // the class repair offer, and the one gate before the program ends with the final stop.
+#include "application/project/autosave_service.h"
 #include "application/project/class_repair_candidates.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
@@ -15,7 +16,6 @@
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 
-#include <QTimer>
 
 namespace zorvek {
 
@@ -182,9 +182,8 @@ bool ProjectWorkflow::prepare_shutdown(bool for_update) {
                                .accept_text = QStringLiteral("Bezárás")})) {
       return false;
     }
-  } else if (autosave_timer_->isActive() && project_service_.project_open() && project_service_.dirty()) {
+  } else if (autosave_service_->pending() && project_service_.project_open() && project_service_.dirty()) {
     // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
-    autosave_timer_->stop();
     perform_autosave();
   }
   // Each participant has its say: the planning child and the page's pool stop before anything
@@ -201,7 +200,7 @@ void ProjectWorkflow::abandon_prepared_shutdown() {
 }
 
 void ProjectWorkflow::finish_shutdown() {
-  autosave_timer_->stop();
+  autosave_service_->stop();
   if (shutdown_discard_selected_) project_service_.discard_current_recovery();
   // The participants stop (the update flow, the editor's view settings) before the settings
   // reach their file.

@@ -1,12 +1,10 @@
 // Opening a project (with the upgrade of an older file), restoring an autosave backup, and
 // settling the unsaved changes of the open project before another takes its place.
+#include "application/project/autosave_service.h"
 #include "application/project/project_opening.h"
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "local_logging/library_log.h"
 #include "local_logging/redaction.h"
-#include "persistence/sqlite_project_repository.h"
 #include "persistence/unstorable_text.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/project_workflow.h"
@@ -18,7 +16,6 @@
 #include <QDateTime>
 #include <QWidget>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace zorvek {
 
@@ -60,14 +57,11 @@ UnsavedChangesDecision ProjectWorkflow::unsaved_decision(std::optional<UnsavedCh
 UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChangesDecision> decision) {
   // The question is modal, and a due autosave would write the file while it stands: "Mentés
   // nélkül" would then keep the very edits it promised to drop. The autosave waits for the answer.
-  const bool autosave_pending = autosave_timer_->isActive();
-  autosave_timer_->stop();
+  const bool autosave_pending = autosave_service_->pause_for_question();
   UnsavedChangesDecision settled = unsaved_decision(decision);
   if (settled == UnsavedChangesDecision::Save && !save_project()) settled = UnsavedChangesDecision::Cancel;
   // Staying keeps the crash safety of the edits that are still unsaved.
-  if (settled == UnsavedChangesDecision::Cancel && autosave_pending && project_service_.dirty()) {
-    autosave_timer_->start();
-  }
+  if (settled == UnsavedChangesDecision::Cancel) autosave_service_->resume_after_question(autosave_pending);
   return settled;
 }
 
@@ -93,27 +87,24 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
   }
   register_private_path(QFileInfo(target).absolutePath());
 
+  // The application decides the opening; the window asks its questions and shows the result.
+  const OpeningQuestions questions{
+      .upgrade = [&](int) { return agrees_to_upgrade(feedback_, migration_decision); },
+      .replace_unstorable_text =
+          [this](const UnstorableTextError& refusal) {
+            // The file is repaired only in the opened copy and only when the person agrees.
+            return feedback_.interactive_prompts() &&
+                   feedback_.ask({.title = QStringLiteral("Nem menthető karakter a projektben"),
+                                  .text = refusal.message() + QStringLiteral("\n\nMegnyitod a cserével?"),
+                                  .tone = QStringLiteral("warning"),
+                                  .accept = QMessageBox::Open});
+          },
+      .leave_open_project = [&] { return settle_unsaved(unsaved) != UnsavedChangesDecision::Cancel; },
+  };
   UpgradingOpen opening;
   try {
-    opening = open_with_upgrade(project_service_, *repository_, target,
-                                [&](int) { return agrees_to_upgrade(feedback_, migration_decision); });
-  } catch (const UnstorableTextError& refusal) {
-    // The file is repaired only in the opened copy and only when the person agrees.
-    const bool agreed = feedback_.interactive_prompts() &&
-                        feedback_.ask({.title = QStringLiteral("Nem menthető karakter a projektben"),
-                                       .text = refusal.message() + QStringLiteral("\n\nMegnyitod a cserével?"),
-                                       .tone = QStringLiteral("warning"),
-                                       .accept = QMessageBox::Open});
-    if (!agreed) {
-      feedback_.show_error(OPEN_FAILED, std::current_exception());
-      return false;
-    }
-    try {
-      opening.prepared = project_service_.prepare_open_replacing_unstorable_text(target);
-    } catch (...) {
-      feedback_.show_error(OPEN_FAILED, std::current_exception());
-      return false;
-    }
+    opening = open_project_file(project_service_, target, questions, [this] { show_opened_project(); },
+                                remember_shown());
   } catch (...) {
     feedback_.show_error(OPEN_FAILED, std::current_exception());
     return false;
@@ -126,30 +117,8 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
     feedback_.show_error(QStringLiteral("A projekt biztonságos frissítése nem sikerült"), opening.upgrade_failure);
     return false;
   }
-
-  std::optional<QString> discarded_project_id;
-  if (project_service_.project_open() && project_service_.dirty()) {
-    const UnsavedChangesDecision settled = settle_unsaved(unsaved);
-    if (settled == UnsavedChangesDecision::Cancel) return false;
-    if (settled == UnsavedChangesDecision::Discard) discarded_project_id = project_service_.project().metadata.id;
-  }
-
-  try {
-    project_service_.open_prepared(
-        std::move(*opening.prepared), [this] { show_opened_project(); }, remember_shown());
-  } catch (...) {
-    feedback_.show_error(OPEN_FAILED, std::current_exception());
-    return false;
-  }
+  if (opening.kept_open_project) return false;
   parts_.pages.forget_planning();
-  if (discarded_project_id) {
-    try {
-      project_service_.recovery_store()->clear_if_project(*discarded_project_id);
-    } catch (...) {
-      log_failure(library_log(), QtWarningMsg,
-                  QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
-    }
-  }
   recent_.record(target);
   feedback_.show_status(QStringLiteral("Projekt megnyitva · %1").arg(QFileInfo(target).fileName()), 5000);
   return true;

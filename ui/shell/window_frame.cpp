@@ -112,7 +112,6 @@ void MainWindow::connect_requests() {
 
 void MainWindow::domain_edited() {
   editor_->clear_issue_highlight();
-  project_workflow_->schedule_autosave();
   frame_->update_header();
   if (page_navigator_->start_center_shown()) page_navigator_->refresh_start_center();
   workspace_pages_->refresh_shown_output_center();

@@ -4,12 +4,42 @@
 #include "persistence/project_file_connection.h"
 #include "tests/application/project/project_service_test_support.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <exception>
 
 namespace zorvek {
 namespace {
 
+// The autosave's delay is a Qt timer, which needs the program's application object; no window.
+void ensure_core_application() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "project_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+}
+
+// An autosave service over the fixture's project, counting what it reported.
+struct AutosaveFixture {
+  AutosaveFixture() { ensure_core_application(); }
+  // The delay has passed.
+  void elapse() { ASSERT_TRUE(QMetaObject::invokeMethod(autosave.timer(), "timeout")); }
+
+  testing::ServiceFixture fixture;
+  int written = 0;
+  std::vector<std::exception_ptr> failures;
+  AutosaveService autosave{fixture.service,
+                           {.written = [this] { ++written; },
+                            .failed = [this](std::exception_ptr failure) { failures.push_back(failure); }}};
+};
+
 TEST(AutosaveService, RunsOnlyForUnsavedChangesAndCountsSuccesses) {
+  ensure_core_application();
   testing::ServiceFixture fixture;
   AutosaveService autosave(fixture.service);
   EXPECT_FALSE(autosave.run());
@@ -29,6 +59,80 @@ TEST(AutosaveService, RunsOnlyForUnsavedChangesAndCountsSuccesses) {
   EXPECT_THROW(autosave.run(), PersistenceError);  // the file can no longer be backed up
   EXPECT_EQ(autosave.run_count(), 1);
   EXPECT_TRUE(fixture.service.dirty());
+}
+
+TEST(AutosaveService, AChangeStartsTheDelayAndTheDueAutosaveWritesOnce) {
+  AutosaveFixture f;
+  EXPECT_FALSE(f.autosave.pending()) << "nothing to write before a change";
+  f.fixture.service.mark_domain_changed();
+  ASSERT_TRUE(f.autosave.pending());
+  EXPECT_EQ(f.autosave.timer()->interval(), AutosaveService::DELAY_MS);
+  EXPECT_FALSE(f.fixture.recovery->exists()) << "nothing is written before the delay is over";
+  f.elapse();
+  EXPECT_FALSE(f.autosave.pending());
+  EXPECT_EQ(f.written, 1);
+  EXPECT_TRUE(f.fixture.recovery->exists());
+  EXPECT_TRUE(f.failures.empty());
+}
+
+TEST(AutosaveService, ADueAutosaveWaitsForTheLastHold) {
+  AutosaveFixture f;
+  f.autosave.hold();
+  f.autosave.hold();
+  f.fixture.service.mark_domain_changed();
+  f.elapse();
+  EXPECT_EQ(f.written, 0) << "no autosave runs under a hold";
+  EXPECT_TRUE(f.autosave.held());
+  f.autosave.release();
+  EXPECT_FALSE(f.autosave.pending()) << "one hold still stands";
+  f.autosave.release();
+  EXPECT_FALSE(f.autosave.held());
+  EXPECT_TRUE(f.autosave.pending()) << "the autosave that waited is due again";
+  EXPECT_EQ(f.written, 0) << "it runs when its delay is over, not before";
+  f.autosave.release();
+  EXPECT_FALSE(f.autosave.held()) << "a release without a hold holds nothing";
+  f.elapse();
+  EXPECT_EQ(f.written, 1);
+}
+
+TEST(AutosaveService, AnUnsavedQuestionPausesItAndOnlyUnsavedChangesResumeIt) {
+  AutosaveFixture f;
+  EXPECT_FALSE(f.autosave.pause_for_question()) << "nothing was pending";
+  f.autosave.resume_after_question(false);
+  EXPECT_FALSE(f.autosave.pending());
+
+  f.fixture.service.mark_domain_changed();
+  EXPECT_TRUE(f.autosave.pause_for_question());
+  EXPECT_FALSE(f.autosave.pending()) << "no write while the question stands";
+  f.autosave.resume_after_question(true);
+  EXPECT_TRUE(f.autosave.pending()) << "the changes stayed unsaved";
+
+  EXPECT_TRUE(f.autosave.pause_for_question());
+  f.fixture.service.save(f.fixture.file(QStringLiteral("Iskola.zorvek")));
+  f.autosave.resume_after_question(true);
+  EXPECT_FALSE(f.autosave.pending()) << "the answer saved them";
+  EXPECT_EQ(f.written, 0);
+}
+
+TEST(AutosaveService, AFailedAutosaveIsReportedWithItsCauseAndTheChangesStayUnsaved) {
+  AutosaveFixture f;
+  const QString file = f.fixture.file(QStringLiteral("Iskola.zorvek"));
+  f.fixture.service.save(file);
+  {
+    Connection connection = connect(file, false);
+    connection.execute("PRAGMA user_version = 26");
+  }
+  f.fixture.service.mark_domain_changed();
+  f.elapse();
+  EXPECT_EQ(f.written, 0);
+  ASSERT_EQ(f.failures.size(), 1u);
+  EXPECT_THROW(std::rethrow_exception(f.failures.front()), PersistenceError);
+  EXPECT_TRUE(f.fixture.service.dirty());
+
+  // The program stops: a pending autosave no longer writes.
+  f.fixture.service.mark_domain_changed();
+  f.autosave.stop();
+  EXPECT_FALSE(f.autosave.pending());
 }
 
 }  // namespace

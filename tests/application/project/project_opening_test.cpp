@@ -45,11 +45,21 @@ class ProjectOpeningTest : public ::testing::Test {
  protected:
   QString file(const QString& name) const { return folder.filePath(name); }
   // Opens through the service, recording every question asked and answering `agree`.
-  UpgradingOpen open(const QString& path, bool agree) {
-    return open_with_upgrade(service, upgrader, path, [this, agree](int version) {
-      asked.push_back(version);
-      return agree;
-    });
+  // The open project's unsaved-changes question is answered `leave`; the file's bytes at the
+  // moment it is asked are kept.
+  UpgradingOpen open(const QString& path, bool agree, bool leave = true) {
+    return open_with_upgrade(service, path,
+                             {.upgrade =
+                                  [this, agree](int version) {
+                                    asked.push_back(version);
+                                    return agree;
+                                  },
+                              .leave_open_project =
+                                  [this, path, leave] {
+                                    ++leave_questions;
+                                    bytes_when_leaving = testing::file_bytes(path);
+                                    return leave;
+                                  }});
   }
 
   QTemporaryDir folder;
@@ -58,6 +68,8 @@ class ProjectOpeningTest : public ::testing::Test {
   ProjectService service{repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
                          testing::rich_project()};
   std::vector<int> asked;
+  int leave_questions = 0;
+  QByteArray bytes_when_leaving;
 };
 
 TEST_F(ProjectOpeningTest, ACurrentFileIsReadOnceAndNobodyIsAsked) {
@@ -136,6 +148,44 @@ TEST_F(ProjectOpeningTest, FilesNoUpgradeCanOpenAreRefusedBeforeAnyQuestion) {
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".pre-schema27-backup"))) << c.name;
   }
   EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ProjectOpeningTest, TheOpenProjectsUnsavedChangesAreSettledBeforeAnOlderFileIsWritten) {
+  const QString path = file(QStringLiteral("regi.zorvek"));
+  testing::write_small_school(path, 26);
+  const QByteArray before = testing::file_bytes(path);
+  service.mark_domain_changed();
+
+  // A declined upgrade writes nothing, so the open project is not asked about.
+  EXPECT_EQ(open(path, false).upgrade, UpgradeOutcome::Declined);
+  EXPECT_EQ(leave_questions, 0);
+
+  const UpgradingOpen kept = open(path, true, false);
+  EXPECT_TRUE(kept.kept_open_project);
+  EXPECT_FALSE(kept.prepared);
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".pre-schema27-backup")));
+
+  const UpgradingOpen upgraded = open(path, true, true);
+  EXPECT_EQ(upgraded.upgrade, UpgradeOutcome::Upgraded);
+  ASSERT_TRUE(upgraded.prepared);
+  EXPECT_EQ(bytes_when_leaving, before);
+  EXPECT_EQ(upgrader.schema_version(path), CURRENT_SCHEMA_VERSION);
+  // The changes were given up, not saved: the open project's recovery snapshot is to go.
+  EXPECT_EQ(upgraded.abandoned_project_id, testing::rich_project().metadata.id);
+  EXPECT_EQ(leave_questions, 2);
+}
+
+TEST_F(ProjectOpeningTest, AClearOpenProjectIsNotAskedAboutAndACurrentFileWaitsForTheAnswer) {
+  const QString path = file(QStringLiteral("iskola.zorvek"));
+  SQLiteProjectRepository().create(path, testing::rich_project());
+  ASSERT_TRUE(open(path, false).prepared);
+  EXPECT_EQ(leave_questions, 0);
+  service.mark_domain_changed();
+  const UpgradingOpen kept = open(path, false, false);
+  EXPECT_TRUE(kept.kept_open_project);
+  EXPECT_FALSE(kept.prepared);
+  EXPECT_EQ(leave_questions, 1);
 }
 
 }  // namespace

@@ -64,6 +64,42 @@ TEST_F(OpeningTest, ADeclinedUpgradeLeavesTheFileUntouched) {
   EXPECT_EQ(answers_.asked, QStringList{UPGRADE_QUESTION});
 }
 
+// The upgrade writes the file: a planner who keeps the open project's unsaved changes
+// (cancels their question) leaves the older file exactly as it was, with no backup beside it;
+// the question comes after the upgrade was agreed and before anything is written.
+TEST_F(OpeningTest, CancellingTheUnsavedQuestionLeavesAnOlderFileUnupgraded) {
+  const QString open_file = project_file(QStringLiteral("nyitott.zorvek"));
+  const QString older = path(QStringLiteral("regi.zorvek"));
+  write_small_school(older, 26);
+  const QByteArray before = file_bytes(older);
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.project_workflow().open_project(open_file));
+  testing::live_project(*service_).metadata.notes = QStringLiteral("mentetlen");
+  service_->mark_domain_changed();
+
+  answers_.asked.clear();
+  answers_.questions = {true};
+  answers_.unsaved = {UnsavedChangesDecision::Cancel};
+  QByteArray while_asked;
+  answers_.while_unsaved = [&] { while_asked = file_bytes(older); };
+  EXPECT_FALSE(window.project_workflow().open_project(older));
+  EXPECT_EQ(answers_.asked, (QStringList{UPGRADE_QUESTION, QStringLiteral("unsaved")}));
+  EXPECT_EQ(while_asked, before);
+  EXPECT_EQ(file_bytes(older), before);
+  EXPECT_FALSE(QFileInfo::exists(older + QStringLiteral(".pre-schema27-backup")));
+  EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("mentetlen"));
+  EXPECT_TRUE(service_->dirty());
+  EXPECT_EQ(*service_->file_path(), open_file);
+
+  // Giving the changes up lets the upgrade go ahead, and the older project opens.
+  answers_.questions = {true};
+  answers_.unsaved = {UnsavedChangesDecision::Discard};
+  answers_.while_unsaved = {};
+  ASSERT_TRUE(window.project_workflow().open_project(older));
+  EXPECT_EQ(repository_->schema_version(older), CURRENT_SCHEMA_VERSION);
+  EXPECT_EQ(service_->project().metadata.id, QString::fromLatin1(SMALL_SCHOOL_PROJECT_ID));
+}
+
 void set_user_version(const QString& file, int version) {
   sqlite3* database = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),

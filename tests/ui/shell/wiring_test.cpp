@@ -105,10 +105,11 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"data center open",
        [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
-      {"session edit",
-       [file](MainWindow& w) {
+      // The open project's autosave follows its edits itself, below the window.
+      {"project edit",
+       [this, file](MainWindow& w) {
          ASSERT_TRUE(w.project_workflow().open_project(file));
-         emit w.session().domainEdited();
+         service_->mark_domain_changed();
        },
        [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().autosave_timer()->isActive()); }},
       {"session state",
