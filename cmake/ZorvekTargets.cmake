@@ -104,28 +104,29 @@ function(zorvek_folder_sources out_var)
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zorvek_unity_batches(<target> <switch> <files>...)
+# zorvek_unity_batches(<target> <switch>)
 # With the switch on, the target's files compile six at a time as one: the headers that they
 # share are parsed and Qt's and the standard library's templates instantiated once for the six
 # instead of once for each. Six keep a compile error's file easy to find and a rebuild after
-# touching one file short. The files given (relative to the calling folder) have file-local
-# helpers that share a name with another file's of the target: they compile on their own.
+# touching one file short. No file can break the build of another: a batch that does not
+# compile as one (two file-local helpers of one name, a file that leans on a batch-mate's
+# includes) compiles file by file (unity_batch_compile.sh), with a note that names it. Every
+# file compiles on its own as well, which scripts/check-standalone-files.sh holds.
+set(ZORVEK_UNITY_BATCH_COMPILE "${CMAKE_CURRENT_LIST_DIR}/unity_batch_compile.sh")
 function(zorvek_unity_batches target switch)
   if(NOT ${switch})
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  foreach(file IN LISTS ARGN)
-    set(path "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
-    if(NOT EXISTS "${path}")
-      message(FATAL_ERROR "${target}: the file ${file} that compiles alone does not exist")
-    endif()
-    set_source_files_properties("${path}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
+  set(launcher "${ZORVEK_UNITY_BATCH_COMPILE}")
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6
+    CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
-#                    [ALONE <files>...] [PARTS <object libraries>...])
+#                    [PARTS <object libraries>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
 # excepted) into one library whose include root is the repository root, so that headers are
 # included as "domain/records.h". LINKS are the layers and libraries that the library's
@@ -136,11 +137,10 @@ endfunction()
 # dots, such as "zorvek_v2.application.updates".
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).
-# ALONE: the files that stay out of the unity batches (zorvek_unity_batches).
 # PARTS: object libraries of files of this folder that a build-time tool uses as well; they
 # compile once for both, and the library takes their objects instead of its own copies.
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;ALONE;PARTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS;PARTS" ${ARGN})
   zorvek_folder_sources(sources cpp)
   zorvek_folder_sources(headers h)
   foreach(part IN LISTS ARG_PARTS)
@@ -175,15 +175,15 @@ function(zorvek_add_library name)
   zorvek_warnings(${name})
   zorvek_library_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
-  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES ${ARG_ALONE})
+  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES)
 endfunction()
 
-# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...] [ALONE <files>...])
+# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
 # One GoogleTest program per test folder (sub-folders with a CMakeLists.txt of their own are
 # suites of their own); every test case becomes a CTest test.
 # GUI suites get a main() that creates a QApplication (run offscreen).
 function(zorvek_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   zorvek_folder_sources(sources cpp h)
   if(NOT sources)
     return()
@@ -204,7 +204,7 @@ function(zorvek_add_test_suite name)
   zorvek_test_code_optimisation(${name})
   zorvek_use_precompiled_headers(${name} precompiled_test_headers)
   # GoogleTest's templates are instantiated once for a batch of test files too.
-  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS ${ARG_ALONE})
+  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

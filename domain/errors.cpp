@@ -1,11 +1,6 @@
 #include "domain/errors.h"
 
-#include <utility>
-
 namespace zorvek {
-
-ZorvekError::ZorvekError(QString message, std::exception_ptr cause)
-    : message_(std::move(message)), utf8_(message_.toUtf8()), cause_(std::move(cause)) {}
 
 UnsupportedSchemaError::UnsupportedSchemaError(int version)
     : ProjectFileError(QStringLiteral("Nem támogatott ZORVEK projektverzió: %1.").arg(version)),

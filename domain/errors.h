@@ -1,28 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "errors/zorvek_error.h"
+
 #include <QString>
 
-#include <exception>
-
 namespace zorvek {
-
-// Base of every failure the system expects and reports to the user. The message is a
-// complete Hungarian sentence shown unchanged; `what()` yields it as UTF-8.
-class ZorvekError : public std::exception {
- public:
-  explicit ZorvekError(QString message, std::exception_ptr cause = nullptr);
-
-  const char* what() const noexcept override { return utf8_.constData(); }
-  const QString& message() const noexcept { return message_; }
-  // The lower-level failure that this error wraps, if any (storage wraps database errors).
-  std::exception_ptr cause() const noexcept { return cause_; }
-
- private:
-  QString message_;
-  QByteArray utf8_;
-  std::exception_ptr cause_;
-};
 
 // Input or project content that breaks a domain rule.
 class ValidationError : public ZorvekError {

@@ -72,7 +72,7 @@ std::vector<AggregateTimetableModel::Entity> entities_of(const OrderedMap<QStrin
 }
 
 template <class Map>
-QString joined_names(const Map& records, const QStringList& ids) {
+QString aggregate_joined_names(const Map& records, const QStringList& ids) {
   QStringList names;
   for (const QString& id : ids) {
     if (const auto* record = records.find(id)) names << record->name;
@@ -299,9 +299,9 @@ AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
       if (const NamedEntity* record = project.subjects.find(card->subject_id)) subject = record->name;
     }
     if (subject.isEmpty()) subject = QStringLiteral("Óra");
-    const QString class_names = joined_names(project.classes, classes);
-    const QString teacher_names = joined_names(project.teachers, card->all_teacher_ids());
-    const QString room_names = joined_names(project.rooms, card->all_room_ids());
+    const QString class_names = aggregate_joined_names(project.classes, classes);
+    const QString teacher_names = aggregate_joined_names(project.teachers, card->all_teacher_ids());
+    const QString room_names = aggregate_joined_names(project.rooms, card->all_room_ids());
     const bool ab_week = card->week_mode != u"every";
     QString label = day_class || mode_ == u"all_classes" ? subject : (class_names.isEmpty() ? EN_DASH : class_names);
     if (ab_week) label += QStringLiteral("  [%1]").arg(card->week_mode);

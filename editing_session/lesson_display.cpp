@@ -7,7 +7,7 @@ namespace zorvek {
 namespace {
 
 template <class Map>
-QString joined_names(const Map& records, const QStringList& ids) {
+QString display_joined_names(const Map& records, const QStringList& ids) {
   QStringList names;
   for (const QString& id : ids) {
     if (const auto* record = records.find(id)) names.push_back(record->name);
@@ -40,9 +40,9 @@ LessonDisplay lesson_display(const ProjectAggregate& project, const LessonCard& 
   if (card.group_id) {
     if (const Group* record = project.groups.find(*card.group_id)) group = record->name;
   } else {
-    group = joined_names(project.classes, card.all_class_ids());
+    group = display_joined_names(project.classes, card.all_class_ids());
   }
-  QString room = joined_names(project.rooms, card.all_room_ids());
+  QString room = display_joined_names(project.rooms, card.all_room_ids());
   if (room.isEmpty()) room = QStringLiteral("—");
   return LessonDisplay{.id = card.id,
                        .subject_id = card.subject_id,
@@ -51,7 +51,7 @@ LessonDisplay lesson_display(const ProjectAggregate& project, const LessonCard& 
                        .subject = subject,
                        .group = group,
                        .room = room,
-                       .teacher = joined_names(project.teachers, card.all_teacher_ids()),
+                       .teacher = display_joined_names(project.teachers, card.all_teacher_ids()),
                        .duration_units = card.duration_units,
                        .week_mode = card.week_mode,
                        .weekly_weight_half_units = card.weekly_weight_half_units.value_or(0),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/errors.h"
+#include "errors/zorvek_error.h"
 
 namespace zorvek {
 

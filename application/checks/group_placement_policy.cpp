@@ -23,7 +23,7 @@
 namespace zorvek {
 namespace {
 
-const QString CATEGORY = QStringLiteral("Csoport elhelyezése");
+const QString GROUP_PLACEMENT_CATEGORY = QStringLiteral("Csoport elhelyezése");
 const QString UNKNOWN_PROFILE_NAME = QStringLiteral("ismeretlen órarendi profil");
 
 bool share_any(const QStringList& first, const QStringList& second) {
@@ -132,7 +132,7 @@ std::vector<CheckIssue> RuleChecks::group_placement_policy_issues(const ProjectA
       const GroupPlacementCapacityGap& gap = gaps.front();
       issues.push_back(fact_issue({.check_type = QStringLiteral("group_placement_capacity_insufficient"),
                               .severity = QStringLiteral("error"),
-                              .category = CATEGORY,
+                              .category = GROUP_PLACEMENT_CATEGORY,
                               .description = group_placement_capacity_message(gap, week_mode),
                               .rule_id = rule.id,
                               .affected_ids = rule.targets.groups,
@@ -147,7 +147,7 @@ std::vector<CheckIssue> RuleChecks::group_placement_policy_issues(const ProjectA
                          IssueMembers context, int value) {
     CheckIssue found = fact_issue({.check_type = check_type,
                               .severity = severity,
-                              .category = CATEGORY,
+                              .category = GROUP_PLACEMENT_CATEGORY,
                               .description = description,
                               .facts = {fact},
                               .rule_id = rule.id,

@@ -17,7 +17,7 @@ namespace {
 
 // Not named ERROR: Windows headers define that as a macro.
 const QString SEVERITY_OF_ERRORS = QStringLiteral("error");
-const QString CATEGORY = QStringLiteral("Ütközési csoportok");
+const QString CONFLICT_GROUP_CATEGORY = QStringLiteral("Ütközési csoportok");
 
 QStringList rule_ids(const QList<TimetableRule>& rules) {
   QStringList ids;
@@ -82,7 +82,7 @@ const StudentConflictChecks::ConflictRules& StudentConflictChecks::conflict_rule
     if (reasons.isEmpty()) continue;
     found.rule_issues.push_back(fact_issue({.check_type = INVALID_CHECK_CODE.toString(),
                                        .severity = SEVERITY_OF_ERRORS,
-                                       .category = CATEGORY,
+                                       .category = CONFLICT_GROUP_CATEGORY,
                                        .description = QStringLiteral("Az ütközési csoport beállítása hiányos vagy érvénytelen."),
                                        .rule_id = rule->id,
                                        .affected_ids = rule->targets.groups,
@@ -98,7 +98,7 @@ const StudentConflictChecks::ConflictRules& StudentConflictChecks::conflict_rule
     for (const TimetableRule& rule : rules) {
       found.rule_issues.push_back(fact_issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
                                          .severity = SEVERITY_OF_ERRORS,
-                                         .category = CATEGORY,
+                                         .category = CONFLICT_GROUP_CATEGORY,
                                          .description = QStringLiteral("Ez az ütközési csoport ellentmond egy meglévő kötelező párhuzamos szabálynak."),
                                          .rule_id = rule.id,
                                          .related_rule_ids = parallel_ids,
@@ -177,7 +177,7 @@ std::vector<CheckIssue> StudentConflictChecks::student_conflict_group_issues(con
           for (const QString& week : common) {
             issues.push_back(fact_issue({.check_type = OVERLAP_CHECK_CODE.toString(),
                                     .severity = SEVERITY_OF_ERRORS,
-                                    .category = CATEGORY,
+                                    .category = CONFLICT_GROUP_CATEGORY,
                                     .description = description,
                                     .facts = {first, second},
                                     .rule_id = ids.front(),

@@ -14,7 +14,7 @@
 namespace zorvek {
 namespace {
 
-const QString CATEGORY = QStringLiteral("Utazási idő");
+const QString TRAVEL_CATEGORY = QStringLiteral("Utazási idő");
 
 QString status_text(SiteResolutionStatus status) {
   switch (status) {
@@ -151,7 +151,7 @@ std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
     issues.push_back(fact_issue(
         {.check_type = QStringLiteral("lesson_site_unresolved"),
          .severity = site.status == SiteResolutionStatus::Invalid ? QStringLiteral("error") : QStringLiteral("warning"),
-         .category = CATEGORY,
+         .category = TRAVEL_CATEGORY,
          .description = unresolved_description(site),
          .facts = facts_of({occurrence.placement_id}),
          .affected_ids = site.site_ids,
@@ -190,7 +190,7 @@ std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
         {.check_type = insufficient ? QStringLiteral("teacher_site_travel_time_insufficient")
                                     : QStringLiteral("teacher_site_travel_time_missing"),
          .severity = insufficient ? QStringLiteral("error") : QStringLiteral("warning"),
-         .category = CATEGORY,
+         .category = TRAVEL_CATEGORY,
          .description = description,
          .facts = facts_of({previous.placement_id, following.placement_id}),
          .affected_ids = {previous.teacher_id, *from, *to},

@@ -25,7 +25,7 @@ using managed_rules::reuse;
 
 [[noreturn]] void refuse(const QString& message) { throw ReferentialIntegrityError(message); }
 
-QString compact(const QJsonArray& form) { return QString::fromUtf8(QJsonDocument(form).toJson(QJsonDocument::Compact)); }
+QString compact_form(const QJsonArray& form) { return QString::fromUtf8(QJsonDocument(form).toJson(QJsonDocument::Compact)); }
 
 QJsonObject interval_config(const UnavailableInterval& interval) {
   return {{u"weekday"_s, interval.weekday}, {u"start_time"_s, interval.start_time}, {u"end_time"_s, interval.end_time}};
@@ -77,11 +77,11 @@ QString target_identity(const TimetableRule& rule) {
   if (rule.rule_type == u"teacher_unavailable_time"_s) {
     form << rule.config.value(u"weekday"_s) << rule.config.value(u"start_time"_s) << rule.config.value(u"end_time"_s);
   }
-  return compact(form);
+  return compact_form(form);
 }
 
 QString room_identity(const TimetableRule& rule) {
-  return compact({rule.targets.schedule_profiles.value(0), rule.config.value(u"weekday"_s),
+  return compact_form({rule.targets.schedule_profiles.value(0), rule.config.value(u"weekday"_s),
                   rule.config.value(u"start_time"_s), rule.config.value(u"end_time"_s)});
 }
 

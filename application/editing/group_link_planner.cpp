@@ -21,7 +21,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using LinkPair = std::pair<QString, QString>;
 
-[[noreturn]] void refuse(const QString& message) { throw ReferentialIntegrityError(message); }
+[[noreturn]] void refuse_group_link(const QString& message) { throw ReferentialIntegrityError(message); }
 
 LinkPair pair_of(const QString& first, const QString& second) {
   return code_point_less(second, first) ? LinkPair{second, first} : LinkPair{first, second};
@@ -68,7 +68,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_placement_policy(const QStrin
                                                                     const GroupPlacementRequest& request) const {
   const ProjectAggregate& projects = project();
   const Group* group = projects.groups.find(group_id);
-  if (!group) refuse(u"A kiválasztott csoport nem található."_s);
+  if (!group) refuse_group_link(u"A kiválasztott csoport nem található."_s);
   const QList<TimetableRule> before = managed_rules::claimed(
       rules_.rules(true), [&](const TimetableRule& rule) { return is_managed_group_placement_rule(rule, group_id); });
   EntityConstraintsPlan plan{.entity_kind = u"group_placement"_s, .entity_id = group_id, .before = before};
@@ -78,7 +78,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_placement_policy(const QStrin
   for (const QString& period_id : periods) {
     const BellPeriod* period = projects.bell_periods.find(period_id);
     if (!period || !period->active || period->slot_type != u"lesson"_s) {
-      refuse(u"Az egyik kijelölt órarendi periódus nem használható."_s);
+      refuse_group_link(u"Az egyik kijelölt órarendi periódus nem használható."_s);
     }
   }
   QList<int> weekdays = request.weekdays;
@@ -87,7 +87,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_placement_policy(const QStrin
   const bool mandatory = request.requirement_level == u"mandatory"_s;
   if (*request.mode == u"allowed_periods"_s && mandatory) {
     const auto gaps = group_placement_capacity_gaps(projects, group_id, periods, weekdays, request.week_mode);
-    if (!gaps.empty()) refuse(group_placement_capacity_message(gaps.front(), request.week_mode));
+    if (!gaps.empty()) refuse_group_link(group_placement_capacity_message(gaps.front(), request.week_mode));
   }
   QJsonArray days;
   for (int day : weekdays) days.append(day);
@@ -119,11 +119,11 @@ TimetableRule parallel_link(const ProjectAggregate& project, const LinkPair& pai
 EntityConstraintsPlan GroupLinkPlanner::plan_group_parallel_constraints(const QString& group_id,
                                                                         const QStringList& partner_ids) const {
   const ProjectAggregate& projects = project();
-  if (!projects.groups.contains(group_id)) refuse(u"A kiválasztott csoport nem található."_s);
+  if (!projects.groups.contains(group_id)) refuse_group_link(u"A kiválasztott csoport nem található."_s);
   QStringList partners = sorted_distinct(partner_ids);
   partners.removeAll(group_id);
   for (const QString& id : partners) {
-    if (!projects.groups.contains(id)) refuse(u"Az egyik kiválasztott csoport nem található."_s);
+    if (!projects.groups.contains(id)) refuse_group_link(u"Az egyik kiválasztott csoport nem található."_s);
   }
   QList<TimetableRule> before = group_parallel_rules(group_id);
   sort_by_id(before);
@@ -147,9 +147,9 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_parallel_constraints(const QS
 EntityConstraintsPlan GroupLinkPlanner::plan_parallel_group_link_addition(const QStringList& group_ids) const {
   const ProjectAggregate& projects = project();
   const QStringList groups = sorted_distinct(group_ids);
-  if (groups.size() < 2) refuse(u"Legalább két csoportot ki kell jelölni."_s);
+  if (groups.size() < 2) refuse_group_link(u"Legalább két csoportot ki kell jelölni."_s);
   for (const QString& id : groups) {
-    if (!projects.groups.contains(id)) refuse(u"Az egyik kijelölt csoport nem található."_s);
+    if (!projects.groups.contains(id)) refuse_group_link(u"Az egyik kijelölt csoport nem található."_s);
   }
   QList<TimetableRule> before = managed_rules::claimed(rules_.rules(true), [&](const TimetableRule& rule) {
     return is_managed_group_rule(rule) && shares_group(rule, groups);
@@ -176,9 +176,9 @@ GroupLinkPlanner::BundleMembers GroupLinkPlanner::alternating_parallel_bundle_me
     const QStringList& group_ids) const {
   const ProjectAggregate& projects = project();
   const QStringList groups = sorted_distinct(group_ids);
-  if (groups.size() != 4) refuse(u"Ehhez pontosan négy tanítási feladatot kell kijelölni."_s);
+  if (groups.size() != 4) refuse_group_link(u"Ehhez pontosan négy tanítási feladatot kell kijelölni."_s);
   for (const QString& id : groups) {
-    if (!projects.groups.contains(id)) refuse(u"Az egyik kijelölt csoport nem található."_s);
+    if (!projects.groups.contains(id)) refuse_group_link(u"Az egyik kijelölt csoport nem található."_s);
   }
   BundleMembers members;
   QList<const LessonCard*> cards;
@@ -190,26 +190,26 @@ GroupLinkPlanner::BundleMembers GroupLinkPlanner::alternating_parallel_bundle_me
       }
     }
     if (half_cards.size() != 1) {
-      refuse(u"Mind a négy feladatban pontosan egy A- vagy B-hetes pluszórának kell lennie."_s);
+      refuse_group_link(u"Mind a négy feladatban pontosan egy A- vagy B-hetes pluszórának kell lennie."_s);
     }
     const LessonCard& card = projects.lesson_cards.at(half_cards.front());
     cards.push_back(&card);
     (card.week_mode == u"A"_s ? members.week_a : members.week_b).push_back({group_id, card.id});
   }
   if (members.week_a.size() != 2 || members.week_b.size() != 2) {
-    refuse(u"Két A-hetes és két B-hetes pluszórát tartalmazó feladatot kell kijelölni."_s);
+    refuse_group_link(u"Két A-hetes és két B-hetes pluszórát tartalmazó feladatot kell kijelölni."_s);
   }
   const LessonCard& first = *cards.front();
   for (const LessonCard* card : cards) {
     if (card->subject_id != first.subject_id || card->duration_units != first.duration_units ||
         card->period_scope_kind != first.period_scope_kind || card->teaching_period_id != first.teaching_period_id) {
-      refuse(u"A négy pluszóra tantárgya, hossza vagy órarendi időszaka nem egyezik."_s);
+      refuse_group_link(u"A négy pluszóra tantárgya, hossza vagy órarendi időszaka nem egyezik."_s);
     }
   }
   const QString class_id = projects.groups.at(groups.front()).class_id;
   for (const QString& id : groups) {
     if (projects.groups.at(id).class_id != class_id) {
-      refuse(u"A négy kijelölt feladatnak ugyanahhoz az osztályhoz kell tartoznia."_s);
+      refuse_group_link(u"A négy kijelölt feladatnak ugyanahhoz az osztályhoz kell tartoznia."_s);
     }
   }
   return members;

@@ -22,7 +22,7 @@ const std::vector<double> MAIN_WIDTHS{28, 25.14, 13.71, 9.86, 22, 18, 38, 27.14,
 
 QString date_text(const QDate& date) { return date.toString(QStringLiteral("yyyy.MM.dd.")); }
 
-QString week_text(const QString& week_mode) {
+QString kreta_week_text(const QString& week_mode) {
   if (week_mode == u"A") return kreta::WEEK_A.toString();
   if (week_mode == u"B") return kreta::WEEK_B.toString();
   return kreta::EVERY_WEEK.toString();
@@ -152,7 +152,7 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
         if ((row_number + 1) % 32 == 0) check_cancelled(options.cancelled);
         const QStringList values{start,
                                  end,
-                                 week_text(row.week_mode),
+                                 kreta_week_text(row.week_mode),
                                  row.day_name,
                                  lesson,
                                  class_name,

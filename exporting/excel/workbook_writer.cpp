@@ -188,7 +188,7 @@ int WorkbookSheet::column_count() const {
 
 namespace {
 
-QString blocked_message(const ExportPreflightResult& preflight) {
+QString workbook_blocked_message(const ExportPreflightResult& preflight) {
   QStringList messages;
   for (const ExportPreflightIssue& blocker : preflight.blockers()) messages << blocker.message;
   return messages.isEmpty() ? QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.")
@@ -198,7 +198,7 @@ QString blocked_message(const ExportPreflightResult& preflight) {
 }  // namespace
 
 WorkbookExportBlockedError::WorkbookExportBlockedError(ExportPreflightResult preflight)
-    : ValidationError(blocked_message(preflight)), preflight_(std::move(preflight)) {}
+    : ValidationError(workbook_blocked_message(preflight)), preflight_(std::move(preflight)) {}
 
 bool starts_like_formula(const QString& text) {
   for (QChar character : text) {

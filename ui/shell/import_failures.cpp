@@ -4,7 +4,6 @@
 #include "importing/import_errors.h"
 
 #include <ios>
-#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
@@ -22,10 +21,6 @@ bool is_expected_import_failure(std::exception_ptr error) {
   } catch (const std::ios_base::failure&) {
     return true;
   } catch (const std::system_error&) {
-    return true;
-  } catch (const std::invalid_argument&) {
-    return true;
-  } catch (const std::out_of_range&) {
     return true;
   } catch (...) {
     return false;

@@ -5,8 +5,8 @@
 namespace zorvek {
 
 // Whether a failure of an import step is one the import flows expect and explain: an import
-// error, a refused value (the engine's value and structure errors, a not-found key), or a
-// failure of the file system or of a file. Anything else is a program fault.
+// error, a refused value, or a failure of the file system or of a file. Anything else, a
+// programmer fault such as std::out_of_range from at() among them, is a program fault.
 bool is_expected_import_failure(std::exception_ptr error);
 
 }  // namespace zorvek

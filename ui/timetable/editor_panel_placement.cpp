@@ -35,7 +35,7 @@ const QString PLACEMENT_FAILED = QStringLiteral("Az órakártya nem helyezhető 
 const QString CANCELLED_CARDS = QStringLiteral("Az elhelyezés megszakítva; a kártyák nem változtak.");
 const QString SWAPPED = QStringLiteral("Az órák megcserélve · Ctrl+Z: visszavonás");
 
-QString header_text(const QVariant& value) { return value.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+QString panel_header_text(const QVariant& value) { return value.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 
 }  // namespace
 
@@ -211,8 +211,8 @@ std::optional<GridCell> EditorPanelPlacement::recommend_panel_target() {
                                                     : QStringLiteral("%1 ajánlással").arg(chosen.warning_count);
   context_.show_status(QStringLiteral("Javasolt hely %1/%2 · %3 · %4 · %5 · Enter: elhelyezés")
                            .arg(QString::number(number + 1), QString::number(suggestions.size()),
-                                header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
-                                header_text(model->headerData(chosen.target.row, Qt::Vertical)), quality),
+                                panel_header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
+                                panel_header_text(model->headerData(chosen.target.row, Qt::Vertical)), quality),
                        7000);
   return chosen.target;
 }

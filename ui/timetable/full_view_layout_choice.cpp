@@ -1,6 +1,7 @@
 #include "ui/timetable/full_view_layout_choice.h"
 
 #include "application/timetable/timetable_view_state.h"
+#include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/control_row_choices.h"
 #include "ui/timetable/grade_multi_select_field.h"
 #include "ui_system/components/combo_fields.h"

@@ -1,6 +1,7 @@
 #include "ui/timetable/full_view_page.h"
 
 #include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::int64_t OPEN_LOW = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t RULE_OPEN_LOW = std::numeric_limits<std::int64_t>::min();
 
 bool mandatory(const TimetableRule& rule, QStringView type) {
   return rule.rule_type == type && rule.requirement_level == u"mandatory";
@@ -84,7 +84,7 @@ class GlobalRuleConstraints::Writer {
   }
 
   void limit(const CpLinearExpr& expression, std::int64_t maximum) {
-    model_.add_linear_constraint(expression, OPEN_LOW, maximum);
+    model_.add_linear_constraint(expression, RULE_OPEN_LOW, maximum);
     ++added_.constraints;
   }
 

@@ -18,6 +18,7 @@
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
+#include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QApplication>
