@@ -14,7 +14,7 @@ namespace {
 using test::ReviewRow;
 using test::ReviewTarget;
 
-const std::vector<ReviewTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
+const std::vector<ReviewTarget> ROWS_TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
 
 // Two teachers of the project are named Kiss Anna, so the workbook's three cells of that
 // name (spelt two ways) share one open decision; the other teacher resolves on its own.
@@ -25,7 +25,7 @@ class TeachingAssignmentRowsModelTest : public ::testing::Test {
     test::add_teacher(project, QStringLiteral("Kiss Anna"));
     test::add_teacher(project, QStringLiteral("Kiss Anna"));
     fixture_.publish(project);
-    path_ = fixture_.write_matrix(QStringLiteral("ttf.xlsx"), TARGETS,
+    path_ = fixture_.write_matrix(QStringLiteral("ttf.xlsx"), ROWS_TARGETS,
                                   {{"Kiss Anna", "Angol", {"3", "3", ""}},
                                    {"kiss  ANNA", "Matematika", {"", "", "2,5"}},
                                    {"Nagy Béla", "Rajz", {"", "", "1"}}});

@@ -5,7 +5,7 @@
 namespace zorvek::test {
 
 namespace {
-const QString STAMP = QStringLiteral("2025-09-01T08:00:00+00:00");
+const QString ASSIGNMENT_STAMP = QStringLiteral("2025-09-01T08:00:00+00:00");
 }
 
 QString add_subject(ProjectAggregate& project, const QString& name) {
@@ -13,8 +13,8 @@ QString add_subject(ProjectAggregate& project, const QString& name) {
   project.subjects.insert_or_assign(id, NamedEntity{.id = id,
                                                     .name = name,
                                                     .code = name.left(4),
-                                                    .created_at = STAMP,
-                                                    .updated_at = STAMP,
+                                                    .created_at = ASSIGNMENT_STAMP,
+                                                    .updated_at = ASSIGNMENT_STAMP,
                                                     .sort_order = static_cast<int>(project.subjects.size()),
                                                     .color_value = QStringLiteral("#669933")});
   return id;
@@ -26,8 +26,8 @@ QString add_group(ProjectAggregate& project, const QString& name, const QString&
                                             .class_id = source_class_ids.isEmpty() ? class_id : source_class_ids.front(),
                                             .name = name,
                                             .code = name.left(6),
-                                            .created_at = STAMP,
-                                            .updated_at = STAMP,
+                                            .created_at = ASSIGNMENT_STAMP,
+                                            .updated_at = ASSIGNMENT_STAMP,
                                             .sort_order = static_cast<int>(project.groups.size()),
                                             .source_class_ids = source_class_ids});
   return id;
@@ -45,8 +45,8 @@ void place_card(ProjectAggregate& project, const QString& card_id) {
                                                          .lesson_card_id = card_id,
                                                          .teaching_day_id = day,
                                                          .bell_period_id = period,
-                                                         .created_at = STAMP,
-                                                         .updated_at = STAMP});
+                                                         .created_at = ASSIGNMENT_STAMP,
+                                                         .updated_at = ASSIGNMENT_STAMP});
 }
 
 }  // namespace zorvek::test

@@ -10,7 +10,7 @@
 namespace zorvek {
 namespace {
 
-QStringList codes_of(const std::vector<ImportDiagnostic>& diagnostics) {
+QStringList staging_codes_of(const std::vector<ImportDiagnostic>& diagnostics) {
   QStringList codes;
   for (const ImportDiagnostic& item : diagnostics) codes.append(item.code);
   return codes;
@@ -41,14 +41,14 @@ TEST(ValidateStructure, FindsMissingSectionsHeadersAndDuplicates) {
   const WorkbookDescriptor duplicate =
       descriptor_of({sheet(QStringLiteral("Tanárok"), {{"Név", "NEV", "Munkakör"}, {"név", "nev", "munkakor"}})});
   const auto found = validate_structure(duplicate, requirements);
-  EXPECT_EQ(codes_of(found), (QStringList{"column_duplicate", "column_missing"}));
+  EXPECT_EQ(staging_codes_of(found), (QStringList{"column_duplicate", "column_missing"}));
   EXPECT_EQ(found[0].details, (ImportItems{{QStringLiteral("column"), QStringLiteral("nev")},
                                           {QStringLiteral("sheet"), QStringLiteral("Tanárok")}}));
   const WorkbookDescriptor ambiguous = descriptor_of({sheet(QStringLiteral("Tanárok"), {{"Név", "Név"}, {"Kód"}})});
-  EXPECT_EQ(codes_of(validate_structure(ambiguous, {.allowed_extensions = {QStringLiteral(".xlsx")}})),
+  EXPECT_EQ(staging_codes_of(validate_structure(ambiguous, {.allowed_extensions = {QStringLiteral(".xlsx")}})),
             (QStringList{"column_duplicate", "header_ambiguous"}));
   const WorkbookDescriptor headless = descriptor_of({sheet(QStringLiteral("Egyéb"), {})}, QStringLiteral("csv"));
-  EXPECT_EQ(codes_of(validate_structure(headless, requirements)),
+  EXPECT_EQ(staging_codes_of(validate_structure(headless, requirements)),
             (QStringList{"unsupported_extension", "header_missing", "sheet_missing"}));
   EXPECT_EQ(validate_structure(headless, requirements, DEFAULT_IMPORT_LIMITS, true).size(), 1u);
 }
@@ -57,24 +57,24 @@ TEST(ValidateStructure, SumsCellsOverSheets) {
   const WorkbookDescriptor big = descriptor_of({sheet(QStringLiteral("A"), {{"x"}}, 3'000'000, 1),
                                                 sheet(QStringLiteral("B"), {{"x"}}, 250'000, 10)});
   const auto found = validate_structure(big, {.allowed_extensions = {QStringLiteral("xlsx")}});
-  ASSERT_EQ(codes_of(found), (QStringList{"cell_limit_exceeded", "row_limit_exceeded"}));
+  ASSERT_EQ(staging_codes_of(found), (QStringList{"cell_limit_exceeded", "row_limit_exceeded"}));
   EXPECT_EQ(found[0].details[0], (std::pair<QString, ImportScalar>{QStringLiteral("actual"), qint64{5'500'000}}));
 }
 
 TEST(FieldRules, RequireAValueAndBoundItsLength) {
   const FieldRuleSet rules{{QStringLiteral("name"),
                             {std::make_shared<RequiredFieldRule>(), std::make_shared<MaximumTextLengthRule>(3)}}};
-  EXPECT_EQ(codes_of(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QStringLiteral("   ")}}, rules)),
+  EXPECT_EQ(staging_codes_of(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QStringLiteral("   ")}}, rules)),
             (QStringList{"value_required"}));
-  EXPECT_EQ(codes_of(validate_record(QStringLiteral("T!2"), {}, rules)), (QStringList{"value_required"}));
+  EXPECT_EQ(staging_codes_of(validate_record(QStringLiteral("T!2"), {}, rules)), (QStringList{"value_required"}));
   EXPECT_TRUE(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), qint64{0}}}, rules).empty());
-  EXPECT_EQ(codes_of(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QStringLiteral("Anna")}}, rules)),
+  EXPECT_EQ(staging_codes_of(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QStringLiteral("Anna")}}, rules)),
             (QStringList{"text_too_long"}));
   EXPECT_TRUE(validate_record(QStringLiteral("T!2"), {{QStringLiteral("name"), QString()}}, {}).empty());
   EXPECT_THROW(MaximumTextLengthRule(0), std::logic_error);
   ImportLimits limits;
   limits.max_text_length = 3;
-  EXPECT_EQ(codes_of(validate_payload_limits(QStringLiteral("T!2"),
+  EXPECT_EQ(staging_codes_of(validate_payload_limits(QStringLiteral("T!2"),
                                              {{QStringLiteral("a"), QStringLiteral("abcd")},
                                               {QStringLiteral("b"), qint64{123456789}}},
                                              limits)),

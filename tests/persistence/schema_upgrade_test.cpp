@@ -87,7 +87,7 @@ void upgrade(const QString& path, int to, const std::optional<MigrationDefaults>
   }
 }
 
-QStringList rows(const QString& path, const std::string& sql) {
+QStringList schema_rows(const QString& path, const std::string& sql) {
   return testing::query_rows(path, sql);
 }
 
@@ -110,43 +110,43 @@ TEST_F(SchemaUpgradeTest, AVersion1FileReachesTheCurrentSchemaWithItsBackfills) 
   upgrade(path_, CURRENT_SCHEMA_VERSION);
   EXPECT_EQ(schema_version(path_), CURRENT_SCHEMA_VERSION);
   EXPECT_TRUE(testing::integrity_problems(path_).isEmpty());
-  EXPECT_EQ(rows(path_, "SELECT value FROM application_meta WHERE key = 'schema_name'"),
+  EXPECT_EQ(schema_rows(path_, "SELECT value FROM application_meta WHERE key = 'schema_name'"),
             QStringList{"ZORVEK V2 schema 27"});
 
-  EXPECT_EQ(rows(path_, "SELECT id, slot_type, lesson_number, period_index, start_time, end_time, "
+  EXPECT_EQ(schema_rows(path_, "SELECT id, slot_type, lesson_number, period_index, start_time, end_time, "
                         "schedule_profile_id FROM bell_periods ORDER BY id"),
             (QStringList{"b1|lesson|1|1|08:00|08:45|profile-1", "b2|lesson|2|2|08:55|09:40|profile-1",
                          "b3|lesson|3|3|10:00|10:45|profile-1"}));
-  EXPECT_EQ(rows(path_, "SELECT id, weekday_key FROM teaching_days ORDER BY id"),
+  EXPECT_EQ(schema_rows(path_, "SELECT id, weekday_key FROM teaching_days ORDER BY id"),
             (QStringList{"d0|1", "d1|2"}));
-  EXPECT_EQ(rows(path_, "SELECT week_cycle_mode, first_week_type, latest_periods_by_grade_json, "
+  EXPECT_EQ(schema_rows(path_, "SELECT week_cycle_mode, first_week_type, latest_periods_by_grade_json, "
                         "latest_period_unknown FROM schedule_profiles"),
             QStringList{"AB|A|[5,5,5,5,7,7,8,8,9,9,9,9]|9"});
-  EXPECT_EQ(rows(path_, "SELECT selected_schedule_profile_id FROM project"), QStringList{"profile-1"});
-  EXPECT_EQ(rows(path_, "SELECT id, site_id, education_branch_id FROM classes ORDER BY id"),
+  EXPECT_EQ(schema_rows(path_, "SELECT selected_schedule_profile_id FROM project"), QStringList{"profile-1"});
+  EXPECT_EQ(schema_rows(path_, "SELECT id, site_id, education_branch_id FROM classes ORDER BY id"),
             (QStringList{"c1|site-1|branch-1", "c2|site-1|branch-1"}));
 
   const QString whole_year = stable_id(QStringLiteral("teaching-period"), QStringLiteral("p1:whole-year"));
-  EXPECT_EQ(rows(path_, "SELECT id, schedule_profile_id, name, short_name, start_date, end_date "
+  EXPECT_EQ(schema_rows(path_, "SELECT id, schedule_profile_id, name, short_name, start_date, end_date "
                         "FROM teaching_periods"),
             QStringList{whole_year + "|profile-1|Egész tanév|YR|2024-09-01|2025-06-18"});
 
-  EXPECT_EQ(rows(path_, "SELECT id, weekly_weight_half_units, period_scope_kind, "
+  EXPECT_EQ(schema_rows(path_, "SELECT id, weekly_weight_half_units, period_scope_kind, "
                         "counts_towards_class_daily_max, is_locked, planning_enabled "
                         "FROM lesson_cards ORDER BY id"),
             (QStringList{"k1|4|all_periods|1|0|1", "k2|2|all_periods|0|0|1", "k3|1|all_periods|1|0|1"}));
-  EXPECT_EQ(rows(path_, "SELECT lesson_card_id, teacher_id FROM lesson_card_teachers ORDER BY 1"),
+  EXPECT_EQ(schema_rows(path_, "SELECT lesson_card_id, teacher_id FROM lesson_card_teachers ORDER BY 1"),
             (QStringList{"k1|t1", "k2|t2", "k3|t1"}));
-  EXPECT_EQ(rows(path_, "SELECT lesson_card_id, room_id FROM lesson_card_rooms"), QStringList{"k1|r1"});
-  EXPECT_EQ(rows(path_, "SELECT lesson_card_id, class_id, is_primary FROM lesson_card_classes ORDER BY 1"),
+  EXPECT_EQ(schema_rows(path_, "SELECT lesson_card_id, room_id FROM lesson_card_rooms"), QStringList{"k1|r1"});
+  EXPECT_EQ(schema_rows(path_, "SELECT lesson_card_id, class_id, is_primary FROM lesson_card_classes ORDER BY 1"),
             (QStringList{"k1|c1|1", "k2|c2|1", "k3|c1|1"}));
-  EXPECT_EQ(rows(path_, "SELECT group_id, class_id, sort_order FROM group_classes"),
+  EXPECT_EQ(schema_rows(path_, "SELECT group_id, class_id, sort_order FROM group_classes"),
             QStringList{"g1|c1|0"});
-  EXPECT_EQ(rows(path_, "SELECT id, teaching_period_id FROM placements ORDER BY id"),
+  EXPECT_EQ(schema_rows(path_, "SELECT id, teaching_period_id FROM placements ORDER BY id"),
             (QStringList{"pl1|NULL", "pl2|NULL"}));
-  EXPECT_EQ(rows(path_, "SELECT count(*) FROM teachers WHERE color_mode = 'auto' AND color_value GLOB '#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]'"),
+  EXPECT_EQ(schema_rows(path_, "SELECT count(*) FROM teachers WHERE color_mode = 'auto' AND color_value GLOB '#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]'"),
             QStringList{"2"});
-  EXPECT_EQ(rows(path_, "SELECT length(project_secret), fingerprint_version FROM project_import_mapping_state"),
+  EXPECT_EQ(schema_rows(path_, "SELECT length(project_secret), fingerprint_version FROM project_import_mapping_state"),
             QStringList{"32|1"});
 
   // The upgraded file reads as a current project.
@@ -164,7 +164,7 @@ TEST_F(SchemaUpgradeTest, EndsInExactlyTheShapeOfANewFile) {
   const QString fresh = folder_.file(QStringLiteral("fresh.zorvek"));
   testing::create_project_file(fresh);
   const std::string schema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
-  EXPECT_EQ(rows(path_, schema), rows(fresh, schema));
+  EXPECT_EQ(schema_rows(path_, schema), schema_rows(fresh, schema));
 }
 
 TEST_F(SchemaUpgradeTest, StepsRefuseDataTheyCannotCarryOver) {
@@ -207,7 +207,7 @@ TEST_F(SchemaUpgradeTest, Step8CopiesEveryPeriodToEveryProfile) {
   const auto copy = [](const QString& period) {
     return stable_id(QStringLiteral("schema8-period"), period + QStringLiteral(":profile-2"));
   };
-  EXPECT_EQ(rows(path_, "SELECT id, schedule_profile_id, start_date, end_date FROM teaching_periods "
+  EXPECT_EQ(schema_rows(path_, "SELECT id, schedule_profile_id, start_date, end_date FROM teaching_periods "
                         "ORDER BY schedule_profile_id, sort_order"),
             (QStringList{whole_year + "|profile-1|2024-09-01|2025-06-18",
                          "tp-a|profile-1|2024-09-02|2025-01-24", "tp-b|profile-1|2024-09-01|2025-06-18",
@@ -215,9 +215,9 @@ TEST_F(SchemaUpgradeTest, Step8CopiesEveryPeriodToEveryProfile) {
                          copy("tp-a") + "|profile-2|2024-09-02|2025-01-24",
                          copy("tp-b") + "|profile-2|2024-09-01|2025-06-18"}));
   // Card k2 belongs to class c2, now of the second profile; so does its placement.
-  EXPECT_EQ(rows(path_, "SELECT teaching_period_id FROM lesson_cards WHERE id = 'k2'"),
+  EXPECT_EQ(schema_rows(path_, "SELECT teaching_period_id FROM lesson_cards WHERE id = 'k2'"),
             QStringList{copy("tp-a")});
-  EXPECT_EQ(rows(path_, "SELECT teaching_period_id FROM placements WHERE id = 'pl2'"),
+  EXPECT_EQ(schema_rows(path_, "SELECT teaching_period_id FROM placements WHERE id = 'pl2'"),
             QStringList{copy("tp-b")});
 }
 
@@ -287,20 +287,20 @@ TEST_F(SchemaUpgradeTest, RuleCatalogueStepsKeepEveryRuleAndTarget) {
     EXPECT_THROW(connection.execute(new_type_rule.toStdString()), IntegrityError);
   }
   upgrade(path_, CURRENT_SCHEMA_VERSION);
-  EXPECT_EQ(rows(path_, "SELECT id, rule_type, priority, config_json FROM timetable_rules"),
+  EXPECT_EQ(schema_rows(path_, "SELECT id, rule_type, priority, config_json FROM timetable_rules"),
             QStringList{"rule-1|teacher_daily_max|10|{\"max_lessons\":6}"});
-  EXPECT_EQ(rows(path_, "SELECT (SELECT count(*) FROM rule_teachers) || (SELECT count(*) FROM rule_classes) "
+  EXPECT_EQ(schema_rows(path_, "SELECT (SELECT count(*) FROM rule_teachers) || (SELECT count(*) FROM rule_classes) "
                         "|| (SELECT count(*) FROM rule_groups) || (SELECT count(*) FROM rule_subjects) "
                         "|| (SELECT count(*) FROM rule_rooms) || (SELECT count(*) FROM rule_schedule_profiles)"),
             QStringList{"111111"});
-  EXPECT_EQ(rows(path_, "SELECT DISTINCT \"table\" FROM pragma_foreign_key_list('rule_rooms') ORDER BY 1"),
+  EXPECT_EQ(schema_rows(path_, "SELECT DISTINCT \"table\" FROM pragma_foreign_key_list('rule_rooms') ORDER BY 1"),
             (QStringList{"rooms", "timetable_rules"}));
   {
     Connection connection = connect(path_);
     connection.execute(new_type_rule.toStdString());
     connection.execute("DELETE FROM timetable_rules WHERE id = 'rule-1'");
   }
-  EXPECT_EQ(rows(path_, "SELECT count(*) FROM rule_teachers"), QStringList{"0"});
+  EXPECT_EQ(schema_rows(path_, "SELECT count(*) FROM rule_teachers"), QStringList{"0"});
 }
 
 TEST_F(SchemaUpgradeTest, LaterStepsTolerateWorkAlreadyDone) {
@@ -315,9 +315,9 @@ TEST_F(SchemaUpgradeTest, LaterStepsTolerateWorkAlreadyDone) {
     apply(connection);
     transaction.commit();
   }
-  EXPECT_EQ(rows(path_, "SELECT count(*) FROM lesson_card_classes"), QStringList{"3"});
-  EXPECT_EQ(rows(path_, "SELECT DISTINCT color_value FROM teachers"), QStringList{"#000000"});
-  EXPECT_EQ(rows(path_, "SELECT id FROM lesson_cards WHERE counts_towards_class_daily_max = 0"),
+  EXPECT_EQ(schema_rows(path_, "SELECT count(*) FROM lesson_card_classes"), QStringList{"3"});
+  EXPECT_EQ(schema_rows(path_, "SELECT DISTINCT color_value FROM teachers"), QStringList{"#000000"});
+  EXPECT_EQ(schema_rows(path_, "SELECT id FROM lesson_cards WHERE counts_towards_class_daily_max = 0"),
             QStringList{"k2"});
 }
 

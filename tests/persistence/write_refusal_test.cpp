@@ -30,11 +30,11 @@ QString disk_full(const QString& folder) {
       .arg(folder);
 }
 
-enum class Operation { Create, CreateValidated, Save, Backup };
+enum class RefusedOperation { Create, CreateValidated, Save, Backup };
 
 struct FullDiskCase {
   const char* name;
-  Operation operation;
+  RefusedOperation operation;
   long long bytes_left;  // what the disk still takes
 };
 
@@ -50,12 +50,12 @@ class WriteRefusalTest : public ::testing::Test {
     new_project.metadata.notes = QStringLiteral("új változat");
   }
 
-  void run(Operation operation, const SQLiteProjectRepository& repository) const {
+  void run(RefusedOperation operation, const SQLiteProjectRepository& repository) const {
     switch (operation) {
-      case Operation::Create: repository.create(target, new_project); break;
-      case Operation::CreateValidated: repository.create_validated(target, new_project); break;
-      case Operation::Save: repository.save(target, new_project); break;
-      case Operation::Backup: repository.backup(source, target); break;
+      case RefusedOperation::Create: repository.create(target, new_project); break;
+      case RefusedOperation::CreateValidated: repository.create_validated(target, new_project); break;
+      case RefusedOperation::Save: repository.save(target, new_project); break;
+      case RefusedOperation::Backup: repository.backup(source, target); break;
     }
   }
 
@@ -82,14 +82,14 @@ TEST_P(FullDiskTest, AFullDiskIsNamedAndTheOldFileStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWriteOfTheRepository, FullDiskTest,
-    ::testing::Values(FullDiskCase{"create_at_once", Operation::Create, 0},
-                      FullDiskCase{"create_midway", Operation::Create, 40'000},
-                      FullDiskCase{"create_validated_midway", Operation::CreateValidated, 40'000},
-                      FullDiskCase{"save_at_once", Operation::Save, 0},
-                      FullDiskCase{"save_in_the_journal", Operation::Save, 3'000},
-                      FullDiskCase{"save_midway", Operation::Save, 40'000},
-                      FullDiskCase{"backup_at_once", Operation::Backup, 0},
-                      FullDiskCase{"backup_midway", Operation::Backup, 40'000}),
+    ::testing::Values(FullDiskCase{"create_at_once", RefusedOperation::Create, 0},
+                      FullDiskCase{"create_midway", RefusedOperation::Create, 40'000},
+                      FullDiskCase{"create_validated_midway", RefusedOperation::CreateValidated, 40'000},
+                      FullDiskCase{"save_at_once", RefusedOperation::Save, 0},
+                      FullDiskCase{"save_in_the_journal", RefusedOperation::Save, 3'000},
+                      FullDiskCase{"save_midway", RefusedOperation::Save, 40'000},
+                      FullDiskCase{"backup_at_once", RefusedOperation::Backup, 0},
+                      FullDiskCase{"backup_midway", RefusedOperation::Backup, 40'000}),
     [](const ::testing::TestParamInfo<FullDiskCase>& param_info) { return std::string(param_info.param.name); });
 
 // The folder has no room left for the finished file's new name.
@@ -103,7 +103,7 @@ class NoSpaceAtTheFileStep final : public FileOperations {
 TEST_F(WriteRefusalTest, AFullDiskAtTheFileStepIsNamedToo) {
   NoSpaceAtTheFileStep files;
   const SQLiteProjectRepository repository(files);
-  for (const Operation operation : {Operation::Create, Operation::Backup}) {
+  for (const RefusedOperation operation : {RefusedOperation::Create, RefusedOperation::Backup}) {
     EXPECT_EQ(message_of<PersistenceError>([&] { run(operation, repository); }), disk_full(folder.path()));
     EXPECT_EQ(file_bytes(target), old_bytes);
   }
@@ -127,7 +127,7 @@ TEST_F(WriteRefusalTest, AnInPlaceSaveOfAReadOnlyFileNamesTheFile) {
 // system would let.
 TEST_F(WriteRefusalTest, ANewFileNeverReplacesAReadOnlyOne) {
   std::filesystem::permissions(target.toStdString(), std::filesystem::perms::owner_read);
-  for (const Operation operation : {Operation::Create, Operation::CreateValidated}) {
+  for (const RefusedOperation operation : {RefusedOperation::Create, RefusedOperation::CreateValidated}) {
     EXPECT_EQ(message_of<PersistenceError>([&] { run(operation, SQLiteProjectRepository()); }),
               QStringLiteral("A(z) „%1” fájl nem írható, ezért a ZORVEK semmit sem változtatott rajta. A "
                              "módosításaidat a Mentés másként paranccsal mentheted másik fájlba.")

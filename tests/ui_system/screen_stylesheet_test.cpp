@@ -32,7 +32,7 @@ class ScreenStylesheet : public ::testing::Test {
   QWidget root;
 };
 
-QColor token(QLatin1String value) { return QColor::fromString(value); }
+QColor token_color(QLatin1String value) { return QColor::fromString(value); }
 
 QWidget* named(QWidget* widget, const char* name, std::initializer_list<std::pair<const char*, const char*>> props = {}) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -58,11 +58,11 @@ TEST_F(ScreenStylesheet, TheMainSheetOverridesTheBaseTilesOfTheConfirmationPage)
     const char* tone;
     QColor value;
   } cases[] = {
-      {"", token(COLORS.navy_950)},
+      {"", token_color(COLORS.navy_950)},
       {"success", QColor::fromString("#078B80")},
       {"info", QColor::fromString("#1E63BD")},
       {"warning", QColor::fromString("#D97900")},
-      {"neutral", token(COLORS.text_muted)},
+      {"neutral", token_color(COLORS.text_muted)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tone);
@@ -74,7 +74,7 @@ TEST_F(ScreenStylesheet, TheMainSheetOverridesTheBaseTilesOfTheConfirmationPage)
     tile->ensurePolished();
     EXPECT_EQ(tile->palette().color(QPalette::Window),
               QString::fromLatin1(c.tone) == QLatin1String("neutral") ? QColor::fromString("#FAFBFC")
-                                                                         : token(COLORS.page));
+                                                                         : token_color(COLORS.page));
   }
 }
 
@@ -87,11 +87,11 @@ TEST_F(ScreenStylesheet, StepMarkersFollowTheStepStateAfterEveryMark) {
   const auto marker_fill = [&](int step) { return pixel(*rail->items[step]->marker, QPoint(18, 4)); };
   rail->mark_current(1);
   EXPECT_EQ(marker_fill(0), QColor::fromString("#E8F5F3"));
-  EXPECT_EQ(marker_fill(1), token(COLORS.teal_600));
+  EXPECT_EQ(marker_fill(1), token_color(COLORS.teal_600));
   EXPECT_EQ(marker_fill(2), QColor(Qt::white));
   rail->mark_current(2);
   EXPECT_EQ(marker_fill(1), QColor::fromString("#E8F5F3"));
-  EXPECT_EQ(marker_fill(2), token(COLORS.teal_600));
+  EXPECT_EQ(marker_fill(2), token_color(COLORS.teal_600));
 
   // The import wizard's rail drops the tinted current item and colours only its title.
   rail->setProperty("importRail", true);
@@ -99,9 +99,9 @@ TEST_F(ScreenStylesheet, StepMarkersFollowTheStepStateAfterEveryMark) {
   rail->style()->polish(rail);
   rail->mark_current(0);
   const QRect first = rail->items[0]->geometry();
-  EXPECT_EQ(pixel(*rail, QPoint(first.right() - 4, first.top() + 4)), token(COLORS.page));
-  EXPECT_EQ(rail->items[0]->title->palette().color(QPalette::WindowText), token(COLORS.teal_700));
-  EXPECT_EQ(rail->items[1]->title->palette().color(QPalette::WindowText), token(COLORS.text_secondary));
+  EXPECT_EQ(pixel(*rail, QPoint(first.right() - 4, first.top() + 4)), token_color(COLORS.page));
+  EXPECT_EQ(rail->items[0]->title->palette().color(QPalette::WindowText), token_color(COLORS.teal_700));
+  EXPECT_EQ(rail->items[1]->title->palette().color(QPalette::WindowText), token_color(COLORS.text_secondary));
 }
 
 TEST_F(ScreenStylesheet, ShelfContextMarksATargetWithABlueTopLine) {
@@ -111,9 +111,9 @@ TEST_F(ScreenStylesheet, ShelfContextMarksATargetWithABlueTopLine) {
     QColor value_text;
     int value_size;
   } cases[] = {
-      {"target", token(COLORS.blue_500), token(COLORS.text_primary), 13},
-      {"hover", token(COLORS.teal_500), token(COLORS.text_primary), 13},
-      {"idle", token(COLORS.teal_500), token(COLORS.text_secondary), 12},
+      {"target", token_color(COLORS.blue_500), token_color(COLORS.text_primary), 13},
+      {"hover", token_color(COLORS.teal_500), token_color(COLORS.text_primary), 13},
+      {"idle", token_color(COLORS.teal_500), token_color(COLORS.text_secondary), 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -170,7 +170,7 @@ TEST_F(ScreenStylesheet, NamedScreenWidgetsTakeTheirColours) {
       {"info notice", [](QWidget* p) { return named(new QLabel("x", p), "DataInlineNotice", {{"tone", "info"}}); },
        QPalette::WindowText, QColor::fromString("#31577E")},
       {"about ok button", [](QWidget* p) { return named(new QPushButton("OK", p), "ZorvekAboutOk"); },
-       QPalette::Button, token(COLORS.blue_600)},
+       QPalette::Button, token_color(COLORS.blue_600)},
       {"pending step",
        [](QWidget* p) { return named(new QToolButton(p), "ManualImportStep", {{"stepState", "pending"}}); },
        QPalette::Button, QColor(Qt::white)},
@@ -186,7 +186,7 @@ TEST_F(ScreenStylesheet, NamedScreenWidgetsTakeTheirColours) {
        QPalette::Window, QColor::fromString("#EAF6F4")},
       {"available version value",
        [](QWidget* p) { return named(new QLabel("2.3", p), "ZorvekUpdateVersionValue", {{"versionTone", "available"}}); },
-       QPalette::WindowText, token(COLORS.teal_700)},
+       QPalette::WindowText, token_color(COLORS.teal_700)},
   };
   for (const auto& look : looks) {
     SCOPED_TRACE(look.what);

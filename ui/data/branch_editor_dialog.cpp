@@ -25,7 +25,7 @@ const QStringList BranchEditorDialog::BRANCH_TYPES = {
 
 namespace {
 
-constexpr DialogSize DIALOG_SIZE{720, 620, 560, 440};
+constexpr DialogSize BRANCH_DIALOG_SIZE{720, 620, 560, 440};
 
 const EditorTitles BRANCH_EDITOR_TITLES{QStringLiteral("Új intézményegység"),
                                         QStringLiteral("Intézményegység másolata"),
@@ -88,7 +88,7 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   sites->set_items(entries, item ? structure.branch_site_ids(item->id) : QStringList());
   frame.content->addWidget(sites, 1);
 
-  fit_to_screen(DIALOG_SIZE);
+  fit_to_screen(BRANCH_DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 

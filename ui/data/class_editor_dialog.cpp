@@ -28,7 +28,7 @@ namespace zorvek {
 
 namespace {
 
-const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
+const QString CLASS_INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
 
 const EditorTitles CLASS_EDITOR_TITLES{QStringLiteral("Új osztály"), QStringLiteral("Osztály másolatának létrehozása"),
                                        QStringLiteral("Osztály szerkesztése")};
@@ -59,13 +59,13 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
            std::tuple(!b.active, b.sort_order, hungarian_natural_key(b.name));
   });
   for (const EducationBranch& record : branches) {
-    branch->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+    branch->addItem(record.active ? record.name : record.name + CLASS_INACTIVE_SUFFIX, record.id);
   }
   site = with_accessible_name(new ComboField(), QStringLiteral("Elsődleges feladatellátási hely"));
   teacher = with_accessible_name(new ComboField(), QStringLiteral("Osztályfőnök"));
   teacher->addItem(QStringLiteral("Nincs megadva"));
   for (const Teacher* record : by_name(project.teachers)) {
-    teacher->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
+    teacher->addItem(record->active ? record->name : record->name + CLASS_INACTIVE_SUFFIX, record->id);
   }
   student_count = EditorScaffold::optional_count_field(9999, item ? item->student_count : std::nullopt,
                                                        QStringLiteral("Osztálylétszám"));
@@ -127,7 +127,7 @@ void ClassEditorDialog::rebuild_sites() {
   for (const QString& site_id : ClassGroupService(service_).valid_sites_for_branch(branch->currentData().toString())) {
     const Site* record = project.sites.find(site_id);
     if (record == nullptr) continue;
-    site->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
+    site->addItem(record->active ? record->name : record->name + CLASS_INACTIVE_SUFFIX, record->id);
   }
   // The site chosen before stays when the new branch offers it too.
   const int kept = previous.isValid() ? site->findData(previous) : -1;

@@ -37,7 +37,7 @@ const std::array<QString, 7> ScheduleProfileEditorDialog::DAY_NAMES = {
 
 namespace {
 
-constexpr DialogSize DIALOG_SIZE{820, 640, 640, 480};
+constexpr DialogSize PROFILE_DIALOG_SIZE{820, 640, 640, 480};
 
 constexpr int DATA_TAB = 0;
 constexpr int SLOTS_TAB = 1;
@@ -49,9 +49,9 @@ constexpr int START_COLUMN = 3;
 constexpr int END_COLUMN = 4;
 constexpr int ACTIVE_COLUMN = 5;
 constexpr int TYPE_ROLE = Qt::UserRole;
-constexpr int ID_ROLE = Qt::UserRole + 1;
+constexpr int PROFILE_ID_ROLE = Qt::UserRole + 1;
 
-const QString TIME_FORMAT = QStringLiteral("HH:mm");
+const QString PROFILE_TIME_FORMAT = QStringLiteral("HH:mm");
 
 const EditorTitles PROFILE_EDITOR_TITLES{QStringLiteral("Új órarendi profil"),
                                          QStringLiteral("Órarendi profil másolata"),
@@ -124,8 +124,8 @@ std::vector<ProfileSlotRow> default_lessons() {
     rows.push_back({.slot_type = QStringLiteral("lesson"),
                     .lesson_number = number,
                     .label = QStringLiteral("%1. óra").arg(number),
-                    .start_time = QTime(7 + number, 0).toString(TIME_FORMAT),
-                    .end_time = QTime(7 + number, 45).toString(TIME_FORMAT)});
+                    .start_time = QTime(7 + number, 0).toString(PROFILE_TIME_FORMAT),
+                    .end_time = QTime(7 + number, 45).toString(PROFILE_TIME_FORMAT)});
   }
   return rows;
 }
@@ -156,7 +156,7 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
   body->addWidget(error);
 
   buttons = scaffold.add_buttons("ScheduleProfileEditorDialog::validate", [this] { validate(); });
-  fit_to_screen(DIALOG_SIZE);
+  fit_to_screen(PROFILE_DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -407,7 +407,7 @@ void ScheduleProfileEditorDialog::append_slot_row(const ProfileSlotRow& row, int
   auto* type = new QTableWidgetItem(slot_type_text(row.slot_type));
   type->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   type->setData(TYPE_ROLE, row.slot_type);
-  type->setData(ID_ROLE, row.id);
+  type->setData(PROFILE_ID_ROLE, row.id);
   slot_table->setItem(at, TYPE_COLUMN, type);
   slot_table->setItem(at, NUMBER_COLUMN,
                  new QTableWidgetItem(row.lesson_number ? QString::number(*row.lesson_number) : QString()));
@@ -422,22 +422,22 @@ void ScheduleProfileEditorDialog::append_slot_row(const ProfileSlotRow& row, int
                                              {END_COLUMN, QStringLiteral("%1 vége")}};
   for (const auto& [column, accessible] : editors) {
     QTableWidgetItem* cell = slot_table->item(at, column);
-    auto* editor = new QTimeEdit(QTime::fromString(cell->text(), TIME_FORMAT));
+    auto* editor = new QTimeEdit(QTime::fromString(cell->text(), PROFILE_TIME_FORMAT));
     editor->setObjectName(QStringLiteral("ScheduleProfileTimeEdit"));
-    editor->setDisplayFormat(TIME_FORMAT);
+    editor->setDisplayFormat(PROFILE_TIME_FORMAT);
     editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     editor->setFrame(false);
     editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
     editor->setAccessibleName(accessible.arg(row.label));
     // The cell's text follows its editor, so the row reads the same with or without it.
-    connect(editor, &QTimeEdit::timeChanged, this, [cell](const QTime& time) { cell->setText(time.toString(TIME_FORMAT)); });
+    connect(editor, &QTimeEdit::timeChanged, this, [cell](const QTime& time) { cell->setText(time.toString(PROFILE_TIME_FORMAT)); });
     slot_table->setCellWidget(at, column, editor);
   }
 }
 
 QString ScheduleProfileEditorDialog::cell_time(int row, int column) const {
   if (const auto* editor = qobject_cast<const QTimeEdit*>(slot_table->cellWidget(row, column))) {
-    return editor->time().toString(TIME_FORMAT);
+    return editor->time().toString(PROFILE_TIME_FORMAT);
   }
   const QTableWidgetItem* cell = slot_table->item(row, column);
   return cell ? cell->text() : QString();
@@ -468,7 +468,7 @@ void ScheduleProfileEditorDialog::set_zero_hour(bool enabled) {
     return;
   }
   if (existing < 0) return;
-  zero_hour_backup_ = ProfileSlotRow{.id = slot_table->item(existing, TYPE_COLUMN)->data(ID_ROLE).toString(),
+  zero_hour_backup_ = ProfileSlotRow{.id = slot_table->item(existing, TYPE_COLUMN)->data(PROFILE_ID_ROLE).toString(),
                                      .slot_type = QStringLiteral("lesson"),
                                      .lesson_number = 0,
                                      .label = slot_table->item(existing, LABEL_COLUMN)->text().trimmed(),
@@ -536,7 +536,7 @@ std::vector<ProfileSlotRow> ScheduleProfileEditorDialog::time_slots() const {
         throw ValidationError(QStringLiteral("A sorszám csak egész szám lehet: „%1”.").arg(number_text));
       }
     }
-    rows.push_back({.id = slot_table->item(row, TYPE_COLUMN)->data(ID_ROLE).toString(),
+    rows.push_back({.id = slot_table->item(row, TYPE_COLUMN)->data(PROFILE_ID_ROLE).toString(),
                     .slot_type = slot_table->item(row, TYPE_COLUMN)->data(TYPE_ROLE).toString(),
                     .lesson_number = number,
                     .label = slot_table->item(row, LABEL_COLUMN)->text().trimmed(),

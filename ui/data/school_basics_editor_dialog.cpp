@@ -18,7 +18,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr DialogSize DIALOG_SIZE{620, 470, 520, 420};
+constexpr DialogSize BASICS_DIALOG_SIZE{620, 470, 520, 420};
 
 SchoolBasics stored_basics(const ProjectAggregate& project) {
   const Institution institution = project.institution.value_or(Institution{});
@@ -67,7 +67,7 @@ SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, Q
   body->addStretch(1);
 
   buttons = scaffold.add_buttons("SchoolBasicsEditorDialog::validate", [this] { validate(); });
-  fit_to_screen(DIALOG_SIZE);
+  fit_to_screen(BASICS_DIALOG_SIZE);
   focus_text_field_without_selection(institution_name);
 }
 

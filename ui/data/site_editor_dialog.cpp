@@ -17,7 +17,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr DialogSize DIALOG_SIZE{700, 600, 560, 420};
+constexpr DialogSize SITE_DIALOG_SIZE{700, 600, 560, 420};
 
 const EditorTitles SITE_EDITOR_TITLES{QStringLiteral("Új feladatellátási hely"),
                                       QStringLiteral("Feladatellátási hely másolata"),
@@ -56,7 +56,7 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   branches->set_items(entries, item ? structure.site_branch_ids(item->id) : QStringList());
   frame.content->addWidget(branches, 1);
 
-  fit_to_screen(DIALOG_SIZE);
+  fit_to_screen(SITE_DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 

@@ -23,7 +23,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
+constexpr DialogSize SUBJECT_DIALOG_SIZE{620, 760, 560, 420};
 
 const EditorTitles SUBJECT_EDITOR_TITLES{QStringLiteral("Új tantárgy"),
                                          QStringLiteral("Tantárgy másolatának létrehozása"),
@@ -75,7 +75,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
 
   buttons = frame.scaffold.add_buttons("SubjectEditorDialog::validate", [this] { validate(); },
                                        editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Tantárgy létrehozása"));
-  fit_to_screen(DIALOG_SIZE);
+  fit_to_screen(SUBJECT_DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 

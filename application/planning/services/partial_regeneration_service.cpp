@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CAPACITY_CHECK_TYPE = u"group_placement_capacity_insufficient"_s;
+const QString REGENERATION_CAPACITY_CHECK_TYPE = u"group_placement_capacity_insufficient"_s;
 
 bool week_fits(const QString& first, const QString& second) {
   return first == u"every" || second == u"every" || first == second;
@@ -275,7 +275,7 @@ class RegenerationRun {
       report(0, static_cast<int>(targets_.size()), u"Az új kapcsolatokhoz szükséges órák átrendezése"_s);
     }
     for (const CheckIssue& error : baseline_check_.errors) {
-      if (error.check_type == CAPACITY_CHECK_TYPE) {
+      if (error.check_type == REGENERATION_CAPACITY_CHECK_TYPE) {
         return result(RegenerationStatus::InvalidConfiguration, error.description);
       }
     }

@@ -9,6 +9,7 @@
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/checks/issue_fingerprints.h"
+#include "tests/application/checks/preview_cell_status_printing.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "domain/deterministic_random.h"
 
@@ -20,10 +21,6 @@
 #include <algorithm>
 
 namespace zorvek {
-
-inline void PrintTo(const PreviewCellStatus& status, std::ostream* out) {
-  *out << status.status.toStdString() << " / " << status.message.toStdString();
-}
 
 namespace {
 

@@ -1,16 +1,13 @@
 #include "application/checks/bounded_lru_cache.h"
 #include "application/checks/preview_matrix.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/application/checks/preview_cell_status_printing.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace zorvek {
-
-inline void PrintTo(const PreviewCellStatus& status, std::ostream* out) {
-  *out << status.status.toStdString() << " / " << status.message.toStdString();
-}
 
 namespace {
 

@@ -24,7 +24,7 @@ QStringList sheet_names(const QJsonObject& book) {
   return names;
 }
 
-QJsonObject sheet(const QJsonObject& book, int index) { return sheet_at(book, index); }
+QJsonObject kreta_sheet(const QJsonObject& book, int index) { return sheet_at(book, index); }
 
 QString value(const QJsonObject& sheet_data, const char* coordinate) {
   return sheet_data["cells"][QLatin1String(coordinate)]["value"].toString();
@@ -80,7 +80,7 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   EXPECT_EQ(sheet_names(book), expected_sheets);
   EXPECT_EQ(sheet_names(book).first(), "Órarend érvényességi idővel");
 
-  const QJsonObject main = sheet(book, 0);
+  const QJsonObject main = kreta_sheet(book, 0);
   const QStringList headers{"Óra érvényességének kezdete", "Óra érvényességének vége", "Hetirend", "Nap",
                             "Óra (adott napon belül)", "Osztály", "Csoport", "Tantárgy", "Tanár", "Helyiség"};
   for (int column = 0; column < headers.size(); ++column) {
@@ -121,10 +121,10 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   const QJsonObject names = book["names"].toObject();
   EXPECT_EQ(names["Osztály"].toString(), "'Osztály'!$A$1:$A$14");
   EXPECT_EQ(names["Hetirend"].toString(), "'Hetirend'!$A$1:$A$4");
-  EXPECT_EQ(value(sheet(book, 1), "A4"), "Szünet");
-  EXPECT_EQ(value(sheet(book, 3), "A1"), "10.10");  // folded text order, not the alphabet
-  EXPECT_EQ(value(sheet(book, 7), "A1"), "A12");
-  EXPECT_EQ(value(sheet(book, 5), "A1"), "'=X");
+  EXPECT_EQ(value(kreta_sheet(book, 1), "A4"), "Szünet");
+  EXPECT_EQ(value(kreta_sheet(book, 3), "A1"), "10.10");  // folded text order, not the alphabet
+  EXPECT_EQ(value(kreta_sheet(book, 7), "A1"), "A12");
+  EXPECT_EQ(value(kreta_sheet(book, 5), "A1"), "'=X");
 
   QStringList validations;
   for (const QJsonValue& item : main["validations"].toArray()) {
@@ -152,7 +152,7 @@ TEST_F(KretaWorkbook, EveryTeacherOfALessonHasARowOfTheirOwnForEachOfItsSlots) {
       "d2", "l2");
   const ExportResult result = write_kreta_timetable_xlsx(snapshot, plan());
   EXPECT_EQ(result.rows, 4);
-  const QJsonObject main = sheet(read_back(target()), 0);
+  const QJsonObject main = kreta_sheet(read_back(target()), 0);
   QStringList rows;
   for (int row = 2; row <= main["max_row"].toInt(); ++row) {
     QStringList cells;
@@ -189,7 +189,7 @@ TEST_F(KretaWorkbook, AGroupRowCarriesItsClassWhenTheGroupBelongsToExactlyOne) {
         "d1", "l1");
     ASSERT_TRUE(write_kreta_timetable_xlsx(snapshot, plan(OverwritePolicy::Replace)).success);
     const QJsonObject book = read_back(target());
-    const QJsonObject main = sheet(book, 0);
+    const QJsonObject main = kreta_sheet(book, 0);
     EXPECT_EQ(value(main, "F2"), item.expected) << item.sources.join(u',').toStdString();
     EXPECT_EQ(value(main, "G2"), "Csoport");
     EXPECT_EQ(book["custom_properties"].toObject(), item.properties) << item.sources.join(u',').toStdString();
@@ -233,11 +233,11 @@ TEST_F(KretaWorkbook, AnEmptyLookupListGetsNeitherANameNorAValidationThatWouldNa
   ASSERT_TRUE(write_kreta_timetable_xlsx(snapshot, plan()).success);
   const QJsonObject book = read_back(target());
   EXPECT_FALSE(book["names"].toObject().contains("Csoport"));
-  EXPECT_EQ(sheet(book, 4)["name"].toString(), "Csoport");
-  for (const QJsonValue& item : sheet(book, 0)["validations"].toArray()) {
+  EXPECT_EQ(kreta_sheet(book, 4)["name"].toString(), "Csoport");
+  for (const QJsonValue& item : kreta_sheet(book, 0)["validations"].toArray()) {
     EXPECT_NE(item["formula"].toString(), "Csoport");
   }
-  EXPECT_EQ(sheet(book, 0)["validations"].toArray().size(), 6);
+  EXPECT_EQ(kreta_sheet(book, 0)["validations"].toArray().size(), 6);
 }
 
 TEST_F(KretaWorkbook, ACancelledOrBlockedExportLeavesTheTargetAsItWas) {

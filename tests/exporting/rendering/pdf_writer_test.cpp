@@ -20,7 +20,7 @@ namespace {
 
 using namespace zorvek::testing;
 
-ExportSnapshot school() {
+ExportSnapshot pdf_school() {
   ExportSnapshot snapshot = small_school();
   add(snapshot, card("c1", {.weekly_weight_half_units = 2}), "d1", "l1");
   add(snapshot, card("c2", {.subject_id = "sub2", .teacher_id = "t2", .weekly_weight_half_units = 2}), "d2", "l2");
@@ -40,7 +40,7 @@ QStringList leftovers(const QString& folder) {
 TEST(PdfWriter, TheWrittenFileReadsBackWithItsPagesSizeCreatorAndText) {
   QTemporaryDir folder;
   const QString path = folder.filePath("orarend.pdf");
-  const ExportResult result = write_pdf(school(), pdf_plan(path));
+  const ExportResult result = write_pdf(pdf_school(), pdf_plan(path));
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.actual_output_path, path);
   EXPECT_EQ(result.pages, 3);  // one page per class on A4 landscape
@@ -64,7 +64,7 @@ TEST(PdfWriter, TheWrittenFileReadsBackWithItsPagesSizeCreatorAndText) {
 }
 
 TEST(PdfWriter, TheDocumentTitleOfEachLayoutAndDraft) {
-  const ExportSnapshot snapshot = school();
+  const ExportSnapshot snapshot = pdf_school();
   const auto models = build_timetable_print_view_models(snapshot, pdf_plan("x.pdf"));
   const auto title = [&](const char* mode, bool draft, bool empty) {
     return pdf_document_title(
@@ -83,7 +83,7 @@ TEST(PdfWriter, ACancelWhileDrawingLeavesTheOldFileWholeAndNoTemporaryFile) {
   const QString path = folder.filePath("orarend.pdf");
   write_old_output(path, "régi PDF");
   int asked = 0;
-  EXPECT_THROW(QtPdfExporter().export_pdf(school(), pdf_plan(path), {.cancelled = [&asked] { return ++asked > 2; }}),
+  EXPECT_THROW(QtPdfExporter().export_pdf(pdf_school(), pdf_plan(path), {.cancelled = [&asked] { return ++asked > 2; }}),
                ExportCancelledError);
   EXPECT_GT(asked, 2);
   EXPECT_EQ(output_bytes(path), "régi PDF");
@@ -94,7 +94,7 @@ TEST(PdfWriter, RenameKeepsTheExistingFileAndWritesBesideIt) {
   QTemporaryDir folder;
   const QString path = folder.filePath("orarend.pdf");
   write_old_output(path, "régi PDF");
-  const ExportResult result = write_pdf(school(), pdf_plan(path, OverwritePolicy::Rename));
+  const ExportResult result = write_pdf(pdf_school(), pdf_plan(path, OverwritePolicy::Rename));
   EXPECT_EQ(result.actual_output_path, folder.filePath("orarend (2).pdf"));
   EXPECT_EQ(output_bytes(path), "régi PDF");
 }
@@ -102,7 +102,7 @@ TEST(PdfWriter, RenameKeepsTheExistingFileAndWritesBesideIt) {
 TEST(PdfWriter, PlansThatCannotGiveAPdfAreRefusedBeforeWriting) {
   QTemporaryDir folder;
   const QString path = folder.filePath("orarend.pdf");
-  ExportSnapshot snapshot = school();
+  ExportSnapshot snapshot = pdf_school();
   const auto message = [&](const ExportSnapshot& source, const ExportPlan& plan) {
     return refusal_message<ValidationError>([&] { write_pdf(source, plan); }, QString("accepted"));
   };
@@ -118,7 +118,7 @@ TEST(PdfWriter, PlansThatCannotGiveAPdfAreRefusedBeforeWriting) {
 
 TEST(PdfWriter, SharedWarningsAppearOnce) {
   QTemporaryDir folder;
-  ExportSnapshot snapshot = school();
+  ExportSnapshot snapshot = pdf_school();
   snapshot.dirty = true;
   const ExportResult result = write_pdf(snapshot, pdf_plan(folder.filePath("orarend.pdf")));
   EXPECT_EQ(result.warnings.count("A kimenet a még nem mentett aktuális állapotból készült."), 1);

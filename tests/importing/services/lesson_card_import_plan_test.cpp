@@ -13,7 +13,7 @@ using lesson_card_plan::ResolvedTeachingAssignment;
 
 const QString HMAC(64, u'a');
 const QString BATCH(64, u'b');
-const QDateTime CREATED = QDateTime::fromString(QStringLiteral("2025-09-02T10:00:00Z"), Qt::ISODate);
+const QDateTime PLAN_CREATED = QDateTime::fromString(QStringLiteral("2025-09-02T10:00:00Z"), Qt::ISODate);
 
 QStringList mutation_lines(const LessonCardImportPlan& plan) {
   QStringList lines;
@@ -46,7 +46,7 @@ class LessonCardPlan : public ::testing::Test {
     return build_lesson_card_import_plan(project_, std::move(assignments),
                                          {.artifact_fingerprint = QString(64, u'f'),
                                           .expected_project_revision = QStringLiteral("revision"),
-                                          .created_at = CREATED,
+                                          .created_at = PLAN_CREATED,
                                           .source_identity_hmac = BATCH,
                                           .remove_missing_assignments = remove_missing});
   }
@@ -165,7 +165,7 @@ TEST_F(LessonCardPlan, LeavesCardsOfOtherBatchesAndHandMadeCardsAlone) {
   const QStringList ids = import(4);
   const LessonCardImportPlan other_batch = build_lesson_card_import_plan(
       project_, {assignment(4, QString(64, u'e'))},
-      {.artifact_fingerprint = "f", .expected_project_revision = "r", .created_at = CREATED, .source_identity_hmac = QString(64, u'd')});
+      {.artifact_fingerprint = "f", .expected_project_revision = "r", .created_at = PLAN_CREATED, .source_identity_hmac = QString(64, u'd')});
   EXPECT_EQ(mutation_lines(other_batch), (QStringList{"create 1 every", "create 2 every"}));
   ASSERT_EQ(other_batch.diffs.size(), 1u);
   EXPECT_EQ(other_batch.diffs[0].kind, QStringLiteral("new"));

@@ -24,7 +24,7 @@ namespace {
 
 using Status = ReviewRowStatus;
 
-const QDateTime CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
+const QDateTime COMMIT_CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
 
 const std::vector<QStringList> TEACHERS{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
                                         {QStringLiteral("Kovács Anna"), QStringLiteral("7000000001")},
@@ -59,7 +59,7 @@ class MasterDataCommit : public ::testing::Test {
   ImportReviewSession review(const QString& path) { return ImportReviewSession::from_file(path, projects_->project()); }
 
   ImportCommitSummary commit(const ImportReviewSession& session) {
-    const ImportPlan plan = session.build_plan(CREATED);
+    const ImportPlan plan = session.build_plan(COMMIT_CREATED);
     MasterDataImportCommitAdapter adapter(*projects_, session);
     return adapter.commit(plan, plan.expected_project_revision);
   }
@@ -101,7 +101,7 @@ class MasterDataCommit : public ::testing::Test {
 TEST_F(MasterDataCommit, CreatesTheRowsAndRemembersThemSoThatAReimportChangesNothing) {
   const QString path = workbook(QStringLiteral("Tanárok"), TEACHERS);
   const ImportReviewSession first = review(path);
-  const ImportPlan plan = first.build_plan(CREATED);
+  const ImportPlan plan = first.build_plan(COMMIT_CREATED);
   MasterDataImportCommitAdapter adapter(*projects_, first);
   const ImportCommitSummary summary = adapter.commit(plan, plan.expected_project_revision);
   EXPECT_EQ(summary.created, 3);
@@ -157,7 +157,7 @@ TEST_F(MasterDataCommit, RefusesStaleReviewsChangedFilesAndFailedPublicationsWit
   {
     // A decision changed after the plan was built: the rebuilt plan differs.
     ImportReviewSession session = review(path);
-    const ImportPlan plan = session.build_plan(CREATED);
+    const ImportPlan plan = session.build_plan(COMMIT_CREATED);
     session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!2")));
     MasterDataImportCommitAdapter adapter(*projects_, session);
     EXPECT_EQ(refused_unchanged([&] { adapter.commit(plan, plan.expected_project_revision); }),
@@ -192,7 +192,7 @@ TEST_F(MasterDataCommit, AFailureHalfwayThroughTheOperationsLeavesTheProjectAsIt
   session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!2")));
   session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!3")));
   EXPECT_EQ(refused_unchanged([&] { commit(session); }), QStringLiteral("commit_failed"));
-  const ImportPlan plan = session.build_plan(CREATED);
+  const ImportPlan plan = session.build_plan(COMMIT_CREATED);
   MasterDataImportCommitAdapter adapter(*projects_, session);
   try {
     adapter.commit(plan, plan.expected_project_revision);
@@ -363,7 +363,7 @@ TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesN
       session.set_decision(session.allocate_create_decision(id, {.code = QStringLiteral("K%1").arg(row)}));
     }
     const ProjectAggregate before = projects_->project();
-    const ImportPlan plan = session.build_plan(CREATED);
+    const ImportPlan plan = session.build_plan(COMMIT_CREATED);
     const MasterDataImportCommitAdapter adapter(*projects_, session);
     EXPECT_EQ(adapter.dry_run(plan), test_case.problems) << test_case.what;
     EXPECT_EQ(projects_->project(), before) << test_case.what;
@@ -395,7 +395,7 @@ TEST_F(MasterDataCommit, AnUpdateThatChangesNothingIsSkippedAndAStaleClassLinkIs
   // A class planned for a branch and site whose link is gone by the commit.
   const ImportReviewSession session = review(workbook(
       QStringLiteral("Osztályok"), {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")}, {QStringLiteral("9.a"), QStringLiteral("9.")}}));
-  const ImportPlan plan = session.build_plan(CREATED);
+  const ImportPlan plan = session.build_plan(COMMIT_CREATED);
   ProjectAggregate unlinked = projects_->project();
   const QString old_site = test::first_site(unlinked);
   test::add_linked_site(unlinked, QStringLiteral("Új telephely"));

@@ -26,7 +26,7 @@ using test::MatrixRow;
 using test::MatrixTarget;
 using Type = AssignmentEntityType;
 
-const QDateTime CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
+const QDateTime REVIEW_CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
 const std::vector<MatrixTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}, {"14.a", ""}};
 
 std::vector<MatrixRow> rows() {
@@ -51,7 +51,7 @@ class TeachingAssignmentReview : public ::testing::Test {
     return TeachingAssignmentReviewSession::from_file(path_, projects_->project());
   }
   TeachingAssignmentCommitSummary commit(const TeachingAssignmentReviewSession& session) {
-    const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+    const LessonCardImportPlan plan = session.build_card_plan(REVIEW_CREATED);
     TeachingAssignmentImportCommitAdapter adapter(*projects_, session);
     return adapter.commit(plan, plan.expected_project_revision);
   }
@@ -111,7 +111,7 @@ TEST_F(TeachingAssignmentReview, TellsTheUserWhenTheProjectCannotKeyTheSheetsVal
   ASSERT_NO_THROW(project.validate());
   const TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path_, project);
   try {
-    session.build_card_plan(CREATED);
+    session.build_card_plan(REVIEW_CREATED);
     FAIL() << "the plan was built";
   } catch (...) {
     EXPECT_EQ(user_failure_text(std::current_exception()), MappingIdentityError().message());
@@ -122,7 +122,7 @@ TEST_F(TeachingAssignmentReview, GivesTheSameFileTheSameBatchAndFindsItAgain) {
   const TeachingAssignmentReviewSession first = review();
   EXPECT_EQ(review().batch().source_identity_hmac(), first.batch().source_identity_hmac());
   EXPECT_EQ(first.batch().source_identity_hmac().size(), 64);
-  EXPECT_EQ(first.build_card_plan(CREATED).fingerprint, first.build_card_plan(CREATED).fingerprint);
+  EXPECT_EQ(first.build_card_plan(REVIEW_CREATED).fingerprint, first.build_card_plan(REVIEW_CREATED).fingerprint);
   commit(first);
 
   // The same file again is its own earlier import: nothing to choose, and nothing changes.
@@ -131,12 +131,12 @@ TEST_F(TeachingAssignmentReview, GivesTheSameFileTheSameBatchAndFindsItAgain) {
   EXPECT_TRUE(again.master_data().operations().empty());
   EXPECT_FALSE(again.batch().reimport_selection_required());
   EXPECT_FALSE(again.batch().different_source_already_imported_in_scope());
-  const LessonCardImportPlan unchanged = again.build_card_plan(CREATED);
+  const LessonCardImportPlan unchanged = again.build_card_plan(REVIEW_CREATED);
   EXPECT_TRUE(unchanged.card_mutations.empty());
   EXPECT_TRUE(unchanged.diffs.empty());
   EXPECT_THROW(again.select_reimport_batch(QString(64, u'0')), ValidationError);
   again.select_reimport_batch(QStringLiteral("  ") + first.batch().source_identity_hmac().toUpper());
-  const LessonCardImportPlan plan = again.build_card_plan(CREATED);
+  const LessonCardImportPlan plan = again.build_card_plan(REVIEW_CREATED);
   EXPECT_TRUE(plan.card_mutations.empty());
   EXPECT_TRUE(plan.diffs.empty());
 }
@@ -151,7 +151,7 @@ TEST_F(TeachingAssignmentReview, RefusesAPlanWhenAPlacementMovedMeanwhile) {
   TeachingAssignmentReviewSession session = review();
   session.select_reimport_batch(session.batch().existing_scope_batch_hmacs().front());
   session.set_weekly_half_units(QStringLiteral("S1!D4"), 5);
-  const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+  const LessonCardImportPlan plan = session.build_card_plan(REVIEW_CREATED);
   ASSERT_FALSE(plan.card_mutations.empty());
   ProjectAggregate moved = projects_->project();
   Placement& placement = moved.placements.mutable_at(moved.lesson_cards.nth(0).first);
@@ -201,7 +201,7 @@ TEST_F(TeachingAssignmentReview, DecidesPerSourceValue) {
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].code, QStringLiteral("assignment_name_suggestion"));
   EXPECT_EQ(groups[0].source_cell_ids.size(), 4);
-  EXPECT_THROW(session.build_card_plan(CREATED), ImportCoreError);
+  EXPECT_THROW(session.build_card_plan(REVIEW_CREATED), ImportCoreError);
   EXPECT_THROW(session.set_resolution(QStringLiteral("S1!D4"), Type::Teacher, QStringLiteral("nincs")), ValidationError);
   session.set_resolution(QStringLiteral("S1!F5"), Type::Teacher, second);
   EXPECT_EQ(session.outcome().review_required_count(), 0);
@@ -214,7 +214,7 @@ TEST_F(TeachingAssignmentReview, DecidesPerSourceValue) {
   session.close();
   EXPECT_EQ(session.total_count(), 0);
   EXPECT_FALSE(session.has_decisions());
-  EXPECT_THROW(session.build_card_plan(CREATED), std::logic_error);
+  EXPECT_THROW(session.build_card_plan(REVIEW_CREATED), std::logic_error);
 }
 
 TEST_F(TeachingAssignmentReview, LetsTheReviewerSkipAndCorrectCells) {
@@ -248,7 +248,7 @@ TEST_F(TeachingAssignmentReview, StartsWithoutAScopeWhenThereAreSeveralAndKeepsD
   EXPECT_TRUE(session.batch().scope_hash().isEmpty());
   EXPECT_TRUE(session.batch().source_identity_hmac().isEmpty());
   try {
-    session.build_card_plan(CREATED);
+    session.build_card_plan(REVIEW_CREATED);
     FAIL() << "a plan without a scope";
   } catch (const ImportCoreError& error) {
     EXPECT_EQ(error.code(), QStringLiteral("import_scope_required"));
@@ -267,7 +267,7 @@ TEST_F(TeachingAssignmentReview, StartsWithoutAScopeWhenThereAreSeveralAndKeepsD
 
 TEST_F(TeachingAssignmentReview, CommitsAPlanOnceAndRefusesWhatNoLongerHolds) {
   const TeachingAssignmentReviewSession session = review();
-  const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+  const LessonCardImportPlan plan = session.build_card_plan(REVIEW_CREATED);
   TeachingAssignmentImportCommitAdapter adapter(*projects_, session);
 
   LessonCardImportPlan blocked = plan;
@@ -297,7 +297,7 @@ TEST_F(TeachingAssignmentReview, CommitsAPlanOnceAndRefusesWhatNoLongerHolds) {
 
 TEST_F(TeachingAssignmentReview, RefusesAWorkbookTouchedAfterTheReview) {
   const TeachingAssignmentReviewSession session = review();
-  const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+  const LessonCardImportPlan plan = session.build_card_plan(REVIEW_CREATED);
   QFile file(path_);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);

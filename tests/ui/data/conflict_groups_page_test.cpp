@@ -41,8 +41,8 @@ TimetableRule conflict_rule(const char* id, const char* name, const QStringList&
 
 // Groups "g1", "g2" of class k1 with two and one cards, the inactive "g3" without cards, and
 // the conflict groups "Nyelvek" (g1, g2) and the inactive "Régi" (g1, g3).
-struct ConflictSchool : SessionSchool {
-  explicit ConflictSchool(bool with_groups = true) {
+struct PageConflictSchool : SessionSchool {
+  explicit PageConflictSchool(bool with_groups = true) {
     school.add_group("g1", "Angol 1");
     school.add_group("g2", "Angol 2");
     school.add_group("g3", "Német");
@@ -82,7 +82,7 @@ struct PageWatch {
 
 TEST(ConflictGroupsPage, AProjectWithoutGroupsShowsTheEmptyLabel) {
   install_application_theme();
-  ConflictSchool school(false);
+  PageConflictSchool school(false);
   ConflictGroupsPage page = school.page();
   EXPECT_EQ(page.results->currentWidget(), page.empty_label);
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 0 konfliktuscsoport");
@@ -91,7 +91,7 @@ TEST(ConflictGroupsPage, AProjectWithoutGroupsShowsTheEmptyLabel) {
 
 TEST(ConflictGroupsPage, ColumnsCountMembersCardsClassesAndWarnings) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   // A member that no longer exists, as an older file may hold it.
   live_project(*school.service).timetable_rules.mutable_at("cg2").targets.groups << "gone";
   ConflictGroupsPage page = school.page();
@@ -112,7 +112,7 @@ TEST(ConflictGroupsPage, ColumnsCountMembersCardsClassesAndWarnings) {
 
 TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   const PageWatch watch(page, *school.session);
   page.run_action("copy");
@@ -150,7 +150,7 @@ bool save_in_editor(ConflictGroupEditorDialog& editor, const std::function<void(
 
 TEST(ConflictGroupsPage, TheEditorsPlanIsOneUndoStepAndAnUnchangedSaveNone) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   const PageWatch watch(page, *school.session);
   page.editor_runner = [](ConflictGroupEditorDialog& editor) {
@@ -186,7 +186,7 @@ TEST(ConflictGroupsPage, TheEditorsPlanIsOneUndoStepAndAnUnchangedSaveNone) {
 
 TEST(ConflictGroupsPage, ToggleAndDeleteWithoutPromptsNeedNoConfirmation) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   page.refresh("cg1");
   page.run_action("toggle");
@@ -202,7 +202,7 @@ TEST(ConflictGroupsPage, ToggleAndDeleteWithoutPromptsNeedNoConfirmation) {
 
 TEST(ConflictGroupsPage, FiltersKeepTheTableAndCountTheHits) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   page.search->setText("nincs ilyen");
   EXPECT_EQ(page.results->currentWidget(), page.table) << "a filter that hides every row keeps the table";
@@ -222,7 +222,7 @@ TEST(ConflictGroupsPage, FiltersKeepTheTableAndCountTheHits) {
 
 TEST(ConflictGroupsPage, LessonsAreAskedForByTheirSortedIds) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   QList<QStringList> asked;
   QStringList checks;
@@ -254,7 +254,7 @@ TEST(ConflictGroupsPage, LessonsAreAskedForByTheirSortedIds) {
 
 TEST(ConflictGroupsPage, AtCompactWidthTheToggleOpensTheDetailsDrawer) {
   install_application_theme();
-  ConflictSchool school;
+  PageConflictSchool school;
   ConflictGroupsPage page = school.page();
   page.resize(1600, 820);
   page.apply_width_mode(1600);

@@ -86,7 +86,7 @@ QToolButton* exclude_button(const KretaTimetableImportDialog& dialog, const QStr
   return nullptr;
 }
 
-void choose(KretaTimetableImportDialog& dialog, const QString& group) {
+void choose_group(KretaTimetableImportDialog& dialog, const QString& group) {
   for (int row = 0; row < dialog.group_table->rowCount(); ++row) {
     if (dialog.group_table->item(row, 0)->text() == group) dialog.group_table->setCurrentCell(row, 0);
   }
@@ -139,14 +139,14 @@ TEST(TimetableImportDialog, GroupsWithoutClassesKeepCreationOffUntilEachIsLinked
   EXPECT_EQ(dialog.readiness->text(), "A létrehozáshoz add meg az intézmény nevét; rendelj osztályt még 2 csoporthoz.");
   dialog.institution_field->setText(QStringLiteral("Próba Gimnázium"));
 
-  choose(dialog, QStringLiteral("Angol 2"));
+  choose_group(dialog, QStringLiteral("Angol 2"));
   dialog.class_selector->set_selected_ids({QStringLiteral("9.B")});
   EXPECT_EQ(classes_of(dialog, QStringLiteral("Angol 2")), QStringList{QStringLiteral("9.B")});
   EXPECT_EQ(cell(dialog, QStringLiteral("Angol 2"), KretaTimetableImportDialog::CLASSES_COLUMN), "9.B");
   EXPECT_EQ(dialog.readiness->text(), "A létrehozáshoz rendelj osztályt még 1 csoporthoz.");
   EXPECT_FALSE(dialog.import_button->isEnabled());
 
-  choose(dialog, QStringLiteral("9.a-9.b német"));
+  choose_group(dialog, QStringLiteral("9.a-9.b német"));
   EXPECT_EQ(dialog.class_selector->suggested_ids(), (QStringList{QStringLiteral("9.A"), QStringLiteral("9.B")}));
   // A suggestion is only offered: loading the group ticked nothing.
   EXPECT_TRUE(dialog.class_selector->selected_ids().isEmpty());
@@ -161,7 +161,7 @@ TEST(TimetableImportDialog, GroupsWithoutClassesKeepCreationOffUntilEachIsLinked
 
 TEST(TimetableImportDialog, AFileGivenClassCannotBeUntickedAndStaysFirst) {
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
-  choose(dialog, QStringLiteral("10.A fizika"));
+  choose_group(dialog, QStringLiteral("10.A fizika"));
   EXPECT_EQ(dialog.class_selector->selected_ids(), QStringList{QStringLiteral("10.A")});
   dialog.class_selector->row(QStringLiteral("10.A"))->checkbox->click();
   EXPECT_EQ(dialog.class_selector->selected_ids(), QStringList{QStringLiteral("10.A")});
@@ -173,7 +173,7 @@ TEST(TimetableImportDialog, AFileGivenClassCannotBeUntickedAndStaysFirst) {
 
 TEST(TimetableImportDialog, UndoingExclusionsRestoresTheLastExcludedGroupFirst) {
   KretaTimetableImportDialog dialog(two_groups_preview(), YEAR);
-  choose(dialog, QStringLiteral("B"));
+  choose_group(dialog, QStringLiteral("B"));
   dialog.class_selector->set_selected_ids({QStringLiteral("9.A")});
   EXPECT_TRUE(dialog.undo_exclusion_button->isHidden());
   EXPECT_EQ(exclude_button(dialog, QStringLiteral("B"))->toolTip(),
@@ -239,7 +239,7 @@ TEST(TimetableImportDialog, VisibleSuggestionsFillOnlyShownGroupsThatHaveNoClass
   preview.unresolved_groups = {QStringLiteral("9.A latin"), QStringLiteral("9.a-9.b német"), QStringLiteral("9.B angol"),
                                QStringLiteral("Angol 2")};
   KretaTimetableImportDialog dialog(preview, YEAR);
-  choose(dialog, QStringLiteral("9.A latin"));
+  choose_group(dialog, QStringLiteral("9.A latin"));
   dialog.class_selector->set_selected_ids({QStringLiteral("10.A")});
   // Rows: 10.A fizika, 9.A latin, 9.a-9.b német, 9.B angol, Angol 2; the search shows the
   // second and the third.
@@ -259,7 +259,7 @@ TEST(TimetableImportDialog, NextMissingLinkWrapsClearsTheSearchAndStopsWhenNoneI
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
   // Rows: 10.A fizika (linked), 9.a-9.b német, Angol 2.
   // From the last row the search wraps past the linked first row.
-  choose(dialog, QStringLiteral("Angol 2"));
+  choose_group(dialog, QStringLiteral("Angol 2"));
   dialog.group_search->setText(QStringLiteral("Angol"));
   dialog.next_missing_button->click();
   EXPECT_EQ(dialog.current_group(), QStringLiteral("9.a-9.b német"));
@@ -277,7 +277,7 @@ TEST(TimetableImportDialog, NextMissingLinkWrapsClearsTheSearchAndStopsWhenNoneI
 
 TEST(TimetableImportDialog, AddedClassesAreRefusedWhenPresentOrTooLongAndOtherwiseJoinTheChoice) {
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
-  choose(dialog, QStringLiteral("Angol 2"));
+  choose_group(dialog, QStringLiteral("Angol 2"));
   dialog.class_selector->set_selected_ids({QStringLiteral("9.B")});
   const KretaTimetablePreview before = dialog.preview();
 
@@ -312,7 +312,7 @@ TEST(TimetableImportDialog, EnterAcceptsOnlyWhileCreationIsAllowed) {
 
   dialog.institution_field->setText(QStringLiteral("Próba Gimnázium"));
   for (const QString& group : {QStringLiteral("A"), QStringLiteral("B")}) {
-    choose(dialog, group);
+    choose_group(dialog, group);
     dialog.class_selector->set_selected_ids({QStringLiteral("9.A")});
   }
   ASSERT_TRUE(dialog.import_button->isEnabled());
@@ -359,7 +359,7 @@ TEST(TimetableImportDialog, Pictures) {
   install_application_theme();
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
   dialog.institution_field->setText(QStringLiteral("Próba Gimnázium"));
-  choose(dialog, QStringLiteral("9.a-9.b német"));
+  choose_group(dialog, QStringLiteral("9.a-9.b német"));
   dialog.resize(1240, 780);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -13,7 +13,7 @@
 namespace zorvek {
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString screenshot_text(const char* text) { return QString::fromUtf8(text); }
 
 // The pages as the wizard's page stack shows them, in a plain window of the wizard's widths.
 class MasterDataPageScreenshots : public ::testing::TestWithParam<int> {
@@ -37,28 +37,28 @@ class MasterDataPageScreenshots : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(MasterDataPageScreenshots, SubjectsFilePage) {
-  const auto session = files_.review(s("Tantárgyak"),
-                                     {{s("Tantárgy neve"), s("Tantárgy kategóriája")},
-                                      {s("Matematika"), s("Közismereti")},
-                                      {s("Fizika"), s("Közismereti")}},
+  const auto session = files_.review(screenshot_text("Tantárgyak"),
+                                     {{screenshot_text("Tantárgy neve"), screenshot_text("Tantárgy kategóriája")},
+                                      {screenshot_text("Matematika"), screenshot_text("Közismereti")},
+                                      {screenshot_text("Fizika"), screenshot_text("Közismereti")}},
                                      project_, SUBJECTS_V1);
   capture(new MasterDataFilePage(*session), QStringLiteral("import_master_data_file_page"));
 }
 
 TEST_P(MasterDataPageScreenshots, ClassesReviewPageWithARowToDecide) {
-  test::add_linked_site(project_, s("Petőfi utcai telephely"));
-  test::add_branch(project_, s("Gimnázium"), test::first_site(project_));
-  const auto session = files_.review(s("Osztályok"),
-                                     {{s("Osztály neve"), s("Évfolyam")},
-                                      {s("9.a"), s("9. évfolyam")},
-                                      {s("9.b"), s("9. évfolyam")},
-                                      {s("10.a"), s("10. évfolyam")}},
+  test::add_linked_site(project_, screenshot_text("Petőfi utcai telephely"));
+  test::add_branch(project_, screenshot_text("Gimnázium"), test::first_site(project_));
+  const auto session = files_.review(screenshot_text("Osztályok"),
+                                     {{screenshot_text("Osztály neve"), screenshot_text("Évfolyam")},
+                                      {screenshot_text("9.a"), screenshot_text("9. évfolyam")},
+                                      {screenshot_text("9.b"), screenshot_text("9. évfolyam")},
+                                      {screenshot_text("10.a"), screenshot_text("10. évfolyam")}},
                                      project_, CLASSES_V1);
   capture(new MasterDataReviewPage(*session, project_), QStringLiteral("import_master_data_review_page"));
 }
 
 TEST_P(MasterDataPageScreenshots, GroupsReviewPageInTheAutomaticPhase) {
-  testing::GroupReviewSchool school({s("9.a angol 1"), s("9.a angol 2"), s("9.A/B német"), s("Szakkör"), s("Kórus")});
+  testing::GroupReviewSchool school({screenshot_text("9.a angol 1"), screenshot_text("9.a angol 2"), screenshot_text("9.A/B német"), screenshot_text("Szakkör"), screenshot_text("Kórus")});
   capture(new MasterDataReviewPage(*school.session, school.project), QStringLiteral("import_master_data_groups_review_page"));
 }
 

@@ -47,7 +47,7 @@ QSet<QString> visible_cards(const LessonCardManagerPage& page) {
   return {ids.begin(), ids.end()};
 }
 
-void choose(ComboField* combo, const QString& data) {
+void choose_filter(ComboField* combo, const QString& data) {
   const int found = combo->findData(data);
   ASSERT_GE(found, 0) << data.toStdString();
   combo->setCurrentIndex(found);
@@ -114,7 +114,7 @@ TEST(LessonCardManagerPage, OptionsAndTeacherListFollowHungarianOrder) {
 TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   const QSet<QString> all{"m1", "m2", "m3", "i1", "ca1", "ca2", "cb1", "cb2"};
   ASSERT_EQ(visible_cards(page), all);
   struct Case {
@@ -123,25 +123,25 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
     QSet<QString> expected;
   };
   const Case cases[] = {
-      {"placed", [](LessonCardManagerPage& p) { choose(p.filters->location_filter, "placed"); }, {"m1", "m2"}},
-      {"unplaced", [](LessonCardManagerPage& p) { choose(p.filters->location_filter, "unplaced"); },
+      {"placed", [](LessonCardManagerPage& p) { choose_filter(p.filters->location_filter, "placed"); }, {"m1", "m2"}},
+      {"unplaced", [](LessonCardManagerPage& p) { choose_filter(p.filters->location_filter, "unplaced"); },
        {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
-      {"imported", [](LessonCardManagerPage& p) { choose(p.filters->source_filter, "imported"); }, {"i1"}},
-      {"manual", [](LessonCardManagerPage& p) { choose(p.filters->source_filter, "manual"); },
+      {"imported", [](LessonCardManagerPage& p) { choose_filter(p.filters->source_filter, "imported"); }, {"i1"}},
+      {"manual", [](LessonCardManagerPage& p) { choose_filter(p.filters->source_filter, "manual"); },
        {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
-      {"subject", [](LessonCardManagerPage& p) { choose(p.filters->subject_filter, "art"); }, {"i1", "ca1", "ca2", "cb1", "cb2"}},
-      {"teacher combo", [](LessonCardManagerPage& p) { choose(p.filters->teacher_filter, "t3"); }, {"ca1", "ca2", "cb1", "cb2"}},
+      {"subject", [](LessonCardManagerPage& p) { choose_filter(p.filters->subject_filter, "art"); }, {"i1", "ca1", "ca2", "cb1", "cb2"}},
+      {"teacher combo", [](LessonCardManagerPage& p) { choose_filter(p.filters->teacher_filter, "t3"); }, {"ca1", "ca2", "cb1", "cb2"}},
       // A group card is listed under its group's source classes.
-      {"class", [](LessonCardManagerPage& p) { choose(p.filters->target_filter, "class:k1"); },
+      {"class", [](LessonCardManagerPage& p) { choose_filter(p.filters->target_filter, "class:k1"); },
        {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
-      {"group", [](LessonCardManagerPage& p) { choose(p.filters->target_filter, "group:ga1"); }, {"ca1"}},
-      {"week", [](LessonCardManagerPage& p) { choose(p.filters->week_filter, "B"); }, {"cb1", "cb2"}},
+      {"group", [](LessonCardManagerPage& p) { choose_filter(p.filters->target_filter, "group:ga1"); }, {"ca1"}},
+      {"week", [](LessonCardManagerPage& p) { choose_filter(p.filters->week_filter, "B"); }, {"cb1", "cb2"}},
       {"search", [](LessonCardManagerPage& p) { p.filters->search->setText("  ELHELYEZETLEN "); },
        {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
       {"two at once",
        [](LessonCardManagerPage& p) {
-         choose(p.filters->week_filter, "A");
-         choose(p.filters->source_filter, "manual");
+         choose_filter(p.filters->week_filter, "A");
+         choose_filter(p.filters->source_filter, "manual");
        },
        {"ca1", "ca2"}},
   };
@@ -149,7 +149,7 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
     SCOPED_TRACE(filter.name);
     filter.apply(page);
     EXPECT_EQ(visible_cards(page), filter.expected);
-    choose(page.filters->sort_combo, "2");
+    choose_filter(page.filters->sort_combo, "2");
     page.reset_filters();
     EXPECT_EQ(visible_cards(page), all);
     EXPECT_EQ(page.filters->search->text(), "");
@@ -159,11 +159,11 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
     }
     EXPECT_EQ(page.filters->view_mode->currentData().toString(), "cards");
     EXPECT_EQ(page.model->sort_column(), 2);
-    choose(page.filters->sort_combo, "1");
+    choose_filter(page.filters->sort_combo, "1");
   }
 
   // In the tasks view the teacher list chooses the teacher, and a reset keeps that choice.
-  choose(page.filters->view_mode, "tasks");
+  choose_filter(page.filters->view_mode, "tasks");
   page.teachers->list->setCurrentRow(2);  // Ábel
   EXPECT_EQ(page.teachers->selected_teacher_id(), "t3");
   EXPECT_EQ(page.model->teacher_filter(), "t3");
@@ -172,10 +172,10 @@ TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher
   EXPECT_EQ(page.model->teacher_filter(), "t3");
   EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
   // The cards view takes its teacher from the combo, which shows "Minden tanár".
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   EXPECT_EQ(page.model->teacher_filter(), "all");
   EXPECT_EQ(page.create_button->text(), "Új órakártya");
-  choose(page.filters->view_mode, "tasks");
+  choose_filter(page.filters->view_mode, "tasks");
   EXPECT_EQ(page.model->teacher_filter(), "t3");
 }
 
@@ -199,7 +199,7 @@ TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
   page.show();
   page.apply_width_mode(1600);
   QCoreApplication::processEvents();
-  choose(page.filters->view_mode, "tasks");
+  choose_filter(page.filters->view_mode, "tasks");
   ASSERT_TRUE(page.teachers->list->isVisible());
 
   QListWidgetItem* aladar = page.teachers->list->item(1);
@@ -216,10 +216,10 @@ TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
 TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.filters->view_mode, "cards");
-  choose(page.filters->subject_filter, "art");
-  choose(page.filters->target_filter, "class:k2");
-  choose(page.filters->teacher_filter, "t2");
+  choose_filter(page.filters->view_mode, "cards");
+  choose_filter(page.filters->subject_filter, "art");
+  choose_filter(page.filters->target_filter, "class:k2");
+  choose_filter(page.filters->teacher_filter, "t2");
   ASSERT_EQ(visible_cards(page), QSet<QString>{"i1"});
   // The only card of 10.A and of Aladár goes: its entries leave the combos.
   ASSERT_TRUE(fixture.session->delete_lesson("i1"));
@@ -330,7 +330,7 @@ TEST(LessonCardManagerPage, EnterActivatesByViewAndSelection) {
   ASSERT_EQ(bulk_edits.count(), 1);
   // Row order, not the order of selecting: "9.A" (the math task) sorts before the groups.
   EXPECT_EQ(bulk_edits.at(0).at(0).toStringList(), (QStringList{"m1", "m2", "m3", "ca1"}));
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"m3"});
   QTest::keyClick(page.table, Qt::Key_Return);
   ASSERT_EQ(edits.count(), 1);
@@ -341,7 +341,7 @@ TEST(LessonCardManagerPage, EnterActivatesByViewAndSelection) {
 TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"cb2"});
   page.refresh();
   EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
@@ -351,7 +351,7 @@ TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   // A sort keeps the row position; a filter that hides the card falls back to a visible row.
   page.table->sortByColumn(0, Qt::DescendingOrder);
   EXPECT_EQ(page.selection->card_ids().size(), 1);
-  choose(page.filters->week_filter, "B");
+  choose_filter(page.filters->week_filter, "B");
   EXPECT_EQ(page.selection->card_ids(), QStringList{"cb1"});
   page.reset_filters();
   fixture.select_cards({"i1"});
@@ -402,10 +402,10 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   CheckedModel checked(page.model);
-  choose(page.filters->location_filter, "unplaced");
-  choose(page.filters->sort_combo, "3");
+  choose_filter(page.filters->location_filter, "unplaced");
+  choose_filter(page.filters->sort_combo, "3");
   page.table->sortByColumn(2, Qt::DescendingOrder);
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   page.filters->search->setText("rajz");
   ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
@@ -417,7 +417,7 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
 TEST(LessonCardManagerPage, PlacementCountsAndLocationsFollowMoves) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1"});
   ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
@@ -458,7 +458,7 @@ TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
   fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
   EXPECT_EQ(page.selection_bar->selection_parallel->text(), "A/B párok összekapcsolása");
 
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1", "ca2"});
   EXPECT_TRUE(page.selection_bar->selection_structure->isVisibleTo(&page));
   EXPECT_FALSE(page.selection_bar->selection_structure->isEnabled()) << "different groups";
@@ -473,7 +473,7 @@ TEST(LessonCardManagerPage, TheLongestSelectionBarWrapsOnTheSmallScreen) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
   page.show();
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1", "ca2"});
   page.resize(1366, 648);
   page.apply_width_mode(1366);
@@ -569,7 +569,7 @@ TEST(LessonCardManagerPage, RowMenuAndJumpPreferAPlacedCard) {
                          "Megmutatás az órarendben", "Tanítási feladat törlése"}));
   page.selection->row_menu->hide();
   QSignalSpy jumps(&page, &LessonCardManagerPage::jumpRequested);
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"m3", "m2"});
   page.selection->jump();
   ASSERT_EQ(jumps.count(), 1);
@@ -589,12 +589,12 @@ TEST(LessonCardManagerPage, CreateButtonFollowsViewAndTeacher) {
   page.create_button->click();
   ASSERT_EQ(task_creations.count(), 1);
   EXPECT_EQ(task_creations.at(0).at(0).toString(), "");
-  choose(page.filters->compact_teacher_picker, "t1");
+  choose_filter(page.filters->compact_teacher_picker, "t1");
   EXPECT_EQ(page.teachers->selected_teacher_id(), "t1");
   EXPECT_EQ(page.create_button->text(), "Új óra · Zsolt");
   page.create_button->click();
   EXPECT_EQ(task_creations.at(1).at(0).toString(), "t1");
-  choose(page.filters->view_mode, "cards");
+  choose_filter(page.filters->view_mode, "cards");
   page.create_button->click();
   EXPECT_EQ(creations.count(), 1);
 }

@@ -21,7 +21,7 @@
 namespace zorvek::testing {
 namespace {
 
-const QString REFUSED = QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg.");
+const QString WORK_REFUSED = QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg.");
 const QString IMPORT_BUSY = QStringLiteral("Már folyamatban van egy importellenőrzés.");
 
 // The three ways into the worker, each reporting how the request ended: "ran", or the
@@ -64,7 +64,7 @@ TEST_F(BackgroundWorkTest, WhileATaskRunsEveryOtherRequestIsRefusedAndAnEmbedded
   const Expected cases[] = {
       {"task", QString(), QString()},
       {"import", QStringLiteral("error: ") + IMPORT_BUSY, QStringLiteral("ran")},
-      {"output", QStringLiteral("export error: ") + REFUSED, QStringLiteral("export error: ") + REFUSED},
+      {"output", QStringLiteral("export error: ") + WORK_REFUSED, QStringLiteral("export error: ") + WORK_REFUSED},
   };
   QStringList during_task;
   bool running_during_task = false;
@@ -88,7 +88,7 @@ TEST_F(BackgroundWorkTest, WhileATaskRunsEveryOtherRequestIsRefusedAndAnEmbedded
     EXPECT_EQ(during_task.value(static_cast<int>(i)), cases[i].while_task_runs);
   }
   // The refused plain task and the refusal test both told the user why.
-  EXPECT_EQ(feedback_.events, (QStringList{QStringLiteral("status: ") + REFUSED, QStringLiteral("status: ") + REFUSED}));
+  EXPECT_EQ(feedback_.events, (QStringList{QStringLiteral("status: ") + WORK_REFUSED, QStringLiteral("status: ") + WORK_REFUSED}));
 
   EXPECT_FALSE(work_.running());
   QWidget wizard;

@@ -41,7 +41,7 @@ using test::write_xlsx;
 
 const QString BUSY = QStringLiteral("Már folyamatban van egy importellenőrzés.");
 
-void write_teachers(const QString& path, int rows) {
+void write_flow_teachers(const QString& path, int rows) {
   std::vector<QStringList> table{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító"),
                                   QStringLiteral("Munkakör")}};
   for (int row = 1; row <= rows; ++row) {
@@ -185,7 +185,7 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
     MainWindow& window = make_window(false);
     ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
     const QString workbook = path(QStringLiteral("tanarok.xlsx"));
-    write_teachers(workbook, 3);
+    write_flow_teachers(workbook, 3);
     window.session().undo_stack().push(new QUndoCommand(QStringLiteral("korábbi szerkesztés")));
     ASSERT_EQ(window.session().undo_stack().count(), 1);
     ImportWizardRequest seen;

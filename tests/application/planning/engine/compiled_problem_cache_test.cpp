@@ -19,7 +19,7 @@
 namespace zorvek {
 namespace {
 
-const tight_school::TightSchool& school() {
+const tight_school::TightSchool& cached_school() {
   static const tight_school::TightSchool built =
       tight_school::build_tight_school({.key = QStringLiteral("compiled-cache-test"),
                                         .seed = 5,
@@ -142,7 +142,7 @@ struct Change {
 // straightforward builder makes of it, and only a change to what
 // the starts were judged on compiles them again.
 TEST(CompiledProblemCacheTest, AKeptProblemFollowsEveryChangeExactlyAsAFreshCompilation) {
-  Fixture fixture(school().planted);
+  Fixture fixture(cached_school().planted);
   const std::vector<Change> changes{
       {"nothing moved", [](Fixture&) {}, false, false, false},
       {"a single card leaves the grid", [](Fixture& f) { f.take_off(f.unit_with(1).lesson_ids.front()); }, false,
