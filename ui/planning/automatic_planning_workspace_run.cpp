@@ -4,11 +4,14 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
@@ -91,7 +94,15 @@ void AutomaticPlanningWorkspace::request_run() {
       .initial_selected_ids = full ? QStringList{} : start_data.selected_ids,
       .unplaced_only = full ? false : settings_->unplaced_only->isChecked(),
       .scope_locked = full,
-      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString()};
+      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString(),
+      .describe_scope = [this](const QString& key, const QStringList& ids, bool unplaced_only, const QString& name,
+                               const QString& kind_label) {
+        const ProjectAggregate& project = session.commands.project();
+        const PlanningScope scope =
+            planning_scope_of_choice(key, ids, unplaced_only, session.grid.view().schedule_profile_id);
+        return planning_scope_count_text(project, materialize_planning_scope(project, scope, settings_->context()),
+                                         name, kind_label);
+      }};
   PlanningModeDialog dialog(std::move(options), this);
   if (dialog.exec() != QDialog::Accepted) return;
 
@@ -101,6 +112,15 @@ void AutomaticPlanningWorkspace::request_run() {
   } else {
     apply_planning_start_scope(dialog);
   }
+  settings_->materialize_scope();
+  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
+  open_readiness_gate_and_start();
+}
+
+void AutomaticPlanningWorkspace::plan_whole_project() {
+  if (is_busy()) return;
+  settings_->select_scope_key_silently(QStringLiteral("project"));
+  scope_changed();
   settings_->materialize_scope();
   runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
   open_readiness_gate_and_start();

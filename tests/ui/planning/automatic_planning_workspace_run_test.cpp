@@ -4,8 +4,10 @@
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_advisor_panel.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_start_scope_data.h"
@@ -507,6 +509,48 @@ TEST(PlanningCompletionText, ByModeAndChangeSet) {
   OptimizationResult optimisation{.movable_scope = result.movable_scope, .change_set = change_set};
   EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), optimisation),
             "Optimalizálás elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
+}
+
+// A plan of one class says beforehand what it covers, and afterwards what stays without a
+// place in the rest of the school, with one click to plan all of it.
+TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterIt) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  const ProjectAggregate& project = fixture.project.session->project();
+  const int total = static_cast<int>(project.lesson_cards.size());
+  int waiting = 0;
+  for (const auto& [id, card] : project.lesson_cards) waiting += card.planning_enabled && !project.placements.contains(id);
+  ASSERT_GT(waiting, 5) << "the school holds unplaced cards outside the class";
+
+  ModalAnswers answers;
+  QString before_run;
+  answers.on<PlanningModeDialog>([&before_run](PlanningModeDialog& dialog) {
+    before_run = dialog.scope_count->isVisible() ? dialog.scope_count->text() : QString();
+    dialog.accept();
+  });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+  QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(before_run, QStringLiteral("9.X · ") + lessons_of_total_text(5, total) + u'\n' +
+                            QStringLiteral("5 órának nincs helyisége. Helyiséget az Adatok · Órakártyák lapon adhatsz "
+                                           "nekik: szűrd a kártyákat, majd „Szűrt kártyák módosítása” · „Terem "
+                                           "módosítása”."));
+  EXPECT_EQ(StandInState::get().call_count(), 1);
+
+  PlanningAdvisorPanel& panel = *page.results_view().right_panel;
+  ASSERT_TRUE(panel.school_remaining->isVisible());
+  EXPECT_EQ(panel.school_remaining->text(),
+            QStringLiteral("Az iskolában a terv után is elhelyezetlen: ") + lessons_of_total_text(waiting, total));
+  ASSERT_TRUE(panel.plan_whole_project->isVisible());
+  EXPECT_EQ(panel.plan_whole_project->text(), "Teljes projekt tervezése");
+
+  QTest::mouseClick(panel.plan_whole_project, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(StandInState::get().call_count(), 2) << "one click plans the project, without the start dialog";
+  EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
+  EXPECT_EQ(page.settings_panel().scope_key(), "project");
+  EXPECT_EQ(page.mode(), "placement");
+  EXPECT_FALSE(panel.plan_whole_project->isVisible()) << "the whole project was planned";
 }
 
 }  // namespace
