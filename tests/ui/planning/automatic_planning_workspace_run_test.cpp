@@ -521,6 +521,8 @@ TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterI
   int waiting = 0;
   for (const auto& [id, card] : project.lesson_cards) waiting += card.planning_enabled && !project.placements.contains(id);
   ASSERT_GT(waiting, 5) << "the school holds unplaced cards outside the class";
+  page.resize(1366, 768);
+  page.show();
 
   ModalAnswers answers;
   QString before_run;
