@@ -299,13 +299,18 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
   bool override_asked = false;
+  QString rooms;
   EXPECT_EQ(run_into_the_gate(page,
-                              [&override_asked](PlanningTestDialog& dialog) {
+                              [&override_asked, &rooms](PlanningTestDialog& dialog) {
                                 override_asked = dialog.override_checkbox != nullptr;
+                                rooms = dialog.rooms_note->isHidden() ? QString() : dialog.rooms_note->text();
                                 dialog.close_button->click();
                               }),
             1);
   EXPECT_TRUE(override_asked);
+  // The gate also says that none of the forty has a room, and where to give them one.
+  EXPECT_EQ(rooms, cards_without_room_text(40));
+  EXPECT_TRUE(rooms.contains(QStringLiteral("Adatok · Órakártyák"))) << rooms.toStdString();
   expect_the_gate_ended_the_request(page);
 }
 
