@@ -100,8 +100,11 @@ void AutomaticPlanningWorkspace::request_run() {
         const ProjectAggregate& project = session.commands.project();
         const PlanningScope scope =
             planning_scope_of_choice(key, ids, unplaced_only, session.grid.view().schedule_profile_id);
+        // The view's scope is named by what the view shows: the class on screen.
+        const QString shown =
+            key == QLatin1String("view") ? viewed_scope_name(project, session.grid.view().filters) : name;
         return planning_scope_count_text(project, materialize_planning_scope(project, scope, settings_->context()),
-                                         name, kind_label);
+                                         shown, kind_label);
       }};
   PlanningModeDialog dialog(std::move(options), this);
   if (dialog.exec() != QDialog::Accepted) return;

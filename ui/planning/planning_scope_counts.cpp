@@ -65,6 +65,23 @@ int cards_without_room(const ProjectAggregate& project, const QStringList& card_
   return count;
 }
 
+QString viewed_scope_name(const ProjectAggregate& project, const TimetableViewFilters& filters) {
+  QStringList names;
+  const auto add = [&names](const auto* entity) {
+    if (entity != nullptr && !entity->name.isEmpty()) names.push_back(entity->name);
+  };
+  if (!filters.class_id.isEmpty()) add(project.classes.find(filters.class_id));
+  if (!filters.group_id.isEmpty()) add(project.groups.find(filters.group_id));
+  if (!filters.teacher_id.isEmpty()) add(project.teachers.find(filters.teacher_id));
+  if (filters.room_id == QStringView(NO_ROOM_FILTER)) {
+    names.push_back(QStringLiteral("terem nélkül"));
+  } else if (!filters.room_id.isEmpty()) {
+    add(project.rooms.find(filters.room_id));
+  }
+  if (!filters.subject_id.isEmpty()) add(project.subjects.find(filters.subject_id));
+  return names.join(QStringLiteral(" · "));
+}
+
 QString planning_scope_count_text(const ProjectAggregate& project, const MaterializedPlanningScope& resolved,
                                   const QString& name, const QString& fallback_name) {
   QString shown = name;

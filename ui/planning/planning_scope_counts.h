@@ -25,6 +25,9 @@ QString cards_without_room_text(int count);
 // The cards among `card_ids` without any room.
 int cards_without_room(const ProjectAggregate& project, const QStringList& card_ids);
 
+// The names of what the view's filters show ("9.A", "9.A · Kiss Anna"); empty without a filter.
+QString viewed_scope_name(const ProjectAggregate& project, const TimetableViewFilters& filters);
+
 // What the start dialog says about a scope before the run: "{name} · {count} óra a
 // {total}-ból" over the project's cards, and on a second line the scope's cards without a
 // room. `name` names the scope; empty, the classes of the resolved view stand for it (three at

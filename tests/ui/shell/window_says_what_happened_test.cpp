@@ -1,5 +1,6 @@
 // What the window says matches what happened: no check is called in order before one has
 // run, a button leads to the page its text names, and a total counts each task once.
+#include "application/project/demo_catalog.h"
 #include "editing_session/editing_session.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "tests/importing/workbook_fixture.h"
@@ -14,6 +15,9 @@
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_teacher_list.h"
 #include "ui/output/output_center_page.h"
+#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_action_bar.h"
+#include "ui/planning/planning_mode_dialog.h"
 #include "ui/shell/import_dialogs.h"
 #include "ui/shell/import_flows.h"
 #include "ui/rules/checks_page.h"
@@ -21,14 +25,18 @@
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 #include "ui_system/components/table_footer.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -163,6 +171,45 @@ TEST_F(WindowSaysWhatHappenedTest, AWorkbookOfClassesAndGroupsOffersBothSheetsIn
   EXPECT_TRUE(answers_.choices.contains(QStringLiteral("Csoportok / 1")));
   EXPECT_EQ(wizards, (std::vector<std::optional<SourceContractId>>{CLASSES_V1.contract_id, GROUPS_V1.contract_id}))
       << "one choice, both sheets";
+}
+
+// The planning dialog opens on what is on screen, and says so with its count before the run:
+// a class of the school, not the school.
+TEST_F(WindowSaysWhatHappenedTest, ThePlanningDialogNamesTheClassOnScreenAndItsShareOfTheCards) {
+  // The demonstration school as a new import leaves it: every card still without a place.
+  ProjectAggregate school = demo::build_catalogue_demo(DEMO_CATALOG.front().key);
+  school.placements.clear();
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("uj_import.zorvek"), school)));
+  window.show();
+  window.host().show_automatic_planning(QStringLiteral("placement"));
+  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.workspace_pages().automatic_planning_workspace());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(window.pages()->currentWidget(), page);
+
+  QString said;
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&said, &answer] {
+    auto* dialog = qobject_cast<PlanningModeDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    answer.stop();
+    said = dialog->scope_count->isVisible() ? dialog->scope_count->text() : QStringLiteral("(rejtve)");
+    dialog->reject();
+  });
+  answer.start();
+  QTest::mouseClick(page->action_bar->run_button, Qt::LeftButton);
+
+  const ProjectAggregate& project = window.session().project();
+  static const QRegularExpression COUNT(QStringLiteral("^(.+) · (\\d+) óra az? (\\d+)-b[óő]l(\\n|$)"));
+  const QRegularExpressionMatch match = COUNT.match(said);
+  ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+  QStringList class_names;
+  for (const auto& [id, school_class] : project.classes) class_names << school_class.name;
+  EXPECT_TRUE(class_names.contains(match.captured(1))) << "the class on screen: " << said.toStdString();
+  EXPECT_EQ(match.captured(3).toInt(), static_cast<int>(project.lesson_cards.size()));
+  EXPECT_GT(match.captured(2).toInt(), 0) << said.toStdString();
+  EXPECT_LT(match.captured(2).toInt(), static_cast<int>(project.lesson_cards.size())) << "a class, not the school";
 }
 
 }  // namespace
