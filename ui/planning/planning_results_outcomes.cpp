@@ -322,8 +322,15 @@ void PlanningResultsView::show_school_remaining(const FeasibilityResult& result)
     lines.push_back(QStringLiteral("Az iskolában a terv után is elhelyezetlen: %1")
                         .arg(lessons_of_total_text(waiting, static_cast<int>(project.lesson_cards.size()))));
   }
-  const QString rooms = cards_without_room_text(cards_without_room(project, planned_ids));
-  if (!rooms.isEmpty()) lines.push_back(QStringLiteral("A tervben: ") + rooms);
+  const int roomless = cards_without_room(project, planned_ids);
+  if (roomless > 0 && stored.assigns_rooms(settings_.mode())) {
+    // The apply looks for their rooms; what it found is said once it has run.
+    lines.push_back(QStringLiteral("A tervben %1 órának még nincs helyisége; alkalmazáskor a tervező megpróbál "
+                                   "termet rendelni hozzájuk.")
+                        .arg(roomless));
+  } else if (roomless > 0) {
+    lines.push_back(QStringLiteral("A tervben: ") + cards_without_room_text(roomless));
+  }
   right_panel->show_school_remaining(lines.join(u'\n'),
                                      waiting > 0 && settings_.scope_key() != QLatin1String("project"));
 }
