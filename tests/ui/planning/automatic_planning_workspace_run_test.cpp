@@ -560,5 +560,42 @@ TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterI
   EXPECT_FALSE(panel.plan_whole_project->isVisible()) << "the whole project was planned";
 }
 
+// A stand-in placement run that plans every unplaced card of its scope.
+FeasibilityResult planning_every_unplaced_card(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) {
+  testing::stand_in_enter(snapshot, QStringLiteral("placement"), options.cancel_event);
+  BatchPlacementPlan plan{.snapshot_fingerprint = snapshot.fingerprint};
+  for (const QString& id : snapshot.scope.unplaced_card_ids) {
+    plan.items.push_back(BatchPlacementItem{.lesson_id = id, .target = GridCell{}, .status = QStringLiteral("allowed")});
+  }
+  return {.status = FeasibilityStatus::Feasible,
+          .snapshot_fingerprint = snapshot.fingerprint,
+          .scope = snapshot.scope,
+          .witness_plan = std::move(plan),
+          .message_hu = QStringLiteral("kész")};
+}
+
+// The planned cards that have no room are named after the run, beside what the rest of the
+// school keeps without a place.
+TEST_F(PlanningRunTest, ThePlanNamesItsCardsWithoutARoom) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.resize(1366, 768);
+  page.show();
+  planning_service_entries().placement = &planning_every_unplaced_card;
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+  QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  ASSERT_EQ(StandInState::get().call_count(), 1);
+  const QString said = page.results_view().right_panel->school_remaining->text();
+  EXPECT_TRUE(said.contains(QStringLiteral("Az iskolában a terv után is elhelyezetlen: "))) << said.toStdString();
+  const bool assigns = page.results_view().stored.assigns_rooms(QStringLiteral("placement"));
+  EXPECT_TRUE(said.endsWith(assigns ? QStringLiteral("A tervben 5 órának még nincs helyisége; alkalmazáskor a tervező "
+                                                     "megpróbál termet rendelni hozzájuk.")
+                                    : QStringLiteral("A tervben: ") + cards_without_room_text(5)))
+      << said.toStdString();
+}
+
 }  // namespace
 }  // namespace zorvek
