@@ -147,14 +147,20 @@ bool share_a_class(const GroupLesson& first, const GroupLesson& second) {
                      [&second](const QString& id) { return second.class_ids.contains(id); });
 }
 
-// The rules chosen so far, each judged as the checks and the planner read it: the linked
-// lesson units of the compound planning graph, compiled without the placements as the planner
-// compiles them for a cleared timetable. A rule is kept only when every unit that the rules
-// then make lies in one cell of the imported timetable (so the timetable itself shows that the
-// units fit) and the graph finds nothing wrong with them.
+// The rules chosen so far, each judged by the compound planning graph that the checks and the
+// planner share. The checks compile it over the timetable, pairing the lessons that meet
+// first; the planner compiles it over a cleared timetable, pairing a group's lessons in
+// their order. A rule is kept only when the graph finds nothing wrong with it either way,
+// every unit of the checks' graph lies in one cell of the imported timetable (so the
+// timetable keeps the rule and its lessons are no clash), and every unit of the planner's
+// graph lies in one cell too (so the timetable itself shows that the units fit). Where no
+// rule can do that (a lesson that one half has alone beside lessons it shares, pairs alike
+// in all they name), a rule is kept whose planner units join each group, teacher and room
+// once at most: the planner can place those, and the checks then find them where they meet.
 class RuleSelection {
  public:
-  RuleSelection(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons) : bare_(project) {
+  RuleSelection(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons)
+      : placed_(project), bare_(project) {
     bare_.placements = {};
     for (const GroupLesson& lesson : lessons) slot_of_.insert(lesson.card->id, lesson.slot());
     for (const auto& [id, card] : project.lesson_cards) {
@@ -162,8 +168,8 @@ class RuleSelection {
     }
   }
 
-  // Adds the rule when the units stay whole; whether it was added.
-  bool try_add(const RuleTargets& targets) {
+  // Adds the rule when the units stay whole (or, `relaxed`, can be placed); whether it was added.
+  bool try_add(const RuleTargets& targets, bool relaxed) {
     const QStringList groups = sorted_distinct(targets.groups);
     if (std::any_of(chosen_.begin(), chosen_.end(),
                     [&groups](const TimetableRule& rule) { return sorted_distinct(rule.targets.groups) == groups; })) {
@@ -192,13 +198,12 @@ class RuleSelection {
         for (const QString& id : own) cluster.insert(id);
       }
     }
-    const CompoundPlanningGraph graph = compile_compound_planning_graph(bare_, RuleSequence(related));
-    if (qEnvironmentVariableIsSet("KP_DEBUG")) {
-      QStringList n; for (const QString& g : groups) n << bare_.groups.at(g).name;
-      fprintf(stderr, "try %s subj=%d teach=%d rooms=%d issues=%d cell=%d\n", qPrintable(n.join(", ")), int(targets.subjects.size()), int(targets.teachers.size()), int(targets.rooms.size()), int(graph.issues.size()), int(units_in_one_cell(graph)));
-      for (const auto& i : graph.issues) fprintf(stderr, "   %s\n", qPrintable(i.message_hu.left(80)));
-    }
+    const RuleSequence sequence(related);
+    const CompoundPlanningGraph planned = compile_compound_planning_graph(bare_, sequence);
+    if (!planned.issues.isEmpty()) return false;
+    const CompoundPlanningGraph graph = compile_compound_planning_graph(placed_, sequence);
     if (!graph.issues.isEmpty() || !units_in_one_cell(graph)) return false;
+    if (!units_in_one_cell(planned) && !(relaxed && units_placeable(planned))) return false;
     chosen_.push_back(std::move(candidate));
     for (const QString& group : cluster) {
       for (const QString& card : cards_of_group_.value(group)) unit_of_.remove(card);
@@ -241,10 +246,29 @@ class RuleSelection {
     });
   }
 
+  // Whether no unit holds a group, a teacher or a room twice.
+  bool units_placeable(const CompoundPlanningGraph& graph) const {
+    for (const CompoundPlanningComponent& component : graph.components) {
+      QSet<QString> taken;
+      for (const QString& id : component.card_ids) {
+        const LessonCard& card = bare_.lesson_cards.at(id);
+        QStringList own = card.all_teacher_ids() + card.all_room_ids();
+        for (QString& resource : own) resource.prepend(u'r');
+        if (card.group_id) own.append(u'g' + *card.group_id);
+        for (const QString& resource : own) {
+          if (taken.contains(resource)) return false;
+          taken.insert(resource);
+        }
+      }
+    }
+    return true;
+  }
+
+  const ProjectAggregate& placed_;
   ProjectAggregate bare_;
   QHash<QString, QString> slot_of_;  // card -> day and lesson slot
   QHash<QString, QStringList> cards_of_group_;
-  std::vector<TimetableRule> chosen_;
+  std::vector<TimetableRule> chosen_;  // in the order of their ids
   QHash<QString, QString> unit_of_;  // card -> its parallel unit
 };
 
@@ -291,10 +315,10 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   // A rule chosen later can make room for one refused before, so the sets are gone through
   // again while rules are added.
   RuleSelection selection(project, lessons);
-  const auto cover_set = [&](const SideBySide& set, bool pair_by_pair) {
+  const auto cover_set = [&](const SideBySide& set, bool pair_by_pair, bool relaxed) {
     if (!set_needs_rules(selection, set.lessons)) return;
     for (const RuleTargets& targets : candidate_targets(set.groups, traits_of(of_set.at(set.groups)))) {
-      if (takes(targets, set.lessons) && selection.try_add(targets)) break;
+      if (takes(targets, set.lessons) && selection.try_add(targets, relaxed)) break;
     }
     if (!pair_by_pair) return;
     std::vector<QStringList> pairs;
@@ -311,16 +335,20 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
       }
       if (!set_needs_rules(selection, here)) continue;
       for (const RuleTargets& targets : candidate_targets(pair, traits_of(of_pair.at(pair)))) {
-        if (takes(targets, here) && selection.try_add(targets)) break;
+        if (takes(targets, here) && selection.try_add(targets, relaxed)) break;
       }
     }
   };
+
   // Whole sets come first everywhere: a pair rule joins its two groups in every lesson they
   // share, and would keep a block's lessons from being shared out among the sets it meets.
-  for (const bool pair_by_pair : {false, true}) {
-    for (std::size_t chosen = 0;; chosen = selection.chosen().size()) {
-      for (const SideBySide& set : sets) cover_set(set, pair_by_pair);
-      if (selection.chosen().size() == chosen) break;
+  // Rules whose planner units are only placeable come last, where nothing else joins the lessons.
+  for (const bool relaxed : {false, true}) {
+    for (const bool pair_by_pair : {false, true}) {
+      for (std::size_t chosen = 0;; chosen = selection.chosen().size()) {
+        for (const SideBySide& set : sets) cover_set(set, pair_by_pair, relaxed);
+        if (selection.chosen().size() == chosen) break;
+      }
     }
   }
 
