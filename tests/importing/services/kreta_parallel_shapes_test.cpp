@@ -6,6 +6,7 @@
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/services/readable_import_result.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/kreta_parallel_shapes.h"
 
@@ -113,45 +114,13 @@ TEST_F(KretaParallelShapes, TheRotatingHalvesAndTheBlockNeverAlonePlanAgainInFul
   }
 }
 
-// What a planner sees of an import: the rules by their names and targets, and the check's
-// findings by their type, text and rows, none of them by an id.
-QStringList readable_result(const ProjectAggregate& project) {
-  QStringList lines;
-  const auto names = [&project](const QStringList& ids) {
-    QStringList found;
-    for (const QString& id : ids) {
-      if (const Group* group = project.groups.find(id)) found.append(group->name);
-      if (const NamedEntity* subject = project.subjects.find(id)) found.append(subject->name);
-      if (const Teacher* teacher = project.teachers.find(id)) found.append(teacher->name);
-      if (const Room* room = project.rooms.find(id)) found.append(room->name);
-    }
-    return found.join(u',');
-  };
-  for (const auto& [id, rule] : project.timetable_rules) {
-    lines.append(QStringLiteral("%1 | %2 | %3 | %4 | %5")
-                     .arg(rule.name, names(rule.targets.groups), names(rule.targets.subjects), names(rule.targets.teachers),
-                          names(rule.targets.rooms)));
-  }
-  lines.sort();
-  DetachedChecks checks(project, 1);
-  QStringList findings;
-  for (const CheckIssue& issue : checks.service.run()) {
-    QStringList rows;
-    for (const QString& card : issue.lesson_card_ids) rows.append(project.lesson_cards.at(card).notes);
-    rows.sort();
-    findings.append(QStringLiteral("%1 | %2 | %3").arg(issue.check_type, issue.description, rows.join(u';')));
-  }
-  findings.sort();
-  return lines + findings;
-}
-
 TEST_F(KretaParallelShapes, TheSameFileGivesTheSameRulesAndFindings) {
   std::vector<test::KretaParallelShape> timetables = test::kreta_parallel_shapes();
   timetables.push_back({QStringLiteral("a whole school"), test::kreta_weekly_school()});
   for (const test::KretaParallelShape& shape : timetables) {
-    const QStringList first = readable_result(imported(shape.school));
+    const QStringList first = test::readable_import_result(imported(shape.school));
     ASSERT_FALSE(first.isEmpty()) << shape.name.toStdString();
-    EXPECT_EQ(readable_result(imported(shape.school)), first) << shape.name.toStdString();
+    EXPECT_EQ(test::readable_import_result(imported(shape.school)), first) << shape.name.toStdString();
   }
 }
 
