@@ -1,5 +1,6 @@
 // Clean KRÉTA timetables in every parallel pattern import clean, plan again in full once
 // cleared, and give the same project each time; the shrinker cuts a fault down to its rows.
+#include "application/checks/compound_planning_graph.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
@@ -108,7 +109,22 @@ TEST_F(KretaParallelShapes, TheRotatingHalvesAndTheBlockNeverAlonePlanAgainInFul
   const QStringList both{QStringLiteral("9.A"), QStringLiteral("9.B")};
   block.group_classes = {{QStringLiteral("9.AB 2.ny 1"), both}, {QStringLiteral("9.AB 2.ny 2"), both}};
   for (const auto& [name, school] : {std::pair{"rotating halves", rotating}, std::pair{"block never alone", block}}) {
-    const Replanned again = replanned(imported(school));
+    const ProjectAggregate project = imported(school);
+    // The planner reads the rules over the cleared timetable: each of its units is one that
+    // the imported timetable holds in one cell, so the timetable shows that it fits.
+    ProjectAggregate cleared = project;
+    cleared.placements = {};
+    const CompoundPlanningGraph graph = compile_compound_planning_graph(cleared);
+    EXPECT_TRUE(graph.issues.isEmpty()) << name;
+    for (const CompoundPlanningComponent& component : graph.components) {
+      QSet<QString> cells;
+      for (const QString& card : component.card_ids) {
+        const Placement& placement = project.placements.at(card);
+        cells.insert(placement.teaching_day_id + u'/' + placement.bell_period_id);
+      }
+      EXPECT_EQ(cells.size(), 1) << name;
+    }
+    const Replanned again = replanned(project);
     EXPECT_EQ(again.placed, static_cast<int>(school.rows.size())) << name;
     EXPECT_EQ(again.errors, (std::map<QString, int>{})) << name;
   }
