@@ -388,7 +388,10 @@ class GraphCompiler {
         const QString& first = entries[i].second.group_id;
         const QString& second = entries[j].second.group_id;
         // A partner of several groups is a block: whether it may meet is not this test's.
-        if (first.isEmpty() || second.isEmpty() || first == second || directly_joined_.contains(canonical_group_pair(first, second))) return false;
+        if (first.isEmpty() || second.isEmpty() || first == second ||
+            directly_joined_.contains(canonical_group_pair(first, second))) {
+          return false;
+        }
         const QStringList first_classes = classes_of_group(first);
         const QStringList second_classes = classes_of_group(second);
         if (std::none_of(first_classes.begin(), first_classes.end(),
