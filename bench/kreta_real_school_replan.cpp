@@ -3,12 +3,17 @@
 // Reads the real school beside the repository (../shared/real-schools/vmg/kreta/) and prints
 // the import's rules, the check's errors of the imported timetable by type, and then, for a
 // normal-budget plan of the cleared timetable, the cards placed of all and the mandatory
-// violations of the result. Without the school's files it says so and measures nothing.
+// violations of the result; of both, the mandatory rules that the workbook export's recheck
+// finds broken. Without the school's files it says so and measures nothing.
 #include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
+#include "exporting/contracts.h"
+#include "exporting/datasets/timetable.h"
+#include "exporting/rule_recheck.h"
+#include "exporting/snapshots.h"
 #include "tests/support/real_school_timetable.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +32,17 @@ std::map<QString, int> check_errors(const ProjectAggregate& project) {
     if (issue.severity == u"error") ++errors[issue.check_type];
   }
   return errors;
+}
+
+// The mandatory rules that the workbook export's recheck finds broken.
+int export_rule_blockers(const ProjectAggregate& project) {
+  const ExportSnapshot snapshot = build_export_snapshot(project);
+  const ExportPlan plan(ExportPlanFields{.kind = ExportKind::Print});
+  int blockers = 0;
+  for (const ExportPreflightIssue& issue : evaluate_export_rules(snapshot, build_timetable_rows(snapshot, plan))) {
+    blockers += issue.severity == PreflightSeverity::Blocker ? 1 : 0;
+  }
+  return blockers;
 }
 
 void print_errors(const char* when, const std::map<QString, int>& errors) {
@@ -57,7 +73,12 @@ void BM_RealSchoolImportedClearedAndPlanned(benchmark::State& state) {
     const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::normal()});
     std::printf("placed: %d/%d\n", result.breakdown.planned_now, result.breakdown.eligible_total);
     std::printf("elapsed_s: %.1f\n", result.elapsed_ms / 1000.0);
-    if (result.witness_plan) print_errors("planned", check_errors(batch_plan_candidate(cleared, *result.witness_plan)));
+    std::printf("imported: export rule blockers %d\n", export_rule_blockers(imported));
+    if (result.witness_plan) {
+      const ProjectAggregate planned = batch_plan_candidate(cleared, *result.witness_plan);
+      print_errors("planned", check_errors(planned));
+      std::printf("planned: export rule blockers %d\n", export_rule_blockers(planned));
+    }
     state.counters["placed"] = result.breakdown.planned_now;
     state.counters["cards"] = result.breakdown.eligible_total;
   }
