@@ -54,16 +54,14 @@ def check(item):
     return source, run.returncode, run.stderr
 
 
-failures = []
+failures = 0
 with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
     for source, code, errors in pool.map(check, checks):
         if code != 0:
-            failures.append((source, errors))
-for source, errors in sorted(failures):
-    first = [line for line in errors.splitlines() if "error" in line][:3]
-    print(f"nem fordul magában: {source}")
-    for line in first:
-        print(f"    {line}")
-print(f"{len(checks)} fájl önállóan ellenőrizve, {len(failures)} nem fordul magában")
+            failures += 1
+            print(f"nem fordul magában: {source}", flush=True)
+            for line in [line for line in errors.splitlines() if "error" in line][:3]:
+                print(f"    {line}", flush=True)
+print(f"{len(checks)} fájl önállóan ellenőrizve, {failures} nem fordul magában")
 sys.exit(1 if failures else 0)
 PY

@@ -275,7 +275,7 @@ struct ResolvedLook {
   const char* colour;  // literal: a mistyped token must not pass by being read back
 };
 
-QWidget* named(QWidget* widget, const char* object_name,
+QWidget* styled_widget(QWidget* widget, const char* object_name,
                std::initializer_list<std::pair<const char*, const char*>> properties = {}) {
   widget->setObjectName(QString::fromLatin1(object_name));
   for (const auto& [name, value] : properties) widget->setProperty(name, QString::fromLatin1(value));
@@ -285,23 +285,23 @@ QWidget* named(QWidget* widget, const char* object_name,
 TEST(ApplicationStylesheet, ResolvesTheDesignedColours) {
   const ResolvedLook looks[] = {
       {"plain label text", [](QWidget* p) { return new QLabel("x", p); }, QPalette::WindowText, "#10213C"},
-      {"base card", [](QWidget* p) { return named(new QFrame(p), "Card"); }, QPalette::Window, "#FFFFFF"},
-      {"primary button", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
+      {"base card", [](QWidget* p) { return styled_widget(new QFrame(p), "Card"); }, QPalette::Window, "#FFFFFF"},
+      {"primary button", [](QWidget* p) { return styled_widget(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
        QPalette::Button, "#078B80"},
-      {"primary button text", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
+      {"primary button text", [](QWidget* p) { return styled_widget(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
        QPalette::ButtonText, "#FFFFFF"},
       {"blue primary button", [](QWidget* p) {
-         return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}, {"accent", "blue"}});
+         return styled_widget(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}, {"accent", "blue"}});
        }, QPalette::Button, "#2673D9"},
-      {"danger button text", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "danger"}}); },
+      {"danger button text", [](QWidget* p) { return styled_widget(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "danger"}}); },
        QPalette::ButtonText, "#9C302C"},
-      {"warning badge", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge", {{"state", "warning"}}); },
+      {"warning badge", [](QWidget* p) { return styled_widget(new QLabel("x", p), "ZorvekStatusBadge", {{"state", "warning"}}); },
        QPalette::Window, "#FFF2D9"},
-      {"info card", [](QWidget* p) { return named(new QFrame(p), "ZorvekCard", {{"cardRole", "info"}}); },
+      {"info card", [](QWidget* p) { return styled_widget(new QFrame(p), "ZorvekCard", {{"cardRole", "info"}}); },
        QPalette::Window, "#F1F7FF"},
-      {"text field", [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Base, "#FFFFFF"},
-      {"text field text", [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Text, "#10213C"},
-      {"header", [](QWidget* p) { return named(new QWidget(p), "ZorvekAppHeader"); }, QPalette::Window, "#061A33"},
+      {"text field", [](QWidget* p) { return styled_widget(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Base, "#FFFFFF"},
+      {"text field text", [](QWidget* p) { return styled_widget(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Text, "#10213C"},
+      {"header", [](QWidget* p) { return styled_widget(new QWidget(p), "ZorvekAppHeader"); }, QPalette::Window, "#061A33"},
   };
   QWidget root;
   root.setStyleSheet(application_stylesheet());
@@ -322,7 +322,7 @@ TEST(ApplicationStylesheet, ResolvesTheDesignedSizes) {
   };
   const auto button = [](const char* variant) {
     return [variant](QWidget* p) {
-      return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "secondary"}, {"sizeVariant", variant}});
+      return styled_widget(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "secondary"}, {"sizeVariant", variant}});
     };
   };
   const auto min_height = [](const QWidget& w) { return w.minimumSizeHint().height(); };
@@ -334,16 +334,16 @@ TEST(ApplicationStylesheet, ResolvesTheDesignedSizes) {
       {"compact button", button("compact"), max_height, 34 + 2},
       {"large button", button("large"), max_height, 42 + 2},
       {"compact text field",
-       [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField", {{"sizeVariant", "compact"}}); },
+       [](QWidget* p) { return styled_widget(new QLineEdit(p), "ZorvekTextField", {{"sizeVariant", "compact"}}); },
        max_height, 36 + 2},
-      {"status badge font", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge"); }, pixel_size, 12},
-      {"status badge weight", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge"); },
+      {"status badge font", [](QWidget* p) { return styled_widget(new QLabel("x", p), "ZorvekStatusBadge"); }, pixel_size, 12},
+      {"status badge weight", [](QWidget* p) { return styled_widget(new QLabel("x", p), "ZorvekStatusBadge"); },
        [](const QWidget& w) { return w.font().weight(); }, 700},
       {"vertical scroll bar", [](QWidget* p) { return new QScrollBar(Qt::Vertical, p); },
        [](const QWidget& w) { return w.sizeHint().width(); }, 9},
       {"horizontal scroll bar", [](QWidget* p) { return new QScrollBar(Qt::Horizontal, p); },
        [](const QWidget& w) { return w.sizeHint().height(); }, 9},
-      {"busy progress", [](QWidget* p) { return named(new QProgressBar(p), "ZorvekBusyProgress"); }, max_height, 7},
+      {"busy progress", [](QWidget* p) { return styled_widget(new QProgressBar(p), "ZorvekBusyProgress"); }, max_height, 7},
   };
   QWidget root;
   root.setStyleSheet(application_stylesheet());

@@ -15,7 +15,7 @@ namespace {
 
 constexpr qsizetype MAX_EVIDENCE_DETAILS = 3;
 
-bool texts_less(const QStringList& a, const QStringList& b) {
+bool advice_texts_less(const QStringList& a, const QStringList& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), code_point_less);
 }
 
@@ -36,7 +36,7 @@ struct EvidenceKey {
     for (int index = 0; index < 3; ++index) {
       if (*mine[index] != *theirs[index]) return code_point_less(*mine[index], *theirs[index]);
     }
-    if (rules != other.rules) return texts_less(rules, other.rules);
+    if (rules != other.rules) return advice_texts_less(rules, other.rules);
     if (target_kind != other.target_kind) return code_point_less(target_kind, other.target_kind);
     return code_point_less(target_id, other.target_id);
   }

@@ -48,22 +48,22 @@ QStringList frontier_of(const ProjectAggregate& project, const TimetablePrincipl
   return ids;
 }
 
-testing::AssertionResult same_problem(const CompiledPlanningProblem& kept, const CompiledPlanningProblem& fresh) {
+::testing::AssertionResult same_problem(const CompiledPlanningProblem& kept, const CompiledPlanningProblem& fresh) {
   if (kept.units.size() != fresh.units.size()) {
-    return testing::AssertionFailure() << kept.units.size() << " units kept, " << fresh.units.size() << " compiled";
+    return ::testing::AssertionFailure() << kept.units.size() << " units kept, " << fresh.units.size() << " compiled";
   }
   for (std::size_t u = 0; u < kept.units.size(); ++u) {
     if (!(kept.units[u] == fresh.units[u])) {
-      return testing::AssertionFailure() << "unit " << qPrintable(fresh.units[u].lesson_ids.join(u','))
+      return ::testing::AssertionFailure() << "unit " << qPrintable(fresh.units[u].lesson_ids.join(u','))
                                          << " differs (start " << kept.units[u].placed_start << " kept, "
                                          << fresh.units[u].placed_start << " compiled)";
     }
   }
-  if (!(kept.fixed == fresh.fixed)) return testing::AssertionFailure() << "the fixed occupancy differs";
+  if (!(kept.fixed == fresh.fixed)) return ::testing::AssertionFailure() << "the fixed occupancy differs";
   if (kept.fixed_spread != fresh.fixed_spread || kept.day_count != fresh.day_count) {
-    return testing::AssertionFailure() << "the fixed subject days differ";
+    return ::testing::AssertionFailure() << "the fixed subject days differ";
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
 auto bucket_fields(const QualityBucket& bucket) {
@@ -77,25 +77,25 @@ std::vector<std::pair<int, std::uint32_t>> flat(const std::vector<QualityContrib
   return pairs;
 }
 
-testing::AssertionResult same_model(const CompactnessModel& kept, const CompactnessModel& fresh) {
-  if (kept.buckets.size() != fresh.buckets.size()) return testing::AssertionFailure() << "the buckets differ in number";
+::testing::AssertionResult same_model(const CompactnessModel& kept, const CompactnessModel& fresh) {
+  if (kept.buckets.size() != fresh.buckets.size()) return ::testing::AssertionFailure() << "the buckets differ in number";
   for (std::size_t b = 0; b < kept.buckets.size(); ++b) {
     if (bucket_fields(kept.buckets[b]) != bucket_fields(fresh.buckets[b])) {
-      return testing::AssertionFailure() << "bucket " << b << " differs";
+      return ::testing::AssertionFailure() << "bucket " << b << " differs";
     }
   }
-  if (flat(kept.fixed) != flat(fresh.fixed)) return testing::AssertionFailure() << "the fixed contributions differ";
-  if (kept.contributions.size() != fresh.contributions.size()) return testing::AssertionFailure() << "units differ";
+  if (flat(kept.fixed) != flat(fresh.fixed)) return ::testing::AssertionFailure() << "the fixed contributions differ";
+  if (kept.contributions.size() != fresh.contributions.size()) return ::testing::AssertionFailure() << "units differ";
   for (std::size_t u = 0; u < kept.contributions.size(); ++u) {
     if (kept.contributions[u].size() != fresh.contributions[u].size())
-      return testing::AssertionFailure() << "unit " << u;
+      return ::testing::AssertionFailure() << "unit " << u;
     for (std::size_t s = 0; s < kept.contributions[u].size(); ++s) {
       if (flat(kept.contributions[u][s]) != flat(fresh.contributions[u][s])) {
-        return testing::AssertionFailure() << "unit " << u << " start " << s << " differs";
+        return ::testing::AssertionFailure() << "unit " << u << " start " << s << " differs";
       }
     }
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
 struct Fixture {
