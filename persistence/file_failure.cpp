@@ -37,7 +37,11 @@ std::optional<WriteCause> write_cause(const std::exception_ptr& failure) {
     if (failure) std::rethrow_exception(failure);
   } catch (const DatabaseError& error) {
     const int primary = error.code() & 0xff;
-    if (primary == SQLITE_FULL) return WriteCause::DiskFull;
+    // A file that SQLite could not create (the database, a temporary, a journal) on a disk
+    // without room or without a free inode is only "cannot open" in SQLite's own code.
+    if (primary == SQLITE_FULL || is_no_space(std::error_code(error.system_error(), std::generic_category()))) {
+      return WriteCause::DiskFull;
+    }
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) return WriteCause::Refused;
   } catch (const std::filesystem::filesystem_error& error) {
     if (is_no_space(error.code())) return WriteCause::DiskFull;
@@ -123,6 +127,8 @@ void throw_folder_not_writable(const std::filesystem::path& folder, std::excepti
 }
 
 bool is_write_refusal(const std::exception_ptr& failure) {
+  // A disk without room refuses every new file alike; the folder is not to blame.
+  if (write_cause(failure) == WriteCause::DiskFull) return false;
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const DatabaseError& error) {

@@ -49,6 +49,10 @@ void require_writable_folder(const QString& path, FileOperations& files) {
     const std::exception_ptr failure = std::current_exception();
     remove_probe();
     if (is_write_refusal(failure)) throw_folder_not_writable(probe.parent_path(), failure);
+    // A disk without room for the copies is named as such.
+    if (const std::optional<QString> reason = write_failure_reason(failure, probe, WriteAlternative::SaveAs)) {
+      throw PersistenceError(*reason, failure);
+    }
     throw;
   }
   remove_probe();
