@@ -223,24 +223,29 @@ ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) c
 ProjectAggregate read_verified_project(Connection& connection) {
   validate_open_file(connection);
   verify_current_schema(connection);
-  verify_check_constraints(connection);
-  ProjectAggregate project = read_all(connection, false);
-  if (!passes_check(connection, "PRAGMA integrity_check")) {
-    throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
-  }
-  Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
-  if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
   try {
-    project.validate();
-  } catch (const ValidationError&) {
-    // A text that an older build stored with a noncharacter is named where it stands, so
-    // that the person can choose to open the otherwise sound file with it replaced.
-    if (std::optional<UnstorableText> found = find_unstorable_text(connection)) {
-      throw UnstorableTextError(std::move(*found));
+    verify_check_constraints(connection);
+    ProjectAggregate project = read_all(connection, false);
+    if (!passes_check(connection, "PRAGMA integrity_check")) {
+      throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
+    Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
+    if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
+    project.validate();
+    return project;
+  } catch (const std::exception&) {
+    // A text that no project may hold (a noncharacter an older build stored, bytes that are
+    // not UTF-8) is named where it stands, so that the person can choose to open the
+    // otherwise sound file with it replaced.
+    std::optional<UnstorableText> found;
+    try {
+      found = find_unstorable_text(connection);
+    } catch (const std::exception&) {
+      // The failure that brought us here is the one to tell.
+    }
+    if (found) throw UnstorableTextError(std::move(*found));
     throw;
   }
-  return project;
 }
 
 void SQLiteProjectRepository::backup(const QString& source, const QString& destination) const {
