@@ -191,6 +191,10 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOpera
   }
 }
 
+bool name_fits_folder(const std::filesystem::path& file) {
+  return file.filename().native().size() <= name_limit(file.parent_path());
+}
+
 bool companion_names_fit(const std::filesystem::path& database) {
   std::size_t longest_suffix = 0;
   for (const char* suffix : DATABASE_COMPANION_SUFFIXES) longest_suffix = std::max(longest_suffix, std::strlen(suffix));

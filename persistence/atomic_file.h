@@ -86,6 +86,9 @@ std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
 // cannot be removed is only logged.
 void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOperations& files);
 
+// Whether the file's name stays within the file system's limit for one name in its folder.
+bool name_fits_folder(const std::filesystem::path& file);
+
 // Whether SQLite can create every companion file of the database in its folder: the longest
 // companion name must stay within the file system's limit for one name.
 bool companion_names_fit(const std::filesystem::path& database);
