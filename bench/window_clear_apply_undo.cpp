@@ -1,6 +1,7 @@
 // Clearing, applying and undoing the whole timetable of the largest demonstration school in
-// the shown main window, each step timed until the window has handled its queued events and
-// painted again. Targets: clearing the timetable under 0.3 s (BM_ClearTimetableInTheWindow),
+// the shown main window at 1366 × 768, in the class view it opens on and in the full view, each
+// step timed until the window has handled its queued events and painted again; "later_stall_ms"
+// is the longest the window then stays blocked in the 2.5 s after the step (the autosave). Targets: clearing the timetable under 0.3 s (BM_ClearTimetableInTheWindow),
 // undoing that clear, which puts back every placement as an applied plan does, under 1 s
 // (BM_UndoClearInTheWindow), and applying a regeneration that places every card of the school,
 // then undoing it, each under 1 s (BM_ApplyFullPlanInTheWindow, BM_UndoFullPlanInTheWindow).
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace zorvek {
@@ -52,9 +54,18 @@ struct OpenSchoolWindow {
     window.resize(1366, 768);
     window.show();
     opened = window.project_workflow().open_demo_project(largest_demo_school_key());
-    if (qEnvironmentVariableIsSet("ZORVEK_BENCH_FULL_VIEW")) {
-      ComboField* types = window.view_controls()->view_type_combo;
+    settle();
+  }
+
+  // The view the step is taken in: 0 the class timetable the school opens on, 1 the full
+  // view of every class, where the step redraws the most.
+  void show_view(std::int64_t full) {
+    ComboField* types = window.view_controls()->view_type_combo;
+    if (full != 0) {
+      if (opened_view_.isEmpty()) opened_view_ = types->currentData().toString();
       types->setCurrentIndex(types->findData(QStringLiteral("summary")));
+    } else if (!opened_view_.isEmpty()) {
+      types->setCurrentIndex(types->findData(opened_view_));
     }
     settle();
   }
@@ -95,6 +106,9 @@ struct OpenSchoolWindow {
   QTemporaryDir folder;
   MainWindow window;
   bool opened = false;
+
+ private:
+  QString opened_view_;
 };
 
 OpenSchoolWindow& school_window() {
@@ -108,6 +122,7 @@ void BM_ClearTimetableInTheWindow(benchmark::State& state) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }
+  school.show_view(state.range(0));
   const QStringList cleared = school.unlocked_placed();
   double stall = 0.0;
   for (auto _ : state) {
@@ -126,7 +141,7 @@ void BM_ClearTimetableInTheWindow(benchmark::State& state) {
   state.counters["cards"] = static_cast<double>(cleared.size());
   state.counters["later_stall_ms"] = stall;
 }
-BENCHMARK(BM_ClearTimetableInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClearTimetableInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_UndoClearInTheWindow(benchmark::State& state) {
   OpenSchoolWindow& school = school_window();
@@ -134,6 +149,7 @@ void BM_UndoClearInTheWindow(benchmark::State& state) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }
+  school.show_view(state.range(0));
   const QStringList cleared = school.unlocked_placed();
   double stall = 0.0;
   for (auto _ : state) {
@@ -153,7 +169,7 @@ void BM_UndoClearInTheWindow(benchmark::State& state) {
   state.counters["cards"] = static_cast<double>(cleared.size());
   state.counters["later_stall_ms"] = stall;
 }
-BENCHMARK(BM_UndoClearInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UndoClearInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The regeneration that places every card of the cleared school, as the planning page
 // applies it: a change set from the cleared state to the complete timetable.
@@ -189,6 +205,7 @@ void BM_ApplyFullPlanInTheWindow(benchmark::State& state) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }
+  school.show_view(state.range(0));
   const ProjectAggregate& planned = planned_school();
   const QStringList cleared = school.unlocked_placed();
   for (auto _ : state) {
@@ -213,7 +230,7 @@ void BM_ApplyFullPlanInTheWindow(benchmark::State& state) {
   }
   state.counters["cards"] = static_cast<double>(planned.placements.size());
 }
-BENCHMARK(BM_ApplyFullPlanInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyFullPlanInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UndoFullPlanInTheWindow(benchmark::State& state) {
   OpenSchoolWindow& school = school_window();
@@ -221,6 +238,7 @@ void BM_UndoFullPlanInTheWindow(benchmark::State& state) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }
+  school.show_view(state.range(0));
   const ProjectAggregate& planned = planned_school();
   const QStringList cleared = school.unlocked_placed();
   for (auto _ : state) {
@@ -241,7 +259,7 @@ void BM_UndoFullPlanInTheWindow(benchmark::State& state) {
   }
   state.counters["cards"] = static_cast<double>(planned.placements.size());
 }
-BENCHMARK(BM_UndoFullPlanInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoFullPlanInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace zorvek
