@@ -206,8 +206,8 @@ TEST(PrintingCenterPage, ScopeChangeSearchAndSelectAll) {
   PrintingCenterPage page;
   show_as_window_does(page);
   page.scope_box->setCurrentIndex(1);
-  EXPECT_TRUE(page.selected_entity_ids().isEmpty());
-  EXPECT_FALSE(page.a4_actions->preview_button->isEnabled());
+  EXPECT_EQ(page.selected_entity_ids(), QStringList({"t1", "t2"})) << "the teachers start as the classes did";
+  EXPECT_TRUE(page.a4_actions->preview_button->isEnabled());
   EXPECT_EQ(page.search_field->placeholderText(), "Keresés a tanárok között…");
   EXPECT_EQ(page.search_field->accessibleName(), "Keresés a tanárok között");
 
