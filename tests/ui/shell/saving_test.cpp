@@ -128,6 +128,8 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   ASSERT_TRUE(service_->recovery_store()->exists());
   testing::live_project(*service_).metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
   service_->mark_domain_changed();
+  // The new project's own message has had its time; the autosave then says what it did.
+  window.statusBar()->clearMessage();
   window.project_workflow().perform_autosave();
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
 
