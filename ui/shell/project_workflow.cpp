@@ -90,9 +90,9 @@ void ProjectWorkflow::perform_autosave() {
   try {
     if (!autosave_service_->run()) return;
     parts_.frame.update_header();
-    feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
-                                                            : QStringLiteral("Helyreállítási pillanatkép frissítve"),
-                          4000);
+    feedback_.show_status_if_idle(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
+                                                                    : QStringLiteral("Helyreállítási pillanatkép frissítve"),
+                                  4000);
   } catch (...) {
     const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
     log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), std::current_exception());
