@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace zorvek {
 namespace {
 
@@ -115,6 +117,8 @@ AggregateTimetableModel::AggregateTimetableModel(GridModelSession session, const
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
   follow_grid_events(session_.events, this, &AggregateTimetableModel::rebuild,
                      &AggregateTimetableModel::refresh_placement, &AggregateTimetableModel::preview_changed);
+  connect(&session_.events, &SessionEvents::placementBatchFinished, this,
+          &AggregateTimetableModel::refresh_batch_columns);
   rebuild();
 }
 
@@ -429,14 +433,13 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
                                                 const std::optional<Placement>& old_placement,
                                                 const std::optional<Placement>& new_placement) {
   if (layout_mode_ == u"day_class") {
-    rebuild();
+    rebuild_after_batch_ = true;
     return;
   }
   const ProjectAggregate& project = session_.commands.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   const std::vector<BellPeriod> lessons =
       ordered_profile_periods(project, session_.grid.view().schedule_profile_id, true).value_or(std::vector<BellPeriod>{});
-  std::vector<int> affected;
   for (const std::optional<Placement>& placement : {old_placement, new_placement}) {
     if (!placement) continue;
     QStringList span_slots;
@@ -449,14 +452,23 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
     if (span_slots.isEmpty()) span_slots << placement->bell_period_id;
     for (const QString& slot : span_slots) {
       const auto column = column_index_.find({placement->teaching_day_id, slot});
-      if (column != column_index_.end() &&
-          std::find(affected.begin(), affected.end(), column->second) == affected.end()) {
-        affected.push_back(column->second);
-      }
+      if (column != column_index_.end()) batch_columns_.insert(column->second);
     }
   }
   availability_cache_.clear();
-  if (affected.empty()) return;
+}
+
+void AggregateTimetableModel::refresh_batch_columns() {
+  if (std::exchange(rebuild_after_batch_, false)) {
+    batch_columns_.clear();
+    rebuild();
+    return;
+  }
+  if (batch_columns_.empty()) return;
+  // The columns that the batch's cards left or took, each projected once however many cards
+  // of the batch it holds.
+  const std::vector<int> affected(batch_columns_.begin(), batch_columns_.end());
+  batch_columns_.clear();
   Cells fresh = project_cells(affected);
   std::vector<CellKey> changed;
   for (int column : affected) {

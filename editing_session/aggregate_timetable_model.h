@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <optional>
 #include <utility>
@@ -117,8 +118,11 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   QStringList lesson_classes(const LessonCard& card) const;
   QStringList card_entities(const LessonCard& card) const;
   Cells project_cells(const std::optional<std::vector<int>>& only_columns) const;
+  // A card of a placement batch notes the columns it left and took; the batch's end projects
+  // them again.
   void refresh_placement(const QString& lesson_id, const std::optional<Placement>& old_placement,
                          const std::optional<Placement>& new_placement);
+  void refresh_batch_columns();
   void preview_changed();
   void emit_interaction_update();
   void emit_for_cards(const QSet<QString>& lesson_ids, const QList<int>& roles);
@@ -134,6 +138,8 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
 
   // Statuses already answered for the session's current preview card, by (card, row, column).
   mutable std::map<std::tuple<QString, int, int>, PreviewCellStatus> availability_cache_;
+  std::set<int> batch_columns_;       // the columns the running placement batch touched
+  bool rebuild_after_batch_ = false;  // the day × class layout rebuilds whole
 };
 
 }  // namespace zorvek

@@ -85,12 +85,14 @@ void EditingSession::placements_changed(const PlacementBatchDiff& batch) {
   patch_for_placements(batch);
   patch_projection(batch.changes);
   const ProfileGrid grid(project(), view().schedule_profile_id);
+  emit placementBatchStarted();
   for (const PlacementDiff& change : batch.changes) {
     const GridTarget old_cell = placement_start_cell(grid, change.old_placement ? &*change.old_placement : nullptr);
     const GridTarget new_cell = placement_start_cell(grid, change.new_placement ? &*change.new_placement : nullptr);
     emit placementChanged(change.lesson_card_id, change.old_placement, change.new_placement, old_cell, new_cell,
                           batch.revision);
   }
+  emit placementBatchFinished();
   // The selected card's targets show their statuses again at once, not only after the
   // person selects the card anew.
   show_selected_preview();

@@ -99,12 +99,24 @@ QString review_reason_text(const QStringList& reason_codes) {
   return reason_codes.isEmpty() ? QString() : QStringLiteral("Ez a sor döntést igényel az importálás előtt.");
 }
 
+namespace {
+
+// A row's own id, "Tanárok!2", as a person reads it: "Tanárok 2. sor".
+QString source_row_text(const QString& row_id) {
+  const qsizetype bang = row_id.lastIndexOf(u'!');
+  bool number = false;
+  const int row = bang > 0 ? row_id.mid(bang + 1).toInt(&number) : 0;
+  return number ? QStringLiteral("%1 %2. sor").arg(row_id.left(bang), QString::number(row)) : row_id;
+}
+
+}  // namespace
+
 QString master_import_blocking_text(const std::vector<ImportCommitProblem>& problems) {
   if (problems.empty()) return {};
   QStringList lines{QStringLiteral("Az importálás így nem indítható el, mert a projekt ellenőrzése elutasítaná:")};
   for (const ImportCommitProblem& problem : problems) {
     QStringList where;
-    if (!problem.source_row_id.isEmpty()) where << problem.source_row_id;
+    if (!problem.source_row_id.isEmpty()) where << source_row_text(problem.source_row_id);
     if (!problem.name.isEmpty()) where << QStringLiteral("„%1”").arg(problem.name);
     lines << (where.isEmpty() ? QStringLiteral("• %1").arg(problem.reason)
                               : QStringLiteral("• %1: %2").arg(where.join(QStringLiteral(" · ")), problem.reason));

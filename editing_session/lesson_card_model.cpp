@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <utility>
+
 namespace zorvek {
 namespace {
 
@@ -77,8 +79,20 @@ LessonCardModel::LessonCardModel(GridModelSession session, QObject* parent)
   for (const QString& kind : RELATION_KINDS) relation_filters_.emplace_back(kind, std::nullopt);
   connect(&session_.events, &SessionEvents::changed, this, &LessonCardModel::refresh);
   connect(&session_.events, &SessionEvents::placementChanged, this,
-          [this](const QString& lesson_id) { patch(lesson_id); });
+          [this](const QString& lesson_id) { batch_lesson_ids_.push_back(lesson_id); });
+  connect(&session_.events, &SessionEvents::placementBatchFinished, this, &LessonCardModel::patch_batch);
   refresh();
+}
+
+void LessonCardModel::patch_batch() {
+  const QStringList changed = std::exchange(batch_lesson_ids_, {});
+  // Patching a row costs a pass over the list: a batch that moves many cards (clearing the
+  // timetable, applying or undoing a plan) rebuilds the list once instead.
+  if (changed.size() > LARGEST_PATCHED_BATCH) {
+    refresh();
+    return;
+  }
+  for (const QString& lesson_id : changed) patch(lesson_id);
 }
 
 // --- Texts --------------------------------------------------------------------------------

@@ -82,6 +82,10 @@ class LessonCardModel final : public QAbstractListModel {
  private:
   void refresh();
   void patch(const QString& lesson_id);
+  // The end of a placement batch: the cards it moved are patched, or the list is rebuilt.
+  void patch_batch();
+
+  static constexpr qsizetype LARGEST_PATCHED_BATCH = 32;
   bool passes_filters(const QString& lesson_id) const;
   bool passes_relation_filters(const LessonCard& card) const;
   bool passes_search(const QString& lesson_id) const;
@@ -108,6 +112,7 @@ class LessonCardModel final : public QAbstractListModel {
   // The position of every card in the project's card order, made once per refresh: a plan's
   // step returns hundreds of cards to the shelf one patch after another.
   QHash<QString, int> card_order_;
+  QStringList batch_lesson_ids_;  // the cards of the running placement batch
 };
 
 }  // namespace zorvek

@@ -27,6 +27,10 @@ class SessionEvents : public QObject {
   void placementChanged(const QString& lesson_id, const std::optional<Placement>& old_placement,
                         const std::optional<Placement>& new_placement, const GridTarget& old_cell,
                         const GridTarget& new_cell, int revision);
+  // The cards of one placement batch are told one by one between these two, so that a
+  // listener that recounts a whole list per card does that once, at the batch's end.
+  void placementBatchStarted();
+  void placementBatchFinished();
   void placementBlocked(const QString& message);
   void placementAdvisory(const QString& message);
   void lessonEditBlocked(const QString& message);

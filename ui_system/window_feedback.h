@@ -25,6 +25,9 @@ class WindowFeedback {
   // Without prompts no box opens: what would be asked goes to the status line at most.
   virtual bool interactive_prompts() const = 0;
   virtual void show_status(const QString& text, int timeout_ms) = 0;
+  // A by-the-way note (an autosave) that leaves a message still on the status line standing:
+  // the person is reading what their last step did.
+  virtual void show_status_if_idle(const QString& text, int timeout_ms) { show_status(text, timeout_ms); }
   virtual void show_error(const QString& title, std::exception_ptr error) = 0;
   virtual void info_notice(const QString& title, const QString& text) = 0;
   // A yes-or-cancel question; true only for the accepting button.

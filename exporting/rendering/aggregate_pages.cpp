@@ -275,7 +275,7 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
       for (const PrintLesson& lesson : lessons) {
         if (!lesson.continues_into(slot_id)) ++drawn;
         QStringList parts;
-        for (const QString& part : {lesson.title, lesson.teacher, lesson.room, week_marker(lesson.week_label)}) {
+        for (const QString& part : matrix_lesson_parts(lesson, row.model.scope)) {
           if (!part.isEmpty() && part != u"—") parts << part;
         }
         lines << (lesson.spans_slots() ? u"↕ "_s : QString()) + parts.join(u" · "_s);

@@ -21,10 +21,10 @@ constexpr double MIN_BOX_SCALE = 0.62;
 // A page of many slot segments draws its grid texts smaller, never below this share.
 constexpr double MIN_DENSITY = 0.72;
 
-// The detail lines of a lesson box: class or group, teacher and room, then the week marker.
-QString lesson_meta(const PrintLesson& lesson) {
+// The detail lines of a lesson box from its parts in this order, then the week marker.
+QString lesson_meta(const PrintLesson& lesson, const QStringList& parts) {
   QStringList first;
-  for (const QString& part : {lesson.class_or_group, lesson.teacher, lesson.room}) {
+  for (const QString& part : parts) {
     if (!part.isEmpty() && part != u"—") first << part;
   }
   QStringList lines;
@@ -33,10 +33,41 @@ QString lesson_meta(const PrintLesson& lesson) {
   return lines.join(u'\n');
 }
 
+// "Katona Éva" as "Katona É.", each of several teachers ("A + B") on its own.
+QString short_teacher_names(const QString& teachers) {
+  QStringList shortened;
+  for (const QString& teacher : teachers.split(u" + "_s)) {
+    const QStringList words = teacher.split(u' ', Qt::SkipEmptyParts);
+    QString name = words.value(0);
+    for (qsizetype index = 1; index < words.size(); ++index) name += u' ' + words[index].left(1) + u'.';
+    shortened << name;
+  }
+  return shortened.join(u" + "_s);
+}
+
+// The detail lines as whole as the box lets them stand: the class or group, the teacher and the
+// room; then with the teacher shortened; at last with what the page must not lose first, so
+// that a crowded cell shortens the teacher instead.
+// A class's own page names the group alone; another page names whom the lesson is for, the
+// class with a group that does not say it.
+QString fitted_lesson_meta(const QPainter& painter, const QRectF& box, const PrintLesson& lesson, bool class_page,
+                           double minimum_point_size) {
+  const QString audience = class_page ? lesson.class_or_group : lesson.audience();
+  const QString teacher = short_teacher_names(lesson.teacher);
+  const QString variants[] = {lesson_meta(lesson, {audience, lesson.teacher, lesson.room}),
+                              lesson_meta(lesson, {audience, teacher, lesson.room})};
+  for (const QString& variant : variants) {
+    if (text_fits_whole(painter, box, variant, minimum_point_size)) return variant;
+  }
+  // Where even that does not fit, a class page keeps the room, any other page whom the lesson is for.
+  return class_page ? lesson_meta(lesson, {lesson.room, audience, teacher})
+                    : lesson_meta(lesson, {audience, lesson.room, teacher});
+}
+
 // The lessons of one cell stacked as boxes; a lesson of several slots carries the legend's "↕"
 // in each of them. Returns the lessons that start in the cell (a continuation is no new lesson).
 int draw_lessons(QPainter& painter, const QRectF& cell, const std::vector<PrintLesson>& lessons, const QString& slot_id,
-                 double scale, bool grayscale, double mm) {
+                 double scale, bool grayscale, bool class_page, double mm) {
   const auto count = static_cast<double>(lessons.size());
   if (lessons.empty()) return 0;
   int starting = 0;
@@ -56,17 +87,24 @@ int draw_lessons(QPainter& painter, const QRectF& cell, const std::vector<PrintL
                      QColor(grayscale ? u"#5C5C5C"_s : lesson.color_accent));
     const QRectF text = box.adjusted(2.0 * mm, 0.8 * mm, -1.0 * mm, -0.6 * mm);
     const double title_height = std::min(text.height(), std::max(2.8 * mm, 0.27 * box_height));
+    const QRectF details(text.left(), text.top() + title_height, text.width(), std::max(0.0, text.height() - title_height));
+    const double smallest = 6.5 * scale * MIN_BOX_SCALE;
+    painter.setFont(print_font(6.5 * box_scale, 400));
+    // A box too low for a line of details carries on its title line what the page must not
+    // lose: the room on a class's page, whom the lesson is for on any other.
+    const QString kept = class_page ? lesson.room : lesson.audience();
+    const bool kept_on_title = !kept.isEmpty() && kept != u"—" && !text_fits_whole(painter, details, kept, smallest);
     painter.setPen(QColor(u"#102A43"_s));
     painter.setFont(print_font(7.7 * box_scale, 600));
-    const QString title = (lesson.spans_slots() ? u"↕ "_s : QString()) + lesson.title + (lesson.has_notes ? u" *"_s : QString());
+    QString title = (lesson.spans_slots() ? u"↕ "_s : QString()) + lesson.title + (lesson.has_notes ? u" *"_s : QString());
+    if (kept_on_title) title = kept + u" · "_s + title;
     draw_fitted_text(painter, QRectF(text.left(), text.top(), text.width(), title_height),
                      Qt::AlignLeft | Qt::AlignVCenter, title, 7.7 * scale * MIN_BOX_SCALE);
+    if (kept_on_title) continue;
     painter.setPen(QColor(u"#445D73"_s));
     painter.setFont(print_font(6.5 * box_scale, 400));
-    draw_fitted_text(painter,
-                     QRectF(text.left(), text.top() + title_height, text.width(),
-                            std::max(0.0, text.height() - title_height)),
-                     Qt::AlignLeft | Qt::AlignTop, lesson_meta(lesson), 6.5 * scale * MIN_BOX_SCALE);
+    draw_fitted_text(painter, details, Qt::AlignLeft | Qt::AlignTop,
+                     fitted_lesson_meta(painter, details, lesson, class_page, smallest), smallest);
   }
   painter.restore();
   return starting;
@@ -132,7 +170,8 @@ int draw_days_rows_grid(QPainter& painter, const QRectF& grid, const PrintPage& 
       painter.fillRect(cell, Qt::white);
       painter.setPen(line);
       painter.drawRect(cell);
-      drawn += draw_lessons(painter, cell, lessons_at(page, day, row), row.slot.id, grid_scale, colours.grayscale, mm);
+      drawn += draw_lessons(painter, cell, lessons_at(page, day, row), row.slot.id, grid_scale, colours.grayscale,
+                            page.model.scope == TimetableScope::Classes, mm);
       left += cell.width();
     }
     top += band;
@@ -172,7 +211,7 @@ int draw_days_columns_grid(QPainter& painter, const QRectF& grid, const PrintPag
       painter.setPen(line);
       painter.drawRect(cell);
       drawn += draw_lessons(painter, cell, lessons_at(page, page.days[index], row), row.slot.id, scale,
-                            colours.grayscale, mm);
+                            colours.grayscale, page.model.scope == TimetableScope::Classes, mm);
     }
     top += height;
   }

@@ -63,13 +63,23 @@ QString joined_parts(const QStringList& parts) {
 }
 
 // Whom the lesson is for, shortened for a narrow cell: the classes and the group each on its
-// own, so that a group code keeps its class before it.
+// own, so that a group keeps its class before it. A group whose name holds its classes ("9.A
+// angol 1", "9.A–9.B lány testnevelés") is shortened without them ("9.A A1", "9.A,9.B LT"):
+// shortened with them, the class would become a bare digit ("9A1").
 QString compact_audience(const PrintLesson& lesson) {
-  const QString audience = lesson.audience();
-  if (audience == lesson.class_or_group) return compact_lesson_title(audience);
+  if (lesson.group_classes.isEmpty()) return compact_lesson_title(lesson.class_or_group);
   QStringList classes;
-  for (const QString& name : lesson.group_classes.split(u", "_s)) classes << compact_lesson_title(name);
-  return classes.join(u',') + u' ' + compact_lesson_title(lesson.class_or_group);
+  QString rest = lesson.class_or_group;
+  for (const QString& name : lesson.group_classes.split(u", "_s)) {
+    classes << compact_lesson_title(name);
+    rest.replace(name, u" "_s, Qt::CaseInsensitive);
+  }
+  static const QString SEPARATORS = u" –-,/·"_s;
+  rest = rest.simplified();
+  while (!rest.isEmpty() && SEPARATORS.contains(rest.front())) rest = rest.mid(1).trimmed();
+  while (!rest.isEmpty() && SEPARATORS.contains(rest.back())) rest.chop(1);
+  const QString group = compact_lesson_title(rest.simplified());
+  return group.isEmpty() ? classes.join(u',') : classes.join(u',') + u' ' + group;
 }
 
 }  // namespace
@@ -248,16 +258,35 @@ QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
   QStringList context;
   switch (scope) {
     case TimetableScope::Classes: context = {lesson.teacher, lesson.room}; break;
-    case TimetableScope::Teachers: context = {lesson.audience(), lesson.room}; break;
-    case TimetableScope::Rooms: context = {lesson.audience(), lesson.teacher}; break;
-    case TimetableScope::Subjects: context = {lesson.audience(), lesson.teacher, lesson.room}; break;
+    case TimetableScope::Teachers: context = {lesson.room}; break;
+    case TimetableScope::Rooms: context = {lesson.teacher}; break;
+    case TimetableScope::Subjects: context = {lesson.teacher, lesson.room}; break;
     case TimetableScope::CurrentView: break;
   }
   context << week_marker(lesson.week_label);
-  QStringList lines{lesson.title};
-  lines << joined_parts(context);
+  // Whom the lesson is for leads on a teacher's, room's or subject's row: a strip too low for
+  // its second line still names the class.
+  QStringList lines;
+  if (scope == TimetableScope::Classes || scope == TimetableScope::CurrentView) {
+    lines << lesson.title << joined_parts(context);
+  } else {
+    lines << joined_parts({lesson.audience(), lesson.title}) << joined_parts(context);
+  }
   lines.removeAll(QString());
   return lines.join(u'\n');
+}
+
+QStringList matrix_lesson_parts(const PrintLesson& lesson, TimetableScope scope) {
+  QStringList parts{lesson.title};
+  switch (scope) {
+    case TimetableScope::Teachers: parts << lesson.audience() << lesson.room; break;
+    case TimetableScope::Rooms: parts << lesson.audience() << lesson.teacher; break;
+    case TimetableScope::Subjects: parts << lesson.audience() << lesson.teacher << lesson.room; break;
+    case TimetableScope::Classes:
+    case TimetableScope::CurrentView: parts << lesson.teacher << lesson.room; break;
+  }
+  parts << week_marker(lesson.week_label);
+  return parts;
 }
 
 QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {

@@ -80,6 +80,9 @@ std::vector<MatrixPage> paginate_matrix(const std::vector<TimetablePrintViewMode
 // The texts of overview cells.
 QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope);
 QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope);
+// The parts of a matrix cell's line: the title and what the row's scope does not say itself
+// (whom the lesson is for on a teacher's, room's or subject's row), then the week marker.
+QStringList matrix_lesson_parts(const PrintLesson& lesson, TimetableScope scope);
 // A short title: "Matematika" → "Matem.", "Magyar nyelv és irodalom" → "MNI", "9.A" → "9.A".
 QString compact_lesson_title(const QString& text);
 

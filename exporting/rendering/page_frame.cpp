@@ -132,24 +132,46 @@ QFont print_font(double point_size, int weight) {
   return font;
 }
 
+namespace {
+
+// The text wrapped in the painter's font, shrunk in small steps while a word is wider than the
+// box or the lines overflow it, but never below the floor: a text the reader cannot read is
+// worse than one that is shortened. `fits` says whether it then stands whole.
+struct ShrunkText {
+  QFont font;
+  WrappedText wrapped;
+  bool fits = false;
+};
+
+ShrunkText shrink_to_fit(const QPainter& painter, const QRectF& rect, const QString& text, double minimum_point_size) {
+  ShrunkText shrunk{.font = painter.font(), .wrapped = {}};
+  const double natural = shrunk.font.pointSizeF();
+  const double smallest = natural > 0.0 && minimum_point_size > 0.0 ? std::min(natural, minimum_point_size) : natural;
+  double size = natural;
+  while (true) {
+    shrunk.wrapped = wrap_words(text, QFontMetricsF(shrunk.font, painter.device()), rect.width());
+    shrunk.fits = !shrunk.wrapped.overwide &&
+                  static_cast<double>(shrunk.wrapped.lines.size()) * shrunk.wrapped.line_height <= rect.height() + 0.01;
+    if (shrunk.fits || natural <= 0.0 || size <= smallest + 1e-6) break;
+    size = std::max(smallest, size * 0.9);
+    shrunk.font.setPointSizeF(size);
+  }
+  return shrunk;
+}
+
+}  // namespace
+
+bool text_fits_whole(const QPainter& painter, const QRectF& rect, const QString& text, double minimum_point_size) {
+  if (rect.width() <= 0.0 || rect.height() <= 0.0) return text.isEmpty();
+  return shrink_to_fit(painter, rect, text, minimum_point_size).fits;
+}
+
 void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text,
                       double minimum_point_size) {
   if (text.isEmpty() || rect.width() <= 0.0 || rect.height() <= 0.0) return;
-  QFont font = painter.font();
-  const double natural = font.pointSizeF();
-  const double smallest = natural > 0.0 && minimum_point_size > 0.0 ? std::min(natural, minimum_point_size) : natural;
-  // Shrink in small steps while a word is wider than the box or the lines overflow it, but
-  // never below the floor: a text the reader cannot read is worse than one that is shortened.
-  WrappedText wrapped;
-  double size = natural;
-  while (true) {
-    wrapped = wrap_words(text, QFontMetricsF(font, painter.device()), rect.width());
-    const bool fits = !wrapped.overwide &&
-                      static_cast<double>(wrapped.lines.size()) * wrapped.line_height <= rect.height() + 0.01;
-    if (fits || natural <= 0.0 || size <= smallest + 1e-6) break;
-    size = std::max(smallest, size * 0.9);
-    font.setPointSizeF(size);
-  }
+  const ShrunkText shrunk = shrink_to_fit(painter, rect, text, minimum_point_size);
+  const QFont& font = shrunk.font;
+  const WrappedText& wrapped = shrunk.wrapped;
   const QFontMetricsF metrics(font, painter.device());
   const double line_height = wrapped.line_height;
   const auto room = static_cast<qsizetype>(std::max(1.0, std::floor((rect.height() + 0.01) / line_height)));

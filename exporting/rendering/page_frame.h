@@ -39,6 +39,9 @@ QFont print_font(double point_size, int weight);
 // the rest of the text and ends in "…".
 void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text,
                       double minimum_point_size = 0.0);
+// Whether draw_fitted_text would draw the whole text, shortening no word and no line.
+bool text_fits_whole(const QPainter& painter, const QRectF& rect, const QString& text,
+                     double minimum_point_size = 0.0);
 
 // The colours of a printed timetable grid: its lines, the header band across the top and the
 // label column down the side (days or timetables), each with its text; grey in grayscale.

@@ -99,5 +99,13 @@ TEST(ImportWizardTexts, AReviewRowSaysWhyItNeedsALookByItsFirstActionableReason)
   for (const auto& c : cases) EXPECT_EQ(review_reason_text(c.codes), c.text) << c.codes.join(u',').toStdString();
 }
 
+// A refusal points at the workbook's row in words, not by the row's internal id.
+TEST(ImportWizardTexts, ARefusalNamesTheSheetAndRowOfTheProblem) {
+  const QString text = master_import_blocking_text(
+      {{.source_row_id = QStringLiteral("Tanárok!2"), .name = QStringLiteral("Kiss Anna"), .reason = QStringLiteral("Foglalt.")}});
+  EXPECT_TRUE(text.contains(QStringLiteral("• Tanárok 2. sor · „Kiss Anna”: Foglalt."))) << text.toStdString();
+  EXPECT_FALSE(text.contains(u'!'));
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -113,6 +113,11 @@ void ImportWizardDialog::show_master_step() {
     footer->create_button->setText(guided_flow_ ? QStringLiteral("Tovább a következő adattípushoz")
                                                 : QStringLiteral("Bezárás"));
   }
+  // After an import the footer's primary button closes the wizard; a second "Bezárás" on the
+  // page beside it would only make the person wonder which one to press.
+  if (result_step != nullptr && result_step->master_page != nullptr) {
+    result_step->master_page->close_result->setVisible(!(current_step_ == 3 && transaction_.completed() && !guided_flow_));
+  }
   footer->show();
   live->setVisible(current_step_ >= 2 && transaction_.groups_contract());
   update_live();

@@ -274,8 +274,11 @@ void PrintingCenterPage::connect_signals() {
             populate_individual_entities();
             update_aggregate_count();
           }));
-  connect(scope_box, &QComboBox::currentIndexChanged, this,
-          guarded("PrintingCenterPage::scope", [this] { populate_individual_entities(); }));
+  // Another scope starts as the first one does, with every timetable of it selected.
+  connect(scope_box, &QComboBox::currentIndexChanged, this, guarded("PrintingCenterPage::scope", [this] {
+            populate_individual_entities();
+            ensure_default_selection();
+          }));
   connect(search_field, &QLineEdit::textChanged, this,
           guarded("PrintingCenterPage::search", [this] { filter_entities(); }));
   connect(entity_list, &QListWidget::itemSelectionChanged, this,

@@ -38,10 +38,10 @@ RoomPreferenceEditor::RoomPreferenceEditor(const ProjectAggregate& project, cons
   for (const auto& entry : project.rooms) {
     if (entry.second.active) active.push_back(&entry.second);
   }
+  // A list a person reads is in Hungarian order; the stored order is only how the rooms came in.
   std::sort(active.begin(), active.end(), [](const Room* a, const Room* b) {
     const HungarianSortKey a_name = hungarian_natural_key(a->name);
     const HungarianSortKey b_name = hungarian_natural_key(b->name);
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
     if (a_name != b_name) return a_name < b_name;
     return a->id < b->id;
   });

@@ -79,9 +79,9 @@ void ProjectWorkflow::perform_autosave() { autosave_service_->write_now(); }
 
 void ProjectWorkflow::show_autosaved() {
   parts_.frame.update_header();
-  feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
-                                                          : QStringLiteral("Helyreállítási pillanatkép frissítve"),
-                        4000);
+  feedback_.show_status_if_idle(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
+                                                                  : QStringLiteral("Helyreállítási pillanatkép frissítve"),
+                                4000);
 }
 
 void ProjectWorkflow::show_autosave_failure(std::exception_ptr failure) {

@@ -41,6 +41,10 @@ void WindowHost::show_status(const QString& text, int timeout_ms) {
   window_.statusBar()->showMessage(text, timeout_ms);
 }
 
+void WindowHost::show_status_if_idle(const QString& text, int timeout_ms) {
+  if (window_.statusBar()->currentMessage().isEmpty()) window_.statusBar()->showMessage(text, timeout_ms);
+}
+
 void WindowHost::guarded(const QString& title, const std::function<void()>& body) {
   try {
     body();

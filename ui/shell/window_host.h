@@ -44,6 +44,7 @@ class WindowHost : public TimetableEditorHost, public LessonCardCommandHost {
   QWidget* dialog_parent() override;
   bool interactive_prompts() const override { return interactive_prompts_; }
   void show_status(const QString& text, int timeout_ms) override;
+  void show_status_if_idle(const QString& text, int timeout_ms) override;
   void show_error(const QString& title, std::exception_ptr error) override;
   void info_notice(const QString& title, const QString& text) override;
   bool ask(const WindowQuestion& question) override;

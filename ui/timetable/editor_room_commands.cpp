@@ -1,10 +1,12 @@
 // The editor's commands over every placed lesson of the active view at once.
 #include "ui/timetable/editor_room_commands.h"
+
 #include "domain/errors.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/placement_classifiers.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
+#include "ui/timetable/editor_busy_step.h"
 #include "ui/timetable/editor_feedback.h"
 #include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
@@ -265,7 +267,11 @@ bool EditorRoomCommands::clear_timetable_placements() {
       return false;
     }
   }
-  const int removed = context_.session.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
+  int removed = 0;
+  {
+    const EditorBusyStep busy(context_, QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label));
+    removed = context_.session.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
+  }
   if (removed == 0) return false;
   QString message = QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(removed);
   if (keep_locked) message += QStringLiteral("%1 zárolt óra az órarendben maradt · ").arg(scope.locked_count);

@@ -28,6 +28,7 @@ LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model
       create_button(new SecondaryButton(QStringLiteral("Új óra létrehozása"), this)),
       manage_button(new SecondaryButton(QStringLiteral("Órakártyák kezelése"), this)),
       grid_(session),
+      session_events_(session),
       model_(model) {
   // The kit's details frame: its name, width and styled background.
   setObjectName(QStringLiteral("ZorvekDetailsPanel"));
@@ -98,6 +99,9 @@ void LessonCardPanel::connect_parts() {
   connect(card_menu_.get(), &LessonCardMenu::editRequested, this, &LessonCardPanel::editRequested);
   connect(card_menu_.get(), &LessonCardMenu::duplicateRequested, this, &LessonCardPanel::duplicateRequested);
   connect(card_menu_.get(), &LessonCardMenu::deleteRequested, this, &LessonCardPanel::deleteRequested);
+  connect(&session_events_, &SessionEvents::placementBatchStarted, this, [this] { in_placement_batch_ = true; });
+  connect(&session_events_, &SessionEvents::placementBatchFinished, this,
+          guarded("LessonCardPanel batch", [this] { placement_batch_finished(); }));
   connect(&model_, &QAbstractItemModel::modelReset, this,
           guarded("LessonCardPanel reset", [this] { rows_changed(true); }));
   connect(&model_, &QAbstractItemModel::rowsInserted, this,
@@ -108,7 +112,19 @@ void LessonCardPanel::connect_parts() {
           guarded("LessonCardPanel rows", [this] { rows_changed(false); }));
 }
 
+void LessonCardPanel::placement_batch_finished() {
+  in_placement_batch_ = false;
+  if (!rows_changed_in_batch_) return;
+  const bool reset = *rows_changed_in_batch_;
+  rows_changed_in_batch_.reset();
+  rows_changed(reset);
+}
+
 void LessonCardPanel::rows_changed(bool reset) {
+  if (in_placement_batch_) {
+    rows_changed_in_batch_ = rows_changed_in_batch_.value_or(false) || reset;
+    return;
+  }
   refresh_counts();
   emit countChanged(model_.visible_card_count());
   if (!reset) return;

@@ -25,6 +25,7 @@ class LessonCardModel;
 class EditingSession;
 class SearchField;
 class SecondaryButton;
+class SessionEvents;
 class SessionGrid;
 
 // The shelf of unplaced lesson cards over one card model of the session: search, category
@@ -91,15 +92,20 @@ class LessonCardPanel : public CardShelfPanel {
   void build_buttons();
   void connect_parts();
   void rows_changed(bool reset);
+  // Inside a placement batch the rows change card by card: the counts wait for its end.
+  void placement_batch_finished();
   void selection_changed();
   // Tells the window which card to preview (none: empty) and refreshes the buttons after it.
   void announce_selection(const QString& lesson_id);
   void refresh_counts();
 
   const SessionGrid& grid_;
+  const SessionEvents& session_events_;
   LessonCardModel& model_;
   QVBoxLayout* layout_ = nullptr;
   bool drawer_mode_ = false;
+  bool in_placement_batch_ = false;
+  std::optional<bool> rows_changed_in_batch_;  // whether a reset came among them
   std::unique_ptr<LessonCardTitleBar> title_bar_;
   std::unique_ptr<LessonCardSearchBar> search_bar_;
   std::unique_ptr<LessonRelationFilterBar> relation_filters_;

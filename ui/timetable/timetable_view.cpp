@@ -94,7 +94,7 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   connect(model_, &QAbstractItemModel::modelReset, this, guarded("TimetableView reset", [this] { zoom_.fit_rows(); }));
   // A placement change reaches the model without a reset; the rows are fitted again so that
   // a grown stack never spills out of its cell, after moves, undo and redo alike.
-  connect(&session_, &EditingSession::placementChanged, this,
+  connect(&session_, &EditingSession::placementBatchFinished, this,
           guarded("TimetableView placement", [this] { zoom_.fit_rows(); }));
   zoom_.fit_rows();
 }

@@ -88,8 +88,10 @@ TEST(ImportWizardKnownTeacher, OffersTheLinkLetsTheDecisionChangeAndShowsARefuse
   ASSERT_EQ(wizard.current_step(), 2);
   const QString banner = wizard.confirmation->banner->text();
   EXPECT_EQ(wizard.confirmation->banner->property("state").toString(), QStringLiteral("danger"));
-  EXPECT_TRUE(banner.contains(QStringLiteral("%1 · „Kovács Anna”: A projektben már van „Kovács Anna” nevű aktív tanár.")
-                                  .arg(known_row)))
+  // The row is named as the workbook shows it ("Tanárok 2. sor"), not by its id ("Tanárok!2").
+  ASSERT_EQ(known_row, QStringLiteral("Tanárok!2"));
+  EXPECT_TRUE(banner.contains(
+      QStringLiteral("Tanárok 2. sor · „Kovács Anna”: A projektben már van „Kovács Anna” nevű aktív tanár.")))
       << banner.toStdString();
   EXPECT_FALSE(banner.contains(QStringLiteral("biztonságosan"))) << banner.toStdString();
   EXPECT_FALSE(wizard.confirmation->narrative->text().contains(QStringLiteral("Nincs valódi hiba")));

@@ -13,6 +13,7 @@
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_steps.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -116,6 +117,12 @@ TEST(ImportWizardMaster, SuccessShowsTheResultAndNothingCommitsAgain) {
   EXPECT_FALSE(wizard->result_step->master_page->retry_button->isVisible());
   EXPECT_EQ(wizard->footer->create_button->text(), QStringLiteral("Bezárás"));
   EXPECT_FALSE(wizard->footer->back_button->isVisible());
+  // One "Bezárás" on the screen: the footer's.
+  int closing_buttons = 0;
+  for (const QAbstractButton* button : wizard->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && button->text() == QStringLiteral("Bezárás")) ++closing_buttons;
+  }
+  EXPECT_EQ(closing_buttons, 1);
 
   QTest::keyClick(wizard.get(), Qt::Key_Left, Qt::AltModifier);
   QTest::keyClick(wizard.get(), Qt::Key_Right, Qt::AltModifier);

@@ -83,6 +83,20 @@ struct Requests {
   }
 };
 
+// Choosing the teachers (or rooms, or subjects) in the scope box selects all of them, as the
+// classes were selected on the first show.
+TEST(PrintingCenterPage, AnotherScopeStartsWithEveryTimetableOfItSelected) {
+  PrintingCenterPage page;
+  show_as_window_does(page);
+  page.show();
+  page.scope_box->setFocus();
+  QTest::keyClick(page.scope_box, Qt::Key_Down);
+  ASSERT_EQ(static_cast<TimetableScope>(page.scope_box->currentData().toInt()), TimetableScope::Teachers);
+  EXPECT_EQ(page.selected_entity_ids(), QStringList({"t1", "t2"}));
+  EXPECT_EQ(page.selection_badge->text(), "2 órarend kiválasztva");
+  EXPECT_TRUE(page.a4_actions->preview_button->isEnabled());
+}
+
 TEST(PrintingCenterPage, OnFirstShowEverythingIsSelected) {
   PrintingCenterPage page;
   show_as_window_does(page);
@@ -192,8 +206,8 @@ TEST(PrintingCenterPage, ScopeChangeSearchAndSelectAll) {
   PrintingCenterPage page;
   show_as_window_does(page);
   page.scope_box->setCurrentIndex(1);
-  EXPECT_TRUE(page.selected_entity_ids().isEmpty());
-  EXPECT_FALSE(page.a4_actions->preview_button->isEnabled());
+  EXPECT_EQ(page.selected_entity_ids(), QStringList({"t1", "t2"})) << "the teachers start as the classes did";
+  EXPECT_TRUE(page.a4_actions->preview_button->isEnabled());
   EXPECT_EQ(page.search_field->placeholderText(), "Keresés a tanárok között…");
   EXPECT_EQ(page.search_field->accessibleName(), "Keresés a tanárok között");
 

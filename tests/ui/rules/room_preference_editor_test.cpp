@@ -17,11 +17,12 @@ TEST(RoomPreferenceEditor, ListsActiveRoomsAndDropsGoneOnesFromThePool) {
   put(school.project.rooms, Room{.id = "r0", .name = "Tornaterem", .code = "T", .active = false});
   RoomPreferenceEditor editor(school.project, {"r1", "r0", "deleted"}, true);
   ASSERT_EQ(editor.rooms->count(), 2) << "inactive rooms are not offered";
-  EXPECT_EQ(editor.rooms->item(0)->text(), "R2");
-  EXPECT_EQ(editor.rooms->item(1)->text(), "R1 · 32 fő");
+  // In Hungarian order by name, not in the order the rooms were stored.
+  EXPECT_EQ(editor.rooms->item(0)->text(), "R1 · 32 fő");
+  EXPECT_EQ(editor.rooms->item(1)->text(), "R2");
   EXPECT_TRUE(editor.is_mandatory());
   EXPECT_EQ(editor.selected_room_ids(), QStringList{"r1"});
-  editor.rooms->item(0)->setCheckState(Qt::Checked);
+  editor.rooms->item(1)->setCheckState(Qt::Checked);
   EXPECT_EQ(editor.selected_room_ids(), (QStringList{"r1", "r2"})) << "ids come sorted, not in list order";
   editor.strength->setCurrentIndex(0);
   EXPECT_FALSE(editor.is_mandatory());

@@ -109,12 +109,27 @@ TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
   EXPECT_EQ(service_->list_project_backups().size(), 1u);
 }
 
+// The autosave after an undo leaves "Visszavonva: …" on the status line until its own time is
+// up: the person is still reading what the step took back.
+TEST_F(SavingTest, TheAutosaveLeavesTheMessageOfTheLastStepStanding) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.project_workflow().open_project(file));
+  window.host().show_status(QStringLiteral("Visszavonva: Matematika áthelyezése"), 6000);
+  service_->mark_domain_changed();
+  QTest::qWait(2500);
+  EXPECT_FALSE(service_->dirty()) << "the autosave ran";
+  EXPECT_EQ(status(), QStringLiteral("Visszavonva: Matematika áthelyezése"));
+}
+
 TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesBack) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().new_project(rich_project()));
   ASSERT_TRUE(service_->recovery_store()->exists());
   testing::live_project(*service_).metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
   service_->mark_domain_changed();
+  // The new project's own message has had its time; the autosave then says what it did.
+  window.statusBar()->clearMessage();
   window.project_workflow().perform_autosave();
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
 

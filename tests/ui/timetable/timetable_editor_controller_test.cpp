@@ -161,13 +161,17 @@ TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
   EXPECT_EQ(session().location_of("a"), cell(2, 0));
 }
 
-// The window's Ctrl+Z is the undo stack's own action; the status bar then names the step.
-TEST_F(EditorController, CtrlZNamesTheStepItTookBack) {
+// The window's Ctrl+Z and Ctrl+Y are the undo stack's own actions; the status bar then names
+// the step taken back or done again, and a new step after an undo is no redo.
+TEST_F(EditorController, CtrlZAndCtrlYNameTheStepTheyTookBackOrDidAgain) {
   fixture.school.add_card("a", {});
   build();
   QAction* undo = session().undo_stack().createUndoAction(page.get());
   undo->setShortcut(QKeySequence::Undo);
   page->addAction(undo);
+  QAction* redo = session().undo_stack().createRedoAction(page.get());
+  redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
+  page->addAction(redo);
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
   TimetableView& view = *page->view();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
@@ -183,10 +187,17 @@ TEST_F(EditorController, CtrlZNamesTheStepItTookBack) {
   EXPECT_TRUE(session().unplaced().contains("a"));
   ASSERT_FALSE(host.statuses.isEmpty());
   EXPECT_EQ(host.statuses.back(), QStringLiteral("Visszavonva: ") + step);
-  // Doing it again is a step of its own, not an undo: nothing more is said of it.
-  const qsizetype said = host.statuses.size();
-  session().undo_stack().redo();
-  EXPECT_EQ(host.statuses.size(), said);
+  QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(session().location_of("a"), cell(2, 3));
+  EXPECT_EQ(host.statuses.back(), QStringLiteral("Megismételve: ") + step);
+
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
+  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  for (const QString& status : host.statuses.mid(host.statuses.lastIndexOf(QStringLiteral("Visszavonva: ") + step))) {
+    EXPECT_FALSE(status.startsWith(QStringLiteral("Megismételve"))) << status.toStdString();
+  }
 }
 
 // Two split groups of one class in the same slot: the box that asks says what is missing and
