@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 // new file, its temporary copy, a journal): every refusal names the full folder, never a
 // folder that takes no file or a bare failure, and the old file stays.
 TEST_F(WriteRefusalTest, ANewFileThatTheDiskRefusesIsNamedAsAFullDisk) {
-  for (const Operation operation : {Operation::Create, Operation::CreateValidated, Operation::Save, Operation::Backup}) {
+  for (const RefusedOperation operation : {RefusedOperation::Create, RefusedOperation::CreateValidated, RefusedOperation::Save, RefusedOperation::Backup}) {
     for (const int code : {ENOSPC, EDQUOT}) {
       bool written = false;
       for (int files_left = 0; !written && files_left < 8; ++files_left) {
