@@ -124,6 +124,12 @@ int run_plan(const QStringList& operands) {
     print_line(u"no_target_found: %1"_s.arg(counts.no_target_found));
     print_line(u"search_unresolved: %1"_s.arg(counts.search_unresolved));
     print_line(u"locked_excluded: %1"_s.arg(counts.locked_excluded));
+    // Why cards were left out, as the planning page explains it.
+    for (const BottleneckEvidence& evidence : result.evidence) {
+      print_line(u"evidence %1 (%2 cards): %3 %4 %5"_s.arg(evidence.category)
+                     .arg(evidence.affected_card_ids.size())
+                     .arg(evidence.title_hu, evidence.explanation_hu, evidence.guidance_hu));
+    }
 
     // The quality of the timetable that applying the plan would leave.
     ProjectAggregate planned = project;
