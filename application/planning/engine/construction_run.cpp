@@ -32,7 +32,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // The share is read on the caller's clock and is the same share on any machine: the previews
   // and the chains slow down alike under load, so a loaded machine's construction places fewer
   // cards and the chains keep their share of the time to place the rest.
-  if (strategy_.identifier == u"quick") {
+  if (strategy_.construction_time_share) {
     if (const std::optional<double> remaining = time_left_s()) {
       construction_ends_with_s_ = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
