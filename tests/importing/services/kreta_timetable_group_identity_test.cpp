@@ -7,6 +7,9 @@
 #include "tests/application/checks/full_check_errors.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/support/real_school_timetable.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,66 @@ TEST_F(TimetableGroupIdentity, APathWithNoFileIsSaidToBeMissingNotDamaged) {
   } catch (const ValidationError& refusal) {
     EXPECT_TRUE(refusal.message().startsWith(QStringLiteral("A fájl nem található"))) << refusal.message().toStdString();
   }
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// Each card by its rows in the file, with its classes and its group's classes.
+QStringList card_audiences(const ProjectAggregate& project) {
+  QStringList lines;
+  const auto class_names = [&project](const QStringList& ids) {
+    QStringList names;
+    for (const QString& id : ids) names.append(project.classes.at(id).name);
+    names.sort();
+    return names.join(u',');
+  };
+  for (const auto& [id, card] : project.lesson_cards) {
+    const Group* group = card.group_id ? project.groups.find(*card.group_id) : nullptr;
+    lines.append(QStringLiteral("%1 | %2 | %3").arg(card.notes, class_names(card.all_class_ids()),
+                                                    group ? class_names(group->class_ids()) : QString()));
+  }
+  lines.sort();
+  return lines;
+}
+
+// The real school in the naming of schools that leave the class out of a split's name: each
+// "10.A angol 1" on a row of 10.A becomes "angol 1", so that one name stands in several
+// classes. Each card keeps the classes, and its group the classes, that the school's own
+// naming gives.
+TEST(RealSchoolGroupIdentity, SplitsNamedWithoutTheirClassGiveEveryLessonTheClassesOfTheSchoolsOwnNaming) {
+  const std::optional<test::RealSchoolTimetable> school =
+      test::real_school_timetable(QStringLiteral(ZORVEK_REPOSITORY_ROOT), QStringLiteral("vmg"));
+  if (!school) GTEST_SKIP() << "../shared/real-schools/vmg/kreta/ is not there";
+  test::Files files;
+  const QString stripped = files.path(QStringLiteral("osztaly-nelkul.xlsx"));
+  QProcess writer;
+  writer.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QStringLiteral(R"(import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for row in book['Órarend'].iter_rows(min_row=2):
+    school_class, group = row[3].value, row[4].value
+    if school_class and group and group.startswith(school_class + ' '):
+        row[4].value = group[len(school_class) + 1:]
+book.save(sys.argv[2]))"),
+                school->workbook, stripped});
+  ASSERT_TRUE(writer.waitForFinished(300'000) && writer.exitCode() == 0)
+      << "openpyxl (python3-openpyxl) could not write the workbook: " << writer.readAllStandardError().toStdString();
+
+  const KretaTimetableImportService service;
+  const KretaTimetablePreview preview = service.preview(stripped);
+  std::map<QString, QStringList> answers;
+  for (const QString& group : preview.unresolved_groups) answers[group] = school->group_classes.at(group);
+  const ProjectAggregate own = test::imported_real_school(*school);
+  const ProjectAggregate split = service.build_project(preview, {.institution_name = QStringLiteral("Valódi iskola"),
+                                                                 .display_name = QStringLiteral("Heti órarend"),
+                                                                 .school_year = QStringLiteral("2026/2027"),
+                                                                 .group_classes = answers});
+  EXPECT_EQ(split.groups.size(), own.groups.size());
+  EXPECT_EQ(card_audiences(split), card_audiences(own));
 }
 
 }  // namespace
