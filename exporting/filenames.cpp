@@ -4,10 +4,12 @@
 #include "exporting/errors.h"
 #include "persistence/native_path.h"
 
+#include <QCryptographicHash>
 #include <QList>
 
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace zorvek {
@@ -46,6 +48,37 @@ bool reserved_device(const QString& text) {
     return upper[3] >= u'1' && upper[3] <= u'9';
   }
   return false;
+}
+
+constexpr int NO_LIMIT = std::numeric_limits<int>::max();
+// The longest name of an output before its extension, in characters and in the bytes that a
+// file system counts (UTF-8), leaving room for the extension and a " (n)" within 255.
+constexpr qsizetype OUTPUT_NAME_MAX_CHARACTERS = 150;
+constexpr qsizetype OUTPUT_NAME_MAX_BYTES = 200;
+constexpr qsizetype NAME_DIGEST_DIGITS = 8;
+
+bool fits_output_name(const QString& name, qsizetype characters, qsizetype bytes) {
+  return name.toUcs4().size() <= characters && name.toUtf8().size() <= bytes;
+}
+
+// A name within those bounds. A longer one keeps as much of its start as fits and ends in
+// "~" and eight hexadecimal digits of its whole text's SHA-256, so that two names that differ
+// only after the cut stay two files, and one name gives the same file each time.
+QString distinct_short_name(const QString& name) {
+  if (fits_output_name(name, OUTPUT_NAME_MAX_CHARACTERS, OUTPUT_NAME_MAX_BYTES)) return name;
+  const QString digest = QString::fromLatin1(
+      QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(NAME_DIGEST_DIGITS));
+  QList<char32_t> start;
+  for (const char32_t character : name.toUcs4()) {
+    start.push_back(character);
+    if (!fits_output_name(from_code_points(start), OUTPUT_NAME_MAX_CHARACTERS - NAME_DIGEST_DIGITS - 1,
+                          OUTPUT_NAME_MAX_BYTES - NAME_DIGEST_DIGITS - 1)) {
+      start.removeLast();
+      break;
+    }
+  }
+  strip_end(start);
+  return from_code_points(start) + u'~' + digest;
 }
 
 bool something_at(const std::filesystem::path& path) {
@@ -94,7 +127,7 @@ QString resolve_output_path(const QString& path, OverwritePolicy policy) {
   }
   const qsizetype dot = name.lastIndexOf(u'.');
   const bool has_extension = dot > 0;
-  const QString base = safe_filename_component(has_extension ? name.left(dot) : name, 150);
+  const QString base = distinct_short_name(safe_filename_component(has_extension ? name.left(dot) : name, NO_LIMIT));
   const QString extension = has_extension ? name.mid(dot) : QString();
   const std::filesystem::path folder = given.parent_path();
   const std::filesystem::path target = folder / to_fs_path(base + extension);

@@ -20,7 +20,9 @@ QString safe_filename_component(const QString& value, int maximum = 72);
 QString suggested_output_name(const QString& project_name, const QString& scope_label, const QString& week_label,
                               const QString& extension, std::optional<QDate> today = std::nullopt);
 
-// The file an output will really be written to: the name made safe in its folder, then the
+// The file an output will really be written to: the name made safe in its folder (a name of
+// more than 150 characters or 200 bytes before its extension is cut, keeping a short digest
+// of the whole so that names that differ only after the cut never meet in one file), then the
 // overwrite policy applied (an existing target is refused under FAIL, kept beside the first
 // free "name (n).ext" under RENAME, replaced under REPLACE). Raises ValidationError for a path
 // without a file name and OutputFileError (Exists) under FAIL.

@@ -5,6 +5,7 @@
 #include "domain/record_fields.h"
 #include "domain/time_text.h"
 #include "persistence/rule_config_json.h"
+#include "persistence/stored_text.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -36,69 +37,6 @@ constexpr int LATEST_PERIOD_MAX = 24;
       std::make_exception_ptr(std::runtime_error(detail)));
 }
 
-// The UTF-16 text of stored UTF-8 bytes; nothing for bytes that are not UTF-8 (overlong
-// forms, surrogates and values above U+10FFFF included) or that hold a NUL character.
-// Decoded here rather than by Qt, which replaces bad bytes and drops a leading byte order
-// mark.
-std::optional<QString> strict_utf8(const unsigned char* bytes, qsizetype size) {
-  qsizetype plain = 0;
-  while (plain < size && bytes[plain] != 0 && bytes[plain] < 0x80) ++plain;
-  if (plain == size) {
-    // Most stored texts (ids, codes, time stamps) are plain ASCII.
-    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), size);
-  }
-  QString text(size, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  qsizetype length = 0;
-  qsizetype at = 0;
-  while (at < size) {
-    const unsigned lead = bytes[at];
-    if (lead == 0) return std::nullopt;
-    if (lead < 0x80) {
-      out[length++] = static_cast<char16_t>(lead);
-      ++at;
-      continue;
-    }
-    int extra = 0;
-    char32_t code = 0;
-    unsigned lowest = 0x80;
-    unsigned highest = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      code = lead & 0x0F;
-      if (lead == 0xE0) lowest = 0xA0;   // no overlong form
-      if (lead == 0xED) highest = 0x9F;  // no surrogate
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      code = lead & 0x07;
-      if (lead == 0xF0) lowest = 0x90;   // no overlong form
-      if (lead == 0xF4) highest = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return std::nullopt;
-    }
-    if (at + extra >= size) return std::nullopt;  // the sequence is cut off
-    for (int index = 1; index <= extra; ++index) {
-      const unsigned next = bytes[at + index];
-      if (next < (index == 1 ? lowest : 0x80) || next > (index == 1 ? highest : 0xBF)) {
-        return std::nullopt;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    at += extra + 1;
-    if (code >= 0x10000) {
-      out[length++] = QChar::highSurrogate(code);
-      out[length++] = QChar::lowSurrogate(code);
-    } else {
-      out[length++] = static_cast<char16_t>(code);
-    }
-  }
-  text.truncate(length);
-  return text;
-}
-
 // Column access by name on the current row of a statement, with every stored value checked
 // against what its column may hold. A column that the statement lacks is one that an older
 // layout does not have.
@@ -123,8 +61,7 @@ class Row {
     const int at = index(column);
     if (statement_.column_type(at) != SQLITE_TEXT) refuse(column, "is not a text");
     const QByteArrayView bytes = statement_.bytes_at(at);
-    const std::optional<QString> text =
-        strict_utf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::optional<QString> text = strict_utf8(bytes);
     if (!text) refuse(column, "is not UTF-8 text without NUL characters");
     return *text;
   }

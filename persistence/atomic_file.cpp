@@ -120,10 +120,18 @@ bool FileOperations::publish_new(const std::filesystem::path& from, const std::f
 
 void FileOperations::sync(const std::filesystem::path& file) { sync_file(file); }
 
-std::unique_ptr<QFileDevice> FileOperations::open_for_writing(const std::filesystem::path& file) {
-  auto device = std::make_unique<QFile>(from_fs_path(file));
+qint64 StreamedFile::writeData(const char* data, qint64 length) {
   errno = 0;
-  if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  const qint64 written = QFile::writeData(data, length);
+  if (written < 0) record_write_failure(errno != 0 ? errno : EIO);
+  return written;
+}
+
+std::unique_ptr<StreamedFile> FileOperations::open_for_writing(const std::filesystem::path& file) {
+  auto device = std::make_unique<StreamedFile>(from_fs_path(file));
+  errno = 0;
+  // Unbuffered, so that each write meets the system at once and its code is the write's own.
+  if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
     // Qt keeps only a text; the system's own code is what tells a refusal from a full disk.
     const int error = errno != 0 ? errno : EIO;
     throw std::filesystem::filesystem_error("open", file, std::error_code(error, std::generic_category()));
@@ -181,6 +189,10 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOpera
       qCWarning(library_log).noquote() << "Félbehagyott ideiglenes fájl nem törölhető:" << failure.what();
     }
   }
+}
+
+bool name_fits_folder(const std::filesystem::path& file) {
+  return file.filename().native().size() <= name_limit(file.parent_path());
 }
 
 bool companion_names_fit(const std::filesystem::path& database) {

@@ -3,7 +3,7 @@
 #include "persistence/native_path.h"
 #include "persistence/sqlite/connection.h"
 
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
 
 #include <array>
@@ -12,6 +12,29 @@
 #include <memory>
 
 namespace zorvek {
+
+// A file open for a stream of writes, such as a document that a writer produces page by
+// page (FileOperations::open_for_writing). Every write goes straight to the system, and the
+// system's code of the first one that fails is kept: Qt's own error kinds tell a full disk
+// (QFileDevice::ResourceError) but not a full quota (EDQUOT), which is a plain write error
+// to them.
+class StreamedFile : public QFile {
+ public:
+  explicit StreamedFile(const QString& name) : QFile(name) {}
+
+  // The system's code of the first write that failed, 0 while none has.
+  int write_failure() const noexcept { return write_failure_; }
+
+ protected:
+  qint64 writeData(const char* data, qint64 length) override;
+  // Keeps `code` as the failure of a write, unless one failed before.
+  void record_write_failure(int code) noexcept {
+    if (write_failure_ == 0) write_failure_ = code;
+  }
+
+ private:
+  int write_failure_ = 0;
+};
 
 // The file steps of storage code and of the outputs, behind one seam: production performs
 // them on the real file system, tests substitute operations that fail at a chosen step.
@@ -31,11 +54,9 @@ class FileOperations {
   virtual bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to);
   // Copies a file to a new name, which must not exist yet, and makes the copy durable.
   virtual void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
-  // Creates (or empties) a file and opens it for a stream of writes, such as a document that
-  // a writer produces page by page. A failed write shows in the device's error(), where
-  // QFileDevice::ResourceError means the disk is full. Raises filesystem_error when the file
-  // cannot be opened.
-  virtual std::unique_ptr<QFileDevice> open_for_writing(const std::filesystem::path& file);
+  // Creates (or empties) a file and opens it for a stream of writes. A failed write shows in
+  // the file's write_failure(). Raises filesystem_error when the file cannot be opened.
+  virtual std::unique_ptr<StreamedFile> open_for_writing(const std::filesystem::path& file);
   // Forces a written file's content to the disk (sync_file).
   virtual void sync(const std::filesystem::path& file);
   // Removes a file; false when there was none. A file that cannot go raises filesystem_error.
@@ -64,6 +85,9 @@ std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
 // running process, of this one, links and anything named otherwise stay; a file that
 // cannot be removed is only logged.
 void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOperations& files);
+
+// Whether the file's name stays within the file system's limit for one name in its folder.
+bool name_fits_folder(const std::filesystem::path& file);
 
 // Whether SQLite can create every companion file of the database in its folder: the longest
 // companion name must stay within the file system's limit for one name.

@@ -17,7 +17,7 @@ namespace {
 
 const char* const TOO_BIG = "A ZORVEK projektfájl túl nagy.";
 
-enum class WriteCause { DiskFull, Refused };
+enum class WriteCause { DiskFull, NameTooLong, Refused };
 
 bool is_no_space(const std::error_code& code) {
   return code == std::errc::no_space_on_device
@@ -37,10 +37,15 @@ std::optional<WriteCause> write_cause(const std::exception_ptr& failure) {
     if (failure) std::rethrow_exception(failure);
   } catch (const DatabaseError& error) {
     const int primary = error.code() & 0xff;
-    if (primary == SQLITE_FULL) return WriteCause::DiskFull;
+    // A file that SQLite could not create (the database, a temporary, a journal) on a disk
+    // without room or without a free inode is only "cannot open" in SQLite's own code.
+    const std::error_code system_error(error.system_error(), std::generic_category());
+    if (primary == SQLITE_FULL || is_no_space(system_error)) return WriteCause::DiskFull;
+    if (system_error == std::errc::filename_too_long) return WriteCause::NameTooLong;
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) return WriteCause::Refused;
   } catch (const std::filesystem::filesystem_error& error) {
     if (is_no_space(error.code())) return WriteCause::DiskFull;
+    if (error.code() == std::errc::filename_too_long) return WriteCause::NameTooLong;
     if (is_permission(error.code())) return WriteCause::Refused;
   } catch (...) {
   }
@@ -57,6 +62,14 @@ bool refuses_writing(const std::filesystem::path& path) {
   const auto permissions = std::filesystem::status(path, error).permissions();
   return !error && (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
 #endif
+}
+
+// The name (or a folder's name on the way to it) is longer than the file system takes.
+QString name_too_long_message(const std::filesystem::path& target) {
+  return QStringLiteral(
+             "A(z) „%1” fájl neve hosszabb, mint amit a fájlrendszer megenged, ezért a ZORVEK semmit sem "
+             "változtatott. Válassz rövidebb nevet.")
+      .arg(shown_path(target.filename()));
 }
 
 QString not_writable_file_message(const std::filesystem::path& file, WriteAlternative alternative) {
@@ -123,6 +136,12 @@ void throw_folder_not_writable(const std::filesystem::path& folder, std::excepti
 }
 
 bool is_write_refusal(const std::exception_ptr& failure) {
+  // A disk without room refuses every new file alike, and a name too long is the name's
+  // fault; the folder is not to blame for either.
+  if (const std::optional<WriteCause> cause = write_cause(failure);
+      cause == WriteCause::DiskFull || cause == WriteCause::NameTooLong) {
+    return false;
+  }
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const DatabaseError& error) {
@@ -160,6 +179,7 @@ std::optional<QString> write_failure_reason(const std::exception_ptr& failure, c
   if (!cause) return std::nullopt;
   const std::filesystem::path folder = target.parent_path();
   if (*cause == WriteCause::DiskFull) return disk_full_message(folder);
+  if (*cause == WriteCause::NameTooLong) return name_too_long_message(target);
   std::error_code error;
   if (std::filesystem::exists(target, error) && refuses_writing(target)) {
     return not_writable_file_message(target, alternative);

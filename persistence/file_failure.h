@@ -54,7 +54,9 @@ void create_folder(const std::filesystem::path& folder, FileOperations& files);
 [[noreturn]] void throw_folder_not_writable(const std::filesystem::path& folder, std::exception_ptr cause);
 
 // Whether the failure says that a file could not be created or opened for writing: the
-// file system's refusal, or SQLite's "cannot open" or read-only refusal.
+// file system's refusal, or SQLite's "cannot open" or read-only refusal; never a disk that
+// has no room for the file (ENOSPC, EDQUOT) or a name longer than the file system takes,
+// which write_failure_reason names as such.
 bool is_write_refusal(const std::exception_ptr& failure);
 
 // "A(z) „…” mappában nincs több szabad hely, …": the refusal of a write for want of room,
@@ -67,7 +69,8 @@ enum class WriteAlternative { SaveAs, AnotherTarget };
 
 // The sentence for a write to `target` that failed for want of room or of permission, when
 // the failure itself (SQLite's or the file system's, not one already told in words) says so:
-// the folder has no room left (SQLITE_FULL, ENOSPC, EDQUOT), or the file or its folder is
+// the folder has no room left (SQLITE_FULL, ENOSPC, EDQUOT, also where SQLite could not
+// create a file for it), the file's name is longer than the file system takes, or the file or its folder is
 // not writable (a refusal of the write, and the file or the folder refusing it to this
 // process). Each sentence says that nothing was changed and what to do. Nothing for any
 // other failure, which the operation reports in its own words.

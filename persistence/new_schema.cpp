@@ -43,10 +43,10 @@ class NewSchemaTemplate {
   Connection connection_;
 };
 
-[[noreturn]] void raise_backup_failure(sqlite3* destination, int code) {
+[[noreturn]] void raise_backup_failure(sqlite3* destination, int code, int system_error) {
   const char* message = sqlite3_errcode(destination) == code ? sqlite3_errmsg(destination)
                                                              : sqlite3_errstr(code);
-  throw DatabaseError(QString::fromUtf8(message), code);
+  throw DatabaseError(QString::fromUtf8(message), code, system_error);
 }
 
 }  // namespace
@@ -81,15 +81,18 @@ void copy_new_schema(Connection& connection) {
   NewSchemaTemplate::instance().use([&](Connection& source) {
     sqlite3_backup* copy = sqlite3_backup_init(connection.handle(), "main", source.handle(), "main");
     if (copy == nullptr) {
-      raise_backup_failure(connection.handle(), sqlite3_errcode(connection.handle()));
+      const int code = sqlite3_errcode(connection.handle());
+      raise_backup_failure(connection.handle(), code, system_error_of(connection.handle(), code));
     }
     const int stepped = sqlite3_backup_step(copy, -1);
+    // Read before anything else touches a file: a copy's step keeps no system code itself.
+    const int system_error = stepped != SQLITE_DONE ? system_error_of(connection.handle(), stepped) : 0;
     const int finished = sqlite3_backup_finish(copy);
     if (stepped != SQLITE_DONE) {
-      raise_backup_failure(connection.handle(), stepped);
+      raise_backup_failure(connection.handle(), stepped, system_error);
     }
     if (finished != SQLITE_OK) {
-      raise_backup_failure(connection.handle(), finished);
+      raise_backup_failure(connection.handle(), finished, system_error_of(connection.handle(), finished));
     }
   });
 }

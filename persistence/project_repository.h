@@ -16,7 +16,8 @@ class ProjectRepository {
  public:
   virtual ~ProjectRepository() = default;
 
-  // Writes a new current-schema file at the path, replacing any file there in one step.
+  // Writes a new current-schema file at the path, replacing any file there in one step; a
+  // project file being replaced is held under its write lock until the new one has its name.
   virtual void create(const QString& path, const ProjectAggregate& project) const = 0;
   // As create, and the new file is read back and compared before it replaces anything.
   virtual void create_validated(const QString& path, const ProjectAggregate& project) const = 0;
@@ -24,7 +25,8 @@ class ProjectRepository {
   // `unchanged_since`, the stamp the caller took when it read the file, the write lock is
   // taken first and the file is written only while its stamp is still that one; otherwise
   // FileChangedElsewhereError (file_failure.h) and nothing is changed. Holding the lock from
-  // the comparison to the commit is what keeps two programs from both saving one file.
+  // the comparison to the commit is what keeps two programs from both saving one file; a
+  // file whose name leaves no room for a journal is replaced by a new one under that lock.
   virtual void save(const QString& path, const ProjectAggregate& project,
                     const std::optional<FileStamp>& unchanged_since) const = 0;
   void save(const QString& path, const ProjectAggregate& project) const { save(path, project, std::nullopt); }

@@ -8,6 +8,7 @@
 #include "persistence/interrupted_save_recovery.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_for_reading.h"
+#include "persistence/project_file_write_lock.h"
 #include "persistence/project_writer.h"
 #include "persistence/schema_gate.h"
 #include "persistence/schema_verification.h"
@@ -96,8 +97,11 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   }
   create_folder(target.parent_path(), *files_);
   try {
+    // A file replaced by save-as may be another program's that is saving it just now.
+    const std::unique_ptr<ProjectFileWriteLock> lock = lock_file_being_replaced(target, *files_);
     write_new_file(target, project, read_back);
   } catch (...) {
+    rethrow_plain_file_failure<PersistenceError>();
     rethrow_write_failure<PersistenceError>(target, WriteAlternative::SaveAs);
     rethrow_passed_or_wrap<PersistenceError, PersistenceError, InvalidProjectFileError>(text(CREATE_FAILED));
   }
@@ -156,19 +160,16 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       transaction.commit();
     } else {
       // No journal can stand beside a name this long, so the file is written anew beside it
-      // and moved over it in one step, after the same checks.
-      {
-        const ProjectFileForReading readable(file, *files_);
-        Connection connection = files_->open_database(readable.path(), true);
-        validate_open_file(connection);
-        verify_current_schema(connection);
-        refuse_other_project(connection, project);
-      }
-      // Without a journal there is no lock to hold across the write; the stamp is compared
-      // once more right before it, which leaves the shortest window this file allows.
-      if (unchanged_since && file_stamp_if_present(target) != unchanged_since) {
+      // and moved over it in one step, after the same checks, under the same write lock
+      // from the comparison of the stamps to the move.
+      ProjectFileWriteLock lock(target, *files_);
+      Connection& connection = lock.connection();
+      if (unchanged_since && read_file_stamp(target, connection) != *unchanged_since) {
         throw FileChangedElsewhereError(file_changed_elsewhere_message(shown_path(target)));
       }
+      validate_open_file(connection);
+      verify_current_schema(connection);
+      refuse_other_project(connection, project);
       write_new_file(target, project, false);
     }
   } catch (...) {
@@ -222,24 +223,29 @@ ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) c
 ProjectAggregate read_verified_project(Connection& connection) {
   validate_open_file(connection);
   verify_current_schema(connection);
-  verify_check_constraints(connection);
-  ProjectAggregate project = read_all(connection, false);
-  if (!passes_check(connection, "PRAGMA integrity_check")) {
-    throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
-  }
-  Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
-  if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
   try {
-    project.validate();
-  } catch (const ValidationError&) {
-    // A text that an older build stored with a noncharacter is named where it stands, so
-    // that the person can choose to open the otherwise sound file with it replaced.
-    if (std::optional<UnstorableText> found = find_unstorable_text(connection)) {
-      throw UnstorableTextError(std::move(*found));
+    verify_check_constraints(connection);
+    ProjectAggregate project = read_all(connection, false);
+    if (!passes_check(connection, "PRAGMA integrity_check")) {
+      throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
+    Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
+    if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
+    project.validate();
+    return project;
+  } catch (const std::exception&) {
+    // A text that no project may hold (a noncharacter an older build stored, bytes that are
+    // not UTF-8) is named where it stands, so that the person can choose to open the
+    // otherwise sound file with it replaced.
+    std::optional<UnstorableText> found;
+    try {
+      found = find_unstorable_text(connection);
+    } catch (const std::exception&) {
+      // The failure that brought us here is the one to tell.
+    }
+    if (found) throw UnstorableTextError(std::move(*found));
     throw;
   }
-  return project;
 }
 
 void SQLiteProjectRepository::backup(const QString& source, const QString& destination) const {

@@ -2,8 +2,11 @@
 
 #include "domain/hungarian_article.h"
 #include "persistence/sqlite/transaction.h"
+#include "persistence/stored_text.h"
 
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -27,9 +30,22 @@ bool holds_noncharacter(const QString& text) {
 QString with_noncharacters_replaced(const QString& text) {
   std::u32string code_points = text.toStdU32String();
   for (char32_t& code_point : code_points) {
-    if (is_noncharacter(code_point)) code_point = U'\uFFFD';
+    if (is_noncharacter(code_point) || code_point == 0) code_point = U'\uFFFD';
   }
   return QString::fromStdU32String(code_points);
+}
+
+// Stored bytes that no project may hold as a text: bytes that are not UTF-8 (a cut-off
+// sequence, a byte such as FF, an encoded surrogate), a NUL character or a noncharacter.
+bool is_unstorable(QByteArrayView bytes) {
+  const std::optional<QString> text = strict_utf8(bytes);
+  return !text || holds_noncharacter(*text);
+}
+
+// The text of such bytes with each bad sequence, NUL character and noncharacter replaced by
+// U+FFFD.
+QString with_unstorable_replaced(QByteArrayView bytes) {
+  return with_noncharacters_replaced(QString::fromUtf8(bytes));
 }
 
 // An identifier of the verified schema, quoted for SQL all the same.
@@ -44,6 +60,17 @@ struct TextColumns {
   QStringList columns;
   QString label_column;  // the column that names a record to a person, or empty
 };
+
+// The SQL of the record's name as a person finds it, over the table's row as "t": a lesson
+// card, which has no name, by its class, subject and teacher.
+std::string label_expression(const TextColumns& table) {
+  if (table.table == QLatin1String("lesson_cards")) {
+    return "coalesce((SELECT name FROM classes WHERE id = t.class_id), '') || ' · ' || "
+           "coalesce((SELECT name FROM subjects WHERE id = t.subject_id), '') || ' · ' || "
+           "coalesce((SELECT name FROM teachers WHERE id = t.teacher_id), '')";
+  }
+  return table.label_column.isEmpty() ? std::string("NULL") : "t." + quoted(table.label_column);
+}
 
 std::vector<TextColumns> text_columns(Connection& connection) {
   std::vector<TextColumns> tables;
@@ -69,19 +96,20 @@ std::vector<TextColumns> text_columns(Connection& connection) {
   return tables;
 }
 
-// Visits every text cell of the table with its rowid until `visit` returns false.
+// Visits every stored text of the table with its rowid until `visit` returns false.
 void each_text(Connection& connection, const TextColumns& table,
-               const std::function<bool(qint64 rowid, const QString& column, const QString& value,
+               const std::function<bool(qint64 rowid, const QString& column, QByteArrayView bytes,
                                         const QString& label)>& visit) {
   if (table.columns.isEmpty()) return;
-  std::string sql = "SELECT rowid, " + (table.label_column.isEmpty() ? std::string("NULL") : quoted(table.label_column));
-  for (const QString& column : table.columns) sql += ", " + quoted(column);
-  sql += " FROM " + quoted(table.table) + " ORDER BY rowid";
+  std::string sql = "SELECT t.rowid, " + label_expression(table);
+  for (const QString& column : table.columns) sql += ", t." + quoted(column);
+  sql += " FROM " + quoted(table.table) + " AS t ORDER BY t.rowid";
   Statement rows = connection.prepare(sql);
   while (rows.step()) {
     const QString label = rows.text_at(1);
     for (int index = 0; index < table.columns.size(); ++index) {
-      if (!visit(rows.int64_at(0), table.columns[index], rows.text_at(index + 2), label)) return;
+      if (rows.column_type(index + 2) != SQLITE_TEXT) continue;
+      if (!visit(rows.int64_at(0), table.columns[index], rows.bytes_at(index + 2), label)) return;
     }
   }
 }
@@ -133,8 +161,8 @@ UnstorableTextError::UnstorableTextError(UnstorableText where)
 std::optional<UnstorableText> find_unstorable_text(Connection& connection) {
   std::optional<UnstorableText> found;
   for (const TextColumns& table : text_columns(connection)) {
-    each_text(connection, table, [&](qint64 rowid, const QString& column, const QString& value, const QString& label) {
-      if (!holds_noncharacter(value)) return true;
+    each_text(connection, table, [&](qint64 rowid, const QString& column, QByteArrayView bytes, const QString& label) {
+      if (!is_unstorable(bytes)) return true;
       found = UnstorableText{
           .table = table.table, .column = column, .record = label.isEmpty() ? QString::number(rowid) : label};
       return false;
@@ -148,8 +176,8 @@ void replace_unstorable_text(Connection& connection) {
   Transaction transaction(connection, Transaction::Mode::Immediate);
   for (const TextColumns& table : text_columns(connection)) {
     std::vector<std::pair<qint64, std::pair<QString, QString>>> changes;
-    each_text(connection, table, [&](qint64 rowid, const QString& column, const QString& value, const QString&) {
-      if (holds_noncharacter(value)) changes.push_back({rowid, {column, with_noncharacters_replaced(value)}});
+    each_text(connection, table, [&](qint64 rowid, const QString& column, QByteArrayView bytes, const QString&) {
+      if (is_unstorable(bytes)) changes.push_back({rowid, {column, with_unstorable_replaced(bytes)}});
       return true;
     });
     for (const auto& [rowid, change] : changes) {

@@ -10,13 +10,15 @@
 namespace zorvek {
 
 // A text of a project file that no project may hold: one with a noncharacter (U+FDD0 to
-// U+FDEF, U+FFFE, U+FFFF and their kin in every plane), which older builds stored. The rest
-// of such a file is sound, so it is named where it stands and can be opened with those
-// characters replaced.
+// U+FDEF, U+FFFE, U+FFFF and their kin in every plane), which older builds stored, or bytes
+// that are not UTF-8 at all (a cut-off sequence, a byte such as FF, an encoded surrogate) or
+// hold a NUL character, which another program may have written. The rest of such a file is
+// sound, so it is named where it stands and can be opened with those characters replaced.
 struct UnstorableText {
   QString table;   // as the file names them
   QString column;
-  QString record;  // the record's name, or its id when it has none
+  QString record;  // the record's name as a person finds it (a lesson card's class, subject
+                   // and teacher), or its row number when it has none
 };
 
 // The refusal to open such a file, naming the record and field in Hungarian and offering
@@ -34,8 +36,8 @@ class UnstorableTextError : public InvalidProjectFileError {
 // text columns, rows by rowid. Reads only; the schema must have been verified before.
 std::optional<UnstorableText> find_unstorable_text(Connection& connection);
 
-// Replaces every such character of every text of the database by U+FFFD, in one
-// transaction. For a private copy: the file itself is never changed this way.
+// Replaces every such character, and every bad byte sequence, of every text of the database
+// by U+FFFD, in one transaction. For a private copy: the file itself is never changed this way.
 void replace_unstorable_text(Connection& connection);
 
 }  // namespace zorvek

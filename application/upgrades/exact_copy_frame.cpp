@@ -131,9 +131,8 @@ class ExactCopyStep {
       validate_source(backup);
     }
     const std::filesystem::path target = to_fs_path(project);
-    const QString suffix = QStringLiteral(".schema%1-restore-%2.tmp")
-                               .arg(QString::number(step_), QUuid::createUuid().toString(QUuid::Id128));
-    replace_with_verified_copy(backup, project, hidden_sibling(target, suffix));
+    replace_with_verified_copy(backup, project,
+                               restore_copy_path(target, step_, QUuid::createUuid().toString(QUuid::Id128)));
     validate_source(project);
   }
 

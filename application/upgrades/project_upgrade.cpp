@@ -49,6 +49,10 @@ void require_writable_folder(const QString& path, FileOperations& files) {
     const std::exception_ptr failure = std::current_exception();
     remove_probe();
     if (is_write_refusal(failure)) throw_folder_not_writable(probe.parent_path(), failure);
+    // A disk without room for the copies is named as such.
+    if (const std::optional<QString> reason = write_failure_reason(failure, probe, WriteAlternative::SaveAs)) {
+      throw PersistenceError(*reason, failure);
+    }
     throw;
   }
   remove_probe();
@@ -77,6 +81,13 @@ std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository&
   upgrades::VerifiedContents verified;
   const upgrades::UpgradeContext context{.repository = &repository, .files = &files, .verified = &verified};
   std::vector<UpgradeStepReport> reports;
+  if (version < CURRENT_SCHEMA_VERSION && !upgrades::upgrade_names_fit(path)) {
+    throw PersistenceError(
+        QStringLiteral("A(z) „%1” projektfájl neve túl hosszú: a frissítés biztonsági másolatainak neve nem fér el "
+                       "a mappájában, ezért a ZORVEK semmit sem változtatott. Nevezd át a fájlt rövidebbre, majd "
+                       "nyisd meg újra.")
+            .arg(shown_path(to_fs_path(path).filename())));
+  }
   if (version < CURRENT_SCHEMA_VERSION) require_writable_folder(path, files);
   while (version < CURRENT_SCHEMA_VERSION) {
     migrate_step(upgrade_step_for_version(version), context, path);

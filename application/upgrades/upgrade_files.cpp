@@ -1,5 +1,9 @@
 #include "application/upgrades/upgrade_files.h"
 
+#include "persistence/atomic_file.h"
+#include "persistence/current_schema_version.h"
+#include "persistence/native_path.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,6 +22,19 @@ std::filesystem::path hidden_sibling(const std::filesystem::path& target, const 
   name += target.filename();
   name += to_fs_path(suffix);
   return target.parent_path() / name;
+}
+
+std::filesystem::path restore_copy_path(const std::filesystem::path& project, int step, const QString& unique) {
+  return hidden_sibling(project, QStringLiteral(".schema%1-restore-%2.tmp").arg(QString::number(step), unique));
+}
+
+bool upgrade_names_fit(const QString& project_path) {
+  // The longest step number gives the longest names.
+  const std::filesystem::path backup = to_fs_path(backup_path_for(project_path, CURRENT_SCHEMA_VERSION));
+  const std::filesystem::path restore =
+      restore_copy_path(to_fs_path(project_path), CURRENT_SCHEMA_VERSION, QString(32, u'0'));
+  return companion_names_fit(backup) && companion_names_fit(hidden_sibling(backup, QStringLiteral(".restore.tmp"))) &&
+         name_fits_folder(restore);
 }
 
 void remove_leftover(const UpgradeContext& context, const std::filesystem::path& file) {

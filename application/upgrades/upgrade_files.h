@@ -16,6 +16,14 @@ QString backup_path_for(const QString& project_path, int step);
 // A file in the folder of `target` named ".", the target's name and `suffix`.
 std::filesystem::path hidden_sibling(const std::filesystem::path& target, const QString& suffix);
 
+// The hidden copy of the backup that the restore of a failed step `step` moves over the
+// project file; `unique` (32 hexadecimal digits) keeps two restores apart.
+std::filesystem::path restore_copy_path(const std::filesystem::path& project, int step, const QString& unique);
+
+// Whether every file that the upgrade writes beside the project file (the backups, their
+// temporary copies and journals, the copies of a restore) has a name its folder takes.
+bool upgrade_names_fit(const QString& project_path);
+
 // Removes a database file and the journal files SQLite may have left beside it.
 void remove_leftover(const UpgradeContext& context, const std::filesystem::path& file);
 

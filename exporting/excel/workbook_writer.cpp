@@ -163,6 +163,10 @@ void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookShe
     rule.validate = LXW_VALIDATION_TYPE_LIST_FORMULA;
     rule.ignore_blank = LXW_VALIDATION_ON;
     rule.value_formula = formula.data();
+    // libxlsxwriter (1.1.4 and later) copies a list formula twice into one field, as a formula
+    // type and as a list formula, and frees only the second copy: each list loses its
+    // formula's bytes, which LeakSanitizer reports from lxw_strdup, and nothing here can hand
+    // them back. The written workbook is right.
     require(worksheet_data_validation_range(worksheet, static_cast<lxw_row_t>(validation.first_row),
                                             static_cast<lxw_col_t>(validation.column),
                                             static_cast<lxw_row_t>(validation.last_row),

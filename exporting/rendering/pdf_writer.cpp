@@ -12,9 +12,12 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 
+#include <cerrno>
+
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace zorvek {
 
@@ -70,7 +73,7 @@ QByteArray xmp_metadata(const QString& title, const QString& author) {
 
 // The temporary file the writer draws into; a folder that takes no file, or has no room for
 // one, is named.
-std::unique_ptr<QFileDevice> open_pdf_file(FileOperations& files, const std::filesystem::path& file) {
+std::unique_ptr<StreamedFile> open_pdf_file(FileOperations& files, const std::filesystem::path& file) {
   try {
     return files.open_for_writing(file);
   } catch (const std::filesystem::filesystem_error&) {
@@ -82,16 +85,16 @@ std::unique_ptr<QFileDevice> open_pdf_file(FileOperations& files, const std::fil
   }
 }
 
-// Qt's writer does not stop at a failed write: the file's own error tells whether every page
-// reached it, and a full disk is named as such.
-void require_written(QFileDevice& file, const std::filesystem::path& path) {
-  if (file.isOpen()) file.flush();
-  if (file.error() == QFileDevice::NoError) return;
-  const std::exception_ptr cause = std::make_exception_ptr(std::runtime_error(file.errorString().toStdString()));
-  if (file.error() == QFileDevice::ResourceError) {
-    throw OutputFileError(OutputFileError::Kind::FileSystem, disk_full_message(path.parent_path()), cause);
-  }
-  throw OutputFileError(OutputFileError::Kind::FileSystem, u"A PDF-fájl nem írható."_s, cause);
+// Qt's writer does not stop at a failed write: the file tells whether every page reached
+// it, and a disk or quota that is full is named as such.
+void require_written(const StreamedFile& file, const std::filesystem::path& path) {
+  if (file.write_failure() == 0 && file.error() == QFileDevice::NoError) return;
+  const int code = file.write_failure() != 0 ? file.write_failure() : (file.error() == QFileDevice::ResourceError ? ENOSPC : EIO);
+  const std::exception_ptr cause = std::make_exception_ptr(
+      std::filesystem::filesystem_error("write", path, std::error_code(code, std::generic_category())));
+  throw OutputFileError(OutputFileError::Kind::FileSystem,
+                        write_failure_reason(cause, path, WriteAlternative::AnotherTarget).value_or(u"A PDF-fájl nem írható."_s),
+                        cause);
 }
 
 }  // namespace
@@ -138,7 +141,7 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
   const QString temporary = from_fs_path(output.temporary_path());
   PrintRenderStats stats;
   {
-    const std::unique_ptr<QFileDevice> file = open_pdf_file(files, output.temporary_path());
+    const std::unique_ptr<StreamedFile> file = open_pdf_file(files, output.temporary_path());
     try {
       QPdfWriter writer(file.get());
       configure_page_device(writer, plan.page());
@@ -157,6 +160,7 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
     }
     require_written(*file, output.temporary_path());
     file->close();
+    require_written(*file, output.temporary_path());
   }
   check_cancelled(options.cancelled);
   if (read_back_page_count(temporary) != stats.pages) {

@@ -45,7 +45,7 @@ Connection Connection::open(const QString& path, OpenMode mode) {
     if (db == nullptr) {
       throw DatabaseError(QStringLiteral("out of memory"), SQLITE_NOMEM);
     }
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
   }
   sqlite3_extended_result_codes(db, 1);
   configure_or_throw(db, SQLITE_DBCONFIG_DEFENSIVE, 1);

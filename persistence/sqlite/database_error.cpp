@@ -4,8 +4,20 @@
 
 namespace zorvek {
 
-DatabaseError::DatabaseError(const QString& message, int code)
-    : std::runtime_error(message.toStdString()), code_(code) {}
+DatabaseError::DatabaseError(const QString& message, int code, int system_error)
+    : std::runtime_error(message.toStdString()), code_(code), system_error_(system_error) {}
+
+int system_error_of(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  if (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR && primary != SQLITE_FULL) return 0;
+  if (const int kept = sqlite3_system_errno(db); kept != 0) return kept;
+  sqlite3_vfs* vfs = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || vfs == nullptr ||
+      vfs->xGetLastError == nullptr) {
+    return 0;
+  }
+  return vfs->xGetLastError(vfs, 0, nullptr);
+}
 
 IntegrityError::IntegrityError(const QString& message) : DatabaseError(message, SQLITE_CONSTRAINT) {}
 

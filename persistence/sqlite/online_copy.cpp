@@ -13,11 +13,14 @@ void copy_database(Connection& from, Connection& to) {
                         sqlite3_extended_errcode(to.handle()));
   }
   const int stepped = sqlite3_backup_step(copy, -1);
+  // Read before anything else touches a file: a copy's step keeps no system code itself.
+  const int system_error = stepped != SQLITE_DONE ? system_error_of(to.handle(), stepped) : 0;
   // Finishing releases the copy in every case; its code repeats a failure of the step.
   const int finished = sqlite3_backup_finish(copy);
   const int failure = stepped != SQLITE_DONE ? stepped : finished;
   if (failure != SQLITE_DONE && failure != SQLITE_OK) {
-    throw DatabaseError(QString::fromUtf8(sqlite3_errstr(failure)), failure);
+    throw DatabaseError(QString::fromUtf8(sqlite3_errstr(failure)), failure,
+                        system_error != 0 ? system_error : system_error_of(to.handle(), failure));
   }
 }
 

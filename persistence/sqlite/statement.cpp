@@ -16,7 +16,7 @@ namespace {
   if ((code & 0xff) == SQLITE_CONSTRAINT) {
     throw IntegrityError(message, code);
   }
-  throw DatabaseError(message, code);
+  throw DatabaseError(message, code, sqlite3_system_errno(db));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,10 +87,35 @@ TEST_F(OutputFiles, TheOverwritePolicyRefusesReplacesOrNumbersTheTarget) {
             "A célfájl már létezik.");
   EXPECT_EQ(kind, OutputFileError::Kind::Exists);
   EXPECT_EQ(resolve_output_path(path("CON.xlsx"), OverwritePolicy::Fail), path("_CON.xlsx"));
-  EXPECT_EQ(resolve_output_path(path(QString(160, u'é') + ".xlsx"), OverwritePolicy::Fail),
-            path(QString(150, u'é') + ".xlsx"));
+  EXPECT_EQ(resolve_output_path(path(QString(150, u'a') + ".xlsx"), OverwritePolicy::Fail),
+            path(QString(150, u'a') + ".xlsx"));
   EXPECT_EQ(validation_message([&] { resolve_output_path(folder_.path() + "/..", OverwritePolicy::Fail); }),
             "Érvénytelen célfájlnév.");
+}
+
+// Long names are cut to what every file system takes; names that agree up to the cut stay two
+// files, and one name gives one file each time.
+TEST_F(OutputFiles, LongNamesThatDifferOnlyAfterTheCutStayTwoFiles) {
+  const QString plain_start(150, u'a');
+  const QString accented_start(100, u'é');  // 200 bytes
+  for (const QString& start : {plain_start, accented_start}) {
+    const QString monday = resolve_output_path(path(start + "-hetfo.pdf"), OverwritePolicy::Replace);
+    const QString tuesday = resolve_output_path(path(start + "-kedd.pdf"), OverwritePolicy::Replace);
+    EXPECT_NE(monday, tuesday);
+    EXPECT_EQ(resolve_output_path(path(start + "-hetfo.pdf"), OverwritePolicy::Replace), monday);
+    for (const QString& name : {monday, tuesday}) {
+      const QString base = QFileInfo(name).completeBaseName();
+      EXPECT_LE(base.size(), 150) << name.toStdString();
+      EXPECT_LE(base.toUtf8().size(), 200) << name.toStdString();
+      EXPECT_TRUE(base.startsWith(start.left(90))) << name.toStdString();
+      EXPECT_TRUE(name.endsWith(u".pdf"));
+    }
+    // Both are written, neither replacing the other.
+    write_old_output(monday, "hétfő");
+    write_old_output(tuesday, "kedd");
+    EXPECT_EQ(output_bytes(monday), "hétfő");
+    EXPECT_EQ(output_bytes(tuesday), "kedd");
+  }
 }
 
 TEST_F(OutputFiles, AWriterThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryBehind) {

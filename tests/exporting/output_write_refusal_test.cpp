@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,7 +70,7 @@ class FullAtTheSync final : public FileOperations {
 // Every byte the drawing writes meets a full disk: the output goes to /dev/full.
 class FullWhileDrawing final : public FileOperations {
  public:
-  std::unique_ptr<QFileDevice> open_for_writing(const std::filesystem::path&) override {
+  std::unique_ptr<StreamedFile> open_for_writing(const std::filesystem::path&) override {
     return FileOperations::open_for_writing("/dev/full");
   }
 };
@@ -171,6 +173,70 @@ TEST(PdfWriteRefusal, ADiskThatFillsWhileThePagesAreDrawnIsNamed) {
             }),
             disk_full(folder.path()));
   EXPECT_FALSE(QFile::exists(target));
+}
+
+// A drawn file whose n-th write meets a disk without room (ENOSPC) or a full quota (EDQUOT).
+class FailingStreamedFile final : public StreamedFile {
+ public:
+  FailingStreamedFile(const QString& name, int failing_write, int code)
+      : StreamedFile(name), failing_write_(failing_write), code_(code) {}
+
+ protected:
+  qint64 writeData(const char* data, qint64 length) override {
+    if (++writes_ >= failing_write_) {
+      record_write_failure(code_);
+      return -1;
+    }
+    return StreamedFile::writeData(data, length);
+  }
+
+ private:
+  int failing_write_;
+  int code_;
+  int writes_ = 0;
+};
+
+class FullAtTheNthWrite final : public FileOperations {
+ public:
+  FullAtTheNthWrite(int failing_write, int code) : failing_write_(failing_write), code_(code) {}
+
+  std::unique_ptr<StreamedFile> open_for_writing(const std::filesystem::path& file) override {
+    auto device = std::make_unique<FailingStreamedFile>(from_fs_path(file), failing_write_, code_);
+    if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+      throw std::filesystem::filesystem_error("open", file, std::make_error_code(std::errc::io_error));
+    }
+    return device;
+  }
+
+ private:
+  int failing_write_;
+  int code_;
+};
+
+// Every layout of the PDF names a disk or quota that fills at any write of the drawing.
+TEST(PdfWriteRefusal, EveryLayoutNamesAFullDiskOrQuotaAtAnyWrite) {
+  ExportSnapshot snapshot = school();
+  for (const char* layout : {"entity_pages", "week_overview", "multipage_overview", "poster_2x2", "day_overview"}) {
+    for (const int code : {ENOSPC, EDQUOT}) {
+      for (const int failing_write : {1, 2, 7, 40}) {
+        SCOPED_TRACE(::testing::Message() << layout << ", errno " << code << ", write " << failing_write);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("orarend.pdf"));
+        FullAtTheNthWrite files(failing_write, code);
+        LayoutSettings settings;
+        settings.aggregate_mode = QString::fromLatin1(layout);
+        settings.aggregate_day_key = 1;
+        EXPECT_EQ(message_of([&] {
+                    QtPdfExporter().export_pdf(snapshot,
+                                               plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes,
+                                                        .layout = settings, .output_path = target}),
+                                               {.files = &files});
+                  }),
+                  disk_full(folder.path()));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+      }
+    }
+  }
 }
 
 // The writer's own refusals read in Hungarian, their step decoded as UTF-8.

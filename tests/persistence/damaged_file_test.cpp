@@ -162,6 +162,15 @@ struct Hostile {
 
 const QString SCHEMA_DIFFERS = DAMAGED;
 
+// The refusal of a teacher's name that no project may hold, as it is read.
+QString unstorable_teacher_name(const QString& shown) {
+  return QStringLiteral(
+             "A projektfájl egyik szövege nem menthető karaktert tartalmaz: a „%1” tanár „név” mezője. A fájl többi "
+             "része ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (\uFFFD) cseréli; a "
+             "fájl csak akkor változik, ha utána mented.")
+      .arg(shown);
+}
+
 std::vector<Hostile> hostile_files() {
   const auto in = [](const char* table, const char* from, const char* to) {
     return QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
@@ -230,14 +239,16 @@ std::vector<Hostile> hostile_files() {
        {"INSERT INTO project_check_state VALUES ('ghost', NULL, '', 0, 0, 0)"}, DAMAGED,
        "project_check_state holds more than one row"},
       // Texts, time stamps, secrets and JSON.
+      // Bytes that no text may hold do not make the sound rest of the file damaged: the
+      // record and field are named, and the file opens with them replaced when asked.
       {"invalid UTF-8", {"UPDATE teachers SET name = CAST(X'4B697373C3' AS TEXT) WHERE id = 'teacher-0001'"},
-       DAMAGED, "teachers.name is not UTF-8"},
+       unstorable_teacher_name(QStringLiteral("Kiss\uFFFD")), ""},
       {"encoded surrogate",
-       {"UPDATE teachers SET name = CAST(X'4B697373EDA080' AS TEXT) WHERE id = 'teacher-0001'"}, DAMAGED,
-       "teachers.name is not UTF-8"},
+       {"UPDATE teachers SET name = CAST(X'4B697373EDA080' AS TEXT) WHERE id = 'teacher-0001'"},
+       unstorable_teacher_name(QStringLiteral("Kiss\uFFFD\uFFFD\uFFFD")), ""},
       {"embedded NUL",
        {"UPDATE teachers SET name = CAST(X'4B69737300416E6E61' AS TEXT) WHERE id = 'teacher-0001'"},
-       DAMAGED, "teachers.name is not UTF-8"},
+       unstorable_teacher_name(QStringLiteral("Kiss\uFFFDAnna")), ""},
       {"blob for a text", {"UPDATE teachers SET name = X'4B697373' WHERE id = 'teacher-0001'"}, DAMAGED,
        "teachers.name is not a text"},
       {"time stamp that is no time", {"UPDATE teachers SET created_at = 'tegnap'"}, DAMAGED,
@@ -263,7 +274,7 @@ TEST_F(DamagedFileTest, HostileFilesAreRefusedByTheCheckThatFindsThem) {
     tamper(hostile.statements);
     const Outcome outcome = load(path_);
     EXPECT_FALSE(outcome.loaded) << hostile.name;
-    EXPECT_EQ(outcome.message, hostile.message) << hostile.name;
+    EXPECT_EQ(outcome.message.toStdString(), hostile.message.toStdString()) << hostile.name;
     EXPECT_THAT(outcome.cause, ::testing::HasSubstr(hostile.cause)) << hostile.name;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "domain/errors.h"
 #include "tests/persistence/full_disk.h"
+#include "tests/persistence/no_room_for_new_files.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
 
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -91,6 +93,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"backup_at_once", Operation::Backup, 0},
                       FullDiskCase{"backup_midway", Operation::Backup, 40'000}),
     [](const ::testing::TestParamInfo<FullDiskCase>& param_info) { return std::string(param_info.param.name); });
+
+// A disk without a free inode, or a spent quota, refuses the n-th new file of each write (the
+// new file, its temporary copy, a journal): every refusal names the full folder, never a
+// folder that takes no file or a bare failure, and the old file stays.
+TEST_F(WriteRefusalTest, ANewFileThatTheDiskRefusesIsNamedAsAFullDisk) {
+  for (const Operation operation : {Operation::Create, Operation::CreateValidated, Operation::Save, Operation::Backup}) {
+    for (const int code : {ENOSPC, EDQUOT}) {
+      bool written = false;
+      for (int files_left = 0; !written && files_left < 8; ++files_left) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(operation) << ", errno " << code << ", after "
+                                          << files_left << " new files");
+        SQLiteProjectRepository().create(target, old_project);
+        const QStringList before = files_below(folder.path());
+        QString message;
+        {
+          const testing::NoRoomForNewFiles disk(files_left, code);
+          message = message_of<PersistenceError>([&] { run(operation, SQLiteProjectRepository()); });
+        }
+        written = message == QStringLiteral("(no error)");
+        if (written) continue;
+        EXPECT_EQ(message.toStdString(), disk_full(folder.path()).toStdString());
+        EXPECT_EQ(file_bytes(target), file_bytes(source));
+        EXPECT_EQ(files_below(folder.path()), before);
+      }
+      EXPECT_TRUE(written) << "the write never got through";
+    }
+  }
+}
 
 // The folder has no room left for the finished file's new name.
 class NoSpaceAtTheFileStep final : public FileOperations {

@@ -25,6 +25,14 @@ devtool(0 readable export "${DEMO}" --kind workbook --out "${WORK}/orarend.xlsx"
 # The summary, the legend and the data sheets, one for each of the school's classes.
 expect_match("${readable}" "\nsheets: 18\n")
 
+# An output named as the project with another extension is not the project file; the
+# project file itself is refused as the output, under any name that leads to it.
+file(COPY_FILE "${DEMO}" "${WORK}/p.zorvek")
+devtool(0 beside export "${WORK}/p.zorvek" --kind workbook --out "${WORK}/p.xlsx" --override)
+expect_match("${beside}" "\npath: [^\n]*/p.xlsx\n")
+devtool(1 onto export "${WORK}/p.zorvek" --kind workbook --out "${WORK}/./p.zorvek" --override)
+expect_match("${onto_ERROR}" "^A kimenet nem írható a projektfájlra; adj meg másik célfájlt.\n$")
+
 devtool(1 unknown export "${DEMO}" --kind csv --out "${WORK}/x.csv")
 expect_match("${unknown_ERROR}" "^Ismeretlen kimenettípus: csv")
 devtool(1 half export "${DEMO}" --kind kreta --out "${WORK}/y.xlsx" --from 2025-09-01)

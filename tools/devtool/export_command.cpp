@@ -12,6 +12,7 @@
 #include "domain/errors.h"
 #include "domain/school_year.h"
 #include "exporting/export_coordinator.h"
+#include "persistence/native_path.h"
 #include "tools/devtool/tool_project.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/font_loader.h"
@@ -111,7 +112,8 @@ ExportRequest parse_request(const QStringList& operands) {
   if (request.from.has_value() != request.to.has_value()) {
     throw ValidationError(u"Az érvényesség kezdetét és végét együtt kell megadni (--from és --to)."_s);
   }
-  if (ProjectService::normalized_path(request.out) == ProjectService::normalized_path(request.file)) {
+  // The output keeps its own extension, so only the project's own file (links followed) is it.
+  if (real_file_path(request.out) == real_file_path(request.file)) {
     throw ValidationError(u"A kimenet nem írható a projektfájlra; adj meg másik célfájlt."_s);
   }
   return request;

@@ -2,6 +2,7 @@
 
 #include "importing/adapters/xlsx/cell_reference.h"
 #include "importing/adapters/xlsx/opened_file.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
 
@@ -151,7 +152,8 @@ SheetCoordinateVerdict check_sheet_coordinates(const XlsxFileEvidence& evidence,
   });
   if (worksheet_parts > limits.max_worksheet_parts) return Verdict::TooManyWorksheets;
   for (const ZipEntry& entry : entries) {
-    if (!is_xml(entry)) continue;
+    // The optional custom properties hold no cell; their reader judges that part itself.
+    if (!is_xml(entry) || is_custom_properties_part(entry.folded_name)) continue;
     const Verdict verdict = check_part(*archive, entry, limits, cancelled);
     if (verdict != Verdict::Passed) return verdict;
   }

@@ -65,6 +65,8 @@ void raise_deferred(Deferred failure) {
 // pass goes on to the member's end for its checksum, so each member is decompressed once;
 // the checksum verdict waits for the integrity step, which keeps the order of refusals.
 Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_bytes, const CancelPredicate& cancelled) {
+  // The custom properties' reader refuses a declaration itself and reads nothing of it.
+  const bool declarations_refused_by_reader = is_custom_properties_part(entry.folded_name);
   QByteArray prolog;
   uLong crc = crc32(0L, Z_NULL, 0);
   const auto outcome = archive.read(entry, [&](const char* bytes, qint64 size) {
@@ -77,7 +79,9 @@ Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_b
     refuse(Code::InvalidZip, "import.xlsx.invalid_or_corrupt");  // the scanned start itself is unreadable
   }
   const QByteArray upper = prolog.toUpper();
-  if (upper.contains("<!DOCTYPE") || upper.contains("<!ENTITY")) refuse(Code::XmlDtdUnsupported, "import.xlsx.dtd_or_entity");
+  if (!declarations_refused_by_reader && (upper.contains("<!DOCTYPE") || upper.contains("<!ENTITY"))) {
+    refuse(Code::XmlDtdUnsupported, "import.xlsx.dtd_or_entity");
+  }
   if (upper.contains("MACROENABLED") || upper.contains("VBAPROJECT")) {
     refuse(Code::MacroUnsupported, "import.xlsx.macro_content_type");
   }
@@ -90,6 +94,10 @@ Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_b
 }
 
 }  // namespace
+
+bool is_custom_properties_part(const QString& folded_name) {
+  return folded_name == QStringLiteral("docprops/custom.xml");
+}
 
 XlsxSecurityPolicy checked_policy(XlsxSecurityPolicy policy) {
   if (policy.max_archive_entries <= 0 || policy.max_entry_uncompressed_bytes <= 0 ||

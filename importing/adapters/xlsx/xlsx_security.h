@@ -12,6 +12,12 @@ namespace zorvek {
 
 class OpenedFile;
 
+// Whether a member (its name folded to lower case) is the optional part of the custom
+// document properties. Only XlsxWorkbook::custom_text_properties reads it, and it passes over
+// a part that cannot be trusted (not well-formed, a document type declaration) with nothing
+// read of it, so such a part is no reason to refuse the workbook.
+bool is_custom_properties_part(const QString& folded_name);
+
 // The archive bounds of the preflight.
 struct XlsxSecurityPolicy {
   qint64 max_archive_entries = 2048;

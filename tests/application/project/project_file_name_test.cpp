@@ -52,5 +52,24 @@ TEST(ProjectFileNameTest, NamesUpToTheFileSystemLimitSaveInPlaceAndSaveAs) {
   }
 }
 
+// A name longer than the file system takes is refused as such, by save as and by the first
+// save alike, and nothing is left behind.
+TEST(ProjectFileNameTest, ANameTooLongForTheFileSystemIsNamedAsTooLong) {
+  testing::ServiceFixture fixture;
+  ProjectService& service = fixture.service;
+  const QString name = name_of_bytes(256, u'é');
+  const QString path = fixture.file(name);
+  const QString expected =
+      QStringLiteral("A(z) „%1” fájl neve hosszabb, mint amit a fájlrendszer megenged, ezért a ZORVEK semmit sem "
+                     "változtatott. Válassz rövidebb nevet.")
+          .arg(name);
+  EXPECT_EQ(testing::message_of<PersistenceError>([&] { service.save_as(path); }).toStdString(), expected.toStdString());
+  EXPECT_EQ(testing::message_of<PersistenceError>([&] { service.save(path); }).toStdString(), expected.toStdString());
+  EXPECT_FALSE(service.is_file_backed());
+  QStringList left = testing::files_below(fixture.folder.path());
+  left.removeIf([](const QString& file) { return file.startsWith(u"recovery/"); });
+  EXPECT_EQ(left, QStringList());
+}
+
 }  // namespace
 }  // namespace zorvek

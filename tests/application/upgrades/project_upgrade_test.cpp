@@ -87,6 +87,33 @@ TEST(UpgradeToCurrent, ACurrentFileIsLeftAlone) {
   EXPECT_EQ(folder.names().size(), 1);
 }
 
+// A file whose name leaves no room for the backups and copies beside it is refused before
+// anything is written, naming the file; a name with that room is upgraded.
+TEST(UpgradeToCurrent, ANameWithoutRoomForTheBackupsIsRefusedBeforeAnyStep) {
+  for (const int bytes : {255, 248, 200}) {
+    UpgradeFolder folder;
+    const QString name = QString(bytes - 7, u'r') + QStringLiteral(".zorvek");
+    const QString path = folder.file(name);
+    testing::write_small_school(path, 26);
+    const QByteArray before = testing::bytes_of(path);
+    const QString refusal = testing::message_of<PersistenceError>([&] { upgrade_to_current(SQLiteProjectRepository(), path); });
+    if (bytes == 200) {
+      EXPECT_EQ(refusal, QStringLiteral("(no error)"));
+      EXPECT_EQ(user_version_of(path), CURRENT_SCHEMA_VERSION);
+      continue;
+    }
+    EXPECT_EQ(refusal.toStdString(),
+              QStringLiteral("A(z) „%1” projektfájl neve túl hosszú: a frissítés biztonsági másolatainak neve nem fér el "
+                             "a mappájában, ezért a ZORVEK semmit sem változtatott. Nevezd át a fájlt rövidebbre, majd "
+                             "nyisd meg újra.")
+                  .arg(name)
+                  .toStdString())
+        << bytes;
+    EXPECT_EQ(testing::bytes_of(path), before) << bytes;
+    EXPECT_EQ(folder.names(), QStringList{name}) << bytes;
+  }
+}
+
 // Versions without a service are refused before anything is written: 0 and below, and any
 // version newer than the program's.
 TEST(UpgradeToCurrent, VersionsWithoutAServiceAreRefusedWithTheirNumber) {

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -564,6 +566,46 @@ TEST_F(TimetablePreview, GroupsWithoutAClassTakeTheClassesThatTheProgramsOwnExpo
     EXPECT_EQ(result.group_class_names, c.expected_groups);
     EXPECT_EQ(result.unresolved_groups, c.expected_unresolved);
     EXPECT_EQ(result.warnings.contains(refused_warning), c.refused);
+  }
+}
+
+// The custom properties part is optional: one that is not well-formed or carries a document
+// type declaration is passed over with a warning, and the timetable sheets are read whole.
+// Its declarations are never read, so no entity of it reaches anything.
+TEST_F(TimetablePreview, AnUntrustworthyCustomPropertiesPartIsPassedOverWithAWarning) {
+  const QByteArray own = custom_properties_part(
+      {{KRETA_GROUP_CLASSES_PROPERTY_PREFIX.toString() + QStringLiteral("1"), QStringLiteral(R"(["Szakkör",1,"9.a"])")}});
+  const QByteArray prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::pair<const char*, QByteArray> parts[] = {
+      {"an end tag that does not match", QByteArray(own).replace("</Properties>", "</Propertie>")},
+      {"a part cut off", own.left(own.size() / 2)},
+      {"bytes that are not UTF-8", QByteArray(own).replace("Szakkör", "Szakk\xFFr")},
+      {"a document type declaration", prolog + "<!DOCTYPE Properties>" + own.mid(prolog.size())},
+      {"an entity that expands a billion times",
+       prolog + "<!DOCTYPE Properties [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
+           QByteArray(own.mid(prolog.size())).replace("Szakkör", "&b;")},
+      {"an entity from outside",
+       prolog + "<!DOCTYPE Properties [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
+           QByteArray(own.mid(prolog.size())).replace("Szakkör", "&x;")},
+  };
+  const QString refused_warning =
+      QStringLiteral("A fájlban a ZORVEK által írt csoportosztály-adatok sérültek vagy módosultak, ezért a program nem "
+                     "használja őket; a csoportok osztályait a fájl sorai és a csoportok neve adják.");
+  for (const auto& [name, part] : parts) {
+    SCOPED_TRACE(name);
+    std::vector<test::ZipMember> members = test::workbook_members({weekly_sheet({monday_lesson()})});
+    members.push_back({.name = "docProps/custom.xml", .data = part});
+    const QString path = written(members);
+    std::optional<KretaTimetablePreview> result;
+    try {
+      result = preview(path);
+    } catch (const std::exception& refusal) {
+      ADD_FAILURE() << "refused: " << refusal.what();
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->lessons.size(), 1U);
+    EXPECT_TRUE(result->warnings.contains(refused_warning));
+    EXPECT_TRUE(result->group_class_names.empty());
   }
 }
 
