@@ -683,6 +683,45 @@ class PlacementRun {
   bool sweep_finished_ = true;
 };
 
+// The share of a stage's time that its continuation of a shallower incomplete plan may take,
+// with the final check and the sweep of the free cells, and the share that must be left for a
+// construction from scratch after it: a shorter one cannot come near the plan it had.
+constexpr double CONTINUATION_SHARE = 0.5;
+constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
+
+// One stage. A stage that goes on from a shallower stage's incomplete plan may find that plan
+// a dead end: on a school where not every card fits, the stronger means then spend the whole
+// stage without placing one more card, while the same depth from scratch places far more. So
+// the continuation hands over once it stalls or has spent its share, the stage constructs
+// again from scratch in the time left, and the better of the two ends the stage.
+FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
+                               StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
+  FeasibilityRunOptions stage = staged;
+  stage.budget = budget;
+  const bool continues_incomplete = groundwork.best_ending && groundwork.best_ending->witness_plan &&
+                                    groundwork.best_ending->status != FeasibilityStatus::Feasible;
+  if (!continues_incomplete || !budget.hard_time_limit_s) {
+    return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+  }
+  const double started = staged.clock();
+  stage.budget = scaled_in_time(budget, CONTINUATION_SHARE);
+  FeasibilityResult continued = PlacementRun(snapshot, stage, groundwork, /*deeper_follows=*/true).run();
+  const SearchBudget rest = budget_after_stage(budget, staged.clock() - started);
+  if (!continues_after(continued) || continued.status == FeasibilityStatus::Feasible ||
+      *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
+    return continued;
+  }
+  std::optional<FeasibilityResult> shallower = std::move(groundwork.best_ending);
+  groundwork.best_ending.reset();
+  stage.budget = rest;
+  FeasibilityResult fresh = PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+  groundwork.best_ending = std::move(shallower);
+  if (fresh.status == FeasibilityStatus::Cancelled) return fresh;
+  FeasibilityResult kept = ends_better(fresh, continued, snapshot.project) ? std::move(fresh) : std::move(continued);
+  kept.elapsed_ms = (staged.clock() - started) * 1000.0;
+  return kept;
+}
+
 }  // namespace
 
 // A run whose budget has a shallower stage announces its first complete plan once, whichever
@@ -695,9 +734,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   const DepthStaging<FeasibilityResult> staging{
       .run_once =
           [&](const SearchBudget& budget, bool deeper_follows) {
-            FeasibilityRunOptions stage = staged;
-            stage.budget = budget;
-            return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+            return stage_ending(snapshot, staged, groundwork, budget, deeper_follows);
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },
