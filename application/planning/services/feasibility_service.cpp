@@ -688,19 +688,26 @@ class PlacementRun {
 // construction from scratch after it: a shorter one cannot come near the plan it had.
 constexpr double CONTINUATION_SHARE = 0.5;
 constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
+// A shallower plan that leaves out at most this share of the cards is nearly complete: the
+// continuation finishes it, however long that takes, sooner than a construction from scratch.
+constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
 
 // One stage. A stage that goes on from a shallower stage's incomplete plan may find that plan
 // a dead end: on a school where not every card fits, the stronger means then spend the whole
 // stage without placing one more card, while the same depth from scratch places far more. So
-// the continuation hands over once it stalls or has spent its share, the stage constructs
-// again from scratch in the time left, and the better of the two ends the stage.
+// the continuation of a plan that is not nearly complete hands over once it stalls or has
+// spent its share, the stage constructs again from scratch in the time left, and the better
+// of the two ends the stage.
 FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
                                StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
   FeasibilityRunOptions stage = staged;
   stage.budget = budget;
-  const bool continues_incomplete = groundwork.best_ending && groundwork.best_ending->witness_plan &&
-                                    groundwork.best_ending->status != FeasibilityStatus::Feasible;
-  if (!continues_incomplete || !budget.hard_time_limit_s) {
+  const auto far_from_complete = [](const FeasibilityResult& shallower) {
+    const FeasibilityBreakdown& counts = shallower.breakdown;
+    return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
+           counts.eligible_total - counts.planned_now > NEARLY_COMPLETE_LEFT_SHARE * counts.eligible_total;
+  };
+  if (!groundwork.best_ending || !far_from_complete(*groundwork.best_ending) || !budget.hard_time_limit_s) {
     return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
   }
   const double started = staged.clock();
