@@ -696,8 +696,9 @@ constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
 // a dead end: on a school where not every card fits, the stronger means then spend the whole
 // stage without placing one more card, while the same depth from scratch places far more. So
 // the continuation of a plan that is not nearly complete hands over once it stalls or has
-// spent its share, the stage constructs again from scratch in the time left, and the better
-// of the two ends the stage.
+// spent its share, the stage constructs again from scratch in the time left (or, when the
+// continuation completed the plan, improves that plan further), and the better of the two
+// ends the stage.
 FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
                                StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
   FeasibilityRunOptions stage = staged;
@@ -714,17 +715,19 @@ FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const Feasibili
   stage.budget = scaled_in_time(budget, CONTINUATION_SHARE);
   FeasibilityResult continued = PlacementRun(snapshot, stage, groundwork, /*deeper_follows=*/true).run();
   const SearchBudget rest = budget_after_stage(budget, staged.clock() - started);
-  if (!continues_after(continued) || continued.status == FeasibilityStatus::Feasible ||
+  if (!continues_after(continued) ||
       *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
     return continued;
   }
+  // A continuation that completed the plan within its share goes on improving it in the rest
+  // of the stage; any other gives way to the construction from scratch.
   std::optional<FeasibilityResult> shallower = std::move(groundwork.best_ending);
-  groundwork.best_ending.reset();
+  if (continued.status == FeasibilityStatus::Feasible) groundwork.best_ending = continued;
   stage.budget = rest;
-  FeasibilityResult fresh = PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+  FeasibilityResult next = PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
   groundwork.best_ending = std::move(shallower);
-  if (fresh.status == FeasibilityStatus::Cancelled) return fresh;
-  FeasibilityResult kept = ends_better(fresh, continued, snapshot.project) ? std::move(fresh) : std::move(continued);
+  if (next.status == FeasibilityStatus::Cancelled) return next;
+  FeasibilityResult kept = ends_better(next, continued, snapshot.project) ? std::move(next) : std::move(continued);
   kept.elapsed_ms = (staged.clock() - started) * 1000.0;
   return kept;
 }
