@@ -1,5 +1,6 @@
 // The placement mode of automatic planning on the generated realistic secondary schools (760
-// cards in 25 classes, and 1,400 cards; every placement cleared; a planted timetable that
+// cards in 25 classes, 1,400 in 44, and the largest Hungarian schools' 2,100 in 66 and 2,800 in
+// 90; every placement cleared; a planted timetable that
 // passes the full check proves that all of them fit), at the quick, normal and thorough
 // budgets, as the planning page runs it: the placed cards of the total, the time of the first
 // complete plan (when the run reaches its quality phase) and of the whole run, the run's own
@@ -9,9 +10,10 @@
 // the reasons the run gives for the cards it left out. The "plain" 760 variant has none of the
 // real school's structure (no grade blocks, splits, closed hours, gap limit or load limits):
 // the old benchmark's kind of school, for comparison. The "teacher-gaps" 760 variant adds the
-// teachers' mandatory daily gap limit.
-// Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
-// and within 30 s on 1,400; quick at least 95 %; thorough never below normal; teacher gaps no
+// teachers' mandatory daily gap limit. At the end the four sizes stand side by side per depth,
+// so that the growth of the cost with the school is visible.
+// Targets: at normal every card placed and the first complete plan within 5 s on 760 cards,
+// within 30 s on 1,400 and within 20 s on 2,800; quick at least 95 % (every card at 2,800); thorough never below normal; teacher gaps no
 // worse than planted; peak memory under 1 GB at every depth.
 
 #include "application/checks/timetable_principles_evaluator.h"
@@ -119,6 +121,36 @@ class StageClock {
 // The highest resident peak of any run so far.
 double highest_peak_mb = 0.0;
 
+// One run's figures for the side-by-side table of the sizes.
+struct SizeRow {
+  std::string size;
+  std::string depth;
+  int placed = 0;
+  int cards = 0;
+  double first_complete_s = -1.0;
+  double total_s = 0.0;
+  int teacher_gaps = -1;
+  int planted_teacher_gaps = 0;
+  int class_gaps = -1;
+  int planted_class_gaps = 0;
+  double peak_mb = 0.0;
+};
+std::vector<SizeRow> size_rows;
+
+void print_sizes_side_by_side() {
+  if (size_rows.empty()) return;
+  std::printf("\n%-18s %-9s %11s %9s %8s %15s %13s %8s\n", "size", "depth", "placed", "first_s", "total_s",
+              "teacher_gaps", "class_gaps", "peak_mb");
+  for (const char* depth : {"quick", "normal", "thorough"}) {
+    for (const SizeRow& row : size_rows) {
+      if (row.depth != depth) continue;
+      std::printf("%-18s %-9s %5d/%-5d %9.2f %8.2f %7d/%-7d %6d/%-6d %8.0f\n", row.size.c_str(), row.depth.c_str(),
+                  row.placed, row.cards, row.first_complete_s, row.total_s, row.teacher_gaps, row.planted_teacher_gaps,
+                  row.class_gaps, row.planted_class_gaps, row.peak_mb);
+    }
+  }
+}
+
 struct Judged {
   TimetablePlanQuality quality;
   int mandatory_errors = 0;
@@ -156,8 +188,8 @@ tight_school::TightSchoolSpec with_teacher_gap_limit(tight_school::TightSchoolSp
   return spec;
 }
 
-void run_tight_school(benchmark::State& state, const std::string& name, const tight_school::TightSchoolSpec& spec,
-                      const SearchBudget& budget) {
+void run_tight_school(benchmark::State& state, const std::string& name, const std::string& size,
+                      const std::string& depth_name, const tight_school::TightSchoolSpec& spec, const SearchBudget& budget) {
   const tight_school::TightSchool school = tight_school::build_tight_school(spec);
   const Judged planted = judge(school.planted);
   const PlanningSnapshot snapshot =
@@ -220,12 +252,24 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
   state.counters["planted_class_gaps"] = planted.quality.class_gap_period_count;
   state.counters["planted_teacher_gaps"] = planted.quality.teacher_gap_period_count;
   state.counters["planted_mandatory"] = planted.mandatory_errors;
+  SizeRow row{.size = size,
+              .depth = depth_name,
+              .placed = result.breakdown.planned_now,
+              .cards = result.breakdown.eligible_total,
+              .first_complete_s = first_complete_s.value_or(-1.0),
+              .total_s = total_s,
+              .planted_teacher_gaps = planted.quality.teacher_gap_period_count,
+              .planted_class_gaps = planted.quality.class_gap_period_count,
+              .peak_mb = peak};
   if (result.witness_plan) {
     const Judged planned = judge(batch_plan_candidate(school.cleared, *result.witness_plan));
     state.counters["class_gaps"] = planned.quality.class_gap_period_count;
     state.counters["teacher_gaps"] = planned.quality.teacher_gap_period_count;
     state.counters["mandatory"] = planned.mandatory_errors;
+    row.teacher_gaps = planned.quality.teacher_gap_period_count;
+    row.class_gaps = planned.quality.class_gap_period_count;
   }
+  size_rows.push_back(std::move(row));
 }
 
 }  // namespace
@@ -234,14 +278,16 @@ void register_runs() {
   const std::pair<const char*, tight_school::TightSchoolSpec> schools[] = {
       {"760", tight_school::tight_school_760()},
       {"1400", tight_school::tight_school_1400()},
+      {"2100", tight_school::tight_school_2100()},
+      {"2800", tight_school::tight_school_2800()},
       {"760-plain", plain(tight_school::tight_school_760())},
       {"760-teacher-gaps", with_teacher_gap_limit(tight_school::tight_school_760())}};
   for (const auto& [size, spec] : schools) {
     for (const SearchBudget& budget : {SearchBudget::quick(), SearchBudget::normal(), SearchBudget::thorough()}) {
       const QString identifier = budget.strategy == u"deep" ? QStringLiteral("thorough") : budget.strategy;
       const std::string name = std::string("BM_TightSchoolPlanning/") + size + "/" + identifier.toStdString();
-      benchmark::RegisterBenchmark(name.c_str(), [name, spec, budget](benchmark::State& state) {
-        run_tight_school(state, name, spec, budget);
+      benchmark::RegisterBenchmark(name.c_str(), [name, size, identifier, spec, budget](benchmark::State& state) {
+        run_tight_school(state, name, size, identifier.toStdString(), spec, budget);
       })->Unit(benchmark::kSecond)->Iterations(1);
     }
   }
@@ -250,5 +296,7 @@ void register_runs() {
 }  // namespace zorvek
 
 int main(int argc, char** argv) {
-  return zorvek::bench::run_planning_benchmarks(argc, argv, zorvek::register_runs, zorvek::highest_peak_mb);
+  const int status = zorvek::bench::run_planning_benchmarks(argc, argv, zorvek::register_runs, zorvek::highest_peak_mb);
+  zorvek::print_sizes_side_by_side();
+  return status;
 }

@@ -4,6 +4,7 @@
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/workbook_writer.h"
+#include "exporting/hard_conflict_text.h"
 #include "exporting/rule_recheck.h"
 #include "exporting/snapshot_lookup.h"
 #include "persistence/native_path.h"
@@ -447,9 +448,7 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
 
   const QStringList conflicts = hard_conflict_cards(rows, snapshot);
   if (!conflicts.isEmpty()) {
-    const int count = static_cast<int>(QSet<QString>(conflicts.begin(), conflicts.end()).size());
-    add("hard_timetable_conflict", Severity::Blocker,
-        QStringLiteral("%1 órakártya kemény órarendi ütközésben érintett.").arg(count), conflicts);
+    add("hard_timetable_conflict", Severity::Blocker, hard_conflict_text(rows, conflicts), conflicts);
   }
 
   std::vector<KretaTargetMapping> mappings;

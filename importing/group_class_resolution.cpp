@@ -21,8 +21,8 @@ const QRegularExpression& pattern(int which) {
   static const QRegularExpression patterns[] = {
       // P0 school year
       QRegularExpression(QStringLiteral("\\b(?:19|20)\\d{2}\\s*[/-]\\s*(?:(?:19|20)\\d{2}|\\d{2})\\b")),
-      // P1 same-grade sections
-      QRegularExpression(QStringLiteral(GRADE "\\s*\\.?\\s*[A-Z](?:\\s*[-/+]\\s*[A-Z])+(?!\\p{L})")),
+      // P1 same-grade sections: 9.A-B, 9.A/B, 9/A-B, 9/A/B, 9.A–B
+      QRegularExpression(QStringLiteral(GRADE "\\s*[./]?\\s*[A-Z](?:\\s*[-/+\u2013]\\s*[A-Z])+(?!\\p{L})")),
       // P2 explicit class
       QRegularExpression(QStringLiteral(GRADE "\\s*[./ \\-]?\\s*([A-Z])(?!\\p{L})")),
       // P3 compressed class
@@ -314,6 +314,12 @@ ParsedGroupClassMarker parse_group_class_marker(const QString& value, const Proj
       }
       marker.class_tokens = tokens;
       set_span(marker, folded, first_start, last_end);
+      // "9.A, B" or "9.A és B" lists more classes than the one read: asked, never taken as 9.A.
+      static const QRegularExpression more_sections(QStringLiteral("^\\s*(?:[,&]|ES(?!\\p{L}))\\s*[A-Z](?!\\p{L})"));
+      if (tokens.size() == 1 && more_sections.match(folded.mid(last_end)).hasMatch()) {
+        marker.pattern_kind = Kind::LowConfidence;
+        marker.low_confidence_reason = QStringLiteral("unread_class_list");
+      }
       return marker;
     }
   }

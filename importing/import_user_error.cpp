@@ -1,6 +1,7 @@
 #include "importing/import_user_error.h"
 
 #include "domain/errors.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/import_limits.h"
@@ -205,6 +206,11 @@ std::optional<OwnText> own_text(const QString& code, std::optional<qint64> refus
     return text(QStringLiteral("A munkafüzet külső hivatkozást tartalmaz"),
                 QStringLiteral("A munkafüzet más fájlokra hivatkozik, ezeket nem követjük.\n\nMásold be a hivatkozott "
                                "adatokat értékként, mentsd el, és azt importáld."));
+  }
+  if (code == QLatin1StringView(XLSX_FILE_NOT_FOUND)) {
+    return text(QStringLiteral("A fájl nem található"),
+                QStringLiteral("A megadott helyen nincs ilyen fájl: áthelyezték, átnevezték, vagy elírták az "
+                               "elérési útját.\n\nEllenőrizd az elérési utat, és válaszd ki újra a fájlt."));
   }
   if (code == u"workbook_changed") {
     return text(QStringLiteral("A fájl közben megváltozott"),

@@ -20,7 +20,9 @@ namespace zorvek {
 // the copy; the warnings stay as the preview made them.
 struct KretaTimetablePreview {
   QString source_name{};                        // the file's name without its folder
-  std::vector<KretaTimetableLesson> lessons{};  // in sheet order
+  // In sheet order. A group name that the rows of several classes give and the file does not
+  // make one group of them is one group per class, named with its class in front ("9.A angol 1").
+  std::vector<KretaTimetableLesson> lessons{};
   QStringList class_names{};                    // of the lessons and of the class lookup sheet, sorted
   // Each group with its classes, sorted: those that rows name it with, else those that the
   // program's own KRÉTA export kept for it (when each is a class of the file), else those its

@@ -10,7 +10,7 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
-#include "importing/group_class_resolution.h"
+#include "importing/services/kreta_timetable_group_classes.h"
 #include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 
 #include <QFileInfo>
@@ -319,56 +319,6 @@ qsizetype KretaTimetablePreview::duplicate_count() const {
   return lesson_count() - distinct.size();
 }
 
-namespace {
-
-// The classes that our own export recorded for the group, when every one of them is a class
-// of the file; nothing otherwise, so that an edited record never brings in a class the file
-// does not have.
-std::optional<QStringList> classes_recorded_for(const QString& group, const std::map<QString, QStringList>& recorded,
-                                                const QStringList& class_names) {
-  const auto found = recorded.find(group);
-  if (found == recorded.end() || found->second.isEmpty()) return std::nullopt;
-  const QSet<QString> known(class_names.begin(), class_names.end());
-  for (const QString& name : found->second) {
-    if (!known.contains(name)) return std::nullopt;
-  }
-  return sorted_timetable_names(found->second);
-}
-
-// The classes that a group's name names ("9.C/D angol 2", "8.a–8.b fiú testnevelés"), read as
-// the master-data import reads group names, when every one of them is a class of the file;
-// nothing otherwise. A grade alone ("10. évf. francia") is left to the planner: such a group
-// often takes only some of the grade's classes (those of one site, say), and a guess would
-// give it wrong ones.
-std::optional<QStringList> classes_named_by(const QString& group, const QStringList& class_names) {
-  std::map<std::pair<int, QString>, QStringList> by_token;
-  for (const QString& name : class_names) {
-    const ParsedGroupClassMarker own = parse_group_class_marker(name);
-    if (own.pattern_kind == GroupClassPatternKind::ExplicitSingle && own.class_tokens.size() == 1) {
-      by_token[own.class_tokens.front()].append(name);
-    }
-  }
-  const ParsedGroupClassMarker marker = parse_group_class_marker(group);
-  QStringList classes;
-  switch (marker.pattern_kind) {
-    case GroupClassPatternKind::ExplicitSingle:
-    case GroupClassPatternKind::ExplicitMulti:
-    case GroupClassPatternKind::CompactMulti:
-      for (const auto& token : marker.class_tokens) {
-        const auto found = by_token.find(token);
-        if (found == by_token.end() || found->second.size() != 1) return std::nullopt;
-        classes.append(found->second.front());
-      }
-      break;
-    default:
-      return std::nullopt;
-  }
-  if (classes.isEmpty()) return std::nullopt;
-  return sorted_timetable_names(classes);
-}
-
-}  // namespace
-
 KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
   poll_cancellation(cancelled);
   WorkbookContent content;
@@ -376,7 +326,11 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
     content = read_workbook(path, cancelled);
   } catch (const ImportCancelledError&) {
     throw;
-  } catch (const ImportCoreError&) {
+  } catch (const ImportCoreError& failure) {
+    if (failure.code() == QLatin1StringView(XLSX_FILE_NOT_FOUND)) {
+      throw ValidationError(QStringLiteral("A fájl nem található: a megadott helyen nincs ilyen fájl. Ellenőrizd az "
+                                           "elérési utat, és válaszd ki újra."));
+    }
     throw damaged_file();  // the safety checks' and the reader's refusals, which name no content
   }
   if (content.lessons.empty()) {
@@ -394,33 +348,16 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
   named_classes.insert(named_classes.end(), content.lookup_classes.begin(), content.lookup_classes.end());
   QStringList class_names = checked_names(named_classes);
 
-  QHash<QString, QStringList> classes_of_group;
-  for (const KretaTimetableLesson& lesson : lessons) {
-    if (!lesson.group_name.isEmpty() && !lesson.class_name.isEmpty()) {
-      classes_of_group[lesson.group_name].append(lesson.class_name);
-    }
-  }
+  const KretaTimetableGroupReading reading =
+      read_kreta_timetable_groups(content.lessons, groups, class_names, content.property_group_classes);
+  rename_split_groups(content.lessons, reading);
   KretaTimetablePreview preview{.source_name = QFileInfo(path).fileName(),
                                 .lessons = std::move(content.lessons),
-                                .class_names = std::move(class_names)};
-  for (const QString& group : groups) {
-    const auto found = classes_of_group.constFind(group);
-    if (found == classes_of_group.cend()) {
-      // KRÉTA's template has one class per row, so a group of several classes comes without
-      // one; our own export records them beside the sheets, and a name often says them.
-      if (const std::optional<QStringList> recorded =
-              classes_recorded_for(group, content.property_group_classes, preview.class_names)) {
-        preview.group_class_names.emplace_back(group, *recorded);
-      } else if (const std::optional<QStringList> named = classes_named_by(group, preview.class_names)) {
-        preview.group_class_names.emplace_back(group, *named);
-      } else {
-        preview.unresolved_groups.append(group);
-      }
-    } else {
-      preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
-    }
-  }
+                                .class_names = std::move(class_names),
+                                .group_class_names = reading.group_class_names,
+                                .unresolved_groups = reading.unresolved_groups};
   preview.warnings = preview_warnings(preview, content.layout, content.group_properties_refused);
+  preview.warnings.append(group_reading_warnings(reading));
   return preview;
 }
 

@@ -45,8 +45,12 @@ QString clock_text(int minute) {
 // The classes of every group of the lessons: the file's, replaced by the ones supplied.
 QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, const KretaTimetableProjectDetails& details) {
   QSet<QString> groups;
+  QHash<QString, QSet<QString>> row_classes;  // that rows name each group with, which an answer keeps
   for (const KretaTimetableLesson& lesson : preview.lessons) {
     if (!lesson.group_name.isEmpty()) groups.insert(lesson.group_name);
+    if (!lesson.group_name.isEmpty() && !lesson.class_name.isEmpty()) {
+      row_classes[lesson.group_name].insert(lesson.class_name);
+    }
   }
   QHash<QString, QStringList> classes;
   for (const auto& [group, names] : preview.group_class_names) {
@@ -58,8 +62,10 @@ QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, 
       if (supplied.isEmpty() || QSet<QString>(supplied.begin(), supplied.end()).size() != supplied.size()) {
         refuse(u"Minden csoporthoz legalább egy különböző forrásosztály szükséges.");
       }
-      for (const QString& from_file : classes.value(group)) {
-        if (!supplied.contains(from_file)) refuse(u"A hozzárendelés nem hagyhatja el a fájlban megadott forrásosztályt.");
+      QSet<QString> from_file = row_classes.value(group);
+      for (const QString& name : classes.value(group)) from_file.insert(name);
+      for (const QString& name : from_file) {
+        if (!supplied.contains(name)) refuse(u"A hozzárendelés nem hagyhatja el a fájlban megadott forrásosztályt.");
       }
       classes.insert(group, supplied);
     }

@@ -3,11 +3,14 @@
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
+#include "fingerprints/stable_fingerprint.h"
 #include "importing/services/lesson_card_import_plan.h"
 #include "importing/services/teaching_assignment_review_support.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -19,8 +22,29 @@ const QString BATCH_PREFIX = QString::fromLatin1(TEACHING_ASSIGNMENT_CONTRACT_KI
 
 }  // namespace
 
-TeachingAssignmentImportBatch::TeachingAssignmentImportBatch(const ProjectAggregate& project, const QString& file_sha256)
-    : project_secret_(project.import_mapping_state.project_secret), file_sha256_(file_sha256) {
+QString teaching_assignment_content_fingerprint(const std::vector<TeachingAssignmentCell>& cells) {
+  // Sorted by their canonical text, so that rows in another order are the same content.
+  std::vector<std::pair<QByteArray, CanonicalData>> keyed;
+  keyed.reserve(cells.size());
+  for (const TeachingAssignmentCell& cell : cells) {
+    CanonicalData assignment(CanonicalData::List{cell.teacher_name, cell.subject_name, cell.class_name,
+                                                 CanonicalData(cell.group_name), CanonicalData(cell.weekly_half_units)});
+    keyed.emplace_back(assignment.json(), std::move(assignment));
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+  CanonicalData::List assignments;
+  assignments.reserve(keyed.size());
+  for (auto& [text, assignment] : keyed) assignments.push_back(std::move(assignment));
+  return stable_fingerprint(CanonicalData::record({{QStringLiteral("kind"), QStringLiteral("zorvek.ttf.content")},
+                                                   {QStringLiteral("assignments"), CanonicalData(std::move(assignments))}}));
+}
+
+TeachingAssignmentImportBatch::TeachingAssignmentImportBatch(const ProjectAggregate& project,
+                                                             const QString& content_fingerprint,
+                                                             const QString& file_sha256)
+    : project_secret_(project.import_mapping_state.project_secret),
+      content_fingerprint_(content_fingerprint),
+      file_sha256_(file_sha256) {
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.import_contract_kind) continue;
     const std::optional<QString> branch_id = project.class_branch_id(card.class_id);
@@ -50,9 +74,18 @@ QString TeachingAssignmentImportBatch::scope_hash() const {
 QString TeachingAssignmentImportBatch::source_identity_hmac() const {
   if (!scope_) return {};
   if (source_identity_override_) return *source_identity_override_;
-  return keyed_text_digest(project_secret_,
-                           {QStringLiteral("zorvek.ttf.batch"), file_sha256_, scope_->education_branch_id,
-                            scope_->site_id, scope_->schedule_profile_id});
+  return default_identity();
+}
+
+QString TeachingAssignmentImportBatch::default_identity() const {
+  const QString by_content = keyed_text_digest(project_secret_, {QStringLiteral("zorvek.ttf.batch.content"),
+                                                                 content_fingerprint_, scope_->education_branch_id,
+                                                                 scope_->site_id, scope_->schedule_profile_id});
+  const QString by_bytes = keyed_text_digest(project_secret_, {QStringLiteral("zorvek.ttf.batch"), file_sha256_,
+                                                               scope_->education_branch_id, scope_->site_id,
+                                                               scope_->schedule_profile_id});
+  const QStringList earlier = existing_scope_batch_hmacs();
+  return !earlier.contains(by_content) && earlier.contains(by_bytes) ? by_bytes : by_content;
 }
 
 QString TeachingAssignmentImportBatch::identity_kind(AssignmentEntityType type) const {

@@ -3,6 +3,7 @@
 #include "domain/project_aggregate.h"
 #include "importing/services/teaching_assignment_inspection.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignment_resolution.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,13 +16,20 @@
 
 namespace zorvek {
 
-// Which import batch a teaching-assignment workbook belongs to within its scope: the same file
-// in the same scope of the same project always gives the same batch, so that importing it again
-// updates its earlier cards, unless the reviewer chose an earlier batch or a new one. The
-// identities are keyed with the project's secret and never name the file.
+// What a teaching-assignment workbook says, whatever program wrote its bytes: the stable
+// fingerprint of its cells' teacher, subject, class, group and weekly count, in sorted order.
+QString teaching_assignment_content_fingerprint(const std::vector<TeachingAssignmentCell>& cells);
+
+// Which import batch a teaching-assignment workbook belongs to within its scope: the same
+// content in the same scope of the same project always gives the same batch (a file saved
+// again by another program included), so that importing it again updates its earlier cards,
+// unless the reviewer chose an earlier batch or a new one. A batch that an earlier version
+// named by the file's bytes is still found by them. The identities are keyed with the
+// project's secret and never name the file.
 class TeachingAssignmentImportBatch {
  public:
-  TeachingAssignmentImportBatch(const ProjectAggregate& project, const QString& file_sha256);
+  TeachingAssignmentImportBatch(const ProjectAggregate& project, const QString& content_fingerprint,
+                                const QString& file_sha256);
 
   const std::optional<TeachingAssignmentImportScope>& scope() const { return scope_; }
   // Another scope forgets the batch chosen in the previous one.
@@ -45,7 +53,11 @@ class TeachingAssignmentImportBatch {
   void start_new_batch();
 
  private:
+  // The identity of the content, unless the scope holds a batch named by the file's bytes.
+  QString default_identity() const;
+
   QByteArray project_secret_;
+  QString content_fingerprint_;
   QString file_sha256_;
   // The import kinds of the project's cards by the branch and site of their class.
   std::map<std::pair<QString, QString>, std::set<QString>> kinds_by_scope_;

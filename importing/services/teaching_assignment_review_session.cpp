@@ -40,7 +40,7 @@ TeachingAssignmentReviewSession::TeachingAssignmentReviewSession(
       parse_result_(parse_teaching_assignments(inspection_.evidence, contract_, limits, structure_, cancelled)),
       expected_revision_(project_revision(project)),
       base_project_(project),
-      batch_(project, inspection_.evidence.sha256),
+      batch_(project, teaching_assignment_content_fingerprint(parse_result_.assignments), inspection_.evidence.sha256),
       same_plan_(project) {
   const auto poll = [&] { poll_cancellation(cancelled); };
   poll();

@@ -127,7 +127,7 @@ TEST(ImportUserErrors, EveryRefusalOfTheImportSaysItsOwnCauseAndWhatToDo) {
                                "zip_encrypted", "macro_unsupported", "external_link_unsupported", "workbook_changed",
                                "source_ambiguous", "import_cancelled", "stale_preview", "plan_invalid", "commit_failed",
                                "mapping_required", "reimport_choice_required", "import_scope_required", "header_missing",
-                               "group_type_invalid"};
+                               "group_type_invalid", "file_not_found"};
   QStringList messages;
   for (const char* code : codes) {
     const ImportUserError formatted = format_import_user_error(

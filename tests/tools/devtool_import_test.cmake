@@ -38,3 +38,22 @@ expect_match("${reopened}" "\n${second_fingerprint}\n$")
 
 devtool(1 refused inspect-import "${DEMO}")
 expect_match("${refused_ERROR}" "^code: unsupported_extension\nNem támogatott fájltípus\n")
+
+# A groups sheet whose groups name no class of the project waits for decisions: the refusal
+# points to the "decision" lines, which name each such row.
+set(groups "${WORK}/csoportok.xlsx")
+execute_process(COMMAND "${PYTHON}" -c "
+import openpyxl, sys
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = 'Csoportok'
+sheet.append(['Csoport', 'Csoporttípus', 'Évfolyam neve', 'Osztálybontás', 'Csoport naplószáma', 'Létszám', 'Tanév'])
+sheet.append(['Szakkör', 'Egyéb', None, None, '5001', 12, '2025/2026'])
+book.save(sys.argv[1])
+" "${groups}" RESULT_VARIABLE written)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "the groups workbook could not be written")
+endif()
+devtool(1 undecided import "${groups}" "${DEMO}" --out "${WORK}/undecided.zorvek")
+expect_match("${undecided}" "\ndecision Csoportok!2 „Szakkör” [a-z_]+: [a-z_]+")
+expect_match("${undecided_ERROR}" "^code: mapping_required\n")

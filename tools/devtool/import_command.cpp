@@ -1,15 +1,19 @@
 // import FILE PROJECT --out OUT [--accept-suggestions]: a KRÉTA master-data sheet reviewed
 // with the session's own defaults (and, when asked, every unambiguous group-class
 // suggestion accepted), planned and committed into PROJECT as the program does it, then saved
-// as OUT; PROJECT itself is never written. Prints the row statuses, the plan's operations and
-// the commit summary. A refusal prints its code and Hungarian text.
+// as OUT; PROJECT itself is never written. Prints the row statuses, a "decision" line for each
+// row that waits for a decision, the plan's operations and the commit summary. A refusal
+// prints its code and Hungarian text.
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
+#include "importing/import_scalar.h"
 #include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_session.h"
 #include "tools/devtool/import_operands.h"
 #include "tools/devtool/tool_project.h"
+
+#include <QHash>
 
 #include <cstdio>
 #include <map>
@@ -37,6 +41,20 @@ int run_import(const QStringList& operands) {
     for (const MasterDataReviewRow& row : session.row_plans()) ++statuses[review_row_status_text(row.status)];
     for (const auto& [status, count] : statuses)
       print_line(QStringLiteral("rows %1: %2").arg(status, QString::number(count)));
+
+    // The rows that wait for a decision, as the refusal below points to them.
+    QHash<QString, QString> names;
+    for (const ParsedRecord& record : session.parse_result().records) {
+      for (const auto& [field, value] : record.payload) {
+        if (field == u"name") names.insert(record.source_row_id, scalar_text(value));
+      }
+    }
+    for (const MasterDataReviewRow& row : session.row_plans()) {
+      if (!row.requires_review) continue;
+      print_line(QStringLiteral("decision %1 „%2” %3: %4")
+                     .arg(row.source_row_id, names.value(row.source_row_id), review_row_status_text(row.status),
+                          row.reason_codes.join(QStringLiteral(", "))));
+    }
 
     const ImportPlan plan = session.build_plan();
     std::map<QString, int> operations;

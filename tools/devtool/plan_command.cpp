@@ -1,10 +1,10 @@
 // plan FILE [--budget PRESET] [--clear] [--optimise | --regenerate SCOPE] [--apply OUT]: the
 // placement service of automatic planning run in this process on every unplaced card of the
 // file (after taking every unlocked placement off with --clear), as the planning page would
-// run it, with the verdict, the placed share, the categories of the cards left out, the
-// quality of the result, the time and the peak memory; with --optimise or --regenerate the
-// optimisation or regeneration mode instead (plan_modes.h). With --apply the checked result
-// is written to OUT, never to FILE.
+// run it, with the verdict, the placed share, the categories of the cards left out (and, on
+// the error stream, the evidence of why), the quality of the result, the time and the peak
+// memory; with --optimise or --regenerate the optimisation or regeneration mode instead
+// (plan_modes.h). With --apply the checked result is written to OUT, never to FILE.
 #include "tools/devtool/devtool_command.h"
 #include "tools/devtool/plan_modes.h"
 
@@ -20,6 +20,8 @@
 #include <QFileInfo>
 
 #include <sys/resource.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <optional>
@@ -124,6 +126,16 @@ int run_plan(const QStringList& operands) {
     print_line(u"no_target_found: %1"_s.arg(counts.no_target_found));
     print_line(u"search_unresolved: %1"_s.arg(counts.search_unresolved));
     print_line(u"locked_excluded: %1"_s.arg(counts.locked_excluded));
+    // Why cards were left out, as the planning page explains it; on the error stream, so that
+    // the counts above stay one line each for the scripts that read them.
+    for (const BottleneckEvidence& evidence : result.evidence) {
+      QString text = evidence.title_hu + u' ' + evidence.explanation_hu;
+      if (!evidence.guidance_hu.isEmpty() && !evidence.explanation_hu.contains(evidence.guidance_hu)) {
+        text += u' ' + evidence.guidance_hu;
+      }
+      std::fprintf(stderr, "evidence %s (%lld cards): %s\n", evidence.category.toUtf8().constData(),
+                   static_cast<long long>(evidence.affected_card_ids.size()), text.toUtf8().constData());
+    }
 
     // The quality of the timetable that applying the plan would leave.
     ProjectAggregate planned = project;

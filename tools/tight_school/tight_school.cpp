@@ -241,33 +241,42 @@ class TightSchoolBuilder {
       for (Activity& block : blocks) blocks_.push_back(std::move(block));
     }
     own_.resize(classes_.size());
-    for (std::size_t c = 0; c < classes_.size(); ++c) rebuild_own(static_cast<int>(c));
-    // Shorter weeks (down to 30 lessons) for a school with far too many cards.
+    // A class whose subjects cannot fill its drawn week (a lower grade's few lines, say, beside
+    // many blocks) takes the longest week they can.
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      while (!rebuild_own(static_cast<int>(c))) {
+        if (--classes_[c].weekly_lessons < MIN_WEEKLY_LESSONS) throw std::logic_error("a generated class has no week");
+      }
+    }
+    // Shorter weeks (down to 30 lessons) for a school with far too many cards; a class whose
+    // subjects cannot shrink further keeps its week.
+    std::set<int> settled;
     while (expected_cards() * 100 > spec_.card_count * (aim_percent_ + 2)) {
       int longest = -1;
       for (std::size_t c = 0; c < classes_.size(); ++c) {
         const int lessons = classes_[c].weekly_lessons;
-        if (lessons > MIN_WEEKLY_LESSONS && (longest < 0 || lessons > at(classes_, longest).weekly_lessons)) {
+        if (lessons > MIN_WEEKLY_LESSONS && !settled.contains(static_cast<int>(c)) &&
+            (longest < 0 || lessons > at(classes_, longest).weekly_lessons)) {
           longest = static_cast<int>(c);
         }
       }
       if (longest < 0) break;
-      --at(classes_, longest).weekly_lessons;
-      rebuild_own(longest);
+      if (!change_week(longest, -1)) settled.insert(longest);
     }
+    // Longer weeks for one with too few; a class whose subjects cannot stretch further is full.
+    settled.clear();
     while (expected_cards() * 100 < spec_.card_count * aim_percent_) {
       int shortest = -1;
       for (std::size_t c = 0; c < classes_.size(); ++c) {
         const int open = std::accumulate(classes_[c].open.begin(), classes_[c].open.end(), 0);
         const int lessons = classes_[c].weekly_lessons;
-        if (lessons + 1 < open && lessons < DAYS * daily_max_of(classes_[c]) &&
+        if (lessons + 1 < open && lessons < DAYS * daily_max_of(classes_[c]) && !settled.contains(static_cast<int>(c)) &&
             (shortest < 0 || lessons < at(classes_, shortest).weekly_lessons)) {
           shortest = static_cast<int>(c);
         }
       }
       if (shortest < 0) break;
-      ++at(classes_, shortest).weekly_lessons;
-      rebuild_own(shortest);
+      if (!change_week(shortest, 1)) settled.insert(shortest);
     }
     for (std::size_t c = 0; c < classes_.size(); ++c) {
       std::vector<int> longest = classes_[c].open;
@@ -276,9 +285,23 @@ class TightSchoolBuilder {
     }
   }
 
-  void rebuild_own(int c) {
+  // The class's own lessons for its weekly lessons; false, and the lessons as they were, when
+  // its subjects cannot stretch or shrink to that many.
+  bool rebuild_own(int c) {
     const ClassShape& shape = at(classes_, c);
-    at(own_, c) = class_curriculum(c, shape.grade, shape.weekly_lessons, blocks_, curriculum_options_, random_);
+    std::optional<std::vector<Activity>> own =
+        class_curriculum(c, shape.grade, shape.weekly_lessons, blocks_, curriculum_options_, random_);
+    if (!own) return false;
+    at(own_, c) = std::move(*own);
+    return true;
+  }
+
+  // One lesson more or less a week for the class, kept only when its subjects can take it.
+  bool change_week(int c, int by) {
+    at(classes_, c).weekly_lessons += by;
+    if (rebuild_own(c)) return true;
+    at(classes_, c).weekly_lessons -= by;
+    return false;
   }
 
   TeacherShape new_teacher(int specialty) {
@@ -1074,6 +1097,14 @@ TightSchoolSpec tight_school_760() {
 
 TightSchoolSpec tight_school_1400() {
   return {.key = QStringLiteral("tight1400"), .seed = 0x71400, .lower_classes = 14, .upper_classes = 30, .card_count = 1400};
+}
+
+TightSchoolSpec tight_school_2100() {
+  return {.key = QStringLiteral("tight2100"), .seed = 0x5ca1e, .lower_classes = 20, .upper_classes = 46, .card_count = 2100};
+}
+
+TightSchoolSpec tight_school_2800() {
+  return {.key = QStringLiteral("tight2800"), .seed = 0x5ca1e, .lower_classes = 30, .upper_classes = 60, .card_count = 2800};
 }
 
 TightSchoolSpec tight_school_small() {

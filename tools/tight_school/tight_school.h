@@ -55,9 +55,12 @@ struct TightSchoolSpec {
   TightSchoolOptions options{};
 };
 
-// The benchmark sizes: a real school of 760 cards (25 classes), and a large one of 1,400.
+// The benchmark sizes: a real school of 760 cards (25 classes), a large one of 1,400, and
+// the largest Hungarian schools' sizes, 2,100 cards in 66 classes and 2,800 in 90.
 TightSchoolSpec tight_school_760();
 TightSchoolSpec tight_school_1400();
+TightSchoolSpec tight_school_2100();
+TightSchoolSpec tight_school_2800();
 
 // A small tight school for tests: five classes of grades 9–11, two of which share the grade
 // blocks of grade 9 and two those of grade 10 (languages, physical education by sex), the fifth

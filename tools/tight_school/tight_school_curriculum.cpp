@@ -163,7 +163,7 @@ std::vector<Activity> grade_blocks(int grade, const std::vector<int>& classes, c
   return blocks;
 }
 
-std::vector<Activity> class_curriculum(int c, int grade, int weekly_lessons, const std::vector<Activity>& blocks,
+std::optional<std::vector<Activity>> class_curriculum(int c, int grade, int weekly_lessons, const std::vector<Activity>& blocks,
                                        const CurriculumOptions& options, DeterministicRandom& random) {
   std::set<int> blocked;
   int taken = 0;
@@ -268,7 +268,7 @@ std::vector<Activity> class_curriculum(int c, int grade, int weekly_lessons, con
         changed = true;
       }
     }
-    if (!changed) throw std::logic_error("a generated class cannot have " + std::to_string(weekly_lessons) + " lessons");
+    if (!changed) return std::nullopt;
   }
   // Team teaching: one mathematics lesson a week with a second teacher beside the first.
   if (random.chance(options.co_teaching_percent, 100)) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace zorvek::tight_school {
@@ -43,8 +44,9 @@ std::vector<Activity> grade_blocks(int grade, const std::vector<int>& classes, c
                                    DeterministicRandom& random);
 
 // One class's own lessons, before their teachers are chosen, whose slots add up with those of
-// the class's blocks to its weekly lessons.
-std::vector<Activity> class_curriculum(int class_index, int grade, int weekly_lessons,
+// the class's blocks to its weekly lessons; none when the class's subjects cannot stretch or
+// shrink to that many.
+std::optional<std::vector<Activity>> class_curriculum(int class_index, int grade, int weekly_lessons,
                                        const std::vector<Activity>& blocks, const CurriculumOptions& options,
                                        DeterministicRandom& random);
 

@@ -68,9 +68,18 @@ class CapacityCheck {
   }
 
   void class_capacity(const CompoundPlanningGraph& graph, std::vector<PlanningPreflightIssue>& issues) {
+    QSet<QString> linked;
+    for (const CompoundPlanningComponent& component : graph.components) {
+      if (component.card_ids.size() > 1) linked.unite(QSet<QString>(component.card_ids.begin(), component.card_ids.end()));
+    }
     for (const ClassWeekDemand& demand : class_week_demands(project_, selected_, &graph)) {
       int available = 0;
-      for (const QString& profile : demand.profile_ids) available += static_cast<int>(profile_slots(profile).size());
+      int days = 0;
+      for (const QString& profile : demand.profile_ids) {
+        const std::vector<ProfileSlot>& cells = profile_slots(profile);
+        available += static_cast<int>(cells.size());
+        days = std::max(days, distinct_weekdays(cells));
+      }
       if (demand.required <= available) continue;
       const NamedEntity& class_record = project_.classes.at(demand.class_id);
       issues.push_back(
@@ -79,9 +88,7 @@ class CapacityCheck {
            .blocker_hu = u"%1 külön idősáv szükséges, de csak %2 aktív idősáv áll rendelkezésre (%3 hét)."_s
                              .arg(QString::number(demand.required), QString::number(available),
                                   demand.week),
-           .guidance_hu = u"A tervező a kötelező párhuzamos kapcsolatot nem hagyja figyelmen kívül: a kapcsolat "
-                          u"teljes egységét csak együtt helyezheti el. Pótold a hiányzó párhuzamos kapcsolatokat, "
-                          u"vagy zárd ki a jelenleg nem kezelendő órakártyákat az órarendi elhelyezésből."_s,
+           .guidance_hu = class_capacity_guidance(demand, linked, available, days),
            .card_ids = sorted_distinct(demand.card_ids),
            .target_kind = u"groups"_s,
            .target_id = demand.class_id});
@@ -133,6 +140,57 @@ class CapacityCheck {
   }
 
  private:
+  static int distinct_weekdays(const std::vector<ProfileSlot>& cells) {
+    std::set<int> weekdays;
+    for (const ProfileSlot& cell : cells) weekdays.insert(cell.weekday);
+    return static_cast<int>(weekdays.size());
+  }
+
+  // What to do about a class that does not fit: link the groups that no parallel link holds
+  // (each asks for a slot of its own), and where even linked groups would not fit, add lessons
+  // to the day. The fewest slots any linking leaves is the whole-class lessons and the lessons
+  // of the class's busiest group, for no group sits beside itself.
+  QString class_capacity_guidance(const ClassWeekDemand& demand, const QSet<QString>& linked, int available,
+                                  int days) const {
+    int whole_class = 0;
+    int unlinked_groups = 0;
+    std::map<QString, int> by_group;
+    for (const QString& id : sorted_distinct(demand.card_ids)) {
+      const LessonCard* card = project_.lesson_cards.find(id);
+      if (!card || !runs_in_week(*card, demand.week)) continue;
+      if (!card->group_id) {
+        whole_class += card->duration_units;
+        continue;
+      }
+      by_group[*card->group_id] += card->duration_units;
+      if (!linked.contains(id)) ++unlinked_groups;
+    }
+    int busiest_group = 0;
+    for (const auto& [group, units] : by_group) busiest_group = std::max(busiest_group, units);
+    QStringList advice;
+    if (unlinked_groups > 0) {
+      advice.append(u"%1 csoportórája egyetlen párhuzamos kapcsolatban sincs, ezért mindegyik külön idősávot kér: a "
+                    u"Csoportok oldalon jelöld be az egy időben tartható csoportokat, és kapcsold össze őket "
+                    u"(Összekapcsolás)."_s.arg(QString::number(unlinked_groups)));
+    }
+    const QString week_text =
+        days > 0 ? u"hetente %1 idősávot (%2 nap, napi %3 óra)"_s.arg(available).arg(days).arg(available / days)
+                 : u"hetente %1 idősávot"_s.arg(available);
+    if (const int fewest = whole_class + busiest_group; fewest > available) {
+      advice.append(u"Párhuzamos kapcsolatokkal is legalább %1 idősáv kell, de a profil csak %2 ad: adj a naphoz "
+                    u"további órákat az Adatok oldal Órarendi profilok lapján."_s.arg(QString::number(fewest), week_text));
+    } else if (unlinked_groups > 0) {
+      advice.append(u"A profil %1 ad; ha az órák a kapcsolatokkal sem férnek el, adj a naphoz további órákat az "
+                    u"Adatok oldal Órarendi profilok lapján."_s.arg(week_text));
+    } else {
+      advice.append(u"A tervező a kötelező párhuzamos kapcsolatot nem hagyja figyelmen kívül: a kapcsolat teljes "
+                    u"egységét csak együtt helyezheti el. Pótold a hiányzó párhuzamos kapcsolatokat, vagy zárd ki a "
+                    u"jelenleg nem kezelendő órakártyákat az órarendi elhelyezésből. A profil %1 ad; több órát az "
+                    u"Adatok oldal Órarendi profilok lapján adhatsz a naphoz."_s.arg(week_text));
+    }
+    return advice.join(u' ');
+  }
+
   void subject_windows(const Teacher* teacher, const QString& week, const QStringList& relevant,
                        std::vector<PlanningPreflightIssue>& issues) {
     std::vector<QStringList> handled;

@@ -683,6 +683,55 @@ class PlacementRun {
   bool sweep_finished_ = true;
 };
 
+// The share of a stage's time that its continuation of a shallower incomplete plan may take,
+// with the final check and the sweep of the free cells, and the share that must be left for a
+// construction from scratch after it: a shorter one cannot come near the plan it had.
+constexpr double CONTINUATION_SHARE = 0.5;
+constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
+// A shallower plan that leaves out at most this share of the cards is nearly complete: the
+// continuation finishes it, however long that takes, sooner than a construction from scratch.
+constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
+
+// One stage. A stage that goes on from a shallower stage's incomplete plan may find that plan
+// a dead end: on a school where not every card fits, the stronger means then spend the whole
+// stage without placing one more card, while the same depth from scratch places far more. So
+// the continuation of a plan that is not nearly complete hands over once it stalls or has
+// spent its share, the stage constructs again from scratch in the time left (or, when the
+// continuation completed the plan, improves that plan further), and the better of the two
+// ends the stage.
+FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
+                               StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
+  FeasibilityRunOptions stage = staged;
+  stage.budget = budget;
+  const auto far_from_complete = [](const FeasibilityResult& shallower) {
+    const FeasibilityBreakdown& counts = shallower.breakdown;
+    return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
+           counts.eligible_total - counts.planned_now > NEARLY_COMPLETE_LEFT_SHARE * counts.eligible_total;
+  };
+  if (!groundwork.best_ending || !far_from_complete(*groundwork.best_ending) || !budget.hard_time_limit_s) {
+    return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+  }
+  const double started = staged.clock();
+  stage.budget = scaled_in_time(budget, CONTINUATION_SHARE);
+  FeasibilityResult continued = PlacementRun(snapshot, stage, groundwork, /*deeper_follows=*/true).run();
+  const SearchBudget rest = budget_after_stage(budget, staged.clock() - started);
+  if (!continues_after(continued) ||
+      *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
+    return continued;
+  }
+  // A continuation that completed the plan within its share goes on improving it in the rest
+  // of the stage; any other gives way to the construction from scratch.
+  std::optional<FeasibilityResult> shallower = std::move(groundwork.best_ending);
+  if (continued.status == FeasibilityStatus::Feasible) groundwork.best_ending = continued;
+  stage.budget = rest;
+  FeasibilityResult next = PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+  groundwork.best_ending = std::move(shallower);
+  if (next.status == FeasibilityStatus::Cancelled) return next;
+  FeasibilityResult kept = ends_better(next, continued, snapshot.project) ? std::move(next) : std::move(continued);
+  kept.elapsed_ms = (staged.clock() - started) * 1000.0;
+  return kept;
+}
+
 }  // namespace
 
 // A run whose budget has a shallower stage announces its first complete plan once, whichever
@@ -695,9 +744,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   const DepthStaging<FeasibilityResult> staging{
       .run_once =
           [&](const SearchBudget& budget, bool deeper_follows) {
-            FeasibilityRunOptions stage = staged;
-            stage.budget = budget;
-            return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
+            return stage_ending(snapshot, staged, groundwork, budget, deeper_follows);
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },

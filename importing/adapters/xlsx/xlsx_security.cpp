@@ -122,7 +122,14 @@ XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits,
   // 2. and 3. The status, through the file opened once for every later read.
   const std::unique_ptr<OpenedFile> file = OpenedFile::open(file_path);
   const std::optional<OpenedFile::Status> before = file ? file->status() : std::nullopt;
-  if (!before) refuse(Code::InvalidZip, "import.xlsx.not_readable");
+  if (!before) {
+    // A name that points nowhere is a wrong path, not a damaged workbook.
+    std::error_code unknown;
+    if (!std::filesystem::exists(file_path, unknown) && !unknown) {
+      throw ImportCoreError(QString::fromLatin1(XLSX_FILE_NOT_FOUND), QStringLiteral("import.xlsx.file_not_found"));
+    }
+    refuse(Code::InvalidZip, "import.xlsx.not_readable");
+  }
   if (before->size_bytes > limits.max_artifact_bytes) refuse(Code::ArtifactTooLarge, "import.xlsx.artifact_too_large");
   // 4. The local-file-header signature.
   char signature[4] = {};

@@ -53,8 +53,13 @@ class XlsxSecurityError : public ImportCoreError {
   DiagnosticCode diagnostic_code_{};
 };
 
+// The code of the refusal of a path at which no file exists (an ImportCoreError, since no
+// diagnostic of the file's content applies).
+inline constexpr const char* XLSX_FILE_NOT_FOUND = "file_not_found";
+
 // Examines the file as a plain ZIP archive before anything opens it as a workbook, and gives
-// its evidence, or raises XlsxSecurityError with the first refusal met. Never changes the file.
+// its evidence, or raises XlsxSecurityError with the first refusal met (XLSX_FILE_NOT_FOUND
+// where nothing is at the path). Never changes the file.
 // Every member is decompressed for its checksum; `cancelled` is asked before each piece of at
 // most 65,536 bytes that comes out (ImportCancelledError).
 XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -72,7 +73,11 @@ TEST_F(Preflight, RefusesOtherExtensionsMissingFilesAndNonArchives) {
   const QString macro = files.path(QStringLiteral("f.xlsm"));
   test::write_zip(macro, small_workbook());
   EXPECT_EQ(refusal([&] { preflight_xlsx(macro); }), QStringLiteral("unsupported_extension: import.xlsx.extension_only"));
+  // Nothing at the path is a wrong path; something there that cannot be read is no workbook.
   EXPECT_EQ(refusal([&] { preflight_xlsx(files.path(QStringLiteral("missing.xlsx"))); }),
+            QStringLiteral("file_not_found: import.xlsx.file_not_found"));
+  ASSERT_TRUE(QDir(files.path(QString())).mkdir(QStringLiteral("folder.xlsx")));
+  EXPECT_EQ(refusal([&] { preflight_xlsx(files.path(QStringLiteral("folder.xlsx"))); }),
             QStringLiteral("invalid_zip: import.xlsx.not_readable"));
   QFile text(files.path(QStringLiteral("text.xlsx")));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));

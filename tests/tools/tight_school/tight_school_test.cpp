@@ -28,6 +28,17 @@ const TightSchool& school_1400() {
   return school;
 }
 
+// The largest Hungarian schools' sizes, which the generator once refused.
+const TightSchool& school_2100() {
+  static const TightSchool school = build_tight_school(tight_school_2100());
+  return school;
+}
+
+const TightSchool& school_2800() {
+  static const TightSchool school = build_tight_school(tight_school_2800());
+  return school;
+}
+
 void expect_no_check_error(const ProjectAggregate& planted) {
   EXPECT_EQ(planted.placements.size(), planted.lesson_cards.size());
   // The service reads through the owner for as long as it lives, so the owner outlives it.
@@ -56,6 +67,27 @@ TEST(TightSchoolTest, TheRealSized760SchoolsPlantedTimetableHasNoCheckError) {
 TEST(TightSchoolTest, TheLarge1400SchoolsPlantedTimetableHasNoCheckError) {
   ASSERT_EQ(school_1400().planted.lesson_cards.size(), 1400U);
   expect_no_check_error(school_1400().planted);
+}
+
+TEST(TightSchoolTest, TheLargestSchoolsPlantedTimetablesHaveNoCheckError) {
+  for (const auto& [school, cards] : {std::pair{&school_2100(), 2100U}, std::pair{&school_2800(), 2800U}}) {
+    SCOPED_TRACE(cards);
+    ASSERT_EQ(school->planted.lesson_cards.size(), cards);
+    expect_no_check_error(school->planted);
+  }
+}
+
+// A class whose subjects cannot fill the week it drew takes the longest they can, instead of
+// refusing the whole school.
+TEST(TightSchoolTest, AClassWhoseSubjectsCannotFillItsWeekTakesTheLongestTheyCan) {
+  for (const TightSchoolSpec& spec :
+       {TightSchoolSpec{.key = "w1", .seed = 0x5ca1e, .lower_classes = 30, .upper_classes = 50, .card_count = 2800},
+        TightSchoolSpec{.key = "w2", .seed = 0x5ca1e, .lower_classes = 30, .upper_classes = 40, .card_count = 2400}}) {
+    SCOPED_TRACE(spec.card_count);
+    const TightSchool school = build_tight_school(spec);
+    ASSERT_EQ(school.planted.lesson_cards.size(), static_cast<std::size_t>(spec.card_count));
+    expect_no_check_error(school.planted);
+  }
 }
 
 TEST(TightSchoolTest, TheClearedProjectHasEveryCardUnplacedAndNothingElseChanged) {
@@ -188,7 +220,8 @@ void expect_real_school_shape(const ProjectAggregate& planted, std::size_t class
 
 // The school has what a real secondary school has, as promised by the default options.
 TEST(TightSchoolTest, TheBenchmarkSchoolsHaveTheShapeOfARealSecondarySchool) {
-  for (const auto& [school, classes] : {std::pair{&school_760(), 25U}, std::pair{&school_1400(), 44U}}) {
+  for (const auto& [school, classes] : {std::pair{&school_760(), 25U}, std::pair{&school_1400(), 44U},
+                                        std::pair{&school_2100(), 66U}, std::pair{&school_2800(), 90U}}) {
     SCOPED_TRACE(classes);
     expect_real_school_shape(school->planted, classes);
   }

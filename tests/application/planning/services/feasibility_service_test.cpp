@@ -131,6 +131,43 @@ TEST_F(FeasibilityServiceTest, AStagedRunMakesThePreflightOnceAndItsLaterStageKe
   EXPECT_EQ(result.breakdown.planned_now, 9);
 }
 
+// Card g may only take Monday's first lesson, where its teacher is held by a locked card, so
+// no plan is complete, though nothing proves it before the search. The deeper stage goes on
+// from the quick stage's plan, and when that ends incomplete it constructs again from scratch
+// in the time left: on a school where not every card fits, the shallower plan can be a dead
+// end that the deeper means spend their whole stage on. The better of its two plans ends the
+// stage, and the run never ends below the quick stage.
+TEST_F(FeasibilityServiceTest, ADeeperStageThatGoesOnFromAnIncompletePlanAlsoConstructsFromScratchAndKeepsTheBest) {
+  school.add_class("k3");
+  school.project.classes.mutable_at("k3").site_id = "s1";  // the plans are judged as whole projects
+  school.add_card("busy", {.teacher = "t2", .class_id = "k3"}).is_locked = true;
+  school.place("busy", "d1", "l1");
+  school.add_group("g1", "Szakkör");
+  school.add_card("g", {.teacher = "t2", .group = "g1"});
+  school.add_rule("monday-first", "group_placement_policy", RuleTargets{.groups = {"g1"}}, "mandatory",
+                  QJsonObject{{"mode", "allowed_periods"}, {"weekdays", QJsonArray{1}},
+                              {"allowed_period_ids", QJsonArray{"l1"}}, {"week_mode", "every"},
+                              {"buffer_periods", 0}});
+  int data_checks = 0;
+  std::vector<int> depth_placed;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(), {.budget = scaled_in_time(SearchBudget::normal(), 0.1),
+                   .progress = [&](int, int, const QString& stage) {
+                     data_checks += stage == "Az órarendi adatok ellenőrzése";
+                   },
+                   .depth_ended = [&](const SearchBudget&, const FeasibilityResult& ending) {
+                     depth_placed.push_back(ending.breakdown.planned_now);
+                   }});
+
+  ASSERT_EQ(depth_placed.size(), 2u);
+  EXPECT_EQ(depth_placed.front(), 10);
+  // The quick stage, the normal stage's continuation of it, and its construction from scratch.
+  EXPECT_EQ(data_checks, 3);
+  EXPECT_GE(depth_placed.back(), depth_placed.front());
+  EXPECT_EQ(result.breakdown.planned_now, depth_placed.back());
+  EXPECT_NE(result.status, FeasibilityStatus::Feasible);
+}
+
 // A preflight that cannot finish stops a staged run in its first stage, before any search.
 TEST_F(FeasibilityServiceTest, AStagedRunWhosePreflightFailsStopsBeforeAnySearchWithTheSameMessage) {
   int preflights = 0;
