@@ -44,7 +44,10 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     construction.run_construction_phases(context);
   }
   construction.defer_unreached_cards(context);
-  MendingRounds(*this).run_mending_rounds(context);
+  {
+    const PastStateBudget repair(*this);
+    MendingRounds(*this).run_mending_rounds(context);
+  }
   FinishingRun finishing = context.finishing();
   FinishingPhases(*this).run_finishing_phases(finishing);
   construction.explain_leftovers(context);

@@ -103,7 +103,10 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
 void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
-  place_what_is_left(run);
+  {
+    const IncrementalPlacementPlanner::PastStateBudget repair(planner_);
+    place_what_is_left(run);
+  }
 
   // A complete usable incumbent: every eligible card placed, nothing deferred or waiting.
   QSet<QString> assigned;
@@ -146,8 +149,11 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
     options_.begin_quality_phase();
     planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
-  if (options_.improve_quality && !state.assignments.empty() && !planner_.stop_requested()) {
-    CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
+  if (options_.improve_quality && !state.assignments.empty()) {
+    const IncrementalPlacementPlanner::PastStateBudget compiled_search(planner_);
+    if (!planner_.stop_requested()) {
+      CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
+    }
   }
   if (options_.improve_quality && complete && !planner_.stop_requested())
     DailyBalancePhase(planner_).improve_global_daily_balance(state.assignments, state.total);

@@ -178,6 +178,30 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // Where a quick run's construction gives the rest of the time to the repairs; the
   // construction clears it once the cards it had no time for wait for them.
   std::optional<double>& construction_ends_with_s() noexcept { return construction_ends_with_s_; }
+  // Whether the run has counted as many explored targets as its state budget allows.
+  bool state_budget_spent() const noexcept {
+    return options_.max_explored_targets && explored_targets >= *options_.max_explored_targets;
+  }
+  // The state budget bounds the card-by-card search of cells, whose every target evaluation
+  // it counts. The phases over the compiled problem (the ejection chains and the walk that
+  // place what that search left, the mending of the whole plan's rules, the first plan's check,
+  // the compaction) count none, so while a scope of this lives the spent budget stops only the
+  // card-by-card searches inside it: a construction that spends the budget must not leave its
+  // cards unrepaired with most of the caller's time unused.
+  class PastStateBudget {
+   public:
+    explicit PastStateBudget(IncrementalPlacementPlanner& planner)
+        : planner_(planner), was_(planner.repairs_past_state_budget_) {
+      planner_.repairs_past_state_budget_ = true;
+    }
+    ~PastStateBudget() { planner_.repairs_past_state_budget_ = was_; }
+    PastStateBudget(const PastStateBudget&) = delete;
+    PastStateBudget& operator=(const PastStateBudget&) = delete;
+
+   private:
+    IncrementalPlacementPlanner& planner_;
+    bool was_;
+  };
 
   // Counters of the run.
   int explored_targets = 0;
@@ -198,7 +222,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
 
   // ---- Candidate generation ----
 
-  // Cancellation first (no flag), then the spent state budget, then the deadline.
+  // Cancellation first (no flag), then the spent state budget (outside a repair past it), then
+  // the deadline.
   bool stop_requested();
   // The stop test without its side effects, safe to call from the global model's watcher
   // thread while the planner waits for the solve.
@@ -285,6 +310,7 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.
   std::optional<double> construction_ends_with_s_{};
+  bool repairs_past_state_budget_ = false;  // see PastStateBudget
 };
 
 }  // namespace zorvek
