@@ -48,6 +48,10 @@ struct PlannerOptions {
   std::map<QString, Placement> preferred_placements{};
   bool improve_quality = true;
   std::function<void()> begin_quality_phase{};
+  // A deeper stage goes on from this run's plan: once the repair of what is left stops placing
+  // more, the run hands its plan over at once, without further rounds or the quality phases of
+  // a partial plan, which the deeper stage would only start again from.
+  bool deeper_stage_follows = false;
   // The global placement model; without it the phases that need it leave the plan alone.
   GlobalPlacementSolve global_solve = solve_global_placement_request;
   // The global model's first attempt (slot A of the finishing phases); none skips it.
@@ -178,6 +182,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // Where a quick run's construction gives the rest of the time to the repairs; the
   // construction clears it once the cards it had no time for wait for them.
   std::optional<double>& construction_ends_with_s() noexcept { return construction_ends_with_s_; }
+  // Likewise the explored targets at which it does.
+  std::optional<int>& construction_explored_limit() noexcept { return construction_explored_limit_; }
   // Whether the run has counted as many explored targets as its state budget allows.
   bool state_budget_spent() const noexcept {
     return options_.max_explored_targets && explored_targets >= *options_.max_explored_targets;
@@ -310,6 +316,9 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.
   std::optional<double> construction_ends_with_s_{};
+  // While the construction phases run at quick: the explored targets at which they give the
+  // rest of the run to the repair.
+  std::optional<int> construction_explored_limit_{};
   bool repairs_past_state_budget_ = false;  // see PastStateBudget
 };
 

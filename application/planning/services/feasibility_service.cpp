@@ -436,6 +436,7 @@ class PlacementRun {
               control_.start_timed_phase();
               if (options_.timed_phase_started) options_.timed_phase_started();
             },
+        .deeper_stage_follows = deeper_follows_,
         .prepared_global_domains = snapshot_.prepared_global_domains,
         .large_global_construction = depth.large_global_construction,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
@@ -558,6 +559,13 @@ class PlacementRun {
       }
     }
     if (sweep_cards.empty()) return std::nullopt;
+    // A stage that a deeper one follows hands its plan over at once: the deeper stage goes on
+    // from it and sweeps what it leaves itself.
+    if (deeper_follows_) {
+      sweep_finished_ = false;
+      reword_unswept_no_targets();
+      return std::nullopt;
+    }
     const FreeCellSweepOutcome sweep = place_on_free_legal_cells(
         *workspace_, sweep_cards, baseline_.errors, [this] { return control_.finalization_should_abort(); });
     if (cancel_requested()) return cancelled();
@@ -570,14 +578,17 @@ class PlacementRun {
       after_placements_ = workspace_->ordered_placements();
       final_warnings_ = workspace_->checks().evaluate_placement_snapshot(after_placements_).warnings;
     }
-    if (!sweep_finished_) {
-      for (BatchPlacementSkip& skip : skipped_) {
-        if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set_.contains(skip.lesson_id)) {
-          reword_as_search_limit(skip);
-        }
+    if (!sweep_finished_) reword_unswept_no_targets();
+    return std::nullopt;
+  }
+
+  // Without the whole sweep a card without a place was only not found one in time.
+  void reword_unswept_no_targets() {
+    for (BatchPlacementSkip& skip : skipped_) {
+      if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set_.contains(skip.lesson_id)) {
+        reword_as_search_limit(skip);
       }
     }
-    return std::nullopt;
   }
 
   // The witness plan, its verdict and the evidence for the cards it leaves out.
