@@ -560,10 +560,9 @@ class PlacementRun {
     }
     if (sweep_cards.empty()) return std::nullopt;
     // A stage that a deeper one follows hands its plan over at once: the deeper stage goes on
-    // from it and sweeps what it leaves itself.
+    // from it and sweeps what it leaves itself. Unswept, the stage proves no card placeless.
     if (deeper_follows_) {
       sweep_finished_ = false;
-      reword_unswept_no_targets();
       return std::nullopt;
     }
     const FreeCellSweepOutcome sweep = place_on_free_legal_cells(
@@ -578,17 +577,14 @@ class PlacementRun {
       after_placements_ = workspace_->ordered_placements();
       final_warnings_ = workspace_->checks().evaluate_placement_snapshot(after_placements_).warnings;
     }
-    if (!sweep_finished_) reword_unswept_no_targets();
-    return std::nullopt;
-  }
-
-  // Without the whole sweep a card without a place was only not found one in time.
-  void reword_unswept_no_targets() {
-    for (BatchPlacementSkip& skip : skipped_) {
-      if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set_.contains(skip.lesson_id)) {
-        reword_as_search_limit(skip);
+    if (!sweep_finished_) {
+      for (BatchPlacementSkip& skip : skipped_) {
+        if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set_.contains(skip.lesson_id)) {
+          reword_as_search_limit(skip);
+        }
       }
     }
+    return std::nullopt;
   }
 
   // The witness plan, its verdict and the evidence for the cards it leaves out.
