@@ -20,8 +20,8 @@ namespace {
 
 const QString COMPACTION_STAGE = QStringLiteral("A tanórák utáni foglalkozások tömörítése");
 
-// The search limits by strategy: "normal" is the lighter one, every other identifier
-// ("quick" runs few cards, "deep" has the time) takes the wider one.
+// The search limits: the wider ones under a strategy that asks for them (quick runs few
+// cards, deep has the time), the lighter ones otherwise.
 struct CompactionLimits {
   int rebuild_valid = 16;
   int rebuild_evaluations = 192;
@@ -31,8 +31,8 @@ struct CompactionLimits {
   int relocation_evaluations = 192;
 };
 
-CompactionLimits compaction_limits(const QString& identifier) {
-  if (identifier == u"normal") {
+CompactionLimits compaction_limits(const PlannerStrategy& strategy) {
+  if (!strategy.wide_after_source_compaction) {
     return {.rebuild_valid = 10, .rebuild_evaluations = 96, .pair_primaries = 6, .relocation_passes = 1,
             .relocation_valid = 8, .relocation_evaluations = 96};
   }
@@ -167,7 +167,7 @@ std::vector<std::vector<const PlanningAtom*>> rebuild_orders(const AfterSourceRu
   });
   orders.push_back(by_waiting);
   if (terminal.size() == 2) orders.emplace_back(by_waiting.rbegin(), by_waiting.rend());
-  if (run.planner.strategy().identifier == u"deep") {
+  if (run.planner.strategy().after_source_size_order) {
     std::vector<const PlanningAtom*> by_size = terminal;
     std::stable_sort(by_size.begin(), by_size.end(), [&](const PlanningAtom* a, const PlanningAtom* b) {
       if (a->card_ids.size() != b->card_ids.size()) return a->card_ids.size() > b->card_ids.size();
@@ -430,7 +430,7 @@ void relocate_one_by_one(AfterSourceRun& run, const std::vector<PlanningAtom>& a
 void CompactionPhase::compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total) {
   if (planner_.stop_requested() || assignments.empty()) return;
   AfterSourceRun run{
-      .planner = planner_, .limits = compaction_limits(planner_.strategy().identifier), .assignments = assignments};
+      .planner = planner_, .limits = compaction_limits(planner_.strategy()), .assignments = assignments};
   for (const PlannedAssignment& assignment : assignments)
     run.movable.insert_or_assign(assignment.lesson_id, assignment);
   const std::vector<PlanningAtom> atoms = placed_atoms(run);

@@ -28,16 +28,8 @@ const QString BLOCK_MESSAGE = QStringLiteral("Osztálynap előrehúzása");
 const QString SWAP_STAGE = QStringLiteral("Osztályok lyukasóráinak célzott javítása");
 const QString SWAP_MESSAGE = QStringLiteral("Lyukasóra vagy késői napkezdés javítása");
 
-int block_shift_limit(const QString& identifier) {
-  if (identifier == u"quick") return 4;
-  if (identifier == u"deep") return 16;
-  return 8;
-}
-
-std::pair<int, int> swap_limits(const QString& identifier) {  // (tried, accepted)
-  if (identifier == u"quick") return {8, 4};
-  if (identifier == u"deep") return {96, 24};
-  return {24, 8};
+std::pair<int, int> swap_limits(const PlannerStrategy& strategy) {  // (tried, accepted)
+  return {strategy.class_swap_tries, strategy.class_swap_accepts};
 }
 
 // A class day that forms one gap-free block starting late, with every card it must move.
@@ -158,7 +150,7 @@ PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profi
     if (component.card_ids.size() < 2) continue;
     for (const QString& id : component.card_ids) component_of.insert(id, &component.card_ids);
   }
-  const int limit = block_shift_limit(planner_.strategy().identifier);
+  const int limit = planner_.strategy().class_day_shift_limit;
   int tried = 0;
 
   while (tried < limit && !planner_.stop_requested()) {
@@ -259,7 +251,7 @@ PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile
       .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
   run_targeted_rounds(
-      planner_, swap_limits(planner_.strategy().identifier),
+      planner_, swap_limits(planner_.strategy()),
       [&] { return swap_candidates(project, planner_.principles(), grid, profile_id, movable); },
       [&](const SwapCandidate& candidate) {
         const PlannedAssignment first = movable.at(candidate.first);

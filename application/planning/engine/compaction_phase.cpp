@@ -41,7 +41,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
   const double limit_s =
-      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy().identifier, problem->units.size(), planner_.time_left_s());
+      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy(), problem->units.size(), planner_.time_left_s());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
 
   // Only the run's own records move: a unit with a card placed before the run stays.
@@ -63,7 +63,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
     const CompactnessSearchResult found = compactness_search(
         *problem, model,
-        {.iteration_limit = COMPACTNESS_LIMITS.iteration_limit(planner_.strategy().identifier),
+        {.iteration_limit = COMPACTNESS_LIMITS.iteration_limit(planner_.strategy()),
          .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
          .frozen = frozen,

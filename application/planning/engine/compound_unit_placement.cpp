@@ -38,10 +38,10 @@ void append_unit(const IncrementalPlacementPlanner& planner, ConstructionState& 
 
 }  // namespace
 
-int FrontierSearch::branch_width() const { return planner_.construction_strategy().identifier == u"normal" ? 6 : 4; }
+int FrontierSearch::branch_width() const { return planner_.construction_strategy().frontier_branch_width; }
 
 int FrontierSearch::nogood_limit() const {
-  return planner_.construction_strategy().identifier == u"normal" ? 8192 : 2048;
+  return planner_.construction_strategy().frontier_nogood_limit;
 }
 
 std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPlanningUnit& unit) {

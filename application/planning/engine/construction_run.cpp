@@ -18,11 +18,6 @@ namespace {
 // days and the teachers' day limits before the check takes lessons back for them, and to take
 // apart a day that it cannot mend (a grade-wide block alone on its teachers' day).
 constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
-// The share of a quick run's state budget that its construction phases may count. Their
-// previews count every target they evaluate, and on a real school's grade-wide blocks they
-// would spend the whole budget on the last few hundred cards; the chains and the walk after
-// them count none, and the quality phases of the complete plan need the rest.
-constexpr double QUICK_CONSTRUCTION_STATE_SHARE = 0.4;
 
 }  // namespace
 
@@ -37,13 +32,18 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // The share is read on the caller's clock and is the same share on any machine: the previews
   // and the chains slow down alike under load, so a loaded machine's construction places fewer
   // cards and the chains keep their share of the time to place the rest.
-  if (strategy_.identifier == u"quick") {
+  if (strategy_.construction_time_share) {
     if (const std::optional<double> remaining = time_left_s()) {
       construction_ends_with_s_ = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
-    if (options_.max_explored_targets) {
-      construction_explored_limit_ = static_cast<int>(*options_.max_explored_targets * QUICK_CONSTRUCTION_STATE_SHARE);
-    }
+  }
+  // Likewise with the state budget: the construction's previews count every target they
+  // evaluate, and on a real school's grade-wide blocks they would spend the whole budget on the
+  // last few hundred cards; the chains and the walk after them count none, and the quality
+  // phases of the complete plan need the rest.
+  if (options_.max_explored_targets && strategy_.construction_state_share < 1.0) {
+    construction_explored_limit_ =
+        static_cast<int>(*options_.max_explored_targets * strategy_.construction_state_share);
   }
   context.continued = !options_.starting_assignments.empty();
   if (context.continued) {

@@ -33,7 +33,7 @@ constexpr int GLOBAL_BALANCE_WORKERS = 1;
 }  // namespace
 
 void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total) {
-  if (planner_.strategy().identifier == u"quick" || planner_.stop_requested() || !planner_.options().global_solve)
+  if (!planner_.strategy().global_daily_balance || planner_.stop_requested() || !planner_.options().global_solve)
     return;
   const ProjectAggregate& project = planner_.session().project();
   QSet<QString> run_cards;

@@ -182,11 +182,11 @@ QStringList DeferredCardRepair::repair_deferred(const QString& profile_id, const
     return remaining;
   };
   if (deep_only) {
-    if (strategy_.identifier != u"deep") return deferred;
+    if (!strategy_.deep_deferred_repair) return deferred;
     return pass(deferred, strategy_);
   }
   QStringList remaining = pass(deferred, PlannerStrategy::quick());
-  if (strategy_.identifier != u"quick" && !remaining.isEmpty() && !planner_.stop_requested()) {
+  if (strategy_.normal_deferred_repair && !remaining.isEmpty() && !planner_.stop_requested()) {
     remaining = pass(remaining, PlannerStrategy::normal());
   }
   return remaining;

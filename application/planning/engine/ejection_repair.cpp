@@ -27,13 +27,6 @@ namespace {
 const QString EJECTION_STAGE = u"A kimaradó órák helyének felszabadítása cserékkel"_s;
 const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
 
-// The repair's share of the run: a short slice, so that the coverage repair and the quality
-// phases after it keep their time.
-double ejection_time_limit_s(const QString& strategy) {
-  if (strategy == u"quick") return 2.0;
-  if (strategy == u"normal") return 4.0;
-  return 10.0;
-}
 constexpr double EJECTION_TIME_SHARE = 0.3;
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // The chains know only clashes; the walk after them places and mends together, weighing the
@@ -119,7 +112,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     if (!remaining) return std::nullopt;
     return reserve.time_before_check_s(*remaining);
   };
-  double limit_s = ejection_time_limit_s(strategy_.identifier);
+  double limit_s = strategy_.ejection_time_limit_s;  // a short slice, so that the phases after it keep their time
   if (const std::optional<double> left = time_before_check_s())
     limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
   const CallerDeadline chains_end(planner_, limit_s);
@@ -129,7 +122,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!planner_.stop_requested()) {
-    const double walk_s = COMPLETION_LIMITS.time_limit_s(strategy_.identifier, problem->units.size(), time_before_check_s());
+    const double walk_s = COMPLETION_LIMITS.time_limit_s(strategy_, problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; the walk that may push units off places what that leaves off the grid.
@@ -141,7 +134,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       const CallerDeadline stage_end(planner_, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
       const CompactnessSearchResult walked = compactness_search(
           *problem, model,
-          {.iteration_limit = COMPLETION_LIMITS.iteration_limit(strategy_.identifier),
+          {.iteration_limit = COMPLETION_LIMITS.iteration_limit(strategy_),
            .time_limit_s = stage_end.left_s(),
            .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
            .seed = ++walk_clock_.walks,

@@ -22,15 +22,8 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
-int partial_rescue_budget(const QString& strategy_identifier) {
-  if (strategy_identifier == u"quick") return 64;
-  if (strategy_identifier == u"normal") return 512;
-  if (strategy_identifier == u"deep") return 1024;
-  return 256;
-}
-
-int partial_rescue_limit(const QString& strategy_identifier, int affected_profiles) {
-  return std::max(8, partial_rescue_budget(strategy_identifier) / std::max(1, affected_profiles));
+int partial_rescue_limit(const PlannerStrategy& strategy, int affected_profiles) {
+  return std::max(8, strategy.partial_rescue_budget / std::max(1, affected_profiles));
 }
 
 namespace {
@@ -57,7 +50,7 @@ void FinishingPhases::run_global_attempt(FinishingRun& run) {
 }
 
 void FinishingPhases::run_deep_repair(FinishingRun& run) {
-  if (!options_.improve_quality || strategy_.identifier != u"deep" || planner_.stop_requested()) return;
+  if (!options_.improve_quality || !strategy_.deep_deferred_repair || planner_.stop_requested()) return;
   for (const QString& profile : run.profile_order) {
     if (planner_.stop_requested()) break;
     planner_.activate_profile(profile);
@@ -83,7 +76,7 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
       options_.coverage_neighbourhood_time_limit_s = given_seconds;
     });
     options_.coverage_neighbourhood_limit = static_cast<int>(
-        std::lround(given_cards.value_or(coverage_neighbourhood_limit(strategy_.identifier)) * reach.cards_factor));
+        std::lround(given_cards.value_or(strategy_.coverage_neighbourhood_cards) * reach.cards_factor));
     options_.coverage_neighbourhood_time_limit_s = given_seconds * reach.time_factor;
     GlobalCoverage(planner_).improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals,
                                                      run.deferred_by_profile, state.completed, state.total);
@@ -96,7 +89,7 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
     if (incomplete()) cover_at(PLACING_REACHES[reach]);
     // A quick run has no time for more than the first round, and a stage that a deeper one
     // follows hands over once a round places nothing.
-    if (strategy_.identifier == u"quick") break;
+    if (!strategy_.repeated_placing_rounds) break;
     if (placed() <= before && options_.deeper_stage_follows) break;
     if (placed() <= before) ++reach;
   }
@@ -138,7 +131,7 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
                                      [&](const PlannedAssignment& assignment) { return assignment.profile_id == profile; });
       if (holds) affected.push_back(profile);
     }
-    const int limit = partial_rescue_limit(strategy_.identifier, static_cast<int>(affected.size()));
+    const int limit = partial_rescue_limit(strategy_, static_cast<int>(affected.size()));
     planner_.report(static_cast<int>(state.assignments.size()), state.total,
                     u"A szabályos részterv lyukasóráinak csökkentése"_s);
     for (const QString& profile : affected) {

@@ -9,10 +9,9 @@
 
 namespace zorvek {
 
-// The candidate budget of the partial rescue, shared by the profiles that hold assignments.
-int partial_rescue_budget(const QString& strategy_identifier);
-// Each profile's share of the budget: never less than 8.
-int partial_rescue_limit(const QString& strategy_identifier, int affected_profiles);
+// Each profile's share of the strategy's partial rescue budget, which the profiles that hold
+// assignments share: never less than 8.
+int partial_rescue_limit(const PlannerStrategy& strategy, int affected_profiles);
 
 // The finishing phases of a run. They act at three places in it: before the linked-unit
 // phases (the global attempt), after the end-of-day phase (the deep-only repair), and after

@@ -45,7 +45,7 @@ std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& st
                                                        bool pre_pass_deferred, bool large_global_construction,
                                                        double large_time_limit_s) {
   const bool large = frontier_size > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (frontier_size == 0 || pre_pass_deferred || strategy.identifier != u"deep" ||
+  if (frontier_size == 0 || pre_pass_deferred || !strategy.global_construction ||
       (large && !large_global_construction)) {
     return std::nullopt;
   }

@@ -55,12 +55,6 @@ QString neighbourhood_key(const CoverageNeighbourhood& neighbourhood,
 
 }  // namespace
 
-int coverage_neighbourhood_limit(const QString& strategy_identifier) {
-  // Under the quick budget many small solves place more than a few large ones; with more
-  // time the larger neighbourhoods find the deeper rearrangements.
-  return strategy_identifier == u"quick" ? 100 : 240;
-}
-
 // The state one coverage repair shares between its whole-timetable solve and its
 // neighbourhoods: the run's lists, the clock that leaves the phases after it their share,
 // the linked units, and the neighbourhoods that failed unchanged.
@@ -122,7 +116,7 @@ void GlobalCoverage::improve_global_coverage(const QStringList& frontier_ids,
       run.reserve = *remaining * (1.0 - time_share);
     }
   }
-  run.limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
+  run.limit = options_.coverage_neighbourhood_limit.value_or(strategy_.coverage_neighbourhood_cards);
   if (frontier_ids.size() <= run.limit) {
     if (const std::optional<double> time_limit = run.solve_time(strategy_.global_repair_time_limit_s)) {
       cover_cards(frontier_ids, run.assigned_ids(), *time_limit, /*exact_first=*/false, assignments, deferrals,
@@ -143,7 +137,7 @@ void GlobalCoverage::improve_global_coverage(const QStringList& frontier_ids,
 // left for the neighbourhoods to do.
 bool GlobalCoverage::cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run) {
   const qsizetype missing = frontier_ids.size() - static_cast<qsizetype>(run.assignments.size());
-  if (strategy_.identifier == u"quick" || frontier_ids.size() > WHOLE_TIMETABLE_MODEL_LIMIT ||
+  if (!strategy_.whole_timetable_coverage || frontier_ids.size() > WHOLE_TIMETABLE_MODEL_LIMIT ||
       missing * WHOLE_TIMETABLE_MISSING_SHARE < frontier_ids.size()) {
     return false;
   }

@@ -17,8 +17,6 @@ struct CoverageRun;
 // The share of the time left that the coverage repair may spend where nothing else waits for
 // the cards it places.
 inline constexpr double COVERAGE_TIME_SHARE = 0.9;
-// The most cards of one neighbourhood of the coverage repair: 100 under quick, else 240.
-int coverage_neighbourhood_limit(const QString& strategy_identifier);
 
 // The coverage repair: the cards a plan leaves out placed by the global model, over the whole
 // timetable when it is small enough and otherwise over neighbourhoods around them. It works

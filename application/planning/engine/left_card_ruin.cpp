@@ -45,7 +45,7 @@ struct LeftCardResources {
 bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
-  if (strategy_.identifier != u"quick") return true;
+  if (!strategy_.ruin_needs_time_left) return true;
   const std::optional<double> remaining = planner_.time_left_s();
   return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S;
 }

@@ -47,7 +47,7 @@ struct KeptRound {
 bool MendingRounds::cover_the_few(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const int left = context.left_count();
-  if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || planner_.stop_requested()) {
+  if (!strategy_.exact_mending || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || planner_.stop_requested()) {
     return false;
   }
   const int before = context.placed_count();

@@ -11,15 +11,6 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-int move_stage_count(const QString& identifier) {
-  if (identifier == u"quick") return 1;
-  return identifier == u"deep" ? 4 : 2;
-}
-
-}  // namespace
-
 IncrementalMoveOptimizer::IncrementalMoveOptimizer(PlanningWorkspace& session, PlannerStrategy strategy,
                                                    OptimiserOptions options)
     : session_(session), strategy_(std::move(strategy)), options_(std::move(options)) {}
@@ -39,16 +30,15 @@ bool IncrementalMoveOptimizer::stop_requested() {
 
 IncrementalOptimisationOutcome IncrementalMoveOptimizer::run(const QStringList& movable_ids) {
   const QStringList ids = sorted_distinct(movable_ids);
-  const QString& identifier = strategy_.identifier;
-  const int stages = move_stage_count(identifier);
+  const int stages = strategy_.move_stages;
   std::vector<PlannerStrategy> first_stages{PlannerStrategy::quick()};
-  if (identifier != u"quick") first_stages.push_back(PlannerStrategy::normal());
+  if (stages >= 2) first_stages.push_back(PlannerStrategy::normal());
   for (std::size_t index = 0; index < first_stages.size(); ++index) {
     if (stop_requested()) break;
     run_move_stage(ids, first_stages[index], static_cast<int>(index), stages);
   }
-  if (identifier != u"quick" && !stop_requested()) run_swaps(ids, PlannerStrategy::normal());
-  if (identifier == u"deep" && !stop_requested()) {
+  if (stages >= 2 && !stop_requested()) run_swaps(ids, PlannerStrategy::normal());
+  if (stages >= 4 && !stop_requested()) {
     for (int index = 2; index < 4; ++index) {
       if (stop_requested()) break;
       run_move_stage(ids, PlannerStrategy::deep(), index, stages);

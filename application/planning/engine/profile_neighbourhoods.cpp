@@ -32,8 +32,8 @@ struct NeighbourhoodLimits {
   int closure = 12;
 };
 
-NeighbourhoodLimits neighbourhood_limits(const QString& identifier) {
-  if (identifier == u"deep") return {.per_kind = 2, .class_days = 16, .seed = 6, .width = 6, .states = 768, .closure = 24};
+NeighbourhoodLimits neighbourhood_limits(const PlannerStrategy& strategy) {
+  if (strategy.wide_profile_neighbourhoods) return {.per_kind = 2, .class_days = 16, .seed = 6, .width = 6, .states = 768, .closure = 24};
   return {};
 }
 
@@ -450,8 +450,8 @@ PlanQualityKey QualityPhase::improve_profile_neighborhoods(const QString& profil
                                                            std::vector<PlannedAssignment>& assignments,
                                                            const PlanQualityKey& incumbent_key, int total) {
   PlanQualityKey incumbent = incumbent_key;
-  if (planner_.strategy().identifier == u"quick" || planner_.stop_requested()) return incumbent;
-  const NeighbourhoodLimits limits = neighbourhood_limits(planner_.strategy().identifier);
+  if (!planner_.strategy().profile_neighbourhoods || planner_.stop_requested()) return incumbent;
+  const NeighbourhoodLimits limits = neighbourhood_limits(planner_.strategy());
   const std::vector<Neighbourhood> neighbourhoods = neighbourhoods_to_search(planner_, profile_id, assignments, limits);
 
   std::set<QStringList> searched;

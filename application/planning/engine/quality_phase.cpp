@@ -17,7 +17,7 @@ constexpr double TEACHER_GAPS_AFTER_RELOCATIONS_SHARE = 0.5;
 
 void QualityPhase::improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                            int total, bool partial_rescue, std::optional<int> candidate_cap) {
-  if (planner_.strategy().quality_passes <= 0 && !partial_rescue && planner_.strategy().identifier != u"quick") return;
+  if (planner_.strategy().quality_passes <= 0 && !partial_rescue && !planner_.strategy().light_quality_pass) return;
   KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
   kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.

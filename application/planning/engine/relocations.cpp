@@ -29,14 +29,15 @@ constexpr std::size_t RELOCATION_REPORT_BATCH = 50;
 
 // The presets whose limits bound the relocation stages of one quality pass.
 std::vector<PlannerStrategy> quality_stages(const PlannerStrategy& strategy, bool partial_rescue) {
-  if (strategy.identifier == u"deep") {
-    if (partial_rescue) return {PlannerStrategy::normal(), PlannerStrategy::normal(), PlannerStrategy::normal()};
-    std::vector<PlannerStrategy> stages{PlannerStrategy::normal()};
-    for (int pass = 1; pass < strategy.quality_passes; ++pass) stages.push_back(PlannerStrategy::deep());
-    return stages;
+  if (partial_rescue) {
+    return std::vector<PlannerStrategy>(static_cast<std::size_t>(std::max(1, strategy.partial_rescue_relocation_stages)),
+                                        PlannerStrategy::normal());
   }
-  if (strategy.identifier == u"normal" && partial_rescue) return {PlannerStrategy::normal(), PlannerStrategy::normal()};
-  return {PlannerStrategy::normal()};
+  std::vector<PlannerStrategy> stages{PlannerStrategy::normal()};
+  if (strategy.deep_relocation_stages) {
+    for (int pass = 1; pass < strategy.quality_passes; ++pass) stages.push_back(PlannerStrategy::deep());
+  }
+  return stages;
 }
 
 // (student target, column, week)
@@ -180,7 +181,7 @@ bool Relocations::relocate_records(const QString& profile_id, std::vector<Planne
       changed = relocate_record(record, stage, stage_number, profile_id, cells, kept, assignments) || changed;
     }
     planner_.report(shown_count(assignments, total), total, stage_text);
-    if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
+    if (!changed && (planner_.strategy().relocations_end_unchanged || stage.relocation_stage_ends_unchanged)) break;
   }
   return true;
 }

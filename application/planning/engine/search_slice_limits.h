@@ -1,8 +1,7 @@
 #pragma once
 
 #include "application/planning/engine/school_size_scale.h"
-
-#include <QString>
+#include "application/planning/workspace/planner_strategy.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,16 +22,22 @@ struct SearchSliceLimits {
   Limit thorough;
   double share_of_time_left;
 
-  const Limit& of(const QString& strategy) const {
-    if (strategy == u"quick") return quick;
-    if (strategy == u"normal") return normal;
+  const Limit& of(const PlannerStrategy& strategy) const {
+    switch (strategy.search_slices) {
+      case SearchSliceColumn::Quick:
+        return quick;
+      case SearchSliceColumn::Normal:
+        return normal;
+      case SearchSliceColumn::Thorough:
+        return thorough;
+    }
     return thorough;
   }
-  double time_limit_s(const QString& strategy, std::size_t units, std::optional<double> time_left_s) const {
+  double time_limit_s(const PlannerStrategy& strategy, std::size_t units, std::optional<double> time_left_s) const {
     const double limit_s = of(strategy).time_s * school_size_scale(units);
     return time_left_s ? std::min(limit_s, *time_left_s * share_of_time_left) : limit_s;
   }
-  int iteration_limit(const QString& strategy) const { return of(strategy).iterations; }
+  int iteration_limit(const PlannerStrategy& strategy) const { return of(strategy).iterations; }
 };
 
 }  // namespace zorvek

@@ -27,8 +27,8 @@ const QString BALANCE_STAGE = QStringLiteral("Osztályok napi óraszámának kie
 const QString BALANCE_MESSAGE = QStringLiteral("Napi óraszámok kiegyenlítése");
 const QString BALANCE_EXCHANGE_MESSAGE = QStringLiteral("Napi óraszámok kiegyenlítő cseréje");
 
-std::pair<int, int> balance_limits(const QString& identifier) {  // (tried, accepted)
-  return identifier == u"deep" ? std::pair{240, 40} : std::pair{96, 12};
+std::pair<int, int> balance_limits(const PlannerStrategy& strategy) {  // (tried, accepted)
+  return {strategy.daily_balance_tries, strategy.daily_balance_accepts};
 }
 
 // One proposed balancing move; an exchange also moves the partner into the card's cell.
@@ -178,7 +178,7 @@ std::vector<BalanceMove> balance_moves(const ProjectAggregate& project, const Ti
 PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profile_id,
                                                             std::vector<PlannedAssignment>& assignments,
                                                             const PlanQualityKey& incumbent_key, int total) {
-  if (planner_.strategy().identifier == u"quick" || planner_.stop_requested()) return incumbent_key;
+  if (!planner_.strategy().targeted_daily_balance || planner_.stop_requested()) return incumbent_key;
   const ProjectAggregate& project = planner_.session().project();
   RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
   if (movable.empty()) return incumbent_key;
@@ -187,7 +187,7 @@ PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profi
       .allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan())};
   const ProfileGrid& grid = planner_.session().grid(profile_id);
   run_targeted_rounds(
-      planner_, balance_limits(planner_.strategy().identifier),
+      planner_, balance_limits(planner_.strategy()),
       [&] { return balance_moves(project, planner_.principles(), grid, profile_id, movable); },
       [&](const BalanceMove& move) {
         ++planner_.explored_targets;

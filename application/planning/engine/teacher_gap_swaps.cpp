@@ -36,12 +36,6 @@ const QString TEACHER_GAP_RELOCATION_MESSAGE = QStringLiteral("Tanári lyukasór
 // Moves that go through one whole-plan check together.
 constexpr std::size_t TEACHER_GAP_BATCH = 24;
 
-// Trials (each one a whole-plan check) per pass.
-int teacher_gap_try_limit(const QString& identifier) {
-  if (identifier == u"quick") return 400;
-  if (identifier == u"deep") return 8000;
-  return 2000;
-}
 
 // (teacher, column, week) → lesson position → lessons there
 using TeacherDayKey = std::tuple<QString, int, QString>;
@@ -361,7 +355,7 @@ PlanQualityKey TeacherGapSwaps::close_teacher_gaps(const QString& profile_id, st
                                    planner_.evaluate_whole_plan())},
                       .grid = planner_.session().grid(profile_id),
                       .frontier_ids = sorted_distinct(recorded),
-                      .try_limit = teacher_gap_try_limit(planner_.strategy().identifier)};
+                      .try_limit = planner_.strategy().teacher_gap_tries};
 
   while (!pass.spent()) {
     const TeacherGapSurvey survey = survey_teacher_days(pass, profile_id);

@@ -1,13 +1,19 @@
 #include "application/planning/services/planning_depth.h"
 
 #include "application/planning/units/global_candidate_domains.h"
+#include "domain/errors.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace zorvek {
 
-PlanningDepth planning_depth(const SearchBudget& budget) { return planning_depth(budget.planner_hints()); }
+PlanningDepth planning_depth(const SearchBudget& budget) {
+  if (const std::optional<PlanningDepth> depth = planning_depth(budget.planner_hints())) return *depth;
+  throw ValidationError(QStringLiteral("Ismeretlen tervezési mód: „%1”. Válassz a gyors, a normál, az alapos és a "
+                                       "nagyon alapos mód közül.")
+                            .arg(budget.strategy.isEmpty() ? budget.name : budget.strategy));
+}
 
 PlanningDepthSettings planning_depth_settings(const SearchBudget& budget) {
   const PlanningDepth depth = planning_depth(budget);

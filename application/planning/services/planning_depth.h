@@ -25,7 +25,8 @@ struct PlanningDepthSettings {
   double global_construction_time_limit_s = 0.0;
 };
 
-// The depth of a budget (see planning_depth of the planner's budget hints).
+// The depth of a budget (see planning_depth of the planner's budget hints); a budget whose
+// strategy names no depth is refused with a ValidationError, wherever it came from.
 PlanningDepth planning_depth(const SearchBudget& budget);
 PlanningDepthSettings planning_depth_settings(const SearchBudget& budget);
 

@@ -24,16 +24,22 @@ inline constexpr double VERY_THOROUGH_MIN_HARD_LIMIT_S = 600.0;
 
 // The depth of a budget: a hard limit of ten minutes or more, or a key that says "very" or
 // "nagyon", is very thorough; then thorough ("deep", "thorough", "alapos", "mély"), quick
-// ("quick", "gyors"), and normal for everything else. The key is the first non-empty of
-// strategy, identifier and name, case-folded.
-PlanningDepth planning_depth(const PlannerBudgetHints& budget);
+// ("quick", "gyors") and normal ("normal", "normál"). The key is the first non-empty of
+// strategy, identifier and name, case- and accent-folded; a budget without any key is
+// normal, and a key that names no depth is none, so that a misspelt depth is refused where
+// it is read instead of silently running at normal.
+std::optional<PlanningDepth> planning_depth(const PlannerBudgetHints& budget);
 
-// The search limits of the construction planner and of the move and swap optimiser.
-// Elapsed-time limits are not part of it: they stay with the budget and reach the planner
-// as its stop callback. The identifier keys the per-strategy tables of the searches; the
-// largest preset still says "deep", so those tables treat it as deep and only its limits
-// set it apart.
+// Which column of a search phase's time and iteration table a strategy takes.
+enum class SearchSliceColumn { Quick, Normal, Thorough };
+
+// The search limits and the phases of the construction planner and of the move and swap
+// optimiser: every way in which one depth searches differently from another is a field here,
+// set in one place, the presets below, and the engine reads these fields only. Elapsed-time
+// limits are not part of it: they stay with the budget and reach the planner as its stop
+// callback.
 struct PlannerStrategy {
+  // A name for logs and benchmark rows; the engine never branches on it.
   QString identifier{};
   int valid_candidate_limit = 0;
   int target_evaluation_limit = 0;
@@ -43,20 +49,94 @@ struct PlannerStrategy {
   int solver_workers = 0;
   double global_repair_time_limit_s = 0.0;
 
+  // Construction.
+  // The depth whose preset drives the construction searches (construction_strategy).
+  PlanningDepth construction_depth = PlanningDepth::Quick;
+  // The branches and the remembered dead ends of the frontier search of linked units, when this
+  // strategy drives the construction.
+  int frontier_branch_width = 0;
+  int frontier_nogood_limit = 0;
+  // Whether the construction ends once its share of the time left is spent, leaving the rest
+  // to the chains that place what it left out.
+  bool construction_time_share = false;
+  // The share of the run's state budget that the construction may count before it leaves the
+  // rest to the repair and the quality phases; 1 lets it count the whole budget.
+  double construction_state_share = 1.0;
+  // The column of the search phases' time and iteration tables.
+  SearchSliceColumn search_slices = SearchSliceColumn::Normal;
+
+  // Repair of what the construction left out.
+  // Whether a day is taken apart around the cards left only while the time left holds it.
+  bool ruin_needs_time_left = false;
+  // Whether the exact solve around the few cards left runs between the mending rounds.
+  bool exact_mending = false;
+  // Whether the deferred cards that a quick repair pass leaves get a second, normal pass.
+  bool normal_deferred_repair = false;
+  // Whether the deferred cards get a last pass at this strategy's own limits.
+  bool deep_deferred_repair = false;
+  // Whether the chains and the coverage repair go on for more rounds while they place cards.
+  bool repeated_placing_rounds = false;
+  // The seconds of the ejection chains for a school of 800 units.
+  double ejection_time_limit_s = 0.0;
+  // Whether the exact global construction runs on the frontier.
+  bool global_construction = false;
+  // Whether the coverage repair first solves the whole timetable at once.
+  bool whole_timetable_coverage = false;
+  // The cards of one coverage neighbourhood: many small solves place more under a short run,
+  // larger ones find the deeper rearrangements with more time.
+  int coverage_neighbourhood_cards = 0;
+  // The most candidates that the quality rescue of an incomplete plan spreads over its profiles.
+  int partial_rescue_budget = 0;
+
+  // Quality.
+  // Whether the profile quality phase runs even though the strategy has no quality passes.
+  bool light_quality_pass = false;
+  // Whether the compaction after the source lessons searches with the wider limits.
+  bool wide_after_source_compaction = false;
+  // Whether that compaction also tries the largest atoms first.
+  bool after_source_size_order = false;
+  // The class-days moved forward, and the class-gap swaps tried and accepted, per profile.
+  int class_day_shift_limit = 0;
+  int class_swap_tries = 0;
+  int class_swap_accepts = 0;
+  // Whether the profile neighbourhoods are searched, and with the wider limits.
+  bool profile_neighbourhoods = false;
+  bool wide_profile_neighbourhoods = false;
+  // Whether the classes' daily lesson counts are balanced, by the targeted search (tries and
+  // accepted moves) and by the global solve.
+  bool targeted_daily_balance = false;
+  int daily_balance_tries = 0;
+  int daily_balance_accepts = 0;
+  bool global_daily_balance = false;
+  // The trials of one pass of the teachers' gap swaps.
+  int teacher_gap_tries = 0;
+  // The relocation stages of a quality pass: whether the passes after the first search at the
+  // deep preset's limits, how many stages the rescue of an incomplete plan takes, and whether a
+  // stage that changes nothing ends the stages — read on the run's strategy and on the stage's.
+  bool deep_relocation_stages = false;
+  int partial_rescue_relocation_stages = 0;
+  bool relocations_end_unchanged = false;
+  bool relocation_stage_ends_unchanged = false;
+  // The move stages of the optimiser: 1 quick, 2 adds a normal stage and the normal swaps,
+  // 4 adds two deep stages and the deep swaps.
+  int move_stages = 0;
+
   bool operator==(const PlannerStrategy&) const = default;
 
   static PlannerStrategy quick();
   static PlannerStrategy normal();
   static PlannerStrategy deep();
+  // The deep preset with wider limits.
   static PlannerStrategy very_deep();
 
   // The preset of a depth: quick, normal, deep for thorough and very deep for very thorough.
   static PlannerStrategy for_depth(PlanningDepth depth);
-  // The preset of a budget's depth.
-  static PlannerStrategy from_budget(const PlannerBudgetHints& budget);
+  // The preset of a budget's depth, or none when the budget names no depth.
+  static std::optional<PlannerStrategy> from_budget(const PlannerBudgetHints& budget);
 
-  // The lighter strategy that the construction searches use: normal under a deep strategy,
-  // quick under any other. The repair, quality and global phases keep this one.
+  // The lighter strategy that the construction searches use: the preset of construction_depth
+  // (normal under a deep strategy, quick under any other). The repair, quality and global
+  // phases keep this one.
   PlannerStrategy construction_strategy() const;
 };
 

@@ -22,13 +22,17 @@ using testing::BatchSchool;
 
 TEST(FinishingPhasesTest, ThePartialRescueSharesItsBudgetButGivesEachProfileAtLeastEight) {
   struct Case {
-    const char* strategy;
+    PlannerStrategy strategy;
     int profiles;
     int limit;
   };
-  for (const Case test : {Case{"normal", 3, 170}, Case{"quick", 10, 8}, Case{"quick", 0, 64}, Case{"deep", 1, 1024},
-                          Case{"deep", 200, 8}, Case{"custom", 2, 128}}) {
-    EXPECT_EQ(partial_rescue_limit(test.strategy, test.profiles), test.limit) << test.strategy << " " << test.profiles;
+  PlannerStrategy custom = PlannerStrategy::normal();
+  custom.partial_rescue_budget = 256;
+  for (const Case& test : {Case{PlannerStrategy::normal(), 3, 170}, Case{PlannerStrategy::quick(), 10, 8},
+                           Case{PlannerStrategy::quick(), 0, 64}, Case{PlannerStrategy::deep(), 1, 1024},
+                           Case{PlannerStrategy::deep(), 200, 8}, Case{custom, 2, 128}}) {
+    EXPECT_EQ(partial_rescue_limit(test.strategy, test.profiles), test.limit)
+        << test.strategy.identifier.toStdString() << " " << test.profiles;
   }
 }
 

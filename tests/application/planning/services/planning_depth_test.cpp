@@ -1,4 +1,5 @@
 #include "application/planning/services/planning_depth.h"
+#include "domain/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,20 @@ TEST(PlanningDepthTest, TenMinutesAreVeryThoroughForTheStrategyAndTheLargeConstr
   const SearchBudget shorter{.name = "Saját", .hard_time_limit_s = 599.0, .strategy = "deep"};
   EXPECT_EQ(planning_depth_settings(shorter).depth, PlanningDepth::Thorough);
   EXPECT_FALSE(planning_depth_settings(shorter).large_global_construction);
+}
+
+// A stored or hand-made budget whose strategy names no depth is refused where its depth is
+// read, with the name in the message, instead of silently running at normal.
+TEST(PlanningDepthTest, ABudgetWhoseStrategyNamesNoDepthIsRefused) {
+  const SearchBudget misspelt{.name = "Saját", .hard_time_limit_s = 80.0, .strategy = "nromal"};
+  try {
+    (void)planning_depth_settings(misspelt);
+    FAIL() << "a misspelt depth ran";
+  } catch (const ValidationError& error) {
+    EXPECT_TRUE(error.message().contains(u"nromal")) << error.message().toStdString();
+  }
+  EXPECT_THROW((void)planning_depth(misspelt), ValidationError);
+  EXPECT_THROW((void)shallower_stage_budget(misspelt), ValidationError);
 }
 
 TEST(PlanningDepthTest, TheDepthAndTheSetSizeDecideThePreparedCandidateLimit) {

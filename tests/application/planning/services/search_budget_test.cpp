@@ -46,7 +46,7 @@ TEST(SearchBudgetTest, ThePresetsCarryTheirLimitsAndPickTheirSearchStage) {
     EXPECT_EQ(c.budget.strategy, c.strategy);
     EXPECT_EQ(search_budget_preset(c.identifier), c.budget);
     EXPECT_EQ(refusal(c.budget), "");
-    EXPECT_EQ(PlannerStrategy::from_budget(c.budget.planner_hints()).identifier, c.stage);
+    EXPECT_EQ(PlannerStrategy::from_budget(c.budget.planner_hints()).value().identifier, c.stage);
   }
   // The very thorough preset is told apart by its hard limit: the engine's very deep stage.
   EXPECT_EQ(PlannerStrategy::from_budget(SearchBudget::very_thorough().planner_hints()), PlannerStrategy::very_deep());

@@ -33,6 +33,19 @@ TEST(PlannerStrategyTest, FromBudgetPicksThePresetByKeyAndHardLimit) {
   }
 }
 
+TEST(PlannerStrategyTest, AKeyThatNamesNoDepthIsRefusedInsteadOfRunningAtNormal) {
+  const std::vector<BudgetCase> known{
+      {"accented normal name", {.name = "Normál vizsgálat"}, PlannerStrategy::normal()},
+      {"accent-free thorough name", {.name = "mely kereses"}, PlannerStrategy::deep()},
+  };
+  for (const BudgetCase& item : known) EXPECT_EQ(PlannerStrategy::from_budget(item.budget), item.expected) << item.label;
+  for (const PlannerBudgetHints& unknown : {PlannerBudgetHints{.strategy = "quik"}, PlannerBudgetHints{.strategy = "gyosr"},
+                                           PlannerBudgetHints{.identifier = "Saját"}, PlannerBudgetHints{.name = "x"}}) {
+    EXPECT_EQ(planning_depth(unknown), std::nullopt) << unknown.strategy.value_or(unknown.identifier.value_or("")).toStdString();
+    EXPECT_EQ(PlannerStrategy::from_budget(unknown), std::nullopt);
+  }
+}
+
 TEST(PlannerStrategyTest, VeryDeepIsDeepByIdentifierAndOnlyItsLimitsDiffer) {
   EXPECT_EQ(PlannerStrategy::very_deep().identifier, "deep");
   EXPECT_NE(PlannerStrategy::very_deep(), PlannerStrategy::deep());
