@@ -316,8 +316,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.
   std::optional<double> construction_ends_with_s_{};
-  // While the construction phases run at quick: the explored targets at which they give the
-  // rest of the run to the repair.
+  // While the construction phases run under a state share (construction_state_share): the
+  // explored targets at which they give the rest of the run to the repair.
   std::optional<int> construction_explored_limit_{};
   bool repairs_past_state_budget_ = false;  // see PastStateBudget
 };
