@@ -5,6 +5,9 @@
 #include "application/planning/engine/mending_rounds.h"
 #include "domain/sorted_texts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
@@ -40,10 +43,13 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // Likewise with the state budget: the construction's previews count every target they
   // evaluate, and on a real school's grade-wide blocks they would spend the whole budget on the
   // last few hundred cards; the chains and the walk after them count none, and the quality
-  // phases of the complete plan need the rest.
-  if (options_.max_explored_targets && strategy_.construction_state_share < 1.0) {
-    construction_explored_limit_ =
-        static_cast<int>(*options_.max_explored_targets * strategy_.construction_state_share);
+  // phases of the complete plan need the rest. A regeneration from the cards' former places
+  // keeps its budget for the construction, which tries those places first, as the phases that
+  // trade places freely stay bounded by it (PastStateBudget).
+  if (options_.max_explored_targets && strategy_.construction_state_share < 1.0 &&
+      options_.preferred_placements.empty()) {
+    construction_explored_limit_ = std::max(
+        1, static_cast<int>(std::lround(*options_.max_explored_targets * strategy_.construction_state_share)));
   }
   context.continued = !options_.starting_assignments.empty();
   if (context.continued) {

@@ -82,11 +82,11 @@ bool IncrementalPlacementPlanner::stop_requested() {
     const std::optional<double> left = time_left_s();
     if (left && *left <= *construction_ends_with_s_) return true;
   }
-  if (construction_explored_limit_ && explored_targets >= *construction_explored_limit_) return true;
   if (state_budget_spent()) {
     state_exhausted = true;
     if (!repairs_past_state_budget_) return true;
   }
+  if (construction_explored_limit_ && explored_targets >= *construction_explored_limit_) return true;
   if (options_.should_stop && options_.should_stop()) {
     timed_out = true;
     return true;

@@ -193,12 +193,14 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // place what that search left, the mending of the whole plan's rules, the first plan's check,
   // the compaction) count none, so while a scope of this lives the spent budget stops only the
   // card-by-card searches inside it: a construction that spends the budget must not leave its
-  // cards unrepaired with most of the caller's time unused.
+  // cards unrepaired with most of the caller's time unused. A regeneration that starts from
+  // the cards' former places is judged by how little it changes besides what it places, and
+  // those phases trade places freely: its state budget bounds them as before.
   class PastStateBudget {
    public:
     explicit PastStateBudget(IncrementalPlacementPlanner& planner)
         : planner_(planner), was_(planner.repairs_past_state_budget_) {
-      planner_.repairs_past_state_budget_ = true;
+      planner_.repairs_past_state_budget_ = planner_.options_.preferred_placements.empty();
     }
     ~PastStateBudget() { planner_.repairs_past_state_budget_ = was_; }
     PastStateBudget(const PastStateBudget&) = delete;
