@@ -74,7 +74,9 @@ std::optional<BenchRequest> parse_request(int argc, char** argv) {
       request.files.push_back(argument);
     }
   }
-  if (request.depths.empty()) request.depths = {{.depth = QStringLiteral("quick"), .runs = 5}, {.depth = QStringLiteral("normal"), .runs = 2}};
+  if (request.depths.empty()) {
+    request.depths = {{.depth = QStringLiteral("quick"), .runs = 5}, {.depth = QStringLiteral("normal"), .runs = 2}};
+  }
   for (DepthRuns& depth : request.depths) depth.runs = request.runs.value_or(depth.runs > 0 ? depth.runs : 1);
   if (request.files.isEmpty()) {
     for (const char* file : REAL_SCHOOL_FILES) {

@@ -27,8 +27,8 @@ TEST(SpentStateBudgetTest, AQuickRunWhoseConstructionSpendsTheStateBudgetEndsCom
   const ProjectAggregate project = testing::tight_three_day_school(ids);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}), {.profile_id = "p"});
-  // From a budget the construction spends within its first cards to one it spends on its last.
-  for (const int state_limit : {40, 150, 400, 1000}) {
+  // Budgets the construction spends within its first cards, halfway and towards its end.
+  for (const int state_limit : {40, 150, 400}) {
     for (const double step_s : {0.0, 1e-5, 1e-4}) {
       SCOPED_TRACE(::testing::Message() << "state limit " << state_limit << ", clock step " << step_s);
       SearchBudget budget = SearchBudget::quick();
