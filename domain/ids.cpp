@@ -1,10 +1,20 @@
 #include "domain/ids.h"
 
+#include <algorithm>
+
 #include <QUuid>
 
 namespace zorvek {
 
 QString new_id() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QStringList new_ids_in_order(qsizetype count) {
+  QStringList ids;
+  ids.reserve(count);
+  for (qsizetype i = 0; i < count; ++i) ids.append(new_id());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
 
 QString url_name_uuid(const QString& name) {
   static const QUuid url_namespace(QStringLiteral("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));

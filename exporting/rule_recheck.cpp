@@ -147,25 +147,40 @@ QStringList outside_window(const Rows& selected, const QString& earliest, const 
   return affected;
 }
 
-QStringList parallel_groups(const Rows& selected, const SnapshotRule& rule) {
-  using Signature = std::tuple<int, QString, QString, QString>;
-  std::optional<std::set<Signature>> shared;
-  for (const QString& group : rule.groups) {
-    std::set<Signature> signatures;
-    for (const TimetableLessonRow* row : selected) {
-      if (row->group_id == group) signatures.emplace(row->weekday_key, row->start_time, row->end_time, row->week_mode);
-    }
-    if (!shared) {
-      shared = std::move(signatures);
-      continue;
-    }
-    std::set<Signature> both;
-    std::set_intersection(shared->begin(), shared->end(), signatures.begin(), signatures.end(),
-                          std::inserter(both, both.begin()));
-    shared = std::move(both);
+// Whether two rows are taught in a common week: an every-week row shares both.
+bool weeks_meet(const TimetableLessonRow& first, const TimetableLessonRow& second) {
+  return first.week_mode == u"every" || second.week_mode == u"every" || first.week_mode == second.week_mode;
+}
+
+// The cards of the rule's linked-lesson relations, as the checks make them, whose rows in the
+// output do not share their time: a parallel relation's rows start and end together on one
+// day in a common week, an alternating relation's rows hold one cell, one in week A and one in
+// week B. A relation with fewer than two of its cards in the output is not judged here; the
+// checks report cards that are not placed.
+QStringList parallel_groups(const ExportSnapshot& snapshot, const std::vector<TimetableLessonRow>& rows,
+                            const SnapshotRule& rule) {
+  QHash<QString, const TimetableLessonRow*> row_of_card;
+  for (const TimetableLessonRow& row : rows) {
+    if (!row_of_card.contains(row.card_id)) row_of_card.insert(row.card_id, &row);
   }
-  const bool holds = shared ? !shared->empty() : selected.empty();
-  return holds ? QStringList{} : cards_of(selected);
+  QStringList affected;
+  for (const SnapshotLinkedRelation& relation : snapshot.parallel_relations) {
+    if (relation.rule_id != rule.id) continue;
+    Rows members;
+    for (const QString& card : relation.card_ids) {
+      if (const TimetableLessonRow* row = row_of_card.value(card)) members.push_back(row);
+    }
+    if (members.size() < 2) continue;
+    const TimetableLessonRow& first = *members.front();
+    const bool together = std::all_of(members.begin(), members.end(), [&](const TimetableLessonRow* row) {
+      const bool same_time = row->weekday_key == first.weekday_key && row->start_time == first.start_time &&
+                             row->end_time == first.end_time;
+      if (relation.kind == u"alternating") return same_time && (row == &first || row->week_mode != first.week_mode);
+      return same_time && weeks_meet(*row, first);
+    });
+    if (!together) affected += cards_of(members);
+  }
+  return affected;
 }
 
 QStringList consecutive(const Rows& selected, int block, bool required) {
@@ -202,7 +217,8 @@ bool has_keys(const QJsonObject& config, std::initializer_list<const char*> keys
   return std::all_of(keys.begin(), keys.end(), [&config](const char* key) { return config.contains(QLatin1String(key)); });
 }
 
-std::optional<QStringList> affected_cards(const SnapshotRule& rule, const Rows& selected) {
+std::optional<QStringList> affected_cards(const ExportSnapshot& snapshot, const std::vector<TimetableLessonRow>& rows,
+                                          const SnapshotRule& rule, const Rows& selected) {
   const QJsonObject config = QJsonDocument::fromJson(rule.config_json.toUtf8()).object();
   const QString& type = rule.rule_type;
   if (type == u"class_daily_max" || type == u"teacher_daily_max") {
@@ -222,7 +238,7 @@ std::optional<QStringList> affected_cards(const SnapshotRule& rule, const Rows& 
     if (!has_keys(config, {"earliest_time", "latest_time"})) return std::nullopt;
     return outside_window(selected, config.value("earliest_time").toString(), config.value("latest_time").toString());
   }
-  if (type == u"parallel_groups_same_time") return parallel_groups(selected, rule);
+  if (type == u"parallel_groups_same_time") return parallel_groups(snapshot, rows, rule);
   if (type == u"consecutive_lessons_required" || type == u"consecutive_lessons_avoid") {
     if (!has_keys(config, {"block_size"})) return std::nullopt;
     return consecutive(selected, config.value("block_size").toInt(), type == u"consecutive_lessons_required");
@@ -255,7 +271,7 @@ std::vector<ExportPreflightIssue> evaluate_export_rules(const ExportSnapshot& sn
   std::vector<ExportPreflightIssue> findings;
   for (const SnapshotRule& rule : snapshot.rules) {
     if (!rule.active) continue;
-    const std::optional<QStringList> affected = affected_cards(rule, rule_rows(rows, rule));
+    const std::optional<QStringList> affected = affected_cards(snapshot, rows, rule, rule_rows(rows, rule));
     if (!affected || affected->isEmpty()) continue;
     const bool mandatory = rule.requirement_level == u"mandatory";
     findings.push_back(make_preflight_issue(

@@ -306,6 +306,35 @@ QString snapshot_fingerprint(const ExportSnapshot& snapshot) {
   return stable_fingerprint(value);
 }
 
+namespace {
+
+// The relations that the checks judge each active parallel rule by: a mandatory rule's in the
+// graph of all mandatory rules, a recommended rule's in a graph of that rule alone.
+std::vector<SnapshotLinkedRelation> parallel_relations_of(const ProjectAggregate& project) {
+  std::vector<SnapshotLinkedRelation> relations;
+  const auto take = [&relations](const CompoundPlanningGraph& graph, const std::optional<QString>& only_rule) {
+    for (const CompoundPlanningComponent& component : graph.components) {
+      for (const CompoundRelation& relation : component.relations) {
+        if ((relation.kind != u"parallel" && relation.kind != u"alternating") ||
+            (only_rule && relation.rule_id != *only_rule)) {
+          continue;
+        }
+        relations.push_back({.rule_id = relation.rule_id, .kind = relation.kind, .card_ids = relation.card_ids});
+      }
+    }
+  };
+  take(compile_compound_planning_graph(project), std::nullopt);
+  for (const auto& [id, rule] : project.timetable_rules) {
+    if (!rule.active || rule.rule_type != u"parallel_groups_same_time" || rule.requirement_level == u"mandatory") continue;
+    TimetableRule alone = rule;
+    alone.requirement_level = QStringLiteral("mandatory");
+    take(compile_compound_planning_graph(project, RuleSequence(QList<TimetableRule>{alone})), id);
+  }
+  return relations;
+}
+
+}  // namespace
+
 ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const SnapshotOptions& options) {
   const QString created_at = options.clock ? options.clock() : utc_now();
   ExportSnapshot snapshot{
@@ -399,6 +428,8 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
   }
   std::sort(snapshot.parallel_card_pairs.begin(), snapshot.parallel_card_pairs.end(),
             code_point_pair_less<std::pair<QString, QString>>);
+
+  snapshot.parallel_relations = parallel_relations_of(project);
 
   snapshot.fingerprint = snapshot_fingerprint(snapshot);
   return snapshot;

@@ -117,6 +117,17 @@ struct SnapshotRule {
   bool operator==(const SnapshotRule& other) const = default;
 };
 
+// A relation of linked lessons that a parallel rule makes in the compound planning graph, as
+// the checks read the rule: the cards that must share their time ("parallel") or their cell in
+// weeks A and B ("alternating").
+struct SnapshotLinkedRelation {
+  QString rule_id{};
+  QString kind{};
+  QStringList card_ids{};
+
+  bool operator==(const SnapshotLinkedRelation& other) const = default;
+};
+
 // A frozen, self-contained projection of a project for one output: sorted, fingerprinted,
 // and sharing nothing with the live project, so that a worker thread may read it.
 struct ExportSnapshot {
@@ -145,6 +156,9 @@ struct ExportSnapshot {
   QString current_view_type = QStringLiteral("class");
   QString fingerprint{};
   std::vector<std::pair<QString, QString>> parallel_card_pairs{};  // each ascending, sorted
+  // Of every active parallel rule, by rule and in the graph's order. Derived from the cards,
+  // rules and placements that the fingerprint already covers, so it is not fingerprinted.
+  std::vector<SnapshotLinkedRelation> parallel_relations{};
 
   bool operator==(const ExportSnapshot& other) const = default;
 };

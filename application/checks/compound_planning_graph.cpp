@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -364,28 +365,74 @@ class GraphCompiler {
     return false;
   }
 
+  // A group's partners in one of its rules: the one partner of a two-group rule (none for a
+  // larger rule) and the units the rule can make, its other groups' fewest runs.
+  struct PartnerRuns {
+    QString group_id{};
+    std::size_t count = 0;
+  };
+
+  // The classes of a group: its source classes, or its own class.
+  QStringList classes_of_group(const QString& group_id) const {
+    const Group* group = project_.groups.find(group_id);
+    return group == nullptr ? QStringList{} : group->class_ids();
+  }
+
+  // Whether the partners of a group's two-group rules can never run at the same time: every
+  // two of them share a class and no rule joins the two. The group's lessons are then shared
+  // out among the rules, at least one each, even where they are fewer than the partners'
+  // (halves that rotate their subjects meet one partner on one day and the other on another).
+  bool partners_never_meet(const std::vector<std::pair<QSet<QString>, PartnerRuns>>& entries) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      for (std::size_t j = i + 1; j < entries.size(); ++j) {
+        const QString& first = entries[i].second.group_id;
+        const QString& second = entries[j].second.group_id;
+        // A partner of several groups is a block: whether it may meet is not this test's.
+        if (first.isEmpty() || second.isEmpty() || first == second ||
+            directly_joined_.contains(canonical_group_pair(first, second))) {
+          return false;
+        }
+        const QStringList first_classes = classes_of_group(first);
+        const QStringList second_classes = classes_of_group(second);
+        if (std::none_of(first_classes.begin(), first_classes.end(),
+                         [&second_classes](const QString& id) { return second_classes.contains(id); })) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   void compile_parallel_rules() {
     std::vector<ParallelRuleData> rules;
     for (const TimetableRule* rule : effective_parallel_rules()) rules.push_back(parallel_data(*rule));
     for (std::size_t index = 0; index < rules.size(); ++index) {
       for (const GroupRuns& group : rules[index].groups) rules_of_group_[group.group_id].push_back(index);
+      for (const GroupPair& pair : direct_group_pairs(rules[index].rule->targets.groups)) directly_joined_.insert(pair);
     }
 
-    // Runs of a group that two-group rules share out among several partners: each of them
-    // may serve one relation only.
+    // Runs of a group that several rules share out among them: each of them may serve one
+    // relation only. A rule's claim on a group's runs is the number of units it can make, the
+    // fewest runs among its other groups.
     using PartitionKey = std::pair<QString, Signature>;
-    std::map<PartitionKey, std::vector<std::pair<QSet<QString>, std::size_t>>> records;
+    std::map<PartitionKey, std::vector<std::pair<QSet<QString>, PartnerRuns>>> records;
     for (const ParallelRuleData& data : rules) {
-      if (data.groups.size() != 2) continue;
+      if (data.groups.size() < 2) continue;
       for (const auto& [signature, runs] : data.groups[0].by_signature) {
-        const auto partner = data.groups[1].by_signature.find(signature);
-        if (partner == data.groups[1].by_signature.end()) continue;
-        for (int side = 0; side < 2; ++side) {
-          const auto& own = side == 0 ? runs : partner->second;
-          const auto& other = side == 0 ? partner->second : runs;
+        const bool common = std::all_of(data.groups.begin(), data.groups.end(), [&signature](const GroupRuns& group) {
+          return group.by_signature.contains(signature);
+        });
+        if (!common) continue;
+        for (std::size_t side = 0; side < data.groups.size(); ++side) {
           QSet<QString> identifiers;
-          for (const ParallelRun* run : own) identifiers.insert(run->identifier);
-          records[{data.groups[static_cast<std::size_t>(side)].group_id, signature}].emplace_back(identifiers, other.size());
+          for (const ParallelRun* run : data.groups[side].by_signature.at(signature)) identifiers.insert(run->identifier);
+          PartnerRuns partners{.group_id = {}, .count = std::numeric_limits<std::size_t>::max()};
+          for (std::size_t other = 0; other < data.groups.size(); ++other) {
+            if (other == side) continue;
+            partners.count = std::min(partners.count, data.groups[other].by_signature.at(signature).size());
+            if (data.groups.size() == 2) partners.group_id = data.groups[other].group_id;
+          }
+          records[{data.groups[side].group_id, signature}].emplace_back(identifiers, partners);
         }
       }
     }
@@ -396,9 +443,13 @@ class GraphCompiler {
       bool same = true;
       for (const auto& entry : entries) {
         same = same && entry.first == entries.front().first;
-        partners += entry.second;
+        partners += entry.second.count;
       }
-      if (same && static_cast<std::size_t>(entries.front().first.size()) >= partners) partitioned.insert(key);
+      if (!same) continue;
+      const auto runs = static_cast<std::size_t>(entries.front().first.size());
+      if (runs >= partners || (runs >= entries.size() && partners_never_meet(entries))) {
+        partitioned.insert(key);
+      }
     }
     QSet<QString> consumed;
 
@@ -516,8 +567,10 @@ class GraphCompiler {
       bool smallest_unmatched = false;
       for (const GroupRuns& group : data.groups) {
         if (group.runs.size() != smallest) continue;
-        const auto matched_runs = std::count_if(group.runs.begin(), group.runs.end(),
-                                                [&matched](const ParallelRun& run) { return matched.contains(run.identifier); });
+        // A run that another rule took from a shared-out group has its partner there.
+        const auto matched_runs = std::count_if(group.runs.begin(), group.runs.end(), [&](const ParallelRun& run) {
+          return matched.contains(run.identifier) || consumed.contains(run.identifier);
+        });
         if (static_cast<std::size_t>(matched_runs) < group.runs.size()) smallest_unmatched = true;
       }
       if (!related || smallest_unmatched) {
@@ -826,6 +879,7 @@ class GraphCompiler {
   std::vector<const TimetableRule*> rules_;
   QHash<QString, std::vector<const LessonCard*>> cards_by_group_;
   QHash<QString, std::vector<std::size_t>> rules_of_group_;  // indices of the effective parallel rules
+  std::set<GroupPair> directly_joined_;                      // the group pairs that one of them names
   QHash<QString, const LessonStructureOccurrence*> first_occurrence_;
   WeightedUnionFind members_;
   std::vector<CompoundGraphIssue> issues_;

@@ -1,5 +1,6 @@
 #include "importing/services/kreta_timetable_parallel_groups.h"
 
+#include "application/checks/compound_planning_graph.h"
 #include "domain/rule_validation.h"
 #include "domain/ids.h"
 #include "domain/sorted_texts.h"
@@ -26,6 +27,8 @@ struct GroupLesson {
   const LessonCard* card = nullptr;
   QString cell{};  // day, lesson slot and week
   QStringList class_ids{};
+
+  QString slot() const { return cell.section(u'\x1f', 0, 1); }
 };
 
 QStringList audience_classes(const ProjectAggregate& project, const LessonCard& card) {
@@ -96,98 +99,6 @@ bool matches(const LessonCard& card, const RuleTargets& targets) {
   return targets.rooms.isEmpty() || shares(targets.rooms, card.all_room_ids());
 }
 
-using LessonsByGroup = QHash<QString, std::vector<const GroupLesson*>>;
-
-// The lessons of each of a rule's groups that its targets take, by group in target order.
-std::vector<std::vector<const GroupLesson*>> matched_lessons(const LessonsByGroup& lessons, const RuleTargets& targets) {
-  std::vector<std::vector<const GroupLesson*>> matched;
-  for (const QString& group : targets.groups) {
-    std::vector<const GroupLesson*>& own = matched.emplace_back();
-    for (const GroupLesson* lesson : lessons.value(group)) {
-      if (matches(*lesson->card, targets)) own.push_back(lesson);
-    }
-  }
-  return matched;
-}
-
-using ChosenRules = std::map<QStringList, RuleTargets>;
-
-// Whether one of the chosen rules other than the one for `targets` joins the lesson with a
-// lesson beside it of a group outside `targets`: the checks then leave the lesson out of this
-// rule, since it has its partner there (halves that rotate their subjects).
-bool held_by_another_rule(const LessonsByGroup& lessons, const ChosenRules& chosen, const RuleTargets& targets,
-                          const GroupLesson& lesson) {
-  const QString& group = *lesson.card->group_id;
-  for (const auto& [groups, other] : chosen) {
-    if (groups == targets.groups || !groups.contains(group) || !matches(*lesson.card, other)) continue;
-    for (const QString& partner : groups) {
-      if (partner == group || targets.groups.contains(partner)) continue;
-      for (const GroupLesson* beside : lessons.value(partner)) {
-        if (beside->cell == lesson.cell && beside->card->duration_units == lesson.card->duration_units &&
-            matches(*beside->card, other)) {
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-
-// Whether a rule with these targets pairs only lessons that the timetable holds together.
-// The checks pair the lessons of a rule's groups that share a cell first, then the rest of
-// each week in their order, one of every group a unit: so nothing is paired across times
-// when in each week some group has nothing left over. A rule of two groups also pairs a
-// week-A lesson left over in one with a week-B one of the other, so there only one group may
-// have lessons left over. A group with the fewest lessons must have all of them paired, or
-// the checks find the rule incomplete. A lesson that another chosen rule holds beside its
-// partner is left out, as the checks leave it out.
-bool pairs_only_side_by_side(const LessonsByGroup& lessons, const ChosenRules& chosen, const RuleTargets& targets) {
-  const std::vector<std::vector<const GroupLesson*>> matched = matched_lessons(lessons, targets);
-  const std::size_t groups = matched.size();
-  std::map<QString, std::vector<int>> per_cell;  // cell -> lessons of each group there
-  std::map<QString, std::vector<int>> held_per_cell;  // cell -> of them, those held by another rule
-  std::vector<int> totals(groups, 0);
-  for (std::size_t group = 0; group < groups; ++group) {
-    for (const GroupLesson* lesson : matched[group]) {
-      std::vector<int>& counts = per_cell[lesson->cell];
-      counts.resize(groups, 0);
-      ++counts[group];
-      ++totals[group];
-      std::vector<int>& held = held_per_cell[lesson->cell];
-      held.resize(groups, 0);
-      if (held_by_another_rule(lessons, chosen, targets, *lesson)) ++held[group];
-    }
-  }
-  if (std::find(totals.begin(), totals.end(), 0) != totals.end()) return false;
-  // week -> leftovers of each group
-  std::map<QString, std::vector<int>> leftovers;
-  for (std::size_t group = 0; group < groups; ++group) {
-    for (const GroupLesson* lesson : matched[group]) leftovers[lesson->card->week_mode].resize(groups, 0);
-  }
-  for (std::size_t group = 0; group < groups; ++group) {
-    for (const GroupLesson* lesson : matched[group]) ++leftovers[lesson->card->week_mode][group];
-  }
-  for (const auto& [cell, counts] : per_cell) {
-    const int units = *std::min_element(counts.begin(), counts.end());
-    std::vector<int>& week = leftovers[cell.section(u'\x1f', 2)];
-    const std::vector<int>& held = held_per_cell.at(cell);
-    for (std::size_t group = 0; group < groups; ++group) {
-      week[group] -= units + std::min(counts[group] - units, held[group]);
-    }
-  }
-  std::vector<int> left_total(groups, 0);
-  for (const auto& [week, counts] : leftovers) {
-    if (std::none_of(counts.begin(), counts.end(), [](int count) { return count == 0; })) return false;
-    for (std::size_t group = 0; group < groups; ++group) left_total[group] += counts[group];
-  }
-  if (groups == 2 && left_total[0] > 0 && left_total[1] > 0) return false;
-  const int fewest = *std::min_element(totals.begin(), totals.end());
-  for (std::size_t group = 0; group < groups; ++group) {
-    if (totals[group] == fewest && left_total[group] > 0) return false;
-  }
-  return true;
-}
-
 // Whether a rule pairs these lessons of one cell: each of them is taken by its targets.
 bool takes(const RuleTargets& targets, const std::vector<const GroupLesson*>& lessons) {
   return std::all_of(lessons.begin(), lessons.end(), [&targets](const GroupLesson* lesson) {
@@ -223,93 +134,161 @@ std::vector<RuleTargets> candidate_targets(const QStringList& groups, const Less
   return candidates;
 }
 
-// Chooses the rules. The checks keep one rule per set of groups, and share the lessons of a
-// group that several two-group rules name out among them when it has as many as all its
-// partners together, each lesson to the first rule; a rule is only added where neither
-// would undo the pairs it stands for.
-class RulePlan {
- public:
-  explicit RulePlan(const LessonsByGroup& lessons) : lessons_(lessons) {}
-
-  // The rule for these groups that takes the lessons, added when none exists for them yet
-  // and one of the candidates fits; whether the lessons are now paired.
-  bool cover(const QStringList& groups, const LessonTraits& traits, const std::vector<const GroupLesson*>& lessons) {
-    if (const auto existing = chosen_.find(groups); existing != chosen_.end()) return takes(existing->second, lessons);
-    // The traits are those of every cell that holds the groups together, so a set that
-    // found no rule once finds none in its other cells either.
-    if (refused_.contains(groups)) return false;
-    for (const RuleTargets& targets : candidate_targets(groups, traits)) {
-      if (!takes(targets, lessons) || !pairs_only_side_by_side(lessons_, chosen_, targets)) continue;
-      if (groups.size() == 2 && shares_out(targets)) continue;
-      chosen_.emplace(groups, targets);
-      return true;
-    }
-    refused_.insert(groups);
-    return false;
-  }
-
-  const ChosenRules& chosen() const { return chosen_; }
-
-  // Forgets the sets that found no rule, so that they are tried again beside the rules
-  // chosen since.
-  void retry_refused() { refused_.clear(); }
-
- private:
-  // Whether, with this two-group rule added, the checks would share the lessons of one of its
-  // groups out among its two-group rules.
-  bool shares_out(const RuleTargets& candidate) const {
-    for (const QString& group : candidate.groups) {
-      std::vector<const RuleTargets*> rules{&candidate};
-      for (const auto& [groups, targets] : chosen_) {
-        if (groups.size() == 2 && groups.contains(group)) rules.push_back(&targets);
-      }
-      if (rules.size() < 2) continue;
-      // week -> (the group's lessons each rule takes, and their partners' count)
-      std::map<QString, std::vector<std::pair<QSet<const LessonCard*>, int>>> entries;
-      for (const RuleTargets* targets : rules) {
-        const QString& partner = targets->groups.front() == group ? targets->groups.back() : targets->groups.front();
-        std::map<QString, std::pair<QSet<const LessonCard*>, int>> by_week;
-        for (const GroupLesson* lesson : lessons_.value(group)) {
-          if (matches(*lesson->card, *targets)) by_week[lesson->card->week_mode].first.insert(lesson->card);
-        }
-        std::map<QString, int> partner_weeks;
-        for (const GroupLesson* lesson : lessons_.value(partner)) {
-          if (matches(*lesson->card, *targets)) ++partner_weeks[lesson->card->week_mode];
-        }
-        for (auto& [week, entry] : by_week) {
-          if (!partner_weeks.contains(week)) continue;
-          entry.second = partner_weeks.at(week);
-          entries[week].push_back(std::move(entry));
-        }
-      }
-      for (const auto& [week, list] : entries) {
-        if (list.size() < 2) continue;
-        const bool same = std::all_of(list.begin(), list.end(), [&list](const auto& entry) { return entry.first == list.front().first; });
-        int partners = 0;
-        for (const auto& entry : list) partners += entry.second;
-        if (same && list.front().first.size() >= qsizetype{partners}) return true;
-      }
-    }
-    return false;
-  }
-
-  const LessonsByGroup& lessons_;
-  ChosenRules chosen_;
-  std::set<QStringList> refused_;
-};
-
 LessonTraits traits_of(const std::vector<const GroupLesson*>& lessons) {
   LessonTraits traits;
   for (const GroupLesson* lesson : lessons) traits.add(*lesson->card);
   return traits;
 }
 
+
+// Whether two lessons of one cell are one clash of a class unless a rule joins them.
+bool share_a_class(const GroupLesson& first, const GroupLesson& second) {
+  return std::any_of(first.class_ids.begin(), first.class_ids.end(),
+                     [&second](const QString& id) { return second.class_ids.contains(id); });
+}
+
+// The rules chosen so far, each judged by the compound planning graph that the checks and the
+// planner share. The checks compile it over the timetable, pairing the lessons that meet
+// first; the planner compiles it over a cleared timetable, pairing a group's lessons in
+// their order. A rule is kept only when the graph finds nothing wrong with it either way,
+// every unit of the checks' graph lies in one cell of the imported timetable (so the
+// timetable keeps the rule and its lessons are no clash), and every unit of the planner's
+// graph lies in one cell too (so the timetable itself shows that the units fit). Where no
+// rule can do that (a lesson that one half has alone beside lessons it shares, pairs alike
+// in all they name), a rule is kept whose planner units join each group, teacher and room
+// once at most: the planner can place those, and the checks then find them where they meet.
+class RuleSelection {
+ public:
+  RuleSelection(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons)
+      : placed_(project), bare_(project) {
+    bare_.placements = {};
+    for (const GroupLesson& lesson : lessons) slot_of_.insert(lesson.card->id, lesson.slot());
+    for (const auto& [id, card] : project.lesson_cards) {
+      if (card.group_id) cards_of_group_[*card.group_id].append(id);
+    }
+  }
+
+  // Adds the rule when the units stay whole (or, `relaxed`, can be placed); whether it was added.
+  bool try_add(const RuleTargets& targets, bool relaxed) {
+    const QStringList groups = sorted_distinct(targets.groups);
+    if (std::any_of(chosen_.begin(), chosen_.end(),
+                    [&groups](const TimetableRule& rule) { return sorted_distinct(rule.targets.groups) == groups; })) {
+      return false;
+    }
+    TimetableRule candidate{.id = QStringLiteral("%1").arg(chosen_.size(), 8, 10, QChar(u'0')),
+                            .name = QStringLiteral("Párhuzamos csoportok"),
+                            .rule_type = QStringLiteral("parallel_groups_same_time"),
+                            .requirement_level = QStringLiteral("mandatory"),
+                            .config = {},
+                            .targets = targets.normalized()};
+    // Only the rules that reach the candidate's groups, through any chain of shared groups,
+    // can pair its lessons otherwise; the others keep their units.
+    QSet<QString> cluster(groups.begin(), groups.end());
+    QList<TimetableRule> related{candidate};
+    std::vector<bool> taken(chosen_.size(), false);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = 0; i < chosen_.size(); ++i) {
+        if (taken[i]) continue;
+        const QStringList& own = chosen_[i].targets.groups;
+        if (std::none_of(own.begin(), own.end(), [&cluster](const QString& id) { return cluster.contains(id); })) continue;
+        taken[i] = true;
+        grew = true;
+        related.append(chosen_[i]);
+        for (const QString& id : own) cluster.insert(id);
+      }
+    }
+    const RuleSequence sequence(related);
+    const CompoundPlanningGraph planned = compile_compound_planning_graph(bare_, sequence);
+    if (!planned.issues.isEmpty()) return false;
+    const CompoundPlanningGraph graph = compile_compound_planning_graph(placed_, sequence);
+    if (!graph.issues.isEmpty() || !units_in_one_cell(graph)) return false;
+    if (!units_in_one_cell(planned) && !(relaxed && units_placeable(planned))) return false;
+    chosen_.push_back(std::move(candidate));
+    for (const QString& group : cluster) {
+      for (const QString& card : cards_of_group_.value(group)) unit_of_.remove(card);
+    }
+    for (const CompoundPlanningComponent& component : graph.components) {
+      // The checks let only the cards of parallel relations meet.
+      QHash<QString, QString> parent;
+      const auto root = [&parent](QString card) {
+        while (parent.contains(card) && parent.value(card) != card) card = parent.value(card);
+        return card;
+      };
+      for (const CompoundRelation& relation : component.relations) {
+        if (relation.kind != u"parallel") continue;
+        for (const QString& card : relation.card_ids) {
+          if (!parent.contains(card)) parent.insert(card, card);
+          const QString first = root(relation.card_ids.front());
+          const QString other = root(card);
+          if (first != other) parent.insert(other, first);
+        }
+      }
+      for (auto it = parent.cbegin(); it != parent.cend(); ++it) unit_of_.insert(it.key(), component.identifier + u'\x1f' + root(it.key()));
+    }
+    return true;
+  }
+
+  // Whether the chosen rules let the two lessons meet.
+  bool joined(const GroupLesson& first, const GroupLesson& second) const {
+    const QString unit = unit_of_.value(first.card->id);
+    return !unit.isEmpty() && unit == unit_of_.value(second.card->id);
+  }
+
+  const std::vector<TimetableRule>& chosen() const { return chosen_; }
+
+ private:
+  bool units_in_one_cell(const CompoundPlanningGraph& graph) const {
+    return std::all_of(graph.components.begin(), graph.components.end(), [this](const CompoundPlanningComponent& component) {
+      const QString first = slot_of_.value(component.card_ids.front());
+      return std::all_of(component.card_ids.begin(), component.card_ids.end(),
+                         [&](const QString& card) { return !first.isEmpty() && slot_of_.value(card) == first; });
+    });
+  }
+
+  // Whether no unit holds a group, a teacher or a room twice.
+  bool units_placeable(const CompoundPlanningGraph& graph) const {
+    for (const CompoundPlanningComponent& component : graph.components) {
+      QSet<QString> taken;
+      for (const QString& id : component.card_ids) {
+        const LessonCard& card = bare_.lesson_cards.at(id);
+        QStringList own = card.all_teacher_ids() + card.all_room_ids();
+        for (QString& resource : own) resource.prepend(u'r');
+        if (card.group_id) own.append(u'g' + *card.group_id);
+        for (const QString& resource : own) {
+          if (taken.contains(resource)) return false;
+          taken.insert(resource);
+        }
+      }
+    }
+    return true;
+  }
+
+  const ProjectAggregate& placed_;
+  ProjectAggregate bare_;
+  QHash<QString, QString> slot_of_;  // card -> day and lesson slot
+  QHash<QString, QStringList> cards_of_group_;
+  std::vector<TimetableRule> chosen_;  // in the order of their ids
+  QHash<QString, QString> unit_of_;  // card -> its parallel unit
+};
+
+// The lessons of a set that share a class with another of its lessons and are not joined to it.
+bool set_needs_rules(const RuleSelection& selection, const std::vector<const GroupLesson*>& lessons) {
+  for (std::size_t i = 0; i < lessons.size(); ++i) {
+    for (std::size_t j = i + 1; j < lessons.size(); ++j) {
+      if (*lessons[i]->card->group_id != *lessons[j]->card->group_id && share_a_class(*lessons[i], *lessons[j]) &&
+          !selection.joined(*lessons[i], *lessons[j])) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp) {
   const std::vector<GroupLesson> lessons = group_lessons(project);
-  LessonsByGroup by_group;
-  for (const GroupLesson& lesson : lessons) by_group[*lesson.card->group_id].push_back(&lesson);
   const std::vector<SideBySide> sets = side_by_side_sets(lessons);
 
   // The lessons of each set of groups wherever the timetable holds that set together, and of
@@ -329,55 +308,63 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
     }
   }
 
-  // A set held together as a whole gets one rule. Where that would pair lessons at other
-  // times (a block that also meets beside other groups, halves that rotate their subjects),
-  // its groups are joined pair by pair, the pairs that meet most often first: the checks
-  // treat lessons joined through any chain of parallel pairs as one unit.
-  // A rule chosen later can leave out lessons that a refused set could not pair, so the sets
-  // are gone through again while rules are added.
-  RulePlan plan(by_group);
-  const auto cover_set = [&](const SideBySide& set) {
-    if (plan.cover(set.groups, traits_of(of_set.at(set.groups)), set.lessons)) return;
+  // A set held together gets one rule, from the widest targets to the narrowest. Where no
+  // rule for the whole set keeps the units in their cells (a block that also meets beside
+  // other groups), the groups that would clash are joined pair by pair, the pairs that meet
+  // least often first: those are the lessons that meet one partner here and another there.
+  // A rule chosen later can make room for one refused before, so the sets are gone through
+  // again while rules are added.
+  RuleSelection selection(project, lessons);
+  const auto cover_set = [&](const SideBySide& set, bool pair_by_pair, bool relaxed) {
+    if (!set_needs_rules(selection, set.lessons)) return;
+    for (const RuleTargets& targets : candidate_targets(set.groups, traits_of(of_set.at(set.groups)))) {
+      if (takes(targets, set.lessons) && selection.try_add(targets, relaxed)) break;
+    }
+    if (!pair_by_pair) return;
     std::vector<QStringList> pairs;
     for (qsizetype i = 0; i < set.groups.size(); ++i) {
       for (qsizetype j = i + 1; j < set.groups.size(); ++j) pairs.push_back({set.groups[i], set.groups[j]});
     }
     std::stable_sort(pairs.begin(), pairs.end(), [&of_pair](const QStringList& left, const QStringList& right) {
-      return of_pair.at(left).size() > of_pair.at(right).size();
+      return of_pair.at(left).size() < of_pair.at(right).size();
     });
-    QHash<QString, QString> joined;  // group -> representative
-    for (const QString& group : set.groups) joined.insert(group, group);
-    const auto root = [&joined](QString group) {
-      while (joined.value(group) != group) group = joined.value(group);
-      return group;
-    };
     for (const QStringList& pair : pairs) {
-      const QString first = root(pair.front());
-      const QString second = root(pair.back());
-      if (first == second) continue;
       std::vector<const GroupLesson*> here;
       for (const GroupLesson* lesson : set.lessons) {
         if (pair.contains(*lesson->card->group_id)) here.push_back(lesson);
       }
-      if (plan.cover(pair, traits_of(of_pair.at(pair)), here)) joined.insert(second, first);
+      if (!set_needs_rules(selection, here)) continue;
+      for (const RuleTargets& targets : candidate_targets(pair, traits_of(of_pair.at(pair)))) {
+        if (takes(targets, here) && selection.try_add(targets, relaxed)) break;
+      }
     }
   };
-  for (std::size_t chosen = 0;; chosen = plan.chosen().size()) {
-    plan.retry_refused();
-    for (const SideBySide& set : sets) cover_set(set);
-    if (plan.chosen().size() == chosen) break;
+
+  // Whole sets come first everywhere: a pair rule joins its two groups in every lesson they
+  // share, and would keep a block's lessons from being shared out among the sets it meets.
+  // Rules whose planner units are only placeable come last, where nothing else joins the lessons.
+  for (const bool relaxed : {false, true}) {
+    for (const bool pair_by_pair : {false, true}) {
+      for (std::size_t chosen = 0;; chosen = selection.chosen().size()) {
+        for (const SideBySide& set : sets) cover_set(set, pair_by_pair, relaxed);
+        if (selection.chosen().size() == chosen) break;
+      }
+    }
   }
 
+  // The ids ascend in the order the rules were chosen, which is the order they were judged in.
+  const QStringList ids = new_ids_in_order(static_cast<qsizetype>(selection.chosen().size()));
   QList<TimetableRule> rules;
-  for (const auto& [groups, targets] : plan.chosen()) {
+  for (std::size_t index = 0; index < selection.chosen().size(); ++index) {
+    const RuleTargets& targets = selection.chosen()[index].targets;
     QStringList names;
-    for (const QString& group : groups) names.append(project.groups.at(group).name);
-    TimetableRule rule{.id = new_id(),
+    for (const QString& group : targets.groups) names.append(project.groups.at(group).name);
+    TimetableRule rule{.id = ids[static_cast<qsizetype>(index)],
                        .name = QStringLiteral("Párhuzamos csoportok – %1").arg(names.join(QStringLiteral(", "))),
                        .rule_type = QStringLiteral("parallel_groups_same_time"),
                        .requirement_level = QStringLiteral("mandatory"),
                        .config = {},
-                       .targets = targets.normalized(),
+                       .targets = targets,
                        .notes = RULE_NOTE,
                        .created_at = stamp,
                        .updated_at = stamp};

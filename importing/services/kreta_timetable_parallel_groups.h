@@ -10,11 +10,14 @@ namespace zorvek {
 // What a weekly timetable says by listing groups of one class in the same lesson: they run
 // side by side (class splits, a grade's language groups). Gives the mandatory parallel-group
 // rules that record it for the built, fully placed project, so that those lessons are no
-// clash of the class. A set of groups that the timetable holds together gets one rule; where
-// that rule would pair lessons at different times, even narrowed to the set's subjects,
-// teachers and rooms, its groups are joined pair by pair instead (a block that also meets
-// beside other groups). Lessons that no rule can join without pairing lessons at different
-// times stay as the timetable shows them, and the checks report them.
+// clash of the class. Each rule is judged by the compound planning graph, as the checks read
+// it over the timetable and as the planner reads it over the timetable cleared: a rule is
+// made only when the checks' units lie in one cell each and the planner's units do too (or,
+// where no rule can do that, hold no group, teacher or room twice). A set of groups that the
+// timetable holds together gets one rule, narrowed to the set's subjects, teachers and rooms
+// where needed; otherwise its groups are joined pair by pair. Lessons that no rule can join
+// so stay as the timetable shows them, and the checks report them. The rules depend on the
+// file's content only: their ids ascend in the order they were chosen.
 QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp);
 
 }  // namespace zorvek

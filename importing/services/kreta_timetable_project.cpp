@@ -17,7 +17,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace zorvek {
 
@@ -152,13 +156,16 @@ struct EntityIds {
 };
 
 // Adds one entity a name, in the names' order: each gets a new id and the next sort position,
-// and its id is noted under its name for the lessons that refer to it.
+// and its id is noted under its name for the lessons that refer to it. The ids ascend in the
+// names' order, so that whatever goes by id (the parallel links, the checks) goes by name and
+// the same file gives the same project.
 template <class Add>
 void add_named(const QStringList& names, QHash<QString, QString>& ids, const CancelPredicate& cancelled, Add add) {
+  const QStringList fresh = new_ids_in_order(names.size());
   int position = 0;
   for (const QString& name : names) {
     poll_cancellation(cancelled);
-    const QString id = new_id();
+    const QString& id = fresh[position];
     add(name, id, position++);
     ids.insert(name, id);
   }
@@ -286,26 +293,81 @@ std::vector<CardRows> card_rows(const KretaTimetablePreview& preview, const Enti
   return cards;
 }
 
+// The classes of a lesson's card: the row's class, or its group's classes when it names none.
+QStringList lesson_class_ids(const ProjectAggregate& project, const KretaTimetableLesson& lesson, const EntityIds& ids) {
+  if (!lesson.class_name.isEmpty()) return {ids.classes.value(lesson.class_name)};
+  return project.groups.at(ids.groups.value(lesson.group_name)).source_class_ids;
+}
+
+// New ids for the cards, ascending in the order in which the lessons of a group pair up with
+// their partners': first the group lessons that the timetable holds beside another group of
+// a class they share, then the others, each part in the week's order (day, lesson, week,
+// row). The checks and the planner pair a group's lessons in their ids' order, so a group's
+// lesson of its own (an extra lesson of one half) does not come between its paired ones; and
+// the same file gives the same order.
+std::vector<QString> card_ids_in_pairing_order(const ProjectAggregate& project, const std::vector<CardRows>& all_rows,
+                                               const EntityIds& ids) {
+  struct Seat {
+    QStringList audience;  // the classes whose lesson it is
+    bool beside_partner = false;
+  };
+  std::vector<Seat> seats(all_rows.size());
+  std::map<std::pair<int, int>, std::vector<std::size_t>> by_cell;
+  for (std::size_t index = 0; index < all_rows.size(); ++index) {
+    const KretaTimetableLesson& lesson = *all_rows[index].first;
+    if (lesson.group_name.isEmpty()) continue;
+    seats[index].audience = lesson_class_ids(project, lesson, ids) +
+                            project.groups.at(ids.groups.value(lesson.group_name)).source_class_ids;
+    by_cell[{lesson.weekday, lesson.lesson_number}].push_back(index);
+  }
+  for (const auto& [cell, members] : by_cell) {
+    for (const std::size_t one : members) {
+      for (const std::size_t other : members) {
+        const KretaTimetableLesson& a = *all_rows[one].first;
+        const KretaTimetableLesson& b = *all_rows[other].first;
+        const bool weeks_meet = a.week_mode == u"every" || b.week_mode == u"every" || a.week_mode == b.week_mode;
+        if (a.group_name == b.group_name || !weeks_meet) continue;
+        const QStringList& theirs = seats[other].audience;
+        if (std::any_of(seats[one].audience.begin(), seats[one].audience.end(),
+                        [&theirs](const QString& id) { return theirs.contains(id); })) {
+          seats[one].beside_partner = true;
+          break;
+        }
+      }
+    }
+  }
+  std::vector<std::size_t> order(all_rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+    const KretaTimetableLesson& a = *all_rows[left].first;
+    const KretaTimetableLesson& b = *all_rows[right].first;
+    return std::tuple(!seats[left].beside_partner, a.weekday, a.lesson_number, a.week_mode, a.row_number) <
+           std::tuple(!seats[right].beside_partner, b.weekday, b.lesson_number, b.week_mode, b.row_number);
+  });
+  const QStringList fresh = new_ids_in_order(static_cast<qsizetype>(all_rows.size()));
+  std::vector<QString> card_ids(all_rows.size());
+  for (std::size_t rank = 0; rank < order.size(); ++rank) card_ids[order[rank]] = fresh[static_cast<qsizetype>(rank)];
+  return card_ids;
+}
+
 void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview, const QHash<int, QString>& periods,
                  const QString& stamp, const EntityIds& ids, const CancelPredicate& cancelled) {
   QHash<int, QString> days;
   for (const auto& [id, day] : project.teaching_days) days.insert(day.weekday_key, id);
   const UtcClock clock = [&stamp] { return stamp; };
   QHash<QString, int> stacked;  // lessons so far per weekday and lesson number
-  for (const CardRows& rows : card_rows(preview, ids)) {
+  const std::vector<CardRows> all_rows = card_rows(preview, ids);
+  const std::vector<QString> card_ids = card_ids_in_pairing_order(project, all_rows, ids);
+  for (std::size_t index = 0; index < all_rows.size(); ++index) {
     poll_cancellation(cancelled);
+    const CardRows& rows = all_rows[index];
     const KretaTimetableLesson& lesson = *rows.first;
-    QStringList class_ids;
-    if (!lesson.class_name.isEmpty()) {
-      class_ids.append(ids.classes.value(lesson.class_name));
-    } else {
-      class_ids = project.groups.at(ids.groups.value(lesson.group_name)).source_class_ids;
-    }
+    const QStringList class_ids = lesson_class_ids(project, lesson, ids);
     const std::optional<QString> group_id =
         lesson.group_name.isEmpty() ? std::nullopt : std::optional<QString>(ids.groups.value(lesson.group_name));
     const std::optional<QString> room_id =
         lesson.room_name.isEmpty() ? std::nullopt : std::optional<QString>(ids.rooms.value(lesson.room_name));
-    const QString card_id = new_id();
+    const QString& card_id = card_ids[index];
     project.lesson_cards.insert_or_assign(
         card_id,
         make_lesson_card(LessonCard{.id = card_id,

@@ -118,9 +118,55 @@ TEST(ExportRuleRecheck, EachRuleTypeFindsItsViolationsAndNothingElse) {
     snapshot.groups = {{.id = "g1", .name = "A", .source_class_ids = {"k1"}}, {.id = "g2", .name = "B", .source_class_ids = {"k1"}}};
     for (const auto& [id, fields, day, slot] : item.lessons) add(snapshot, card(id, fields), day, slot);
     snapshot.rules.push_back(item.rule);
+    // The checks' graph pairs the two groups' one lesson each.
+    if (item.rule.rule_type == u"parallel_groups_same_time") {
+      snapshot.parallel_relations.push_back({.rule_id = item.rule.id, .kind = "parallel", .card_ids = {"x", "y"}});
+    }
     const auto found = findings(snapshot);
     EXPECT_EQ(found.empty() ? QStringList{} : found[0].affected_card_ids, item.affected) << item.name;
     EXPECT_LE(found.size(), 1u) << item.name;
+  }
+}
+
+// A parallel rule is judged by the relations that the checks make of it, not by whether its
+// groups share some time: an A-week lesson beside a B-week one holds an alternating relation,
+// and of two parallel relations only the one whose lessons are apart breaks the rule.
+TEST(ExportRuleRecheck, AParallelRuleIsJudgedByTheChecksRelations) {
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<const char*, SnapshotCard, const char*, const char*>> lessons;  // id, card, day, slot
+    std::vector<SnapshotLinkedRelation> relations;
+    QStringList affected;
+  };
+  const QString rule_id = QStringLiteral("rule-parallel_groups_same_time");
+  const Case cases[] = {
+      {"week A beside week B in one cell",
+       {{"a", {.group_id = QStringLiteral("g1"), .week_mode = "A"}, "d1", "l1"},
+        {"b", {.group_id = QStringLiteral("g2"), .week_mode = "B"}, "d1", "l1"}},
+       {{.rule_id = rule_id, .kind = "alternating", .card_ids = {"a", "b"}}},
+       {}},
+      {"one pair together, the other apart",
+       {{"x1", {.group_id = QStringLiteral("g1")}, "d1", "l1"},
+        {"y1", {.group_id = QStringLiteral("g2")}, "d1", "l1"},
+        {"x2", {.group_id = QStringLiteral("g1")}, "d2", "l1"},
+        {"y2", {.group_id = QStringLiteral("g2")}, "d2", "l3"}},
+       {{.rule_id = rule_id, .kind = "parallel", .card_ids = {"x1", "y1"}},
+        {.rule_id = rule_id, .kind = "parallel", .card_ids = {"x2", "y2"}}},
+       {"x2", "y2"}},
+      {"an every-week lesson beside a week-A one",
+       {{"x", {.group_id = QStringLiteral("g1")}, "d1", "l2"},
+        {"y", {.group_id = QStringLiteral("g2"), .week_mode = "A"}, "d1", "l2"}},
+       {{.rule_id = rule_id, .kind = "parallel", .card_ids = {"x", "y"}}},
+       {}},
+  };
+  for (const Case& item : cases) {
+    ExportSnapshot snapshot = small_school();
+    snapshot.groups = {{.id = "g1", .name = "A", .source_class_ids = {"k1"}}, {.id = "g2", .name = "B", .source_class_ids = {"k1"}}};
+    for (const auto& [id, fields, day, slot] : item.lessons) add(snapshot, card(id, fields), day, slot);
+    snapshot.rules.push_back(rule("parallel_groups_same_time", "{}", {.groups = {"g1", "g2"}}));
+    snapshot.parallel_relations = item.relations;
+    const auto found = findings(snapshot);
+    EXPECT_EQ(found.empty() ? QStringList{} : found[0].affected_card_ids, item.affected) << item.name;
   }
 }
 

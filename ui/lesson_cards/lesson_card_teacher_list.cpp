@@ -40,7 +40,7 @@ void LessonCardTeacherList::populate(const ProjectAggregate& project) {
   for (const Teacher* teacher : teachers) active_ids << teacher->id;
   const QSignalBlocker blocker(list);
   list->clear();
-  auto* all = new QListWidgetItem(QStringLiteral("Összes tanár\n%1").arg(teacher_metric_text(loads, active_ids)), list);
+  auto* all = new QListWidgetItem(QStringLiteral("Összes tanár\n%1").arg(all_teachers_metric_text(project, active_ids)), list);
   all->setData(Qt::UserRole, any_filter_value());
   all->setToolTip(QStringLiteral("Minden tanár tanítási feladata"));
   int current = 0;

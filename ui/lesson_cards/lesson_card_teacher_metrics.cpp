@@ -21,18 +21,36 @@ QString teacher_task_key(const LessonCard& card) {
       .join(QChar(0x1f));
 }
 
-QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project) {
-  // The cards of one lesson structure are one teaching task however their durations differ
-  // (a "2 + 1" task holds a double and a single card), as the tasks view lists them in one row.
+namespace {
+
+// The cards of one lesson structure are one teaching task however their durations differ
+// (a "2 + 1" task holds a double and a single card), as the tasks view lists them in one row.
+QHash<QString, QString> active_structure_of_card(const ProjectAggregate& project) {
   QHash<QString, QString> structure_of_card;
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
     if (occurrence.active) structure_of_card.insert(occurrence.lesson_card_id, occurrence.structure_id);
   }
+  return structure_of_card;
+}
+
+QString metric_task_key(const QHash<QString, QString>& structure_of_card, const QString& card_id,
+                        const LessonCard& card) {
+  const auto structure = structure_of_card.constFind(card_id);
+  return structure != structure_of_card.cend() ? QStringLiteral("structure") + QChar(0x1f) + *structure
+                                               : teacher_task_key(card);
+}
+
+QString metric_text(qsizetype tasks, int half_units) {
+  return QStringLiteral("%1 feladat · %2 óra/hét").arg(QString::number(tasks), format_hours(half_units));
+}
+
+}  // namespace
+
+QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project) {
+  const QHash<QString, QString> structure_of_card = active_structure_of_card(project);
   QHash<QString, TeacherTaskLoad> loads;
   for (const auto& [id, card] : project.lesson_cards) {
-    const auto structure = structure_of_card.constFind(id);
-    const QString key = structure != structure_of_card.cend() ? QStringLiteral("structure") + QChar(0x1f) + *structure
-                                                              : teacher_task_key(card);
+    const QString key = metric_task_key(structure_of_card, id, card);
     const int weight = card.weekly_weight_half_units.value_or(0);
     for (const QString& teacher_id : card.all_teacher_ids()) {
       TeacherTaskLoad& load = loads[teacher_id];
@@ -52,8 +70,24 @@ QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const 
     tasks += found->task_keys.size();
     half_units += found->half_units;
   }
-  return QStringLiteral("%1 feladat · %2 óra/hét").arg(QString::number(tasks),
-                                                       format_hours(half_units));
+  return metric_text(tasks, half_units);
+}
+
+QString all_teachers_metric_text(const ProjectAggregate& project, const QStringList& teacher_ids) {
+  const QSet<QString> wanted(teacher_ids.begin(), teacher_ids.end());
+  const QHash<QString, QString> structure_of_card = active_structure_of_card(project);
+  QSet<QString> tasks;
+  int half_units = 0;
+  for (const auto& [id, card] : project.lesson_cards) {
+    QStringList teachers = card.all_teacher_ids();
+    if (std::none_of(teachers.begin(), teachers.end(), [&wanted](const QString& teacher) { return wanted.contains(teacher); })) {
+      continue;
+    }
+    teachers.sort();
+    tasks.insert(metric_task_key(structure_of_card, id, card) + QChar(0x1f) + teachers.join(QLatin1Char(',')));
+    half_units += card.weekly_weight_half_units.value_or(0);
+  }
+  return metric_text(tasks.size(), half_units);
 }
 
 std::vector<const Teacher*> active_teachers(const ProjectAggregate& project) {

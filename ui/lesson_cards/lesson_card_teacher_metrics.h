@@ -32,6 +32,12 @@ QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project);
 // distinct tasks, the hours their weights, written with a decimal comma.
 QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const QStringList& teacher_ids);
 
+// "{count} feladat · {hours} óra/hét" over every card that one of the given teachers teaches,
+// each counted once: a task taught by two teachers is one task and its hours count once, as
+// the tasks view lists it in one row. The tasks are keyed as for one teacher, with the
+// card's teachers added, so that two teachers' own tasks of one subject stay two.
+QString all_teachers_metric_text(const ProjectAggregate& project, const QStringList& teacher_ids);
+
 // The active teachers by Hungarian name order, then id: the order of the teacher list and of
 // the compact teacher picker.
 std::vector<const Teacher*> active_teachers(const ProjectAggregate& project);

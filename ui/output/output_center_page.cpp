@@ -347,6 +347,13 @@ void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
     state_title->setText(QStringLiteral("Az export indítható, de az ellenőrzés hibát talált"));
     state_detail->setText(QStringLiteral("%1 óra exportálható. Az Ellenőrzések legutóbbi eredményében %2 hiba van.")
                               .arg(QString::number(readiness.exportable_rows), QString::number(check_errors)));
+  } else if (!blocked && !readiness.check_errors) {
+    // The export's own checks passed, but the timetable's checks have not run: nothing may
+    // be called in order before they have.
+    state_title->setText(QStringLiteral("Az export indítható, de az ellenőrzés még nem futott"));
+    state_detail->setText(QStringLiteral("%1 óra exportálható. Futtasd az ellenőrzést az Ellenőrzések lapon, hogy "
+                                         "a hibák is látsszanak.")
+                              .arg(readiness.exportable_rows));
   } else if (!blocked) {
     state_title->setText(QStringLiteral("Minden kötelező ellenőrzés rendben"));
     state_detail->setText(QStringLiteral("%1 óra exportálható.").arg(readiness.exportable_rows));
@@ -361,7 +368,7 @@ void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
                               .arg(QString::number(readiness.affected_cards), QString::number(readiness.blockers),
                                    QString::number(readiness.non_overridable_blockers)));
   }
-  problems_button->setVisible(blocked || readiness.warnings > 0);
+  problems_button->setVisible(blocked || readiness.warnings > 0 || !readiness.check_errors);
   problems_button->setText(blocked ? QStringLiteral("Exporthibák részletei") : QStringLiteral("Ellenőrzések megnyitása"));
   preflight_blocked_ = blocked;
   override_allowed_ = override_allowed;

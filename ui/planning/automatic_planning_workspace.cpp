@@ -95,6 +95,9 @@ void AutomaticPlanningWorkspace::connect_controls() {
     run_guarded("AutomaticPlanningWorkspace::result_navigation", [&] { request_navigation(kind, id); });
   });
   connect(results_, &PlanningResultsView::applied, this, &AutomaticPlanningWorkspace::applied);
+  connect(results_->right_panel, &PlanningAdvisorPanel::wholeProjectRequested, this, [this] {
+    run_guarded("AutomaticPlanningWorkspace::plan_whole_project", [this] { plan_whole_project(); });
+  });
   for (const auto& [key, button] : header_->mode_control->buttons()) {
     const QString mode_key = key;
     connect(button, &QPushButton::clicked, this, [this, mode_key] {

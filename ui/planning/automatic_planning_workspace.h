@@ -76,6 +76,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   // --- Run lifecycle ------------------------------------------------------------------
   // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
   void request_run();
+  // "Teljes projekt tervezése" after a plan of a smaller scope: the same placement run over
+  // the whole project, through the readiness gate, without asking for the scope again.
+  void plan_whole_project();
   // Starts a run of the current mode at once; ignored while busy or while a child is held.
   void start_run() { runs_.start_run(); }
   void cancel_run();

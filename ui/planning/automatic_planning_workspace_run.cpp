@@ -4,11 +4,14 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_test_dialog.h"
@@ -91,7 +94,18 @@ void AutomaticPlanningWorkspace::request_run() {
       .initial_selected_ids = full ? QStringList{} : start_data.selected_ids,
       .unplaced_only = full ? false : settings_->unplaced_only->isChecked(),
       .scope_locked = full,
-      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString()};
+      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString(),
+      .describe_scope = [this](const QString& key, const QStringList& ids, bool unplaced_only, const QString& name,
+                               const QString& kind_label) {
+        const ProjectAggregate& project = session.commands.project();
+        const PlanningScope scope =
+            planning_scope_of_choice(key, ids, unplaced_only, session.grid.view().schedule_profile_id);
+        // The view's scope is named by what the view shows: the class on screen.
+        const QString shown =
+            key == QLatin1String("view") ? viewed_scope_name(project, session.grid.view().filters) : name;
+        return planning_scope_count_text(project, materialize_planning_scope(project, scope, settings_->context()),
+                                         shown, kind_label);
+      }};
   PlanningModeDialog dialog(std::move(options), this);
   if (dialog.exec() != QDialog::Accepted) return;
 
@@ -106,16 +120,28 @@ void AutomaticPlanningWorkspace::request_run() {
   open_readiness_gate_and_start();
 }
 
+void AutomaticPlanningWorkspace::plan_whole_project() {
+  if (is_busy()) return;
+  settings_->select_scope_key_silently(QStringLiteral("project"));
+  scope_changed();
+  settings_->materialize_scope();
+  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
+  open_readiness_gate_and_start();
+}
+
 void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
   PlanningTestReport report = tools_->run_planning_test(false);
   const PlanningTestLevel level = report.level();
   if (level != PlanningTestLevel::Green) {
     const PlanningRepairReport repairs = tools_->planning_repair_report(&report);
     const bool red = level == PlanningTestLevel::Red;
+    const QString rooms =
+        cards_without_room_text(cards_without_room(session.commands.project(), report.selected_card_ids));
     PlanningTestDialog dialog(std::move(report), this,
                               {.allow_continue = true,
                                .require_override_confirmation = red,
-                               .repair_action_count = static_cast<int>(repairs.actions.size())});
+                               .repair_action_count = static_cast<int>(repairs.actions.size()),
+                               .rooms_note = rooms});
     connect(&dialog, &PlanningTestDialog::navigationRequested, this,
             [this](const QString& kind, const QString& id) {
               run_guarded("AutomaticPlanningWorkspace::gate_navigation", [&] { request_navigation(kind, id); });

@@ -40,6 +40,17 @@ PlanningAdvisorPanel::PlanningAdvisorPanel(QWidget* parent) : SectionCard(parent
   right_stats->setMinimumWidth(0);
   right_stats->setSizePolicy(QSizePolicy::Ignored, right_stats->sizePolicy().verticalPolicy());
 
+  school_remaining = named_label(QString(), "PlanningSchoolRemaining", this);
+  school_remaining->setWordWrap(true);
+  school_remaining->setMinimumWidth(0);
+  school_remaining->setSizePolicy(QSizePolicy::Ignored, school_remaining->sizePolicy().verticalPolicy());
+  school_remaining->setAccessibleName(QStringLiteral("Az iskola elhelyezetlen órái a terv után"));
+  school_remaining->hide();
+  plan_whole_project = new SecondaryButton(QStringLiteral("Teljes projekt tervezése"), this, QStringLiteral("compact"));
+  plan_whole_project->setAccessibleDescription(
+      QStringLiteral("Új tervet készít az iskola összes elhelyezetlen órájára, a kijelölt körön kívül is."));
+  plan_whole_project->hide();
+
   advisor_tabs = new QTabWidget(this);
   advisor_tabs->setObjectName(QStringLiteral("PlanningAdvisorTabs"));
   advisor_tabs->setAccessibleName(QStringLiteral("Okok és tanácsok"));
@@ -77,6 +88,8 @@ PlanningAdvisorPanel::PlanningAdvisorPanel(QWidget* parent) : SectionCard(parent
   layout->addWidget(right_status);
   layout->addWidget(right_summary);
   layout->addWidget(right_stats);
+  layout->addWidget(school_remaining);
+  layout->addWidget(plan_whole_project);
   layout->addWidget(advisor_tabs, 1);
   layout->addWidget(advisor_empty, 1);
   layout->addWidget(advisor_detail);
@@ -90,6 +103,8 @@ PlanningAdvisorPanel::PlanningAdvisorPanel(QWidget* parent) : SectionCard(parent
           [this] { run_guarded("PlanningResultsView::advisor_tab", [this] { selection_changed(); }); });
   connect(advisor_open, &QPushButton::clicked, this,
           [this] { run_guarded("PlanningResultsView::advisor_open", [this] { open_target(); }); });
+  connect(plan_whole_project, &QPushButton::clicked, this,
+          [this] { run_guarded("PlanningResultsView::plan_whole_project", [this] { emit wholeProjectRequested(); }); });
 }
 
 QListWidgetItem* PlanningAdvisorPanel::add_item(QListWidget* list, const QString& text,
@@ -124,6 +139,13 @@ void PlanningAdvisorPanel::set_summary(const QString& status, const QString& mes
     if (!part.isEmpty()) described.push_back(part);
   }
   right_summary->setAccessibleDescription(described.join(QStringLiteral(". ")));
+  show_school_remaining(QString(), false);
+}
+
+void PlanningAdvisorPanel::show_school_remaining(const QString& text, bool offer_whole_project) {
+  school_remaining->setText(text);
+  school_remaining->setVisible(!text.isEmpty());
+  plan_whole_project->setVisible(offer_whole_project);
 }
 
 void PlanningAdvisorPanel::list_suggestions(const std::vector<AdvisorSuggestion>& suggestions) {

@@ -38,8 +38,12 @@ class PlanningAdvisorPanel : public SectionCard {
   // The target an entry or a result row carries, if it carries one.
   static std::optional<Target> item_target(const QVariant& data);
 
+  // Also hides what the last placement result said about the cards outside its scope.
   void set_summary(const QString& status, const QString& message, const QString& statistics = {},
                    const QString& tone = QStringLiteral("neutral"));
+  // What stays without a place in the whole school after the shown plan; with
+  // `offer_whole_project` the button that plans the whole project is shown beside it.
+  void show_school_remaining(const QString& text, bool offer_whole_project);
   // One entry of the advice list per suggestion, with its card count and navigation target.
   void list_suggestions(const std::vector<AdvisorSuggestion>& suggestions);
   // Counts the causes and the advice in the tab titles, shows the tab that has entries and
@@ -62,9 +66,12 @@ class PlanningAdvisorPanel : public SectionCard {
   QLabel* advisor_empty = nullptr;
   QLabel* advisor_detail = nullptr;
   SecondaryButton* advisor_open = nullptr;
+  QLabel* school_remaining = nullptr;
+  SecondaryButton* plan_whole_project = nullptr;
 
  signals:
   void navigationRequested(const QString& target_kind, const QString& target_id);
+  void wholeProjectRequested();
 
  private:
   QListWidget* active_list() const;

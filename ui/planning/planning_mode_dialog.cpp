@@ -36,6 +36,7 @@ const char* const DIALOG_STYLE = R"(
 QDialog#PlanningModeDialog { background: ${page}; }
 QLabel#PlanningModeDialogTitle { color: ${text_primary}; font-size: 18px; font-weight: 600; }
 QLabel#PlanningModeDialogIntro, QLabel#PlanningModeDescription { color: ${text_secondary}; }
+QLabel#PlanningScopeCount { color: ${text_primary}; font-weight: 600; }
 QLabel#PlanningRegenerationSummary { color: ${teal_700}; background: ${info_surface}; border: 1px solid ${border_focus}; border-radius: 8px; padding: 9px 11px; }
 QFrame#PlanningStartSection { background: ${muted}; border: 1px solid ${border_default}; border-radius: 8px; }
 QLabel#PlanningStartLabel { color: ${text_primary}; font-weight: 600; }
@@ -86,6 +87,7 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
                                          QStringLiteral("Válassz legalább egy elemet. Több elem is kijelölhető."),
                                          this)),
       unplaced_only(new QCheckBox(QStringLiteral("Csak jelenleg elhelyezetlen órák"), this)),
+      scope_count(wrapped_plain_label(QStringLiteral("PlanningScopeCount"), QString(), this)),
       depth_selector(new ComboField(this, true)),
       depth_description(wrapped_plain_label(QStringLiteral("PlanningModeDescription"), QString(), this)),
       cancel_button(new SecondaryButton(QStringLiteral("Mégse"), this)),
@@ -138,6 +140,9 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
       QStringLiteral("Bekapcsolva a már elhelyezett órák változatlanok maradnak. Kikapcsolva a kijelölt kör nem "
                      "zárolt órái új helyet kaphatnak."));
   scope_layout->addWidget(unplaced_only);
+  scope_count->setAccessibleName(QStringLiteral("A tervezésben érintett órák száma"));
+  scope_count->setVisible(static_cast<bool>(options_.describe_scope));
+  scope_layout->addWidget(scope_count);
   layout->addWidget(scope_section);
 
   QFrame* depth_section = start_section(QStringLiteral("Keresés alapossága"), this);
@@ -161,6 +166,8 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
           [this] { run_guarded("PlanningModeDialog scope kind", [&] { change_scope_kind(); }); });
   connect(entities, &QListWidget::itemSelectionChanged, this,
           [this] { run_guarded("PlanningModeDialog selection", [&] { update_start_button(); }); });
+  connect(unplaced_only, &QCheckBox::toggled, this,
+          [this] { run_guarded("PlanningModeDialog unplaced only", [&] { show_scope_count(); }); });
   connect(search_field, &QLineEdit::textChanged, this, [this](const QString& text) {
     run_guarded("PlanningModeDialog search", [&] { filter_entities(text); });
   });
@@ -232,9 +239,30 @@ void PlanningModeDialog::change_scope_kind() {
 void PlanningModeDialog::update_start_button() {
   const bool valid = choice_is_valid();
   start_button->setEnabled(valid);
+  show_scope_count();
   if (!shown_kind_has_list()) return;
   selection_hint->setText(valid ? QStringLiteral("%1 elem kijelölve. Több elem is kijelölhető.").arg(selected_scope_ids().size())
                                 : QStringLiteral("Válassz legalább egy elemet a folytatáshoz."));
+}
+
+void PlanningModeDialog::show_scope_count() {
+  if (!options_.describe_scope) return;
+  if (!choice_is_valid()) {
+    scope_count->clear();
+    return;
+  }
+  QStringList names;
+  for (int row = 0; row < entities->count(); ++row) {
+    if (entities->item(row)->isSelected()) names.push_back(entities->item(row)->text());
+  }
+  QString name;
+  if (names.size() > 3) {
+    name = QStringLiteral("%1 és még %2").arg(names.mid(0, 3).join(QStringLiteral(", ")), QString::number(names.size() - 3));
+  } else {
+    name = names.join(QStringLiteral(", "));
+  }
+  scope_count->setText(options_.describe_scope(selected_scope_key(), selected_scope_ids(), unplaced_only->isChecked(),
+                                               name, scope_selector->currentText()));
 }
 
 void PlanningModeDialog::filter_entities(const QString& search_text) {

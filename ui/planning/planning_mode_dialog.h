@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -37,6 +39,12 @@ struct PlanningModeDialogOptions {
   bool unplaced_only = true;
   bool scope_locked = false;  // the kind and the unplaced-only box cannot be changed
   QString regeneration_summary{};  // shown above the choices when not empty
+  // What the chosen scope holds, said before the run ("9.A · 25 óra a 96-ból"): given the
+  // kind's key, the chosen ids, the unplaced-only switch, the names of the chosen entities
+  // (empty for a kind without a list) and the kind's own label. Without it nothing is said.
+  std::function<QString(const QString& key, const QStringList& ids, bool unplaced_only, const QString& name,
+                        const QString& kind_label)>
+      describe_scope{};
 };
 
 // The compact modal dialog before a placement or regeneration run: which lessons the run may
@@ -63,6 +71,7 @@ class PlanningModeDialog : public QDialog {
   PlanningSelectionList* const entities;
   QLabel* const selection_hint;
   QCheckBox* const unplaced_only;
+  QLabel* const scope_count;
   ComboField* const depth_selector;
   QLabel* const depth_description;
   QPushButton* const cancel_button;
@@ -74,6 +83,7 @@ class PlanningModeDialog : public QDialog {
  private:
   void change_scope_kind();
   void update_start_button();
+  void show_scope_count();
   void filter_entities(const QString& search_text);
   void show_depth_description();
   bool shown_kind_has_list() const;

@@ -9,6 +9,7 @@
 #include "ui/planning/planning_check_counts.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_run_controller.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
@@ -278,6 +279,7 @@ void PlanningResultsView::show_placement_result() {
                         result_search_stats_for_budget(result.explored_states, result.elapsed_ms, stored.budget(settings_.mode()));
   right_panel->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
+  show_school_remaining(result);
 
   const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
   const bool current = result.snapshot_fingerprint == current_fingerprint();
@@ -297,6 +299,40 @@ void PlanningResultsView::show_placement_result() {
   right_panel->refresh_sections();
   center_panel->table_stack->fit_columns();
   center_panel->filter_rows();
+}
+
+void PlanningResultsView::show_school_remaining(const FeasibilityResult& result) {
+  // A plan of one class says nothing of the rest of the school: what stays without a place
+  // there, and the cards of the plan that have no room, are said beside it.
+  const ProjectAggregate& project = session_.commands.project();
+  QSet<QString> planned;
+  QStringList planned_ids;
+  if (result.witness_plan) {
+    for (const BatchPlacementItem& item : result.witness_plan->items) {
+      planned.insert(item.lesson_id);
+      planned_ids.push_back(item.lesson_id);
+    }
+  }
+  int waiting = 0;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (card.planning_enabled && !project.placements.contains(id) && !planned.contains(id)) ++waiting;
+  }
+  QStringList lines;
+  if (waiting > 0) {
+    lines.push_back(QStringLiteral("Az iskolában a terv után is elhelyezetlen: %1")
+                        .arg(lessons_of_total_text(waiting, static_cast<int>(project.lesson_cards.size()))));
+  }
+  const int roomless = cards_without_room(project, planned_ids);
+  if (roomless > 0 && stored.assigns_rooms(settings_.mode())) {
+    // The apply looks for their rooms; what it found is said once it has run.
+    lines.push_back(QStringLiteral("A tervben %1 órának még nincs helyisége; alkalmazáskor a tervező megpróbál "
+                                   "termet rendelni hozzájuk.")
+                        .arg(roomless));
+  } else if (roomless > 0) {
+    lines.push_back(QStringLiteral("A tervben: ") + cards_without_room_text(roomless));
+  }
+  right_panel->show_school_remaining(lines.join(u'\n'),
+                                     waiting > 0 && settings_.scope_key() != QLatin1String("project"));
 }
 
 void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {

@@ -149,6 +149,7 @@ class PlanningResultsView : public QObject {
   void applied(int changed_count, const QStringList& scope_class_ids);
 
  private:
+  void show_school_remaining(const FeasibilityResult& result);
   void build_action_buttons(QWidget* content_host);
   void connect_controls();
   // Empties the result table for the mode's columns and the advisor for its entries.

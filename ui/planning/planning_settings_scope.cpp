@@ -11,6 +11,7 @@
 #include "editing_session/session_grid.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_texts.h"
@@ -177,20 +178,7 @@ void PlanningSettingsPanel::read_scope(bool busy) {
   rebuild_scope_entities(key);
   const QStringList ticked =
       is_collection_key(key) || key == QLatin1String("selected") ? scope_entities->selected_ids() : QStringList{};
-  PlanningScope fields{.whole_project = key == QLatin1String("project"),
-                       .current_view = key == QLatin1String("view"),
-                       .unplaced_only = unplaced_only->isChecked()};
-  if (key == QLatin1String("selected")) fields.card_ids = ticked;
-  if (key == QLatin1String("classes")) fields.class_ids = ticked;
-  if (key == QLatin1String("groups")) fields.group_ids = ticked;
-  if (key == QLatin1String("teachers")) fields.teacher_ids = ticked;
-  if (key == QLatin1String("rooms")) fields.room_ids = ticked;
-  if (key == QLatin1String("sites")) fields.site_ids = ticked;
-  if (key == QLatin1String("days")) fields.day_ids = ticked;
-  if (key == QLatin1String("profile") && !session_.grid.view().schedule_profile_id.isEmpty()) {
-    fields.profile_ids = {session_.grid.view().schedule_profile_id};
-  }
-  scope_ = make_planning_scope(std::move(fields));
+  scope_ = planning_scope_of_choice(key, ticked, unplaced_only->isChecked(), session_.grid.view().schedule_profile_id);
   materialize_scope();
 }
 

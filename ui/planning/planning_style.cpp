@@ -14,7 +14,7 @@ constexpr char16_t PLANNING_WORKSPACE_STYLE[] = uR"(
 QWidget#AutomaticPlanningWorkspace { background: ${app}; }
 #PlanningPageTitle { color: ${text_primary}; font-size: 22px; font-weight: 600; }
 #PlanningPageTitle[compact="true"] { font-size: 20px; }
-#PlanningSubtitle, #PlanningScopeSummary, #PlanningContextSummary, #PlanningAdvisorSummary, #PlanningAdvisorStats, #PlanningAdvisorDetail, #PlanningAdvisorEmpty { color: ${text_secondary}; }
+#PlanningSubtitle, #PlanningScopeSummary, #PlanningContextSummary, #PlanningAdvisorSummary, #PlanningAdvisorStats, #PlanningSchoolRemaining, #PlanningAdvisorDetail, #PlanningAdvisorEmpty { color: ${text_secondary}; }
 #PlanningProjectBadge, #PlanningRunStatus { color: ${text_secondary}; background: ${muted}; border: 1px solid ${border_default}; border-radius: 6px; padding: 6px 9px; }
 #PlanningLeftPanel, #PlanningRightPanel { border: 1px solid ${border_default}; border-radius: 8px; background: ${panel}; }
 #PlanningLeftPanel[drawerMode="true"], #PlanningRightPanel[drawerMode="true"] { border: none; border-radius: 0px; background: transparent; }

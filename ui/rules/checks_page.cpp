@@ -329,7 +329,7 @@ void ChecksPage::refresh() {
   show_count("warning", warnings);
   show_count("suggestion", suggestions);
   show_count("total", model->items().size());
-  footer->set_count(proxy->rowCount(), model->rowCount(), QStringLiteral("probléma"));
+  show_footer_count();
   if (proxy->rowCount() > 0) {
     table->setCurrentIndex(proxy->index(0, 0));
     table->selectRow(0);
@@ -355,8 +355,18 @@ void ChecksPage::apply_filters() {
   const QString severity = severity_filter->itemData(severity_filter->currentIndex()).toString();
   proxy->set_filters(search->text(), severity, category_filter->currentData().toString(),
                      status_filter->currentData().toString());
-  footer->set_count(proxy->rowCount(), model->rowCount(), QStringLiteral("probléma"));
+  show_footer_count();
   sync_results_state();
+}
+
+void ChecksPage::show_footer_count() {
+  // Before the first check "Összesen: 0 probléma" would read as a clean timetable.
+  if (!service_.check_state().last_run_at) {
+    footer->count_label()->setText(NOT_CHECKED_YET_TEXT);
+    footer->setAccessibleName(NOT_CHECKED_YET_TEXT);
+    return;
+  }
+  footer->set_count(proxy->rowCount(), model->rowCount(), QStringLiteral("probléma"));
 }
 
 void ChecksPage::sync_results_state() {

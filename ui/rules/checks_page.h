@@ -129,6 +129,7 @@ class ChecksPage : public QWidget {
   void build_empty_state();
   void apply_filters();
   void sync_results_state();
+  void show_footer_count();
   void show_selection();
   void show_row_menu(const QModelIndex& index, const QPoint& global_position);
   void show_row_info(const QModelIndex& index);

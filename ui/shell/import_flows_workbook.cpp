@@ -158,14 +158,34 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
           feedback_.show_status(QStringLiteral("A forrástípus nem dönthető el egyértelműen"), 5000);
           return false;
         }
+        // A workbook of several master-data sheets (classes and groups, say) is imported in one
+        // go: the first choice takes every sheet in turn, in the order the later ones build on.
+        const bool offer_every_sheet =
+            eligible.size() > 1 && std::ranges::none_of(eligible, [](const SourceContractId& id) {
+              return is_teaching_assignments_contract(id);
+            });
         QStringList labels;
+        if (offer_every_sheet) {
+          QStringList names;
+          for (const SourceContractId& id : eligible) names << contract_display_name(id);
+          labels << QStringLiteral("Mindegyik, egymás után: %1").arg(names.join(QStringLiteral(", ")));
+        }
         for (const SourceContractId& id : eligible) labels << contract_choice_label(id);
         const std::optional<int> chosen = dialogs_.choose_item(
             feedback_.dialog_parent(), QStringLiteral("Forrástípus kiválasztása"),
             QStringLiteral("A munkafüzet több támogatott szerződéshez illeszkedik. Válassz az alkalmas típusok közül:"),
             labels);
-        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(eligible.size())) return false;
-        contract = eligible[static_cast<std::size_t>(*chosen)];
+        if (!chosen || *chosen < 0 || *chosen >= labels.size()) return false;
+        if (offer_every_sheet && *chosen == 0) {
+          // A sheet whose import is cancelled or refused ends the run: the next ones may need it.
+          bool imported = false;
+          for (const SourceContractId& id : eligible) {
+            if (!open_import_file(id, file, allow_teaching_assignments, guided_flow, source_title)) return imported;
+            imported = true;
+          }
+          return imported;
+        }
+        contract = eligible[static_cast<std::size_t>(*chosen - (offer_every_sheet ? 1 : 0))];
         break;
       }
       case DetectionStatus::Matched:

@@ -145,6 +145,12 @@ bool PageNavigator::show_site_travel_times() {
   return true;
 }
 
+bool PageNavigator::show_groups_for_class(const QString& class_id) {
+  if (!project_service_.project_open()) return false;
+  show_data_center();
+  return source().data_center()->show_groups_for_class(class_id);
+}
+
 bool PageNavigator::show_lesson_card_manager() {
   if (!project_service_.project_open()) {
     show_start_center();

@@ -83,6 +83,8 @@ class PageNavigator : public ImportPages, public OutputPages, public WorkflowPag
   bool show_data_center() override;
   // The school section's travel-time matrix.
   bool show_site_travel_times();
+  // The data center's groups of the class (all groups for an empty id).
+  bool show_groups_for_class(const QString& class_id);
   bool show_lesson_card_manager() override;
   bool show_import_center() override;
   bool show_relationships();

@@ -120,6 +120,10 @@ bool WindowHost::show_data_center() { return pages().navigator.show_data_center(
 
 bool WindowHost::show_site_travel_times() { return pages().navigator.show_site_travel_times(); }
 
+bool WindowHost::show_groups_for_class(const QString& class_id) {
+  return pages().navigator.show_groups_for_class(class_id);
+}
+
 bool WindowHost::show_relationships() { return pages().navigator.show_relationships(); }
 
 void WindowHost::show_automatic_planning(const QString& mode) { pages().navigator.show_automatic_planning(mode); }

@@ -65,6 +65,7 @@ class WindowHost : public TimetableEditorHost, public LessonCardCommandHost {
   bool show_checks() override;
   bool show_data_center() override;
   bool show_site_travel_times() override;
+  bool show_groups_for_class(const QString& class_id) override;
   bool show_relationships() override;
   void show_automatic_planning(const QString& mode) override;
   const LessonCommandDialogs& lesson_command_dialogs() const override;

@@ -241,7 +241,7 @@ void EditorPanelPlacement::open_automatic_planning_target(const QString& target_
   } else if (DATA_KINDS.contains(target_kind)) {
     context_.host.show_data_center();
   } else if (target_kind == QLatin1String("groups")) {
-    decisions_.show_group_links();
+    decisions_.show_group_links(target_id);
   } else {
     context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   }

@@ -95,16 +95,23 @@ QString EditorPlacementDecisions::show_placement_decision(const QString& lesson_
       context_.dialog_parent());
   const QString answer = dialog.answer_of(context_.ask(dialog));
   if (answer != placement_decision::LINK_GROUPS) return answer;
-  open_group_links();
+  open_group_links(lesson_id);
   return placement_decision::CANCEL;
 }
 
-void EditorPlacementDecisions::open_group_links() {
+void EditorPlacementDecisions::open_group_links(const QString& lesson_id) {
+  // The groups of the moving card's class, where its group and the one it met are linked.
+  const ProjectAggregate& project = session_.commands.project();
+  QString class_id;
+  if (const LessonCard* card = project.lesson_cards.find(lesson_id)) {
+    const Group* group = card->group_id ? project.groups.find(*card->group_id) : nullptr;
+    class_id = group ? group->class_id : card->class_id;
+  }
   // After the placement that asked has ended as cancelled, so that the page and its hint
   // are what the person sees last.
-  QTimer::singleShot(0, this, [this] {
+  QTimer::singleShot(0, this, [this, class_id] {
     context_.guarded(QStringLiteral("A csoportok nem nyithatók meg"),
-                     [this] { show_group_links(); });
+                     [this, &class_id] { show_group_links(class_id); });
   });
 }
 
@@ -121,7 +128,7 @@ bool EditorPlacementDecisions::confirm_placement_overlap_override(const QString&
                                 placement_issue_blocks(lesson_id, described), context_.dialog_parent(),
                                 clashes_with_sibling_group(session_.commands.project(), preview.errors, lesson_id));
   const QString answer = dialog.answer_of(context_.ask(dialog));
-  if (answer == placement_decision::LINK_GROUPS) open_group_links();
+  if (answer == placement_decision::LINK_GROUPS) open_group_links(lesson_id);
   return answer == QLatin1String("accept");
 }
 
@@ -179,8 +186,8 @@ bool EditorPlacementDecisions::move_with_decision(const QString& lesson_id, Grid
        .force_manual = decision == placement_decision::FORCE_MANUAL});
 }
 
-void EditorPlacementDecisions::show_group_links() {
-  context_.host.show_data_center();
+void EditorPlacementDecisions::show_group_links(const QString& class_id) {
+  if (!context_.host.show_groups_for_class(class_id)) return;
   context_.show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
                                       "Összekapcsolás műveletet."),
                        7000);

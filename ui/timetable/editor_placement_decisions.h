@@ -42,12 +42,14 @@ class EditorPlacementDecisions : public QObject {
   // The pages that the boxes lead to: the sites' travel times and the data center's groups,
   // with the hint how to link groups that run in parallel.
   bool show_site_travel_times();
-  void show_group_links();
+  // The groups of the class, where two of them are linked as parallel, with a hint of how.
+  void show_group_links(const QString& class_id);
 
  private:
   QStringList placement_issue_blocks(const QString& lesson_id, const std::vector<CheckIssue>& issues) const;
   // Shows the group links once the placement that asked has ended.
-  void open_group_links();
+  // Opens the groups of the card's class once the asking placement has ended.
+  void open_group_links(const QString& lesson_id);
 
   TimetableEditorContext& context_;
   EditorPlacementParts session_;

@@ -26,6 +26,9 @@ class TimetableEditorHost : public virtual WindowFeedback {
   // The travel times between the sites, where they are maintained; a host without them shows
   // the data center.
   virtual bool show_site_travel_times() { return show_data_center(); }
+  // The groups section of the data center, filtered to the class's groups, where two groups
+  // are linked as parallel ("Összekapcsolás").
+  virtual bool show_groups_for_class(const QString& class_id) = 0;
   virtual bool show_relationships() = 0;
   // The automatic planning page in the given mode ("placement" or "regeneration").
   virtual void show_automatic_planning(const QString& mode) = 0;

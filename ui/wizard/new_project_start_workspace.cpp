@@ -387,8 +387,9 @@ void NewProjectStartWorkspace::show_page(int page) {
   const bool detailed = needs_detailed_setup();
   notice_->setText(detailed ? QStringLiteral("A megadott eltérések miatt előbb pontosítjuk az intézményi "
                                              "beállításokat, majd a választott adatbetöltés következik.")
-                            : QStringLiteral("Az alapbeállítások elkészültek. A projektfájl a következő lépés "
-                                             "megerősítése után jön létre."));
+                            // The project is made in memory; its file is written at the first save.
+                            : QStringLiteral("Az alapbeállítások elkészültek. A projekt a következő lépés "
+                                             "megerősítése után jön létre; fájlba az első mentéskor (Ctrl+S) kerül."));
   notice_->setStyleSheet(
       QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 9px 12px;"
                      " font-size: 11px; font-weight: 650; }")

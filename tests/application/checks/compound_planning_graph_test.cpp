@@ -211,6 +211,44 @@ TEST_F(CompoundGraphTest, AGroupThatMeetsDifferentPartnersOnDifferentDaysPairsWi
   }
 }
 
+// Without placements, as the planner reads the rules of a cleared timetable, a group's
+// lessons are shared out among rules whose partners can never meet: two halves of one class
+// that no rule joins (rotating halves), or blocks whose rules each make fewer units than the
+// group has lessons. Each lesson then serves one rule, in the cards' order, and nothing is
+// missing.
+TEST_F(CompoundGraphTest, WithoutPlacementsAGroupIsSharedOutAmongPartnersThatNeverMeet) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<QString, QStringList>> rules;  // rule id, groups
+    std::vector<std::pair<QString, QString>> cards;      // card, group
+    QStringList relations;
+  };
+  const std::vector<Case> cases{
+      {"halves that rotate their subjects",
+       {{"r1", {"m1", "a2"}}, {"r2", {"a1", "m2"}}, {"r3", {"m1", "m2"}}},
+       {{"m1a", "m1"}, {"m1b", "m1"}, {"a2a", "a2"}, {"a1b", "a1"}, {"m2b", "m2"}, {"m2c", "m2"}},
+       {"parallel:a1b,m2b", "parallel:a2a,m1a", "parallel:m1b,m2c"}},
+      {"a block beside one class's group, then the other's",
+       {{"r1", {"a1", "n1", "n2"}}, {"r2", {"b1", "n1", "n2"}}},
+       {{"n1a", "n1"}, {"n1b", "n1"}, {"n2a", "n2"}, {"n2b", "n2"}, {"a1a", "a1"}, {"b1b", "b1"}},
+       {"parallel:a1a,n1a,n2a", "parallel:b1b,n1b,n2b"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject fixture;
+    for (const char* group : {"m1", "m2", "a1", "a2"}) fixture.add_group(group, group);
+    fixture.add_group("b1", "b1", {"k2"});
+    fixture.add_group("n1", "n1", {"k1", "k2"});
+    fixture.add_group("n2", "n2", {"k1", "k2"});
+    for (const auto& [card, group] : test.cards) fixture.add_card(card, {.teacher = "t" + group, .group = group});
+    for (const auto& [rule, groups] : test.rules) fixture.add_rule(rule, "parallel_groups_same_time", {.groups = groups});
+    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
+    QStringList found = relations(compiled);
+    found.sort();
+    EXPECT_EQ(found, test.relations) << test.name;
+    EXPECT_TRUE(compiled.issues.isEmpty()) << test.name;
+  }
+}
+
 TEST_F(CompoundGraphTest, ASharedTeacherInTwoRoomsMakesTheUnitNotReady) {
   school.add_card("g1", {.room = "r1", .group = "g"});
   school.add_card("h1", {.room = "r2", .group = "h"});

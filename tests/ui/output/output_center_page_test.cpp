@@ -52,6 +52,13 @@ ExportPreflightResult result_with(std::vector<ExportPreflightIssue> issues, int 
 
 QString tile(const OutputCenterPage& page, const char* key) { return page.tiles.value(key)->value(); }
 
+// The providers of a project whose last check found nothing.
+OutputCenterProviders checked_clean() {
+  return {.check_state = [] {
+    return std::optional(ProjectCheckState{.last_run_at = QStringLiteral("2025-09-01T08:00:00+00:00")});
+  }};
+}
+
 TEST(OutputCenterPage, OnlyOverridableBlockersNeedTheOverrideTickedForEveryExport) {
   ExportPreflightResult result = result_with({blocker("unplaced_cards", "2 órakártya nincs elhelyezve.", {"c1", "c3"}),
                                               blocker("kreta_room_missing", "Egy órának nincs terme.")});
@@ -103,7 +110,7 @@ TEST(OutputCenterPage, TheThreeReadinessStatesDecideTitleOverrideAndProblemsButt
        false, "Exporthibák részletei"}};
   for (const Case& test_case : cases) {
     SCOPED_TRACE(test_case.name);
-    OutputCenterPage page;
+    OutputCenterPage page(checked_clean());
     page.refresh({.snapshot = labelled_school(), .preflight = test_case.result});
     EXPECT_EQ(page.state_title->text(), test_case.title);
     EXPECT_EQ(page.state_detail->text(), test_case.detail);
@@ -115,6 +122,27 @@ TEST(OutputCenterPage, TheThreeReadinessStatesDecideTitleOverrideAndProblemsButt
     }
     EXPECT_EQ(tile(page, "exportable"), "12");
   }
+}
+
+TEST(OutputCenterPage, BeforeAnyCheckHasRunNothingIsCalledInOrder) {
+  std::optional<ProjectCheckState> state;
+  OutputCenterPage page({.check_state = [&state] { return state; }});
+  QSignalSpy problems(&page, &OutputCenterPage::problemsRequested);
+  page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
+  EXPECT_EQ(tile(page, "errors"), "—");
+  EXPECT_EQ(page.state_title->text(), "Az export indítható, de az ellenőrzés még nem futott");
+  EXPECT_EQ(page.state_detail->text(),
+            "12 óra exportálható. Futtasd az ellenőrzést az Ellenőrzések lapon, hogy a hibák is látsszanak.");
+  EXPECT_TRUE(page.export_button->isEnabled()) << "the export's own checks passed";
+  ASSERT_FALSE(page.problems_button->isHidden());
+  EXPECT_EQ(page.problems_button->text(), "Ellenőrzések megnyitása");
+  page.problems_button->click();
+  EXPECT_EQ(problems.count(), 1) << "the button leads to the checks";
+
+  state = ProjectCheckState{.last_run_at = QStringLiteral("2025-09-01T08:00:00+00:00")};
+  page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
+  EXPECT_EQ(page.state_title->text(), "Minden kötelező ellenőrzés rendben");
+  EXPECT_TRUE(page.problems_button->isHidden());
 }
 
 TEST(OutputCenterPage, WithoutBlockersTheProblemsButtonOpensTheChecksPage) {
@@ -334,7 +362,8 @@ TEST(OutputCenterPage, AFailingProviderIsShownAndTheNextRefreshRecovers) {
                              throw std::runtime_error("internal");
                            }
                            return result_with({});
-                         }});
+                         },
+                         .check_state = checked_clean().check_state});
   CapturedMessages messages;
   page.refresh();
   EXPECT_EQ(page.state_title->text(), "Az export állapota nem ellenőrizhető");

@@ -4,8 +4,10 @@
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_advisor_panel.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_start_scope_data.h"
@@ -297,13 +299,18 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
   bool override_asked = false;
+  QString rooms;
   EXPECT_EQ(run_into_the_gate(page,
-                              [&override_asked](PlanningTestDialog& dialog) {
+                              [&override_asked, &rooms](PlanningTestDialog& dialog) {
                                 override_asked = dialog.override_checkbox != nullptr;
+                                rooms = dialog.rooms_note->isHidden() ? QString() : dialog.rooms_note->text();
                                 dialog.close_button->click();
                               }),
             1);
   EXPECT_TRUE(override_asked);
+  // The gate also says that none of the forty has a room, and where to give them one.
+  EXPECT_EQ(rooms, cards_without_room_text(40));
+  EXPECT_TRUE(rooms.contains(QStringLiteral("Adatok · Órakártyák"))) << rooms.toStdString();
   expect_the_gate_ended_the_request(page);
 }
 
@@ -507,6 +514,87 @@ TEST(PlanningCompletionText, ByModeAndChangeSet) {
   OptimizationResult optimisation{.movable_scope = result.movable_scope, .change_set = change_set};
   EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), optimisation),
             "Optimalizálás elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
+}
+
+// A plan of one class says beforehand what it covers, and afterwards what stays without a
+// place in the rest of the school, with one click to plan all of it.
+TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterIt) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  const ProjectAggregate& project = fixture.project.session->project();
+  const int total = static_cast<int>(project.lesson_cards.size());
+  int waiting = 0;
+  for (const auto& [id, card] : project.lesson_cards) waiting += card.planning_enabled && !project.placements.contains(id);
+  ASSERT_GT(waiting, 5) << "the school holds unplaced cards outside the class";
+  page.resize(1366, 768);
+  page.show();
+
+  ModalAnswers answers;
+  QString before_run;
+  answers.on<PlanningModeDialog>([&before_run](PlanningModeDialog& dialog) {
+    before_run = dialog.scope_count->isVisible() ? dialog.scope_count->text() : QString();
+    dialog.accept();
+  });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+  QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(before_run, QStringLiteral("9.X · ") + lessons_of_total_text(5, total) + u'\n' +
+                            QStringLiteral("5 órának nincs helyisége. Helyiséget az Adatok · Órakártyák lapon adhatsz "
+                                           "nekik: szűrd a kártyákat, majd „Szűrt kártyák módosítása” · „Terem "
+                                           "módosítása”."));
+  EXPECT_EQ(StandInState::get().call_count(), 1);
+
+  PlanningAdvisorPanel& panel = *page.results_view().right_panel;
+  ASSERT_TRUE(panel.school_remaining->isVisible());
+  EXPECT_EQ(panel.school_remaining->text(),
+            QStringLiteral("Az iskolában a terv után is elhelyezetlen: ") + lessons_of_total_text(waiting, total));
+  ASSERT_TRUE(panel.plan_whole_project->isVisible());
+  EXPECT_EQ(panel.plan_whole_project->text(), "Teljes projekt tervezése");
+
+  QTest::mouseClick(panel.plan_whole_project, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(StandInState::get().call_count(), 2) << "one click plans the project, without the start dialog";
+  EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
+  EXPECT_EQ(page.settings_panel().scope_key(), "project");
+  EXPECT_EQ(page.mode(), "placement");
+  EXPECT_FALSE(panel.plan_whole_project->isVisible()) << "the whole project was planned";
+}
+
+// A stand-in placement run that plans every unplaced card of its scope.
+FeasibilityResult planning_every_unplaced_card(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) {
+  testing::stand_in_enter(snapshot, QStringLiteral("placement"), options.cancel_event);
+  BatchPlacementPlan plan{.snapshot_fingerprint = snapshot.fingerprint};
+  for (const QString& id : snapshot.scope.unplaced_card_ids) {
+    plan.items.push_back(BatchPlacementItem{.lesson_id = id, .target = GridCell{}, .status = QStringLiteral("allowed")});
+  }
+  return {.status = FeasibilityStatus::Feasible,
+          .snapshot_fingerprint = snapshot.fingerprint,
+          .scope = snapshot.scope,
+          .witness_plan = std::move(plan),
+          .message_hu = QStringLiteral("kész")};
+}
+
+// The planned cards that have no room are named after the run, beside what the rest of the
+// school keeps without a place.
+TEST_F(PlanningRunTest, ThePlanNamesItsCardsWithoutARoom) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.resize(1366, 768);
+  page.show();
+  planning_service_entries().placement = &planning_every_unplaced_card;
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+  QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  ASSERT_EQ(StandInState::get().call_count(), 1);
+  const QString said = page.results_view().right_panel->school_remaining->text();
+  EXPECT_TRUE(said.contains(QStringLiteral("Az iskolában a terv után is elhelyezetlen: "))) << said.toStdString();
+  const bool assigns = page.results_view().stored.assigns_rooms(QStringLiteral("placement"));
+  EXPECT_TRUE(said.endsWith(assigns ? QStringLiteral("A tervben 5 órának még nincs helyisége; alkalmazáskor a tervező "
+                                                     "megpróbál termet rendelni hozzájuk.")
+                                    : QStringLiteral("A tervben: ") + cards_without_room_text(5)))
+      << said.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the spawn-safety rule.
 #include "editing_session/planning_service_entries.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_texts.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,22 @@ TEST(PlanningSpawnSafety, TrueUntilAnyEntryIsReplacedAndAgainOnceItIsPutBack) {
   EXPECT_FALSE(planning_services_are_spawn_safe());
   entries = original;
   EXPECT_TRUE(planning_services_are_spawn_safe());
+}
+
+TEST(PlanningScopeCounts, TheTotalTakesTheEndingOfHowItIsReadAloud) {
+  const struct {
+    int count;
+    int total;
+    const char* text;
+  } cases[] = {{25, 96, "25 óra a 96-ból"},     {781, 781, "781 óra a 781-ből"}, {3, 50, "3 óra az 50-ből"},
+               {0, 1376, "0 óra az 1376-ból"},  {7, 100, "7 óra a 100-ból"},    {1, 1000, "1 óra az 1000-ből"},
+               {2, 20, "2 óra a 20-ból"},       {4, 10, "4 óra a 10-ből"},      {1, 3, "1 óra a 3-ból"},
+               {5, 165, "5 óra a 165-ből"},     {0, 0, "0 óra a 0-ból"},        {9, 2000000, "9 óra a 2000000-ból"}};
+  for (const auto& entry : cases) {
+    EXPECT_EQ(lessons_of_total_text(entry.count, entry.total), QString::fromUtf8(entry.text)) << entry.total;
+  }
+  EXPECT_EQ(cards_without_room_text(0), QString());
+  EXPECT_TRUE(cards_without_room_text(165).startsWith(QStringLiteral("165 órának nincs helyisége.")));
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ TEST(ChecksPage, BeforeARunTheEmptyStateOffersTheFirstRun) {
   EXPECT_EQ(page.empty_title->text(), "Még nem futott ellenőrzés");
   EXPECT_EQ(page.empty_button->text(), "Ellenőrzés futtatása");
   EXPECT_FALSE(page.empty_button->isHidden());
-  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 0 probléma");
-  // No count before the first check: "Hibák 0" would read as a clean timetable.
+  // No count before the first check: "Hibák 0" or "Összesen: 0 probléma" would read as a clean
+  // timetable.
+  EXPECT_EQ(page.footer->count_label()->text(), "Még nem futott ellenőrzés");
   for (const char* key : {"error", "warning", "suggestion", "total"}) {
     EXPECT_EQ(card_value(page, key), "—") << key;
     EXPECT_EQ(page.summary_values.value(key)->toolTip(), "Még nem futott ellenőrzés") << key;
@@ -73,6 +74,7 @@ TEST(ChecksPage, BeforeARunTheEmptyStateOffersTheFirstRun) {
   QTest::mouseClick(page.empty_button, Qt::LeftButton);
   EXPECT_EQ(card_value(page, "error"), "0");
   EXPECT_EQ(card_value(page, "warning"), "1");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 1 probléma");
   EXPECT_EQ(card_value(page, "total"), "1");
   EXPECT_TRUE(page.summary_values.value("error")->toolTip().isEmpty());
 }

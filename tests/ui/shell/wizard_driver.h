@@ -20,17 +20,18 @@ namespace zorvek::testing {
 // workspace's basics with the given institution (cancelled when empty), then `finish` on the
 // step wizard (Create unless given), then the data page's `data_path` ("quick", "ttf", or
 // empty for cancelling it). `answer` may answer the start workspace's questions before it
-// goes on.
+// goes on; `on_data_page` sees the data page before its path is chosen.
 inline void drive_new_project_wizard(MainWindow& window, const QString& institution,
                                      std::function<void(ProjectWizardWorkspace&)> finish = {},
                                      const QString& data_path = QStringLiteral("quick"),
-                                     std::function<void(NewProjectStartWorkspace&)> answer = {}) {
+                                     std::function<void(NewProjectStartWorkspace&)> answer = {},
+                                     std::function<void(NewProjectStartWorkspace&)> on_data_page = {}) {
   auto* timer = new QTimer(&window);
   timer->setInterval(5);
   auto ticks = std::make_shared<int>(0);
   auto wizard_done = std::make_shared<bool>(false);
   QObject::connect(timer, &QTimer::timeout, &window,
-                   [&window, timer, institution, finish, data_path, answer, ticks, wizard_done] {
+                   [&window, timer, institution, finish, data_path, answer, on_data_page, ticks, wizard_done] {
     // A flow that ends early leaves nothing ticking for long.
     if (++*ticks > 4000) {
       timer->stop();
@@ -42,6 +43,7 @@ inline void drive_new_project_wizard(MainWindow& window, const QString& institut
       if (start->stack()->currentIndex() == NewProjectStartWorkspace::DATA_PAGE) {
         timer->stop();
         timer->deleteLater();
+        if (on_data_page) on_data_page(*start);
         if (data_path.isEmpty()) {
           start->cancel_button()->click();
           return;

@@ -62,6 +62,7 @@ class FakeHost final : public TimetableEditorHost {
   bool change_view_profile(const QString& profile_id) override { return record(QStringLiteral("profile ") + profile_id); }
   bool show_checks() override { return record(QStringLiteral("checks")); }
   bool show_data_center() override { return record(QStringLiteral("data center")); }
+  bool show_groups_for_class(const QString& class_id) override { return record(QStringLiteral("groups of ") + class_id); }
   bool show_relationships() override { return record(QStringLiteral("relationships")); }
   void show_automatic_planning(const QString& mode) override { record(QStringLiteral("planning ") + mode); }
   const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs; }
@@ -222,7 +223,8 @@ TEST_F(EditorController, ASecondGroupOfTheClassInTheSlotLeadsToLinkingTheGroups)
   EXPECT_TRUE(details.contains("nincsenek párhuzamos csoportként összekapcsolva")) << details.toStdString();
   EXPECT_TRUE(details.contains("Adatok › Csoportok")) << details.toStdString();
   EXPECT_TRUE(session().unplaced().contains("b"));
-  EXPECT_TRUE(host.requests.contains("data center"));
+  // The groups of the card's class, where "Összekapcsolás" is; not the data center's first tab.
+  EXPECT_EQ(host.requests, QStringList{"groups of " + fixture.school.project.groups.at("g2").class_id});
   ASSERT_FALSE(host.statuses.isEmpty());
   EXPECT_TRUE(host.statuses.back().startsWith("Csoportok · ")) << host.statuses.back().toStdString();
 }

@@ -1,0 +1,164 @@
+// Clean KRÉTA timetables in every parallel pattern import clean, plan again in full once
+// cleared, and give the same project each time; the shrinker cuts a fault down to its rows.
+#include "application/checks/compound_planning_graph.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "domain/kreta_timetable_names.h"
+#include "importing/services/kreta_timetable_import_service.h"
+#include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/services/readable_import_result.h"
+#include "tests/importing/workbook_fixture.h"
+#include "tests/support/kreta_parallel_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zorvek {
+namespace {
+
+namespace kreta = kreta_timetable;
+using testing::full_check_errors;
+
+class KretaParallelShapes : public ::testing::Test {
+ protected:
+  ProjectAggregate imported(const test::KretaWeeklySchool& school) {
+    QStringList headers;
+    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
+    std::vector<QStringList> sheet{headers};
+    sheet.insert(sheet.end(), school.rows.begin(), school.rows.end());
+    const QString path = files.path(QStringLiteral("alakzat%1.xlsx").arg(++count));
+    test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}});
+    const KretaTimetableImportService service;
+    return service.build_project(service.preview(path),
+                                 {.institution_name = QStringLiteral("Próba Gimnázium"),
+                                  .display_name = QStringLiteral("Heti órarend"),
+                                  .school_year = QStringLiteral("2026/2027"),
+                                  .group_classes = school.group_classes});
+  }
+
+  test::Files files;
+  int count = 0;
+};
+
+// The timetable cleared and planned again at the normal budget: the cards placed, all cards,
+// and the errors of the planned timetable's check.
+struct Replanned {
+  int placed = 0;
+  int cards = 0;
+  std::map<QString, int> errors;
+};
+
+Replanned replanned(const ProjectAggregate& imported) {
+  ProjectAggregate cleared = imported;
+  cleared.placements = {};
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(cleared, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = cleared.selected_schedule_profile_id});
+  const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::normal()});
+  Replanned outcome{.placed = result.breakdown.planned_now, .cards = result.breakdown.eligible_total, .errors = {}};
+  if (result.witness_plan) outcome.errors = full_check_errors(batch_plan_candidate(cleared, *result.witness_plan));
+  return outcome;
+}
+
+TEST_F(KretaParallelShapes, EveryShapeImportsCleanAndPlansAgainInFull) {
+  for (const test::KretaParallelShape& shape : test::kreta_parallel_shapes()) {
+    const ProjectAggregate project = imported(shape.school);
+    EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{})) << shape.name.toStdString();
+    const Replanned again = replanned(project);
+    EXPECT_EQ(again.placed, again.cards) << shape.name.toStdString();
+    EXPECT_EQ(again.cards, static_cast<int>(project.lesson_cards.size())) << shape.name.toStdString();
+    EXPECT_EQ(again.errors, (std::map<QString, int>{})) << shape.name.toStdString();
+  }
+}
+
+// The last round's own fixtures: halves that rotate their subjects, and a block that never
+// meets alone, each planned again in full once cleared.
+TEST_F(KretaParallelShapes, TheRotatingHalvesAndTheBlockNeverAlonePlanAgainInFull) {
+  const QString every = QStringLiteral("Minden héten");
+  const auto rows = [&every](std::vector<std::vector<const char16_t*>> cells) {
+    test::KretaWeeklySchool school;
+    for (const auto& cell : cells) {
+      QStringList row{every};
+      for (const char16_t* text : cell) row.append(QString::fromUtf16(text));
+      school.rows.push_back(row);
+    }
+    return school;
+  };
+  const test::KretaWeeklySchool rotating = rows({
+      {u"Hétfő", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Hétfő", u"3", u"9.a", u"9.a angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"},
+      {u"Kedd", u"3", u"9.a", u"9.a angol 1", u"Angol nyelv", u"Angol Tanár", u"A1"},
+      {u"Kedd", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Szerda", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Szerda", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Másik Matek Tanár", u"M2"},
+  });
+  test::KretaWeeklySchool block = rows({
+      {u"Hétfő", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
+      {u"Hétfő", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
+      {u"Hétfő", u"1", u"9.A", u"9.A 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
+      {u"Kedd", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
+      {u"Kedd", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
+      {u"Kedd", u"1", u"9.B", u"9.B 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
+      {u"Szerda", u"2", u"9.A", u"9.A 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
+      {u"Szerda", u"2", u"9.A", u"9.A 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
+      {u"Csütörtök", u"2", u"9.B", u"9.B 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
+      {u"Csütörtök", u"2", u"9.B", u"9.B 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
+  });
+  const QStringList both{QStringLiteral("9.A"), QStringLiteral("9.B")};
+  block.group_classes = {{QStringLiteral("9.AB 2.ny 1"), both}, {QStringLiteral("9.AB 2.ny 2"), both}};
+  for (const auto& [name, school] : {std::pair{"rotating halves", rotating}, std::pair{"block never alone", block}}) {
+    const ProjectAggregate project = imported(school);
+    // The planner reads the rules over the cleared timetable: each of its units is one that
+    // the imported timetable holds in one cell, so the timetable shows that it fits.
+    ProjectAggregate cleared = project;
+    cleared.placements = {};
+    const CompoundPlanningGraph graph = compile_compound_planning_graph(cleared);
+    EXPECT_TRUE(graph.issues.isEmpty()) << name;
+    for (const CompoundPlanningComponent& component : graph.components) {
+      QSet<QString> cells;
+      for (const QString& card : component.card_ids) {
+        const Placement& placement = project.placements.at(card);
+        cells.insert(placement.teaching_day_id + u'/' + placement.bell_period_id);
+      }
+      EXPECT_EQ(cells.size(), 1) << name;
+    }
+    const Replanned again = replanned(project);
+    EXPECT_EQ(again.placed, static_cast<int>(school.rows.size())) << name;
+    EXPECT_EQ(again.errors, (std::map<QString, int>{})) << name;
+  }
+}
+
+TEST_F(KretaParallelShapes, TheSameFileGivesTheSameRulesAndFindings) {
+  std::vector<test::KretaParallelShape> timetables = test::kreta_parallel_shapes();
+  timetables.push_back({QStringLiteral("a whole school"), test::kreta_weekly_school()});
+  for (const test::KretaParallelShape& shape : timetables) {
+    const QStringList first = test::readable_import_result(imported(shape.school));
+    ASSERT_FALSE(first.isEmpty()) << shape.name.toStdString();
+    EXPECT_EQ(test::readable_import_result(imported(shape.school)), first) << shape.name.toStdString();
+  }
+}
+
+TEST_F(KretaParallelShapes, TheShrinkerCutsAClashDownToItsTwoRows) {
+  test::KretaWeeklySchool school = test::rotating_halves(2, 5);
+  // A whole-class lesson beside the class's halves: a clash of the school's own.
+  school.rows.insert(school.rows.begin() + 3, {QStringLiteral("Minden héten"), QStringLiteral("Kedd"), QStringLiteral("3"),
+                                               QStringLiteral("9.A"), QString(), QStringLiteral("Történelem"),
+                                               QStringLiteral("Töri Tanár"), QStringLiteral("T1")});
+  const auto clashes = [this](const test::KretaWeeklySchool& rows) {
+    return full_check_errors(imported(rows)).contains(QStringLiteral("class_or_group_time_overlap"));
+  };
+  ASSERT_TRUE(clashes(school));
+  const test::KretaWeeklySchool smallest = test::shrunk(school, clashes);
+  ASSERT_EQ(smallest.rows.size(), 2u);
+  QStringList subjects;
+  for (const QStringList& row : smallest.rows) {
+    EXPECT_EQ(row.mid(1, 3), (QStringList{QStringLiteral("Kedd"), QStringLiteral("3"), QStringLiteral("9.A")}));
+    subjects.append(row.at(5));
+  }
+  EXPECT_TRUE(subjects.contains(QStringLiteral("Történelem")));
+}
+
+}  // namespace
+}  // namespace zorvek

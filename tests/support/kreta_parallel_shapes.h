@@ -1,0 +1,223 @@
+#pragma once
+
+// Clean KRÉTA weekly timetables in the parallel patterns that real schools' timetables hold,
+// several shapes a pattern, and a shrinker that cuts a timetable down to the fewest rows that
+// still show a fault. Every teacher and room of a shape serves one lesson a cell, so a
+// timetable is free of clashes: whatever clash the checks find in it is a false one.
+//
+// The patterns:
+// - rotating halves: one group per subject and half, the halves swapping subjects over the
+//   week, and meeting once in the same subject;
+// - week-A and week-B groups beside weekly ones: two halves in alternating weeks beside the
+//   class's other pair of halves that meets every week;
+// - one group with changing partners: a half that meets one partner on one day and another
+//   on another;
+// - grade blocks over overlapping class sets: the language groups of 9.A–9.B and of 9.B–9.C,
+//   beside the halves of the class they leave out;
+// - three-way splits: a class in three groups at once, on several days.
+#include "kreta_weekly_school.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace zorvek::test {
+
+struct KretaParallelShape {
+  QString name;  // the pattern and the shape's number
+  KretaWeeklySchool school;
+};
+
+namespace parallel_shapes_detail {
+
+inline const QStringList& days() {
+  static const QStringList DAYS{QStringLiteral("Hétfő"), QStringLiteral("Kedd"), QStringLiteral("Szerda"),
+                                QStringLiteral("Csütörtök"), QStringLiteral("Péntek")};
+  return DAYS;
+}
+
+// Adds rows; a group's teacher and room are its own unless given.
+struct ShapeWriter {
+  KretaWeeklySchool& school;
+
+  void lesson(const QString& week, int day, int lesson_number, const QString& class_name, const QString& group,
+              const QString& subject, const QString& teacher) const {
+    school.rows.push_back({week, days()[day], QString::number(lesson_number), class_name, group, subject, teacher,
+                           teacher + QStringLiteral(" terme")});
+  }
+  void weekly(int day, int lesson_number, const QString& class_name, const QString& group, const QString& subject,
+              const QString& teacher) const {
+    lesson(QStringLiteral("Minden héten"), day, lesson_number, class_name, group, subject, teacher);
+  }
+};
+
+inline QString half(const QString& class_name, const QString& subject, int number) {
+  return QStringLiteral("%1 %2 %3").arg(class_name, subject).arg(number);
+}
+
+}  // namespace parallel_shapes_detail
+
+// Rotating halves in `classes` classes over `days` days (2 to 5): on day d the first half has
+// the d-th subject of the rotation and the second half the next one; on the last day both
+// halves have mathematics with two teachers.
+inline KretaWeeklySchool rotating_halves(int classes, int days) {
+  using namespace parallel_shapes_detail;
+  static const QStringList SUBJECTS{QStringLiteral("matematika"), QStringLiteral("angol"), QStringLiteral("német"),
+                                    QStringLiteral("informatika")};
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  for (int c = 0; c < classes; ++c) {
+    const QString name = QStringLiteral("9.%1").arg(QChar(u'A' + c));
+    for (int day = 0; day + 1 < days; ++day) {
+      const QString first = SUBJECTS[day % SUBJECTS.size()];
+      const QString second = SUBJECTS[(day + 1) % SUBJECTS.size()];
+      write.weekly(day, 3, name, half(name, first, 1), first, half(name, first, 1) + QStringLiteral(" tanára"));
+      write.weekly(day, 3, name, half(name, second, 2), second, half(name, second, 2) + QStringLiteral(" tanára"));
+    }
+    const QString maths = SUBJECTS.front();
+    write.weekly(days - 1, 3, name, half(name, maths, 1), maths, half(name, maths, 1) + QStringLiteral(" tanára"));
+    write.weekly(days - 1, 3, name, half(name, maths, 2), maths, half(name, maths, 2) + QStringLiteral(" tanára"));
+  }
+  return school;
+}
+
+// Week-A and week-B halves beside the weekly halves of the same class: in lesson 2 of `days`
+// days the class's language halves meet every week, and on lesson 4 its IT halves take turns
+// with its drawing halves, IT in week A and drawing in week B.
+inline KretaWeeklySchool alternating_beside_weekly(int days) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("9.NY");
+  for (int day = 0; day < days; ++day) {
+    for (int number = 1; number <= 2; ++number) {
+      write.weekly(day, 2, name, half(name, QStringLiteral("angol"), number), QStringLiteral("angol"),
+                   half(name, QStringLiteral("angol"), number) + QStringLiteral(" tanára"));
+      write.lesson(QStringLiteral("Hét A"), day, 4, name, half(name, QStringLiteral("informatika"), number),
+                   QStringLiteral("informatika"), half(name, QStringLiteral("informatika"), number) + QStringLiteral(" tanára"));
+      write.lesson(QStringLiteral("Hét B"), day, 4, name, half(name, QStringLiteral("rajz"), number),
+                   QStringLiteral("rajz"), half(name, QStringLiteral("rajz"), number) + QStringLiteral(" tanára"));
+    }
+  }
+  return school;
+}
+
+// One half with changing partners: "német 1" meets "matematika 2" on `first_days` days and
+// "német 2" on `second_days` days, each pair on days of its own.
+inline KretaWeeklySchool changing_partners(int first_days, int second_days) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("8.B");
+  const auto group_lesson = [&](int day, const QString& subject, int number) {
+    write.weekly(day, 5, name, half(name, subject, number), subject, half(name, subject, number) + QStringLiteral(" tanára"));
+  };
+  for (int day = 0; day < first_days; ++day) {
+    group_lesson(day, QStringLiteral("matematika"), 2);
+    group_lesson(day, QStringLiteral("német"), 1);
+  }
+  for (int day = first_days; day < first_days + second_days; ++day) {
+    group_lesson(day, QStringLiteral("német"), 1);
+    group_lesson(day, QStringLiteral("német"), 2);
+  }
+  return school;
+}
+
+// Grade blocks over overlapping class sets: the second-language groups of 9.A–9.B on
+// Monday and Tuesday and those of 9.B–9.C on Wednesday and Thursday, `groups` a block, with
+// the halves of the class that a block leaves out beside it.
+inline KretaWeeklySchool overlapping_blocks(int groups) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QStringList first_classes{QStringLiteral("9.A"), QStringLiteral("9.B")};
+  const QStringList second_classes{QStringLiteral("9.B"), QStringLiteral("9.C")};
+  const auto block = [&](const QString& label, const QStringList& classes, int first_day, const QString& outside) {
+    for (int number = 1; number <= groups; ++number) {
+      const QString group = QStringLiteral("%1 2.ny %2").arg(label).arg(number);
+      school.group_classes[group] = classes;
+      for (int day = first_day; day < first_day + 2; ++day) {
+        write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
+      }
+    }
+    for (int day = first_day; day < first_day + 2; ++day) {
+      for (int number = 1; number <= 2; ++number) {
+        write.weekly(day, 4, outside, half(outside, QStringLiteral("informatika"), number), QStringLiteral("informatika"),
+                     half(outside, QStringLiteral("informatika"), number) + QStringLiteral(" tanára"));
+      }
+    }
+  };
+  for (const QString& name : {QStringLiteral("9.A"), QStringLiteral("9.B"), QStringLiteral("9.C")}) {
+    write.weekly(0, 1, name, {}, QStringLiteral("magyar"), name + QStringLiteral(" magyartanára"));
+  }
+  block(QStringLiteral("9.AB"), first_classes, 0, QStringLiteral("9.C"));
+  block(QStringLiteral("9.BC"), second_classes, 2, QStringLiteral("9.A"));
+  return school;
+}
+
+// A class in three groups at once on `days` days, the groups' subjects turning round.
+inline KretaWeeklySchool three_way_split(int days) {
+  using namespace parallel_shapes_detail;
+  static const QStringList SUBJECTS{QStringLiteral("angol"), QStringLiteral("német"), QStringLiteral("francia")};
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("10.C");
+  for (int day = 0; day < days; ++day) {
+    for (int number = 1; number <= 3; ++number) {
+      const QString& subject = SUBJECTS[(day + number) % 3];
+      const QString group = QStringLiteral("%1 %2. csoport").arg(name).arg(number);
+      write.weekly(day, 1, name, group, subject, QStringLiteral("%1 %2 tanára").arg(group, subject));
+    }
+  }
+  return school;
+}
+
+// Every pattern in several shapes.
+inline std::vector<KretaParallelShape> kreta_parallel_shapes() {
+  std::vector<KretaParallelShape> shapes;
+  for (const auto& [classes, days] : std::vector<std::pair<int, int>>{{1, 3}, {1, 4}, {2, 5}}) {
+    shapes.push_back({QStringLiteral("rotating halves %1×%2").arg(classes).arg(days), rotating_halves(classes, days)});
+  }
+  for (const int days : {1, 3}) {
+    shapes.push_back({QStringLiteral("A/B halves beside weekly ones, %1 days").arg(days), alternating_beside_weekly(days)});
+  }
+  for (const auto& [first, second] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 3}}) {
+    shapes.push_back({QStringLiteral("changing partners %1+%2").arg(first).arg(second), changing_partners(first, second)});
+  }
+  for (const int groups : {2, 3}) {
+    shapes.push_back({QStringLiteral("overlapping grade blocks of %1").arg(groups), overlapping_blocks(groups)});
+  }
+  for (const int days : {1, 3, 5}) {
+    shapes.push_back({QStringLiteral("three-way split, %1 days").arg(days), three_way_split(days)});
+  }
+  return shapes;
+}
+
+// The fewest rows of the school for which `faulty` still holds, found by taking away ever
+// smaller runs of rows while it does: no single row can be taken from the result. The group
+// classes stay as they are.
+inline KretaWeeklySchool shrunk(KretaWeeklySchool school, const std::function<bool(const KretaWeeklySchool&)>& faulty) {
+  for (std::size_t run = std::max<std::size_t>(school.rows.size() / 2, 1); run >= 1;) {
+    bool removed = false;
+    for (std::size_t start = 0; start < school.rows.size() && school.rows.size() > 1;) {
+      KretaWeeklySchool smaller = school;
+      const std::size_t end = std::min(start + run, smaller.rows.size());
+      smaller.rows.erase(smaller.rows.begin() + static_cast<std::ptrdiff_t>(start),
+                         smaller.rows.begin() + static_cast<std::ptrdiff_t>(end));
+      if (!smaller.rows.empty() && faulty(smaller)) {
+        school = std::move(smaller);
+        removed = true;
+      } else {
+        start += run;
+      }
+    }
+    if (run == 1 && !removed) break;
+    if (!removed) run = std::max<std::size_t>(run / 2, 1);
+  }
+  return school;
+}
+
+}  // namespace zorvek::test
