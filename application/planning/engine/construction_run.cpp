@@ -5,6 +5,9 @@
 #include "application/planning/engine/mending_rounds.h"
 #include "domain/sorted_texts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
@@ -37,6 +40,17 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       construction_ends_with_s_ = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
   }
+  // Likewise with the state budget: the construction's previews count every target they
+  // evaluate, and on a real school's grade-wide blocks they would spend the whole budget on the
+  // last few hundred cards; the chains and the walk after them count none, and the quality
+  // phases of the complete plan need the rest. A regeneration from the cards' former places
+  // keeps its budget for the construction, which tries those places first, as the phases that
+  // trade places freely stay bounded by it (PastStateBudget).
+  if (options_.max_explored_targets && strategy_.construction_state_share < 1.0 &&
+      options_.preferred_placements.empty()) {
+    construction_explored_limit_ = std::max(
+        1, static_cast<int>(std::lround(*options_.max_explored_targets * strategy_.construction_state_share)));
+  }
   context.continued = !options_.starting_assignments.empty();
   if (context.continued) {
     construction.take_starting_plan(context);
@@ -44,7 +58,10 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     construction.run_construction_phases(context);
   }
   construction.defer_unreached_cards(context);
-  MendingRounds(*this).run_mending_rounds(context);
+  {
+    const PastStateBudget repair(*this);
+    MendingRounds(*this).run_mending_rounds(context);
+  }
   FinishingRun finishing = context.finishing();
   FinishingPhases(*this).run_finishing_phases(finishing);
   construction.explain_leftovers(context);

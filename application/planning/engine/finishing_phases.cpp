@@ -87,8 +87,10 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
     EjectionRepair(planner_).repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals,
                                                 run.deferred_by_profile, state.completed, state.total);
     if (incomplete()) cover_at(PLACING_REACHES[reach]);
-    // A quick run has no time for more than the first round.
+    // A quick run has no time for more than the first round, and a stage that a deeper one
+    // follows hands over once a round places nothing.
     if (!strategy_.repeated_placing_rounds) break;
+    if (placed() <= before && options_.deeper_stage_follows) break;
     if (placed() <= before) ++reach;
   }
 }
@@ -96,7 +98,10 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
 void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
-  place_what_is_left(run);
+  {
+    const IncrementalPlacementPlanner::PastStateBudget repair(planner_);
+    place_what_is_left(run);
+  }
 
   // A complete usable incumbent: every eligible card placed, nothing deferred or waiting.
   QSet<QString> assigned;
@@ -116,7 +121,10 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   const OrderedMap<QString, Placement> room_safe_placements = session_.placements();
   const std::vector<PlannedAssignment> room_safe_assignments = state.assignments;
 
-  if (options_.improve_quality && !complete && !state.assignments.empty() && !planner_.stop_requested()) {
+  // A partial plan that a deeper stage goes on from is handed over as it is.
+  const bool hands_over = !complete && options_.deeper_stage_follows;
+  if (options_.improve_quality && !complete && !hands_over && !state.assignments.empty() &&
+      !planner_.stop_requested()) {
     QStringList affected;
     for (const QString& profile : run.profile_order) {
       const bool holds = std::any_of(state.assignments.begin(), state.assignments.end(),
@@ -139,8 +147,11 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
     options_.begin_quality_phase();
     planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
-  if (options_.improve_quality && !state.assignments.empty() && !planner_.stop_requested()) {
-    CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
+  if (options_.improve_quality && !hands_over && !state.assignments.empty()) {
+    const IncrementalPlacementPlanner::PastStateBudget compiled_search(planner_);
+    if (!planner_.stop_requested()) {
+      CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
+    }
   }
   if (options_.improve_quality && complete && !planner_.stop_requested())
     DailyBalancePhase(planner_).improve_global_daily_balance(state.assignments, state.total);

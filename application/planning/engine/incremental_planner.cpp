@@ -82,10 +82,11 @@ bool IncrementalPlacementPlanner::stop_requested() {
     const std::optional<double> left = time_left_s();
     if (left && *left <= *construction_ends_with_s_) return true;
   }
-  if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) {
+  if (state_budget_spent()) {
     state_exhausted = true;
-    return true;
+    if (!repairs_past_state_budget_) return true;
   }
+  if (construction_explored_limit_ && explored_targets >= *construction_explored_limit_) return true;
   if (options_.should_stop && options_.should_stop()) {
     timed_out = true;
     return true;
@@ -317,9 +318,10 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
       const std::optional<QString>& period = periods[period_rank];
       if (options.excluded_assignments.contains({cell.row, cell.column, period.value_or(QString())})) continue;
       if (evaluations >= evaluation_limit) break;
-      const bool budget_spent = options_.max_explored_targets && explored_targets >= *options_.max_explored_targets;
+      const bool budget_spent = state_budget_spent();
       if (stopped || (options.track_explored && budget_spent) || evaluations % 16 == 0) {
-        if (stopped || stop_requested()) {
+        // A spent budget ends the search of cells also in a repair that runs past it.
+        if (stopped || stop_requested() || budget_spent) {
           stopped = true;
           break;
         }
@@ -374,7 +376,7 @@ void IncrementalPlacementPlanner::activate_profile(const QString& profile_id) {
 
 bool IncrementalPlacementPlanner::stop_signalled() const {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
-  if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) return true;
+  if (state_budget_spent() && !repairs_past_state_budget_) return true;
   return options_.should_stop && options_.should_stop();
 }
 

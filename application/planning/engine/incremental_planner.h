@@ -48,6 +48,10 @@ struct PlannerOptions {
   std::map<QString, Placement> preferred_placements{};
   bool improve_quality = true;
   std::function<void()> begin_quality_phase{};
+  // A deeper stage goes on from this run's plan: once the repair of what is left stops placing
+  // more, the run hands its plan over at once, without further rounds or the quality phases of
+  // a partial plan, which the deeper stage would only start again from.
+  bool deeper_stage_follows = false;
   // The global placement model; without it the phases that need it leave the plan alone.
   GlobalPlacementSolve global_solve = solve_global_placement_request;
   // The global model's first attempt (slot A of the finishing phases); none skips it.
@@ -178,6 +182,34 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // Where a quick run's construction gives the rest of the time to the repairs; the
   // construction clears it once the cards it had no time for wait for them.
   std::optional<double>& construction_ends_with_s() noexcept { return construction_ends_with_s_; }
+  // Likewise the explored targets at which it does.
+  std::optional<int>& construction_explored_limit() noexcept { return construction_explored_limit_; }
+  // Whether the run has counted as many explored targets as its state budget allows.
+  bool state_budget_spent() const noexcept {
+    return options_.max_explored_targets && explored_targets >= *options_.max_explored_targets;
+  }
+  // The state budget bounds the card-by-card search of cells, whose every target evaluation
+  // it counts. The phases over the compiled problem (the ejection chains and the walk that
+  // place what that search left, the mending of the whole plan's rules, the first plan's check,
+  // the compaction) count none, so while a scope of this lives the spent budget stops only the
+  // card-by-card searches inside it: a construction that spends the budget must not leave its
+  // cards unrepaired with most of the caller's time unused. A regeneration that starts from
+  // the cards' former places is judged by how little it changes besides what it places, and
+  // those phases trade places freely: its state budget bounds them as before.
+  class PastStateBudget {
+   public:
+    explicit PastStateBudget(IncrementalPlacementPlanner& planner)
+        : planner_(planner), was_(planner.repairs_past_state_budget_) {
+      planner_.repairs_past_state_budget_ = planner_.options_.preferred_placements.empty();
+    }
+    ~PastStateBudget() { planner_.repairs_past_state_budget_ = was_; }
+    PastStateBudget(const PastStateBudget&) = delete;
+    PastStateBudget& operator=(const PastStateBudget&) = delete;
+
+   private:
+    IncrementalPlacementPlanner& planner_;
+    bool was_;
+  };
 
   // Counters of the run.
   int explored_targets = 0;
@@ -198,7 +230,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
 
   // ---- Candidate generation ----
 
-  // Cancellation first (no flag), then the spent state budget, then the deadline.
+  // Cancellation first (no flag), then the spent state budget (outside a repair past it), then
+  // the deadline.
   bool stop_requested();
   // The stop test without its side effects, safe to call from the global model's watcher
   // thread while the planner waits for the solve.
@@ -285,6 +318,10 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.
   std::optional<double> construction_ends_with_s_{};
+  // While the construction phases run under a state share (construction_state_share): the
+  // explored targets at which they give the rest of the run to the repair.
+  std::optional<int> construction_explored_limit_{};
+  bool repairs_past_state_budget_ = false;  // see PastStateBudget
 };
 
 }  // namespace zorvek

@@ -80,6 +80,8 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
   };
   int stalled = 0;
   int ruins = 0;
+  // A stage that a deeper one follows hands over at the first round that places no more.
+  const int stalled_rounds = options_.deeper_stage_follows ? 0 : STALLED_ROUNDS;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     // A later round has nothing to do once every card is placed; the first checks the plan.
     if (state.assignments.empty() || planner_.stop_requested() || (round > 0 && context.left_count() == 0)) break;
@@ -90,7 +92,7 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
                                                 context.deferred_by_profile, state.completed, state.total,
                                                 /*whole_plan_rules_follow=*/true);
     if (round > 0 && !ruined && context.placed_count() <= before) {
-      if (cover_the_few(context) || ++stalled <= STALLED_ROUNDS) continue;
+      if (cover_the_few(context) || ++stalled <= stalled_rounds) continue;
       break;
     }
     const std::optional<double> closing_began_with_s = planner_.time_left_s();
@@ -110,7 +112,7 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
       cover_the_few(context);
       continue;
     }
-    if (context.placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
+    if (context.placed_count() == before && ++stalled <= stalled_rounds) continue;
     if (context.placed_count() < before) {
       const KeptRound mended = keep();
       restore(entry);

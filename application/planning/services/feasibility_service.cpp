@@ -436,6 +436,7 @@ class PlacementRun {
               control_.start_timed_phase();
               if (options_.timed_phase_started) options_.timed_phase_started();
             },
+        .deeper_stage_follows = deeper_follows_,
         .prepared_global_domains = snapshot_.prepared_global_domains,
         .large_global_construction = depth.large_global_construction,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
@@ -558,6 +559,12 @@ class PlacementRun {
       }
     }
     if (sweep_cards.empty()) return std::nullopt;
+    // A stage that a deeper one follows hands its plan over at once: the deeper stage goes on
+    // from it and sweeps what it leaves itself. Unswept, the stage proves no card placeless.
+    if (deeper_follows_) {
+      sweep_finished_ = false;
+      return std::nullopt;
+    }
     const FreeCellSweepOutcome sweep = place_on_free_legal_cells(
         *workspace_, sweep_cards, baseline_.errors, [this] { return control_.finalization_should_abort(); });
     if (cancel_requested()) return cancelled();

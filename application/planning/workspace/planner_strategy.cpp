@@ -32,7 +32,7 @@ PlannerStrategy PlannerStrategy::quick() {
           .single_repair_limit = 1, .two_step_repair_limit = 0, .quality_passes = 0, .solver_workers = 1,
           .global_repair_time_limit_s = 20.0,
           .construction_depth = PlanningDepth::Quick, .frontier_branch_width = 4, .frontier_nogood_limit = 2048,
-          .construction_time_share = true, .search_slices = SearchSliceColumn::Quick,
+          .construction_time_share = true, .construction_state_share = 0.4, .search_slices = SearchSliceColumn::Quick,
           .ruin_needs_time_left = true, .exact_mending = false, .normal_deferred_repair = false,
           .deep_deferred_repair = false, .repeated_placing_rounds = false, .ejection_time_limit_s = 2.0,
           .global_construction = false, .whole_timetable_coverage = false, .coverage_neighbourhood_cards = 100,

@@ -59,6 +59,9 @@ struct PlannerStrategy {
   // Whether the construction ends once its share of the time left is spent, leaving the rest
   // to the chains that place what it left out.
   bool construction_time_share = false;
+  // The share of the run's state budget that the construction may count before it leaves the
+  // rest to the repair and the quality phases; 1 lets it count the whole budget.
+  double construction_state_share = 1.0;
   // The column of the search phases' time and iteration tables.
   SearchSliceColumn search_slices = SearchSliceColumn::Normal;
 

@@ -427,6 +427,46 @@ TEST_F(FeasibilityServiceTest, ANoTargetReasonOfABoundedSearchIsReworded) {
   }
 }
 
+// The group lesson may only take Monday's first lesson, which its teacher already teaches
+// elsewhere, so the quick stage of a normal run ends its placing with one card left: it hands
+// its plan over at once, without the quality phases of a partial plan or a further round, and
+// the normal stage goes on from it.
+TEST_F(FeasibilityServiceTest, AStagedRunWhoseFirstStageStallsStartsTheNextStageAtOnce) {
+  school.add_class("k3");
+  school.project.classes.mutable_at("k3").site_id = "s1";
+  school.add_card("busy", {.teacher = "t2", .class_id = "k3"}).is_locked = true;
+  school.place("busy", "d1", "l1");
+  school.add_group("g1", "Szakkör");
+  school.add_card("g", {.teacher = "t2", .group = "g1"});
+  school.add_rule("monday-first", "group_placement_policy", RuleTargets{.groups = {"g1"}}, "mandatory",
+                  QJsonObject{{"mode", "allowed_periods"}, {"weekdays", QJsonArray{1}},
+                              {"allowed_period_ids", QJsonArray{"l1"}}, {"week_mode", "every"}, {"buffer_periods", 0}});
+  std::vector<QString> quick_stages;
+  std::vector<QString> depths;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(), {.budget = SearchBudget::normal(),
+                   .progress = [&](int, int, const QString& stage) {
+                     if (depths.empty()) quick_stages.push_back(stage);
+                   },
+                   .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
+                     depths.push_back(budget.strategy);
+                     if (depths.size() == 1) {
+                       EXPECT_EQ(ending.breakdown.planned_now, 10);
+                     }
+                   }});
+
+  EXPECT_EQ(depths, (std::vector<QString>{"quick", "normal"}));
+  EXPECT_EQ(result.breakdown.planned_now, 10);
+  ASSERT_FALSE(quick_stages.empty());
+  EXPECT_EQ(quick_stages.back(), "Hiteles végellenőrzés");
+  // What a quick run on its own does with its partial plan, the handing-over stage leaves.
+  for (const char* quality_stage :
+       {"A szabályos részterv lyukasóráinak csökkentése", "Az órarend tömörítése áthelyezésekkel és cserékkel"}) {
+    EXPECT_EQ(std::count(quick_stages.begin(), quick_stages.end(), QString::fromUtf8(quality_stage)), 0)
+        << quality_stage;
+  }
+}
+
 // g1 is placed on Monday's first lesson although its teacher may not teach then; its parallel
 // partner h1 is new, so the placed unit would be planned again around a broken placement.
 TEST_F(FeasibilityServiceTest, AStartingMandatoryViolationInThePlannedAreaRefusesTheRun) {

@@ -1,0 +1,177 @@
+// The placement mode of automatic planning on real schools' project files, every unlocked
+// placement cleared, as the planning page runs it: per depth and run the placed cards of the
+// total, the time of the first complete plan (when the run reaches its quality phase, "-" when
+// it never does) and of the whole run, the teacher and class gaps of the result and the run's
+// resident peak; with --stages also the time of each stage the run reported and what each
+// depth of a staged run had placed when it ended.
+//
+//   bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N]
+//                              [--stages] [FILE...]
+//
+// Without files it plans the real school's three solvable files when ../shared/real-schools/
+// is there (run it from the repository root); without --depth it makes five quick and two
+// normal runs of each file. Targets: quick places at least 722 of the 760 cards in every run,
+// and normal's first complete plan comes within 5 s.
+
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/workspace/planning_workspace.h"
+#include "bench/resident_peak.h"
+#include "bench/stage_clock.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using bench::Clock;
+
+// The real school's files of which a complete plan exists.
+const char* const REAL_SCHOOL_FILES[] = {"../shared/real-schools/vmg/planning/free-nodays.zorvek",
+                                         "../shared/real-schools/vmg/planning/free.zorvek",
+                                         "../shared/real-schools/vmg/planning/like-for-like.zorvek"};
+
+struct DepthRuns {
+  QString depth;
+  int runs = 0;
+};
+
+struct BenchRequest {
+  std::vector<DepthRuns> depths{};
+  std::optional<int> runs{};
+  bool stages = false;
+  QStringList files{};
+};
+
+std::optional<BenchRequest> parse_request(int argc, char** argv) {
+  BenchRequest request;
+  for (int index = 1; index < argc; ++index) {
+    const QString argument = QString::fromLocal8Bit(argv[index]);
+    if (argument == u"--stages") {
+      request.stages = true;
+    } else if ((argument == u"--depth" || argument == u"--runs") && index + 1 < argc) {
+      const QString value = QString::fromLocal8Bit(argv[++index]);
+      if (argument == u"--depth") {
+        if (!search_budget_preset(value)) return std::nullopt;
+        request.depths.push_back({.depth = value});
+      } else {
+        bool number = false;
+        request.runs = value.toInt(&number);
+        if (!number || *request.runs < 1) return std::nullopt;
+      }
+    } else if (argument.startsWith(u"--")) {
+      return std::nullopt;
+    } else {
+      request.files.push_back(argument);
+    }
+  }
+  if (request.depths.empty()) {
+    request.depths = {{.depth = QStringLiteral("quick"), .runs = 5}, {.depth = QStringLiteral("normal"), .runs = 2}};
+  }
+  for (DepthRuns& depth : request.depths) depth.runs = request.runs.value_or(depth.runs > 0 ? depth.runs : 1);
+  if (request.files.isEmpty()) {
+    for (const char* file : REAL_SCHOOL_FILES) {
+      if (QFileInfo::exists(QString::fromUtf8(file))) request.files.push_back(QString::fromUtf8(file));
+    }
+  }
+  return request;
+}
+
+// The project with every unlocked placement taken off, as a planner clears it before planning.
+ProjectAggregate cleared_project(const QString& file) {
+  ProjectAggregate project = SQLiteProjectRepository().load(file);
+  QStringList unlocked;
+  for (const auto& [id, placement] : project.placements) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (!(card && card->is_locked)) unlocked.push_back(id);
+  }
+  for (const QString& id : unlocked) project.placements.erase(id);
+  return project;
+}
+
+TimetablePlanQuality judged_quality(const ProjectAggregate& project) {
+  PlanningWorkspace judged(project);
+  const PlacementPreview check = judged.checks().evaluate_placement_snapshot(judged.ordered_placements());
+  return TimetablePrinciplesEvaluator(project).plan_quality(project.placements, check.warnings);
+}
+
+void run_file(const QString& file, const BenchRequest& request) {
+  const ProjectAggregate project = cleared_project(file);
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+  const std::string name = QFileInfo(file).completeBaseName().toStdString();
+  for (const DepthRuns& depth : request.depths) {
+    for (int run = 1; run <= depth.runs; ++run) {
+      bench::StageClock stages;
+      std::vector<std::string> depth_endings;
+      std::optional<double> first_complete_s;
+      bench::reset_resident_peak();
+      stages.start();
+      const Clock::time_point started = Clock::now();
+      const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+      const FeasibilityResult result = FeasibilityService().run(
+          snapshot,
+          {.budget = *search_budget_preset(depth.depth),
+           .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
+           .timed_phase_started = [&] { first_complete_s = seconds(); },
+           .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
+             stages.end_depth(budget.strategy);
+             char line[160];
+             std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s", name.c_str(),
+                           qPrintable(depth.depth), run, qPrintable(budget.strategy), ending.breakdown.planned_now,
+                           ending.breakdown.eligible_total, seconds());
+             depth_endings.emplace_back(line);
+           }});
+      const double total_s = seconds();
+      const double peak_mb = bench::resident_peak_mb();
+      std::optional<TimetablePlanQuality> quality;
+      if (result.witness_plan) quality = judged_quality(batch_plan_candidate(project, *result.witness_plan));
+      char first[32] = "-";
+      if (first_complete_s) std::snprintf(first, sizeof first, "%.2f s", *first_complete_s);
+      std::printf("%s %s run %d: placed %d/%d  first_complete %s  total %.2f s  teacher_gaps %d  class_gaps %d  "
+                  "peak_memory_mb %.0f\n",
+                  name.c_str(), qPrintable(depth.depth), run, result.breakdown.planned_now,
+                  result.breakdown.eligible_total, first, total_s, quality ? quality->teacher_gap_period_count : -1,
+                  quality ? quality->class_gap_period_count : -1, peak_mb);
+      if (request.stages) {
+        stages.print(name + " " + depth.depth.toStdString() + " run " + std::to_string(run));
+        for (const std::string& line : depth_endings) std::printf("%s\n", line.c_str());
+      }
+      std::fflush(stdout);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  const std::optional<zorvek::BenchRequest> request = zorvek::parse_request(argc, argv);
+  if (!request) {
+    std::fprintf(stderr,
+                 "usage: bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] "
+                 "[--stages] [FILE...]\n");
+    return 2;
+  }
+  if (request->files.isEmpty()) {
+    std::printf("No project file given and ../shared/real-schools/ is not here: nothing to plan.\n");
+    return 0;
+  }
+  try {
+    for (const QString& file : request->files) zorvek::run_file(file, *request);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
