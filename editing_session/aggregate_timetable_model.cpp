@@ -129,9 +129,9 @@ void AggregateTimetableModel::set_mode(const QString& mode) {
   if (next == mode_) return;
   mode_ = next;
   // The session's preview card stays, so its colours stay until it changes.
-  active_lesson_id_.reset();
-  attention_lesson_ids_.clear();
-  attention_visible_ = false;
+  highlights_.active_lesson_id.reset();
+  highlights_.attention_lesson_ids.clear();
+  highlights_.attention_visible = false;
   rebuild();
 }
 
@@ -140,8 +140,8 @@ void AggregateTimetableModel::set_layout_mode(const QString& layout) {
   if (next == layout_mode_) return;
   layout_mode_ = next;
   set_active_lesson(std::nullopt);
-  attention_lesson_ids_.clear();
-  attention_visible_ = false;
+  highlights_.attention_lesson_ids.clear();
+  highlights_.attention_visible = false;
   rebuild();
 }
 
@@ -425,7 +425,7 @@ void AggregateTimetableModel::rebuild() {
   }
   cells_ = project_cells(std::nullopt);
   availability_cache_.clear();
-  hovered_ = {-1, -1};
+  highlights_.hovered = {-1, -1};
   endResetModel();
 }
 
@@ -433,7 +433,7 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
                                                 const std::optional<Placement>& old_placement,
                                                 const std::optional<Placement>& new_placement) {
   if (layout_mode_ == u"day_class") {
-    rebuild_after_batch_ = true;
+    batch_columns_.require_rebuild();
     return;
   }
   const ProjectAggregate& project = session_.commands.project();
@@ -452,23 +452,20 @@ void AggregateTimetableModel::refresh_placement(const QString& lesson_id,
     if (span_slots.isEmpty()) span_slots << placement->bell_period_id;
     for (const QString& slot : span_slots) {
       const auto column = column_index_.find({placement->teaching_day_id, slot});
-      if (column != column_index_.end()) batch_columns_.insert(column->second);
+      if (column != column_index_.end()) batch_columns_.add(column->second);
     }
   }
   availability_cache_.clear();
 }
 
 void AggregateTimetableModel::refresh_batch_columns() {
-  if (std::exchange(rebuild_after_batch_, false)) {
-    batch_columns_.clear();
+  const std::optional<std::vector<int>> pending = batch_columns_.take();
+  if (!pending) {
     rebuild();
     return;
   }
-  if (batch_columns_.empty()) return;
-  // The columns that the batch's cards left or took, each projected once however many cards
-  // of the batch it holds.
-  const std::vector<int> affected(batch_columns_.begin(), batch_columns_.end());
-  batch_columns_.clear();
+  if (pending->empty()) return;
+  const std::vector<int>& affected = *pending;
   Cells fresh = project_cells(affected);
   std::vector<CellKey> changed;
   for (int column : affected) {

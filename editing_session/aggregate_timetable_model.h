@@ -4,6 +4,7 @@
 #include "editing_session/aggregate_timetable_layout.h"
 #include "editing_session/grid_model_session.h"
 #include "editing_session/model_values.h"
+#include "editing_session/placement_batch_columns.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QStringList>
 
 #include <map>
-#include <set>
 #include <tuple>
 #include <optional>
 #include <utility>
@@ -31,6 +31,15 @@ QString class_grade_key(const NamedEntity& school_class);
 // The grade keys of the active classes in a profile's scope: the numbers in ascending order,
 // then "other".
 QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
+
+// What the full view marks beside its cards: the active card, the cards asking for attention
+// and the hovered cell.
+struct FullViewHighlights {
+  std::optional<QString> active_lesson_id;
+  QSet<QString> attention_lesson_ids;
+  bool attention_visible = false;
+  std::pair<int, int> hovered{-1, -1};  // (row, column); -1: none
+};
 
 // The full view: the placed lessons of every class, teacher, subject or room of the viewed
 // profile in one table. In the weekly layout a row is an entity of the mode and a column one
@@ -81,10 +90,10 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   QString cell_summary(const QModelIndex& index) const;
 
   // --- Interaction ----------------------------------------------------------------------
-  const std::optional<QString>& active_lesson_id() const noexcept { return active_lesson_id_; }
-  const QSet<QString>& attention_lesson_ids() const noexcept { return attention_lesson_ids_; }
-  bool attention_visible() const noexcept { return attention_visible_; }
-  std::pair<int, int> hovered_cell() const noexcept { return hovered_; }
+  const std::optional<QString>& active_lesson_id() const noexcept { return highlights_.active_lesson_id; }
+  const QSet<QString>& attention_lesson_ids() const noexcept { return highlights_.attention_lesson_ids; }
+  bool attention_visible() const noexcept { return highlights_.attention_visible; }
+  std::pair<int, int> hovered_cell() const noexcept { return highlights_.hovered; }
   // Makes the card active and the session's preview card (no value clears both).
   void set_active_lesson(const std::optional<QString>& lesson_id);
   void set_attention_lessons(const QStringList& lesson_ids, bool visible = true);
@@ -131,15 +140,11 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   QString tooltip(int row, int column) const;
 
   const GridModelSession session_;
-  std::optional<QString> active_lesson_id_;
-  QSet<QString> attention_lesson_ids_;
-  bool attention_visible_ = false;
-  std::pair<int, int> hovered_{-1, -1};  // (row, column); -1: none
+  FullViewHighlights highlights_;
 
   // Statuses already answered for the session's current preview card, by (card, row, column).
   mutable std::map<std::tuple<QString, int, int>, PreviewCellStatus> availability_cache_;
-  std::set<int> batch_columns_;       // the columns the running placement batch touched
-  bool rebuild_after_batch_ = false;  // the day × class layout rebuilds whole
+  PlacementBatchColumns batch_columns_;
 };
 
 }  // namespace zorvek

@@ -50,9 +50,9 @@ QString week_mark(const LessonCard& card) {
 void AggregateTimetableModel::set_active_lesson(const std::optional<QString>& lesson_id) {
   const std::optional<QString> next =
       lesson_id && session_.grid.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
-  if (next == active_lesson_id_) return;
-  const std::optional<QString> previous = active_lesson_id_;
-  active_lesson_id_ = next;
+  if (next == highlights_.active_lesson_id) return;
+  const std::optional<QString> previous = highlights_.active_lesson_id;
+  highlights_.active_lesson_id = next;
   availability_cache_.clear();
   const bool preview_was_this = session_.previews.preview_lesson_id() == next;
   session_.previews.set_preview_lesson(next);
@@ -72,27 +72,27 @@ void AggregateTimetableModel::set_attention_lessons(const QStringList& lesson_id
     if (session_.commands.project().lesson_cards.contains(id)) next.insert(id);
   }
   const bool next_visible = !next.isEmpty() && visible;
-  if (next == attention_lesson_ids_ && next_visible == attention_visible_) return;
-  const QSet<QString> touched = attention_lesson_ids_ + next;
-  attention_lesson_ids_ = std::move(next);
-  attention_visible_ = next_visible;
+  if (next == highlights_.attention_lesson_ids && next_visible == highlights_.attention_visible) return;
+  const QSet<QString> touched = highlights_.attention_lesson_ids + next;
+  highlights_.attention_lesson_ids = std::move(next);
+  highlights_.attention_visible = next_visible;
   emit_for_cards(touched, {AttentionLessonIdsRole});
 }
 
 void AggregateTimetableModel::set_attention_visible(bool visible) {
-  const bool next = !attention_lesson_ids_.isEmpty() && visible;
-  if (next == attention_visible_) return;
-  attention_visible_ = next;
-  emit_for_cards(attention_lesson_ids_, {AttentionLessonIdsRole});
+  const bool next = !highlights_.attention_lesson_ids.isEmpty() && visible;
+  if (next == highlights_.attention_visible) return;
+  highlights_.attention_visible = next;
+  emit_for_cards(highlights_.attention_lesson_ids, {AttentionLessonIdsRole});
 }
 
 bool AggregateTimetableModel::set_hover_index(int row, int column) {
   const int next_row = row >= 0 && row < rowCount() ? row : -1;
   const int next_column = column >= 0 && column < columnCount() ? column : -1;
   const std::pair<int, int> next{next_row, next_column};
-  if (next == hovered_) return false;
-  const std::pair<int, int> previous = hovered_;
-  hovered_ = next;
+  if (next == highlights_.hovered) return false;
+  const std::pair<int, int> previous = highlights_.hovered;
+  highlights_.hovered = next;
   for (const auto& [r, c] : {previous, next}) {
     if (r < 0 || c < 0) continue;
     const QModelIndex at = index(r, c);
@@ -224,7 +224,7 @@ std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, 
 }
 
 QVariant AggregateTimetableModel::background(int row, int column) const {
-  const bool hovered = hovered_ == std::pair{row, column};
+  const bool hovered = highlights_.hovered == std::pair{row, column};
   if (const std::optional<QString>& card = session_.previews.preview_lesson_id()) {
     const QModelIndex at = index(row, column);
     std::optional<QString> status;
@@ -288,7 +288,7 @@ QVariant AggregateTimetableModel::data(const QModelIndex& index, int role) const
       return target ? QVariant::fromValue(*target) : QVariant();
     }
     case ActiveLessonIdRole:
-      if (active_lesson_id_ && content && content->lesson_ids.contains(*active_lesson_id_)) return *active_lesson_id_;
+      if (highlights_.active_lesson_id && content && content->lesson_ids.contains(*highlights_.active_lesson_id)) return *highlights_.active_lesson_id;
       return {};
     case AvailabilityRole: {
       const std::optional<PreviewCellStatus> status = availability(row, column);
@@ -298,9 +298,9 @@ QVariant AggregateTimetableModel::data(const QModelIndex& index, int role) const
       return content ? QVariant(content->accent) : QVariant();
     case AttentionLessonIdsRole: {
       QStringList ids;
-      if (attention_visible_ && content) {
+      if (highlights_.attention_visible && content) {
         for (const QString& id : content->lesson_ids) {
-          if (attention_lesson_ids_.contains(id)) ids << id;
+          if (highlights_.attention_lesson_ids.contains(id)) ids << id;
         }
       }
       return ids;
@@ -325,7 +325,7 @@ QStringList AggregateTimetableModel::mimeTypes() const { return {MIME_TYPE}; }
 
 QMimeData* AggregateTimetableModel::mimeData(const QModelIndexList& indexes) const {
   auto* data = new QMimeData;
-  std::optional<QString> dragged = active_lesson_id_;
+  std::optional<QString> dragged = highlights_.active_lesson_id;
   for (const QModelIndex& index : indexes) {
     if (dragged) break;
     const QStringList ids = lesson_ids(index);

@@ -261,7 +261,7 @@ class TightSchoolBuilder {
         }
       }
       if (longest < 0) break;
-      if (!change_week(longest, -1)) settled.insert(longest);
+      if (!rebuild_own(longest, -1)) settled.insert(longest);
     }
     // Longer weeks for one with too few; a class whose subjects cannot stretch further is full.
     settled.clear();
@@ -276,7 +276,7 @@ class TightSchoolBuilder {
         }
       }
       if (shortest < 0) break;
-      if (!change_week(shortest, 1)) settled.insert(shortest);
+      if (!rebuild_own(shortest, 1)) settled.insert(shortest);
     }
     for (std::size_t c = 0; c < classes_.size(); ++c) {
       std::vector<int> longest = classes_[c].open;
@@ -285,23 +285,19 @@ class TightSchoolBuilder {
     }
   }
 
-  // The class's own lessons for its weekly lessons; false, and the lessons as they were, when
-  // its subjects cannot stretch or shrink to that many.
-  bool rebuild_own(int c) {
-    const ClassShape& shape = at(classes_, c);
+  // The class's own lessons for its weekly lessons changed by `by`; false, and the week and
+  // the lessons as they were, when its subjects cannot stretch or shrink to that many.
+  bool rebuild_own(int c, int by = 0) {
+    ClassShape& shape = at(classes_, c);
+    shape.weekly_lessons += by;
     std::optional<std::vector<Activity>> own =
         class_curriculum(c, shape.grade, shape.weekly_lessons, blocks_, curriculum_options_, random_);
-    if (!own) return false;
+    if (!own) {
+      shape.weekly_lessons -= by;
+      return false;
+    }
     at(own_, c) = std::move(*own);
     return true;
-  }
-
-  // One lesson more or less a week for the class, kept only when its subjects can take it.
-  bool change_week(int c, int by) {
-    at(classes_, c).weekly_lessons += by;
-    if (rebuild_own(c)) return true;
-    at(classes_, c).weekly_lessons -= by;
-    return false;
   }
 
   TeacherShape new_teacher(int specialty) {

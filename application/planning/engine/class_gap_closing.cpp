@@ -81,7 +81,7 @@ void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
   if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
   planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
   const double limit_s = CLOSING_LIMITS.time_limit_s(
-      strategy_, static_cast<std::size_t>(frontier_ids.size()), planner_.time_left_s());
+      strategy_, static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   // Cards named in an error that a try brought: the compiled form does not know that rule,
   // so they keep their place in every later try.

@@ -41,7 +41,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
   const double limit_s =
-      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy(), problem->units.size(), planner_.time_left_s());
+      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy(), problem->units.size(), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
 
   // Only the run's own records move: a unit with a card placed before the run stays.

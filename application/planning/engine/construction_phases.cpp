@@ -148,10 +148,9 @@ void ConstructionPhases::run_frontier_phase(ConstructionRunContext& context, con
 // The cards the construction had no time or no state budget for wait for the repair like those
 // it could not place.
 void ConstructionPhases::defer_unreached_cards(ConstructionRunContext& context) {
-  const bool cut_short = planner_.construction_ends_with_s() || planner_.construction_explored_limit() ||
-                         planner_.state_budget_spent();
-  planner_.construction_ends_with_s().reset();
-  planner_.construction_explored_limit().reset();
+  ConstructionHandover& handover = planner_.construction_handover();
+  const bool cut_short = handover.ends_with_s || handover.explored_limit || state_budget_spent(planner_);
+  handover = {};
   if (!cut_short) return;
   for (const QString& id : context.schedulable_ids) {
     if (!context.state.completed.contains(id) && !context.deferred_by_profile.contains(id)) {

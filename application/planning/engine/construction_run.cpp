@@ -36,8 +36,8 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // and the chains slow down alike under load, so a loaded machine's construction places fewer
   // cards and the chains keep their share of the time to place the rest.
   if (strategy_.construction_time_share) {
-    if (const std::optional<double> remaining = time_left_s()) {
-      construction_ends_with_s_ = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
+    if (const std::optional<double> remaining = time_left_s(*this)) {
+      construction_handover_.ends_with_s = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
   }
   // Likewise with the state budget: the construction's previews count every target they
@@ -48,7 +48,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // trade places freely stay bounded by it (PastStateBudget).
   if (options_.max_explored_targets && strategy_.construction_state_share < 1.0 &&
       options_.preferred_placements.empty()) {
-    construction_explored_limit_ = std::max(
+    construction_handover_.explored_limit = std::max(
         1, static_cast<int>(std::lround(*options_.max_explored_targets * strategy_.construction_state_share)));
   }
   context.continued = !options_.starting_assignments.empty();

@@ -105,10 +105,10 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   // takes longer.
   const CheckReserve reserve{
       .units = problem->units.size(),
-      .repair_began_with_s = planner_.time_left_s().value_or(0.0),
+      .repair_began_with_s = time_left_s(planner_).value_or(0.0),
       .longest_check_s = walk_clock_.longest_check_s};
   const auto time_before_check_s = [&]() -> std::optional<double> {
-    const std::optional<double> remaining = planner_.time_left_s();
+    const std::optional<double> remaining = time_left_s(planner_);
     if (!remaining) return std::nullopt;
     return reserve.time_before_check_s(*remaining);
   };
@@ -148,7 +148,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       }
     }
   }
-  walk_clock_.ended_with_s = planner_.time_left_s();
+  walk_clock_.ended_with_s = time_left_s(planner_);
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));

@@ -99,7 +99,7 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
   {
-    const IncrementalPlacementPlanner::PastStateBudget repair(planner_);
+    const PastStateBudget repair(planner_);
     place_what_is_left(run);
   }
 
@@ -148,7 +148,7 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
     planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
   if (options_.improve_quality && !hands_over && !state.assignments.empty()) {
-    const IncrementalPlacementPlanner::PastStateBudget compiled_search(planner_);
+    const PastStateBudget compiled_search(planner_);
     if (!planner_.stop_requested()) {
       CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
     }

@@ -78,15 +78,15 @@ void IncrementalPlacementPlanner::report(int done, int total, const QString& sta
 
 bool IncrementalPlacementPlanner::stop_requested() {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
-  if (construction_ends_with_s_) {
-    const std::optional<double> left = time_left_s();
-    if (left && *left <= *construction_ends_with_s_) return true;
+  if (construction_handover_.ends_with_s) {
+    const std::optional<double> left = time_left_s(*this);
+    if (left && *left <= *construction_handover_.ends_with_s) return true;
   }
-  if (state_budget_spent()) {
+  if (state_budget_spent(*this)) {
     state_exhausted = true;
     if (!repairs_past_state_budget_) return true;
   }
-  if (construction_explored_limit_ && explored_targets >= *construction_explored_limit_) return true;
+  if (construction_handover_.explored_limit && explored_targets >= *construction_handover_.explored_limit) return true;
   if (options_.should_stop && options_.should_stop()) {
     timed_out = true;
     return true;
@@ -318,7 +318,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
       const std::optional<QString>& period = periods[period_rank];
       if (options.excluded_assignments.contains({cell.row, cell.column, period.value_or(QString())})) continue;
       if (evaluations >= evaluation_limit) break;
-      const bool budget_spent = state_budget_spent();
+      const bool budget_spent = state_budget_spent(*this);
       if (stopped || (options.track_explored && budget_spent) || evaluations % 16 == 0) {
         // A spent budget ends the search of cells also in a repair that runs past it.
         if (stopped || stop_requested() || budget_spent) {
@@ -376,7 +376,7 @@ void IncrementalPlacementPlanner::activate_profile(const QString& profile_id) {
 
 bool IncrementalPlacementPlanner::stop_signalled() const {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
-  if (state_budget_spent() && !repairs_past_state_budget_) return true;
+  if (state_budget_spent(*this) && !repairs_past_state_budget_) return true;
   return options_.should_stop && options_.should_stop();
 }
 

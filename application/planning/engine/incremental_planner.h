@@ -144,6 +144,15 @@ struct ConstructionState {
   int total = 0;
 };
 
+// Where a run's construction gives the rest of the run to the repair that places what it left:
+// at quick, by the time the caller's clock leaves and, under a state share
+// (construction_state_share), by the explored targets. The construction clears it once the
+// cards it had no time or budget for wait for the repair.
+struct ConstructionHandover {
+  std::optional<double> ends_with_s;
+  std::optional<int> explored_limit;
+};
+
 // The construction planner of automatic planning. It changes a private planning workspace
 // freely, one placement at a time through its timetable service, judges each target by the
 // incremental placement preview with the workspace's cached facts (never a whole-project
@@ -169,47 +178,13 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   PlanningWorkspace& session() noexcept override { return session_; }
   // What the caller gave the run; the global model's first attempt reads it.
   const PlannerOptions& options() const noexcept { return options_; }
-  // The seconds the caller's deadline leaves; empty when the run has none.
-  std::optional<double> time_left_s() const {
-    return options_.remaining_time_s ? options_.remaining_time_s() : std::nullopt;
-  }
-  // The run's compiled problem, which its phases on the compiled form share.
   CompiledProblemCache& compiled_problems() noexcept { return compiled_problems_; }
   // The finishing phases widen the coverage repair's reach for a round and give it back.
   PlannerOptions& options() noexcept { return options_; }
   // The walks after the ejection chains and the checks after them, timed across the run.
   WalkClock& walk_clock() noexcept { return walk_clock_; }
-  // Where a quick run's construction gives the rest of the time to the repairs; the
-  // construction clears it once the cards it had no time for wait for them.
-  std::optional<double>& construction_ends_with_s() noexcept { return construction_ends_with_s_; }
-  // Likewise the explored targets at which it does.
-  std::optional<int>& construction_explored_limit() noexcept { return construction_explored_limit_; }
-  // Whether the run has counted as many explored targets as its state budget allows.
-  bool state_budget_spent() const noexcept {
-    return options_.max_explored_targets && explored_targets >= *options_.max_explored_targets;
-  }
-  // The state budget bounds the card-by-card search of cells, whose every target evaluation
-  // it counts. The phases over the compiled problem (the ejection chains and the walk that
-  // place what that search left, the mending of the whole plan's rules, the first plan's check,
-  // the compaction) count none, so while a scope of this lives the spent budget stops only the
-  // card-by-card searches inside it: a construction that spends the budget must not leave its
-  // cards unrepaired with most of the caller's time unused. A regeneration that starts from
-  // the cards' former places is judged by how little it changes besides what it places, and
-  // those phases trade places freely: its state budget bounds them as before.
-  class PastStateBudget {
-   public:
-    explicit PastStateBudget(IncrementalPlacementPlanner& planner)
-        : planner_(planner), was_(planner.repairs_past_state_budget_) {
-      planner_.repairs_past_state_budget_ = planner_.options_.preferred_placements.empty();
-    }
-    ~PastStateBudget() { planner_.repairs_past_state_budget_ = was_; }
-    PastStateBudget(const PastStateBudget&) = delete;
-    PastStateBudget& operator=(const PastStateBudget&) = delete;
-
-   private:
-    IncrementalPlacementPlanner& planner_;
-    bool was_;
-  };
+  // Where the construction gives the rest of the run to the repairs.
+  ConstructionHandover& construction_handover() noexcept { return construction_handover_; }
 
   // Counters of the run.
   int explored_targets = 0;
@@ -317,11 +292,44 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   CompiledProblemCache compiled_problems_{};
   // While the construction phases run at quick: the time left by the caller's clock at which
   // they give the rest of the run to the repair that places what they left.
-  std::optional<double> construction_ends_with_s_{};
-  // While the construction phases run under a state share (construction_state_share): the
-  // explored targets at which they give the rest of the run to the repair.
-  std::optional<int> construction_explored_limit_{};
+  ConstructionHandover construction_handover_{};
   bool repairs_past_state_budget_ = false;  // see PastStateBudget
+
+  friend class PastStateBudget;
+};
+
+// The seconds the caller's deadline leaves the run; empty when it has none.
+inline std::optional<double> time_left_s(const IncrementalPlacementPlanner& planner) {
+  return planner.options().remaining_time_s ? planner.options().remaining_time_s() : std::nullopt;
+}
+
+// Whether the run has counted as many explored targets as its state budget allows.
+inline bool state_budget_spent(const IncrementalPlacementPlanner& planner) noexcept {
+  const std::optional<int>& most = planner.options().max_explored_targets;
+  return most && planner.explored_targets >= *most;
+}
+
+// The state budget bounds the card-by-card search of cells, whose every target evaluation it
+// counts. The phases over the compiled problem (the ejection chains and the walk that place what
+// that search left, the mending of the whole plan's rules, the first plan's check, the
+// compaction) count none, so while a scope of this lives the spent budget stops only the
+// card-by-card searches inside it: a construction that spends the budget must not leave its
+// cards unrepaired with most of the caller's time unused. A regeneration that starts from the
+// cards' former places is judged by how little it changes besides what it places, and those
+// phases trade places freely: its state budget bounds them as before.
+class PastStateBudget {
+ public:
+  explicit PastStateBudget(IncrementalPlacementPlanner& planner)
+      : planner_(planner), was_(planner.repairs_past_state_budget_) {
+    planner_.repairs_past_state_budget_ = planner_.options_.preferred_placements.empty();
+  }
+  ~PastStateBudget() { planner_.repairs_past_state_budget_ = was_; }
+  PastStateBudget(const PastStateBudget&) = delete;
+  PastStateBudget& operator=(const PastStateBudget&) = delete;
+
+ private:
+  IncrementalPlacementPlanner& planner_;
+  bool was_;
 };
 
 }  // namespace zorvek

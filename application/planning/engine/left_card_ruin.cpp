@@ -46,7 +46,7 @@ bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& 
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
   if (!strategy_.ruin_needs_time_left) return true;
-  const std::optional<double> remaining = planner_.time_left_s();
+  const std::optional<double> remaining = time_left_s(planner_);
   return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S;
 }
 

@@ -59,7 +59,7 @@ bool MendingRounds::cover_the_few(ConstructionRunContext& context) {
 
 void MendingRounds::time_the_check(std::optional<double> began_with_s) {
   if (walk_clock_.ended_with_s) began_with_s = walk_clock_.ended_with_s;
-  const std::optional<double> left = planner_.time_left_s();
+  const std::optional<double> left = time_left_s(planner_);
   if (began_with_s && left) walk_clock_.longest_check_s = std::max(walk_clock_.longest_check_s, *began_with_s - *left);
 }
 
@@ -95,7 +95,7 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
       if (cover_the_few(context) || ++stalled <= stalled_rounds) continue;
       break;
     }
-    const std::optional<double> closing_began_with_s = planner_.time_left_s();
+    const std::optional<double> closing_began_with_s = time_left_s(planner_);
     if (!planner_.stop_requested()) close_whole_plan_rules(frontier, state.assignments, state.total);
     // The check runs at the deadline too: the mending may have left students' days over their
     // gap limit for it, and the final check would take those days back whole.

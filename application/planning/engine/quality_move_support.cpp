@@ -9,7 +9,7 @@ namespace zorvek::quality_moves {
 
 std::optional<std::chrono::steady_clock::time_point> share_of_time_left(const IncrementalPlacementPlanner& planner,
                                                                         double share) {
-  const std::optional<double> remaining = planner.time_left_s();
+  const std::optional<double> remaining = time_left_s(planner);
   if (!remaining) return std::nullopt;
   return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                 std::chrono::duration<double>(*remaining * share));
