@@ -2,6 +2,7 @@
 // refused with the "changed by another program" text and the first one's save is kept, on
 // every path that replaces the file, and for names that leave no room for a journal too.
 #include "application/project/project_service.h"
+#include "domain/errors.h"
 
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/support/live_project.h"

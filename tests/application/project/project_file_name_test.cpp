@@ -1,6 +1,7 @@
 // Every name under which a project file can be opened can also be saved, in place and as a
 // new file: the temporary files beside it must not make the names too long.
 #include "application/project/project_service.h"
+#include "domain/errors.h"
 
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
