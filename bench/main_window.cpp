@@ -5,6 +5,7 @@
 // every later open under 300 ms; resident memory with it open under 300 MB ("resident_mb").
 #include "application/project/demo_catalog.h"
 #include "bench/largest_demo_school.h"
+#include "bench/scratch_window_options.h"
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
 #include "ui/shell/main_window.h"
@@ -129,20 +130,6 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-MainWindowOptions scratch_options(const QTemporaryDir& folder) {
-  auto settings = std::make_shared<QSettingsStore>(
-      std::make_unique<QSettings>(folder.filePath("beallitasok.ini"), QSettings::IniFormat));
-  settings->setValue(QStringLiteral("files/preferredProjectFolder"), folder.filePath("Projektek"));
-  // The demonstration files lie beside the program, one folder up from bench/.
-  const QString build_root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");
-  return {.recovery_directory = folder.filePath("recovery"),
-          .settings = settings,
-          .interactive_prompts = false,
-          .demo_locations = DemoSearchLocations{.package_data_folder = QString(),
-                                                .executable_folder = build_root,
-                                                .source_root = QString()}};
-}
-
 double resident_megabytes() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return 0.0;
@@ -154,7 +141,7 @@ double resident_megabytes() {
 void BM_MainWindowToFirstPaint(benchmark::State& state) {
   QTemporaryDir folder;
   for (auto _ : state) {
-    MainWindow window(scratch_options(folder));
+    MainWindow window(scratch_window_options(folder));
     window.resize(1600, 900);
     window.show();
     // The first frame: everything laid out and painted once.
@@ -171,7 +158,7 @@ int run_open_child(int argc, char** argv) {
   const QString file = QString::fromLocal8Bit(argv[2]);
   const std::unique_ptr<QApplication> app = create_application(argc, argv);
   QTemporaryDir folder;
-  MainWindow window(scratch_options(folder));
+  MainWindow window(scratch_window_options(folder));
   window.resize(1600, 900);
   window.show();
   window.grab();
@@ -226,7 +213,7 @@ BENCHMARK(BM_FirstOpenOfLargestDemoInAFreshProcess)->UseManualTime()->Unit(bench
 
 void BM_OpenLargestDemoUntilItsPageShows(benchmark::State& state) {
   QTemporaryDir folder;
-  MainWindow window(scratch_options(folder));
+  MainWindow window(scratch_window_options(folder));
   window.resize(1600, 900);
   window.show();
   if (!window.project_workflow().open_demo_project(largest_demo_school_key())) {

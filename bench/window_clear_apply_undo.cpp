@@ -11,6 +11,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/settings_store.h"
 #include "bench/largest_demo_school.h"
+#include "bench/scratch_window_options.h"
 #include "bench/placed_largest_demo_school.h"
 #include "editing_session/editing_session.h"
 #include "fingerprints/semantic_project_fingerprint.h"
@@ -35,22 +36,9 @@
 namespace zorvek {
 namespace {
 
-MainWindowOptions clear_bench_options(const QTemporaryDir& folder) {
-  auto settings = std::make_shared<QSettingsStore>(
-      std::make_unique<QSettings>(folder.filePath("beallitasok.ini"), QSettings::IniFormat));
-  settings->setValue(QStringLiteral("files/preferredProjectFolder"), folder.filePath("Projektek"));
-  const QString build_root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");
-  return {.recovery_directory = folder.filePath("recovery"),
-          .settings = settings,
-          .interactive_prompts = false,
-          .demo_locations = DemoSearchLocations{.package_data_folder = QString(),
-                                                .executable_folder = build_root,
-                                                .source_root = QString()}};
-}
-
 // The window at the smallest supported screen with the school open on its timetable page.
 struct OpenSchoolWindow {
-  OpenSchoolWindow() : window(clear_bench_options(folder)) {
+  OpenSchoolWindow() : window(scratch_window_options(folder)) {
     window.resize(1366, 768);
     window.show();
     opened = window.project_workflow().open_demo_project(largest_demo_school_key());
@@ -199,7 +187,11 @@ const ProjectAggregate& planned_school() {
   return planned;
 }
 
-void BM_ApplyFullPlanInTheWindow(benchmark::State& state) {
+// The half of a round of applying the full plan and undoing it that a benchmark times; the
+// clearing before it, the other half and the undo of the clear run untimed.
+enum class FullPlanStep { Apply, Undo };
+
+void time_full_plan_step(benchmark::State& state, FullPlanStep timed) {
   OpenSchoolWindow& school = school_window();
   if (!school.opened) {
     state.SkipWithError("the largest demonstration school does not open");
@@ -216,49 +208,31 @@ void BM_ApplyFullPlanInTheWindow(benchmark::State& state) {
       return;
     }
     school.settle();
-    state.ResumeTiming();
+    if (timed == FullPlanStep::Apply) state.ResumeTiming();
     if (!apply_full_plan(school, planned)) {
       state.SkipWithError("the full plan was refused");
       return;
     }
     school.settle();
-    state.PauseTiming();
+    if (timed == FullPlanStep::Apply) {
+      state.PauseTiming();
+    } else {
+      state.ResumeTiming();
+    }
     school.session().undo_stack().undo();
+    school.settle();
+    if (timed == FullPlanStep::Undo) state.PauseTiming();
     school.session().undo_stack().undo();
     school.settle();
     state.ResumeTiming();
   }
   state.counters["cards"] = static_cast<double>(planned.placements.size());
 }
+
+void BM_ApplyFullPlanInTheWindow(benchmark::State& state) { time_full_plan_step(state, FullPlanStep::Apply); }
 BENCHMARK(BM_ApplyFullPlanInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_UndoFullPlanInTheWindow(benchmark::State& state) {
-  OpenSchoolWindow& school = school_window();
-  if (!school.opened) {
-    state.SkipWithError("the largest demonstration school does not open");
-    return;
-  }
-  school.show_view(state.range(0));
-  const ProjectAggregate& planned = planned_school();
-  const QStringList cleared = school.unlocked_placed();
-  for (auto _ : state) {
-    state.PauseTiming();
-    school.session().undo_stack().clear();
-    if (school.session().clear_placements(cleared) != cleared.size() || !apply_full_plan(school, planned)) {
-      state.SkipWithError("the full plan could not be applied");
-      return;
-    }
-    school.settle();
-    state.ResumeTiming();
-    school.session().undo_stack().undo();
-    school.settle();
-    state.PauseTiming();
-    school.session().undo_stack().undo();
-    school.settle();
-    state.ResumeTiming();
-  }
-  state.counters["cards"] = static_cast<double>(planned.placements.size());
-}
+void BM_UndoFullPlanInTheWindow(benchmark::State& state) { time_full_plan_step(state, FullPlanStep::Undo); }
 BENCHMARK(BM_UndoFullPlanInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
