@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace zorvek {
 namespace {
 
@@ -61,22 +65,33 @@ LessonDisplay lesson_display(const ProjectAggregate& project, const LessonCard& 
 OrderedMap<QString, LessonDisplay> lesson_displays(const ProjectAggregate& project) {
   // Where several active occurrences name one card, the last one in the project's order counts.
   QHash<QString, const LessonStructureOccurrence*> occurrence_of_card;
-  QHash<QString, int> cards_in_structure;
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
     if (!occurrence.active) continue;
     occurrence_of_card.insert(occurrence.lesson_card_id, &occurrence);
   }
+  // A card's number counts the lessons of its structure that carry the same label: a task of
+  // two single lessons and a double names its double "Dupla", not "Dupla · 3 / 3", which reads
+  // as the third of three doubles.
+  QHash<QString, std::vector<const LessonStructureOccurrence*>> alike;
   for (const LessonStructureOccurrence* occurrence : occurrence_of_card) {
-    ++cards_in_structure[occurrence->structure_id];
+    alike[occurrence->structure_id + QChar(u'\x1f') + occurrence->label].push_back(occurrence);
+  }
+  QHash<const LessonStructureOccurrence*, QString> position_of;
+  for (std::vector<const LessonStructureOccurrence*>& occurrences : alike) {
+    std::ranges::sort(occurrences, [](const LessonStructureOccurrence* a, const LessonStructureOccurrence* b) {
+      return std::tie(a->sort_order, a->id) < std::tie(b->sort_order, b->id);
+    });
+    for (std::size_t index = 0; index < occurrences.size(); ++index) {
+      position_of.insert(occurrences[index],
+                         QStringLiteral("%1 / %2").arg(QString::number(index + 1), QString::number(occurrences.size())));
+    }
   }
   OrderedMap<QString, LessonDisplay> displays;
   for (const auto& [id, card] : project.lesson_cards) {
     LessonDisplay display = lesson_display(project, card);
     if (const LessonStructureOccurrence* occurrence = occurrence_of_card.value(id)) {
       display.structure_label = occurrence->label;
-      display.structure_position = QStringLiteral("%1 / %2")
-                                       .arg(QString::number(occurrence->sort_order + 1),
-                                            QString::number(cards_in_structure.value(occurrence->structure_id)));
+      display.structure_position = position_of.value(occurrence);
     }
     displays.insert_or_assign(id, std::move(display));
   }

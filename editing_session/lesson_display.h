@@ -25,7 +25,8 @@ struct LessonDisplay {
   int weekly_weight_half_units = 0;
   bool is_locked = false;
   QString structure_label{};     // of the active lesson-structure occurrence that names the card
-  QString structure_position{};  // "position / count" within that structure, else empty
+  // "position / count" among the lessons of that structure that share the card's label, else empty
+  QString structure_position{};
 
   bool operator==(const LessonDisplay&) const = default;
 

@@ -1,5 +1,8 @@
 #include "ui/timetable/lesson_card_text.h"
 
+#include "domain/project_aggregate.h"
+#include "editing_session/lesson_display.h"
+
 #include "tests/ui_system/support/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +90,42 @@ TEST(LessonCardText, CardWithoutRoomShowsTheDash) {
   LessonDisplay lesson = display();
   lesson.room = "—";
   EXPECT_EQ(lesson_card_text(lesson, card({"k1"}, std::nullopt, std::nullopt)).meta, "9.A  ·  —");
+}
+
+// The cards of one teaching task as the session names them: a lesson's number counts the
+// task's lessons of its own length, so a lone double is just "Dupla" wherever it stands.
+TEST(LessonCardText, ATaskLessonIsNumberedAmongTheLessonsOfItsOwnLength) {
+  struct Case {
+    std::vector<int> durations;
+    QStringList titles;
+  };
+  const Case cases[] = {
+      {{1, 1, 2}, {"Matematika", "Matematika", "Matematika · Dupla"}},
+      {{2, 1, 2}, {"Matematika · Dupla · 1 / 2", "Matematika", "Matematika · Dupla · 2 / 2"}},
+      {{3, 1}, {"Matematika · Tripla", "Matematika"}},
+  };
+  for (const Case& c : cases) {
+    ProjectAggregate project;
+    project.subjects.insert_or_assign("math", NamedEntity{.id = "math", .name = "Matematika"});
+    for (std::size_t index = 0; index < c.durations.size(); ++index) {
+      const QString id = QStringLiteral("c%1").arg(index);
+      LessonCard lesson = card();
+      lesson.id = id;
+      lesson.duration_units = c.durations[index];
+      project.lesson_cards.insert_or_assign(id, lesson);
+      const QString label = c.durations[index] == 1 ? "Egyszeres" : c.durations[index] == 2 ? "Dupla" : "Tripla";
+      project.lesson_structure_occurrences.insert_or_assign(
+          "o" + id, LessonStructureOccurrence{.id = "o" + id, .structure_id = "task", .lesson_card_id = id,
+                                             .sort_order = static_cast<int>(index),
+                                             .duration_units = c.durations[index], .label = label});
+    }
+    const OrderedMap<QString, LessonDisplay> displays = lesson_displays(project);
+    QStringList titles;
+    for (const auto& [id, shown] : displays) {
+      titles << lesson_card_text(shown, *project.lesson_cards.find(id), false).title;
+    }
+    EXPECT_EQ(titles, c.titles);
+  }
 }
 
 }  // namespace
