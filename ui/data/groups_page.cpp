@@ -1,5 +1,7 @@
 #include "ui/data/groups_page.h"
 
+#include "sorting/hungarian_natural_key.h"
+
 #include "application/editing/class_group_service.h"
 #include "application/editing/group_link_planner.h"
 #include "application/editing/master_data_service.h"
@@ -23,6 +25,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSet>
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -268,11 +272,17 @@ bool GroupsPage::link_selected_parallel_groups() {
   const QStringList ids = selected_ids();
   if (session == nullptr || ids.size() < 2) return false;
   const ProjectAggregate& project = service->projects().project();
-  QStringList preview;
-  for (const QString& id : ids.mid(0, NAMED_IN_PREVIEW)) {
+  // The box names the groups in Hungarian order of their names, not in the order of their ids.
+  QStringList names;
+  for (const QString& id : ids) {
     const Group* group = project.groups.find(id);
-    preview.push_back(QStringLiteral("• ") + (group != nullptr ? group->name : id));
+    names.push_back(group != nullptr ? group->name : id);
   }
+  std::ranges::stable_sort(names, [](const QString& a, const QString& b) {
+    return hungarian_natural_key(a) < hungarian_natural_key(b);
+  });
+  QStringList preview;
+  for (const QString& name : names.mid(0, NAMED_IN_PREVIEW)) preview.push_back(QStringLiteral("• ") + name);
   if (ids.size() > NAMED_IN_PREVIEW) {
     preview.push_back(QStringLiteral("• és további %1 csoport").arg(ids.size() - NAMED_IN_PREVIEW));
   }

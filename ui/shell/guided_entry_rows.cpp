@@ -1,5 +1,7 @@
 #include "ui/shell/guided_entry_rows.h"
 
+#include "sorting/hungarian_natural_key.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -8,8 +10,8 @@ namespace zorvek {
 namespace {
 
 struct SortableEntry {
+  HungarianSortKey name_key{};
   int sort_order = 0;
-  QString folded_name{};
   ManualEntry entry{};
 };
 
@@ -30,8 +32,8 @@ QString with_activity(const QString& detail, bool active) {
 template <typename Entity, typename Detail>
 void collect(const OrderedMap<QString, Entity>& entities, Detail detail, std::vector<SortableEntry>& rows) {
   for (const auto& [id, entity] : entities) {
-    rows.push_back({.sort_order = entity.sort_order,
-                    .folded_name = entity.name.toCaseFolded(),
+    rows.push_back({.name_key = hungarian_natural_key(entity.name),
+                    .sort_order = entity.sort_order,
                     .entry = {.id = id, .title = entity.name, .detail = with_activity(detail(entity), entity.active)}});
   }
 }
@@ -63,8 +65,8 @@ std::vector<ManualEntry> guided_entry_rows(const ProjectAggregate& project, cons
     collect(project.subjects, code, rows);
   }
   std::ranges::sort(rows, [](const SortableEntry& left, const SortableEntry& right) {
-    return std::tie(left.sort_order, left.folded_name, left.entry.id) <
-           std::tie(right.sort_order, right.folded_name, right.entry.id);
+    return std::tie(left.name_key, left.sort_order, left.entry.id) <
+           std::tie(right.name_key, right.sort_order, right.entry.id);
   });
   std::vector<ManualEntry> entries;
   entries.reserve(rows.size());

@@ -10,8 +10,8 @@
 namespace zorvek {
 
 // The entries of one data-center section ("teachers", "classes", "groups", "rooms",
-// "subjects") as the guided manual entry lists them: by sort order, then the case-folded name,
-// then the id; the detail names the specialty or the code, a group's linked classes, and an
+// "subjects") as the guided manual entry lists them: in Hungarian order of their names, then by
+// sort order and id; the detail names the specialty or the code, a group's linked classes, and an
 // inactive entity. An unknown section has no entries.
 std::vector<ManualEntry> guided_entry_rows(const ProjectAggregate& project, const QString& section);
 

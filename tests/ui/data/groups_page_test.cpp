@@ -197,12 +197,13 @@ TEST(GroupsPage, TheCheckedGroupsLinkTheMissingPairsInOneUndoableStep) {
   EXPECT_EQ(changes, 1);
 }
 
-TEST(GroupsPage, TheLinkConfirmationNamesEightGroupsByIdAndCountsTheRest) {
+TEST(GroupsPage, TheLinkConfirmationNamesEightGroupsInHungarianOrderAndCountsTheRest) {
   GroupPageSchool school;
   for (const char* letter : {"e", "f", "g", "h", "i"}) {
     school.school.add_group(QStringLiteral("g") + letter, QString(letter).toUpper() + QStringLiteral(" csoport"));
   }
   school.school.project.groups.mutable_at("ga").name = "Zárt csoport";  // first by id, last by name
+  school.school.project.groups.mutable_at("gb").name = "Ábécé csoport";  // before "B" in Hungarian order only
   school.open();
   GroupsPage page(&school.data(), school.session.get(), true);
   for (const Group& group : std::vector<Group>(page.model->items)) check(*page.model, group.id);
@@ -214,11 +215,11 @@ TEST(GroupsPage, TheLinkConfirmationNamesEightGroupsByIdAndCountsTheRest) {
     asked = box->windowTitle() + u'|' + box->text();
     box->button(QMessageBox::Cancel)->click();
   });
-  EXPECT_FALSE(page.link_selected_parallel_groups()) << "a refused confirmation links nothing";
+  QTest::mouseClick(page.parallel_button, Qt::LeftButton);
   EXPECT_EQ(asked,
             "Párhuzamos csoportok összekapcsolása|A tervező a kijelölt csoportok egyező heti óráit egy időben kezeli. "
-            "A meglévő párhuzamos kapcsolatok megmaradnak.\n\n• Zárt csoport\n• B csoport\n• C csoport\n• D csoport\n"
-            "• E csoport\n• F csoport\n• G csoport\n• H csoport\n• és további 1 csoport\n\n"
+            "A meglévő párhuzamos kapcsolatok megmaradnak.\n\n• Ábécé csoport\n• C csoport\n• D csoport\n"
+            "• E csoport\n• F csoport\n• G csoport\n• H csoport\n• I csoport\n• és további 1 csoport\n\n"
             "A művelet Ctrl+Z-val visszavonható.");
   EXPECT_EQ(school.parallel_rules(), 0);
   EXPECT_EQ(page.selected_ids().size(), 9) << "the checks stay";

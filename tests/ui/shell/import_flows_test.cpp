@@ -272,10 +272,10 @@ TEST(GuidedEntryRows, DetailsNameTheSpecialtyCodeAndLinkedClassesWithoutStraySep
                                                                   .specialty = QStringLiteral("fizika"), .sort_order = -1});
   const std::vector<ManualEntry> teachers = guided_entry_rows(project, QStringLiteral("teachers"));
   ASSERT_EQ(teachers.size(), 3U);
-  EXPECT_EQ(teachers[0].id, QStringLiteral("t0")) << "sort order first";
-  EXPECT_EQ(teachers[1].id, QStringLiteral("t1")) << "equal folded names by id";
-  EXPECT_EQ(teachers[2].detail, QStringLiteral("Nincs megadott szak · Inaktív"));
-  EXPECT_EQ(teachers[1].detail, QStringLiteral("matematika"));
+  EXPECT_EQ(teachers[0].id, QStringLiteral("t1")) << "equal names by id";
+  EXPECT_EQ(teachers[1].detail, QStringLiteral("Nincs megadott szak · Inaktív"));
+  EXPECT_EQ(teachers[0].detail, QStringLiteral("matematika"));
+  EXPECT_EQ(teachers[2].id, QStringLiteral("t0")) << "the name orders before the sort order";
 
   project.groups.insert_or_assign(
       QStringLiteral("g1"), Group{.id = QStringLiteral("g1"), .class_id = QStringLiteral("c1"), .name = QStringLiteral("9.a német"),
@@ -285,6 +285,29 @@ TEST(GuidedEntryRows, DetailsNameTheSpecialtyCodeAndLinkedClassesWithoutStraySep
                                                                      .code = QString(), .active = false});
   EXPECT_EQ(guided_entry_rows(project, QStringLiteral("classes")).at(0).detail, QStringLiteral("Inaktív"));
   EXPECT_TRUE(guided_entry_rows(project, QStringLiteral("lesson_cards")).empty());
+}
+
+// The guided entry lists what the project holds in Hungarian order, whatever order the entries
+// were added in: accented initials and double letters take their own places, numbers go by value.
+TEST(GuidedEntryRows, EveryListIsInHungarianOrder) {
+  ProjectAggregate project;
+  int order = 0;
+  for (const char* name : {"Zoltán Ödön", "Ödön Béla", "Csaba Anna", "Cecília Kata", "Ábel Dóra"}) {
+    const QString id = QStringLiteral("t%1").arg(order);
+    project.teachers.insert_or_assign(id, Teacher{.id = id, .name = QString::fromUtf8(name), .sort_order = order++});
+  }
+  for (const char* name : {"10.A", "9.B", "9.A"}) {
+    const QString id = QStringLiteral("c%1").arg(order);
+    project.classes.insert_or_assign(id, NamedEntity{.id = id, .name = QString::fromUtf8(name), .sort_order = order++});
+  }
+  const auto titles = [&project](const QString& section) {
+    QStringList shown;
+    for (const ManualEntry& entry : guided_entry_rows(project, section)) shown << entry.title;
+    return shown;
+  };
+  EXPECT_EQ(titles(QStringLiteral("teachers")),
+            (QStringList{"Ábel Dóra", "Cecília Kata", "Csaba Anna", "Ödön Béla", "Zoltán Ödön"}));
+  EXPECT_EQ(titles(QStringLiteral("classes")), (QStringList{"9.A", "9.B", "10.A"}));
 }
 
 }  // namespace
