@@ -81,6 +81,9 @@ void LessonCardManagerTable::fit_columns() {
     setColumnWidth(column, least(column) + for_this_row + shared / count + (index < shared % count ? 1 : 0));
   }
   setHorizontalScrollBarPolicy(fixed + flexible_least > room ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // The share above follows what the rows lack in proportion; a column that still cuts its
+  // text takes what the others have beyond their own rows.
+  give_cut_columns_room();
 }
 
 void LessonCardManagerTable::resizeEvent(QResizeEvent* event) {

@@ -93,6 +93,8 @@ QVariant RulesModel::data(const QModelIndex& index, int role) const {
   if (role == IdRole) return rules_.at(row).id;
   if (role == Qt::UserRole && column == 5) return rules_.at(row).active;
   if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return texts_.at(row).at(column);
+  // The description and the targets may name many groups: a shortened cell keeps them whole here.
+  if (role == Qt::ToolTipRole && (column == 2 || column == 3)) return texts_.at(row).at(column);
   if (role == SortRole) {
     // The count columns sort by number, so that 10 follows 9.
     if (column == 3) return target_counts_.at(row);

@@ -5,6 +5,7 @@
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/card_move_table.h"
+#include "ui_system/components/elided_text.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QPainter>
@@ -30,6 +31,9 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
       input_(*this, session, *model, geometry_, selection_, sizing_, std::move(menu_runner)),
       drag_(*this, session, *model, geometry_, selection_) {
   setObjectName(QStringLiteral("AggregateTimetableView"));
+  // The card delegate paints each cell itself and falls back to short labels where the whole
+  // ones do not fit; the cell's tooltip names its lessons in full.
+  mark_elided_text(*this);
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
   setModel(model_);

@@ -26,6 +26,8 @@ namespace zorvek {
 namespace {
 
 constexpr int COMPACT_NAVIGATION_BELOW = 1180;
+// From this window width on the profile button shows longer profile names whole.
+constexpr int WIDE_PROFILE_FROM = 1600;
 
 bool is_unsaved_status(const QString& status) {
   return status == QStringLiteral("Mentetlen módosítások") || status == QStringLiteral("Nincs mentve");
@@ -293,6 +295,9 @@ void AppHeader::apply_width_mode(int width) {
   project_name_label->hide();
   context_separator->show();
   elide_project_name();
+  // A wide window has room for a schedule profile's whole name ("Gimnáziumi csengetési rend").
+  profile_button->setMaximumWidth(std::max(0, width) >= WIDE_PROFILE_FROM ? 300 : 180);
+  elide_profile_name();
   last_responsive_time_ms_ = elapsed_ms(clock);
 }
 
@@ -316,6 +321,14 @@ void AppHeader::update_status(const QString& status) {
   status_widget->setToolTip(QStringLiteral("Mentési állapot: %1 · Kattintás: mentési műveletek").arg(status));
   repolish(save_state_text);
   repolish(save_state_icon);
+}
+
+void AppHeader::elide_profile_name() {
+  // The icon, the menu arrow and the padding take this much of the button.
+  constexpr int BUTTON_FRAME = 48;
+  const int room = std::max(0, profile_button->maximumWidth() - BUTTON_FRAME);
+  profile_button->setText(
+      menu_safe_text(profile_button->fontMetrics().elidedText(full_profile_name_, Qt::ElideRight, room)));
 }
 
 void AppHeader::elide_project_name() {
@@ -390,8 +403,8 @@ void AppHeader::configure_profiles(const std::vector<ProfileChoice>& profiles, c
   if (previous != nullptr) {
     previous->deleteLater();
   }
-  profile_button->setText(
-      menu_safe_text(profile_button->fontMetrics().elidedText(selected_name, Qt::ElideRight, 132)));
+  full_profile_name_ = selected_name;
+  elide_profile_name();
   profile_button->setToolTip(QStringLiteral("Órarendi profil: %1").arg(selected_name));
   profile_button->setAccessibleDescription(QStringLiteral("Aktív órarendi profil: %1").arg(selected_name));
   profile_button->show();

@@ -110,12 +110,14 @@ class AppHeader : public QWidget {
   void fit_navigation_width(qsizetype index);
   void update_status(const QString& status);
   void elide_project_name();
+  void elide_profile_name();
 
   QList<std::pair<QString, QToolButton*>> buttons_;
   QList<ZorvekNavigationIcon> navigation_icons_;
   bool has_project_ = false;
   bool navigation_compact_ = false;
   QString full_project_name_ = QStringLiteral("Nincs megnyitott projekt");
+  QString full_profile_name_;
   double last_render_time_ms_ = 0.0;
   double last_responsive_time_ms_ = 0.0;
   double last_tab_update_time_ms_ = 0.0;

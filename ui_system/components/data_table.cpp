@@ -9,6 +9,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace zorvek {
 
@@ -99,6 +104,95 @@ void ZorvekDataTable::configure_presentation(int status_column, int action_colum
   }
   if (previous != nullptr && previous->parent() == this) {
     previous->deleteLater();
+  }
+}
+
+void ZorvekDataTable::setModel(QAbstractItemModel* model) {
+  if (QAbstractItemModel* previous = this->model()) disconnect(previous, nullptr, this, nullptr);
+  QTableView::setModel(model);
+  if (model == nullptr) return;
+  const auto rows_changed = [this] { schedule_column_room(); };
+  connect(model, &QAbstractItemModel::modelReset, this, rows_changed);
+  connect(model, &QAbstractItemModel::layoutChanged, this, rows_changed);
+  connect(model, &QAbstractItemModel::rowsInserted, this, rows_changed);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, rows_changed);
+  schedule_column_room();
+}
+
+void ZorvekDataTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  schedule_column_room();
+}
+
+void ZorvekDataTable::schedule_column_room() {
+  if (column_room_pending_) return;
+  column_room_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    run_guarded("ZorvekDataTable column room", [this] {
+      column_room_pending_ = false;
+      give_cut_columns_room();
+    });
+  });
+}
+
+void ZorvekDataTable::give_cut_columns_room() {
+  if (model() == nullptr || !isVisible()) return;
+  QHeaderView* header = horizontalHeader();
+  const QRect shown = viewport()->rect();
+  struct TextColumn {
+    int logical = 0;
+    int need = 0;
+    int given = 0;
+    bool stretched = false;
+  };
+  std::vector<TextColumn> columns;
+  for (int logical = 0; logical < header->count(); ++logical) {
+    if (logical == action_column_ || isColumnHidden(logical) || header->sectionSize(logical) == 0) continue;
+    // Only a column with text in the rows in view has a need to weigh, as the delegate
+    // measures those cells; the other columns keep their widths for what they paint.
+    int need = 0;
+    for (int row = std::max(rowAt(shown.top()), 0); row < model()->rowCount(rootIndex()); ++row) {
+      const QModelIndex index = model()->index(row, logical, rootIndex());
+      const QRect cell = visualRect(index);
+      if (cell.top() > shown.bottom()) break;
+      if (index.data(Qt::DisplayRole).toString().isEmpty()) continue;
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      option.rect = cell;
+      need = std::max(need, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    if (need == 0) continue;
+    columns.push_back({.logical = logical,
+                       .need = std::max(need, header->sectionSizeHint(logical)),
+                       .given = header->sectionSize(logical),
+                       .stretched = header->sectionResizeMode(logical) == QHeaderView::Stretch});
+  }
+  int stretched_room = 0;
+  for (const TextColumn& column : columns) {
+    if (column.stretched) stretched_room += std::max(0, column.given - column.need);
+  }
+  for (TextColumn& cut : columns) {
+    int lacking = cut.need - cut.given;
+    if (lacking <= 0) continue;
+    int gained = 0;
+    if (!cut.stretched) {
+      gained = std::min(lacking, stretched_room);
+      stretched_room -= gained;
+      lacking -= gained;
+    }
+    for (TextColumn& giver : columns) {
+      if (lacking <= 0) break;
+      if (&giver == &cut || giver.stretched || giver.given <= giver.need) continue;
+      const int given_up = std::min(lacking, giver.given - giver.need);
+      giver.given -= given_up;
+      setColumnWidth(giver.logical, giver.given);
+      lacking -= given_up;
+      gained += given_up;
+    }
+    if (!cut.stretched && gained > 0) {
+      cut.given += gained;
+      setColumnWidth(cut.logical, cut.given);
+    }
   }
 }
 

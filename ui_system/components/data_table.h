@@ -40,6 +40,14 @@ class ZorvekDataTable : public QTableView {
                               int checkable_column = -1);
   void set_compact_rows(bool compact);
   void stretch_column(int column);
+  // Widens each text column that the rows in view need wider, with the room that other text
+  // columns have beyond what their rows and headers need: a stretched column gives first (it
+  // follows the others by itself), then the fixed ones. A cut column stays cut only where no
+  // other column has room to give. The table does this itself, after its size or its rows
+  // change and once the page has laid out its own widths.
+  void give_cut_columns_room();
+
+  void setModel(QAbstractItemModel* model) override;
 
   int action_column() const { return action_column_; }
   bool info_action() const { return info_action_; }
@@ -49,12 +57,18 @@ class ZorvekDataTable : public QTableView {
   void rowInfoRequested(const QModelIndex& index);
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
   int action_column_ = -1;
   bool info_action_ = false;
+
+ private:
+  // Runs give_cut_columns_room once on the next turn of the event loop.
+  void schedule_column_room();
+  bool column_room_pending_ = false;
 };
 
 }  // namespace zorvek

@@ -6,6 +6,8 @@
 #include "tests/ui/shell/wizard_driver.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/data_center_page.h"
+#include "ui_system/components/app_header.h"
 #include "ui/shell/demo_chooser.h"
 #include "ui/start_center/start_center_page.h"
 #include "tests/support/live_project.h"
@@ -16,6 +18,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace zorvek::testing {
 namespace {
@@ -247,9 +253,11 @@ TEST(DemoChooser, ReadableOnBothScreens) {
 }
 
 // The window as a planner sees it on a 1366 × 768 and on a full HD screen: the start center,
-// and with the largest demonstration school open the timetable editor, its full view, the
-// lesson-card manager
-// and the automatic planning page. Every text is whole and no buttons overlap.
+// and with the largest demonstration school open every page the window leads to: the
+// timetable editor and its full view, each section of the data center with the lesson-card
+// manager among them, the import center, the relationships, the checks, the export and
+// printing centers and the automatic planning page. Every text is whole, no buttons overlap
+// and every column is as wide as what it shows.
 TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   install_application_theme();
   MainWindow& window = make_window();
@@ -270,6 +278,45 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   check_page_at_screen_sizes(window, QStringLiteral("main_window_lesson_card_manager"), fill_screen);
   window.host().show_automatic_planning(QStringLiteral("optimisation"));
   check_page_at_screen_sizes(window, QStringLiteral("main_window_automatic_planning"), fill_screen);
+  ASSERT_TRUE(window.page_navigator().show_data_center());
+  DataCenterPage* data = window.page_navigator().data_center();
+  ASSERT_NE(data, nullptr);
+  for (const QString& section : data->section_keys()) {
+    ASSERT_TRUE(data->show_section(section)) << section.toStdString();
+    check_page_at_screen_sizes(window, QStringLiteral("main_window_data_%1").arg(section), fill_screen);
+  }
+  const std::pair<QString, std::function<bool()>> pages[] = {
+      {QStringLiteral("import_center"), [&window] { return window.page_navigator().show_import_center(); }},
+      {QStringLiteral("relationships"), [&window] { return window.page_navigator().show_relationships(); }},
+      {QStringLiteral("checks"), [&window] { return window.page_navigator().show_checks(); }},
+      {QStringLiteral("export_center"), [&window] { return window.page_navigator().show_output_center(); }},
+      {QStringLiteral("printing_center"),
+       [&window] { return window.page_navigator().show_output_center(QStringLiteral("print")); }},
+  };
+  for (const auto& [name, show] : pages) {
+    ASSERT_TRUE(show()) << name.toStdString();
+    QTest::qWait(20);
+    check_page_at_screen_sizes(window, QStringLiteral("main_window_%1").arg(name), fill_screen);
+  }
+}
+
+// The header names the schedule profile on screen: whole on a full HD screen, and where a
+// 1366 px window has no room for it, shortened with the whole name in the tooltip.
+TEST_F(WorkflowTest, TheHeaderNamesTheWholeScheduleProfileOnAFullHdScreen) {
+  install_application_theme();
+  MainWindow& window = make_window();
+  window.show();
+  ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
+  const QString profile = QStringLiteral("Gimnáziumi csengetési rend");
+  QToolButton* button = window.header()->profile_button;
+  ASSERT_TRUE(button->toolTip().contains(profile)) << button->toolTip().toStdString();
+  window.resize(1920, 1080);
+  QTest::qWait(20);
+  EXPECT_EQ(button->text(), profile);
+  EXPECT_GE(button->width(), button->sizeHint().width());
+  window.resize(1366, 768);
+  QTest::qWait(20);
+  EXPECT_TRUE(button->text() == profile || button->toolTip().contains(profile));
 }
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionTab>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
 #include <QToolButton>
@@ -530,6 +533,91 @@ QStringList unreachable_content(const QWidget& root) {
   return found;
 }
 
+namespace {
+
+// What the shown rows of a column need: the widest cell as the view's delegate measures it
+// (with the indentation of a tree's first column), and the widest of those cells that the
+// view does not hold whole in its tooltip.
+struct ColumnNeed {
+  int widest = 0;
+  QString widest_text;
+  int widest_untold = 0;
+  QString widest_untold_text;
+};
+
+ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header, int column) {
+  ColumnNeed need;
+  const QAbstractItemModel& model = *view.model();
+  const QRect shown = view.viewport()->rect();
+  for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
+    const QModelIndex index = model.index(row, column, view.rootIndex());
+    const QRect cell = view.visualRect(index);
+    if (cell.isEmpty() || !cell.intersects(shown)) continue;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = view.font();
+    option.decorationSize = view.iconSize();
+    option.textElideMode = view.textElideMode();
+    option.rect = cell;
+    const int indent = std::max(cell.left() - header.sectionViewportPosition(column), 0);
+    const int needed = view.itemDelegateForIndex(index)->sizeHint(option, index).width() + indent;
+    if (needed > need.widest) {
+      need.widest = needed;
+      need.widest_text = text;
+    }
+    if (needed > need.widest_untold && !index.data(Qt::ToolTipRole).toString().contains(text)) {
+      need.widest_untold = needed;
+      need.widest_untold_text = text;
+    }
+  }
+  return need;
+}
+
+}  // namespace
+
+QStringList narrow_columns(const QWidget& root) {
+  QStringList found;
+  for (const QWidget* widget : shown_widgets(root)) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (view == nullptr || view->model() == nullptr || view->size().isEmpty()) continue;
+    // A view that draws and shortens its cells itself says so and is left out.
+    if (view->property(ELIDED_TEXT_PROPERTY).toBool()) continue;
+    const QHeaderView* header = nullptr;
+    if (const auto* table = qobject_cast<const QTableView*>(view)) header = table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view)) header = tree->header();
+    if (header == nullptr) continue;
+    std::vector<std::pair<int, ColumnNeed>> columns;
+    // The room that the text columns have beyond what their rows and header need.
+    int spare = 0;
+    for (int logical = 0; logical < header->count(); ++logical) {
+      if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0) continue;
+      ColumnNeed need = column_need(*view, *header, logical);
+      if (need.widest == 0) continue;
+      spare += std::max(0, header->sectionSize(logical) - std::max(need.widest, header->sectionSizeHint(logical)));
+      columns.emplace_back(logical, std::move(need));
+    }
+    for (const auto& [logical, need] : columns) {
+      const int given = header->sectionSize(logical);
+      // A cell shortened with its whole text in the tooltip is cut on purpose, unless the other
+      // columns have the room it lacks.
+      const bool untold = need.widest_untold > given;
+      if (!untold && !(need.widest > given && spare >= need.widest - given)) continue;
+      found << QStringLiteral("%1 oszlop %2 „%3”: „%4” %5 px, az oszlop %6 px%7")
+                   .arg(widget_name(*view))
+                   .arg(logical)
+                   .arg(view->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
+                        (untold ? need.widest_untold_text : need.widest_text).left(60))
+                   .arg(untold ? need.widest_untold : need.widest)
+                   .arg(given)
+                   .arg(untold ? QString() : QStringLiteral(", a többi oszlopban %1 px üres").arg(spare));
+    }
+  }
+  return found;
+}
+
 void expect_readable_layout(const QWidget& root, const QString& where) {
   const QStringList clipped = clipped_texts(root);
   EXPECT_TRUE(clipped.isEmpty()) << where.toStdString() << ", levágott szövegek:\n"
@@ -540,6 +628,9 @@ void expect_readable_layout(const QWidget& root, const QString& where) {
   const QStringList unreachable = unreachable_content(root);
   EXPECT_TRUE(unreachable.isEmpty()) << where.toStdString() << ", kilógó, el nem érhető részek:\n"
                                      << unreachable.join(u'\n').toStdString();
+  const QStringList narrow = narrow_columns(root);
+  EXPECT_TRUE(narrow.isEmpty()) << where.toStdString() << ", a tartalmuknál keskenyebb oszlopok:\n"
+                                << narrow.join(u'\n').toStdString();
 }
 
 void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::function<void(QSize)>& lay_out) {

@@ -39,8 +39,15 @@ QStringList overlapping_buttons(const QWidget& root);
 // shortened inside a word.
 QStringList unreachable_content(const QWidget& root);
 
-// Fails the running test with every clipped text, every overlapping button and everything out
-// of reach under `root`.
+// The shown columns of the tables and trees under `root` that are narrower than a cell they
+// show needs, as the view's delegate measures it: "<view> oszlop N „<header>”: „<text>” W px,
+// az oszlop W px". A cell whose tooltip holds its whole text is shortened on purpose, unless
+// the view's other text columns have the room it lacks to spare; a view marked with
+// mark_elided_text draws its cells itself and is left out.
+QStringList narrow_columns(const QWidget& root);
+
+// Fails the running test with every clipped text, every overlapping button, everything out of
+// reach and every column narrower than its cells under `root`.
 void expect_readable_layout(const QWidget& root, const QString& where);
 
 // Lays a page out for each of the screen sizes (the window gives a page the screen less its
