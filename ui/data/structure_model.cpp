@@ -86,6 +86,8 @@ QVariant StructureModel::data(const QModelIndex& index, int role) const {
     case IdRole: return item->id;
     case SortRole: return text().toCaseFolded();
     case Qt::DisplayRole: return text();
+    // A cell too narrow for its text shortens it; the tooltip keeps it whole.
+    case Qt::ToolTipRole: return text();
     case Qt::UserRole:
       if (column == STATUS_COLUMN) return item->active;
       return {};

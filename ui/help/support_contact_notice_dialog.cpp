@@ -34,11 +34,14 @@ namespace {
 constexpr int OVERLAY_MARGIN = 28;
 constexpr int CARD_MAX_WIDTH = 760;
 constexpr int CARD_MAX_HEIGHT = 590;
+// The card's corner radius and border width, as its style sheet draws them.
+constexpr int CARD_RADIUS = 18;
+constexpr int CARD_BORDER = 1;
 
 const char* const NOTICE_STYLE = R"(
 QDialog#ZorvekSupportContactNoticeDialog { background: rgba(2, 17, 37, 150); }
 QFrame#ZorvekSupportContactCard { background: ${panel}; border: 1px solid rgba(255, 255, 255, 0.74); border-radius: 18px; }
-QFrame#ZorvekSupportContactAccent { background: ${teal_600}; border: none; border-top-left-radius: 18px; border-top-right-radius: 18px; }
+QFrame#ZorvekSupportContactAccent { background: ${teal_600}; border: none; border-radius: 2px; }
 QWidget#ZorvekSupportContactContent, QScrollArea#ZorvekSupportContactScroll, QWidget#ZorvekSupportContactScrollBody { background: transparent; border: none; }
 QLabel#ZorvekSupportContactIconTile { background: ${selected}; border: 1px solid ${border_soft}; border-radius: 14px; }
 QLabel#ZorvekSupportContactEyebrow { color: ${teal_700}; font-size: 11px; font-weight: 700; letter-spacing: 1px; }
@@ -123,9 +126,14 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   overlay->addWidget(card, 0, Qt::AlignCenter);
 
   auto* card_layout = vertical_box(card, {0, 0, 0, 0}, 0);
+  // The strip runs along the straight part of the card's top edge, inside its border: a strip
+  // of the card's full width would cover the rounded corners and stand out past them.
   auto* accent = named(new QFrame(card), QStringLiteral("ZorvekSupportContactAccent"));
   accent->setFixedHeight(5);
-  card_layout->addWidget(accent);
+  auto* accent_row = new QHBoxLayout();
+  accent_row->setContentsMargins(CARD_RADIUS, CARD_BORDER, CARD_RADIUS, 0);
+  accent_row->addWidget(accent);
+  card_layout->addLayout(accent_row);
   auto* content = named(new QWidget(card), QStringLiteral("ZorvekSupportContactContent"));
   card_layout->addWidget(content, 1);
   auto* content_layout = vertical_box(content, {38, 24, 38, 28}, 16);

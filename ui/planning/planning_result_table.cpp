@@ -55,7 +55,8 @@ PlanningResultTable::PlanningResultTable(QWidget* parent)
   QHeaderView* header = table->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setMinimumSectionSize(64);
-  header->setStretchLastSection(true);
+  // The note column takes the rest of the width in fit_columns.
+  header->setStretchLastSection(false);
   for (int column = 0; column < 6; ++column) table->setColumnWidth(column, column_widths_[static_cast<size_t>(column)]);
   // The table gets its width only once it is shown and follows the window: its columns
   // widen to their texts whenever its width changes.
@@ -109,6 +110,12 @@ void PlanningResultTable::fit_columns() {
     table->setColumnWidth(column, base + grown);
     room -= grown;
   }
+  // The note fills what is left and is never narrower than its longest text: where the window
+  // has no room for that, the table scrolls sideways instead of cutting the notes.
+  int used = 0;
+  for (int column = 0; column < 6; ++column) used += table->columnWidth(column);
+  const int note = std::max(text_width_of_column(6), static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(6));
+  table->setColumnWidth(6, std::max(table->viewport()->width() - used, note));
 }
 
 void PlanningResultTable::append_row(const QString& card_id, const std::array<QString, 7>& texts,

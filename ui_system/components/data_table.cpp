@@ -121,6 +121,14 @@ void ZorvekDataTable::setModel(QAbstractItemModel* model) {
 
 void ZorvekDataTable::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  // Now for what shows at once, and once more when the rows and the page's widths settle.
+  run_guarded("ZorvekDataTable resize", [this] { give_cut_columns_room(); });
+  schedule_column_room();
+}
+
+void ZorvekDataTable::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  run_guarded("ZorvekDataTable show", [this] { give_cut_columns_room(); });
   schedule_column_room();
 }
 

@@ -1,10 +1,12 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/support_contact_notice_dialog.h"
+#include "ui_system/tokens.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +14,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace zorvek {
 namespace {
@@ -179,6 +183,27 @@ TEST(SupportContactNotice, EveryNoticeOffersTheReportAndTheLogFolder) {
   SupportContactNoticeDialog bare(owner.window(), ADDRESS);
   EXPECT_NE(bare.copy_report_button, nullptr);
   EXPECT_EQ(bare.open_logs_button, nullptr);
+}
+
+// The coloured strip at the card's top stays inside the card's rounded corners: where the
+// corner curves away there is no strip colour, on either side.
+TEST(SupportContactNotice, TheTopStripStaysInsideTheRoundedCorners) {
+  ShownOwner owner;
+  SupportContactNoticeDialog notice(owner.window(), ADDRESS);
+  notice.show();
+  QTest::qWait(10);
+  const QImage card = notice.card->grab().toImage();
+  const QColor strip(QString::fromLatin1(COLORS.teal_600));
+  const auto is_strip = [&](int x, int y) {
+    const QColor shown = card.pixelColor(x, y);
+    return shown.alpha() > 0 && std::abs(shown.red() - strip.red()) < 24 && std::abs(shown.green() - strip.green()) < 24 &&
+           std::abs(shown.blue() - strip.blue()) < 24;
+  };
+  const int right = card.width() - 1;
+  for (const QPoint corner : {QPoint(1, 1), QPoint(6, 2), QPoint(right - 1, 1), QPoint(right - 6, 2)}) {
+    EXPECT_FALSE(is_strip(corner.x(), corner.y())) << corner.x() << "," << corner.y();
+  }
+  EXPECT_TRUE(is_strip(card.width() / 2, 3)) << "the strip itself shows along the top edge";
 }
 
 }  // namespace
