@@ -192,8 +192,8 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   table->setAccessibleName(QStringLiteral("Problémák listája"));
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
   table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-  // "Érintettek" needs 96 px in the header's bold font and padding.
-  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 96}, {5, 104}, {6, 100}, {7, 84}}) {
+  // "Érintettek" needs 96 px in the header's bold font and padding, a time like "Hétfő 12:10–12:55" 113 px.
+  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 96}, {5, 120}, {6, 100}, {7, 84}}) {
     table->setColumnWidth(column, width);
   }
   // Until the user sorts, the rows keep the service's order.
@@ -549,6 +549,8 @@ void ChecksPage::apply_width_mode(int width) {
   table->setColumnHidden(4, compact_);
   table->setColumnWidth(1, compact_ ? 300 : 260);
   table->set_compact_rows(compact_);
+  // The widths just set are the mode's; a cut column takes what the others have to spare.
+  table->give_cut_columns_room();
   if (compact_) {
     if (!panel_in_drawer()) {
       body_row_->removeWidget(details);

@@ -60,6 +60,8 @@ QVariant IssuesModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    // A finding's description can be longer than any column: a shortened cell keeps it whole here.
+    case Qt::ToolTipRole:
       return rows_[row][static_cast<std::size_t>(index.column())];
     case IssueRole:
       return QVariant::fromValue(issue);

@@ -95,6 +95,8 @@ void ZorvekDataTable::configure_presentation(int status_column, int action_colum
                                              int checkable_column) {
   action_column_ = action_column;
   info_action_ = info_action;
+  // The row buttons are painted over the action column's cells; its text is never shown.
+  setProperty(ACTION_COLUMN_PROPERTY, action_column);
   QAbstractItemDelegate* previous = itemDelegate();
   if (checkable_column >= 0) {
     setItemDelegate(
@@ -111,9 +113,14 @@ void ZorvekDataTable::setModel(QAbstractItemModel* model) {
   if (QAbstractItemModel* previous = this->model()) disconnect(previous, nullptr, this, nullptr);
   QTableView::setModel(model);
   if (model == nullptr) return;
+  // A new set of rows is weighed at once; rows that arrive one by one, once they have all come.
+  const auto rows_replaced = [this] {
+    run_guarded("ZorvekDataTable rows", [this] { give_cut_columns_room(); });
+    schedule_column_room();
+  };
   const auto rows_changed = [this] { schedule_column_room(); };
-  connect(model, &QAbstractItemModel::modelReset, this, rows_changed);
-  connect(model, &QAbstractItemModel::layoutChanged, this, rows_changed);
+  connect(model, &QAbstractItemModel::modelReset, this, rows_replaced);
+  connect(model, &QAbstractItemModel::layoutChanged, this, rows_replaced);
   connect(model, &QAbstractItemModel::rowsInserted, this, rows_changed);
   connect(model, &QAbstractItemModel::rowsRemoved, this, rows_changed);
   schedule_column_room();
@@ -144,7 +151,8 @@ void ZorvekDataTable::schedule_column_room() {
 }
 
 void ZorvekDataTable::give_cut_columns_room() {
-  if (model() == nullptr || !isVisible()) return;
+  // A table not laid out yet has no rows in view to weigh.
+  if (model() == nullptr || viewport()->rect().isEmpty()) return;
   QHeaderView* header = horizontalHeader();
   const QRect shown = viewport()->rect();
   struct TextColumn {

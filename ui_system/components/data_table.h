@@ -8,6 +8,9 @@
 
 namespace zorvek {
 
+// The dynamic property of a data table that names its action column, whose cells show buttons.
+inline constexpr char ACTION_COLUMN_PROPERTY[] = "zorvekActionColumn";
+
 // The header of a data table: left-aligned labels, 40 px high, and a registry caret as the
 // sort mark in place of the platform's indicator.
 class ZorvekTableHeader : public QHeaderView {

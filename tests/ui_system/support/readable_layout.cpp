@@ -1,6 +1,7 @@
 #include "tests/ui_system/support/readable_layout.h"
 
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui_system/components/data_table.h"
 #include "ui_system/components/elided_text.h"
 #include "ui_system/components/message_box_layout.h"
 
@@ -33,6 +34,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zorvek::testing {
 
@@ -592,8 +595,11 @@ QStringList narrow_columns(const QWidget& root) {
     std::vector<std::pair<int, ColumnNeed>> columns;
     // The room that the text columns have beyond what their rows and header need.
     int spare = 0;
+    const QVariant action_column = view->property(ACTION_COLUMN_PROPERTY);
     for (int logical = 0; logical < header->count(); ++logical) {
       if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0) continue;
+      // The row buttons cover the action column's cells: it shows no text to weigh.
+      if (action_column.isValid() && action_column.toInt() == logical) continue;
       ColumnNeed need = column_need(*view, *header, logical);
       if (need.widest == 0) continue;
       spare += std::max(0, header->sectionSize(logical) - std::max(need.widest, header->sectionSizeHint(logical)));
