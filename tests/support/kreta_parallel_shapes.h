@@ -231,7 +231,8 @@ inline KretaWeeklySchool halves_meeting_now_and_then(int alone) {
 // A pair of halves that meets on some days only, beside a grade block: on Monday and Tuesday
 // "9.C matematika 1" meets "9.C magyar 2", on Wednesday it meets "9.C matematika 2", and on
 // Thursday each of the three has a lesson on its own at another time; the second-language block
-// of 9.B–9.C meets on lesson 4 of the same days.
+// of 9.B–9.C meets on lesson 4 of the same days, and its first group also meets "9.C magyar 2"
+// on Friday's lesson 2.
 inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
   using namespace parallel_shapes_detail;
   KretaWeeklySchool school;
@@ -258,6 +259,9 @@ inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
       write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
     }
   }
+  group_lesson(4, 2, QStringLiteral("magyar"), 2);
+  write.weekly(4, 2, {}, QStringLiteral("9.BC 2.ny 1"), QStringLiteral("második nyelv"),
+               QStringLiteral("9.BC 2.ny 1 tanára"));
   return school;
 }
 
