@@ -278,9 +278,9 @@ bool weeks_meet(const LessonCard& first, const LessonCard& second) {
 // rule can join without joining lessons at other times: a half that meets a partner on some of
 // its lessons and has others alone, or a lesson of one week beside a weekly one. Each such pair
 // is joined by a relation of its two lessons, so that the checks and the planner both read
-// exactly the unit the timetable shows. The pairs come in the order of the cells and then of
-// the cards, whose ids follow the file's content; a pair already joined through others gets
-// none, and neither does one whose unit would hold a group, a teacher or a room twice.
+// exactly the unit the timetable shows. The pairs come in the order of their cards, whose ids
+// follow the file's content; a pair already joined through others gets none, and neither does
+// one whose unit would hold a group, a teacher or a room twice.
 class SameTimePairs {
  public:
   SameTimePairs(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons,
@@ -322,6 +322,11 @@ class SameTimePairs {
         }
       }
     }
+    // The cells' keys are ids of the day and the lesson slot; the cards' ids follow the content.
+    std::sort(found.begin(), found.end(), [](const auto& left, const auto& right) {
+      return code_point_less(left.first, right.first) ||
+             (left.first == right.first && code_point_less(left.second, right.second));
+    });
     return found;
   }
 
