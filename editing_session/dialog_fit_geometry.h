@@ -27,8 +27,13 @@ inline constexpr int LOW_SCREEN_HEIGHT = 760;
 // part is at least 480 by 360 px.
 QRect usable_dialog_area(const QRect& screen_available, const std::optional<QRect>& parent_window_frame);
 
-// The size limits and the size within the area; the frame overhead (frame height less client
-// height) counts as 0 when negative.
+// A window that is not yet shown reports no frame, and the window manager adds its title bar
+// only when it maps the window: an overhead of 0 or less is taken to be a title bar this high,
+// so that the frame still ends on the screen.
+inline constexpr int UNKNOWN_FRAME_OVERHEAD = 32;
+
+// The size limits and the size within the area; the frame overhead is the frame height less
+// the client height (UNKNOWN_FRAME_OVERHEAD when it is not known yet).
 DialogFit fit_dialog_size(const QRect& area, int frame_overhead, const QSize& preferred, const QSize& minimum);
 
 // Where the frame's top-left corner goes: centred on the area (8 px below the top of a low

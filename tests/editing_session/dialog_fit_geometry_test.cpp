@@ -19,10 +19,14 @@ TEST(DialogFitGeometry, SizesShrinkToTheAreaButNotBelowTheFloor) {
        {{560, 420}, {1872, 986}, {620, 760}}},
       {"a low screen caps the height to keep the footer", QRect(0, 0, 1366, 700), 30, {620, 760}, {560, 420},
        {{560, 420}, {1318, 646}, {620, 646}}},
-      {"a narrow screen keeps the 480 px floor and lowers the minimum", QRect(0, 0, 500, 900), 0, {620, 760},
-       {560, 420}, {{480, 420}, {480, 876}, {480, 760}}},
-      {"a negative overhead counts as none", QRect(0, 0, 1000, 600), -5, {940, 620}, {720, 480},
-       {{720, 480}, {952, 576}, {940, 576}}},
+      {"a narrow screen keeps the 480 px floor and lowers the minimum", QRect(0, 0, 500, 900), 30, {620, 760},
+       {560, 420}, {{480, 420}, {480, 846}, {480, 760}}},
+      {"a negative overhead counts as a title bar", QRect(0, 0, 1000, 600), -5, {940, 620}, {720, 480},
+       {{720, 480}, {952, 544}, {940, 544}}},
+      // The editor dialogs are sized before they are shown, when the frame is still unknown:
+      // counting none put a 744 px dialog's title bar 12-16 px below a 768 px screen.
+      {"an unshown dialog on a 1366 x 768 screen leaves room for its title bar", QRect(0, 0, 1366, 768), 0,
+       {620, 900}, {560, 420}, {{560, 420}, {1318, 712}, {620, 712}}},
       {"a tiny screen keeps the 360 px floor", QRect(0, 0, 400, 300), 40, {620, 760}, {560, 420},
        {{480, 360}, {480, 360}, {480, 360}}},
   };
