@@ -116,15 +116,20 @@ CheckIssue BuiltinChecks::overlap_issue(OverlapKind kind, const PlacementFact& f
 }
 
 bool BuiltinChecks::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index) {
+  std::optional<CardPairSet> live_pairs;
+  return surely_overlaps_placed_card(fact, index, live_pairs);
+}
+
+bool BuiltinChecks::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index,
+                                                std::optional<CardPairSet>& live_pairs) {
   // An index of another revision says nothing about the owner's project as it stands.
   if (index == nullptr || index->revision() != owner_.domain_revision() || !fact.has_card_day_and_slot()) return false;
   const ProjectAggregate& live = owner_.project();
   // The parallel pairs follow the placements of the paired cards, and refreshing them costs a
   // scan of those placements: they are read only once a placed card collides with the fact.
-  std::optional<CardPairSet> pairs;
   const auto declared_unit = [&](const PlacementFact& other) {
-    if (!pairs) pairs = derivations_.parallel_card_pairs(live);
-    return declared_parallel(*pairs, fact, other);
+    if (!live_pairs) live_pairs = derivations_.parallel_card_pairs(live);
+    return declared_parallel(*live_pairs, fact, other);
   };
   const LessonCard& card = *fact.card;
   const QStringList teachers = card.all_teacher_ids();
