@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace zorvek {
 namespace {
@@ -115,17 +116,28 @@ CheckIssue BuiltinChecks::overlap_issue(OverlapKind kind, const PlacementFact& f
 }
 
 bool BuiltinChecks::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index) {
+  std::optional<CardPairSet> live_pairs;
+  return surely_overlaps_placed_card(fact, index, live_pairs);
+}
+
+bool BuiltinChecks::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index,
+                                                std::optional<CardPairSet>& live_pairs) {
   // An index of another revision says nothing about the owner's project as it stands.
   if (index == nullptr || index->revision() != owner_.domain_revision() || !fact.has_card_day_and_slot()) return false;
   const ProjectAggregate& live = owner_.project();
-  const CardPairSet pairs = derivations_.parallel_card_pairs(live);
+  // The parallel pairs follow the placements of the paired cards, and refreshing them costs a
+  // scan of those placements: they are read only once a placed card collides with the fact.
+  const auto declared_unit = [&](const PlacementFact& other) {
+    if (!live_pairs) live_pairs = derivations_.parallel_card_pairs(live);
+    return declared_parallel(*live_pairs, fact, other);
+  };
   const LessonCard& card = *fact.card;
   const QStringList teachers = card.all_teacher_ids();
   const QStringList rooms = card.all_room_ids();
   const QStringList& classes = fact_class_ids(live, fact);
   for (const PlacementFact* other : index->overlap_candidates(fact)) {
     if (!other->has_card_day_and_slot() || other->card->id == card.id || other->weekday != fact.weekday) continue;
-    if (!facts_collide(fact, *other) || declared_parallel(pairs, fact, *other)) continue;
+    if (!facts_collide(fact, *other) || declared_unit(*other)) continue;
     // Outside a declared unit every shared resource is reported; one is enough.
     std::optional<std::pair<OverlapKind, QString>> shared;
     const LessonCard& other_card = *other->card;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "application/checks/compound_planning_graph.h"
 #include "application/checks/placement_fact.h"
 #include "application/project/project_owner_access.h"
 #include "domain/project_aggregate.h"
 
+#include <optional>
 #include <vector>
 
 namespace zorvek {
@@ -51,6 +53,11 @@ class BuiltinChecks {
   // every error can skip the preview. False says nothing, and so does an index of another
   // revision.
   bool surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index);
+  // The same, with the owner's parallel pairs read into `live_pairs` on the first collision
+  // that needs them: a caller that asks about many facts against one unchanged timetable
+  // keeps it between the calls and refreshes the pairs once.
+  bool surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index,
+                                   std::optional<CardPairSet>& live_pairs);
 
  private:
   const ProjectReader& owner_;

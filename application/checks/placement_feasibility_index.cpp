@@ -179,12 +179,12 @@ void PlacementFeasibilityIndex::replace(const QString& card_id, const std::optio
   clear_caches();
 }
 
+// The active rules, the rules relevant to a card and the cards of a rule's structures follow
+// the rules, cards and structures alone, which a placement change leaves as they are: kept,
+// they spare every preview after a placement the walk over all rules and structures.
 void PlacementFeasibilityIndex::clear_caches() {
-  active_rules_.reset();
-  relevant_rules_.clear();
   rule_facts_.clear();
   neighbourhoods_.clear();
-  structure_cards_.clear();
   travel_facts_.clear();
   conflict_facts_.clear();
   baseline_issues_by_card.clear();

@@ -73,7 +73,8 @@ class PlacementFeasibilityIndex {
   std::size_t bucket_count() const noexcept { return buckets_.size(); }
 
   // Puts the card's new fact in place of its old one (none: the card became unplaced),
-  // refreshes its travel occurrences and empties every cache. The revision stays.
+  // refreshes its travel occurrences and empties every cache that follows the placements. The
+  // revision stays.
   void replace(const QString& card_id, const std::optional<PlacementFact>& fact);
 
   // The facts of other cards that share a teacher, room, class or group with the candidate

@@ -4,6 +4,7 @@
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"
 
+#include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
 #include "application/planning/units/batch_single_options.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace zorvek {
@@ -309,6 +311,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
   const SinglePlacementContext context{.existing_facts = &session_.placement_facts(),
                                        .index = &session_.feasibility_index()};
   std::vector<PlannerCandidate> legal;
+  std::optional<CardPairSet> live_pairs;  // the timetable stays as it is while the cells are tried
   int evaluations = 0;
   bool stopped = false;
   for (const Ordered& entry : order) {
@@ -332,7 +335,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
       const Placement placement = session_.timetable().preview_placement(lesson_id, cell, profile_id, period);
       // A clash with a placed card is an error whatever else the preview would find.
       if (session_.checks().builtin_checks().surely_overlaps_placed_card(placement_fact(project, lesson_id, placement),
-                                                        &session_.feasibility_index())) {
+                                                        &session_.feasibility_index(), live_pairs)) {
         continue;
       }
       PlacementPreview preview = session_.checks().preview_placement(lesson_id, placement, context);

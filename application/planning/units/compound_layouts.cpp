@@ -348,7 +348,7 @@ bool CompoundLayoutJudge::surely_clashes(const BatchCompoundAssignment& assignme
   const auto found = clashes_.find(key);
   if (found != clashes_.end()) return found->second;
   const PlacementFact fact = placement_fact(detached_.project(), assignment.lesson_id, placement);
-  const bool clashes = detached_.checks().builtin_checks().surely_overlaps_placed_card(fact, &detached_.feasibility_index());
+  const bool clashes = detached_.checks().builtin_checks().surely_overlaps_placed_card(fact, &detached_.feasibility_index(), live_pairs_);
   clashes_.emplace(std::move(key), clashes);
   return clashes;
 }

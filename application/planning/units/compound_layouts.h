@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/checks/compound_planning_graph.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/workspace/batch_records.h"
@@ -113,6 +114,7 @@ class CompoundLayoutJudge {
   std::map<MemberKey, MemberPreview> previews_{};
   std::optional<std::map<CellKey, int>> highest_stack_{};
   std::map<std::pair<MemberKey, int>, bool> clashes_{};
+  std::optional<CardPairSet> live_pairs_{};  // the workspace's parallel pairs, read once
   std::optional<ProjectAggregate> scratch_{};
   const std::vector<TeacherOccurrence>* given_occurrences_ = nullptr;
   std::optional<std::vector<TeacherOccurrence>> workspace_occurrences_{};
