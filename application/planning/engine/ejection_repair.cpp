@@ -36,8 +36,6 @@ constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // nothing where it does not.
 constexpr SearchSliceLimits COMPLETION_LIMITS{
     .quick = {6.0, 6'000'000}, .normal = {8.0, 20'000'000}, .thorough = {12.0, 40'000'000}, .share_of_time_left = 0.8};
-// Rounds of taking the cards named in a new error back off the grid.
-constexpr int VALIDATION_ROUNDS = 4;
 
 // The run's lists follow the accepted timetable: each changed unit's lesson that moved is
 // recorded at its new start, and one that left the grid waits again.
@@ -166,13 +164,9 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   };
   // A unit named in a new error leaves the grid; for a teacher's week over its days limit, only
   // the units on her days that cost the fewest lessons.
-  bool clean = false;
-  for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
+  const auto take_back_named = [&] {
     const PlacementPreview preview = planner_.evaluate_whole_plan();
-    if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) {
-      clean = true;
-      break;
-    }
+    if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) return TakeBackRound::Clean;
     QHash<QString, QString> card_of_placement;
     for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
     bool removed = false;
@@ -192,8 +186,9 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
         }
       }
     }
-    if (!removed) break;
-  }
+    return removed ? TakeBackRound::TookBack : TakeBackRound::NothingToTakeBack;
+  };
+  const bool clean = take_back_until_clean(changed.size(), take_back_named);
   const OrderedMap<QString, Placement> proposed = session_.placements();
   if (!clean || placed_frontier(proposed) <= placed_before) {
     session_.restore_placements(baseline);

@@ -48,4 +48,12 @@ QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& name
   return cards;
 }
 
+bool take_back_until_clean(std::size_t movable_units, const std::function<TakeBackRound()>& round) {
+  for (std::size_t taken = 0; taken <= movable_units; ++taken) {
+    const TakeBackRound found = round();
+    if (found != TakeBackRound::TookBack) return found == TakeBackRound::Clean;
+  }
+  return false;
+}
+
 }  // namespace zorvek

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 
 namespace zorvek {
@@ -22,5 +23,17 @@ namespace zorvek {
 QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
                                 const OrderedMap<QString, Placement>& placements,
                                 const std::function<bool(const QString&)>& movable);
+
+// What one round of checking the plan and taking back what a new error names found.
+enum class TakeBackRound { Clean, TookBack, NothingToTakeBack };
+
+// The rounds of checking the plan and taking back what a new error names, until the check
+// finds no new error (true) or a round has nothing it may take back (false). A take-back can
+// open another error (a students' day with a gap where a lesson left), so the rounds go on as
+// long as each takes something back: a search that placed hundreds more cards is not thrown
+// away whole for the last few that a fixed number of rounds did not reach. Every round that
+// takes back takes at least one of the `movable_units` off the grid, so at most that many
+// rounds follow the first.
+bool take_back_until_clean(std::size_t movable_units, const std::function<TakeBackRound()>& round);
 
 }  // namespace zorvek

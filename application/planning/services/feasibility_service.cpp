@@ -2,6 +2,7 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/continued_stage.h"
 #include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
@@ -194,6 +195,8 @@ struct StageGroundwork {
   // The best checked plan a shallower stage ended with: a deeper stage goes on from it rather
   // than construct the timetable again, which would spend its time reaching the same point.
   std::optional<FeasibilityResult> best_ending{};
+  // The plan the stage's current run goes on from (none: from the snapshot's own timetable).
+  const FeasibilityResult* start_from = nullptr;
 };
 
 // One placement run at the budget of its options, without a shallower stage: what its
@@ -441,8 +444,8 @@ class PlacementRun {
         .large_global_construction = depth.large_global_construction,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
     };
-    if (groundwork_.best_ending && groundwork_.best_ending->witness_plan) {
-      planner_options.starting_assignments = continue_from(*groundwork_.best_ending->witness_plan);
+    if (groundwork_.start_from && groundwork_.start_from->witness_plan) {
+      planner_options.starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
     }
     IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
     outcome_ = planner.run(frontier_);
@@ -690,53 +693,34 @@ class PlacementRun {
   bool sweep_finished_ = true;
 };
 
-// The share of a stage's time that its continuation of a shallower incomplete plan may take,
-// with the final check and the sweep of the free cells, and the share that must be left for a
-// construction from scratch after it: a shorter one cannot come near the plan it had.
-constexpr double CONTINUATION_SHARE = 0.5;
-constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
-// A shallower plan that leaves out at most this share of the cards is nearly complete: the
-// continuation finishes it, however long that takes, sooner than a construction from scratch.
-constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
-
-// One stage. A stage that goes on from a shallower stage's incomplete plan may find that plan
-// a dead end: on a school where not every card fits, the stronger means then spend the whole
-// stage without placing one more card, while the same depth from scratch places far more. So
-// the continuation of a plan that is not nearly complete hands over once it stalls or has
-// spent its share, the stage constructs again from scratch in the time left (or, when the
-// continuation completed the plan, improves that plan further), and the better of the two
-// ends the stage.
+// One stage: it goes on from the better ending of the shallower stages, when there is one.
 FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
                                StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
-  FeasibilityRunOptions stage = staged;
-  stage.budget = budget;
-  const auto far_from_complete = [](const FeasibilityResult& shallower) {
-    const FeasibilityBreakdown& counts = shallower.breakdown;
-    return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
-           counts.eligible_total - counts.planned_now > NEARLY_COMPLETE_LEFT_SHARE * counts.eligible_total;
+  const ContinuedStage<FeasibilityResult> stage{
+      .run =
+          [&](const SearchBudget& run_budget, const FeasibilityResult* from, bool follows) {
+            FeasibilityRunOptions options = staged;
+            options.budget = run_budget;
+            groundwork.start_from = from;
+            FeasibilityResult ending = PlacementRun(snapshot, options, groundwork, follows).run();
+            groundwork.start_from = nullptr;
+            return ending;
+          },
+      .far_from_complete =
+          [](const FeasibilityResult& shallower) {
+            const FeasibilityBreakdown& counts = shallower.breakdown;
+            return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
+                   far_from_complete(counts.eligible_total - counts.planned_now, counts.eligible_total);
+          },
+      .complete = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Feasible; },
+      .settled = [](const FeasibilityResult& ending) { return !continues_after(ending); },
+      .cancelled = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Cancelled; },
+      .ends_better = [&](const FeasibilityResult& candidate,
+                         const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
+      .set_elapsed_ms = [](FeasibilityResult& ending, double elapsed_ms) { ending.elapsed_ms = elapsed_ms; },
   };
-  if (!groundwork.best_ending || !far_from_complete(*groundwork.best_ending) || !budget.hard_time_limit_s) {
-    return PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
-  }
-  const double started = staged.clock();
-  stage.budget = scaled_in_time(budget, CONTINUATION_SHARE);
-  FeasibilityResult continued = PlacementRun(snapshot, stage, groundwork, /*deeper_follows=*/true).run();
-  const SearchBudget rest = budget_after_stage(budget, staged.clock() - started);
-  if (!continues_after(continued) ||
-      *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
-    return continued;
-  }
-  // A continuation that completed the plan within its share goes on improving it in the rest
-  // of the stage; any other gives way to the construction from scratch.
-  std::optional<FeasibilityResult> shallower = std::move(groundwork.best_ending);
-  if (continued.status == FeasibilityStatus::Feasible) groundwork.best_ending = continued;
-  stage.budget = rest;
-  FeasibilityResult next = PlacementRun(snapshot, stage, groundwork, deeper_follows).run();
-  groundwork.best_ending = std::move(shallower);
-  if (next.status == FeasibilityStatus::Cancelled) return next;
-  FeasibilityResult kept = ends_better(next, continued, snapshot.project) ? std::move(next) : std::move(continued);
-  kept.elapsed_ms = (staged.clock() - started) * 1000.0;
-  return kept;
+  return continued_stage_ending(budget, staged.clock, groundwork.best_ending ? &*groundwork.best_ending : nullptr,
+                                deeper_follows, stage);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/continued_stage.h"
 #include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/planning_advisor.h"
@@ -642,6 +643,20 @@ bool ends_better(const RegenerationStage& candidate, const RegenerationStage& ke
   return candidate.key < kept.key;
 }
 
+// How much of the whole timetable a stage's proposal leaves out, by the regeneration's own
+// count of the required lessons without a place.
+struct RegenerationLeftOut {
+  bool complete = false;
+  bool far = false;  // so much that a deeper stage's continuation of it may be a dead end
+};
+
+RegenerationLeftOut regeneration_left_out(const RegenerationStage& stage) {
+  if (!stage.result.change_set) return {};
+  const int unplaced = stage.key.tiers[1];  // the key's second tier: the unplaced count
+  const int placed = static_cast<int>(stage.result.change_set->after_placements.size());
+  return {.complete = unplaced == 0, .far = far_from_complete(unplaced, placed + unplaced)};
+}
+
 }  // namespace
 
 RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
@@ -649,20 +664,34 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
   const auto was_cancelled = [](const RegenerationStage& stage) {
     return stage.result.status == RegenerationStatus::Cancelled;
   };
-  // The plan of the ending that the last depth kept, which the next deeper stage goes on from.
-  std::optional<StageContinuation> kept_plan;
-  const DepthStaging<RegenerationStage> staging{
-      .run_once = [&](const SearchBudget& budget, bool deeper_follows) {
-        return RegenerationRun(snapshot, options, budget, deeper_follows, kept_plan ? &*kept_plan : nullptr).run();
-      },
+  // The ending that the last depth kept, which the next deeper stage goes on from.
+  std::optional<RegenerationStage> kept_ending;
+  const ContinuedStage<RegenerationStage> stage{
+      .run =
+          [&](const SearchBudget& budget, const RegenerationStage* from, bool deeper_follows) {
+            return RegenerationRun(snapshot, options, budget, deeper_follows, from ? &from->continuation : nullptr)
+                .run();
+          },
+      .far_from_complete = [](const RegenerationStage& shallower) { return regeneration_left_out(shallower).far; },
+      .complete = [](const RegenerationStage& ending) { return regeneration_left_out(ending).complete; },
       // Before any search the answer is the same at every depth.
-      .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
+      .settled = [was_cancelled](const RegenerationStage& ending) { return !ending.searched || was_cancelled(ending); },
       .cancelled = was_cancelled,
       .ends_better = ends_better,
-      .set_elapsed_ms = [](RegenerationStage& stage, double elapsed_ms) { stage.result.elapsed_ms = elapsed_ms; },
+      .set_elapsed_ms = [](RegenerationStage& ending, double elapsed_ms) { ending.result.elapsed_ms = elapsed_ms; },
+  };
+  const DepthStaging<RegenerationStage> staging{
+      .run_once = [&](const SearchBudget& budget, bool deeper_follows) {
+        return continued_stage_ending(budget, options.clock, kept_ending ? &*kept_ending : nullptr, deeper_follows,
+                                      stage);
+      },
+      .settled = stage.settled,
+      .cancelled = was_cancelled,
+      .ends_better = ends_better,
+      .set_elapsed_ms = stage.set_elapsed_ms,
       .depth_ended =
           [&](const SearchBudget& budget, const RegenerationStage& ending) {
-            kept_plan = ending.continuation;
+            kept_ending = ending;
             if (options.regeneration_depth_ended) options.regeneration_depth_ended(budget, ending.result);
           },
   };

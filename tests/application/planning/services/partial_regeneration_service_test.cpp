@@ -1,6 +1,7 @@
 #include "application/planning/services/partial_regeneration_service.h"
 
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/continued_stage.h"
 #include "application/planning/services/optimization_objective.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/application/planning/services/early_exit_cases.h"
@@ -459,7 +460,7 @@ TEST_F(StagedRegenerationTest, AQuickStageThatStallsStartsTheNextStageBeforeItsC
   const RegenerationResult result = run_staged();
   ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
   const std::vector<std::size_t> starts = stage_starts();
-  ASSERT_EQ(starts.size(), 2U) << "a quick stage, then the normal one";
+  ASSERT_EQ(starts.size(), 3U) << "a quick stage, then the normal one's two runs";
   const double quick_placed_all_s = std::find_if(reports.begin(), reports.end(), [](const Report& report) {
                                       return report.done == 10;
                                     })->at_s;
@@ -479,7 +480,7 @@ TEST_F(StagedRegenerationTest, TheDeeperStageGoesOnFromTheShallowerPlanAndNeverE
   const RegenerationResult result = run_staged();
   ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
   const std::vector<std::size_t> starts = stage_starts();
-  ASSERT_EQ(starts.size(), 2U);
+  ASSERT_EQ(starts.size(), 3U);
   const auto construction = std::find_if(reports.begin() + static_cast<std::ptrdiff_t>(starts[1]), reports.end(),
                                          [](const Report& report) { return report.stage == u"Az órák helyének összeállítása"; });
   ASSERT_NE(construction, reports.end());
@@ -491,6 +492,35 @@ TEST_F(StagedRegenerationTest, TheDeeperStageGoesOnFromTheShallowerPlanAndNeverE
   EXPECT_EQ(endings[1].result.change_set->after_placements.size(), 10U);
   EXPECT_FALSE(key_of(*endings[0].result.change_set) < key_of(*endings[1].result.change_set));
   EXPECT_EQ(result.change_set, endings[1].result.change_set) << "the run's own ending is its deepest depth's";
+}
+
+// The quick stage's plan leaves "away" out, one card of eleven: far from complete, so it may
+// be a dead end that the normal stage would spend its whole time on. The normal stage goes on
+// from it only until that stalls, then constructs again from scratch in the time left, card by
+// card, and ends with the better of its two plans, never below the quick stage's.
+TEST_F(StagedRegenerationTest, ADeeperStageAfterAnIncompletePlanAlsoConstructsFromScratchAndKeepsTheBest) {
+  const RegenerationResult result = run_staged();
+  ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
+  const std::vector<std::size_t> starts = stage_starts();
+  ASSERT_EQ(starts.size(), 3U) << "the quick stage, the normal stage's continuation and its construction";
+  const auto first_construction_after = [&](std::size_t start) {
+    return std::find_if(reports.begin() + static_cast<std::ptrdiff_t>(start), reports.end(),
+                        [](const Report& report) { return report.stage == u"Az órák helyének összeállítása"; });
+  };
+  const auto continued = first_construction_after(starts[1]);
+  ASSERT_NE(continued, reports.end());
+  EXPECT_EQ(continued->done, 10) << "the continuation takes the quick stage's plan";
+  const auto fresh = first_construction_after(starts[2]);
+  ASSERT_NE(fresh, reports.end());
+  EXPECT_LT(fresh->done, 10) << "the second run places the cards again from scratch";
+  EXPECT_LT(reports[starts[2]].at_s - reports[starts[1]].at_s,
+            SearchBudget::normal().hard_time_limit_s.value() * CONTINUATION_SHARE)
+      << "the continuation handed over within its share of the stage";
+
+  ASSERT_EQ(endings.size(), 2U);
+  ASSERT_TRUE(endings[1].result.change_set.has_value());
+  EXPECT_EQ(endings[1].result.change_set->after_placements.size(), 10U);
+  EXPECT_FALSE(key_of(*endings[0].result.change_set) < key_of(*endings[1].result.change_set));
 }
 
 }  // namespace

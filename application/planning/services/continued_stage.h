@@ -1,0 +1,71 @@
+#pragma once
+
+#include "application/planning/services/planning_depth.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
+
+#include <functional>
+#include <utility>
+
+namespace zorvek {
+
+// The share of a stage's time that its continuation of a shallower incomplete plan may take,
+// with the final check and the sweep of the free cells, and the share that must be left for a
+// construction from scratch after it: a shorter one cannot come near the plan it had.
+inline constexpr double CONTINUATION_SHARE = 0.5;
+inline constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
+// A shallower plan that leaves out at most this share of the cards is nearly complete: the
+// continuation finishes it, however long that takes, sooner than a construction from scratch.
+inline constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
+
+// Whether a plan that leaves `left_out` of `total` cards out is far from complete.
+inline bool far_from_complete(int left_out, int total) {
+  return left_out > NEARLY_COMPLETE_LEFT_SHARE * total;
+}
+
+// What the run of a stage after a shallower one reads of a service's ending: the placement
+// and the regeneration services go on from a shallower plan alike and differ only in these.
+template <typename Ending>
+struct ContinuedStage {
+  // One run at the budget that goes on from `from`'s plan, or from the snapshot's own
+  // timetable when `from` is null; `deeper_follows` when it may hand over once it stalls.
+  std::function<Ending(const SearchBudget&, const Ending* from, bool deeper_follows)> run;
+  // Whether a shallower ending leaves out so many cards that its plan may be a dead end.
+  std::function<bool(const Ending&)> far_from_complete;
+  // Whether an ending places every card.
+  std::function<bool(const Ending&)> complete;
+  // An ending that another run could not change: cancelled, or decided before any search.
+  std::function<bool(const Ending&)> settled;
+  std::function<bool(const Ending&)> cancelled;
+  std::function<bool(const Ending& candidate, const Ending& kept)> ends_better;
+  std::function<void(Ending&, double elapsed_ms)> set_elapsed_ms;
+};
+
+// A stage that goes on from a shallower stage's ending. On a school where not every card
+// fits, an incomplete shallower plan can be a dead end: the stronger means then spend the
+// whole stage without placing one more card, while the same depth from scratch places far
+// more. So the continuation of a plan that is not nearly complete hands over once it stalls
+// or has spent its share, the stage constructs again from scratch in the time left (or, when
+// the continuation completed the plan, improves that plan further), and the better of the two
+// ends the stage. The staging keeps the shallower ending when neither beats it.
+template <typename Ending>
+Ending continued_stage_ending(const SearchBudget& budget, const PlanningClock& clock, const Ending* shallower,
+                              bool deeper_follows, const ContinuedStage<Ending>& stage) {
+  if (shallower == nullptr || !stage.far_from_complete(*shallower) || !budget.hard_time_limit_s) {
+    return stage.run(budget, shallower, deeper_follows);
+  }
+  const double started = clock();
+  Ending continued = stage.run(scaled_in_time(budget, CONTINUATION_SHARE), shallower, /*deeper_follows=*/true);
+  const SearchBudget rest = budget_after_stage(budget, clock() - started);
+  if (stage.settled(continued) ||
+      *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
+    return continued;
+  }
+  Ending next = stage.run(rest, stage.complete(continued) ? &continued : nullptr, deeper_follows);
+  if (stage.cancelled(next)) return next;
+  Ending kept = stage.ends_better(next, continued) ? std::move(next) : std::move(continued);
+  stage.set_elapsed_ms(kept, (clock() - started) * 1000.0);
+  return kept;
+}
+
+}  // namespace zorvek
