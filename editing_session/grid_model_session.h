@@ -1,9 +1,8 @@
 #pragma once
 
-#include "editing_session/made_of_parts.h"
-
 namespace zorvek {
 
+class EditingSession;
 class ManualPlacement;
 class PlacementPreviews;
 class SessionCommands;
@@ -14,9 +13,7 @@ class SessionGrid;
 // events, the project, the viewed grid, the drag previews and the manual placement through
 // which a dropped card moves. The whole session converts to it.
 struct GridModelSession {
-  template <MadeOfSessionParts<SessionEvents, SessionCommands, SessionGrid, PlacementPreviews, ManualPlacement> Session>
-  GridModelSession(Session& session)
-      : events(session), commands(session), grid(session), previews(session), placement(session) {}
+  GridModelSession(EditingSession& session);
 
   SessionEvents& events;
   const SessionCommands& commands;

@@ -30,7 +30,7 @@ class PreviewMatrixTest : public testing::SessionSchoolTest {
 TEST_F(PreviewMatrixTest, APendingCardIsNeutralWhereverItFitsWithoutAnyRule) {
   school.add_card("pending", {.week_mode = "pending", .duration = 2});
   fixture.open();
-  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
+  QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
   ASSERT_TRUE(session().set_preview_lesson(QString("pending")));
   ASSERT_EQ(ready.count(), 1);
   EXPECT_EQ(ready.at(0).at(0).toInt(), session().projects().domain_revision());
@@ -78,8 +78,8 @@ TEST_F(PreviewMatrixTest, ReselectingARecentCardReusesItsMatrixWithoutPerTargetP
 TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainAtOnce) {
   fixture.open();
   session().set_preview_lesson(QString("a"));
-  QSignalSpy changed(&session(), &EditingSession::previewChanged);
-  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
+  QSignalSpy changed(&session().events(), &SessionEvents::previewChanged);
+  QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
   session().undo_stack().push(new MoveLessonCommand(session(), session(), "b", cell(2, 3)));
   EXPECT_EQ(changed.count(), 1);
   ASSERT_EQ(ready.count(), 1);
@@ -92,7 +92,7 @@ TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainA
 TEST_F(PreviewMatrixTest, ClearingTheSelectionDropsTheStatuses) {
   fixture.open();
   session().set_preview_lesson(QString("a"));
-  QSignalSpy changed(&session(), &EditingSession::previewChanged);
+  QSignalSpy changed(&session().events(), &SessionEvents::previewChanged);
   session().set_preview_lesson(std::nullopt);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_FALSE(session().cached_cell_placement_preview(0, 0));
@@ -140,7 +140,7 @@ class PreviewWorkerTest : public PreviewMatrixTest {
 TEST_F(PreviewWorkerTest, TheMatrixIsBuiltOnThePreviewThreadAndEqualsTheCallingThreadsBuild) {
   ASSERT_EQ(session().project().placements.size(), 251u);
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
-  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
+  QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
   session().set_preview_lesson(QString("a"));
   EXPECT_FALSE(session().preview_matrix());
   EXPECT_FALSE(session().cached_cell_placement_preview(0, 0));
@@ -167,7 +167,7 @@ TEST_F(PreviewWorkerTest, AResultForAViewThatHasMovedOnIsDropped) {
   ASSERT_TRUE(session().set_view_week_scope("A"));
   ASSERT_TRUE(session().preview_matrix());
   EXPECT_EQ(session().preview_matrix()->week_scope, "A");
-  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
+  QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
   wait_for(finished, 1);
   EXPECT_EQ(ready.count(), 0);
   EXPECT_EQ(session().preview_matrix()->week_scope, "A");
@@ -175,7 +175,7 @@ TEST_F(PreviewWorkerTest, AResultForAViewThatHasMovedOnIsDropped) {
 
 TEST_F(PreviewWorkerTest, AResultForACardNoLongerSelectedIsDroppedAndTheNewOneArrives) {
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
-  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
+  QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
   session().set_preview_lesson(QString("a"));
   session().set_preview_lesson(QString("b"));
   wait_for(finished, 2);

@@ -22,11 +22,11 @@ using testing::SessionSchool;
 class SignalLog {
  public:
   explicit SignalLog(EditingSession& session) {
-    QObject::connect(&session, &EditingSession::changed, [this] { names.push_back("changed"); });
-    QObject::connect(&session, &EditingSession::domainEdited, [this] { names.push_back("domainEdited"); });
-    QObject::connect(&session, &EditingSession::projectStateChanged,
+    QObject::connect(&session.events(), &SessionEvents::changed, [this] { names.push_back("changed"); });
+    QObject::connect(&session.events(), &SessionEvents::domainEdited, [this] { names.push_back("domainEdited"); });
+    QObject::connect(&session.events(), &SessionEvents::projectStateChanged,
                      [this] { names.push_back("projectStateChanged"); });
-    QObject::connect(&session, &EditingSession::placementChanged,
+    QObject::connect(&session.events(), &SessionEvents::placementChanged,
                      [this](const QString& id, const std::optional<Placement>&, const std::optional<Placement>&,
                             const GridTarget& from, const GridTarget& to, int) {
                        names.push_back("placementChanged");
@@ -148,7 +148,7 @@ TEST_F(SessionChangesTest, APendingWeekPlacementKeepsItsPlacementIdAcrossUndoAnd
 TEST_F(SessionChangesTest, ARefusedStepIsReportedAndEmptiesTheStackOnceItHasReturned) {
   fixture.open();
   push_move("c", cell(0, 0));
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   push_move("other", cell(1, 0));  // row 1 is the break
 
   ASSERT_EQ(blocked.count(), 1);
@@ -201,7 +201,7 @@ TEST_F(SessionChangesTest, AMoveThatALaterListenerRefusesLeavesTheSessionAtTheRe
     throw std::runtime_error("view failed");
   });
   SignalLog log(session());
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   push_move("other", cell(0, 0));
 
   ASSERT_EQ(blocked.count(), 1);

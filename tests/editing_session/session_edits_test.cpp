@@ -50,7 +50,7 @@ class SessionEditsTest : public ::testing::Test {
 
 TEST_F(SessionEditsTest, LockingSkipsCardsAlreadyLockedAndUndoUnlocksExactlyTheRest) {
   open();
-  QSignalSpy domain(&session(), &EditingSession::domainEdited);
+  QSignalSpy domain(&session().events(), &SessionEvents::domainEdited);
   ASSERT_TRUE(session().set_lesson_cards_locked({"c", "locked", "u", "c"}, true));
   EXPECT_EQ(session().undo_stack().count(), 1);
   EXPECT_EQ(top_text(), QStringLiteral("2 órakártya zárolása"));
@@ -84,7 +84,7 @@ TEST_F(SessionEditsTest, AFlagStepThatALaterListenerRefusesPutsTheFlagsBack) {
   const ListenerHandle failing = session().projects().listeners().on_domain_change([&] {
     if (card("c").is_locked || !card("u").planning_enabled) throw std::runtime_error("view failed");
   });
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   EXPECT_FALSE(session().set_lesson_cards_locked({"c"}, true));
   EXPECT_FALSE(session().set_lesson_card_planning_enabled("u", false));
 
@@ -103,7 +103,7 @@ TEST_F(SessionEditsTest, AFlagStepThatALaterListenerRefusesPutsTheFlagsBack) {
 
 TEST_F(SessionEditsTest, AStaleCardEditIsRefusedAndAnEditIntoThePresentStateDoesNothing) {
   open();
-  QSignalSpy blocked(&session(), &EditingSession::lessonEditBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::lessonEditBlocked);
   const LessonCardEditPlan plan = session().timetable_service().plan_lesson_week_mode("u", "A");
   ASSERT_TRUE(session().set_lesson_card_locked("u", true));
   EXPECT_FALSE(session().apply_lesson_edit_plan(plan));
@@ -129,8 +129,8 @@ TEST_F(SessionEditsTest, ABulkRoomChangeMayLetOnlyRoomOverlapsThrough) {
   school.add_card("other", {.teacher = "t2", .class_id = "k2"});
   school.place("other", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &EditingSession::lessonEditBlocked);
-  QSignalSpy advisory(&session(), &EditingSession::lessonEditAdvisory);
+  QSignalSpy blocked(&session().events(), &SessionEvents::lessonEditBlocked);
+  QSignalSpy advisory(&session().events(), &SessionEvents::lessonEditAdvisory);
   const BulkLessonCardChanges to_r1{.set_room = true, .room_id = QStringLiteral("r1")};
   EXPECT_FALSE(session().bulk_edit_lesson_cards({"other"}, to_r1));
   EXPECT_EQ(blocked.count(), 1);
@@ -145,7 +145,7 @@ TEST_F(SessionEditsTest, ABulkRoomChangeMayLetOnlyRoomOverlapsThrough) {
 TEST_F(SessionEditsTest, StackOrderOfALockedCardIsRefusedAsAPlacement) {
   school.place("locked", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   EXPECT_FALSE(session().change_stack_order("locked", 0));
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), QStringLiteral("A zárolt órakártya csak feloldás után mozgatható."));
@@ -176,7 +176,7 @@ TEST_F(SessionEditsTest, CardsAreCreatedCopiedAndDeletedAsUndoableSteps) {
   EXPECT_TRUE(session().project().placements.contains("c"));
   EXPECT_EQ(session().location_of("c"), cell(0, 0));
 
-  QSignalSpy blocked(&session(), &EditingSession::lessonLifecycleBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::lessonLifecycleBlocked);
   EXPECT_FALSE(session().delete_lesson("gone"));
   EXPECT_TRUE(session().last_lesson_lifecycle_feedback.isEmpty());
   EXPECT_EQ(blocked.count(), 0);
@@ -191,7 +191,7 @@ TEST_F(SessionEditsTest, ADeletionTheProjectRefusesAnswersFalseAndKeepsTheCard) 
       "o", LessonStructureOccurrence{.id = "o", .structure_id = "s", .lesson_card_id = "c", .duration_units = 1,
                                      .weekly_weight_half_units = 2, .label = "1. alkalom"});
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   EXPECT_FALSE(session().delete_lesson("c"));
   EXPECT_EQ(blocked.count(), 1);
   EXPECT_TRUE(session().project().lesson_cards.contains("c"));
@@ -290,7 +290,7 @@ TEST_F(SessionEditsTest, TheRuleChangeImpactArrivesOnceTheEntryIsOnTheStack) {
   open();
   int count_at_signal = -1;
   QString message;
-  QObject::connect(&session(), &EditingSession::ruleChangeImpact, [&](const RuleChangeImpact& impact) {
+  QObject::connect(&session().events(), &SessionEvents::ruleChangeImpact, [&](const RuleChangeImpact& impact) {
     count_at_signal = session().undo_stack().count();
     message = impact.message_hu();
   });
@@ -334,7 +334,7 @@ TEST_F(SessionEditsTest, AWholeProjectUndoKeepsASuppressionMadeInBetween) {
   session().check_service().suppress(warning, "ismert");
   ASSERT_EQ(session().undo_stack().count(), 1);
 
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   session().undo_stack().undo();
   EXPECT_EQ(blocked.count(), 0);
   EXPECT_EQ(session().project().schedule_profiles.at("p"), before.schedule_profiles.at("p"));
@@ -363,7 +363,7 @@ TEST_F(SessionEditsTest, AWholeProjectUndoRefusesWhenItsOwnRecordChangedInBetwee
     session().projects().mark_domain_changed(/*invalidates_editor_history=*/false);
   }
   ASSERT_EQ(session().undo_stack().count(), 1);
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   session().undo_stack().undo();
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), STALE_PROJECT_SNAPSHOT_MESSAGE);

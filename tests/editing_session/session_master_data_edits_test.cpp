@@ -55,7 +55,7 @@ class ProfileChangeTest : public ::testing::Test {
 
 TEST_F(ProfileChangeTest, AClassMovedToAnotherProfileTakesItsPlacedLessonsToTheShelfInOneUndoStep) {
   const ProjectAggregate before = session().project();
-  const EditingSession::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
+  const RuleEdits::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
     ClassGroupService(data).edit_class("k1", moved_to(before, "k1", "bq"));
   });
   EXPECT_EQ(plan.shelved_lesson_ids, (QStringList{"c1", "c2"}));
@@ -79,7 +79,7 @@ TEST_F(ProfileChangeTest, AClassMovedToAnotherProfileTakesItsPlacedLessonsToTheS
 TEST_F(ProfileChangeTest, ABranchSwitchedToAnotherProfileShelvesTheLessonsOfAllItsClasses) {
   BranchSiteService branches(session().master_data_service());
   const EducationBranch branch = session().project().education_branches.at("b");
-  const EditingSession::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
+  const RuleEdits::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
     BranchSiteService(data).edit_education_branch("b", with_profile(branches, branch, "q"));
   });
   EXPECT_EQ(plan.shelved_lesson_ids, (QStringList{"c1", "c2", "c4"}));
@@ -93,7 +93,7 @@ TEST_F(ProfileChangeTest, ABranchSwitchedToAnotherProfileShelvesTheLessonsOfAllI
 
 TEST_F(ProfileChangeTest, EditsThatKeepTheProfileShelveNothing) {
   const ProjectAggregate before = session().project();
-  const EditingSession::MasterDataEditPlan same_profile = session().plan_master_data_edit(
+  const RuleEdits::MasterDataEditPlan same_profile = session().plan_master_data_edit(
       [&](MasterDataService& data) { ClassGroupService(data).edit_class("k1", moved_to(before, "k1", "b2")); });
   EXPECT_TRUE(same_profile.changed());
   EXPECT_TRUE(same_profile.shelved_lesson_ids.isEmpty());

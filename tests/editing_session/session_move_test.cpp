@@ -26,31 +26,31 @@ struct Decisions {
 
   void install(EditingSession& session) {
     if (week) {
-      session.pending_week_selector = [this](const LessonDisplay&) {
+      session.manual_placement().pending_week_selector = [this](const LessonDisplay&) {
         asked << "week";
         return *week;
       };
     }
     if (resolution) {
-      session.placement_conflict_resolution_selector = [this](const QString&, GridCell, const PlacementPreview&) {
+      session.manual_placement().placement_conflict_resolution_selector = [this](const QString&, GridCell, const PlacementPreview&) {
         asked << "resolution";
         return *resolution;
       };
     }
     if (overlap_override) {
-      session.placement_overlap_override_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().placement_overlap_override_selector = [this](const QString&, const PlacementPreview&) {
         asked << "overlap";
         return *overlap_override;
       };
     }
     if (room_override) {
-      session.room_conflict_override_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().room_conflict_override_selector = [this](const QString&, const PlacementPreview&) {
         asked << "room";
         return *room_override;
       };
     }
     if (warning_acceptance) {
-      session.placement_warning_acceptance_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().placement_warning_acceptance_selector = [this](const QString&, const PlacementPreview&) {
         asked << "warnings";
         return *warning_acceptance;
       };
@@ -97,10 +97,10 @@ TEST_F(SessionMoveTest, AMoveEmitsThePlacementSignalsAndNoRebuild) {
   Decisions decisions;
   open(decisions);
   QStringList names;
-  QObject::connect(&session(), &EditingSession::changed, [&names] { names << "changed"; });
-  QObject::connect(&session(), &EditingSession::domainEdited, [&names] { names << "domainEdited"; });
-  QObject::connect(&session(), &EditingSession::projectStateChanged, [&names] { names << "projectStateChanged"; });
-  QObject::connect(&session(), &EditingSession::placementChanged, [&names] { names << "placementChanged"; });
+  QObject::connect(&session().events(), &SessionEvents::changed, [&names] { names << "changed"; });
+  QObject::connect(&session().events(), &SessionEvents::domainEdited, [&names] { names << "domainEdited"; });
+  QObject::connect(&session().events(), &SessionEvents::projectStateChanged, [&names] { names << "projectStateChanged"; });
+  QObject::connect(&session().events(), &SessionEvents::placementChanged, [&names] { names << "placementChanged"; });
   ASSERT_TRUE(session().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(names, (QStringList{"placementChanged", "domainEdited", "projectStateChanged"}));
   EXPECT_EQ(session().undo_stack().text(0), "Matematika áthelyezése");
@@ -150,24 +150,24 @@ TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
     Decisions decisions = test.decisions;
     EditingSession& moving = local.open();
     decisions.install(moving);
-    QSignalSpy refused(&moving, &EditingSession::placementBlocked);
-    QSignalSpy remarked(&moving, &EditingSession::placementAdvisory);
-    EXPECT_EQ(moving.move_lesson("a", test.target, test.overrides), test.placed);
+    QSignalSpy refused(&moving.events(), &SessionEvents::placementBlocked);
+    QSignalSpy remarked(&moving.events(), &SessionEvents::placementAdvisory);
+    EXPECT_EQ(moving.manual_placement().move_lesson("a", test.target, test.overrides), test.placed);
     EXPECT_EQ(decisions.asked, test.asked);
-    const Placement* moved = moving.project().placements.find("a");
+    const Placement* moved = moving.commands().project().placements.find("a");
     EXPECT_EQ(moved && moved->teaching_day_id == QStringLiteral("d%1").arg(test.target.column + 1), test.placed);
-    EXPECT_EQ(moving.project().placements.at("b").teaching_day_id, "d2");  // no resolution moved it
+    EXPECT_EQ(moving.commands().project().placements.at("b").teaching_day_id, "d2");  // no resolution moved it
     if (test.placed) {
-      EXPECT_EQ(moving.last_placement_feedback, test.feedback);
+      EXPECT_EQ(moving.manual_placement().last_placement_feedback, test.feedback);
       EXPECT_EQ(remarked.count(), 1);
     } else if (test.feedback == u"blocked") {
       EXPECT_EQ(refused.count(), 1);
-      EXPECT_FALSE(moving.last_placement_cancelled);
-      EXPECT_FALSE(moving.last_placement_feedback.isEmpty());
+      EXPECT_FALSE(moving.manual_placement().last_placement_cancelled);
+      EXPECT_FALSE(moving.manual_placement().last_placement_feedback.isEmpty());
     } else {
       EXPECT_EQ(refused.count(), 0);
-      EXPECT_TRUE(moving.last_placement_cancelled);
-      EXPECT_EQ(moving.last_placement_feedback, moving.placement_preview_for_target("a", test.target).message());
+      EXPECT_TRUE(moving.manual_placement().last_placement_cancelled);
+      EXPECT_EQ(moving.manual_placement().last_placement_feedback, moving.previews().placement_preview_for_target("a", test.target).message());
     }
   }
 }
@@ -231,11 +231,11 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   mandatory.school = school;
   mandatory.school.project.timetable_rules.mutable_at("max-rec").requirement_level = "mandatory";
   EditingSession& strict = mandatory.open();
-  strict.placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return false; };
-  EXPECT_FALSE(strict.move_lesson("a", cell(2, 1)));
-  ASSERT_TRUE(strict.move_lesson("a", cell(2, 1), {.force_manual = true}));
-  EXPECT_EQ(strict.undo_stack().text(0), "Matematika áthelyezése");
-  EXPECT_EQ(strict.last_placement_feedback, OVERLAP_OVERRIDE);
+  strict.manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return false; };
+  EXPECT_FALSE(strict.manual_placement().move_lesson("a", cell(2, 1)));
+  ASSERT_TRUE(strict.manual_placement().move_lesson("a", cell(2, 1), {.force_manual = true}));
+  EXPECT_EQ(strict.commands().undo_stack().text(0), "Matematika áthelyezése");
+  EXPECT_EQ(strict.manual_placement().last_placement_feedback, OVERLAP_OVERRIDE);
 }
 
 TEST_F(SessionMoveTest, ReturningACardOfAnotherTeachingPeriodIsUndoneWithItsPlacement) {

@@ -120,7 +120,7 @@ TEST_F(SessionPreviewsTest, ClearingCountsOnlyPlacedCardsLockedOnesIncludedInOne
 
 TEST_F(SessionPreviewsTest, AStaleSnapshotStepIsRefusedAndEmptiesTheStack) {
   fixture.open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   ASSERT_EQ(session().clear_placements({"a"}), 1);
   // Another command step moves "b" meanwhile, so the snapshot's after side no longer holds.
   session().apply_move("b", testing::cell(2, 2), std::nullopt, "p");

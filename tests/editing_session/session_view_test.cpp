@@ -20,7 +20,7 @@ TEST_F(SessionViewTest, StartsOnTheSelectedProfileInTheFirstWeekOfTheSchoolYear)
 
 TEST_F(SessionViewTest, AWeekStartIsStoredAsItsMondayAndTheViewedWeekChangesNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &EditingSession::changed);
+  QSignalSpy changed(&session().events(), &SessionEvents::changed);
   EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 17)));  // a Wednesday
   EXPECT_EQ(session().view().week_start, QDate(2025, 9, 15));
   EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 21)));  // the Sunday of that week
@@ -29,7 +29,7 @@ TEST_F(SessionViewTest, AWeekStartIsStoredAsItsMondayAndTheViewedWeekChangesNoth
 
 TEST_F(SessionViewTest, RefusedValuesChangeNothingAndTheCurrentOnesRebuildNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &EditingSession::changed);
+  QSignalSpy changed(&session().events(), &SessionEvents::changed);
   EXPECT_FALSE(session().set_view_profile("nope"));
   EXPECT_FALSE(session().set_view_teaching_period("qyear"));  // a period of the other profile
   EXPECT_FALSE(session().set_view_week_scope("C"));

@@ -141,7 +141,7 @@ TEST_F(TimetableModelTest, UntrustedDropsAreRefusedWithoutCallingTheSession) {
       {"break row", R"({"lesson_id": "c"})", at(1, 0)},
       {"outside every cell", R"({"lesson_id": "c"})", QModelIndex()},
   };
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   for (const Case& item : cases) {
     const auto data = drag_data(item.payload);
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, item.parent)) << item.what;

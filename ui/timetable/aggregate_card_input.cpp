@@ -42,15 +42,15 @@ AggregateCardInput::AggregateCardInput(QTableView& view, EditingSession& session
       menu_runner_(std::move(menu_runner)) {}
 
 bool AggregateCardInput::is_locked(const QString& lesson_id) const {
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands().project().lesson_cards.find(lesson_id);
   return card && card->is_locked;
 }
 
 bool AggregateCardInput::return_to_shelf(const QString& lesson_id) {
   try {
-    if (!session_.move_lesson(lesson_id, std::nullopt)) return false;
+    if (!session_.manual_placement().move_lesson(lesson_id, std::nullopt)) return false;
   } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
+    emit session_.events().placementBlocked(error.message());
     return false;
   }
   model_.set_active_lesson(std::nullopt);
@@ -78,7 +78,7 @@ bool AggregateCardInput::press(QMouseEvent* event) {
   const std::optional<QString>& active = model_.active_lesson_id();
   if (left && index.isValid() && model_.lesson_ids(index).isEmpty() && active) {
     const GridTarget target = model_.target_cell(index);
-    if (target && session_.location_of(*active) != target && model_.card_matches_index(*active, index)) {
+    if (target && session_.grid().location_of(*active) != target && model_.card_matches_index(*active, index)) {
       view_.setCurrentIndex(index);
       emit placementRequested(*active, target->row, target->column);
       event->accept();
@@ -112,7 +112,7 @@ bool AggregateCardInput::notify_locked_drag(QMouseEvent* event) {
   }
   if (!locked_drag_notified_) {
     locked_drag_notified_ = true;
-    emit session_.placementBlocked(LOCKED_DRAG_NOTICE);
+    emit session_.events().placementBlocked(LOCKED_DRAG_NOTICE);
   }
   event->accept();
   return true;
@@ -123,7 +123,7 @@ void AggregateCardInput::hover(QMouseEvent* event) {
   const QModelIndex index = view_.indexAt(point);
   selection_.hover_cell(index);
   selection_.report_hovered_card(geometry_.lesson_id_at_position(point));
-  if (index.isValid() && session_.preview_lesson_id()) selection_.report_target(index);
+  if (index.isValid() && session_.previews().preview_lesson_id()) selection_.report_target(index);
 }
 
 void AggregateCardInput::release() {
@@ -179,7 +179,7 @@ bool AggregateCardInput::key(QKeyEvent* event) {
     }
     if (active_here) {
       const GridTarget target = model_.target_cell(index);
-      if (target && target != session_.location_of(*active)) {
+      if (target && target != session_.grid().location_of(*active)) {
         emit placementRequested(*active, target->row, target->column);
       }
     }
@@ -209,7 +209,7 @@ void AggregateCardInput::show_context_menu(const QPoint& viewport_position) {
   const QString card = hit->lesson_id;
   QList<LessonDisplay> records;
   for (const QString& id : model_.lesson_ids(index)) {
-    if (const LessonDisplay* record = session_.lessons().find(id)) records << *record;
+    if (const LessonDisplay* record = session_.grid().lessons().find(id)) records << *record;
   }
   view_.setCurrentIndex(index);
   selection_.select_card(card);
@@ -240,8 +240,8 @@ std::optional<QString> AggregateCardInput::show_cell_chooser(const QModelIndex& 
   menu.addSeparator();
   std::vector<std::pair<QAction*, QString>> entries;
   for (const QString& id : ids) {
-    const LessonDisplay* record = session_.lessons().find(id);
-    const LessonCard* card = session_.project().lesson_cards.find(id);
+    const LessonDisplay* record = session_.grid().lessons().find(id);
+    const LessonCard* card = session_.commands().project().lesson_cards.find(id);
     if (!record || !card) continue;
     QString text = joined_card_parts({record->subject, record->group, record->teacher});
     const QStringList markers = aggregate_card_markers(*card);

@@ -38,7 +38,7 @@ std::optional<QString> aggregate_cell_status(const QModelIndex& index) {
 }
 
 AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent)
-    : QStyledItemDelegate(parent), session_(session), commands_(session), previews_(session) {}
+    : QStyledItemDelegate(parent), session_(session), commands_(session.commands()), previews_(session.previews()) {}
 
 bool AggregateTimetableCardDelegate::conflicting(const QString& lesson_id) const {
   return conflicts_ != nullptr && conflicts_->has_conflict(lesson_id);

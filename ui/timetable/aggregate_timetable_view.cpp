@@ -25,10 +25,10 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
       conflicts_(session),
       model_(model),
       geometry_(*this, *model),
-      selection_(session, *model),
+      selection_(session.grid(), *model),
       sizing_(*this, *model),
       input_(*this, session, *model, geometry_, selection_, sizing_, std::move(menu_runner)),
-      drag_(*this, session, *model, geometry_, selection_) {
+      drag_(*this, session.grid(), *model, geometry_, selection_) {
   setObjectName(QStringLiteral("AggregateTimetableView"));
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
@@ -37,7 +37,7 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   delegate->set_conflicts(&conflicts_);
   setItemDelegate(delegate);
   // A replaced or rebuilt project may come back at a revision already seen.
-  connect(&session, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
+  connect(&session.events(), &SessionEvents::changed, this, [this] { conflicts_.invalidate(); });
   column_header_ = new AggregateDayHeader(Qt::Horizontal, this);
   row_header_ = new AggregateDayHeader(Qt::Vertical, this);
   setHorizontalHeader(column_header_);

@@ -9,7 +9,7 @@ namespace {
 const std::vector<CardConflict> NO_CONFLICTS;
 
 QString card_label(const EditingSession& session, const QString& card_id) {
-  const LessonDisplay* display = session.lessons().find(card_id);
+  const LessonDisplay* display = session.grid().lessons().find(card_id);
   if (!display) return card_id;
   return display->group.isEmpty() ? display->subject : display->subject + QStringLiteral(" · ") + display->group;
 }
@@ -19,16 +19,16 @@ QString card_label(const EditingSession& session, const QString& card_id) {
 CardConflicts::CardConflicts(EditingSession& session) : session_(session) {}
 
 const std::vector<CardConflict>& CardConflicts::of(const QString& card_id) {
-  if (revision_ != session_.projects().domain_revision()) refresh();
+  if (revision_ != session_.commands().projects().domain_revision()) refresh();
   const auto found = by_card_.constFind(card_id);
   return found == by_card_.constEnd() ? NO_CONFLICTS : *found;
 }
 
 void CardConflicts::refresh() {
   by_card_.clear();
-  revision_ = session_.projects().domain_revision();
-  const ProjectAggregate& project = session_.project();
-  for (const CheckIssue& issue : session_.check_service().preview_baseline_issues(&session_.placement_facts())) {
+  revision_ = session_.commands().projects().domain_revision();
+  const ProjectAggregate& project = session_.commands().project();
+  for (const CheckIssue& issue : session_.commands().check_service().preview_baseline_issues(&session_.previews().placement_facts())) {
     if (issue.severity != u"error" || project.issue_suppressions.contains(issue.fingerprint)) continue;
     for (const QString& card_id : issue.lesson_card_ids) {
       if (!project.placements.contains(card_id)) continue;

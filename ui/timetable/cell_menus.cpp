@@ -44,8 +44,8 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
     result.chooser = add_timetable_cell_card_chooser(menu, cards, lesson_id);
     menu.addSeparator();
   }
-  const LessonDisplay* shown = session.lessons().find(lesson_id);
-  const LessonCard* card = session.project().lesson_cards.find(lesson_id);
+  const LessonDisplay* shown = session.grid().lessons().find(lesson_id);
+  const LessonCard* card = session.commands().project().lesson_cards.find(lesson_id);
   QAction* heading = menu.addAction(shown ? menu_safe_text(joined_card_parts({shown->subject, shown->group})) : QString());
   heading->setEnabled(false);
   menu.addSeparator();
@@ -54,16 +54,16 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
   const bool planning = !card || card->planning_enabled;
   QAction* lock = menu.addAction(locked ? QStringLiteral("Zárolás feloldása") : QStringLiteral("Zárolás"));
   QObject::connect(lock, &QAction::triggered, &menu, [&session, lesson_id, locked] {
-    run_guarded("Cell menu lock", [&] { session.set_lesson_card_locked(lesson_id, !locked); });
+    run_guarded("Cell menu lock", [&] { session.card_edits().set_lesson_card_locked(lesson_id, !locked); });
   });
   QAction* planning_action = menu.addAction(planning ? QStringLiteral("Kizárás az órarendi elhelyezésből")
                                                      : QStringLiteral("Bevonás az órarendi elhelyezésbe"));
   QObject::connect(planning_action, &QAction::triggered, &menu, [&session, lesson_id, planning] {
-    run_guarded("Cell menu planning", [&] { session.set_lesson_card_planning_enabled(lesson_id, !planning); });
+    run_guarded("Cell menu planning", [&] { session.card_edits().set_lesson_card_planning_enabled(lesson_id, !planning); });
   });
   if (swap_search) {
     QAction* swap = menu.addAction(QStringLiteral("Ütközésmentes cserepartnerek keresése"));
-    swap->setEnabled(!locked && session.project().placements.contains(lesson_id));
+    swap->setEnabled(!locked && session.commands().project().placements.contains(lesson_id));
     QObject::connect(swap, &QAction::triggered, &menu, [swap_search, lesson_id] {
       run_guarded("Cell menu swap search", [&] { swap_search(lesson_id); });
     });
@@ -77,7 +77,7 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
 QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
                                       const QString& scope) {
   if (lesson_ids.isEmpty()) return nullptr;
-  const auto& cards = session.project().lesson_cards;
+  const auto& cards = session.commands().project().lesson_cards;
   int locked = 0;
   int planning = 0;
   for (const QString& id : lesson_ids) {
@@ -95,14 +95,14 @@ QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, c
     QObject::connect(action, &QAction::triggered, menu, [apply] { run_guarded("Bulk lock menu", apply); });
   };
   add(QStringLiteral("%1 %2 jelenlegi kártyáinak zárolása (%3)").arg(article, scope, QString::number(count - locked)), locked < count,
-      [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, true); });
+      [&session, lesson_ids] { session.card_edits().set_lesson_cards_locked(lesson_ids, true); });
   add(QStringLiteral("%1 %2 jelenlegi kártyáinak feloldása (%3)").arg(article, scope, QString::number(locked)), locked > 0,
-      [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, false); });
+      [&session, lesson_ids] { session.card_edits().set_lesson_cards_locked(lesson_ids, false); });
   menu->addSeparator();
   add(QStringLiteral("%1 %2 kártyáinak kizárása az órarendi elhelyezésből (%3)").arg(article, scope, QString::number(planning)),
-      planning > 0, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, false); });
+      planning > 0, [&session, lesson_ids] { session.card_edits().set_lesson_cards_planning_enabled(lesson_ids, false); });
   add(QStringLiteral("%1 %2 kártyáinak bevonása az órarendi elhelyezésbe (%3)").arg(article, scope, QString::number(count - planning)),
-      planning < count, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, true); });
+      planning < count, [&session, lesson_ids] { session.card_edits().set_lesson_cards_planning_enabled(lesson_ids, true); });
   return menu;
 }
 

@@ -115,7 +115,7 @@ void TimetableDelegate::paint_cell(QPainter& painter, const QStyleOptionViewItem
   }
   const StackLayout layout = timetable_stack_layout(inner.height(), static_cast<int>(lessons.size()), s);
   const int start = timetable_stack_start(static_cast<int>(lessons.size()), layout.visible_count, active_index);
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = session_.commands().project().lesson_cards;
   for (int k = 0; k < layout.visible_count && start + k < lessons.size(); ++k) {
     const LessonDisplay& lesson = lessons[start + k];
     const LessonCard* card = cards.find(lesson.id);
@@ -143,7 +143,7 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const {
   const double s = presentation_.zoom_factor;
   const CardColorRoles colours =
-      resolve_lesson_card_color(card, session_.project(),
+      resolve_lesson_card_color(card, session_.commands().project(),
                                 CardColorView{.view_type = presentation_.color_view_type,
                                               .color_basis = presentation_.color_basis,
                                               .target_entity_id = presentation_.color_target_entity_id});

@@ -85,7 +85,7 @@ void TimetableEditorPage::build_individual_view() {
 
   connect(panel_, &LessonCardPanel::previewRequested, this, [this](const QString& lesson_id) {
     run_guarded("TimetableEditorPage preview", [&] {
-      session_.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
+      session_.previews().set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
     });
   });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {

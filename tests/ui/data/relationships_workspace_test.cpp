@@ -43,9 +43,9 @@ struct WorkspaceSchool : SessionSchool {
 
 struct Workspace {
   explicit Workspace(WorkspaceSchool& school)
-      : workspace(new RelationshipsPage(school.session->rule_service(), *school.service,
-                                        &school.session->check_service(), school.session.get(), false),
-                  school.session->conflict_group_service(), *school.service, &school.session->check_service(),
+      : workspace(new RelationshipsPage(school.session->commands().rule_service(), *school.service,
+                                        &school.session->commands().check_service(), school.session.get(), false),
+                  school.session->commands().conflict_group_service(), *school.service, &school.session->commands().check_service(),
                   school.session.get(), false) {}
   RelationshipsWorkspace workspace;
 };

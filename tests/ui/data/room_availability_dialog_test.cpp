@@ -90,7 +90,7 @@ TEST(RoomAvailabilityDialog, AnUntouchedDayKeepsItsStoredTimesAndAnEditedDayTake
   {
     RoomAvailabilityDialog dialog(*school.session, "r1");
     EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Nem használható") << "a partly blocked lesson shows as blocked";
-    EXPECT_FALSE(school.session->set_room_constraints("r1", dialog.constraint_payload()))
+    EXPECT_FALSE(school.session->rule_edits().set_room_constraints("r1", dialog.constraint_payload()))
         << "an unchanged accept changes no rule";
     EXPECT_EQ(school.steps(), steps);
   }
@@ -102,7 +102,7 @@ TEST(RoomAvailabilityDialog, AnUntouchedDayKeepsItsStoredTimesAndAnEditedDayTake
       {.weekday = 2, .start_time = "09:50", .end_time = "10:35", .label = "d2, l3"},
       {.weekday = 6, .start_time = "08:00", .end_time = "12:00", .label = "Szombat"}};
   EXPECT_EQ(payload.at("p"), expected);
-  ASSERT_TRUE(school.session->set_room_constraints("r1", payload));
+  ASSERT_TRUE(school.session->rule_edits().set_room_constraints("r1", payload));
   EXPECT_EQ(school.steps(), steps + 1);
 }
 

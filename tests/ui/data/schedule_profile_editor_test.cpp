@@ -216,7 +216,7 @@ TEST(ScheduleProfileEditor, PicturesOfEveryTabOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek");
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  MasterDataService& data = demo.session->master_data_service();
+  MasterDataService& data = demo.session->commands().master_data_service();
   const std::vector<ScheduleProfile> profiles = ScheduleProfileService(data).schedule_profiles();
   ASSERT_FALSE(profiles.empty());
   ScheduleProfileEditorDialog dialog(data, nullptr, profiles.front());

@@ -98,7 +98,7 @@ TEST(SubjectsPage, ACopyWhoseShortNameGrowsTooLongIsRefused) {
 
 TEST(SubjectsPage, SafeDeleteRespectsReferences) {
   SubjectSchool school;
-  ASSERT_TRUE(school.session->set_subject_constraints("free", {.class_ids = {"k1"}, .arrangement = "avoid"}));
+  ASSERT_TRUE(school.session->rule_edits().set_subject_constraints("free", {.class_ids = {"k1"}, .arrangement = "avoid"}));
   SubjectsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_subject("free"));
   EXPECT_FALSE(page.details_panel->delete_button->isEnabled()) << "its rules protect it";

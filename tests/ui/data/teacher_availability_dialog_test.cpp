@@ -68,7 +68,7 @@ TEST(TeacherAvailabilityDialog, StoredSettingsItCannotShowSurviveAnUnchangedSave
                 .unavailable_intervals = {{"p", {{.weekday = 6, .start_time = "08:00", .end_time = "08:45",
                                                    .label = "Szombat, l1"}}}},
                 .max_site_transitions_per_day = 2});
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   TeacherAvailabilityDialog dialog(*school.session, "t1");
   EXPECT_EQ(dialog.limit_combo("daily_max")->currentText(), "Legfeljebb 15 tanóra");
   EXPECT_FALSE(dialog.limit_combo("max_daily_transitions")->isEnabled());
@@ -79,9 +79,9 @@ TEST(TeacherAvailabilityDialog, StoredSettingsItCannotShowSurviveAnUnchangedSave
   EXPECT_EQ(payload.limits.at("max_site_transitions_per_day"), 2);
   ASSERT_EQ(payload.blocked_times.at("p").size(), 1U);
   EXPECT_EQ(payload.blocked_times.at("p").front().weekday, 6);
-  EXPECT_FALSE(school.session->set_teacher_constraints(payload.teacher_ids, payload.settings()))
+  EXPECT_FALSE(school.session->rule_edits().set_teacher_constraints(payload.teacher_ids, payload.settings()))
       << "nothing changed, so nothing is deleted and no step is pushed";
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
 }
 
 TEST(TeacherAvailabilityDialog, AChangedSaveIsOneUndoableStep) {
@@ -93,19 +93,19 @@ TEST(TeacherAvailabilityDialog, AChangedSaveIsOneUndoableStep) {
   dialog.matrix->toggle_cell(0, 0);
   const TeacherAvailabilityPayload payload = dialog.constraint_payload();
   const auto before = school.service->project().timetable_rules;
-  ASSERT_TRUE(school.session->set_teacher_constraints(payload.teacher_ids, payload.settings()));
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Tanári elérhetőség módosítása");
+  ASSERT_TRUE(school.session->rule_edits().set_teacher_constraints(payload.teacher_ids, payload.settings()));
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Tanári elérhetőség módosítása");
   TeacherAvailabilityDialog reopened(*school.session, "t1");
   EXPECT_EQ(reopened.limit_combo("daily_max")->currentText(), "Legfeljebb 4 tanóra");
   EXPECT_EQ(reopened.matrix->item(0, 0)->text(), "Nem tanítható");
-  school.session->undo_stack().undo();
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(school.service->project().timetable_rules, before);
 }
 
 TEST(TeacherAvailabilityDialog, SharedRulesAreLockedAndCounted) {
   AvailabilitySchool school;
   const auto shared = [&](const char* type, QJsonObject config) {
-    ASSERT_TRUE(school.session->add_timetable_rule(
+    ASSERT_TRUE(school.session->rule_edits().add_timetable_rule(
         {.name = type, .rule_type = type, .requirement_level = "mandatory", .config = config,
          .targets = RuleTargets{.teachers = {"t1", "t2"}, .schedule_profiles = {"p"}}.normalized()}));
   };

@@ -320,7 +320,7 @@ TEST(ChecksPage, PicturesOfTheEmptyStatesAndTheLargestDemonstrationSchool) {
   ProjectAggregate project = demo->service->project();
   for (int taken = 0; taken < 5; ++taken) project.placements.erase(project.placements.begin()->first);
   OpenProject opened(std::move(project));
-  ChecksPage demo_page(opened.session->check_service());
+  ChecksPage demo_page(opened.session->commands().check_service());
   demo_page.resize(1600, 900);
   demo_page.rerun();
   QElapsedTimer clock;

@@ -459,7 +459,7 @@ TEST_F(FullView, DropsOnAnotherRowAndUntrustedDataAreIgnored) {
 TEST_F(FullView, ALockedCardSendsItsNoticeOncePerPress) {
   school().project.lesson_cards.mutable_at("m").is_locked = true;
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   const QPoint start = centre(cell("k9a", 1, 1));
   for (int press = 0; press < 2; ++press) {
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);

@@ -41,7 +41,7 @@ class DelegateCell : public ::testing::Test {
 
   void set_lessons(const QStringList& ids) {
     QList<LessonDisplay> lessons;
-    for (const QString& id : ids) lessons.append(school.session->lessons().at(id));
+    for (const QString& id : ids) lessons.append(school.session->grid().lessons().at(id));
     model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
@@ -108,7 +108,7 @@ TEST_F(DelegateCell, ActiveCardGetsItsOutline) {
 }
 
 TEST_F(DelegateCell, LockedCardCarriesThePadlockAndWeekCardsTheirBadge) {
-  LessonDisplay lesson = school.session->lessons().at("c1");
+  LessonDisplay lesson = school.session->grid().lessons().at("c1");
   lesson.is_locked = true;
   model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   // The padlock body's centre: the card's right edge is at 198.5.
@@ -148,7 +148,7 @@ TEST_F(DelegateCell, StackedCardsKeepTheirMinimumHeightAndGap) {
 // beside the room instead of being drawn past the card's lower edge.
 TEST_F(DelegateCell, ALowCardKeepsItsTeacherOnTheCardInsteadOfCuttingTheLine) {
   const auto painted = [&](const QString& teacher, int height) {
-    LessonDisplay lesson = school.session->lessons().at("c1");
+    LessonDisplay lesson = school.session->grid().lessons().at("c1");
     lesson.teacher = teacher;
     model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
     return paint(QStyle::State_Enabled, height);
@@ -198,7 +198,7 @@ TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
   QTableView view;
   view.setModel(&model);
   QList<LessonDisplay> lessons;
-  for (const char* id : {"c1", "c2"}) lessons.append(school.session->lessons().at(id));
+  for (const char* id : {"c1", "c2"}) lessons.append(school.session->grid().lessons().at(id));
   model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   TimetablePresentation presentation;
   CardConflicts conflicts(*school.session);

@@ -211,7 +211,7 @@ TEST_F(WeekGrid, DeleteReturnsTheCardAndALockedCardStays) {
   school().place("locked", "d2", "l1");
   open();
   QSignalSpy returned(view.get(), &TimetableView::cardReturned);
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   view->setCurrentIndex(at(0, 1));
   key(Qt::Key_Delete);
   EXPECT_TRUE(cell_of("locked").has_value());
@@ -260,7 +260,7 @@ TEST_F(WeekGrid, LockedCardDragShowsTheNoticeOncePerPress) {
   school().add_card("locked", {}).is_locked = true;
   school().place("locked", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   const QPoint start = centre(0, 0);
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
   ASSERT_EQ(view->active_lesson_id(), QString("locked"));

@@ -228,7 +228,7 @@ TEST_F(PanelPlacement, ACardPlacedAgainstItsConflictIsMarkedUntilTheConflictIsGo
 TEST_F(PanelPlacement, AdviceWithoutAConflictStaysARecommendation) {
   school.add_card("a", {});
   open_window();
-  emit session().placementAdvisory("Figyelem.");
+  emit session().events().placementAdvisory("Figyelem.");
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya elhelyezve, de ajánlás érinti. Figyelem.");
 }
 

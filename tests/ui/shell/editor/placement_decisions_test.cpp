@@ -213,12 +213,12 @@ TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
   EditingSession& session = data.open();
   const CheckIssue found{.check_type = "teacher_time_overlap", .description = "Ütközik",
                          .affected_ids = {"t1", "t1", "nobody", "k1"}, .lesson_card_ids = {"a", "b", "gone"}};
-  EXPECT_EQ(placement_issue_details(session.project(), session.lessons(), found, QString()),
+  EXPECT_EQ(placement_issue_details(session.commands().project(), session.grid().lessons(), found, QString()),
             "Órakártya-ütközés\nMegsértett feltétel: Ütközik\nÉrintett tanár/osztály/csoport/terem: T1, K1\n"
             "Összekapcsolt vagy ütköző órák: Matematika (nincs elhelyezve); Matematika (elhelyezve)");
   EXPECT_EQ(placement_issue_kind(CheckIssue{.check_type = "x", .rule_id = QString("r")}), "Órarendi szabály");
   EXPECT_EQ(placement_issue_kind(CheckIssue{.check_type = "x"}), "Projektbeállítás");
-  EXPECT_EQ(placement_target_label(session.project(), "p", GridCell{.row = 3, .column = 1}), "d2 · l3");
+  EXPECT_EQ(placement_target_label(session.commands().project(), "p", GridCell{.row = 3, .column = 1}), "d2 · l3");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(ViewControlsHookup, ChoicesInTheRowChangeTheViewTheSessionAndTheStoredSet
   EXPECT_EQ(page().aggregate_model()->mode(), "all_teachers");
   EXPECT_EQ(session().view().filters.teacher_id, QString());
   session().set_view_filters({}, {}, {}, {}, {});
-  emit session().changed();
+  emit session().events().changed();
   EXPECT_TRUE(page().shows_full_view());
   EXPECT_EQ(row_view_type(), "all_teachers");
 
