@@ -29,7 +29,7 @@ class SessionDropTest : public SessionSchoolTest {
     blocked = std::make_unique<QSignalSpy>(&opened.events(), &SessionEvents::placementBlocked);
     advisory = std::make_unique<QSignalSpy>(&opened.events(), &SessionEvents::placementAdvisory);
   }
-  const Placement* placement(const QString& card) { return session().project().placements.find(card); }
+  const Placement* placement(const QString& card) { return session().commands().project().placements.find(card); }
 
   std::unique_ptr<QSignalSpy> blocked;
   std::unique_ptr<QSignalSpy> advisory;

@@ -155,7 +155,7 @@ TEST_F(FinishingRunTest, TheGlobalAttemptStepSeesTheSchedulableCardsAndItsPlacem
          seen = run.schedulable_ids;
          deferred_before = run.pre_pass_deferred;
          const GridCell corner{.row = *self.session().grid("p").row_of_period("l6"), .column = 4};
-         ASSERT_TRUE(self.session().manual_placement().move_lesson("a03", corner, "p", std::nullopt));
+         ASSERT_TRUE(self.session().move_lesson("a03", corner, "p", std::nullopt));
          run.state.assignments.push_back({.lesson_id = "a03", .profile_id = "p", .target = corner, .status = "allowed"});
          run.state.completed.insert("a03");
        }});

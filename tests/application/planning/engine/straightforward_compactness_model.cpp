@@ -41,7 +41,7 @@ class ModelBuilder {
  public:
   ModelBuilder(IncrementalPlacementPlanner& planner, CompactnessModel& model)
       : planner_(planner),
-        project_(planner.session().commands().project()),
+        project_(planner.session().project()),
         model_(model),
         slot_order_(project_, false),
         active_slot_order_(project_, true) {
@@ -260,7 +260,7 @@ CompactnessModel straightforward_compactness_model(IncrementalPlacementPlanner& 
                                                    const CompiledPlanningProblem& problem) {
   CompactnessModel model;
   ModelBuilder builder(planner, model);
-  const ProjectAggregate& project = planner.session().commands().project();
+  const ProjectAggregate& project = planner.session().project();
   QSet<QString> movable;
   for (const CompiledUnit& unit : problem.units) {
     const ProfileGrid& grid = planner.session().grid(unit.profile_id);
