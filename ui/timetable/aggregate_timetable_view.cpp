@@ -22,7 +22,7 @@ const QColor DAY_SEPARATOR(QStringLiteral("#9aafc2"));
 AggregateTimetableView::AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model,
                                                QWidget* parent, MenuRunner menu_runner)
     : QTableView(parent),
-      conflicts_(session),
+      conflicts_(session.commands(), session.previews()),
       model_(model),
       geometry_(*this, *model),
       selection_(session.grid(), *model),
@@ -33,7 +33,7 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
   setModel(model_);
-  auto* delegate = new AggregateTimetableCardDelegate(session, this);
+  auto* delegate = new AggregateTimetableCardDelegate(session.commands(), session.grid(), session.previews(), this);
   delegate->set_conflicts(&conflicts_);
   setItemDelegate(delegate);
   // A replaced or rebuilt project may come back at a revision already seen.

@@ -33,8 +33,8 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
     : QTableView(parent),
       session_(session),
       model_(model),
-      conflicts_(session),
-      menus_(*this, session, session.grid(), std::move(menu_runner),
+      conflicts_(session.commands(), session.previews()),
+      menus_(*this, session.commands(), session.grid(), session.card_edits(), std::move(menu_runner),
              [this](const QString& id) { emit swapCandidatesRequested(id); }),
       zoom_(*this, *model, presentation_),
       swap_marks_(*this, *model, presentation_) {
@@ -43,7 +43,7 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   ensurePolished();
   zoom_.remember_view_font();
   setModel(model_);
-  setItemDelegate(new TimetableDelegate(session_, presentation_, this, &conflicts_));
+  setItemDelegate(new TimetableDelegate(session_.commands(), session_.grid(), presentation_, this, &conflicts_));
   // A replaced or rebuilt project may come back at a revision already seen.
   connect(&session_.events(), &SessionEvents::changed, this, [this] { conflicts_.invalidate(); });
 
