@@ -85,8 +85,8 @@ TEST_F(SessionMoveTest, ALockedCardIsRefusedWithoutAskingAnything) {
   Decisions decisions{.resolution = "swap", .overlap_override = true, .room_override = true};
   open(decisions);
   for (const GridTarget& target : {cell(0, 2), GridTarget{}}) {
-    EXPECT_FALSE(session().move_lesson("b", target));
-    EXPECT_EQ(session().last_placement_feedback, LOCKED);
+    EXPECT_FALSE(session().manual_placement().move_lesson("b", target));
+    EXPECT_EQ(session().manual_placement().last_placement_feedback, LOCKED);
   }
   EXPECT_EQ(blocked->count(), 2);
   EXPECT_TRUE(decisions.asked.isEmpty());
@@ -101,14 +101,14 @@ TEST_F(SessionMoveTest, AMoveEmitsThePlacementSignalsAndNoRebuild) {
   QObject::connect(&session().events(), &SessionEvents::domainEdited, [&names] { names << "domainEdited"; });
   QObject::connect(&session().events(), &SessionEvents::projectStateChanged, [&names] { names << "projectStateChanged"; });
   QObject::connect(&session().events(), &SessionEvents::placementChanged, [&names] { names << "placementChanged"; });
-  ASSERT_TRUE(session().move_lesson("a", cell(0, 0)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(names, (QStringList{"placementChanged", "domainEdited", "projectStateChanged"}));
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika áthelyezése");
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika áthelyezése");
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
   // Its own cell again: nothing to do, nothing said.
-  EXPECT_FALSE(session().move_lesson("a", cell(0, 0)));
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
-  EXPECT_FALSE(session().move_lesson("gone", cell(0, 0)));
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(0, 0)));
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().move_lesson("gone", cell(0, 0)));
 }
 
 TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
@@ -176,21 +176,21 @@ TEST_F(SessionMoveTest, AChosenSwapIsTheResolutionsOneUndoStep) {
   school.place("a", "d1", "l1");
   Decisions decisions{.resolution = "swap"};
   open(decisions);
-  ASSERT_TRUE(session().move_lesson("a", cell(0, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 1)));
   EXPECT_EQ(decisions.asked, QStringList{"resolution"});
   EXPECT_EQ(placement("a")->teaching_day_id, "d2");
   EXPECT_EQ(placement("b")->teaching_day_id, "d1");
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika cseréje");
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika cseréje");
 }
 
 TEST_F(SessionMoveTest, AnUnusableCellIsRefused) {
   school.add_card("long", {.duration = 2});
   Decisions decisions;
   open(decisions);
-  EXPECT_FALSE(session().move_lesson("long", cell(6, 0)));
-  EXPECT_EQ(session().last_placement_feedback,
+  EXPECT_FALSE(session().manual_placement().move_lesson("long", cell(6, 0)));
+  EXPECT_EQ(session().manual_placement().last_placement_feedback,
             "A célcella vagy a kártya teljes idősávja nem használható ebben az órarendi profilban.");
-  EXPECT_FALSE(session().move_lesson("a", cell(1, 0)));  // the break row
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(1, 0)));  // the break row
   EXPECT_EQ(blocked->count(), 2);
 }
 
@@ -198,17 +198,17 @@ TEST_F(SessionMoveTest, APendingCardNeedsItsWeekAndIsUndoneInOneStep) {
   school.add_card("pending", {.teacher = "t2", .class_id = "k2", .week_mode = "pending"});
   Decisions without;
   open(without);
-  EXPECT_FALSE(session().move_lesson("pending", cell(2, 0)));
-  EXPECT_TRUE(session().last_placement_cancelled);
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().move_lesson("pending", cell(2, 0)));
+  EXPECT_TRUE(session().manual_placement().last_placement_cancelled);
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
 
   Decisions chooser{.week = "B"};
   chooser.install(session());
-  ASSERT_TRUE(session().move_lesson("pending", cell(2, 0)));
-  EXPECT_EQ(session().project().lesson_cards.at("pending").week_mode, "B");
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika hetének kiválasztása és elhelyezése");
-  session().undo_stack().undo();
-  EXPECT_EQ(session().project().lesson_cards.at("pending").week_mode, "pending");
+  ASSERT_TRUE(session().manual_placement().move_lesson("pending", cell(2, 0)));
+  EXPECT_EQ(session().commands().project().lesson_cards.at("pending").week_mode, "B");
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika hetének kiválasztása és elhelyezése");
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().commands().project().lesson_cards.at("pending").week_mode, "pending");
   EXPECT_FALSE(placement("pending"));
 }
 
@@ -217,13 +217,13 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   school.add_rule("max-rec", "class_daily_max", {.classes = {"k1"}}, "recommended", QJsonObject{{"max_lessons_per_day", 1}});
   Decisions none;
   open(none);
-  EXPECT_FALSE(session().move_lesson("a", cell(2, 1)));
-  EXPECT_TRUE(session().last_placement_cancelled);
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(2, 1)));
+  EXPECT_TRUE(session().manual_placement().last_placement_cancelled);
   Decisions accept{.warning_acceptance = true};
   accept.install(session());
-  ASSERT_TRUE(session().move_lesson("a", cell(2, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(2, 1)));
   EXPECT_EQ(accept.asked, QStringList{"warnings"});
-  EXPECT_FALSE(session().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().last_placement_feedback.isEmpty());
   EXPECT_EQ(advisory->count(), 1);
 
   // The same limit as a mandatory rule is an error that only force_manual passes, as a plain move.
@@ -249,11 +249,11 @@ TEST_F(SessionMoveTest, ReturningACardOfAnotherTeachingPeriodIsUndoneWithItsPlac
   school.project.placements.mutable_at("a").teaching_period_id = "spring";
   Decisions decisions;
   open(decisions);
-  ASSERT_EQ(session().view().teaching_period_id, "year");
+  ASSERT_EQ(session().grid().view().teaching_period_id, "year");
   const Placement before = *placement("a");
-  ASSERT_TRUE(session().move_lesson("a", std::nullopt));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", std::nullopt));
   EXPECT_FALSE(placement("a"));
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   ASSERT_TRUE(placement("a"));
   EXPECT_EQ(*placement("a"), before);
 }
