@@ -5,10 +5,7 @@
 namespace zorvek {
 
 GridModelSession::GridModelSession(EditingSession& session)
-    : events(session.events()),
-      commands(session.commands()),
-      grid(session.grid()),
-      previews(session.previews()),
-      placement(session.manual_placement()) {}
+    : GridModelSession(session.events(), session.commands(), session.grid(), session.previews(),
+                       session.manual_placement()) {}
 
 }  // namespace zorvek

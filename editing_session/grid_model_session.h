@@ -14,6 +14,14 @@ class SessionGrid;
 // which a dropped card moves. The whole session converts to it.
 struct GridModelSession {
   GridModelSession(EditingSession& session);
+  GridModelSession(SessionEvents& session_events, const SessionCommands& session_commands,
+                   const SessionGrid& session_grid, PlacementPreviews& session_previews,
+                   ManualPlacement& session_placement)
+      : events(session_events),
+        commands(session_commands),
+        grid(session_grid),
+        previews(session_previews),
+        placement(session_placement) {}
 
   SessionEvents& events;
   const SessionCommands& commands;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing_session/grid_model_session.h"
+
 namespace zorvek {
 
 class CardEdits;
@@ -24,6 +26,9 @@ struct TimetableViewParts {
   PlacementPreviews& previews;
   ManualPlacement& placement;
   CardEdits& cards;
+
+  // The parts that the grid and shelf models over the session use.
+  GridModelSession grid_models() const { return {events, commands, grid, previews, placement}; }
 };
 
 }  // namespace zorvek

@@ -161,12 +161,12 @@ TEST(DemoSchoolGrid, PictureOfACardBeingPlacedAndOfBothShelfForms) {
   QCoreApplication::processEvents();
   testing::save_screenshot(*demo.view, QStringLiteral("week_grid_placing_card"));
   LessonCardModel side_model(session);
-  LessonCardPanel side(session, side_model);
+  LessonCardPanel side(session.events(), session.commands(), session.grid(), session.card_edits(), side_model);
   side.resize(300, 720);
   side.show();
   testing::save_screenshot(side, QStringLiteral("card_shelf_side"));
   LessonCardModel drawer_model(session);
-  LessonCardPanel drawer(session, drawer_model);
+  LessonCardPanel drawer(session.events(), session.commands(), session.grid(), session.card_edits(), drawer_model);
   drawer.set_drawer_mode();
   drawer.resize(1200, 240);
   drawer.show();

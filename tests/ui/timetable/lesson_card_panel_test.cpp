@@ -37,7 +37,8 @@ class CardShelf : public ::testing::Test {
   LessonCardPanel& open() {
     fixture.open();
     model = std::make_unique<LessonCardModel>(session());
-    panel = std::make_unique<LessonCardPanel>(session(), *model, nullptr,
+    panel = std::make_unique<LessonCardPanel>(session().events(), session().commands(), session().grid(),
+                                              session().card_edits(), *model, nullptr,
                                               [](QMenu&, const QPoint&) -> QAction* { return nullptr; });
     panel->resize(300, 700);
     panel->show();
@@ -64,7 +65,7 @@ TEST_F(CardShelf, HistoryTooltipsNameTheTopCommand) {
   ASSERT_TRUE(session().manual_placement().move_lesson("a", GridCell{.row = 0, .column = 0}));
   EXPECT_TRUE(panel->undo_button->isEnabled());
   EXPECT_EQ(panel->undo_button->toolTip(),
-            QStringLiteral("Visszavonás: %1 (Ctrl+Z)").arg(session().undo_stack().undoText()));
+            QStringLiteral("Visszavonás: %1 (Ctrl+Z)").arg(session().commands().undo_stack().undoText()));
   panel->undo_button->click();
   EXPECT_TRUE(panel->redo_button->isEnabled());
   EXPECT_FALSE(session().grid().location_of("a").has_value());
