@@ -40,7 +40,7 @@ TEST_F(GridProjectionTest, CellsListCardsByStackOrderThenIdWithStartsBeforeConti
   school.project.placements.mutable_at("b").stack_order = 0;
   school.project.placements.mutable_at("a").stack_order = 1;
   school.project.placements.mutable_at("long").stack_order = 0;
-  const GridProjection& grid = fixture.open().projection();
+  const GridProjection& grid = fixture.open().grid().projection();
 
   EXPECT_EQ(grid.grid_starts.at({2, 0}), (QStringList{"b", "a"}));
   // "long" continues into row 2 with the stack order of "b": the start comes first.

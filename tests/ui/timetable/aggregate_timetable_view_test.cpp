@@ -186,7 +186,7 @@ TEST_F(FullView, SevenCardsShowFourBarsAndAnOverflowWhoseChooserPicksTheSixth) {
   ASSERT_TRUE(view->cell_geometry().cell_hit_at_position(overflow_bar));
   EXPECT_EQ(view->cell_geometry().cell_hit_at_position(overflow_bar)->kind, AggregateCellHit::Kind::Overflow);
 
-  choose = session().grid().lessons().at("c5").subject + " · " + session().lessons().at("c5").group + " · " +
+  choose = session().grid().lessons().at("c5").subject + " · " + session().grid().lessons().at("c5").group + " · " +
            session().grid().lessons().at("c5").teacher;
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, overflow_bar);
   ASSERT_FALSE(shown_menus.isEmpty());

@@ -36,7 +36,7 @@ class DelegateCell : public ::testing::Test {
     school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
     school.open();
     view.setModel(&model);
-    delegate = std::make_unique<TimetableDelegate>(*school.session, presentation, &view);
+    delegate = std::make_unique<TimetableDelegate>(school.session->commands(), school.session->grid(), presentation, &view);
   }
 
   void set_lessons(const QStringList& ids) {
@@ -201,9 +201,9 @@ TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
   for (const char* id : {"c1", "c2"}) lessons.append(school.session->grid().lessons().at(id));
   model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   TimetablePresentation presentation;
-  CardConflicts conflicts(*school.session);
+  CardConflicts conflicts(school.session->commands(), school.session->previews());
   const auto paint = [&](CardConflicts* given) {
-    TimetableDelegate delegate(*school.session, presentation, &view, given);
+    TimetableDelegate delegate(school.session->commands(), school.session->grid(), presentation, &view, given);
     QImage image(CELL_WIDTH, CELL_HEIGHT, QImage::Format_ARGB32);
     image.fill(QColor("#FF00FF"));
     QPainter painter(&image);
@@ -224,7 +224,7 @@ TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
   EXPECT_NE(plain.pixelColor(100, 2), token(COLORS.danger));
   EXPECT_NE(plain.pixelColor(180, 14), token(COLORS.danger));
 
-  TimetableDelegate delegate(*school.session, presentation, &view, &conflicts);
+  TimetableDelegate delegate(school.session->commands(), school.session->grid(), presentation, &view, &conflicts);
   const QString tooltip = delegate.tooltip_text(model.index(0, 0));
   EXPECT_TRUE(tooltip.contains("Matematika · K1: Az osztály vagy csoport egy időben több órán szerepel. Ütköző óra: "
                                "Rajz · K1."))
