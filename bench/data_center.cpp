@@ -22,7 +22,7 @@ namespace zorvek {
 namespace {
 
 struct ShownDataCenter : bench::SchoolSession {
-  ShownDataCenter() : page(service, session.master_data_service(), &session, false) {
+  ShownDataCenter() : page(service, session.commands().master_data_service(), &session, false) {
     cards = new LessonCardManagerPage(session);
     page.set_lesson_cards_page(cards);
     page.resize(1600, 900);

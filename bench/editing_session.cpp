@@ -30,10 +30,10 @@ struct LiveSession : bench::SchoolSession {
   // Placed, unlocked cards that start in the viewed grid and move alone.
   QStringList movable_cards(int count) {
     QStringList cards;
-    for (const auto& [cell, ids] : session.projection().all_grid_starts) {
+    for (const auto& [cell, ids] : session.grid().projection().all_grid_starts) {
       for (const QString& id : ids) {
-        const LessonCard& card = session.project().lesson_cards.at(id);
-        if (card.is_locked || cards.contains(id) || session.lesson_has_compound_component(id)) continue;
+        const LessonCard& card = session.commands().project().lesson_cards.at(id);
+        if (card.is_locked || cards.contains(id) || session.previews().lesson_has_compound_component(id)) continue;
         cards << id;
         if (cards.size() == count) return cards;
       }
@@ -53,8 +53,8 @@ void BM_MoveWithPatchAndSignals(benchmark::State& state) {
   for (auto _ : state) {
     const QString& card = cards[index++ % cards.size()];
     const GridTarget cell = live.session.grid().location_of(card);
-    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session, live.session, card, std::nullopt));
-    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session, live.session, card, cell));
+    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session.commands(), live.session.grid(), card, std::nullopt));
+    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session.commands(), live.session.grid(), card, cell));
   }
   // One iteration is two moves.
   state.counters["seconds_per_move"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),

@@ -56,9 +56,11 @@ void BM_FullViewPatchAfterMove(benchmark::State& state) {
   std::size_t next = 0;
   for (auto _ : state) {
     const auto& [id, cell] = placed[next++ % placed.size()];
-    session.commands().apply_move(id, std::nullopt, session.grid().view().teaching_period_id, session.grid().view().schedule_profile_id);
+    session.commands().apply_move(id, std::nullopt, session.grid().view().teaching_period_id,
+                                  session.grid().view().schedule_profile_id);
     const double out = handler_seconds;
-    session.commands().apply_move(id, cell, session.grid().view().teaching_period_id, session.grid().view().schedule_profile_id);
+    session.commands().apply_move(id, cell, session.grid().view().teaching_period_id,
+                                  session.grid().view().schedule_profile_id);
     state.SetIterationTime((out + handler_seconds) / 2);
   }
   QObject::disconnect(before);

@@ -85,8 +85,8 @@ struct OpenSchoolWindow {
 
   QStringList unlocked_placed() {
     QStringList ids;
-    for (const auto& [id, placement] : session().project().placements) {
-      if (!session().project().lesson_cards.at(id).is_locked) ids.push_back(id);
+    for (const auto& [id, placement] : session().commands().project().placements) {
+      if (!session().commands().project().lesson_cards.at(id).is_locked) ids.push_back(id);
     }
     return ids;
   }

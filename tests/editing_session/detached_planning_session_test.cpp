@@ -141,8 +141,8 @@ TEST(DetachedPlanningSessionTest, TenFreeCardsArePlannedAndTheirPlanAppliesAsOne
   for (int index = 0; index < 10; ++index) school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2"});
   OpenProject live(school.valid_project());
   const QString fingerprint = semantic_project_fingerprint(live.session->commands().project());
-  const PlanningSnapshot snapshot =
-      build_planning_snapshot(live.session->commands().project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
+  const PlanningSnapshot snapshot = build_planning_snapshot(
+      live.session->commands().project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
   EXPECT_EQ(semantic_project_fingerprint(live.session->commands().project()), fingerprint);
   ASSERT_EQ(result.status, FeasibilityStatus::Feasible);

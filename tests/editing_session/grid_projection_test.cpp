@@ -111,7 +111,8 @@ TEST(EditingSessionTest, ASessionWithoutAProjectServiceHoldsTheDemonstrationProj
   QTemporaryDir folder;
   EditingSession session(folder.filePath("recovery"));
   EXPECT_FALSE(session.commands().project().lesson_cards.empty());
-  EXPECT_EQ(static_cast<std::size_t>(session.grid().lessons().size()), session.commands().project().lesson_cards.size());
+  EXPECT_EQ(static_cast<std::size_t>(session.grid().lessons().size()),
+            session.commands().project().lesson_cards.size());
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainA
   session().previews().set_preview_lesson(QString("a"));
   QSignalSpy changed(&session().events(), &SessionEvents::previewChanged);
   QSignalSpy ready(&session().events(), &SessionEvents::previewMatrixReady);
-  session().commands().undo_stack().push(new MoveLessonCommand(session().commands(), session().grid(), "b", cell(2, 3)));
+  session().commands().undo_stack().push(
+      new MoveLessonCommand(session().commands(), session().grid(), "b", cell(2, 3)));
   EXPECT_EQ(changed.count(), 1);
   ASSERT_EQ(ready.count(), 1);
   EXPECT_EQ(ready.at(0).at(0).toInt(), session().commands().projects().domain_revision());
@@ -151,8 +152,8 @@ TEST_F(PreviewWorkerTest, TheMatrixIsBuiltOnThePreviewThreadAndEqualsTheCallingT
   ASSERT_EQ(ready.count(), 1);
   ASSERT_TRUE(session().previews().preview_matrix());
   const PreviewMatrixSnapshot here = build_preview_matrix_snapshot(
-      session().commands().project(), session().commands().projects().domain_revision(), "a", "p", QString("year"), "all",
-      session().grid().view().week_start.toString(Qt::ISODate));
+      session().commands().project(), session().commands().projects().domain_revision(), "a", "p", QString("year"),
+      "all", session().grid().view().week_start.toString(Qt::ISODate));
   EXPECT_EQ(*session().previews().preview_matrix(), here.matrix);
   // Above 250 placements an overlap with another card reads "swap".
   EXPECT_EQ(session().previews().cached_cell_placement_preview(0, 1)->status, "swap");
@@ -187,7 +188,8 @@ TEST_F(PreviewWorkerTest, AfterAMoveTheMatrixIsRebuiltOnTheWorkerOverThePatchedS
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
   session().previews().set_preview_lesson(QString("a"));
   wait_for(finished, 1);
-  session().commands().undo_stack().push(new MoveLessonCommand(session().commands(), session().grid(), "b", cell(2, 3)));
+  session().commands().undo_stack().push(
+      new MoveLessonCommand(session().commands(), session().grid(), "b", cell(2, 3)));
   EXPECT_FALSE(session().previews().cached_cell_placement_preview(0, 1));
   wait_for(finished, 2);
   ASSERT_TRUE(session().previews().preview_matrix());

@@ -98,8 +98,10 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
     }
     return optimisation_change_set(fingerprint, before, after);
   };
-  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l1"), "s", "p", "t")) << "t1 teaches twice at once";
-  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l3"), "s", "p", "t")) << "t1 teaches twice a day";
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l1"), "s", "p", "t"))
+      << "t1 teaches twice at once";
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l3"), "s", "p", "t"))
+      << "t1 teaches twice a day";
   EXPECT_EQ(session.commands().undo_stack().count(), 0);
   EXPECT_EQ(semantic_project_fingerprint(session.commands().project()), fingerprint);
   EXPECT_TRUE(session.batch_plans().apply_planning_change_set(offer("d3", "l1"), "s", "p", "t")) << "as good as before";
@@ -113,9 +115,9 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   school.add_monday_gap_and_locked_friday();
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
-  const PlanningSnapshot snapshot =
-      build_planning_snapshot(session.commands().project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
-                              {.profile_id = "p"});
+  const PlanningSnapshot snapshot = build_planning_snapshot(
+      session.commands().project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
+      {.profile_id = "p"});
   const OptimisationSettings settings = make_optimisation_settings({});
   const OptimizationResult result = OptimizationService().run(snapshot, {.settings = settings});
   ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
@@ -127,18 +129,19 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   for (Placement& placement : forged.after_placements) {
     if (placement.lesson_card_id == "locked") placement.teaching_day_id = "d4";
   }
-  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(forged, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 settings.fingerprint()));
-  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 make_optimisation_settings({.change_budget = 1}).fingerprint()));
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(forged, scope.scope_fingerprint,
+                                                               scope.protection_fingerprint, settings.fingerprint()));
+  EXPECT_FALSE(
+      session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                      make_optimisation_settings({.change_budget = 1}).fingerprint()));
   EXPECT_EQ(session.commands().undo_stack().count(), 0);
 
-  ASSERT_TRUE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                settings.fingerprint()));
+  ASSERT_TRUE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint,
+                                                              scope.protection_fingerprint, settings.fingerprint()));
   EXPECT_EQ(session.commands().undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
   EXPECT_EQ(ordered_placements(session.commands().project()), change_set.after_placements);
-  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 settings.fingerprint()))
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint,
+                                                               scope.protection_fingerprint, settings.fingerprint()))
       << "stale once applied";
 }
 

@@ -127,8 +127,8 @@ TEST_F(SessionChangesTest, OnlyChangesMadeOutsideACommandEmptyTheUndoStack) {
 TEST_F(SessionChangesTest, APendingWeekPlacementKeepsItsPlacementIdAcrossUndoAndRedo) {
   school.add_card("pending", {.week_mode = "pending"});
   fixture.open();
-  auto* command =
-      new ResolvePendingPlacementCommand(session().commands(), session().grid(), "pending", GridCell{.row = 2, .column = 1}, "B");
+  auto* command = new ResolvePendingPlacementCommand(session().commands(), session().grid(), "pending",
+                                                     GridCell{.row = 2, .column = 1}, "B");
   session().commands().undo_stack().push(command);
   const QString placement_id = placement("pending")->id;
   EXPECT_EQ(session().grid().lessons().find("pending")->week_mode, "B");
@@ -196,10 +196,11 @@ TEST_F(SessionChangesTest, AMoveThatALaterListenerRefusesLeavesTheSessionAtTheRe
   const ListenerHandle domain = session().commands().projects().listeners().on_domain_change(
       [&] { told << QStringLiteral("domain@%1").arg(session().commands().projects().domain_revision()); });
   bool fail = true;
-  const ListenerHandle failing = session().commands().projects().listeners().on_placement_change([&](const PlacementBatchDiff&) {
-    if (!std::exchange(fail, false)) return;
-    throw std::runtime_error("view failed");
-  });
+  const ListenerHandle failing =
+      session().commands().projects().listeners().on_placement_change([&](const PlacementBatchDiff&) {
+        if (!std::exchange(fail, false)) return;
+        throw std::runtime_error("view failed");
+      });
   SignalLog log(session());
   QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   push_move("other", cell(0, 0));
@@ -213,8 +214,9 @@ TEST_F(SessionChangesTest, AMoveThatALaterListenerRefusesLeavesTheSessionAtTheRe
   EXPECT_EQ(log.names, (std::vector<QString>{"placementChanged", "changed", "domainEdited", "projectStateChanged"}));
   EXPECT_EQ(session().grid().location_of("other"), home);
   EXPECT_FALSE(session().grid().projection().grid_starts.contains({0, 0}));
-  const auto fact = std::find_if(session().previews().placement_facts().begin(), session().previews().placement_facts().end(),
-                                 [](const PlacementFact& f) { return f.placement.lesson_card_id == u"other"; });
+  const auto fact =
+      std::find_if(session().previews().placement_facts().begin(), session().previews().placement_facts().end(),
+                   [](const PlacementFact& f) { return f.placement.lesson_card_id == u"other"; });
   ASSERT_NE(fact, session().previews().placement_facts().end());
   EXPECT_EQ(fact->placement.teaching_day_id, "d2");
 
@@ -231,7 +233,8 @@ class SessionReplacementTest : public ::testing::Test {
     fixture.add_second_profile();
     fixture.school.add_card("c", {});
     fixture.open();
-    session().commands().undo_stack().push(new MoveLessonCommand(session().commands(), session().grid(), "c", cell(0, 0)));
+    session().commands().undo_stack().push(
+        new MoveLessonCommand(session().commands(), session().grid(), "c", cell(0, 0)));
     ASSERT_TRUE(session().grid().set_view_profile("q"));
     ASSERT_TRUE(session().grid().set_view_week_scope("A"));
   }

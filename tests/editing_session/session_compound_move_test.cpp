@@ -40,7 +40,8 @@ class CompoundMoveTest : public testing::SessionDropTest {
 TEST_F(CompoundMoveTest, DroppingOneCardOfAParallelPairPlacesBothInOneUndoStep) {
   open();
   ASSERT_TRUE(session().previews().lesson_has_compound_component("ga"));
-  ASSERT_TRUE(session().manual_placement().move_lesson("ga", cell(2, 1))) << session().manual_placement().last_placement_feedback.toStdString();
+  ASSERT_TRUE(session().manual_placement().move_lesson("ga", cell(2, 1)))
+      << session().manual_placement().last_placement_feedback.toStdString();
   ASSERT_EQ(session().commands().undo_stack().count(), 1);
   EXPECT_EQ(session().commands().undo_stack().text(0), "2 összekapcsolt óra közös mozgatása");
   ASSERT_TRUE(placement("ga") && placement("hb"));
@@ -114,7 +115,8 @@ TEST_F(CompoundMoveTest, TheOverrideCallbackSeesTheUnitsProblemAsOneError) {
   school.project.lesson_cards.mutable_at("hb").weekly_weight_half_units = 4;
   open();
   std::optional<PlacementPreview> shown;
-  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&, const PlacementPreview& preview) {
+  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&,
+                                                                              const PlacementPreview& preview) {
     shown = preview;
     return true;
   };
@@ -194,11 +196,13 @@ TEST_F(CompoundMoveTest, WithoutAnyLayoutAroundTheCellOnlyTheDroppedCardIsForced
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 
   std::optional<PlacementPreview> shown;
-  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&, const PlacementPreview& preview) {
+  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&,
+                                                                              const PlacementPreview& preview) {
     shown = preview;
     return true;
   };
-  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(6, 2))) << session().manual_placement().last_placement_feedback.toStdString();
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(6, 2)))
+      << session().manual_placement().last_placement_feedback.toStdString();
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->errors.size(), 1u);
   EXPECT_EQ(shown->errors.front().description, reason);
@@ -233,7 +237,9 @@ TEST_F(CompoundMoveTest, AForcedPlacementWhoseWriteIsRefusedIsNotReportedAsDone)
   school.place("b", "d1", "l3");
   open();
   ASSERT_TRUE(session().previews().lesson_has_compound_component("a"));
-  session().manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return true; };
+  session().manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) {
+    return true;
+  };
 
   EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(6, 2)));
   EXPECT_GE(blocked->count(), 1);

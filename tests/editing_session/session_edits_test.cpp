@@ -201,7 +201,8 @@ TEST_F(SessionEditsTest, ADeletionTheProjectRefusesAnswersFalseAndKeepsTheCard) 
 TEST_F(SessionEditsTest, AnAutomaticPlanIsOneEntryThatUndoTakesBackWhole) {
   open();
   BatchPlacementPlan plan;
-  for (const auto& [id, placement] : session().commands().project().placements) plan.before_placements.push_back(placement);
+  for (const auto& [id, placement] : session().commands().project().placements)
+    plan.before_placements.push_back(placement);
   plan.after_placements = plan.before_placements;
   plan.after_placements.push_back(Placement{.id = "p-u", .lesson_card_id = "u", .teaching_day_id = "d2",
                                             .bell_period_id = "l2"});
@@ -251,8 +252,9 @@ TEST_F(SessionEditsTest, CommandTextsNameTheirEdit) {
             QStringLiteral("Matematika tanítási feladat létrehozása"));
   EXPECT_EQ(EditTeachingTaskCommand(session().commands(), TeachingTaskEditPlan{.before = one_card}).text(),
             QStringLiteral("Matematika tanítási feladat törlése"));
-  EXPECT_EQ(EditTeachingTaskCommand(session().commands(), TeachingTaskEditPlan{.before = one_card, .after = one_card}).text(),
-            QStringLiteral("Matematika tanítási feladat szerkesztése"));
+  EXPECT_EQ(
+      EditTeachingTaskCommand(session().commands(), TeachingTaskEditPlan{.before = one_card, .after = one_card}).text(),
+      QStringLiteral("Matematika tanítási feladat szerkesztése"));
 }
 
 TEST_F(SessionEditsTest, AnActiveConflictGroupThatAParallelRuleContradictsIsRefused) {
@@ -260,7 +262,8 @@ TEST_F(SessionEditsTest, AnActiveConflictGroupThatAParallelRuleContradictsIsRefu
   school.add_group("g2", "Angol B");
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g1", "g2"}});
   open();
-  const ConflictGroupPlan active = session().commands().conflict_group_service().plan_create("Közös diákok", {"g1", "g2"});
+  const ConflictGroupPlan active =
+      session().commands().conflict_group_service().plan_create("Közös diákok", {"g1", "g2"});
   try {
     session().rule_edits().apply_conflict_group_plan(active);
     ADD_FAILURE() << "accepted";
@@ -277,7 +280,8 @@ TEST_F(SessionEditsTest, AnActiveConflictGroupThatAParallelRuleContradictsIsRefu
 TEST_F(SessionEditsTest, TeacherConstraintTextsCountTheTeachers) {
   testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
   open();
-  ASSERT_TRUE(session().rule_edits().set_teacher_constraints({"t1", "t2", "t3"}, TeacherConstraintSettings{.daily_max = 4}));
+  ASSERT_TRUE(
+      session().rule_edits().set_teacher_constraints({"t1", "t2", "t3"}, TeacherConstraintSettings{.daily_max = 4}));
   EXPECT_EQ(top_text(), QStringLiteral("3 tanár elérhetőségének módosítása"));
   ASSERT_TRUE(session().rule_edits().set_teacher_constraints({"t1"}, TeacherConstraintSettings{.daily_max = 3}));
   EXPECT_EQ(top_text(), QStringLiteral("Tanári elérhetőség módosítása"));
@@ -296,7 +300,8 @@ TEST_F(SessionEditsTest, TheRuleChangeImpactArrivesOnceTheEntryIsOnTheStack) {
   });
   const UnavailableIntervals monday_morning{
       {"p", {UnavailableInterval{.weekday = 1, .start_time = "08:00", .end_time = "08:45"}}}};
-  ASSERT_TRUE(session().rule_edits().set_teacher_constraints({"t1"}, TeacherConstraintSettings{.unavailable_intervals = monday_morning}));
+  ASSERT_TRUE(session().rule_edits().set_teacher_constraints(
+      {"t1"}, TeacherConstraintSettings{.unavailable_intervals = monday_morning}));
   EXPECT_EQ(count_at_signal, 1);
   EXPECT_EQ(message, QStringLiteral("A módosítás 1 már elhelyezett órát érint.\nSzeretnéd megtekinteni az érintett órákat?"));
   ASSERT_TRUE(session().rule_edits().last_rule_change_impact);

@@ -116,7 +116,8 @@ TEST_F(ProfileChangeTest, AnUnchangedProfileSaveLeavesNoUndoStep) {
   renamed.name = "Nappali tagozat";
   ASSERT_TRUE(session().rule_edits().edit_schedule_profile_undoable("p", renamed));
   ASSERT_EQ(session().commands().undo_stack().count(), 1);
-  EXPECT_FALSE(session().rule_edits().edit_schedule_profile_undoable("p", stored_profile(session().commands().project(), "p")));
+  EXPECT_FALSE(
+      session().rule_edits().edit_schedule_profile_undoable("p", stored_profile(session().commands().project(), "p")));
   EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 

@@ -32,7 +32,8 @@ struct Decisions {
       };
     }
     if (resolution) {
-      session.manual_placement().placement_conflict_resolution_selector = [this](const QString&, GridCell, const PlacementPreview&) {
+      session.manual_placement().placement_conflict_resolution_selector = [this](const QString&, GridCell,
+                                                                                 const PlacementPreview&) {
         asked << "resolution";
         return *resolution;
       };
@@ -50,7 +51,8 @@ struct Decisions {
       };
     }
     if (warning_acceptance) {
-      session.manual_placement().placement_warning_acceptance_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().placement_warning_acceptance_selector = [this](const QString&,
+                                                                                const PlacementPreview&) {
         asked << "warnings";
         return *warning_acceptance;
       };
@@ -99,7 +101,8 @@ TEST_F(SessionMoveTest, AMoveEmitsThePlacementSignalsAndNoRebuild) {
   QStringList names;
   QObject::connect(&session().events(), &SessionEvents::changed, [&names] { names << "changed"; });
   QObject::connect(&session().events(), &SessionEvents::domainEdited, [&names] { names << "domainEdited"; });
-  QObject::connect(&session().events(), &SessionEvents::projectStateChanged, [&names] { names << "projectStateChanged"; });
+  QObject::connect(&session().events(), &SessionEvents::projectStateChanged,
+                   [&names] { names << "projectStateChanged"; });
   QObject::connect(&session().events(), &SessionEvents::placementChanged, [&names] { names << "placementChanged"; });
   ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(names, (QStringList{"placementChanged", "domainEdited", "projectStateChanged"}));
@@ -167,7 +170,8 @@ TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
     } else {
       EXPECT_EQ(refused.count(), 0);
       EXPECT_TRUE(moving.manual_placement().last_placement_cancelled);
-      EXPECT_EQ(moving.manual_placement().last_placement_feedback, moving.previews().placement_preview_for_target("a", test.target).message());
+      EXPECT_EQ(moving.manual_placement().last_placement_feedback,
+                moving.previews().placement_preview_for_target("a", test.target).message());
     }
   }
 }
@@ -231,7 +235,9 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   mandatory.school = school;
   mandatory.school.project.timetable_rules.mutable_at("max-rec").requirement_level = "mandatory";
   EditingSession& strict = mandatory.open();
-  strict.manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return false; };
+  strict.manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) {
+    return false;
+  };
   EXPECT_FALSE(strict.manual_placement().move_lesson("a", cell(2, 1)));
   ASSERT_TRUE(strict.manual_placement().move_lesson("a", cell(2, 1), {.force_manual = true}));
   EXPECT_EQ(strict.commands().undo_stack().text(0), "Matematika áthelyezése");

@@ -42,8 +42,8 @@ TEST(SessionMoveUndoTest, ASwapMadeAfterAReturnIsUndoneWithIt) {
   const auto start = session.commands().project().placements;
   ASSERT_TRUE(session.manual_placement().move_lesson("c", std::nullopt));
   const GridCell target{.row = 2, .column = 1};
-  ASSERT_TRUE(session.manual_placement().resolve_placement_conflict("a", target, QStringLiteral("swap"),
-                                                 session.previews().validated_placement_preview_for_target("a", target)));
+  ASSERT_TRUE(session.manual_placement().resolve_placement_conflict(
+      "a", target, QStringLiteral("swap"), session.previews().validated_placement_preview_for_target("a", target)));
   ASSERT_TRUE(session.manual_placement().move_lesson("b", std::nullopt));
   while (session.commands().undo_stack().canUndo()) session.commands().undo_stack().undo();
   QCoreApplication::processEvents();

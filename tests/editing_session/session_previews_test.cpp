@@ -35,7 +35,8 @@ TEST_F(SessionPreviewsTest, ASwapExchangesTheTwoCardsKeepingBothPlacementIds) {
   const PlacementPreview preview = preview_of("a", {0, 1});
   ASSERT_FALSE(preview.errors.empty());
   EXPECT_EQ(placement_conflict_ids("a", preview), QStringList{"b"});
-  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview), (QStringList{"swap", "return_conflicts"}));
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview),
+            (QStringList{"swap", "return_conflicts"}));
 
   ASSERT_TRUE(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview));
   EXPECT_EQ(session().commands().undo_stack().count(), 1);
@@ -55,7 +56,8 @@ TEST_F(SessionPreviewsTest, AnUnplacedCardCanOnlySendTheOthersBack) {
   school.add_card("c", {});
   fixture.open();
   const PlacementPreview preview = preview_of("c", {0, 1});
-  EXPECT_EQ(session().manual_placement().placement_resolution_options("c", {0, 1}, preview), QStringList{"return_conflicts"});
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("c", {0, 1}, preview),
+            QStringList{"return_conflicts"});
   ASSERT_TRUE(session().manual_placement().resolve_placement_conflict("c", {0, 1}, "return_conflicts", preview));
   EXPECT_FALSE(session().commands().project().placements.contains("b"));
   EXPECT_EQ(session().commands().project().placements.at("c").teaching_day_id, "d2");
@@ -71,7 +73,8 @@ TEST_F(SessionPreviewsTest, ALockedConflictIsNeverMovedByAResolution) {
   const PlacementPreview preview = preview_of("a", {0, 1});
   EXPECT_TRUE(session().manual_placement().placement_resolution_options("a", {0, 1}, preview).isEmpty());
   EXPECT_THROW(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview), ValidationError);
-  EXPECT_THROW(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "return_conflicts", preview), ValidationError);
+  EXPECT_THROW(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "return_conflicts", preview),
+               ValidationError);
   EXPECT_EQ(placement("b").teaching_day_id, "d2");
   EXPECT_EQ(session().commands().undo_stack().count(), 0);
   EXPECT_TRUE(session().manual_placement().placement_swap_candidates("a", {"b"}).isEmpty());
@@ -83,7 +86,8 @@ TEST_F(SessionPreviewsTest, AResolutionThatLeavesAnErrorIsNeitherOfferedNorAppli
   school.place("c", "d1", "l1");
   fixture.open();
   const PlacementPreview preview = preview_of("a", {0, 1});
-  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview), QStringList{"return_conflicts"});
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview),
+            QStringList{"return_conflicts"});
   try {
     session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview);
     FAIL() << "the swap was applied";
@@ -100,7 +104,8 @@ TEST_F(SessionPreviewsTest, SwapPartnersAreThePlacedUnlockedCardsThatExchangeCle
   school.project.lesson_cards.mutable_at("locked").is_locked = true;
   school.add_card("loose", {.teacher = "t2"});
   fixture.open();
-  EXPECT_EQ(session().manual_placement().placement_swap_candidates("a", {"loose", "locked", "b", "b", "a", "gone"}), QStringList{"b"});
+  EXPECT_EQ(session().manual_placement().placement_swap_candidates("a", {"loose", "locked", "b", "b", "a", "gone"}),
+            QStringList{"b"});
   EXPECT_TRUE(session().manual_placement().placement_swap_candidates("loose", {"b"}).isEmpty());  // not placed itself
 }
 

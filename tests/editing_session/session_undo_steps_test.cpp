@@ -95,18 +95,23 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
        "Csoport órarendi beállításainak módosítása"},
       {"travel", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site2", "site", 20); },
        "Utazási idő szerkesztése"},
-      {"travel both ways", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site2", 25, true); },
+      {"travel both ways",
+       [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site2", 25, true); },
        "Oda- és visszaút utazási ideje"},
-      {"travel cleared", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site2", std::nullopt); },
+      {"travel cleared",
+       [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site2", std::nullopt); },
        "Utazási idő szerkesztése"},
       {"reverse", [](EditingSession& s) { return s.rule_edits().fill_missing_reverse_travel_times(); },
        "Hiányzó visszautak kitöltése"},
       {"repairs",
-       [](EditingSession& s) { return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"}); },
+       [](EditingSession& s) {
+         return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"});
+       },
        "Tervezési beállítások javítása"},
       {"delete with relations",
        [](EditingSession& s) {
-         return s.card_edits().delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.commands().project(), "c"));
+         return s.card_edits().delete_lesson_with_direct_relations(
+             analyze_lesson_card_dependencies(s.commands().project(), "c"));
        },
        "Órakártya és közvetlen kapcsolatainak törlése"},
       {"add task", [](EditingSession& s) { return s.card_edits().add_teaching_task(new_task()); },
@@ -141,11 +146,15 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
 // step and its undo stays hidden through undo and redo, and nothing else differs.
 TEST(SessionUndoStepsTest, AWholeProjectStepKeepsASuppressionMadeAfterIt) {
   const std::vector<Step> steps{
-      {"repairs", [](EditingSession& s) { return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude"}); },
+      {"repairs",
+       [](EditingSession& s) {
+         return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude"});
+       },
        "Tervezési beállítások javítása"},
       {"delete with relations",
        [](EditingSession& s) {
-         return s.card_edits().delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.commands().project(), "c"));
+         return s.card_edits().delete_lesson_with_direct_relations(
+             analyze_lesson_card_dependencies(s.commands().project(), "c"));
        },
        "Órakártya és közvetlen kapcsolatainak törlése"},
   };
@@ -191,7 +200,8 @@ TEST(SessionUndoStepsTest, EditsChangeTheRecordsTheyName) {
   // The action that is only shown was not carried out.
   EXPECT_TRUE(session.commands().project().lesson_cards.at("c").planning_enabled);
 
-  ASSERT_TRUE(session.card_edits().delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.commands().project(), "c")));
+  ASSERT_TRUE(session.card_edits().delete_lesson_with_direct_relations(
+      analyze_lesson_card_dependencies(session.commands().project(), "c")));
   EXPECT_FALSE(session.commands().project().lesson_cards.contains("c"));
   EXPECT_FALSE(session.commands().project().placements.contains("c"));
   EXPECT_TRUE(session.card_edits().last_lesson_lifecycle_feedback.isEmpty());
@@ -226,7 +236,8 @@ TEST(SessionUndoStepsTest, ADeletionThatLeavesAnErrorIsRefusedWithItsDescription
   EditingSession& session = school.open();
   const ProjectAggregate before = session.commands().project();
   QSignalSpy blocked(&session.events(), &SessionEvents::lessonLifecycleBlocked);
-  EXPECT_FALSE(session.card_edits().delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.commands().project(), "b1")));
+  EXPECT_FALSE(session.card_edits().delete_lesson_with_direct_relations(
+      analyze_lesson_card_dependencies(session.commands().project(), "b1")));
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), session.card_edits().last_lesson_lifecycle_feedback);
   EXPECT_EQ(session.card_edits().last_lesson_lifecycle_feedback,
@@ -252,9 +263,11 @@ TEST(SessionUndoStepsTest, DeletingACardTakesItOutOfItsLessonRelations) {
   relation("triple", {"c", "v"});
   EditingSession& session = school.open();
   const ProjectAggregate before = content(session.commands().project());
-  ASSERT_TRUE(session.card_edits().delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.commands().project(), "c")));
+  ASSERT_TRUE(session.card_edits().delete_lesson_with_direct_relations(
+      analyze_lesson_card_dependencies(session.commands().project(), "c")));
   EXPECT_FALSE(session.commands().project().timetable_rules.contains("pair"));
-  EXPECT_EQ(session.commands().project().timetable_rules.at("triple").config.value("first_card_ids").toArray(), QJsonArray{"v"});
+  EXPECT_EQ(session.commands().project().timetable_rules.at("triple").config.value("first_card_ids").toArray(),
+            QJsonArray{"v"});
   session.commands().undo_stack().undo();
   EXPECT_TRUE(content(session.commands().project()) == before);
 }
@@ -268,7 +281,8 @@ TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
     const char* message;
   };
   const std::vector<Refusal> refusals{
-      {"unknown class", [](EditingSession& s) { return s.rule_edits().set_class_constraints("gone", {.daily_max = 5}); },
+      {"unknown class",
+       [](EditingSession& s) { return s.rule_edits().set_class_constraints("gone", {.daily_max = 5}); },
        "A kiválasztott órarendi célpont nem található."},
       {"unknown group", [](EditingSession& s) { return s.rule_edits().set_group_parallel_constraints("gone", {"g2"}); },
        "A kiválasztott csoport nem található."},
@@ -283,7 +297,8 @@ TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
        "Az egyik kiválasztott csoport nem található."},
       {"group daily maximum",
        [](EditingSession& s) {
-         return s.rule_edits().set_group_scheduling_constraints("g1", {}, {"g2"}, TargetConstraintSettings{.daily_max = 3});
+         return s.rule_edits().set_group_scheduling_constraints("g1", {}, {"g2"},
+                                                                TargetConstraintSettings{.daily_max = 3});
        },
        "A csoport napi maximuma a forrásosztályok terheléséből adódik."},
       {"same site", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site", 5); },
@@ -294,7 +309,10 @@ TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
        "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
       {"negative trip", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site", "site2", -1); },
        "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
-      {"repair only shown", [](EditingSession& s) { return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "shown"}); },
+      {"repair only shown",
+       [](EditingSession& s) {
+         return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "shown"});
+       },
        "Ismeretlen vagy nem alkalmazható tervezési javítás."},
       {"repair of a gone rule",
        [](EditingSession& s) {
@@ -322,15 +340,15 @@ TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
          return s.card_edits().add_teaching_task(request);
        },
        "A heti óraszám 0,5 és 40 óra között lehet."},
-      {"edit of a gone card",
-       [](EditingSession& s) { return s.card_edits().edit_teaching_task({"gone"}, new_task()); },
+      {"edit of a gone card", [](EditingSession& s) { return s.card_edits().edit_teaching_task({"gone"}, new_task()); },
        "A tanítási feladat egyik órakártyája nem található."},
       // Nothing to change is no refusal, but pushes nothing either.
-      {"no repair chosen", [](EditingSession& s) { return s.rule_edits().apply_planning_repair_actions(repair_report(), {}); },
-       ""},
-      {"same trip", [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site2", "site", std::nullopt); }, ""},
-      {"scheduling as it is", [](EditingSession& s) { return s.rule_edits().set_group_scheduling_constraints("g1", {}, {}, {}); },
-       ""},
+      {"no repair chosen",
+       [](EditingSession& s) { return s.rule_edits().apply_planning_repair_actions(repair_report(), {}); }, ""},
+      {"same trip",
+       [](EditingSession& s) { return s.rule_edits().set_site_travel_time("site2", "site", std::nullopt); }, ""},
+      {"scheduling as it is",
+       [](EditingSession& s) { return s.rule_edits().set_group_scheduling_constraints("g1", {}, {}, {}); }, ""},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.name);

@@ -120,7 +120,8 @@ QVBoxLayout* MainWindow::build_frame(MainWindowOptions& options) {
 
   frame_.emplace(ShellFrame{
       .window = *this,
-      .update_header = [this] { show_project_in_header(*this, *header_, *project_service_, session_->grid(), commands_.get()); },
+      .update_header =
+          [this] { show_project_in_header(*this, *header_, *project_service_, session_->grid(), commands_.get()); },
       .hide_toolbar = [this] { toolbar_->hide(); },
       .select_navigation = [this](const QString& item) { header_->select_navigation(item); },
       .show_other_page =
@@ -200,12 +201,10 @@ void MainWindow::build_flows(MainWindowOptions& options, std::shared_ptr<SQLiteP
                                                                  .pages = *page_navigator_,
                                                                  .dialog_slot = *dialog_slot_},
                                                 options.output_opener, std::move(options.print_factories));
-  import_flows_ = std::make_unique<ImportFlows>(*host_, *background_work_, dialogs_, *project_service_, session_->commands(),
-                                                options.today,
-                                                ImportFlowsParts{.pages = pages_,
-                                                                 .workflow = *project_workflow_,
-                                                                 .navigation = *page_navigator_,
-                                                                 .frame = *frame_});
+  import_flows_ = std::make_unique<ImportFlows>(
+      *host_, *background_work_, dialogs_, *project_service_, session_->commands(), options.today,
+      ImportFlowsParts{
+          .pages = pages_, .workflow = *project_workflow_, .navigation = *page_navigator_, .frame = *frame_});
 }
 
 MainWindow::~MainWindow() {

@@ -48,8 +48,8 @@ auto command_slot(Guard guard, LessonCardCommands* commands, const QString& titl
 }  // namespace
 
 DataCenterPage* WorkspacePages::build_data_center() {
-  data_center_ = new DataCenterPage(parts_.project_service, parts_.session.commands().master_data_service(), &parts_.session,
-                                    feedback_.interactive_prompts(), parts_.pages);
+  data_center_ = new DataCenterPage(parts_.project_service, parts_.session.commands().master_data_service(),
+                                    &parts_.session, feedback_.interactive_prompts(), parts_.pages);
   data_center_->set_lesson_cards_page(new LessonCardManagerPage(parts_.session));
   connect_lesson_card_manager(data_center_->lesson_cards);
   data_center_->apply_width_mode(parts_.window_width());

@@ -217,7 +217,8 @@ void AggregateCardInput::show_context_menu(const QPoint& viewport_position) {
   }
   view_.setCurrentIndex(index);
   selection_.select_card(card);
-  const TimetableCellMenu built = build_timetable_cell_menu(view_, session_.commands, session_.grid, session_.cards, records, card);
+  const TimetableCellMenu built =
+      build_timetable_cell_menu(view_, session_.commands, session_.grid, session_.cards, records, card);
   const std::unique_ptr<QMenu> owner(built.menu);
   QAction* chosen = menu_runner_(*built.menu, global);
   if (!chosen) return;
@@ -297,8 +298,8 @@ void AggregateCardInput::show_header_lock_menu(Qt::Orientation orientation, cons
     for (const QString& id : model_.lesson_ids(cell)) ids.insert(id);
   }
   const QString scope = orientation == Qt::Horizontal ? QStringLiteral("oszlop") : QStringLiteral("sor");
-  const std::unique_ptr<QMenu> menu(
-      build_timetable_bulk_lock_menu(view_, session_.commands, session_.cards, QStringList(ids.begin(), ids.end()), scope));
+  const std::unique_ptr<QMenu> menu(build_timetable_bulk_lock_menu(view_, session_.commands, session_.cards,
+                                                                   QStringList(ids.begin(), ids.end()), scope));
   if (menu) menu_runner_(*menu, header->viewport()->mapToGlobal(position));
 }
 

@@ -36,7 +36,8 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
 }
 
 TimetableCellMenu build_timetable_cell_menu(QWidget& owner, const SessionCommands& commands, const SessionGrid& grid,
-                                            CardEdits& edits, const QList<LessonDisplay>& cards, const QString& lesson_id,
+                                            CardEdits& edits, const QList<LessonDisplay>& cards,
+                                            const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search) {
   TimetableCellMenu result;
   result.menu = new QMenu(&owner);

@@ -32,7 +32,8 @@ struct TimetableCellMenu {
 // planning switches (which act through `edits` themselves), the search for swap partners
 // when `swap_search` is given, and the return to the shelf. The menu's parent is `owner`.
 TimetableCellMenu build_timetable_cell_menu(QWidget& owner, const SessionCommands& commands, const SessionGrid& grid,
-                                            CardEdits& edits, const QList<LessonDisplay>& cards, const QString& lesson_id,
+                                            CardEdits& edits, const QList<LessonDisplay>& cards,
+                                            const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search = {});
 
 // The submenu "A cella összes kártyája ({n})", one checkable entry per card.

@@ -270,7 +270,8 @@ bool EditorRoomCommands::clear_timetable_placements() {
   int removed = 0;
   {
     const EditorBusyStep busy(context_, QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label));
-    removed = context_.session.manual_placement().clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
+    removed =
+        context_.session.manual_placement().clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   }
   if (removed == 0) return false;
   QString message = QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(removed);

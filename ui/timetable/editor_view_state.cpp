@@ -174,15 +174,16 @@ bool EditorViewState::show_timetable_view(const QString& view_type, const QStrin
 bool EditorViewState::change_view_teaching_period(const QString& period_id) {
   // The grid shows one calendar week; a period that does not meet it would show no card at
   // all, so the view moves to the period's first week.
-  const QDate week_start = week_start_showing_period(context_.session.commands().project(), context_.session.grid().view(), period_id);
+  const QDate week_start =
+      week_start_showing_period(context_.session.commands().project(), context_.session.grid().view(), period_id);
   if (!context_.session.grid().set_view_teaching_period(period_id)) return false;
   return context_.session.grid().set_view_week_start(week_start);
 }
 
 bool EditorViewState::change_view_filters(const QVariantMap& filters) {
   const auto text = [&](const char* key) { return filters.value(QString::fromLatin1(key)).toString(); };
-  return context_.session.grid().set_view_filters(text("class_id"), text("teacher_id"), text("room_id"), text("group_id"),
-                                           text("subject_id"));
+  return context_.session.grid().set_view_filters(text("class_id"), text("teacher_id"), text("room_id"),
+                                                  text("group_id"), text("subject_id"));
 }
 
 bool EditorViewState::change_primary_timetable_view(const QString& view_type, const QString& entity_id) {

@@ -181,7 +181,8 @@ void TimetableEditorController::connect_session() {
       context_.guarded(failure, [=, this] { (feedback_.*handler)(message, blocked); });
     };
   };
-  connect(&session->events(), &SessionEvents::placementBlocked, this, feedback(&EditorFeedback::show_placement_feedback, true));
+  connect(&session->events(), &SessionEvents::placementBlocked, this,
+          feedback(&EditorFeedback::show_placement_feedback, true));
   connect(&session->events(), &SessionEvents::placementAdvisory, this,
           feedback(&EditorFeedback::show_placement_feedback, false));
   connect(&session->events(), &SessionEvents::lessonEditBlocked, this,
@@ -195,9 +196,10 @@ void TimetableEditorController::connect_session() {
   connect(&session->events(), &SessionEvents::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     context_.guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
-  connect(&session->events(), &SessionEvents::changed, this, slot([this] { view_state_.refresh_timetable_controls(); }));
+  connect(&session->events(), &SessionEvents::changed, this,
+          slot([this] { view_state_.refresh_timetable_controls(); }));
   session->grid().set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
-                                      const ProjectAggregate& project, SessionView& first_view) {
+                                             const ProjectAggregate& project, SessionView& first_view) {
     if (controller) controller->view_state_.choose_default_view(project, first_view);
   });
   connect(&session->events(), &SessionEvents::placementChanged, this,

@@ -12,7 +12,8 @@
 namespace zorvek {
 
 TimetableViewMenus::TimetableViewMenus(QTableView& view, const SessionCommands& commands, const SessionGrid& grid,
-                                       CardEdits& edits, MenuRunner menu_runner, std::function<void(const QString&)> swap_search)
+                                       CardEdits& edits, MenuRunner menu_runner,
+                                       std::function<void(const QString&)> swap_search)
     : view_(view),
       commands_(commands),
       grid_(grid),

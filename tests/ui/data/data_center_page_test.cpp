@@ -39,8 +39,8 @@ namespace {
 struct DataCenter {
   explicit DataCenter(const QString& filename = DEMO_CATALOG.front().filename) : demo(filename) {
     if (!demo.session) return;
-    page = std::make_unique<DataCenterPage>(*demo.service, demo.session->commands().master_data_service(), demo.session.get(),
-                                            false);
+    page = std::make_unique<DataCenterPage>(*demo.service, demo.session->commands().master_data_service(),
+                                            demo.session.get(), false);
     cards = new LessonCardManagerPage(*demo.session);
   }
   void embed() { page->set_lesson_cards_page(cards); }

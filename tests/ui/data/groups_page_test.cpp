@@ -52,7 +52,7 @@ struct GroupPageSchool : SessionSchool {
     school.project.groups.mutable_at("gd").group_type = "Összevont csoport";
     school.add_card("c1", {.class_id = "k3", .group = "gc"});
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   int parallel_rules() const {
     int count = 0;
     for (const auto& [id, rule] : service->project().timetable_rules) {

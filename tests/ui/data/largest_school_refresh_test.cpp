@@ -42,7 +42,8 @@ TEST(LargestSchool, TeachersAndRelationshipsPagesRefreshAndTheWizardChecks) {
   EXPECT_GT(teachers.model->rowCount(), 0);
   save_screenshot(teachers, "teachers_page_largest_demo_school");
 
-  RelationshipsPage relationships(session.commands().rule_service(), *demo->service, &session.commands().check_service(), &session, false);
+  RelationshipsPage relationships(session.commands().rule_service(), *demo->service,
+                                  &session.commands().check_service(), &session.rule_edits(), false);
   relationships.resize(1600, 900);
   clock.restart();
   relationships.refresh();

@@ -40,7 +40,7 @@ struct TwoProfileSchool : SessionSchool {
     school.place("c2", "d2", "l3");
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   const ProjectAggregate& project() const { return service->project(); }
 };
 

@@ -46,7 +46,7 @@ struct RulesSchool : SessionSchool {
     open();
   }
   RelationshipsPage page() {
-    return RelationshipsPage(session->rule_service(), *service, &session->check_service(), session.get(), false);
+    return RelationshipsPage(session->commands().rule_service(), *service, &session->commands().check_service(), &session->rule_edits(), false);
   }
 };
 

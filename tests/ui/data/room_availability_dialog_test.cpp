@@ -27,16 +27,16 @@ struct RoomSchool : SessionSchool {
     open();
   }
   // Stores own blocks of r1 through the session, as an earlier accepted dialog would have.
-  void store(const UnavailableIntervals& intervals) { ASSERT_TRUE(session->set_room_constraints("r1", intervals)); }
+  void store(const UnavailableIntervals& intervals) { ASSERT_TRUE(session->rule_edits().set_room_constraints("r1", intervals)); }
   void add_shared(const QStringList& profiles) {
-    ASSERT_TRUE(session->add_timetable_rule(
+    ASSERT_TRUE(session->rule_edits().add_timetable_rule(
         {.name = "Közös terembezárás",
          .rule_type = "room_unavailable_time",
          .requirement_level = "mandatory",
          .config = {{"weekday", 2}, {"start_time", "08:00"}, {"end_time", "08:45"}},
          .targets = RuleTargets{.rooms = {"r1", "r2"}, .schedule_profiles = profiles}.normalized()}));
   }
-  int steps() const { return session->undo_stack().count(); }
+  int steps() const { return session->commands().undo_stack().count(); }
 };
 
 TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {

@@ -51,7 +51,7 @@ void set_time(ScheduleProfileEditorDialog& dialog, int row, int column, const QS
 
 struct ProfileSchool : SessionSchool {
   ProfileSchool() { open(); }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   ScheduleProfile profile(const QString& id = "p") { return service->project().schedule_profiles.at(id); }
 };
 

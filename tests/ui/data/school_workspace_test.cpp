@@ -35,7 +35,7 @@ struct BasicsSchool : SessionSchool {
     put(school.project.sites, Site{.id = "old", .institution_id = "institution", .name = "Régi épület", .active = false});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 int grid_columns(QGridLayout* grid) {

@@ -34,7 +34,7 @@ struct TravelSchool : SessionSchool {
         SiteTravelTime{.id = "t2", .from_site_id = "s2", .to_site_id = "s3", .travel_minutes = 25});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   std::optional<int> minutes(const QString& from, const QString& to) const {
     for (const auto& [id, travel] : service->project().site_travel_times) {
       if (travel.from_site_id == from && travel.to_site_id == to) return travel.travel_minutes;

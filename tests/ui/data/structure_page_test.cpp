@@ -52,7 +52,7 @@ struct StructureSchool : SessionSchool {
     for (const auto& [id, room] : school.project.rooms) school.project.room_site_assignments.insert_or_assign(id, "site");
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(StructureModel, RowTextsFollowTheKind) {

@@ -23,7 +23,7 @@ struct AvailabilitySchool : SessionSchool {
   AvailabilitySchool() { open(); }
   // Stores own settings of t1 through the session, as an earlier save would have.
   void store(const TeacherConstraintSettings& settings) {
-    ASSERT_TRUE(session->set_teacher_constraints({"t1"}, settings));
+    ASSERT_TRUE(session->rule_edits().set_teacher_constraints({"t1"}, settings));
   }
   void select(QComboBox* combo, int value) { combo->setCurrentIndex(combo->findData(value)); }
 };

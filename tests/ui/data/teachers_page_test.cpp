@@ -32,7 +32,7 @@ struct PageSchool : SessionSchool {
     school.project.teachers.mutable_at("t2").specialty = "Rajz";
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(TeacherTableModel, TheLoadColumnShowsPlacedAndWeeklyHours) {

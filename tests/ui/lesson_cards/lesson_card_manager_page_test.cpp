@@ -384,14 +384,16 @@ TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
   QTest::mouseRelease(page.table->viewport(), Qt::LeftButton, {}, box);
   EXPECT_EQ(session.commands().undo_stack().count(), steps + 1);
-  for (const char* id : {"m1", "m2", "m3"}) EXPECT_TRUE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
+  for (const char* id : {"m1", "m2", "m3"})
+    EXPECT_TRUE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
   const QModelIndex again = page.model->index(page.model->row_for_card("m1"), LessonCardManagerModel::PLANNING_COLUMN);
   EXPECT_EQ(again.data(Qt::CheckStateRole).toInt(), Qt::Checked);
   // Space on the planning cell excludes the whole task, again as one step.
   page.table->setCurrentIndex(again);
   QTest::keyClick(page.table, Qt::Key_Space);
   EXPECT_EQ(session.commands().undo_stack().count(), steps + 2);
-  for (const char* id : {"m1", "m2", "m3"}) EXPECT_FALSE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
+  for (const char* id : {"m1", "m2", "m3"})
+    EXPECT_FALSE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
   session.commands().undo_stack().undo();
   session.commands().undo_stack().undo();
   EXPECT_FALSE(session.commands().project().lesson_cards.at("m2").planning_enabled);

@@ -380,7 +380,8 @@ TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   ASSERT_EQ(session->commands().undo_stack().count(), 1);
-  EXPECT_NE(session->commands().undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  EXPECT_NE(session->commands().undo_stack().undoText(),
+            QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   EXPECT_TRUE(room_of("a").isEmpty());
   ASSERT_EQ(applied.count(), 1);
   EXPECT_EQ(applied.at(0).at(0).toInt(), static_cast<int>(plan.items.size()));
@@ -416,14 +417,15 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
       int& count_;
     } counter(status_paints);
     page->header().status_label->installEventFilter(&counter);
-    const QMetaObject::Connection watch = QObject::connect(&session->commands().undo_stack(), &QUndoStack::indexChanged, [&] {
-      if (paints_before_change >= 0) return;
-      paints_before_change = status_paints;
-      if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
-      status_during = page->header().status_label->text();
-      progress_during = results.center_panel->progress->isVisible();
-      phase_during = results.center_panel->phase_label->text();
-    });
+    const QMetaObject::Connection watch =
+        QObject::connect(&session->commands().undo_stack(), &QUndoStack::indexChanged, [&] {
+          if (paints_before_change >= 0) return;
+          paints_before_change = status_paints;
+          if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
+          status_during = page->header().status_label->text();
+          progress_during = results.center_panel->progress->isVisible();
+          phase_during = results.center_panel->phase_label->text();
+        });
     ASSERT_TRUE(results.apply_button->isEnabled());
     status_paints = 0;
     QTest::mouseClick(results.apply_button, Qt::LeftButton);
@@ -451,7 +453,8 @@ TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneS
   EXPECT_TRUE(page->header().status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
       << page->header().status_label->text().toStdString();
   ASSERT_EQ(session->commands().undo_stack().count(), 1);
-  EXPECT_EQ(session->commands().undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  EXPECT_EQ(session->commands().undo_stack().undoText(),
+            QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   for (const BatchPlacementItem& item : plan.items) {
     SCOPED_TRACE(item.lesson_id.toStdString());
     EXPECT_FALSE(room_of(item.lesson_id).isEmpty());
@@ -528,9 +531,9 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
   for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
     const QString id = page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
-    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), session->commands().project().placements.contains(id)
-                                                      ? QStringLiteral("Rögzített")
-                                                      : QStringLiteral("Elhelyezetlen"));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(),
+              session->commands().project().placements.contains(id) ? QStringLiteral("Rögzített")
+                                                                    : QStringLiteral("Elhelyezetlen"));
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
   }
   EXPECT_TRUE(page->results_view().stored.placement_plan.has_value());

@@ -591,7 +591,8 @@ TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
   page->results_view().refresh_result_view();
 
   int check_errors = 0;
-  for (const CheckIssue& issue : run->school.session->commands().check_service().run()) check_errors += issue.severity == u"error";
+  for (const CheckIssue& issue : run->school.session->commands().check_service().run())
+    check_errors += issue.severity == u"error";
   const QString expected = QStringLiteral("Kötelező hibák: %1 → %1").arg(check_errors);
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(expected))
       << page->results_view().right_panel->right_stats->text().toStdString() << " / " << expected.toStdString();

@@ -402,7 +402,8 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
     FeasibilityResult result = unplanned_result(*page);
     BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
                             .snapshot_fingerprint = result.snapshot_fingerprint};
-    for (const auto& [id, placement] : session->commands().project().placements) plan.after_placements.push_back(placement);
+    for (const auto& [id, placement] : session->commands().project().placements)
+      plan.after_placements.push_back(placement);
     plan.after_placements.push_back(
         Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
     result.witness_plan = plan;
@@ -538,7 +539,8 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
   FeasibilityResult result = unplanned_result(*page);
   BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
                           .snapshot_fingerprint = result.snapshot_fingerprint};
-  for (const auto& [id, placement] : session->commands().project().placements) plan.after_placements.push_back(placement);
+  for (const auto& [id, placement] : session->commands().project().placements)
+    plan.after_placements.push_back(placement);
   plan.after_placements.push_back(
       Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
   result.witness_plan = plan;

@@ -52,7 +52,8 @@ struct PlannedSchool {
   }
 
   std::unique_ptr<DetachedPlanningSession> preview_session() const {
-    return build_planning_preview_session(school.session->commands().project(), result.witness_plan->after_placements, context);
+    return build_planning_preview_session(school.session->commands().project(), result.witness_plan->after_placements,
+                                          context);
   }
 
   // The deviations the page would list: the plan's placements that only a warning allows.
@@ -320,7 +321,8 @@ TEST(PlanningPreviewProfiles, OpensOnTheFirstScopeProfileAndRefiltersOnASwitch) 
   others.removeAll(viewed);
   PlanningTimetablePreviewDialog single(build_planning_preview_session(project, placements, {.profile_id = viewed}),
                                         contents_for(others));
-  EXPECT_EQ(single.preview().session().grid().view().schedule_profile_id, single.profile_selector()->currentData().toString());
+  EXPECT_EQ(single.preview().session().grid().view().schedule_profile_id,
+            single.profile_selector()->currentData().toString());
   EXPECT_NE(single.preview().session().grid().view().schedule_profile_id, viewed);
   EXPECT_EQ(school.session->grid().view().schedule_profile_id, viewed) << "the open session keeps its view";
 

@@ -30,7 +30,7 @@ struct TargetSchool : SessionSchool {
 };
 
 struct HostedEditor {
-  HostedEditor(EditingSession& session, const QString& kind, const QString& id) : editor(session, kind, id) {
+  HostedEditor(EditingSession& session, const QString& kind, const QString& id) : editor(session.commands(), kind, id) {
     editor.add_pages(&tabs);
   }
   QTabWidget tabs;
@@ -86,7 +86,8 @@ TEST(TargetSchedulingEditor, HalfALateStartLimitMakesNoRule) {
     host.editor.show_load_profile();
     EXPECT_EQ(host.editor.late_start_period->currentIndex() > 0, test.limit) << "shown again as stored";
     EXPECT_EQ(host.editor.late_start_days->currentIndex() > 0, test.limit);
-    EXPECT_EQ(school.session->rule_edits().set_class_constraints("k1", payload), test.limit) << "a change only with a limit";
+    EXPECT_EQ(school.session->rule_edits().set_class_constraints("k1", payload), test.limit)
+        << "a change only with a limit";
     int late_rules = 0;
     for (const auto& [id, rule] : school.service->project().timetable_rules) {
       late_rules += rule.rule_type == u"late_start_days_max" ? 1 : 0;

@@ -26,7 +26,8 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   window.commands().run_command(QStringLiteral("validate"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ChecksIndex);
   EXPECT_TRUE(window.session().commands().check_service().check_state().last_run_at);
-  EXPECT_EQ(page->model->rowCount(), static_cast<int>(window.session().commands().check_service().last_issues().size()));
+  EXPECT_EQ(page->model->rowCount(),
+            static_cast<int>(window.session().commands().check_service().last_issues().size()));
   EXPECT_FALSE(page->interactive_prompts()) << "the window's prompt setting reaches the page";
 
   // Opening another project leaves none of the first project's findings on the page.

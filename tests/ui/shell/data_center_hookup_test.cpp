@@ -196,8 +196,8 @@ TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
 
 TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   MainWindow& window = *window_;
-  const TimetableRule group = window.session().commands().conflict_group_service().create(QStringLiteral("Angol és fizika"),
-                                                                               {QStringLiteral("g1"), QStringLiteral("g2")});
+  const TimetableRule group = window.session().commands().conflict_group_service().create(
+      QStringLiteral("Angol és fizika"), {QStringLiteral("g1"), QStringLiteral("g2")});
   window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   RelationshipsWorkspace* workspace = window.workspace_pages().relationships_workspace();
   ASSERT_EQ(window.pages()->currentWidget(), workspace);

@@ -342,7 +342,8 @@ TEST_F(RoomAndClearCommandsTest, ClearingTwelveCardsWithThreeLockedOffersNineOrT
   ASSERT_EQ(window_->session().manual_placement().clear_placements(visible.mid(12)), visible.size() - 12);
   visible = visible_placed();
   ASSERT_EQ(visible.size(), 12);
-  for (const QString& id : visible.mid(0, 3)) ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
+  for (const QString& id : visible.mid(0, 3))
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   const QString start = fingerprint();
   const QSet<QString> placed_before = placed();
 
@@ -390,7 +391,8 @@ TEST_F(RoomAndClearCommandsTest, AFullViewTakesEveryProfilesPlacementsAndSaysSo)
     if (!locked_by_profile.contains(profile)) locked_by_profile.insert(profile, id);
   }
   ASSERT_EQ(locked_by_profile.size(), 2) << "the school's placements span two profiles";
-  for (const QString& id : locked_by_profile) ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
+  for (const QString& id : locked_by_profile)
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   const int placements = static_cast<int>(project().placements.size());
   const QString start = fingerprint();
 
@@ -426,7 +428,8 @@ TEST_F(RoomAndClearCommandsTest, WithoutPromptsLockedCardsKeepTheirPlacements) {
   open_class_view();
   const QStringList visible = visible_placed();
   ASSERT_GE(visible.size(), 3);
-  for (const QString& id : visible.mid(0, 2)) ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
+  for (const QString& id : visible.mid(0, 2))
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   ASSERT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(visible_placed(), visible.mid(0, 2));
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 2 zárolt óra az órarendben maradt · "

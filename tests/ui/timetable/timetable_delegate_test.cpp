@@ -36,7 +36,8 @@ class DelegateCell : public ::testing::Test {
     school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
     school.open();
     view.setModel(&model);
-    delegate = std::make_unique<TimetableDelegate>(school.session->commands(), school.session->grid(), presentation, &view);
+    delegate =
+        std::make_unique<TimetableDelegate>(school.session->commands(), school.session->grid(), presentation, &view);
   }
 
   void set_lessons(const QStringList& ids) {

@@ -317,8 +317,8 @@ TEST_F(WeekGrid, ContextMenuChooserOnlyMakesTheCardActive) {
   open();
   const QStringList order = session().grid().projection().grid.at(GridCell{0, 0});
   QSignalSpy edit(view.get(), &TimetableView::editRequested);
-  choose = session().grid().lessons().at(order[1]).subject + " · " + session().grid().lessons().at(order[1]).group + " · " +
-           session().grid().lessons().at(order[1]).teacher;
+  choose = session().grid().lessons().at(order[1]).subject + " · " + session().grid().lessons().at(order[1]).group +
+           " · " + session().grid().lessons().at(order[1]).teacher;
   const QRect rect = view->visualRect(at(0, 0));
   testing::click_through_window(*view->viewport(), Qt::RightButton, QPoint(rect.center().x(), rect.top() + 4));
   EXPECT_EQ(view->active_lesson_id(), order[1]);

@@ -93,7 +93,8 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
   EXPECT_TRUE(window->timetable_editor().room_commands().clear_timetable_placements());
 
   EXPECT_TRUE(session().commands().project().placements.contains(ids.front()));
-  for (const QString& id : ids.mid(1)) EXPECT_FALSE(session().commands().project().placements.contains(id)) << id.toStdString();
+  for (const QString& id : ids.mid(1))
+    EXPECT_FALSE(session().commands().project().placements.contains(id)) << id.toStdString();
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 1 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
                           .arg(ids.size() - 1));
