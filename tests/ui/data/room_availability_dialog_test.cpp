@@ -42,7 +42,7 @@ struct RoomSchool : SessionSchool {
 TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {
   install_application_theme();
   RoomSchool school;
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.windowTitle(), "Terem elérhetősége – ZORVEK Ridevuz");
   EXPECT_EQ(dialog.title->text(), "R1");
   ASSERT_EQ(dialog.profile_combo->count(), 2);
@@ -63,7 +63,7 @@ TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {
 
 TEST(RoomAvailabilityDialog, MarksSurviveSwitchingProfilesAndClearingTouchesOnlyTheShownOne) {
   RoomSchool school;
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   dialog.matrix->toggle_cell(0, 0);
   dialog.profile_combo->setCurrentIndex(dialog.profile_combo->findData("q"));
   EXPECT_EQ(dialog.matrix->columnCount(), 2);
@@ -88,13 +88,13 @@ TEST(RoomAvailabilityDialog, AnUntouchedDayKeepsItsStoredTimesAndAnEditedDayTake
                   {.weekday = 6, .start_time = "08:00", .end_time = "12:00", .label = "Szombat"}}}});
   const int steps = school.steps();
   {
-    RoomAvailabilityDialog dialog(*school.session, "r1");
+    RoomAvailabilityDialog dialog(school.session->commands(), "r1");
     EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Nem használható") << "a partly blocked lesson shows as blocked";
     EXPECT_FALSE(school.session->rule_edits().set_room_constraints("r1", dialog.constraint_payload()))
         << "an unchanged accept changes no rule";
     EXPECT_EQ(school.steps(), steps);
   }
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   dialog.matrix->toggle_cell(1, 0);
   const UnavailableIntervals payload = dialog.constraint_payload();
   const std::vector<UnavailableInterval> expected = {
@@ -110,7 +110,7 @@ TEST(RoomAvailabilityDialog, SharedRulesAreLockedCountedAndNeverHandedBack) {
   RoomSchool school;
   school.add_shared({"p", "q"});
   school.store({{"p", {{.weekday = 2, .start_time = "08:00", .end_time = "08:45", .label = "d2, l1"}}}});
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.matrix->item(0, 1)->text(), "Közös tiltás");
   EXPECT_EQ(dialog.shared_notice->text(), "1 időpontot közös szabály tilt. Ezek a Kapcsolatok oldalon módosíthatók.");
   EXPECT_FALSE(dialog.shared_notice->isHidden());
@@ -133,7 +133,7 @@ TEST(RoomAvailabilityDialog, WithoutAnActiveProfileThereIsNothingToMark) {
     school.school.project.schedule_profiles.mutable_at(id).active = false;
   }
   school.open();
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.profile_combo->count(), 0);
   EXPECT_EQ(dialog.matrix->rowCount(), 0);
   EXPECT_TRUE(dialog.constraint_payload().empty());

@@ -340,7 +340,7 @@ TEST(RoomsPage, PicturesOnADemonstrationSchool) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   save_screenshot(editor, "room_editor_dialog");
   editor.hide();
-  RoomAvailabilityDialog availability(session, room->id, &page);
+  RoomAvailabilityDialog availability(session.commands(), room->id, &page);
   availability.matrix->toggle_cell(0, 0);
   availability.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&availability));
