@@ -22,7 +22,7 @@ namespace zorvek {
 namespace {
 
 struct ShownDataCenter : bench::SchoolSession {
-  ShownDataCenter() : page(service, session.master_data_service(), &session, false) {
+  ShownDataCenter() : page(service, session.commands().master_data_service(), &session, false) {
     cards = new LessonCardManagerPage(session);
     page.set_lesson_cards_page(cards);
     page.resize(1600, 900);
@@ -72,7 +72,7 @@ void BM_SwitchTo(benchmark::State& state) {
   }
   state.counters["switch_ms"] = refresh_ms / state.iterations();
   state.counters["with_paint_ms"] = paint_ms / state.iterations();
-  state.counters["cards"] = static_cast<double>(shown.session.project().lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(shown.session.commands().project().lesson_cards.size());
 }
 
 // An edit while the teachers show: the hidden lesson-card manager only notes that it is stale.
@@ -81,7 +81,7 @@ void BM_SessionChangeWhileAnotherSectionShows(benchmark::State& state) {
   shown.page.show_section(QStringLiteral("teachers"));
   QApplication::processEvents();
   const int before = shown.cards->model->refresh_count();
-  for (auto _ : state) emit shown.session.changed();
+  for (auto _ : state) emit shown.session.events().changed();
   state.counters["refreshes"] = shown.cards->model->refresh_count() - before;
 }
 

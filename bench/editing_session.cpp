@@ -30,10 +30,10 @@ struct LiveSession : bench::SchoolSession {
   // Placed, unlocked cards that start in the viewed grid and move alone.
   QStringList movable_cards(int count) {
     QStringList cards;
-    for (const auto& [cell, ids] : session.projection().all_grid_starts) {
+    for (const auto& [cell, ids] : session.grid().projection().all_grid_starts) {
       for (const QString& id : ids) {
-        const LessonCard& card = session.project().lesson_cards.at(id);
-        if (card.is_locked || cards.contains(id) || session.lesson_has_compound_component(id)) continue;
+        const LessonCard& card = session.commands().project().lesson_cards.at(id);
+        if (card.is_locked || cards.contains(id) || session.previews().lesson_has_compound_component(id)) continue;
         cards << id;
         if (cards.size() == count) return cards;
       }
@@ -48,18 +48,18 @@ void BM_MoveWithPatchAndSignals(benchmark::State& state) {
   LiveSession live;
   const QStringList cards = live.movable_cards(20);
   int signals_seen = 0;
-  QObject::connect(&live.session, &EditingSession::placementChanged, [&signals_seen] { ++signals_seen; });
+  QObject::connect(&live.session.events(), &SessionEvents::placementChanged, [&signals_seen] { ++signals_seen; });
   int index = 0;
   for (auto _ : state) {
     const QString& card = cards[index++ % cards.size()];
-    const GridTarget cell = live.session.location_of(card);
-    live.session.undo_stack().push(new MoveLessonCommand(live.session, live.session, card, std::nullopt));
-    live.session.undo_stack().push(new MoveLessonCommand(live.session, live.session, card, cell));
+    const GridTarget cell = live.session.grid().location_of(card);
+    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session.commands(), live.session.grid(), card, std::nullopt));
+    live.session.commands().undo_stack().push(new MoveLessonCommand(live.session.commands(), live.session.grid(), card, cell));
   }
   // One iteration is two moves.
   state.counters["seconds_per_move"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["placements"] = static_cast<double>(live.session.project().placements.size());
+  state.counters["placements"] = static_cast<double>(live.session.commands().project().placements.size());
   benchmark::DoNotOptimize(signals_seen);
 }
 BENCHMARK(BM_MoveWithPatchAndSignals)->Unit(benchmark::kMillisecond);
@@ -72,12 +72,12 @@ void BM_SelectUntilMatrixReady(benchmark::State& state) {
   for (auto _ : state) {
     QEventLoop loop;
     const QMetaObject::Connection ready =
-        QObject::connect(&live.session, &EditingSession::previewMatrixReady, &loop, &QEventLoop::quit);
-    live.session.set_preview_lesson(cards[index++ % cards.size()]);
-    if (live.session.preview_matrix() == nullptr) loop.exec();
+        QObject::connect(&live.session.events(), &SessionEvents::previewMatrixReady, &loop, &QEventLoop::quit);
+    live.session.previews().set_preview_lesson(cards[index++ % cards.size()]);
+    if (live.session.previews().preview_matrix() == nullptr) loop.exec();
     QObject::disconnect(ready);
   }
-  state.counters["placements"] = static_cast<double>(live.session.project().placements.size());
+  state.counters["placements"] = static_cast<double>(live.session.commands().project().placements.size());
 }
 BENCHMARK(BM_SelectUntilMatrixReady)->Unit(benchmark::kMillisecond);
 
@@ -86,7 +86,7 @@ BENCHMARK(BM_SelectUntilMatrixReady)->Unit(benchmark::kMillisecond);
 // and published as one placement snapshot, which is undone outside the measured time.
 void BM_CompoundMove(benchmark::State& state) {
   LiveSession live(/*preview_workers=*/false);
-  const ProjectAggregate& project = live.session.project();
+  const ProjectAggregate& project = live.session.commands().project();
   const CompoundPlanningGraph graph = compile_compound_planning_graph(project);
   std::optional<QString> dropped;
   int best_profiles = 0;
@@ -113,15 +113,15 @@ void BM_CompoundMove(benchmark::State& state) {
     state.SkipWithError("no placed linked unit");
     return;
   }
-  live.session.set_view_profile(card_profile_id(project, project.lesson_cards.at(*dropped)));
-  const GridTarget cell = live.session.location_of(*dropped);
+  live.session.grid().set_view_profile(card_profile_id(project, project.lesson_cards.at(*dropped)));
+  const GridTarget cell = live.session.grid().location_of(*dropped);
   int pushed = 0;
   for (auto _ : state) {
-    const bool moved = live.session.move_lesson(*dropped, cell, {.force_manual = true});
+    const bool moved = live.session.manual_placement().move_lesson(*dropped, cell, {.force_manual = true});
     state.PauseTiming();
     if (moved) {
       ++pushed;
-      live.session.undo_stack().undo();
+      live.session.commands().undo_stack().undo();
     }
     state.ResumeTiming();
   }

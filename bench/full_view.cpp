@@ -26,14 +26,14 @@ struct LargestSchoolFullView : bench::SchoolSession {
     // The profile with the most classes: the fullest table the full view shows.
     QString fullest;
     qsizetype most = -1;
-    for (const auto& [id, profile] : session.project().schedule_profiles) {
-      const qsizetype classes = timetable_profile_scope(session.project(), id).class_ids.size();
+    for (const auto& [id, profile] : session.commands().project().schedule_profiles) {
+      const qsizetype classes = timetable_profile_scope(session.commands().project(), id).class_ids.size();
       if (classes > most) {
         most = classes;
         fullest = id;
       }
     }
-    session.set_view_profile(fullest);
+    session.grid().set_view_profile(fullest);
     model = std::make_unique<AggregateTimetableModel>(session);
     view = std::make_unique<AggregateTimetableView>(session, model.get());
     view->resize(1600, 900);

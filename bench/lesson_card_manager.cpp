@@ -24,7 +24,7 @@ void refresh_view(benchmark::State& state, const QString& view_mode) {
   LiveManager live;
   live.model.set_view_mode(view_mode);
   for (auto _ : state) live.model.refresh();
-  state.counters["cards"] = static_cast<double>(live.session.project().lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(live.session.commands().project().lesson_cards.size());
   state.counters["rows"] = live.model.rowCount();
 }
 
@@ -36,7 +36,7 @@ void BM_SessionChangeWhileHidden(benchmark::State& state) {
   LiveManager live;
   live.model.set_live(false);
   const int before = live.model.refresh_count();
-  for (auto _ : state) emit live.session.changed();
+  for (auto _ : state) emit live.session.events().changed();
   state.counters["refreshes"] = live.model.refresh_count() - before;
 }
 

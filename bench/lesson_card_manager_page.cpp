@@ -28,14 +28,14 @@ struct ManagerPage : bench::SchoolSession {
 void BM_PageRefresh(benchmark::State& state) {
   ManagerPage manager;
   for (auto _ : state) manager.page.refresh();
-  state.counters["cards"] = static_cast<double>(manager.session.project().lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(manager.session.commands().project().lesson_cards.size());
   state.counters["rows"] = manager.page.model->rowCount();
 }
 
 // An edit while the page is shown: the model refreshes, then the options are rebuilt.
 void BM_SessionChangeWhileShown(benchmark::State& state) {
   ManagerPage manager;
-  for (auto _ : state) emit manager.session.changed();
+  for (auto _ : state) emit manager.session.events().changed();
 }
 
 // The same change while the page is hidden only marks it stale.
@@ -43,7 +43,7 @@ void BM_SessionChangeWhileHidden(benchmark::State& state) {
   ManagerPage manager;
   manager.page.set_live(false);
   const int before = manager.page.model->refresh_count();
-  for (auto _ : state) emit manager.session.changed();
+  for (auto _ : state) emit manager.session.events().changed();
   state.counters["refreshes"] = manager.page.model->refresh_count() - before;
 }
 

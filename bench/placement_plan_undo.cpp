@@ -35,29 +35,29 @@ School& school() {
 void BM_UndoAndRedoOfAnAppliedPlan(benchmark::State& state) {
   EditingSession& session = school().session;
   QStringList planned;
-  for (const auto& [id, placement] : session.project().placements) {
-    if (session.project().lesson_cards.at(id).is_locked) continue;
+  for (const auto& [id, placement] : session.commands().project().placements) {
+    if (session.commands().project().lesson_cards.at(id).is_locked) continue;
     planned.push_back(id);
     if (state.range(0) > 0 && planned.size() == state.range(0)) break;
   }
   // Clearing the cards and undoing it gives the step that places them; its undo is a plan's undo.
-  session.undo_stack().clear();
-  if (session.clear_placements(planned) != planned.size()) {
+  session.commands().undo_stack().clear();
+  if (session.manual_placement().clear_placements(planned) != planned.size()) {
     state.SkipWithError("the cards could not be cleared");
     return;
   }
-  session.undo_stack().undo();
+  session.commands().undo_stack().undo();
   QCoreApplication::processEvents();
   for (auto _ : state) {
-    session.undo_stack().redo();
+    session.commands().undo_stack().redo();
     QCoreApplication::processEvents();
-    session.undo_stack().undo();
+    session.commands().undo_stack().undo();
     QCoreApplication::processEvents();
   }
   state.counters["seconds_per_step"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["plan_cards"] = static_cast<double>(planned.size());
-  state.counters["placements"] = static_cast<double>(session.project().placements.size());
+  state.counters["placements"] = static_cast<double>(session.commands().project().placements.size());
 }
 BENCHMARK(BM_UndoAndRedoOfAnAppliedPlan)->Arg(380)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 

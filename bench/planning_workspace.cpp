@@ -31,7 +31,7 @@ struct PlanningPage : bench::SchoolSession {
 void BM_ScopeChangePlacementView(benchmark::State& state) {
   PlanningPage planning;
   for (auto _ : state) planning.page.settings_panel().unplaced_only->toggle();
-  state.counters["cards"] = static_cast<double>(planning.session.project().lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(planning.session.commands().project().lesson_cards.size());
   state.counters["scope"] = static_cast<double>(planning.page.settings_panel().snapshot()->scope.card_ids.size());
 }
 

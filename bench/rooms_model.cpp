@@ -19,15 +19,15 @@ using LargestSchool = bench::SchoolSession;
 
 void BM_RoomsModelRefresh(benchmark::State& state) {
   LargestSchool school;
-  RoomsModel model(school.session.master_data_service());
+  RoomsModel model(school.session.commands().master_data_service());
   for (auto _ : state) model.refresh();
   state.counters["rooms"] = model.rowCount();
-  state.counters["cards"] = static_cast<double>(school.session.project().lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(school.session.commands().project().lesson_cards.size());
 }
 
 void BM_RoomsPageRefresh(benchmark::State& state) {
   LargestSchool school;
-  RoomsPage page(&school.session.master_data_service(), &school.session, false);
+  RoomsPage page(&school.session.commands().master_data_service(), &school.session, false);
   page.resize(1600, 900);
   page.apply_width_mode(1600);
   for (auto _ : state) page.refresh();

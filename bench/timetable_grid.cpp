@@ -31,8 +31,8 @@ struct LargestSchoolGrid {
     if (!QFileInfo::exists(file)) return;
     service = std::make_unique<ProjectService>(repository, recovery, repository->load(file));
     session = std::make_unique<EditingSession>(*service);
-    for (const auto& [id, card] : session->project().lesson_cards) {
-      if (session->set_view_filters(card.class_id) && !session->visible_unplaced().isEmpty()) break;
+    for (const auto& [id, card] : session->commands().project().lesson_cards) {
+      if (session->grid().set_view_filters(card.class_id) && !session->grid().visible_unplaced().isEmpty()) break;
     }
     model = std::make_unique<TimetableModel>(*session);
     view = std::make_unique<TimetableView>(*session, model.get());
@@ -67,19 +67,19 @@ BENCHMARK(BM_RepaintWholeGridOfOneClass)->Unit(benchmark::kMillisecond);
 
 void BM_ChooseShelfCardUntilTargetsColoured(benchmark::State& state) {
   LargestSchoolGrid grid;
-  if (!grid.view || grid.session->visible_unplaced().isEmpty()) {
+  if (!grid.view || grid.session->grid().visible_unplaced().isEmpty()) {
     state.SkipWithError("no unplaced card in the largest demonstration school");
     return;
   }
-  const QString card = grid.session->visible_unplaced().front();
+  const QString card = grid.session->grid().visible_unplaced().front();
   QImage image(grid.view->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    grid.session->set_preview_lesson(card);
+    grid.session->previews().set_preview_lesson(card);
     QCoreApplication::processEvents();
     grid.view->viewport()->render(&image);
     benchmark::DoNotOptimize(image.constBits());
     state.PauseTiming();
-    grid.session->set_preview_lesson(std::nullopt);
+    grid.session->previews().set_preview_lesson(std::nullopt);
     state.ResumeTiming();
   }
 }

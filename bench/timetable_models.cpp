@@ -32,7 +32,7 @@ void BM_FullViewRebuild(benchmark::State& state) {
   for (auto _ : state) model.rebuild();
   state.counters["rows"] = model.rowCount();
   state.counters["columns"] = model.columnCount();
-  state.counters["placements"] = static_cast<double>(session.project().placements.size());
+  state.counters["placements"] = static_cast<double>(session.commands().project().placements.size());
 }
 BENCHMARK(BM_FullViewRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -42,23 +42,25 @@ void BM_FullViewPatchAfterMove(benchmark::State& state) {
   EditingSession& session = school().session;
   std::chrono::steady_clock::time_point started;
   double handler_seconds = 0;
-  const QMetaObject::Connection before = QObject::connect(&session, &EditingSession::placementChanged,
+  const QMetaObject::Connection before = QObject::connect(&session.events(), &SessionEvents::placementChanged,
                                                           [&] { started = std::chrono::steady_clock::now(); });
   AggregateTimetableModel model(session);
-  const QMetaObject::Connection after = QObject::connect(&session, &EditingSession::placementChanged, [&] {
+  const QMetaObject::Connection after = QObject::connect(&session.events(), &SessionEvents::placementChanged, [&] {
     handler_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   std::vector<std::pair<QString, GridCell>> placed;
-  for (const auto& [id, placement] : session.project().placements) {
-    if (const GridTarget cell = session.location_of(id)) placed.emplace_back(id, *cell);
+  for (const auto& [id, placement] : session.commands().project().placements) {
+    if (const GridTarget cell = session.grid().location_of(id)) placed.emplace_back(id, *cell);
     if (placed.size() == 50) break;
   }
   std::size_t next = 0;
   for (auto _ : state) {
     const auto& [id, cell] = placed[next++ % placed.size()];
-    session.apply_move(id, std::nullopt, session.view().teaching_period_id, session.view().schedule_profile_id);
+    session.commands().apply_move(id, std::nullopt, session.grid().view().teaching_period_id,
+                                  session.grid().view().schedule_profile_id);
     const double out = handler_seconds;
-    session.apply_move(id, cell, session.view().teaching_period_id, session.view().schedule_profile_id);
+    session.commands().apply_move(id, cell, session.grid().view().teaching_period_id,
+                                  session.grid().view().schedule_profile_id);
     state.SetIterationTime((out + handler_seconds) / 2);
   }
   QObject::disconnect(before);
@@ -72,16 +74,16 @@ BENCHMARK(BM_FullViewPatchAfterMove)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_CardShelfSearchKeystroke(benchmark::State& state) {
   static School unplaced_school;
   EditingSession& session = unplaced_school.session;
-  if (!session.project().placements.empty()) {
+  if (!session.commands().project().placements.empty()) {
     std::vector<Placement> placements;
-    for (const auto& [id, placement] : session.project().placements) placements.push_back(placement);
-    session.timetable_service().apply_placement_snapshot(placements, {});
+    for (const auto& [id, placement] : session.commands().project().placements) placements.push_back(placement);
+    session.commands().timetable_service().apply_placement_snapshot(placements, {});
   }
   LessonCardModel model(session);
   const QStringList typed{"t", "to", "tor", "tort", "torte", "tortenelem", "m", "ma", "mat", "matek"};
   std::size_t next = 0;
   for (auto _ : state) model.set_query(typed[static_cast<qsizetype>(next++ % typed.size())]);
-  state.counters["cards"] = static_cast<double>(session.visible_unplaced().size());
+  state.counters["cards"] = static_cast<double>(session.grid().visible_unplaced().size());
 }
 BENCHMARK(BM_CardShelfSearchKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -85,8 +85,8 @@ struct OpenSchoolWindow {
 
   QStringList unlocked_placed() {
     QStringList ids;
-    for (const auto& [id, placement] : session().project().placements) {
-      if (!session().project().lesson_cards.at(id).is_locked) ids.push_back(id);
+    for (const auto& [id, placement] : session().commands().project().placements) {
+      if (!session().commands().project().lesson_cards.at(id).is_locked) ids.push_back(id);
     }
     return ids;
   }
@@ -114,14 +114,14 @@ void BM_ClearTimetableInTheWindow(benchmark::State& state) {
   const QStringList cleared = school.unlocked_placed();
   double stall = 0.0;
   for (auto _ : state) {
-    if (school.session().clear_placements(cleared) != cleared.size()) {
+    if (school.session().manual_placement().clear_placements(cleared) != cleared.size()) {
       state.SkipWithError("the timetable could not be cleared");
       return;
     }
     school.settle();
     state.PauseTiming();
     stall = std::max(stall, school.longest_stall_after(2500));
-    school.session().undo_stack().undo();
+    school.session().commands().undo_stack().undo();
     school.settle();
     school.longest_stall_after(2500);
     state.ResumeTiming();
@@ -142,13 +142,13 @@ void BM_UndoClearInTheWindow(benchmark::State& state) {
   double stall = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (school.session().clear_placements(cleared) != cleared.size()) {
+    if (school.session().manual_placement().clear_placements(cleared) != cleared.size()) {
       state.SkipWithError("the timetable could not be cleared");
       return;
     }
     school.settle();
     state.ResumeTiming();
-    school.session().undo_stack().undo();
+    school.session().commands().undo_stack().undo();
     school.settle();
     state.PauseTiming();
     stall = std::max(stall, school.longest_stall_after(2500));
@@ -175,8 +175,8 @@ PlanningChangeSet full_plan_change_set(const ProjectAggregate& cleared, const Pr
 
 // Applies the full plan once on the cleared school; the step is left on the undo stack.
 bool apply_full_plan(OpenSchoolWindow& school, const ProjectAggregate& planned) {
-  const PlanningChangeSet change_set = full_plan_change_set(school.session().project(), planned);
-  return school.session().apply_planning_change_set(change_set, change_set.scope_fingerprint,
+  const PlanningChangeSet change_set = full_plan_change_set(school.session().commands().project(), planned);
+  return school.session().batch_plans().apply_planning_change_set(change_set, change_set.scope_fingerprint,
                                                     change_set.protection_fingerprint,
                                                     change_set.settings_fingerprint,
                                                     QStringLiteral("Teljes órarend újragenerálása"));
@@ -202,8 +202,8 @@ void time_full_plan_step(benchmark::State& state, FullPlanStep timed) {
   const QStringList cleared = school.unlocked_placed();
   for (auto _ : state) {
     state.PauseTiming();
-    school.session().undo_stack().clear();
-    if (school.session().clear_placements(cleared) != cleared.size()) {
+    school.session().commands().undo_stack().clear();
+    if (school.session().manual_placement().clear_placements(cleared) != cleared.size()) {
       state.SkipWithError("the timetable could not be cleared");
       return;
     }
@@ -219,10 +219,10 @@ void time_full_plan_step(benchmark::State& state, FullPlanStep timed) {
     } else {
       state.ResumeTiming();
     }
-    school.session().undo_stack().undo();
+    school.session().commands().undo_stack().undo();
     school.settle();
     if (timed == FullPlanStep::Undo) state.PauseTiming();
-    school.session().undo_stack().undo();
+    school.session().commands().undo_stack().undo();
     school.settle();
     state.ResumeTiming();
   }

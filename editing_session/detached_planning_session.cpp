@@ -28,7 +28,7 @@ void assign_preview_rooms(DetachedPlanningSession& preview, const std::optional<
   // The session's facts are current for exactly these placements, so the service need not
   // derive them again.
   RoomAssignmentFacts facts;
-  for (const PlacementFact& fact : preview.session().placement_facts()) {
+  for (const PlacementFact& fact : preview.session().previews().placement_facts()) {
     if (fact.card != nullptr) facts.insert_or_assign(fact.card->id, fact);
   }
   const RoomAssignmentRecommendation recommendation = AutomaticRoomAssignmentService(copy).recommend(
@@ -40,7 +40,7 @@ void assign_preview_rooms(DetachedPlanningSession& preview, const std::optional<
     roomed.lesson_cards.mutable_at(assignment.lesson_card_id).set_rooms({assignment.room_id});
   }
   // A change of cards: the session rebuilds its projection, facts and index once.
-  preview.session().projects().publish_candidate(std::move(roomed));
+  preview.session().commands().projects().publish_candidate(std::move(roomed));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ DetachedPlanningSession::DetachedPlanningSession(const ProjectAggregate& project
 }
 
 void DetachedPlanningSession::configure(const PlanningViewContext& context) {
-  const SessionView& current = session_->view();
+  const SessionView& current = session_->grid().view();
   SessionView next = current;
   if (project().schedule_profiles.contains(context.profile_id) && context.profile_id != current.schedule_profile_id) {
     next.schedule_profile_id = context.profile_id;
@@ -66,7 +66,7 @@ void DetachedPlanningSession::configure(const PlanningViewContext& context) {
   if (context.week_start.isValid()) next.week_start = context.week_start;
   next.filters = {};
   planning_assign_rooms = context.assign_rooms;
-  if (next != current) session_->set_view_and_rebuild(next);
+  if (next != current) session_->grid().set_view_and_rebuild(next);
 }
 
 std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(const ProjectAggregate& project,

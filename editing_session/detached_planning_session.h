@@ -24,7 +24,7 @@ class DetachedPlanningSession {
   DetachedPlanningSession& operator=(const DetachedPlanningSession&) = delete;
 
   EditingSession& session() noexcept { return *session_; }
-  const ProjectAggregate& project() const { return session_->project(); }
+  const ProjectAggregate& project() const { return session_->commands().project(); }
 
   // Applies the context: its profile when the project has one (with that profile's default
   // teaching period), its week scope, its Monday when it has one, and no filters; the

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "editing_session/made_of_parts.h"
-
 namespace zorvek {
 
+class EditingSession;
 class ManualPlacement;
 class PlacementPreviews;
 class SessionCommands;
@@ -14,9 +13,15 @@ class SessionGrid;
 // events, the project, the viewed grid, the drag previews and the manual placement through
 // which a dropped card moves. The whole session converts to it.
 struct GridModelSession {
-  template <MadeOfSessionParts<SessionEvents, SessionCommands, SessionGrid, PlacementPreviews, ManualPlacement> Session>
-  GridModelSession(Session& session)
-      : events(session), commands(session), grid(session), previews(session), placement(session) {}
+  GridModelSession(EditingSession& session);
+  GridModelSession(SessionEvents& session_events, const SessionCommands& session_commands,
+                   const SessionGrid& session_grid, PlacementPreviews& session_previews,
+                   ManualPlacement& session_placement)
+      : events(session_events),
+        commands(session_commands),
+        grid(session_grid),
+        previews(session_previews),
+        placement(session_placement) {}
 
   SessionEvents& events;
   const SessionCommands& commands;

@@ -3,6 +3,7 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/folded_text.h"
 #include "editing_session/card_edits.h"
+#include "editing_session/editing_session.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_events.h"
 #include "local_logging/library_log.h"
@@ -66,6 +67,12 @@ struct RowSortKey {
 };
 
 }  // namespace
+
+LessonCardManagerSession::LessonCardManagerSession(EditingSession& session)
+    : events(session.events()),
+      commands(session.commands()),
+      cards(session.card_edits()),
+      rules(session.rule_edits()) {}
 
 LessonCardManagerModel::LessonCardManagerModel(LessonCardManagerSession session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {

@@ -2,7 +2,6 @@
 
 #include "editing_session/lesson_card_manager_filter.h"
 #include "editing_session/lesson_card_view_record.h"
-#include "editing_session/made_of_parts.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -16,6 +15,7 @@
 namespace zorvek {
 
 class CardEdits;
+class EditingSession;
 class RuleEdits;
 class SessionCommands;
 class SessionEvents;
@@ -24,8 +24,7 @@ class SessionEvents;
 // (the project and its rules), the card edits behind the planning column and the rule edits
 // that link parallel groups. The whole session converts to it.
 struct LessonCardManagerSession {
-  template <MadeOfSessionParts<SessionEvents, SessionCommands, CardEdits, RuleEdits> Session>
-  LessonCardManagerSession(Session& session) : events(session), commands(session), cards(session), rules(session) {}
+  LessonCardManagerSession(EditingSession& session);
 
   SessionEvents& events;
   SessionCommands& commands;

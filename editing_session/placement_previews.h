@@ -76,7 +76,7 @@ class PlacementPreviews {
   // The published matrix, or none while it is being built or after a change.
   const PreviewMatrix* preview_matrix() const noexcept { return preview_matrix_.get(); }
 
- protected:
+  // --- Kept in step by the owning session ----------------------------------------------
   // A new project or domain revision: every matrix goes, a selected card that is gone is
   // let go, the baseline is built anew and the worker snapshot is taken again when needed.
   void rebuild_for_project();

@@ -64,7 +64,7 @@ class SessionCommands {
   // that answer with the record they made instead of a flag.
   [[noreturn]] void throw_refused_command() const;
 
- protected:
+  // --- Kept in step by the owning session ----------------------------------------------
   // A change made outside an undo command leaves the stack behind the project: empty it.
   void drop_history_outside_commands();
 

@@ -3,10 +3,15 @@
 #include "application/timetable/profile_grid.h"
 #include "editing_session/session_events.h"
 
+#include <utility>
+
 namespace zorvek {
 
-SessionGrid::SessionGrid(ProjectService& projects, SessionEvents& events)
-    : projects_(projects), events_(events), view_(default_session_view(projects_.project())) {}
+SessionGrid::SessionGrid(ProjectService& projects, SessionEvents& events, ViewRebuilt view_rebuilt)
+    : projects_(projects),
+      events_(events),
+      view_rebuilt_(std::move(view_rebuilt)),
+      view_(default_session_view(projects_.project())) {}
 
 bool SessionGrid::change_view(const SessionView& view) {
   if (view == view_) return true;
@@ -116,7 +121,7 @@ GridTarget SessionGrid::placement_cell(const Placement* placement) const {
 // sets its first view right after the project's own rebuild).
 void SessionGrid::rebuild_view() {
   rebuild_projection();
-  view_rebuilt();
+  if (view_rebuilt_) view_rebuilt_();
 }
 
 void SessionGrid::rebuild_projection() { projection_ = build_grid_projection(projects_.project(), view_); }

@@ -23,9 +23,13 @@ class SessionEvents;
 // card of that view stands. A new view rebuilds the projection at once.
 class SessionGrid {
  public:
-  // Over the given owner, which must outlive the grid; a new view is told on events.
-  SessionGrid(ProjectService& projects, SessionEvents& events);
-  virtual ~SessionGrid() = default;
+  // What is built over the view (the drag preview) and follows each rebuild of the
+  // projection for a new view; emits nothing.
+  using ViewRebuilt = std::function<void()>;
+
+  // Over the given owner, which must outlive the grid; a new view is told on events and
+  // handed to view_rebuilt.
+  SessionGrid(ProjectService& projects, SessionEvents& events, ViewRebuilt view_rebuilt = {});
 
   SessionGrid(const SessionGrid&) = delete;
   SessionGrid& operator=(const SessionGrid&) = delete;
@@ -73,10 +77,7 @@ class SessionGrid {
   std::vector<GridCell> placement_cells(const QString& lesson_id, const Placement* placement) const;
   GridTarget placement_cell(const Placement* placement) const;
 
- protected:
-  // What is built over the view (the drag preview) follows each rebuild of the projection
-  // for a new view; emits nothing.
-  virtual void view_rebuilt() {}
+  // --- Kept in step by the owning session ----------------------------------------------
   // The projection anew from the current project and view; emits nothing.
   void rebuild_projection();
   // A placement batch moved cards: the projection follows card by card.
@@ -92,6 +93,7 @@ class SessionGrid {
 
   ProjectService& projects_;
   SessionEvents& events_;
+  ViewRebuilt view_rebuilt_;
   SessionView view_;
   GridProjection projection_;
   FirstViewChooser first_view_chooser_;

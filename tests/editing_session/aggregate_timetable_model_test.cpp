@@ -129,7 +129,7 @@ TEST_F(AggregateModelTest, AMoveRefreshesOnlyTheCellsOfBothSpansWithoutAReset) {
   open();
   QSignalSpy resets(model.get(), &QAbstractItemModel::modelAboutToBeReset);
   QSignalSpy changes(model.get(), &QAbstractItemModel::dataChanged);
-  ASSERT_TRUE(session().move_lesson("m", cell(2, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("m", cell(2, 1)));
   EXPECT_EQ(resets.count(), 0);
   const int row = row_of("k9a");
   std::vector<QModelIndex> changed;
@@ -137,7 +137,7 @@ TEST_F(AggregateModelTest, AMoveRefreshesOnlyTheCellsOfBothSpansWithoutAReset) {
   EXPECT_EQ(changed, (std::vector<QModelIndex>{at(row, 0), at(row, 7)}));
   EXPECT_TRUE(model->lesson_ids(at(row, 0)).isEmpty());
   EXPECT_EQ(model->lesson_ids(at(row, 7)), QStringList{"m"});
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(model->lesson_ids(at(row, 0)), QStringList{"m"});
   EXPECT_EQ(resets.count(), 0);
 }
@@ -198,7 +198,7 @@ TEST_F(AggregateModelTest, APreviewCardColoursCellsAndRefusesRowsItDoesNotBelong
   school.add_card("x", {.teacher = "t2", .class_id = "k9b"});
   open("all_teachers");
   model->set_active_lesson(QStringLiteral("m"));
-  EXPECT_EQ(session().preview_lesson_id(), "m");
+  EXPECT_EQ(session().previews().preview_lesson_id(), "m");
   EXPECT_EQ(model->data(at(row_of("t1"), 0), AggregateTimetableModel::ActiveLessonIdRole).toString(), "m");
   const QModelIndex other = at(row_of("t2"), 3);
   const auto status = model->data(other, AggregateTimetableModel::AvailabilityRole).value<PreviewCellStatus>();
@@ -217,7 +217,7 @@ TEST_F(AggregateModelTest, APreviewCardColoursCellsAndRefusesRowsItDoesNotBelong
   EXPECT_FALSE(model->canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, other));
   EXPECT_FALSE(model->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, other));
   EXPECT_TRUE(model->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, free));
-  EXPECT_EQ(session().project().placements.at("m").bell_period_id, "l2");
+  EXPECT_EQ(session().commands().project().placements.at("m").bell_period_id, "l2");
 }
 
 TEST_F(AggregateModelTest, HoverAttentionAndLockedCells) {
@@ -274,7 +274,7 @@ TEST_F(AggregateModelTest, UntrustedDropsAreRefused) {
     EXPECT_FALSE(model->canDropMimeData(&data, Qt::MoveAction, -1, -1, target)) << payload.toStdString();
     EXPECT_FALSE(model->dropMimeData(&data, Qt::MoveAction, -1, -1, target)) << payload.toStdString();
   }
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
   EXPECT_EQ(model->flags(QModelIndex()), Qt::NoItemFlags);
 }
 

@@ -26,18 +26,18 @@ TEST(DetachedPlanningSessionTest, TheContextSetsTheViewAndAnUnknownProfileLeaves
   BatchSchool school;
   const ProjectAggregate project = school.valid_project();
   DetachedPlanningSession unknown(project, {.profile_id = "nope", .filters = {.teacher_id = "t1"}, .assign_rooms = true});
-  EXPECT_EQ(unknown.session().view().schedule_profile_id, "p");
-  EXPECT_EQ(unknown.session().view().week_start, school_year_first_monday(project.metadata.school_year));
-  EXPECT_EQ(unknown.session().view().filters, TimetableViewFilters{});
+  EXPECT_EQ(unknown.session().grid().view().schedule_profile_id, "p");
+  EXPECT_EQ(unknown.session().grid().view().week_start, school_year_first_monday(project.metadata.school_year));
+  EXPECT_EQ(unknown.session().grid().view().filters, TimetableViewFilters{});
   EXPECT_TRUE(unknown.planning_assign_rooms);
-  EXPECT_FALSE(unknown.session().preview_workers_enabled());
-  EXPECT_FALSE(unknown.session().projects().dirty());
+  EXPECT_FALSE(unknown.session().previews().preview_workers_enabled());
+  EXPECT_FALSE(unknown.session().commands().projects().dirty());
 
   DetachedPlanningSession other(project, {.profile_id = "q", .week_scope = "A", .week_start = QDate(2025, 9, 8)});
-  EXPECT_EQ(other.session().view().schedule_profile_id, "q");
-  EXPECT_EQ(other.session().view().teaching_period_id, "qyear");
-  EXPECT_EQ(other.session().view().week_scope, "A");
-  EXPECT_EQ(other.session().view().week_start, QDate(2025, 9, 8));
+  EXPECT_EQ(other.session().grid().view().schedule_profile_id, "q");
+  EXPECT_EQ(other.session().grid().view().teaching_period_id, "qyear");
+  EXPECT_EQ(other.session().grid().view().week_scope, "A");
+  EXPECT_EQ(other.session().grid().view().week_start, QDate(2025, 9, 8));
   EXPECT_FALSE(other.planning_assign_rooms);
 }
 
@@ -46,7 +46,7 @@ TEST(DetachedPlanningSessionTest, TheSessionsCopyAndTheCallersProjectNeverMeet) 
   school.add_card("a", {.teacher = "t1"});
   ProjectAggregate project = school.valid_project();
   DetachedPlanningSession detached(project, {});
-  detached.session().apply_move("a", GridCell{.row = 0, .column = 0}, std::nullopt, "p");
+  detached.session().commands().apply_move("a", GridCell{.row = 0, .column = 0}, std::nullopt, "p");
   EXPECT_TRUE(detached.project().placements.contains("a"));
   EXPECT_TRUE(project.placements.empty());
   project.lesson_cards.erase("a");
@@ -118,7 +118,7 @@ TEST(DetachedPlanningSessionTest, APreviewAssignsRoomsToItsRoomlessPlannedLesson
   }
   EXPECT_EQ(skipped, (QStringList{"crowd1", "crowd2", "crowd3"}));
   // The session shows the rooms: its facts were rebuilt over the roomed cards.
-  const std::vector<PlacementFact>& facts = roomed->session().placement_facts();
+  const std::vector<PlacementFact>& facts = roomed->session().previews().placement_facts();
   const auto fact = std::find_if(facts.begin(), facts.end(), [](const PlacementFact& entry) {
     return entry.card != nullptr && entry.card->id == "free";
   });
@@ -140,19 +140,19 @@ TEST(DetachedPlanningSessionTest, TenFreeCardsArePlannedAndTheirPlanAppliesAsOne
   BatchSchool school;
   for (int index = 0; index < 10; ++index) school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2"});
   OpenProject live(school.valid_project());
-  const QString fingerprint = semantic_project_fingerprint(live.session->project());
-  const PlanningSnapshot snapshot =
-      build_planning_snapshot(live.session->project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
+  const QString fingerprint = semantic_project_fingerprint(live.session->commands().project());
+  const PlanningSnapshot snapshot = build_planning_snapshot(
+      live.session->commands().project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
-  EXPECT_EQ(semantic_project_fingerprint(live.session->project()), fingerprint);
+  EXPECT_EQ(semantic_project_fingerprint(live.session->commands().project()), fingerprint);
   ASSERT_EQ(result.status, FeasibilityStatus::Feasible);
   ASSERT_TRUE(result.witness_plan.has_value());
 
-  ASSERT_TRUE(live.session->apply_batch_placement_plan(*result.witness_plan));
-  EXPECT_EQ(live.session->undo_stack().undoText(), "10 órakártya automatikus elhelyezése");
-  EXPECT_EQ(ordered_placements(live.session->project()), result.witness_plan->after_placements);
-  live.session->undo_stack().undo();
-  EXPECT_TRUE(live.session->project().placements.empty());
+  ASSERT_TRUE(live.session->batch_plans().apply_batch_placement_plan(*result.witness_plan));
+  EXPECT_EQ(live.session->commands().undo_stack().undoText(), "10 órakártya automatikus elhelyezése");
+  EXPECT_EQ(ordered_placements(live.session->commands().project()), result.witness_plan->after_placements);
+  live.session->commands().undo_stack().undo();
+  EXPECT_TRUE(live.session->commands().project().placements.empty());
 }
 
 // The first demonstration school with the unlocked placements of one class taken off: the
@@ -177,13 +177,13 @@ TEST(DetachedPlanningSessionTest, AClassClearedInADemonstrationSchoolIsPlannedAg
   for (const QString& id : cleared) demo.placements.erase(id);
   const QString profile = class_profile_id(demo, class_id);
   OpenProject live(demo);
-  ASSERT_TRUE(live.session->set_view_profile(profile));
-  const QString fingerprint = semantic_project_fingerprint(live.session->project());
+  ASSERT_TRUE(live.session->grid().set_view_profile(profile));
+  const QString fingerprint = semantic_project_fingerprint(live.session->commands().project());
 
   const PlanningSnapshot snapshot = build_planning_snapshot(
-      live.session->project(), make_planning_scope({.class_ids = {class_id}}), {.profile_id = profile});
+      live.session->commands().project(), make_planning_scope({.class_ids = {class_id}}), {.profile_id = profile});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
-  EXPECT_EQ(semantic_project_fingerprint(live.session->project()), fingerprint);
+  EXPECT_EQ(semantic_project_fingerprint(live.session->commands().project()), fingerprint);
   EXPECT_EQ(result.snapshot_fingerprint, fingerprint);
   const FeasibilityBreakdown& counts = result.breakdown;
   EXPECT_EQ(counts.eligible_total, counts.planned_now + counts.remaining_after_apply);
@@ -203,10 +203,10 @@ TEST(DetachedPlanningSessionTest, AClassClearedInADemonstrationSchoolIsPlannedAg
                            [](const CheckIssue& issue) { return issue.severity == "error"; }));
   EXPECT_EQ(result.evidence.size(), result.advisor.size());
 
-  ASSERT_TRUE(live.session->apply_batch_placement_plan(plan));
-  EXPECT_EQ(live.session->undo_stack().undoText(),
+  ASSERT_TRUE(live.session->batch_plans().apply_batch_placement_plan(plan));
+  EXPECT_EQ(live.session->commands().undo_stack().undoText(),
             QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size()));
-  EXPECT_EQ(ordered_placements(live.session->project()), plan.after_placements);
+  EXPECT_EQ(ordered_placements(live.session->commands().project()), plan.after_placements);
 }
 
 }  // namespace

@@ -16,17 +16,17 @@ TEST_F(GridProjectionTest, ADoubleLessonSkipsTheBreakRowAndOneThatDoesNotFitShow
   school.add_card("late", {.teacher = "t2", .duration = 2});
   school.place("late", "d4", "l6");
   const EditingSession& session = fixture.open();
-  const GridProjection& grid = session.projection();
+  const GridProjection& grid = session.grid().projection();
 
   EXPECT_EQ(grid.grid_starts.at({0, 2}), QStringList{"double"});
   EXPECT_EQ(grid.grid_continuations.at({2, 2}), QStringList{"double"});
   EXPECT_FALSE(grid.grid.contains({1, 2}));
-  EXPECT_EQ(session.placement_cells("double", session.project().placements.find("double")),
+  EXPECT_EQ(session.grid().placement_cells("double", session.commands().project().placements.find("double")),
             (std::vector<GridCell>{{0, 2}, {2, 2}}));
 
   EXPECT_EQ(grid.grid_starts.at({6, 3}), QStringList{"late"});
   EXPECT_EQ(grid.grid.at({6, 3}), QStringList{"late"});
-  EXPECT_EQ(session.placement_cells("late", session.project().placements.find("late")),
+  EXPECT_EQ(session.grid().placement_cells("late", session.commands().project().placements.find("late")),
             (std::vector<GridCell>{{6, 3}}));
 }
 
@@ -40,7 +40,7 @@ TEST_F(GridProjectionTest, CellsListCardsByStackOrderThenIdWithStartsBeforeConti
   school.project.placements.mutable_at("b").stack_order = 0;
   school.project.placements.mutable_at("a").stack_order = 1;
   school.project.placements.mutable_at("long").stack_order = 0;
-  const GridProjection& grid = fixture.open().projection();
+  const GridProjection& grid = fixture.open().grid().projection();
 
   EXPECT_EQ(grid.grid_starts.at({2, 0}), (QStringList{"b", "a"}));
   // "long" continues into row 2 with the stack order of "b": the start comes first.
@@ -58,15 +58,15 @@ TEST_F(GridProjectionTest, PlacementsOfAnotherTeachingPeriodAreNeitherOnTheGridN
   school.place("always", "d2", "l1");
   EditingSession& session = fixture.open();
 
-  ASSERT_EQ(session.view().teaching_period_id, "year");
-  EXPECT_FALSE(session.projection().all_grid_starts.contains({0, 0}));
-  EXPECT_FALSE(session.unplaced().contains("spring-card"));
-  EXPECT_EQ(session.location_of("spring-card"), std::nullopt);
-  EXPECT_EQ(session.location_of("always"), cell(0, 1));
+  ASSERT_EQ(session.grid().view().teaching_period_id, "year");
+  EXPECT_FALSE(session.grid().projection().all_grid_starts.contains({0, 0}));
+  EXPECT_FALSE(session.grid().unplaced().contains("spring-card"));
+  EXPECT_EQ(session.grid().location_of("spring-card"), std::nullopt);
+  EXPECT_EQ(session.grid().location_of("always"), cell(0, 1));
 
-  ASSERT_TRUE(session.set_view_teaching_period("spring"));
-  EXPECT_EQ(session.location_of("spring-card"), cell(0, 0));
-  EXPECT_EQ(session.location_of("always"), cell(0, 1));
+  ASSERT_TRUE(session.grid().set_view_teaching_period("spring"));
+  EXPECT_EQ(session.grid().location_of("spring-card"), cell(0, 0));
+  EXPECT_EQ(session.grid().location_of("always"), cell(0, 1));
 }
 
 TEST_F(GridProjectionTest, AFilteredOutCardKeepsItsCellAndItsPlaceInTheStack) {
@@ -76,13 +76,13 @@ TEST_F(GridProjectionTest, AFilteredOutCardKeepsItsCellAndItsPlaceInTheStack) {
   school.place("theirs", "d1", "l1");
   school.project.placements.mutable_at("theirs").stack_order = 1;
   EditingSession& session = fixture.open();
-  ASSERT_TRUE(session.set_view_filters(std::nullopt, QString("t1")));
+  ASSERT_TRUE(session.grid().set_view_filters(std::nullopt, QString("t1")));
 
-  EXPECT_EQ(session.projection().grid.at({0, 0}), QStringList{"mine"});
-  EXPECT_EQ(session.projection().all_grid_starts.at({0, 0}), (QStringList{"mine", "theirs"}));
-  EXPECT_EQ(session.location_of("theirs"), cell(0, 0));
-  EXPECT_EQ(session.stack_order_ids("mine"), (QStringList{"mine", "theirs"}));
-  EXPECT_TRUE(session.stack_order_ids("nowhere").isEmpty());
+  EXPECT_EQ(session.grid().projection().grid.at({0, 0}), QStringList{"mine"});
+  EXPECT_EQ(session.grid().projection().all_grid_starts.at({0, 0}), (QStringList{"mine", "theirs"}));
+  EXPECT_EQ(session.grid().location_of("theirs"), cell(0, 0));
+  EXPECT_EQ(session.grid().stack_order_ids("mine"), (QStringList{"mine", "theirs"}));
+  EXPECT_TRUE(session.grid().stack_order_ids("nowhere").isEmpty());
 }
 
 TEST_F(GridProjectionTest, DisplayRecordsNameTheCardsPartsAndItsWeight) {
@@ -93,13 +93,13 @@ TEST_F(GridProjectionTest, DisplayRecordsNameTheCardsPartsAndItsWeight) {
   school.add_card("roomed", {.room = "r2", .week_mode = "A"});
   const EditingSession& session = fixture.open();
 
-  const LessonDisplay& display = *session.lessons().find("shared");
+  const LessonDisplay& display = *session.grid().lessons().find("shared");
   EXPECT_EQ(display.subject, "Matematika");
   EXPECT_EQ(display.group, "K1 + K3");
   EXPECT_EQ(display.room, "—");
   EXPECT_EQ(display.teacher, "T1");
-  EXPECT_EQ(session.lessons().find("roomed")->room, "R2");
-  EXPECT_EQ(session.lessons().find("roomed")->week_label(), "A hét");
+  EXPECT_EQ(session.grid().lessons().find("roomed")->room, "R2");
+  EXPECT_EQ(session.grid().lessons().find("roomed")->week_label(), "A hét");
 
   for (const auto& [half_units, text] : std::vector<std::pair<int, QString>>{{1, "0,5"}, {3, "1,5"}, {5, "2,5"},
                                                                              {4, "2"}, {6, "3"}}) {
@@ -110,8 +110,9 @@ TEST_F(GridProjectionTest, DisplayRecordsNameTheCardsPartsAndItsWeight) {
 TEST(EditingSessionTest, ASessionWithoutAProjectServiceHoldsTheDemonstrationProject) {
   QTemporaryDir folder;
   EditingSession session(folder.filePath("recovery"));
-  EXPECT_FALSE(session.project().lesson_cards.empty());
-  EXPECT_EQ(static_cast<std::size_t>(session.lessons().size()), session.project().lesson_cards.size());
+  EXPECT_FALSE(session.commands().project().lesson_cards.empty());
+  EXPECT_EQ(static_cast<std::size_t>(session.grid().lessons().size()),
+            session.commands().project().lesson_cards.size());
 }
 
 }  // namespace

@@ -203,19 +203,19 @@ TEST(LessonCardManagerModel, PlanningToggleIsOneUndoStep) {
   EXPECT_FALSE(model.setData(planning, Qt::Checked, Qt::DisplayRole));
   EXPECT_FALSE(model.setData(planning, 7, Qt::CheckStateRole));
   EXPECT_FALSE(model.setData(planning, QStringLiteral("igen"), Qt::CheckStateRole));
-  EXPECT_EQ(session.undo_stack().count(), 0);
+  EXPECT_EQ(session.commands().undo_stack().count(), 0);
 
   ASSERT_TRUE(model.setData(planning, Qt::Checked, Qt::CheckStateRole));
-  EXPECT_EQ(session.undo_stack().count(), 1);
+  EXPECT_EQ(session.commands().undo_stack().count(), 1);
   const int after = model.row_for_card("m1");
   EXPECT_EQ(model.data(model.index(after, LessonCardManagerModel::PLANNING_COLUMN), Qt::CheckStateRole).toInt(),
             Qt::Checked);
   // Asking for the state that every card already has changes nothing and pushes nothing.
   EXPECT_TRUE(model.setData(model.index(after, LessonCardManagerModel::PLANNING_COLUMN), Qt::Checked,
                             Qt::CheckStateRole));
-  EXPECT_EQ(session.undo_stack().count(), 1);
-  session.undo_stack().undo();
-  EXPECT_FALSE(session.project().lesson_cards.at("m2").planning_enabled);
+  EXPECT_EQ(session.commands().undo_stack().count(), 1);
+  session.commands().undo_stack().undo();
+  EXPECT_FALSE(session.commands().project().lesson_cards.at("m2").planning_enabled);
 }
 
 TEST(LessonCardManagerModel, LocationFollowsPlacementChanges) {
@@ -224,7 +224,7 @@ TEST(LessonCardManagerModel, LocationFollowsPlacementChanges) {
   model.set_view_mode("cards");
   EditingSession& session = *fixture.session;
   QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-  session.apply_move("a1", cell(0, 2), std::nullopt, "p");
+  session.commands().apply_move("a1", cell(0, 2), std::nullopt, "p");
   EXPECT_EQ(fixture.display(model.row_for_card("a1"), 3), "d3 · l1");
   EXPECT_GE(changes.count(), 1);
   EXPECT_EQ(model.location_text("a1"), "d3 · l1");
@@ -232,7 +232,7 @@ TEST(LessonCardManagerModel, LocationFollowsPlacementChanges) {
   // With the rows depending on placements, one refresh follows on the next turn.
   model.set_location_filter("unplaced");
   ASSERT_NE(model.row_for_card("g1"), -1);
-  session.apply_move("g1", cell(0, 3), std::nullopt, "p");
+  session.commands().apply_move("g1", cell(0, 3), std::nullopt, "p");
   QCoreApplication::processEvents();
   EXPECT_EQ(model.row_for_card("g1"), -1);
 }
@@ -243,8 +243,8 @@ TEST(LessonCardManagerModel, HiddenModelDefersRefreshes) {
   model.set_view_mode("cards");
   model.set_live(false);
   const int before = model.refresh_count();
-  fixture.session->apply_move("a1", cell(0, 2), std::nullopt, "p");
-  fixture.session->set_view_filters(std::nullopt, QStringLiteral("t1"));
+  fixture.session->commands().apply_move("a1", cell(0, 2), std::nullopt, "p");
+  fixture.session->grid().set_view_filters(std::nullopt, QStringLiteral("t1"));
   QCoreApplication::processEvents();
   EXPECT_EQ(model.refresh_count(), before);
   model.set_live(true);
@@ -264,7 +264,7 @@ TEST(LessonCardManagerModel, ModelTesterStaysCleanThroughFiltersSortsAndMoves) {
   model.sort(3);
   model.set_target_filter("class:k2");
   model.reset_filters();
-  fixture.session->apply_move("m3", cell(0, 4), std::nullopt, "p");
+  fixture.session->commands().apply_move("m3", cell(0, 4), std::nullopt, "p");
   QCoreApplication::processEvents();
   model.setData(model.index(0, LessonCardManagerModel::PLANNING_COLUMN), Qt::Unchecked, Qt::CheckStateRole);
   model.sort(6);

@@ -167,7 +167,7 @@ TEST_F(LessonCardModelTest, AFilterOutsideTheViewedProfileIsDroppedAtTheNextRefr
   // "t1" teaches nothing in the evening profile.
   model->set_relation_filter("teacher", QStringLiteral("t1"));
   ASSERT_EQ(model->relation_filters()[1].second, QStringLiteral("t1"));
-  ASSERT_TRUE(session().set_view_profile("q"));
+  ASSERT_TRUE(session().grid().set_view_profile("q"));
   EXPECT_EQ(model->relation_filters()[1].second, std::nullopt);
 }
 
@@ -181,15 +181,15 @@ TEST_F(LessonCardModelTest, PlacementsPatchStacksWithoutAReset) {
   QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
 
-  ASSERT_TRUE(session().move_lesson("a", cell(0, 0)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(row_ids(0), (QStringList{"b", "c"}));
   EXPECT_EQ(removed.count(), 0);
-  ASSERT_TRUE(session().move_lesson("art", cell(0, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("art", cell(0, 1)));
   EXPECT_EQ(removed.count(), 1);
   EXPECT_EQ(model->rowCount(), 1);
   // Coming back, "a" joins the end of its stack and "art" gets a row of its own.
-  session().undo_stack().undo();
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(row_ids(0), (QStringList{"b", "c", "a"}));
   EXPECT_EQ(row_ids(1), QStringList{"art"});
   EXPECT_EQ(inserted.count(), 1);
@@ -207,11 +207,11 @@ TEST_F(LessonCardModelTest, RecommendedNextCard) {
   open();
   EXPECT_EQ(model->recommended_next_lesson(std::nullopt), "same-subject");
   EXPECT_EQ(model->recommended_next_lesson(QStringLiteral("source")), "same-assignment");
-  ASSERT_TRUE(session().move_lesson("same-assignment", cell(0, 0)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("same-assignment", cell(0, 0)));
   EXPECT_EQ(model->recommended_next_lesson(QStringLiteral("source")), "same-target");
   // For "far" the class k2 outranks the subject.
   EXPECT_EQ(model->recommended_next_lesson(QStringLiteral("far")), "same-subject");
-  ASSERT_TRUE(session().move_lesson("same-target", cell(2, 0)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("same-target", cell(2, 0)));
   EXPECT_EQ(model->recommended_next_lesson(QStringLiteral("source")), "same-subject");
   model->set_query("nothing matches this");
   EXPECT_EQ(model->recommended_next_lesson(QStringLiteral("source")), std::nullopt);
@@ -228,14 +228,14 @@ TEST_F(LessonCardModelTest, DropsBackOnTheShelfGoThroughTheSession) {
   QMimeData array;
   array.setData(MIME_TYPE, R"(["c"])");
   EXPECT_FALSE(model->dropMimeData(&array, Qt::MoveAction, 0, 0, {}));
-  EXPECT_TRUE(session().project().placements.contains("c"));
+  EXPECT_TRUE(session().commands().project().placements.contains("c"));
 
   const std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(0)}));
   EXPECT_EQ(dragged->data(MIME_TYPE), QByteArray(R"({"lesson_id": "u"})"));
   QMimeData back;
   back.setData(MIME_TYPE, lesson_drag_payload("c"));
   EXPECT_TRUE(model->dropMimeData(&back, Qt::MoveAction, -1, -1, {}));
-  EXPECT_FALSE(session().project().placements.contains("c"));
+  EXPECT_FALSE(session().commands().project().placements.contains("c"));
   EXPECT_EQ(model->row_for_lesson("c"), 0);
   // A card already on the shelf stays there.
   EXPECT_FALSE(model->dropMimeData(&back, Qt::MoveAction, -1, -1, {}));

@@ -35,24 +35,24 @@ TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   school.place("fixed", "d5", "l6");
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
-  const std::vector<Placement> before = ordered_placements(session.project());
+  const std::vector<Placement> before = ordered_placements(session.commands().project());
 
-  EXPECT_THROW(session.build_batch_placement_plan("x"), std::logic_error);
-  const BatchPlacementPlan plan = session.build_batch_placement_plan("project");
+  EXPECT_THROW(session.batch_plans().build_batch_placement_plan("x"), std::logic_error);
+  const BatchPlacementPlan plan = session.batch_plans().build_batch_placement_plan("project");
   ASSERT_EQ(plan.items.size(), 2u);
-  EXPECT_EQ(ordered_placements(session.project()), before) << "planning writes nothing";
+  EXPECT_EQ(ordered_placements(session.commands().project()), before) << "planning writes nothing";
 
-  ASSERT_TRUE(session.apply_batch_placement_plan(plan));
-  EXPECT_EQ(session.undo_stack().count(), 1);
-  EXPECT_EQ(session.undo_stack().undoText(), "2 órakártya automatikus elhelyezése");
-  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
-  EXPECT_FALSE(session.apply_batch_placement_plan(plan)) << "the plan is stale once applied";
-  EXPECT_EQ(session.undo_stack().count(), 1);
+  ASSERT_TRUE(session.batch_plans().apply_batch_placement_plan(plan));
+  EXPECT_EQ(session.commands().undo_stack().count(), 1);
+  EXPECT_EQ(session.commands().undo_stack().undoText(), "2 órakártya automatikus elhelyezése");
+  EXPECT_EQ(ordered_placements(session.commands().project()), plan.after_placements);
+  EXPECT_FALSE(session.batch_plans().apply_batch_placement_plan(plan)) << "the plan is stale once applied";
+  EXPECT_EQ(session.commands().undo_stack().count(), 1);
 
-  session.undo_stack().undo();
-  EXPECT_EQ(ordered_placements(session.project()), before);
-  session.undo_stack().redo();
-  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+  session.commands().undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.commands().project()), before);
+  session.commands().undo_stack().redo();
+  EXPECT_EQ(ordered_placements(session.commands().project()), plan.after_placements);
 }
 
 TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord) {
@@ -61,18 +61,18 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   school.place("a", "d1", "l2");
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
-  const std::vector<Placement> before = ordered_placements(session.project());
+  const std::vector<Placement> before = ordered_placements(session.commands().project());
   std::vector<Placement> after = before;
   after[0].teaching_day_id = "d2";
   const PlanningChangeSet change_set =
-      optimisation_change_set(semantic_project_fingerprint(session.project()), before, after);
-  EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
-  EXPECT_EQ(session.undo_stack().count(), 0);
-  ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));
-  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
-  EXPECT_EQ(ordered_placements(session.project()), after);
-  session.undo_stack().undo();
-  EXPECT_EQ(ordered_placements(session.project()), before);
+      optimisation_change_set(semantic_project_fingerprint(session.commands().project()), before, after);
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(change_set, "s", "other", "t"));
+  EXPECT_EQ(session.commands().undo_stack().count(), 0);
+  ASSERT_TRUE(session.batch_plans().apply_planning_change_set(change_set, "s", "p", "t"));
+  EXPECT_EQ(session.commands().undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.commands().project()), after);
+  session.commands().undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.commands().project()), before);
 }
 
 // A change set that would add an error, or leave the timetable worse than it is, is refused:
@@ -86,8 +86,8 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
   school.add_rule("one-a-day", "teacher_daily_max", {.teachers = {"t1"}}, "recommended", {{"max_lessons_per_day", 1}});
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
-  const QString fingerprint = semantic_project_fingerprint(session.project());
-  const std::vector<Placement> before = ordered_placements(session.project());
+  const QString fingerprint = semantic_project_fingerprint(session.commands().project());
+  const std::vector<Placement> before = ordered_placements(session.commands().project());
   const auto offer = [&](const char* day, const char* period) {
     std::vector<Placement> after = before;
     for (Placement& placement : after) {
@@ -98,12 +98,14 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
     }
     return optimisation_change_set(fingerprint, before, after);
   };
-  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l1"), "s", "p", "t")) << "t1 teaches twice at once";
-  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l3"), "s", "p", "t")) << "t1 teaches twice a day";
-  EXPECT_EQ(session.undo_stack().count(), 0);
-  EXPECT_EQ(semantic_project_fingerprint(session.project()), fingerprint);
-  EXPECT_TRUE(session.apply_planning_change_set(offer("d3", "l1"), "s", "p", "t")) << "as good as before";
-  EXPECT_NE(semantic_project_fingerprint(session.project()), fingerprint);
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l1"), "s", "p", "t"))
+      << "t1 teaches twice at once";
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(offer("d1", "l3"), "s", "p", "t"))
+      << "t1 teaches twice a day";
+  EXPECT_EQ(session.commands().undo_stack().count(), 0);
+  EXPECT_EQ(semantic_project_fingerprint(session.commands().project()), fingerprint);
+  EXPECT_TRUE(session.batch_plans().apply_planning_change_set(offer("d3", "l1"), "s", "p", "t")) << "as good as before";
+  EXPECT_NE(semantic_project_fingerprint(session.commands().project()), fingerprint);
 }
 
 // An optimisation run's change set goes through the session only as it came: moving its
@@ -113,9 +115,9 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   school.add_monday_gap_and_locked_friday();
   OpenProject open(school.valid_project());
   EditingSession& session = *open.session;
-  const PlanningSnapshot snapshot =
-      build_planning_snapshot(session.project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
-                              {.profile_id = "p"});
+  const PlanningSnapshot snapshot = build_planning_snapshot(
+      session.commands().project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
+      {.profile_id = "p"});
   const OptimisationSettings settings = make_optimisation_settings({});
   const OptimizationResult result = OptimizationService().run(snapshot, {.settings = settings});
   ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
@@ -127,18 +129,19 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   for (Placement& placement : forged.after_placements) {
     if (placement.lesson_card_id == "locked") placement.teaching_day_id = "d4";
   }
-  EXPECT_FALSE(session.apply_planning_change_set(forged, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 settings.fingerprint()));
-  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 make_optimisation_settings({.change_budget = 1}).fingerprint()));
-  EXPECT_EQ(session.undo_stack().count(), 0);
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(forged, scope.scope_fingerprint,
+                                                               scope.protection_fingerprint, settings.fingerprint()));
+  EXPECT_FALSE(
+      session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                      make_optimisation_settings({.change_budget = 1}).fingerprint()));
+  EXPECT_EQ(session.commands().undo_stack().count(), 0);
 
-  ASSERT_TRUE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                settings.fingerprint()));
-  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
-  EXPECT_EQ(ordered_placements(session.project()), change_set.after_placements);
-  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
-                                                 settings.fingerprint()))
+  ASSERT_TRUE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint,
+                                                              scope.protection_fingerprint, settings.fingerprint()));
+  EXPECT_EQ(session.commands().undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.commands().project()), change_set.after_placements);
+  EXPECT_FALSE(session.batch_plans().apply_planning_change_set(change_set, scope.scope_fingerprint,
+                                                               scope.protection_fingerprint, settings.fingerprint()))
       << "stale once applied";
 }
 

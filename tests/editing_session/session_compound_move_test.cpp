@@ -39,10 +39,11 @@ class CompoundMoveTest : public testing::SessionDropTest {
 
 TEST_F(CompoundMoveTest, DroppingOneCardOfAParallelPairPlacesBothInOneUndoStep) {
   open();
-  ASSERT_TRUE(session().lesson_has_compound_component("ga"));
-  ASSERT_TRUE(session().move_lesson("ga", cell(2, 1))) << session().last_placement_feedback.toStdString();
-  ASSERT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(session().undo_stack().text(0), "2 összekapcsolt óra közös mozgatása");
+  ASSERT_TRUE(session().previews().lesson_has_compound_component("ga"));
+  ASSERT_TRUE(session().manual_placement().move_lesson("ga", cell(2, 1)))
+      << session().manual_placement().last_placement_feedback.toStdString();
+  ASSERT_EQ(session().commands().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().text(0), "2 összekapcsolt óra közös mozgatása");
   ASSERT_TRUE(placement("ga") && placement("hb"));
   EXPECT_EQ(placement("ga")->teaching_day_id, "d2");
   EXPECT_EQ(placement("ga")->bell_period_id, "l2");
@@ -50,7 +51,7 @@ TEST_F(CompoundMoveTest, DroppingOneCardOfAParallelPairPlacesBothInOneUndoStep) 
   EXPECT_EQ(placement("hb")->bell_period_id, "l2");
   EXPECT_EQ(blocked->count(), 0);
 
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_FALSE(placement("ga"));
   EXPECT_FALSE(placement("hb"));
 }
@@ -59,29 +60,29 @@ TEST_F(CompoundMoveTest, ReturningOneMemberReturnsTheWholeUnit) {
   school.place("ga", "d1", "l1");
   school.place("hb", "d1", "l1");
   open();
-  ASSERT_TRUE(session().move_lesson("hb", std::nullopt));
-  EXPECT_EQ(session().undo_stack().text(0), "2 összekapcsolt óra visszavétele");
-  EXPECT_TRUE(session().project().placements.empty());
+  ASSERT_TRUE(session().manual_placement().move_lesson("hb", std::nullopt));
+  EXPECT_EQ(session().commands().undo_stack().text(0), "2 összekapcsolt óra visszavétele");
+  EXPECT_TRUE(session().commands().project().placements.empty());
   // Nothing of the unit is placed any more: nothing to push.
-  EXPECT_FALSE(session().move_lesson("ga", std::nullopt));
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_FALSE(session().manual_placement().move_lesson("ga", std::nullopt));
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 TEST_F(CompoundMoveTest, ALockedPartnerStopsTheUnitWithoutAQuestion) {
   school.project.lesson_cards.mutable_at("hb").is_locked = true;
   open();
   int asked = 0;
-  session().placement_overlap_override_selector = [&asked](const QString&, const PlacementPreview&) {
+  session().manual_placement().placement_overlap_override_selector = [&asked](const QString&, const PlacementPreview&) {
     ++asked;
     return true;
   };
-  EXPECT_FALSE(session().move_lesson("ga", cell(2, 1)));
-  EXPECT_EQ(session().last_placement_feedback,
+  EXPECT_FALSE(session().manual_placement().move_lesson("ga", cell(2, 1)));
+  EXPECT_EQ(session().manual_placement().last_placement_feedback,
             "Az összekapcsolt órák között zárolt kártya van. A közös mozgatás előtt oldd fel.");
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(blocked->count(), 1);
-  EXPECT_TRUE(session().project().placements.empty());
+  EXPECT_TRUE(session().commands().project().placements.empty());
 }
 
 TEST_F(CompoundMoveTest, ABrokenUnitMovesOnlyTheDroppedCardAndOnlyByOverride) {
@@ -90,19 +91,19 @@ TEST_F(CompoundMoveTest, ABrokenUnitMovesOnlyTheDroppedCardAndOnlyByOverride) {
   school.project.lesson_cards.mutable_at("hb").duration_units = 2;
   school.project.lesson_cards.mutable_at("hb").weekly_weight_half_units = 4;
   open();
-  EXPECT_FALSE(session().move_lesson("ga", cell(2, 1)));
+  EXPECT_FALSE(session().manual_placement().move_lesson("ga", cell(2, 1)));
   EXPECT_EQ(blocked->count(), 1);
-  const QString reason = session().last_placement_feedback;
+  const QString reason = session().manual_placement().last_placement_feedback;
   EXPECT_TRUE(reason.endsWith(" Az „Elhelyezés ennek ellenére” csak ezt a kártyát mozgatja; a kapcsolat hibás marad, "
                               "amíg a Kapcsolatok oldalon nem javítod vagy kapcsolod ki."))
       << reason.toStdString();
   // Nor can a broken unit go back to the shelf through its members.
-  EXPECT_FALSE(session().move_lesson("ga", std::nullopt));
-  EXPECT_EQ(session().last_placement_feedback, reason);
+  EXPECT_FALSE(session().manual_placement().move_lesson("ga", std::nullopt));
+  EXPECT_EQ(session().manual_placement().last_placement_feedback, reason);
 
-  ASSERT_TRUE(session().move_lesson("ga", cell(2, 1), {.force_manual = true}));
-  EXPECT_EQ(session().undo_stack().text(0), "Óra kézi elhelyezése figyelmeztetéssel");
-  EXPECT_EQ(session().last_placement_feedback,
+  ASSERT_TRUE(session().manual_placement().move_lesson("ga", cell(2, 1), {.force_manual = true}));
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Óra kézi elhelyezése figyelmeztetéssel");
+  EXPECT_EQ(session().manual_placement().last_placement_feedback,
             "Kézi elhelyezés engedélyezve; az eltérés az Ellenőrzések között megmarad. " + reason);
   EXPECT_EQ(advisory->count(), 1);
   ASSERT_TRUE(placement("ga"));
@@ -114,11 +115,12 @@ TEST_F(CompoundMoveTest, TheOverrideCallbackSeesTheUnitsProblemAsOneError) {
   school.project.lesson_cards.mutable_at("hb").weekly_weight_half_units = 4;
   open();
   std::optional<PlacementPreview> shown;
-  session().placement_overlap_override_selector = [&shown](const QString&, const PlacementPreview& preview) {
+  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&,
+                                                                              const PlacementPreview& preview) {
     shown = preview;
     return true;
   };
-  ASSERT_TRUE(session().move_lesson("ga", cell(2, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("ga", cell(2, 1)));
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->errors.size(), 1u);
   const CheckIssue& issue = shown->errors.front();
@@ -139,15 +141,15 @@ TEST_F(CompoundMoveTest, APendingMemberStopsTheUnitWithoutAQuestion) {
   school.place("a", "d1", "l2");
   open();
   int asked = 0;
-  session().pending_week_selector = [&asked](const LessonDisplay&) {
+  session().manual_placement().pending_week_selector = [&asked](const LessonDisplay&) {
     ++asked;
     return QStringLiteral("A");
   };
-  session().placement_overlap_override_selector = [&asked](const QString&, const PlacementPreview&) {
+  session().manual_placement().placement_overlap_override_selector = [&asked](const QString&, const PlacementPreview&) {
     ++asked;
     return true;
   };
-  ASSERT_TRUE(session().lesson_has_compound_component("a"));
+  ASSERT_TRUE(session().previews().lesson_has_compound_component("a"));
   const QString pending =
       "Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb állítsd be a hetet.";
   // Neither a drop of either member nor a return to the shelf, and no override gets past it.
@@ -161,13 +163,13 @@ TEST_F(CompoundMoveTest, APendingMemberStopsTheUnitWithoutAQuestion) {
     SCOPED_TRACE(::testing::Message() << item.card << (item.target ? " to a cell" : " to the shelf")
                                       << (item.force_manual ? ", forced" : ""));
     blocked->clear();
-    EXPECT_FALSE(session().move_lesson(item.card, item.target, {.force_manual = item.force_manual}));
-    EXPECT_EQ(session().last_placement_feedback, pending);
+    EXPECT_FALSE(session().manual_placement().move_lesson(item.card, item.target, {.force_manual = item.force_manual}));
+    EXPECT_EQ(session().manual_placement().last_placement_feedback, pending);
     EXPECT_EQ(blocked->count(), 1);
   }
   EXPECT_EQ(asked, 0);
-  EXPECT_EQ(session().undo_stack().count(), 0);
-  ASSERT_EQ(session().project().placements.size(), 1u);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
+  ASSERT_EQ(session().commands().project().placements.size(), 1u);
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 }
 
@@ -180,31 +182,33 @@ TEST_F(CompoundMoveTest, WithoutAnyLayoutAroundTheCellOnlyTheDroppedCardIsForced
   school.place("a", "d1", "l2");
   school.place("b", "d1", "l3");
   open();
-  ASSERT_TRUE(session().lesson_has_compound_component("a"));
+  ASSERT_TRUE(session().previews().lesson_has_compound_component("a"));
   const QString no_joint_layout =
       " Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a kártyát "
       "mozgatja; a kapcsolat hibája megmarad.";
 
-  EXPECT_FALSE(session().move_lesson("a", cell(6, 2)));
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(6, 2)));
   EXPECT_EQ(blocked->count(), 1);
-  const QString reason = session().last_placement_feedback;
+  const QString reason = session().manual_placement().last_placement_feedback;
   EXPECT_TRUE(reason.startsWith("Az összekapcsolt órák számára")) << reason.toStdString();
   EXPECT_TRUE(reason.endsWith(no_joint_layout)) << reason.toStdString();
   EXPECT_EQ(placement("a")->teaching_day_id, "d1");
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 
   std::optional<PlacementPreview> shown;
-  session().placement_overlap_override_selector = [&shown](const QString&, const PlacementPreview& preview) {
+  session().manual_placement().placement_overlap_override_selector = [&shown](const QString&,
+                                                                              const PlacementPreview& preview) {
     shown = preview;
     return true;
   };
-  ASSERT_TRUE(session().move_lesson("a", cell(6, 2))) << session().last_placement_feedback.toStdString();
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(6, 2)))
+      << session().manual_placement().last_placement_feedback.toStdString();
   ASSERT_TRUE(shown);
   ASSERT_EQ(shown->errors.size(), 1u);
   EXPECT_EQ(shown->errors.front().description, reason);
-  ASSERT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(session().undo_stack().text(0), "Óra kézi elhelyezése figyelmeztetéssel");
-  EXPECT_EQ(session().last_placement_feedback,
+  ASSERT_EQ(session().commands().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Óra kézi elhelyezése figyelmeztetéssel");
+  EXPECT_EQ(session().manual_placement().last_placement_feedback,
             "Kézi elhelyezés engedélyezve; az eltérés az Ellenőrzések között megmarad. " + reason);
   EXPECT_EQ(advisory->count(), 1);
   // The dropped card moves as itself; its partner stays where it was.
@@ -215,7 +219,7 @@ TEST_F(CompoundMoveTest, WithoutAnyLayoutAroundTheCellOnlyTheDroppedCardIsForced
   EXPECT_EQ(placement("b")->teaching_day_id, "d1");
   EXPECT_EQ(placement("b")->bell_period_id, "l3");
 
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(placement("a")->teaching_day_id, "d1");
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 }
@@ -232,13 +236,15 @@ TEST_F(CompoundMoveTest, AForcedPlacementWhoseWriteIsRefusedIsNotReportedAsDone)
   school.place("a", "d1", "l2");
   school.place("b", "d1", "l3");
   open();
-  ASSERT_TRUE(session().lesson_has_compound_component("a"));
-  session().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return true; };
+  ASSERT_TRUE(session().previews().lesson_has_compound_component("a"));
+  session().manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) {
+    return true;
+  };
 
-  EXPECT_FALSE(session().move_lesson("a", cell(6, 2)));
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(6, 2)));
   EXPECT_GE(blocked->count(), 1);
   EXPECT_EQ(advisory->count(), 0) << "no success message after a refused write";
-  EXPECT_FALSE(session().last_placement_feedback.startsWith("Kézi elhelyezés engedélyezve"));
+  EXPECT_FALSE(session().manual_placement().last_placement_feedback.startsWith("Kézi elhelyezés engedélyezve"));
   EXPECT_EQ(placement("a")->teaching_day_id, "d1");
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 }

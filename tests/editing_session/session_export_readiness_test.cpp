@@ -18,7 +18,7 @@ TEST(SessionExportReadiness, TheFullCheckReportsAnExportBlocker) {
   testing::SessionSchool fixture;
   fixture.school.add_card("waiting", {.week_mode = "pending"});
   EditingSession& session = fixture.open();
-  const std::vector<CheckIssue> issues = session.check_service().run();
+  const std::vector<CheckIssue> issues = session.commands().check_service().run();
   EXPECT_TRUE(has_issue(issues, u"kreta_export_pending_cards"));
   EXPECT_TRUE(has_issue(issues, u"kreta_export_unplaced_cards"));
 }

@@ -54,51 +54,51 @@ class ProfileChangeTest : public ::testing::Test {
 };
 
 TEST_F(ProfileChangeTest, AClassMovedToAnotherProfileTakesItsPlacedLessonsToTheShelfInOneUndoStep) {
-  const ProjectAggregate before = session().project();
-  const EditingSession::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
+  const ProjectAggregate before = session().commands().project();
+  const RuleEdits::MasterDataEditPlan plan = session().rule_edits().plan_master_data_edit([&](MasterDataService& data) {
     ClassGroupService(data).edit_class("k1", moved_to(before, "k1", "bq"));
   });
   EXPECT_EQ(plan.shelved_lesson_ids, (QStringList{"c1", "c2"}));
-  EXPECT_EQ(session().project(), before) << "planning writes nothing";
+  EXPECT_EQ(session().commands().project(), before) << "planning writes nothing";
 
-  ASSERT_TRUE(session().apply_master_data_edit(plan, "Osztály módosítása"));
-  EXPECT_EQ(session().project().class_branch_id("k1"), "bq");
-  EXPECT_FALSE(session().project().placements.contains("c1"));
-  EXPECT_FALSE(session().project().placements.contains("c2"));
-  EXPECT_TRUE(session().project().placements.contains("c4")) << "another class of the old branch stays";
-  ASSERT_EQ(session().undo_stack().count(), 1);
+  ASSERT_TRUE(session().rule_edits().apply_master_data_edit(plan, "Osztály módosítása"));
+  EXPECT_EQ(session().commands().project().class_branch_id("k1"), "bq");
+  EXPECT_FALSE(session().commands().project().placements.contains("c1"));
+  EXPECT_FALSE(session().commands().project().placements.contains("c2"));
+  EXPECT_TRUE(session().commands().project().placements.contains("c4")) << "another class of the old branch stays";
+  ASSERT_EQ(session().commands().undo_stack().count(), 1);
 
-  session().undo_stack().undo();
-  EXPECT_EQ(session().project().class_branch_id("k1"), "b");
-  EXPECT_EQ(session().project().placements, before.placements);
-  session().undo_stack().redo();
-  EXPECT_EQ(session().project().class_branch_id("k1"), "bq");
-  EXPECT_FALSE(session().project().placements.contains("c1"));
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().commands().project().class_branch_id("k1"), "b");
+  EXPECT_EQ(session().commands().project().placements, before.placements);
+  session().commands().undo_stack().redo();
+  EXPECT_EQ(session().commands().project().class_branch_id("k1"), "bq");
+  EXPECT_FALSE(session().commands().project().placements.contains("c1"));
 }
 
 TEST_F(ProfileChangeTest, ABranchSwitchedToAnotherProfileShelvesTheLessonsOfAllItsClasses) {
-  BranchSiteService branches(session().master_data_service());
-  const EducationBranch branch = session().project().education_branches.at("b");
-  const EditingSession::MasterDataEditPlan plan = session().plan_master_data_edit([&](MasterDataService& data) {
+  BranchSiteService branches(session().commands().master_data_service());
+  const EducationBranch branch = session().commands().project().education_branches.at("b");
+  const RuleEdits::MasterDataEditPlan plan = session().rule_edits().plan_master_data_edit([&](MasterDataService& data) {
     BranchSiteService(data).edit_education_branch("b", with_profile(branches, branch, "q"));
   });
   EXPECT_EQ(plan.shelved_lesson_ids, (QStringList{"c1", "c2", "c4"}));
-  ASSERT_TRUE(session().apply_master_data_edit(plan, "Intézménytípus módosítása"));
-  EXPECT_EQ(session().project().education_branches.at("b").schedule_profile_id, "q");
-  EXPECT_TRUE(session().project().placements.empty());
-  session().undo_stack().undo();
-  EXPECT_EQ(session().project().education_branches.at("b").schedule_profile_id, "p");
-  EXPECT_EQ(session().project().placements.size(), 3u);
+  ASSERT_TRUE(session().rule_edits().apply_master_data_edit(plan, "Intézménytípus módosítása"));
+  EXPECT_EQ(session().commands().project().education_branches.at("b").schedule_profile_id, "q");
+  EXPECT_TRUE(session().commands().project().placements.empty());
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().commands().project().education_branches.at("b").schedule_profile_id, "p");
+  EXPECT_EQ(session().commands().project().placements.size(), 3u);
 }
 
 TEST_F(ProfileChangeTest, EditsThatKeepTheProfileShelveNothing) {
-  const ProjectAggregate before = session().project();
-  const EditingSession::MasterDataEditPlan same_profile = session().plan_master_data_edit(
+  const ProjectAggregate before = session().commands().project();
+  const RuleEdits::MasterDataEditPlan same_profile = session().rule_edits().plan_master_data_edit(
       [&](MasterDataService& data) { ClassGroupService(data).edit_class("k1", moved_to(before, "k1", "b2")); });
   EXPECT_TRUE(same_profile.changed());
   EXPECT_TRUE(same_profile.shelved_lesson_ids.isEmpty());
 
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
 }
 
 // The profile editor's rows as they are stored: saving them again changes nothing.
@@ -112,12 +112,13 @@ ScheduleProfileEdit stored_profile(const ProjectAggregate& project, const QStrin
 }
 
 TEST_F(ProfileChangeTest, AnUnchangedProfileSaveLeavesNoUndoStep) {
-  ScheduleProfileEdit renamed = stored_profile(session().project(), "p");
+  ScheduleProfileEdit renamed = stored_profile(session().commands().project(), "p");
   renamed.name = "Nappali tagozat";
-  ASSERT_TRUE(session().edit_schedule_profile_undoable("p", renamed));
-  ASSERT_EQ(session().undo_stack().count(), 1);
-  EXPECT_FALSE(session().edit_schedule_profile_undoable("p", stored_profile(session().project(), "p")));
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  ASSERT_TRUE(session().rule_edits().edit_schedule_profile_undoable("p", renamed));
+  ASSERT_EQ(session().commands().undo_stack().count(), 1);
+  EXPECT_FALSE(
+      session().rule_edits().edit_schedule_profile_undoable("p", stored_profile(session().commands().project(), "p")));
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 }  // namespace

@@ -26,31 +26,33 @@ struct Decisions {
 
   void install(EditingSession& session) {
     if (week) {
-      session.pending_week_selector = [this](const LessonDisplay&) {
+      session.manual_placement().pending_week_selector = [this](const LessonDisplay&) {
         asked << "week";
         return *week;
       };
     }
     if (resolution) {
-      session.placement_conflict_resolution_selector = [this](const QString&, GridCell, const PlacementPreview&) {
+      session.manual_placement().placement_conflict_resolution_selector = [this](const QString&, GridCell,
+                                                                                 const PlacementPreview&) {
         asked << "resolution";
         return *resolution;
       };
     }
     if (overlap_override) {
-      session.placement_overlap_override_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().placement_overlap_override_selector = [this](const QString&, const PlacementPreview&) {
         asked << "overlap";
         return *overlap_override;
       };
     }
     if (room_override) {
-      session.room_conflict_override_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().room_conflict_override_selector = [this](const QString&, const PlacementPreview&) {
         asked << "room";
         return *room_override;
       };
     }
     if (warning_acceptance) {
-      session.placement_warning_acceptance_selector = [this](const QString&, const PlacementPreview&) {
+      session.manual_placement().placement_warning_acceptance_selector = [this](const QString&,
+                                                                                const PlacementPreview&) {
         asked << "warnings";
         return *warning_acceptance;
       };
@@ -85,8 +87,8 @@ TEST_F(SessionMoveTest, ALockedCardIsRefusedWithoutAskingAnything) {
   Decisions decisions{.resolution = "swap", .overlap_override = true, .room_override = true};
   open(decisions);
   for (const GridTarget& target : {cell(0, 2), GridTarget{}}) {
-    EXPECT_FALSE(session().move_lesson("b", target));
-    EXPECT_EQ(session().last_placement_feedback, LOCKED);
+    EXPECT_FALSE(session().manual_placement().move_lesson("b", target));
+    EXPECT_EQ(session().manual_placement().last_placement_feedback, LOCKED);
   }
   EXPECT_EQ(blocked->count(), 2);
   EXPECT_TRUE(decisions.asked.isEmpty());
@@ -97,18 +99,19 @@ TEST_F(SessionMoveTest, AMoveEmitsThePlacementSignalsAndNoRebuild) {
   Decisions decisions;
   open(decisions);
   QStringList names;
-  QObject::connect(&session(), &EditingSession::changed, [&names] { names << "changed"; });
-  QObject::connect(&session(), &EditingSession::domainEdited, [&names] { names << "domainEdited"; });
-  QObject::connect(&session(), &EditingSession::projectStateChanged, [&names] { names << "projectStateChanged"; });
-  QObject::connect(&session(), &EditingSession::placementChanged, [&names] { names << "placementChanged"; });
-  ASSERT_TRUE(session().move_lesson("a", cell(0, 0)));
+  QObject::connect(&session().events(), &SessionEvents::changed, [&names] { names << "changed"; });
+  QObject::connect(&session().events(), &SessionEvents::domainEdited, [&names] { names << "domainEdited"; });
+  QObject::connect(&session().events(), &SessionEvents::projectStateChanged,
+                   [&names] { names << "projectStateChanged"; });
+  QObject::connect(&session().events(), &SessionEvents::placementChanged, [&names] { names << "placementChanged"; });
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(names, (QStringList{"placementChanged", "domainEdited", "projectStateChanged"}));
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika áthelyezése");
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika áthelyezése");
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
   // Its own cell again: nothing to do, nothing said.
-  EXPECT_FALSE(session().move_lesson("a", cell(0, 0)));
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
-  EXPECT_FALSE(session().move_lesson("gone", cell(0, 0)));
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(0, 0)));
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().move_lesson("gone", cell(0, 0)));
 }
 
 TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
@@ -150,24 +153,25 @@ TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
     Decisions decisions = test.decisions;
     EditingSession& moving = local.open();
     decisions.install(moving);
-    QSignalSpy refused(&moving, &EditingSession::placementBlocked);
-    QSignalSpy remarked(&moving, &EditingSession::placementAdvisory);
-    EXPECT_EQ(moving.move_lesson("a", test.target, test.overrides), test.placed);
+    QSignalSpy refused(&moving.events(), &SessionEvents::placementBlocked);
+    QSignalSpy remarked(&moving.events(), &SessionEvents::placementAdvisory);
+    EXPECT_EQ(moving.manual_placement().move_lesson("a", test.target, test.overrides), test.placed);
     EXPECT_EQ(decisions.asked, test.asked);
-    const Placement* moved = moving.project().placements.find("a");
+    const Placement* moved = moving.commands().project().placements.find("a");
     EXPECT_EQ(moved && moved->teaching_day_id == QStringLiteral("d%1").arg(test.target.column + 1), test.placed);
-    EXPECT_EQ(moving.project().placements.at("b").teaching_day_id, "d2");  // no resolution moved it
+    EXPECT_EQ(moving.commands().project().placements.at("b").teaching_day_id, "d2");  // no resolution moved it
     if (test.placed) {
-      EXPECT_EQ(moving.last_placement_feedback, test.feedback);
+      EXPECT_EQ(moving.manual_placement().last_placement_feedback, test.feedback);
       EXPECT_EQ(remarked.count(), 1);
     } else if (test.feedback == u"blocked") {
       EXPECT_EQ(refused.count(), 1);
-      EXPECT_FALSE(moving.last_placement_cancelled);
-      EXPECT_FALSE(moving.last_placement_feedback.isEmpty());
+      EXPECT_FALSE(moving.manual_placement().last_placement_cancelled);
+      EXPECT_FALSE(moving.manual_placement().last_placement_feedback.isEmpty());
     } else {
       EXPECT_EQ(refused.count(), 0);
-      EXPECT_TRUE(moving.last_placement_cancelled);
-      EXPECT_EQ(moving.last_placement_feedback, moving.placement_preview_for_target("a", test.target).message());
+      EXPECT_TRUE(moving.manual_placement().last_placement_cancelled);
+      EXPECT_EQ(moving.manual_placement().last_placement_feedback,
+                moving.previews().placement_preview_for_target("a", test.target).message());
     }
   }
 }
@@ -176,21 +180,21 @@ TEST_F(SessionMoveTest, AChosenSwapIsTheResolutionsOneUndoStep) {
   school.place("a", "d1", "l1");
   Decisions decisions{.resolution = "swap"};
   open(decisions);
-  ASSERT_TRUE(session().move_lesson("a", cell(0, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(0, 1)));
   EXPECT_EQ(decisions.asked, QStringList{"resolution"});
   EXPECT_EQ(placement("a")->teaching_day_id, "d2");
   EXPECT_EQ(placement("b")->teaching_day_id, "d1");
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika cseréje");
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika cseréje");
 }
 
 TEST_F(SessionMoveTest, AnUnusableCellIsRefused) {
   school.add_card("long", {.duration = 2});
   Decisions decisions;
   open(decisions);
-  EXPECT_FALSE(session().move_lesson("long", cell(6, 0)));
-  EXPECT_EQ(session().last_placement_feedback,
+  EXPECT_FALSE(session().manual_placement().move_lesson("long", cell(6, 0)));
+  EXPECT_EQ(session().manual_placement().last_placement_feedback,
             "A célcella vagy a kártya teljes idősávja nem használható ebben az órarendi profilban.");
-  EXPECT_FALSE(session().move_lesson("a", cell(1, 0)));  // the break row
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(1, 0)));  // the break row
   EXPECT_EQ(blocked->count(), 2);
 }
 
@@ -198,17 +202,17 @@ TEST_F(SessionMoveTest, APendingCardNeedsItsWeekAndIsUndoneInOneStep) {
   school.add_card("pending", {.teacher = "t2", .class_id = "k2", .week_mode = "pending"});
   Decisions without;
   open(without);
-  EXPECT_FALSE(session().move_lesson("pending", cell(2, 0)));
-  EXPECT_TRUE(session().last_placement_cancelled);
-  EXPECT_TRUE(session().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().move_lesson("pending", cell(2, 0)));
+  EXPECT_TRUE(session().manual_placement().last_placement_cancelled);
+  EXPECT_TRUE(session().manual_placement().last_placement_feedback.isEmpty());
 
   Decisions chooser{.week = "B"};
   chooser.install(session());
-  ASSERT_TRUE(session().move_lesson("pending", cell(2, 0)));
-  EXPECT_EQ(session().project().lesson_cards.at("pending").week_mode, "B");
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika hetének kiválasztása és elhelyezése");
-  session().undo_stack().undo();
-  EXPECT_EQ(session().project().lesson_cards.at("pending").week_mode, "pending");
+  ASSERT_TRUE(session().manual_placement().move_lesson("pending", cell(2, 0)));
+  EXPECT_EQ(session().commands().project().lesson_cards.at("pending").week_mode, "B");
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika hetének kiválasztása és elhelyezése");
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().commands().project().lesson_cards.at("pending").week_mode, "pending");
   EXPECT_FALSE(placement("pending"));
 }
 
@@ -217,13 +221,13 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   school.add_rule("max-rec", "class_daily_max", {.classes = {"k1"}}, "recommended", QJsonObject{{"max_lessons_per_day", 1}});
   Decisions none;
   open(none);
-  EXPECT_FALSE(session().move_lesson("a", cell(2, 1)));
-  EXPECT_TRUE(session().last_placement_cancelled);
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", cell(2, 1)));
+  EXPECT_TRUE(session().manual_placement().last_placement_cancelled);
   Decisions accept{.warning_acceptance = true};
   accept.install(session());
-  ASSERT_TRUE(session().move_lesson("a", cell(2, 1)));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", cell(2, 1)));
   EXPECT_EQ(accept.asked, QStringList{"warnings"});
-  EXPECT_FALSE(session().last_placement_feedback.isEmpty());
+  EXPECT_FALSE(session().manual_placement().last_placement_feedback.isEmpty());
   EXPECT_EQ(advisory->count(), 1);
 
   // The same limit as a mandatory rule is an error that only force_manual passes, as a plain move.
@@ -231,11 +235,13 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   mandatory.school = school;
   mandatory.school.project.timetable_rules.mutable_at("max-rec").requirement_level = "mandatory";
   EditingSession& strict = mandatory.open();
-  strict.placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return false; };
-  EXPECT_FALSE(strict.move_lesson("a", cell(2, 1)));
-  ASSERT_TRUE(strict.move_lesson("a", cell(2, 1), {.force_manual = true}));
-  EXPECT_EQ(strict.undo_stack().text(0), "Matematika áthelyezése");
-  EXPECT_EQ(strict.last_placement_feedback, OVERLAP_OVERRIDE);
+  strict.manual_placement().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) {
+    return false;
+  };
+  EXPECT_FALSE(strict.manual_placement().move_lesson("a", cell(2, 1)));
+  ASSERT_TRUE(strict.manual_placement().move_lesson("a", cell(2, 1), {.force_manual = true}));
+  EXPECT_EQ(strict.commands().undo_stack().text(0), "Matematika áthelyezése");
+  EXPECT_EQ(strict.manual_placement().last_placement_feedback, OVERLAP_OVERRIDE);
 }
 
 TEST_F(SessionMoveTest, ReturningACardOfAnotherTeachingPeriodIsUndoneWithItsPlacement) {
@@ -249,11 +255,11 @@ TEST_F(SessionMoveTest, ReturningACardOfAnotherTeachingPeriodIsUndoneWithItsPlac
   school.project.placements.mutable_at("a").teaching_period_id = "spring";
   Decisions decisions;
   open(decisions);
-  ASSERT_EQ(session().view().teaching_period_id, "year");
+  ASSERT_EQ(session().grid().view().teaching_period_id, "year");
   const Placement before = *placement("a");
-  ASSERT_TRUE(session().move_lesson("a", std::nullopt));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", std::nullopt));
   EXPECT_FALSE(placement("a"));
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   ASSERT_TRUE(placement("a"));
   EXPECT_EQ(*placement("a"), before);
 }

@@ -18,16 +18,16 @@ TEST(SessionMoveUndoTest, UndoAndRedoOfAMoveRestoreTheExactPlacementRecords) {
   data.school.add_card("a", {});
   data.school.place("a", "d1", "l2");
   EditingSession& session = data.open();
-  const Placement placed = session.project().placements.at("a");
-  ASSERT_TRUE(session.move_lesson("a", std::nullopt));
-  session.undo_stack().undo();
-  EXPECT_EQ(session.project().placements.at("a"), placed);
-  ASSERT_TRUE(session.move_lesson("a", GridCell{.row = 3, .column = 2}));
-  const Placement moved = session.project().placements.at("a");
-  session.undo_stack().undo();
-  EXPECT_EQ(session.project().placements.at("a"), placed);
-  session.undo_stack().redo();
-  EXPECT_EQ(session.project().placements.at("a"), moved);
+  const Placement placed = session.commands().project().placements.at("a");
+  ASSERT_TRUE(session.manual_placement().move_lesson("a", std::nullopt));
+  session.commands().undo_stack().undo();
+  EXPECT_EQ(session.commands().project().placements.at("a"), placed);
+  ASSERT_TRUE(session.manual_placement().move_lesson("a", GridCell{.row = 3, .column = 2}));
+  const Placement moved = session.commands().project().placements.at("a");
+  session.commands().undo_stack().undo();
+  EXPECT_EQ(session.commands().project().placements.at("a"), placed);
+  session.commands().undo_stack().redo();
+  EXPECT_EQ(session.commands().project().placements.at("a"), moved);
 }
 
 TEST(SessionMoveUndoTest, ASwapMadeAfterAReturnIsUndoneWithIt) {
@@ -39,17 +39,17 @@ TEST(SessionMoveUndoTest, ASwapMadeAfterAReturnIsUndoneWithIt) {
   data.school.place("b", "d2", "l2");
   data.school.place("c", "d3", "l2");
   EditingSession& session = data.open();
-  const auto start = session.project().placements;
-  ASSERT_TRUE(session.move_lesson("c", std::nullopt));
+  const auto start = session.commands().project().placements;
+  ASSERT_TRUE(session.manual_placement().move_lesson("c", std::nullopt));
   const GridCell target{.row = 2, .column = 1};
-  ASSERT_TRUE(session.resolve_placement_conflict("a", target, QStringLiteral("swap"),
-                                                 session.validated_placement_preview_for_target("a", target)));
-  ASSERT_TRUE(session.move_lesson("b", std::nullopt));
-  while (session.undo_stack().canUndo()) session.undo_stack().undo();
+  ASSERT_TRUE(session.manual_placement().resolve_placement_conflict(
+      "a", target, QStringLiteral("swap"), session.previews().validated_placement_preview_for_target("a", target)));
+  ASSERT_TRUE(session.manual_placement().move_lesson("b", std::nullopt));
+  while (session.commands().undo_stack().canUndo()) session.commands().undo_stack().undo();
   QCoreApplication::processEvents();
-  EXPECT_EQ(session.undo_stack().count(), 3);
-  EXPECT_EQ(session.project().placements, start);
-  EXPECT_EQ(session.location_of("a"), cell(2, 0));
+  EXPECT_EQ(session.commands().undo_stack().count(), 3);
+  EXPECT_EQ(session.commands().project().placements, start);
+  EXPECT_EQ(session.grid().location_of("a"), cell(2, 0));
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ class SessionPreviewsTest : public testing::SessionSchoolTest {
     school.place("b", "d2", "l1");
   }
 
-  const Placement& placement(const QString& card) { return session().project().placements.at(card); }
+  const Placement& placement(const QString& card) { return session().commands().project().placements.at(card); }
   PlacementPreview preview_of(const QString& card, GridCell target) {
-    return session().placement_preview_for_target(card, target);
+    return session().previews().placement_preview_for_target(card, target);
   }
 };
 
@@ -35,18 +35,19 @@ TEST_F(SessionPreviewsTest, ASwapExchangesTheTwoCardsKeepingBothPlacementIds) {
   const PlacementPreview preview = preview_of("a", {0, 1});
   ASSERT_FALSE(preview.errors.empty());
   EXPECT_EQ(placement_conflict_ids("a", preview), QStringList{"b"});
-  EXPECT_EQ(session().placement_resolution_options("a", {0, 1}, preview), (QStringList{"swap", "return_conflicts"}));
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview),
+            (QStringList{"swap", "return_conflicts"}));
 
-  ASSERT_TRUE(session().resolve_placement_conflict("a", {0, 1}, "swap", preview));
-  EXPECT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika cseréje");
+  ASSERT_TRUE(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview));
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika cseréje");
   EXPECT_EQ(placement("a").id, "p-a");
   EXPECT_EQ(placement("a").teaching_day_id, "d2");
   EXPECT_EQ(placement("b").id, "p-b");
   EXPECT_EQ(placement("b").teaching_day_id, "d1");
   EXPECT_EQ(placement("b").stack_order, 3);  // the moving card's former position in its stack
 
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(placement("a").teaching_day_id, "d1");
   EXPECT_EQ(placement("b").teaching_day_id, "d2");
 }
@@ -55,26 +56,28 @@ TEST_F(SessionPreviewsTest, AnUnplacedCardCanOnlySendTheOthersBack) {
   school.add_card("c", {});
   fixture.open();
   const PlacementPreview preview = preview_of("c", {0, 1});
-  EXPECT_EQ(session().placement_resolution_options("c", {0, 1}, preview), QStringList{"return_conflicts"});
-  ASSERT_TRUE(session().resolve_placement_conflict("c", {0, 1}, "return_conflicts", preview));
-  EXPECT_FALSE(session().project().placements.contains("b"));
-  EXPECT_EQ(session().project().placements.at("c").teaching_day_id, "d2");
-  EXPECT_EQ(session().undo_stack().text(0), "Matematika elhelyezése és ütköző órák visszahelyezése");
-  session().undo_stack().undo();
-  EXPECT_FALSE(session().project().placements.contains("c"));
-  EXPECT_TRUE(session().project().placements.contains("b"));
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("c", {0, 1}, preview),
+            QStringList{"return_conflicts"});
+  ASSERT_TRUE(session().manual_placement().resolve_placement_conflict("c", {0, 1}, "return_conflicts", preview));
+  EXPECT_FALSE(session().commands().project().placements.contains("b"));
+  EXPECT_EQ(session().commands().project().placements.at("c").teaching_day_id, "d2");
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Matematika elhelyezése és ütköző órák visszahelyezése");
+  session().commands().undo_stack().undo();
+  EXPECT_FALSE(session().commands().project().placements.contains("c"));
+  EXPECT_TRUE(session().commands().project().placements.contains("b"));
 }
 
 TEST_F(SessionPreviewsTest, ALockedConflictIsNeverMovedByAResolution) {
   school.project.lesson_cards.mutable_at("b").is_locked = true;
   fixture.open();
   const PlacementPreview preview = preview_of("a", {0, 1});
-  EXPECT_TRUE(session().placement_resolution_options("a", {0, 1}, preview).isEmpty());
-  EXPECT_THROW(session().resolve_placement_conflict("a", {0, 1}, "swap", preview), ValidationError);
-  EXPECT_THROW(session().resolve_placement_conflict("a", {0, 1}, "return_conflicts", preview), ValidationError);
+  EXPECT_TRUE(session().manual_placement().placement_resolution_options("a", {0, 1}, preview).isEmpty());
+  EXPECT_THROW(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview), ValidationError);
+  EXPECT_THROW(session().manual_placement().resolve_placement_conflict("a", {0, 1}, "return_conflicts", preview),
+               ValidationError);
   EXPECT_EQ(placement("b").teaching_day_id, "d2");
-  EXPECT_EQ(session().undo_stack().count(), 0);
-  EXPECT_TRUE(session().placement_swap_candidates("a", {"b"}).isEmpty());
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
+  EXPECT_TRUE(session().manual_placement().placement_swap_candidates("a", {"b"}).isEmpty());
 }
 
 TEST_F(SessionPreviewsTest, AResolutionThatLeavesAnErrorIsNeitherOfferedNorApplied) {
@@ -83,15 +86,16 @@ TEST_F(SessionPreviewsTest, AResolutionThatLeavesAnErrorIsNeitherOfferedNorAppli
   school.place("c", "d1", "l1");
   fixture.open();
   const PlacementPreview preview = preview_of("a", {0, 1});
-  EXPECT_EQ(session().placement_resolution_options("a", {0, 1}, preview), QStringList{"return_conflicts"});
+  EXPECT_EQ(session().manual_placement().placement_resolution_options("a", {0, 1}, preview),
+            QStringList{"return_conflicts"});
   try {
-    session().resolve_placement_conflict("a", {0, 1}, "swap", preview);
+    session().manual_placement().resolve_placement_conflict("a", {0, 1}, "swap", preview);
     FAIL() << "the swap was applied";
   } catch (const ValidationError& error) {
     EXPECT_EQ(error.message(), "A választott feloldás után is maradna blokkoló ütközés.");
   }
-  EXPECT_EQ(session().undo_stack().count(), 0);
-  EXPECT_TRUE(session().placement_swap_candidates("a", {"b", "c"}).isEmpty());
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
+  EXPECT_TRUE(session().manual_placement().placement_swap_candidates("a", {"b", "c"}).isEmpty());
 }
 
 TEST_F(SessionPreviewsTest, SwapPartnersAreThePlacedUnlockedCardsThatExchangeCleanly) {
@@ -100,50 +104,51 @@ TEST_F(SessionPreviewsTest, SwapPartnersAreThePlacedUnlockedCardsThatExchangeCle
   school.project.lesson_cards.mutable_at("locked").is_locked = true;
   school.add_card("loose", {.teacher = "t2"});
   fixture.open();
-  EXPECT_EQ(session().placement_swap_candidates("a", {"loose", "locked", "b", "b", "a", "gone"}), QStringList{"b"});
-  EXPECT_TRUE(session().placement_swap_candidates("loose", {"b"}).isEmpty());  // not placed itself
+  EXPECT_EQ(session().manual_placement().placement_swap_candidates("a", {"loose", "locked", "b", "b", "a", "gone"}),
+            QStringList{"b"});
+  EXPECT_TRUE(session().manual_placement().placement_swap_candidates("loose", {"b"}).isEmpty());  // not placed itself
 }
 
 TEST_F(SessionPreviewsTest, ClearingCountsOnlyPlacedCardsLockedOnesIncludedInOneStep) {
   school.project.lesson_cards.mutable_at("b").is_locked = true;
   school.add_card("loose", {.teacher = "t2"});
   fixture.open();
-  EXPECT_EQ(session().clear_placements({"a", "b", "loose", "gone"}), 2);
-  EXPECT_TRUE(session().project().placements.empty());
-  ASSERT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(session().undo_stack().text(0), "Órarend kiürítése");
-  session().undo_stack().undo();
-  EXPECT_EQ(session().project().placements.size(), 2u);
-  EXPECT_EQ(session().clear_placements({"loose", "gone"}), 0);
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().manual_placement().clear_placements({"a", "b", "loose", "gone"}), 2);
+  EXPECT_TRUE(session().commands().project().placements.empty());
+  ASSERT_EQ(session().commands().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().text(0), "Órarend kiürítése");
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().commands().project().placements.size(), 2u);
+  EXPECT_EQ(session().manual_placement().clear_placements({"loose", "gone"}), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 TEST_F(SessionPreviewsTest, AStaleSnapshotStepIsRefusedAndEmptiesTheStack) {
   fixture.open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
-  ASSERT_EQ(session().clear_placements({"a"}), 1);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
+  ASSERT_EQ(session().manual_placement().clear_placements({"a"}), 1);
   // Another command step moves "b" meanwhile, so the snapshot's after side no longer holds.
-  session().apply_move("b", testing::cell(2, 2), std::nullopt, "p");
-  session().undo_stack().undo();
+  session().commands().apply_move("b", testing::cell(2, 2), std::nullopt, "p");
+  session().commands().undo_stack().undo();
   EXPECT_EQ(blocked.count(), 1);
-  EXPECT_FALSE(session().project().placements.contains("a"));
+  EXPECT_FALSE(session().commands().project().placements.contains("a"));
   QCoreApplication::processEvents();
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
 }
 
 TEST_F(SessionPreviewsTest, OnAnEmptyProfileEveryUsableCellIsSuggestedByRowThenColumn) {
   school.project.placements.clear();
   school.add_card("long", {.duration = 2});
   fixture.open();
-  const std::vector<PlacementSuggestion> suggestions = session().placement_suggestions("a");
+  const std::vector<PlacementSuggestion> suggestions = session().manual_placement().placement_suggestions("a");
   ASSERT_EQ(suggestions.size(), 30u);  // six lesson rows on five days
   EXPECT_EQ(suggestions[0].target, (GridCell{0, 0}));
   EXPECT_EQ(suggestions[1].target, (GridCell{0, 1}));
   EXPECT_EQ(suggestions[5].target, (GridCell{2, 0}));  // the break row holds nothing
   EXPECT_EQ(suggestions[0].status, "allowed");
   // A card of two lessons does not fit from the last lesson row.
-  EXPECT_EQ(session().placement_suggestions("long").size(), 25u);
-  EXPECT_TRUE(session().placement_suggestions("gone").empty());
+  EXPECT_EQ(session().manual_placement().placement_suggestions("long").size(), 25u);
+  EXPECT_TRUE(session().manual_placement().placement_suggestions("gone").empty());
 }
 
 TEST_F(SessionPreviewsTest, ACellWhereACardAlreadyStartsRanksAfterEveryEmptyCell) {
@@ -151,7 +156,7 @@ TEST_F(SessionPreviewsTest, ACellWhereACardAlreadyStartsRanksAfterEveryEmptyCell
   school.add_card("other", {.teacher = "t2", .class_id = "k2"});
   school.place("other", "d1", "l1");
   fixture.open();
-  const std::vector<PlacementSuggestion> suggestions = session().placement_suggestions("a");
+  const std::vector<PlacementSuggestion> suggestions = session().manual_placement().placement_suggestions("a");
   ASSERT_EQ(suggestions.size(), 30u);
   EXPECT_EQ(suggestions.back().target, (GridCell{0, 0}));
 }
@@ -159,8 +164,8 @@ TEST_F(SessionPreviewsTest, ACellWhereACardAlreadyStartsRanksAfterEveryEmptyCell
 TEST_F(SessionPreviewsTest, ThePreviewOfAnUnusableCellIsEmptyUnlessItIsAssumedPlaceable) {
   school.add_card("long", {.duration = 2});
   fixture.open();
-  EXPECT_EQ(session().placement_preview_for_target("long", {6, 0}), PlacementPreview{});
-  EXPECT_EQ(session().placement_preview_for_target("a", {1, 0}), PlacementPreview{});  // the break row
+  EXPECT_EQ(session().previews().placement_preview_for_target("long", {6, 0}), PlacementPreview{});
+  EXPECT_EQ(session().previews().placement_preview_for_target("a", {1, 0}), PlacementPreview{});  // the break row
 }
 
 CheckIssue issue(const QString& type, const QString& severity = "error", std::optional<QString> rule = std::nullopt) {

@@ -26,10 +26,10 @@ class SessionSchoolTest : public ::testing::Test {
 class SessionDropTest : public SessionSchoolTest {
  protected:
   void watch(EditingSession& opened) {
-    blocked = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementBlocked);
-    advisory = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementAdvisory);
+    blocked = std::make_unique<QSignalSpy>(&opened.events(), &SessionEvents::placementBlocked);
+    advisory = std::make_unique<QSignalSpy>(&opened.events(), &SessionEvents::placementAdvisory);
   }
-  const Placement* placement(const QString& card) { return session().project().placements.find(card); }
+  const Placement* placement(const QString& card) { return session().commands().project().placements.find(card); }
 
   std::unique_ptr<QSignalSpy> blocked;
   std::unique_ptr<QSignalSpy> advisory;

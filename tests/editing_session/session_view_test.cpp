@@ -14,28 +14,28 @@ class SessionViewTest : public testing::SessionSchoolTest {
 
 TEST_F(SessionViewTest, StartsOnTheSelectedProfileInTheFirstWeekOfTheSchoolYear) {
   fixture.open();
-  EXPECT_EQ(session().view(), (SessionView{.schedule_profile_id = "p", .teaching_period_id = "year",
+  EXPECT_EQ(session().grid().view(), (SessionView{.schedule_profile_id = "p", .teaching_period_id = "year",
                                            .week_scope = "all", .week_start = QDate(2025, 9, 1)}));
 }
 
 TEST_F(SessionViewTest, AWeekStartIsStoredAsItsMondayAndTheViewedWeekChangesNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &EditingSession::changed);
-  EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 17)));  // a Wednesday
-  EXPECT_EQ(session().view().week_start, QDate(2025, 9, 15));
-  EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 21)));  // the Sunday of that week
+  QSignalSpy changed(&session().events(), &SessionEvents::changed);
+  EXPECT_TRUE(session().grid().set_view_week_start(QDate(2025, 9, 17)));  // a Wednesday
+  EXPECT_EQ(session().grid().view().week_start, QDate(2025, 9, 15));
+  EXPECT_TRUE(session().grid().set_view_week_start(QDate(2025, 9, 21)));  // the Sunday of that week
   EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(SessionViewTest, RefusedValuesChangeNothingAndTheCurrentOnesRebuildNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &EditingSession::changed);
-  EXPECT_FALSE(session().set_view_profile("nope"));
-  EXPECT_FALSE(session().set_view_teaching_period("qyear"));  // a period of the other profile
-  EXPECT_FALSE(session().set_view_week_scope("C"));
-  EXPECT_TRUE(session().set_view_profile("p"));
-  EXPECT_TRUE(session().set_view_week_scope("all"));
-  EXPECT_TRUE(session().set_view_filters());
+  QSignalSpy changed(&session().events(), &SessionEvents::changed);
+  EXPECT_FALSE(session().grid().set_view_profile("nope"));
+  EXPECT_FALSE(session().grid().set_view_teaching_period("qyear"));  // a period of the other profile
+  EXPECT_FALSE(session().grid().set_view_week_scope("C"));
+  EXPECT_TRUE(session().grid().set_view_profile("p"));
+  EXPECT_TRUE(session().grid().set_view_week_scope("all"));
+  EXPECT_TRUE(session().grid().set_view_filters());
   EXPECT_EQ(changed.count(), 0);
 }
 
@@ -44,11 +44,11 @@ TEST_F(SessionViewTest, AnABProfileCountsItsWeeksFromTheFirstWeekType) {
   profile.week_cycle_mode = "AB";
   profile.first_week_type = "B";
   fixture.open();
-  EXPECT_EQ(session().effective_view_week_type(), "B");
-  session().set_view_week_start(QDate(2025, 9, 8));
-  EXPECT_EQ(session().effective_view_week_type(), "A");
-  session().set_view_profile("q");
-  EXPECT_EQ(session().effective_view_week_type(), "every");
+  EXPECT_EQ(session().grid().effective_view_week_type(), "B");
+  session().grid().set_view_week_start(QDate(2025, 9, 8));
+  EXPECT_EQ(session().grid().effective_view_week_type(), "A");
+  session().grid().set_view_profile("q");
+  EXPECT_EQ(session().grid().effective_view_week_type(), "every");
 }
 
 TEST_F(SessionViewTest, FiltersFollowAProfileSwitch) {
@@ -68,21 +68,21 @@ TEST_F(SessionViewTest, FiltersFollowAProfileSwitch) {
   school.add_group("g1", "Csoport");
   for (const Case& test : cases) {
     fixture.open();
-    ASSERT_TRUE(session().set_view_filters(test.before.class_id, test.before.teacher_id, test.before.room_id,
+    ASSERT_TRUE(session().grid().set_view_filters(test.before.class_id, test.before.teacher_id, test.before.room_id,
                                            test.before.group_id, test.before.subject_id));
-    ASSERT_TRUE(session().set_view_profile("q"));
-    EXPECT_EQ(session().view().filters, test.after) << test.name;
-    EXPECT_EQ(session().view().teaching_period_id, "qyear") << test.name;
+    ASSERT_TRUE(session().grid().set_view_profile("q"));
+    EXPECT_EQ(session().grid().view().filters, test.after) << test.name;
+    EXPECT_EQ(session().grid().view().teaching_period_id, "qyear") << test.name;
   }
 }
 
 TEST_F(SessionViewTest, AFilterLeftOutIsKeptAndAnEmptyOneSwitchesOff) {
   fixture.open();
-  session().set_view_filters(QString("k1"), QString("t1"));
-  session().set_view_filters(std::nullopt, QString());
-  EXPECT_EQ(session().view().filters, (TimetableViewFilters{.class_id = "k1"}));
-  session().clear_view_filters();
-  EXPECT_EQ(session().view().filters, TimetableViewFilters{});
+  session().grid().set_view_filters(QString("k1"), QString("t1"));
+  session().grid().set_view_filters(std::nullopt, QString());
+  EXPECT_EQ(session().grid().view().filters, (TimetableViewFilters{.class_id = "k1"}));
+  session().grid().clear_view_filters();
+  EXPECT_EQ(session().grid().view().filters, TimetableViewFilters{});
 }
 
 TEST_F(SessionViewTest, APendingCardIsOnTheShelfInEveryWeekScopeAndNeverOnTheGrid) {
@@ -91,13 +91,13 @@ TEST_F(SessionViewTest, APendingCardIsOnTheShelfInEveryWeekScopeAndNeverOnTheGri
   school.place("a-week", "d1", "l1");
   fixture.open();
   for (const char* scope : {"A", "B", "every", "all", "auto"}) {
-    ASSERT_TRUE(session().set_view_week_scope(scope));
-    EXPECT_TRUE(session().visible_unplaced().contains("pending")) << scope;
-    EXPECT_FALSE(session().card_is_visible("pending", false)) << scope;
+    ASSERT_TRUE(session().grid().set_view_week_scope(scope));
+    EXPECT_TRUE(session().grid().visible_unplaced().contains("pending")) << scope;
+    EXPECT_FALSE(session().grid().card_is_visible("pending", false)) << scope;
   }
-  session().set_view_week_scope("B");
-  EXPECT_FALSE(session().projection().grid.contains({0, 0}));
-  EXPECT_TRUE(session().projection().all_grid_starts.contains({0, 0}));
+  session().grid().set_view_week_scope("B");
+  EXPECT_FALSE(session().grid().projection().grid.contains({0, 0}));
+  EXPECT_TRUE(session().grid().projection().all_grid_starts.contains({0, 0}));
 }
 
 TEST_F(SessionViewTest, ACardOfAClassWithoutBranchShowsInEveryProfile) {
@@ -105,18 +105,18 @@ TEST_F(SessionViewTest, ACardOfAClassWithoutBranchShowsInEveryProfile) {
   school.project.class_branch_assignments.erase("k9");
   school.add_card("free", {.class_id = "k9"});
   fixture.open();
-  EXPECT_TRUE(session().card_is_visible("free", false));
-  session().set_view_profile("q");
-  EXPECT_TRUE(session().card_is_visible("free", false));
-  EXPECT_FALSE(session().card_is_visible("c-of-k1-does-not-exist", true));
+  EXPECT_TRUE(session().grid().card_is_visible("free", false));
+  session().grid().set_view_profile("q");
+  EXPECT_TRUE(session().grid().card_is_visible("free", false));
+  EXPECT_FALSE(session().grid().card_is_visible("c-of-k1-does-not-exist", true));
 }
 
 TEST_F(SessionViewTest, NothingIsVisibleInAWeekOutsideTheTeachingPeriod) {
   school.add_card("c", {});
   fixture.open();
-  ASSERT_TRUE(session().visible_unplaced().contains("c"));
-  session().set_view_week_start(QDate(2026, 7, 6));
-  EXPECT_TRUE(session().visible_unplaced().isEmpty());
+  ASSERT_TRUE(session().grid().visible_unplaced().contains("c"));
+  session().grid().set_view_week_start(QDate(2026, 7, 6));
+  EXPECT_TRUE(session().grid().visible_unplaced().isEmpty());
 }
 
 }  // namespace

@@ -141,15 +141,15 @@ TEST_F(TimetableModelTest, UntrustedDropsAreRefusedWithoutCallingTheSession) {
       {"break row", R"({"lesson_id": "c"})", at(1, 0)},
       {"outside every cell", R"({"lesson_id": "c"})", QModelIndex()},
   };
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   for (const Case& item : cases) {
     const auto data = drag_data(item.payload);
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, item.parent)) << item.what;
     EXPECT_FALSE(model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, item.parent)) << item.what;
   }
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
   EXPECT_EQ(blocked.count(), 0);
-  EXPECT_FALSE(session().project().placements.contains("c"));
+  EXPECT_FALSE(session().commands().project().placements.contains("c"));
 }
 
 TEST_F(TimetableModelTest, ADropMovesThroughTheSessionAndPatchesCellsWithoutAReset) {
@@ -159,18 +159,18 @@ TEST_F(TimetableModelTest, ADropMovesThroughTheSessionAndPatchesCellsWithoutARes
   const auto data = drag_data(lesson_drag_payload("c"));
   // The row and column arguments are ignored in favour of the parent cell.
   ASSERT_TRUE(model->dropMimeData(data.get(), Qt::MoveAction, 5, 4, at(2, 0)));
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   EXPECT_EQ(model->lesson_id_for_index(at(2, 0)), "c");
   EXPECT_EQ(reset.count(), 0);
   ASSERT_GE(changed.count(), 1);
   EXPECT_EQ(changed.front().at(0).value<QModelIndex>(), at(2, 0));
 
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(model->lesson_id_for_index(at(2, 0)), std::nullopt);
   EXPECT_EQ(reset.count(), 0);
   // A view change resets the model and drops the suggested target.
   ASSERT_TRUE(model->set_suggested_target(GridCell{.row = 0, .column = 0}));
-  ASSERT_TRUE(session().set_view_week_scope("A"));
+  ASSERT_TRUE(session().grid().set_view_week_scope("A"));
   EXPECT_EQ(reset.count(), 1);
   EXPECT_EQ(model->suggested_target(), std::nullopt);
 }
@@ -183,7 +183,7 @@ TEST_F(TimetableModelTest, ASwapTargetSaysThatAnotherLessonIsThere) {
   school.add_rule("max", "teacher_daily_max", RuleTargets{.teachers = {"t1"}}, "mandatory",
                   QJsonObject{{"max_lessons_per_day", 1}});
   open();
-  ASSERT_TRUE(session().set_preview_lesson(QStringLiteral("dragged")));
+  ASSERT_TRUE(session().previews().set_preview_lesson(QStringLiteral("dragged")));
   const auto status = model->data(at(0, 0), TimetableModel::CachedAvailabilityRole).value<PreviewCellStatus>();
   ASSERT_EQ(status.status, "swap");
   const QString tooltip = model->data(at(0, 0), Qt::ToolTipRole).toString();
@@ -213,7 +213,7 @@ TEST_F(TimetableModelTest, MarksAreKeptOnlyForKnownCardsAndCellsAndPreviewChange
   model->set_issue_highlights({"c"});
   EXPECT_EQ(model->data(at(0, 0), TimetableModel::HighlightedLessonIdsRole).toStringList(), QStringList{"c"});
 
-  ASSERT_TRUE(session().set_preview_lesson(QStringLiteral("other")));
+  ASSERT_TRUE(session().previews().set_preview_lesson(QStringLiteral("other")));
   EXPECT_EQ(model->suggested_target(), std::nullopt);
   EXPECT_TRUE(model->swap_candidate_lesson_ids().isEmpty());
   EXPECT_EQ(model->highlighted_lesson_ids(), QSet<QString>{"c"});

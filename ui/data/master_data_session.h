@@ -1,11 +1,10 @@
 #pragma once
 
-#include "editing_session/made_of_parts.h"
-
 #include <cstddef>
 
 namespace zorvek {
 
+class EditingSession;
 class RuleEdits;
 class SessionCommands;
 class SessionEvents;
@@ -17,10 +16,8 @@ class SessionEvents;
 struct MasterDataSession {
   MasterDataSession() = default;
   MasterDataSession(std::nullptr_t) {}
-  template <MadeOfSessionParts<SessionCommands, RuleEdits, SessionEvents> Session>
-  MasterDataSession(Session* session) : commands(session), rules(session), events(session) {}
-  template <MadeOfSessionParts<SessionCommands, RuleEdits, SessionEvents> Session>
-  MasterDataSession(Session& session) : MasterDataSession(&session) {}
+  MasterDataSession(EditingSession* session);
+  MasterDataSession(EditingSession& session) : MasterDataSession(&session) {}
 
   // Equal to nullptr when empty, and to the session it was taken from.
   bool operator==(const MasterDataSession&) const = default;

@@ -5,6 +5,7 @@
 #include "application/editing/manual_lesson_card_service.h"
 #include "domain/errors.h"
 #include "editing_session/card_edits.h"
+#include "editing_session/editing_session.h"
 #include "editing_session/manual_placement.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"
@@ -87,6 +88,12 @@ void LessonCardCommands::report_card_write_failure(const QString& failure_title)
     host_.show_error(failure_title, std::current_exception());
   }
 }
+
+LessonCardCommandSession::LessonCardCommandSession(EditingSession& session)
+    : commands(session.commands()),
+      grid(session.grid()),
+      cards(session.card_edits()),
+      placement(session.manual_placement()) {}
 
 LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, LessonCardCommandSession session,
                                        ProjectService& project_service)

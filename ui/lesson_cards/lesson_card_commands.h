@@ -2,7 +2,6 @@
 
 #include "application/editing/teaching_task_records.h"
 #include "domain/project_aggregate.h"
-#include "editing_session/made_of_parts.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +11,7 @@
 namespace zorvek {
 
 class CardEdits;
+class EditingSession;
 class LessonCardCommandHost;
 class ManualPlacement;
 class ProjectService;
@@ -23,8 +23,7 @@ struct LessonCardDependencyReport;
 // grid, the card edits and the manual placement that takes a card back to the shelf. The whole
 // session converts to it.
 struct LessonCardCommandSession {
-  template <MadeOfSessionParts<SessionCommands, SessionGrid, CardEdits, ManualPlacement> Session>
-  LessonCardCommandSession(Session& session) : commands(session), grid(session), cards(session), placement(session) {}
+  LessonCardCommandSession(EditingSession& session);
 
   const SessionCommands& commands;
   const SessionGrid& grid;

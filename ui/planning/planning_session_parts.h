@@ -1,11 +1,10 @@
 #pragma once
 
-#include <concepts>
-
 namespace zorvek {
 
 class BatchPlans;
 class CardEdits;
+class EditingSession;
 class PlacementPreviews;
 class RuleEdits;
 class SessionCommands;
@@ -18,19 +17,7 @@ class SessionGrid;
 // placement plans. Taken from the whole session where the window builds the page, so that the
 // page and its parts see these parts only.
 struct PlanningSessionParts {
-  template <typename Session>
-    requires std::derived_from<Session, SessionEvents> && std::derived_from<Session, SessionCommands> &&
-             std::derived_from<Session, SessionGrid> && std::derived_from<Session, PlacementPreviews> &&
-             std::derived_from<Session, CardEdits> && std::derived_from<Session, RuleEdits> &&
-             std::derived_from<Session, BatchPlans>
-  PlanningSessionParts(Session& session)
-      : events(session),
-        commands(session),
-        grid(session),
-        previews(session),
-        cards(session),
-        rules(session),
-        plans(session) {}
+  PlanningSessionParts(EditingSession& session);
 
   SessionEvents& events;
   SessionCommands& commands;

@@ -123,12 +123,12 @@ void PlanningTimetablePreviewDialog::fill_profiles() {
       scope_profiles(preview_->project(), contents_.resolved_scope.profile_ids);
   int current = -1;
   for (const ScheduleProfile* profile : profiles) {
-    if (profile->id == session.view().schedule_profile_id) current = profile_selector_->count();
+    if (profile->id == session.grid().view().schedule_profile_id) current = profile_selector_->count();
     profile_selector_->addItem(profile->name, profile->id);
   }
   if (current < 0 && !profiles.empty()) {
     current = 0;
-    session.set_view_profile(profiles.front()->id);
+    session.grid().set_view_profile(profiles.front()->id);
   }
   profile_selector_->setCurrentIndex(current);
   profile_selector_->setEnabled(profiles.size() > 1);
@@ -177,7 +177,7 @@ void PlanningTimetablePreviewDialog::apply_view_texts() {
 
 void PlanningTimetablePreviewDialog::change_profile() {
   const QString profile_id = profile_selector_->currentData().toString();
-  if (!profile_id.isEmpty()) preview_->session().set_view_profile(profile_id);
+  if (!profile_id.isEmpty()) preview_->session().grid().set_view_profile(profile_id);
   refresh_scope_filter();
 }
 

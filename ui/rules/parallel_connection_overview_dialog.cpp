@@ -1,5 +1,6 @@
 #include "ui/rules/parallel_connection_overview_dialog.h"
 
+#include "editing_session/editing_session.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"
 #include "ui_system/components/panel_parts.h"
@@ -19,6 +20,9 @@
 #include <tuple>
 
 namespace zorvek {
+
+ParallelOverviewSession::ParallelOverviewSession(const EditingSession& session)
+    : commands(session.commands()), grid(session.grid()) {}
 
 namespace {
 

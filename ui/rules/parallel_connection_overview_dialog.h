@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/checks/compound_planning_graph.h"
-#include "editing_session/made_of_parts.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,14 +15,14 @@ class QTextBrowser;
 
 namespace zorvek {
 
+class EditingSession;
 class SessionCommands;
 class SessionGrid;
 
 // What the overview reads of the editing session: the project, and the cards of the viewed
 // grid for their labels.
 struct ParallelOverviewSession {
-  template <MadeOfSessionParts<SessionCommands, SessionGrid> Session>
-  ParallelOverviewSession(const Session& session) : commands(session), grid(session) {}
+  ParallelOverviewSession(const EditingSession& session);
 
   const SessionCommands& commands;
   const SessionGrid& grid;

@@ -68,7 +68,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                                repository, std::make_shared<RecoveryStore>(repository, options.recovery_directory));
   if (!options.today) options.today = [] { return QDate::currentDate(); };
   session_ = std::make_unique<EditingSession>(*project_service_);
-  host_ = std::make_unique<WindowHost>(*this, dialogs_, options.interactive_prompts, *project_service_, *session_);
+  host_ = std::make_unique<WindowHost>(*this, dialogs_, options.interactive_prompts, *project_service_,
+                                       session_->grid());
 
   QVBoxLayout* root_layout = build_frame(options);
   page_navigator_ = std::make_unique<PageNavigator>(*host_, *project_service_, *pages_, *frame_);
@@ -119,7 +120,8 @@ QVBoxLayout* MainWindow::build_frame(MainWindowOptions& options) {
 
   frame_.emplace(ShellFrame{
       .window = *this,
-      .update_header = [this] { show_project_in_header(*this, *header_, *project_service_, *session_, commands_.get()); },
+      .update_header =
+          [this] { show_project_in_header(*this, *header_, *project_service_, session_->grid(), commands_.get()); },
       .hide_toolbar = [this] { toolbar_->hide(); },
       .select_navigation = [this](const QString& item) { header_->select_navigation(item); },
       .show_other_page =
@@ -168,7 +170,8 @@ QVBoxLayout* MainWindow::build_frame(MainWindowOptions& options) {
       TimetableEditorOptions{.decisions = std::move(options.editor_decisions),
                              .motion_enabled = options.motion_enabled.value_or(animations_enabled())});
   lesson_commands_ = std::make_unique<LessonCardCommands>(*host_, *session_, *project_service_);
-  editor_side_ = std::make_unique<EditorSide>(*editor_, *editor_page_, *session_, *project_service_, *settings_);
+  editor_side_ = std::make_unique<EditorSide>(*editor_, *editor_page_, session_->commands(), *project_service_,
+                                              *settings_);
   return root_layout;
 }
 
@@ -198,12 +201,10 @@ void MainWindow::build_flows(MainWindowOptions& options, std::shared_ptr<SQLiteP
                                                                  .pages = *page_navigator_,
                                                                  .dialog_slot = *dialog_slot_},
                                                 options.output_opener, std::move(options.print_factories));
-  import_flows_ = std::make_unique<ImportFlows>(*host_, *background_work_, dialogs_, *project_service_, *session_,
-                                                options.today,
-                                                ImportFlowsParts{.pages = pages_,
-                                                                 .workflow = *project_workflow_,
-                                                                 .navigation = *page_navigator_,
-                                                                 .frame = *frame_});
+  import_flows_ = std::make_unique<ImportFlows>(
+      *host_, *background_work_, dialogs_, *project_service_, session_->commands(), options.today,
+      ImportFlowsParts{
+          .pages = pages_, .workflow = *project_workflow_, .navigation = *page_navigator_, .frame = *frame_});
 }
 
 MainWindow::~MainWindow() {
@@ -301,7 +302,7 @@ void MainWindow::join_parts(std::shared_ptr<const UpdateRuntimeOptions> update_r
                                                                   .workflow = *project_workflow_,
                                                                   .import_flows = *import_flows_,
                                                                   .workspace_pages = *workspace_pages_,
-                                                                  .session_commands = *session_,
+                                                                  .session_commands = session_->commands(),
                                                                   .help = *help_,
                                                                   .dialog_slot = *dialog_slot_,
                                                                   .start_center = *start_center_});

@@ -105,8 +105,8 @@ void MainWindow::connect_requests() {
   // The status bar follows every page change, also before the import center is built.
   connect(pages_, &QStackedWidget::currentChanged, this,
           request(QStringLiteral("Az import nem sikerült"), [this] { frame_->sync_status_bar(); }));
-  connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
-  connect(session_.get(), &EditingSession::projectStateChanged, this,
+  connect(&session_->events(), &SessionEvents::domainEdited, this, request(failure, [this] { domain_edited(); }));
+  connect(&session_->events(), &SessionEvents::projectStateChanged, this,
           request(failure, [this] { frame_->update_header(); }));
 }
 

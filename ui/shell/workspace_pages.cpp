@@ -115,7 +115,7 @@ void WorkspacePages::apply_width_mode(int window_width) {
 }
 
 ChecksPage* WorkspacePages::build_checks_page() {
-  checks_page_ = new ChecksPage(parts_.session.check_service(), parts_.pages);
+  checks_page_ = new ChecksPage(parts_.session.commands().check_service(), parts_.pages);
   checks_page_->set_interactive_prompts(feedback_.interactive_prompts());
   checks_page_->apply_width_mode(parts_.window_width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
@@ -139,7 +139,7 @@ ChecksPage* WorkspacePages::build_checks_page() {
   // lesson-card section, other master data selected in its list.
   connect(checks_page_, &ChecksPage::entityRequested, this, [this, failure](const QString& entity_id) {
     feedback_.guarded(failure, [this, entity_id] {
-      if (parts_.session.project().lesson_cards.contains(entity_id)) {
+      if (parts_.session.commands().project().lesson_cards.contains(entity_id)) {
         parts_.navigator.show_lesson_card_manager();
       } else {
         parts_.navigator.show_data_center();

@@ -48,8 +48,8 @@ auto command_slot(Guard guard, LessonCardCommands* commands, const QString& titl
 }  // namespace
 
 DataCenterPage* WorkspacePages::build_data_center() {
-  data_center_ = new DataCenterPage(parts_.project_service, parts_.session.master_data_service(), &parts_.session,
-                                    feedback_.interactive_prompts(), parts_.pages);
+  data_center_ = new DataCenterPage(parts_.project_service, parts_.session.commands().master_data_service(),
+                                    &parts_.session, feedback_.interactive_prompts(), parts_.pages);
   data_center_->set_lesson_cards_page(new LessonCardManagerPage(parts_.session));
   connect_lesson_card_manager(data_center_->lesson_cards);
   data_center_->apply_width_mode(parts_.window_width());
@@ -79,7 +79,7 @@ DataCenterPage* WorkspacePages::build_data_center() {
 
 bool WorkspacePages::show_master_data_entity(const QString& entity_id) {
   data_center();
-  const ProjectAggregate& project = parts_.session.project();
+  const ProjectAggregate& project = parts_.session.commands().project();
   const auto select = [this](const char* section, auto select_in_page) {
     return data_center_->show_section(QString::fromLatin1(section)) && select_in_page();
   };
@@ -127,11 +127,14 @@ void WorkspacePages::refresh_lesson_cards() {
 
 QWidget* WorkspacePages::build_relationships_page() {
   EditingSession& session = parts_.session;
-  relationships_page_ = new RelationshipsPage(session.rule_service(), parts_.project_service, &session.check_service(),
-                                              &session, feedback_.interactive_prompts());
-  relationships_workspace_ =
-      new RelationshipsWorkspace(relationships_page_, session.conflict_group_service(), parts_.project_service,
-                                 &session.check_service(), &session, feedback_.interactive_prompts(), parts_.pages);
+  SessionCommands& commands = session.commands();
+  relationships_page_ = new RelationshipsPage(commands.rule_service(), parts_.project_service,
+                                              &commands.check_service(), &session.rule_edits(),
+                                              feedback_.interactive_prompts());
+  relationships_workspace_ = new RelationshipsWorkspace(relationships_page_, commands.conflict_group_service(),
+                                                        parts_.project_service, &commands.check_service(),
+                                                        &session.rule_edits(), feedback_.interactive_prompts(),
+                                                        parts_.pages);
   relationships_workspace_->apply_width_mode(parts_.window_width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(relationships_workspace_, &RelationshipsWorkspace::changed, this,
@@ -149,7 +152,7 @@ QWidget* WorkspacePages::build_relationships_page() {
   connect(relationships_workspace_, &RelationshipsWorkspace::checksRequested, this,
           [this, failure](const QString& rule_id) {
             feedback_.guarded(failure, [this, &rule_id] {
-              const TimetableRule* group = parts_.session.project().timetable_rules.find(rule_id);
+              const TimetableRule* group = parts_.session.commands().project().timetable_rules.find(rule_id);
               if (!parts_.navigator.show_checks() || group == nullptr) return;
               checks_page()->search->setText(group->name);
             });

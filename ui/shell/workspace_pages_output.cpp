@@ -19,7 +19,7 @@ namespace zorvek {
 ExportSnapshot WorkspacePages::export_snapshot() const {
   const std::optional<std::pair<QString, QString>> context = parts_.editor.timetable_selection_context();
   return build_export_snapshot(parts_.project_service.project(),
-                               {.selected_profile_id = parts_.session.view().schedule_profile_id,
+                               {.selected_profile_id = parts_.session.grid().view().schedule_profile_id,
                                 .dirty = parts_.project_service.dirty(),
                                 .current_view_type = context ? context->first : QStringLiteral("class")});
 }
@@ -46,7 +46,7 @@ QWidget* WorkspacePages::build_output_center_page() {
                                   return parts_.output_flows.output_center_preflight(start, end, profile_id);
                                 },
                             .check_state = [this]() -> std::optional<ProjectCheckState> {
-                              return parts_.session.check_service().check_state();
+                              return parts_.session.commands().check_service().check_state();
                             }},
       parts_.pages);
   const QString failure = QStringLiteral("A művelet nem sikerült");

@@ -3,7 +3,11 @@
 
 #include "domain/errors.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/manual_placement.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/model_values.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_selection.h"
@@ -30,7 +34,7 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 }  // namespace
 
-AggregateCardInput::AggregateCardInput(QTableView& view, EditingSession& session, AggregateTimetableModel& model,
+AggregateCardInput::AggregateCardInput(QTableView& view, TimetableViewParts session, AggregateTimetableModel& model,
                                        const AggregateCellGeometry& geometry, AggregateCardSelection& selection,
                                        const AggregateViewSizing& sizing, MenuRunner menu_runner)
     : view_(view),
@@ -42,15 +46,15 @@ AggregateCardInput::AggregateCardInput(QTableView& view, EditingSession& session
       menu_runner_(std::move(menu_runner)) {}
 
 bool AggregateCardInput::is_locked(const QString& lesson_id) const {
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   return card && card->is_locked;
 }
 
 bool AggregateCardInput::return_to_shelf(const QString& lesson_id) {
   try {
-    if (!session_.move_lesson(lesson_id, std::nullopt)) return false;
+    if (!session_.placement.move_lesson(lesson_id, std::nullopt)) return false;
   } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
+    emit session_.events.placementBlocked(error.message());
     return false;
   }
   model_.set_active_lesson(std::nullopt);
@@ -78,7 +82,7 @@ bool AggregateCardInput::press(QMouseEvent* event) {
   const std::optional<QString>& active = model_.active_lesson_id();
   if (left && index.isValid() && model_.lesson_ids(index).isEmpty() && active) {
     const GridTarget target = model_.target_cell(index);
-    if (target && session_.location_of(*active) != target && model_.card_matches_index(*active, index)) {
+    if (target && session_.grid.location_of(*active) != target && model_.card_matches_index(*active, index)) {
       view_.setCurrentIndex(index);
       emit placementRequested(*active, target->row, target->column);
       event->accept();
@@ -112,7 +116,7 @@ bool AggregateCardInput::notify_locked_drag(QMouseEvent* event) {
   }
   if (!locked_drag_notified_) {
     locked_drag_notified_ = true;
-    emit session_.placementBlocked(LOCKED_DRAG_NOTICE);
+    emit session_.events.placementBlocked(LOCKED_DRAG_NOTICE);
   }
   event->accept();
   return true;
@@ -123,7 +127,7 @@ void AggregateCardInput::hover(QMouseEvent* event) {
   const QModelIndex index = view_.indexAt(point);
   selection_.hover_cell(index);
   selection_.report_hovered_card(geometry_.lesson_id_at_position(point));
-  if (index.isValid() && session_.preview_lesson_id()) selection_.report_target(index);
+  if (index.isValid() && session_.previews.preview_lesson_id()) selection_.report_target(index);
 }
 
 void AggregateCardInput::release() {
@@ -179,7 +183,7 @@ bool AggregateCardInput::key(QKeyEvent* event) {
     }
     if (active_here) {
       const GridTarget target = model_.target_cell(index);
-      if (target && target != session_.location_of(*active)) {
+      if (target && target != session_.grid.location_of(*active)) {
         emit placementRequested(*active, target->row, target->column);
       }
     }
@@ -209,11 +213,12 @@ void AggregateCardInput::show_context_menu(const QPoint& viewport_position) {
   const QString card = hit->lesson_id;
   QList<LessonDisplay> records;
   for (const QString& id : model_.lesson_ids(index)) {
-    if (const LessonDisplay* record = session_.lessons().find(id)) records << *record;
+    if (const LessonDisplay* record = session_.grid.lessons().find(id)) records << *record;
   }
   view_.setCurrentIndex(index);
   selection_.select_card(card);
-  const TimetableCellMenu built = build_timetable_cell_menu(view_, session_, records, card);
+  const TimetableCellMenu built =
+      build_timetable_cell_menu(view_, session_.commands, session_.grid, session_.cards, records, card);
   const std::unique_ptr<QMenu> owner(built.menu);
   QAction* chosen = menu_runner_(*built.menu, global);
   if (!chosen) return;
@@ -240,8 +245,8 @@ std::optional<QString> AggregateCardInput::show_cell_chooser(const QModelIndex& 
   menu.addSeparator();
   std::vector<std::pair<QAction*, QString>> entries;
   for (const QString& id : ids) {
-    const LessonDisplay* record = session_.lessons().find(id);
-    const LessonCard* card = session_.project().lesson_cards.find(id);
+    const LessonDisplay* record = session_.grid.lessons().find(id);
+    const LessonCard* card = session_.commands.project().lesson_cards.find(id);
     if (!record || !card) continue;
     QString text = joined_card_parts({record->subject, record->group, record->teacher});
     const QStringList markers = aggregate_card_markers(*card);
@@ -293,8 +298,8 @@ void AggregateCardInput::show_header_lock_menu(Qt::Orientation orientation, cons
     for (const QString& id : model_.lesson_ids(cell)) ids.insert(id);
   }
   const QString scope = orientation == Qt::Horizontal ? QStringLiteral("oszlop") : QStringLiteral("sor");
-  const std::unique_ptr<QMenu> menu(
-      build_timetable_bulk_lock_menu(view_, session_, QStringList(ids.begin(), ids.end()), scope));
+  const std::unique_ptr<QMenu> menu(build_timetable_bulk_lock_menu(view_, session_.commands, session_.cards,
+                                                                   QStringList(ids.begin(), ids.end()), scope));
   if (menu) menu_runner_(*menu, header->viewport()->mapToGlobal(position));
 }
 

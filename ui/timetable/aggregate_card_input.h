@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/timetable/menu_runner.h"
+#include "ui/timetable/timetable_view_parts.h"
 
 #include <QModelIndex>
 #include <QObject>
@@ -19,7 +20,6 @@ class AggregateCardSelection;
 class AggregateCellGeometry;
 class AggregateTimetableModel;
 class AggregateViewSizing;
-class EditingSession;
 
 // The full view's mouse, keys, double click and menus: a press selects the card under the
 // pointer or places the active card on an empty cell, a locked card refuses to be dragged,
@@ -31,7 +31,7 @@ class AggregateCardInput : public QObject {
   Q_OBJECT
 
  public:
-  AggregateCardInput(QTableView& view, EditingSession& session, AggregateTimetableModel& model,
+  AggregateCardInput(QTableView& view, TimetableViewParts session, AggregateTimetableModel& model,
                      const AggregateCellGeometry& geometry, AggregateCardSelection& selection,
                      const AggregateViewSizing& sizing, MenuRunner menu_runner);
 
@@ -73,7 +73,7 @@ class AggregateCardInput : public QObject {
   bool is_locked(const QString& lesson_id) const;
 
   QTableView& view_;
-  EditingSession& session_;
+  TimetableViewParts session_;
   AggregateTimetableModel& model_;
   const AggregateCellGeometry& geometry_;
   AggregateCardSelection& selection_;

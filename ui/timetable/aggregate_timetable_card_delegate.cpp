@@ -3,7 +3,9 @@
 #include "domain/colour_policy.h"
 #include "domain/errors.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/model_values.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
@@ -37,8 +39,9 @@ std::optional<QString> aggregate_cell_status(const QModelIndex& index) {
   return status.isEmpty() ? std::nullopt : std::optional(status);
 }
 
-AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent)
-    : QStyledItemDelegate(parent), session_(session), commands_(session), previews_(session) {}
+AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const SessionCommands& commands, const SessionGrid& grid,
+                                                               const PlacementPreviews& previews, QObject* parent)
+    : QStyledItemDelegate(parent), commands_(commands), grid_(grid), previews_(previews) {}
 
 bool AggregateTimetableCardDelegate::conflicting(const QString& lesson_id) const {
   return conflicts_ != nullptr && conflicts_->has_conflict(lesson_id);
@@ -249,7 +252,7 @@ QString AggregateTimetableCardDelegate::tooltip_text(const QModelIndex& index) c
   const QString own = index.data(Qt::ToolTipRole).toString();
   if (!own.isEmpty()) lines.append(own);
   if (conflicts_) {
-    lines += card_conflict_tooltip_lines(*conflicts_, session_,
+    lines += card_conflict_tooltip_lines(*conflicts_, grid_,
                                          index.data(AggregateTimetableModel::LessonIdsRole).toStringList());
   }
   return lines.join(QLatin1Char('\n'));

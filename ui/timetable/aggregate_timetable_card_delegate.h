@@ -14,7 +14,7 @@ namespace zorvek {
 
 class AggregateTimetableModel;
 class CardConflicts;
-class EditingSession;
+class SessionGrid;
 class PlacementPreviews;
 class SessionCommands;
 struct LessonCard;
@@ -37,7 +37,10 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   // Narrower cells are always painted as micro cards.
   static constexpr int MICRO_CELL_WIDTH = 28;
 
-  explicit AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent = nullptr);
+  // The cards come from the project of `commands`, their target marks from `previews`; the
+  // conflict tooltips name them as `grid` shows them.
+  AggregateTimetableCardDelegate(const SessionCommands& commands, const SessionGrid& grid,
+                                 const PlacementPreviews& previews, QObject* parent = nullptr);
 
   // The conflicts whose cards are marked; none marks no card.
   void set_conflicts(CardConflicts* conflicts) noexcept { conflicts_ = conflicts; }
@@ -98,9 +101,8 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
 
   bool conflicting(const QString& lesson_id) const;
 
-  // The whole session only for the conflict tooltips; the painting reads its narrow parts.
-  const EditingSession& session_;
   const SessionCommands& commands_;
+  const SessionGrid& grid_;
   const PlacementPreviews& previews_;
   CardConflicts* conflicts_ = nullptr;
   mutable AggregateTextCache text_cache_;

@@ -20,16 +20,16 @@ const QColor DAY_SEPARATOR(QStringLiteral("#9aafc2"));
 
 }  // namespace
 
-AggregateTimetableView::AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model,
+AggregateTimetableView::AggregateTimetableView(TimetableViewParts session, AggregateTimetableModel* model,
                                                QWidget* parent, MenuRunner menu_runner)
     : QTableView(parent),
-      conflicts_(session),
+      conflicts_(session.commands, session.previews),
       model_(model),
       geometry_(*this, *model),
-      selection_(session, *model),
+      selection_(session.grid, *model),
       sizing_(*this, *model),
       input_(*this, session, *model, geometry_, selection_, sizing_, std::move(menu_runner)),
-      drag_(*this, session, *model, geometry_, selection_) {
+      drag_(*this, session.grid, *model, geometry_, selection_) {
   setObjectName(QStringLiteral("AggregateTimetableView"));
   // The card delegate paints each cell itself and falls back to short labels where the whole
   // ones do not fit; the cell's tooltip names its lessons in full.
@@ -37,11 +37,11 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
   setModel(model_);
-  auto* delegate = new AggregateTimetableCardDelegate(session, this);
+  auto* delegate = new AggregateTimetableCardDelegate(session.commands, session.grid, session.previews, this);
   delegate->set_conflicts(&conflicts_);
   setItemDelegate(delegate);
   // A replaced or rebuilt project may come back at a revision already seen.
-  connect(&session, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
+  connect(&session.events, &SessionEvents::changed, this, [this] { conflicts_.invalidate(); });
   column_header_ = new AggregateDayHeader(Qt::Horizontal, this);
   row_header_ = new AggregateDayHeader(Qt::Vertical, this);
   setHorizontalHeader(column_header_);

@@ -9,6 +9,7 @@
 #include "ui/timetable/aggregate_view_sizing.h"
 #include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/menu_runner.h"
+#include "ui/timetable/timetable_view_parts.h"
 
 #include <QString>
 #include <QTableView>
@@ -23,7 +24,6 @@ namespace zorvek {
 
 class AggregateDayHeader;
 class AggregateTimetableModel;
-class EditingSession;
 
 // The editable full view: every class, teacher, subject or room of the viewed profile in one
 // table over the session's AggregateTimetableModel, in three densities ("detailed", "normal",
@@ -39,7 +39,7 @@ class AggregateTimetableView : public QTableView {
  public:
   static constexpr int DEFAULT_ROW_HEIGHT = 36;
 
-  AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr,
+  AggregateTimetableView(TimetableViewParts session, AggregateTimetableModel* model, QWidget* parent = nullptr,
                          MenuRunner menu_runner = popup_menu_runner());
 
   AggregateTimetableModel* aggregate_model() const noexcept { return model_; }

@@ -1,6 +1,8 @@
 #include "ui/timetable/card_conflicts.h"
 
-#include "editing_session/editing_session.h"
+#include "editing_session/placement_previews.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 
 namespace zorvek {
 
@@ -8,27 +10,28 @@ namespace {
 
 const std::vector<CardConflict> NO_CONFLICTS;
 
-QString card_label(const EditingSession& session, const QString& card_id) {
-  const LessonDisplay* display = session.lessons().find(card_id);
+QString card_label(const SessionGrid& grid, const QString& card_id) {
+  const LessonDisplay* display = grid.lessons().find(card_id);
   if (!display) return card_id;
   return display->group.isEmpty() ? display->subject : display->subject + QStringLiteral(" · ") + display->group;
 }
 
 }  // namespace
 
-CardConflicts::CardConflicts(EditingSession& session) : session_(session) {}
+CardConflicts::CardConflicts(SessionCommands& commands, const PlacementPreviews& previews)
+    : commands_(commands), previews_(previews) {}
 
 const std::vector<CardConflict>& CardConflicts::of(const QString& card_id) {
-  if (revision_ != session_.projects().domain_revision()) refresh();
+  if (revision_ != commands_.projects().domain_revision()) refresh();
   const auto found = by_card_.constFind(card_id);
   return found == by_card_.constEnd() ? NO_CONFLICTS : *found;
 }
 
 void CardConflicts::refresh() {
   by_card_.clear();
-  revision_ = session_.projects().domain_revision();
-  const ProjectAggregate& project = session_.project();
-  for (const CheckIssue& issue : session_.check_service().preview_baseline_issues(&session_.placement_facts())) {
+  revision_ = commands_.projects().domain_revision();
+  const ProjectAggregate& project = commands_.project();
+  for (const CheckIssue& issue : commands_.check_service().preview_baseline_issues(&previews_.placement_facts())) {
     if (issue.severity != u"error" || project.issue_suppressions.contains(issue.fingerprint)) continue;
     for (const QString& card_id : issue.lesson_card_ids) {
       if (!project.placements.contains(card_id)) continue;
@@ -46,15 +49,15 @@ void CardConflicts::refresh() {
   }
 }
 
-QStringList card_conflict_tooltip_lines(CardConflicts& conflicts, const EditingSession& session,
+QStringList card_conflict_tooltip_lines(CardConflicts& conflicts, const SessionGrid& grid,
                                         const QStringList& card_ids) {
   QStringList lines;
   for (const QString& card_id : card_ids) {
     for (const CardConflict& conflict : conflicts.of(card_id)) {
-      QString line = QStringLiteral("%1: %2").arg(card_label(session, card_id), conflict.description.trimmed());
+      QString line = QStringLiteral("%1: %2").arg(card_label(grid, card_id), conflict.description.trimmed());
       if (!conflict.other_card_ids.isEmpty()) {
         QStringList others;
-        for (const QString& other : conflict.other_card_ids) others.append(card_label(session, other));
+        for (const QString& other : conflict.other_card_ids) others.append(card_label(grid, other));
         line += QStringLiteral(" Ütköző óra: %1.").arg(others.join(QStringLiteral(", ")));
       }
       lines.append(line);

@@ -9,7 +9,9 @@
 
 namespace zorvek {
 
-class EditingSession;
+class PlacementPreviews;
+class SessionCommands;
+class SessionGrid;
 
 // One hard conflict of a placed card: what the checks say and the other cards it names.
 struct CardConflict {
@@ -23,7 +25,8 @@ struct CardConflict {
 // conflict ("Elhelyezés ennek ellenére") keeps its conflicts here until they are gone.
 class CardConflicts {
  public:
-  explicit CardConflicts(EditingSession& session);
+  // Over the checks of the editing services and the placement facts of the previews.
+  CardConflicts(SessionCommands& commands, const PlacementPreviews& previews);
 
   // The conflicts naming the card, empty for a card without any.
   const std::vector<CardConflict>& of(const QString& card_id);
@@ -34,7 +37,8 @@ class CardConflicts {
  private:
   void refresh();
 
-  EditingSession& session_;
+  SessionCommands& commands_;
+  const PlacementPreviews& previews_;
   std::optional<int> revision_;
   QHash<QString, std::vector<CardConflict>> by_card_;
 };
@@ -42,7 +46,6 @@ class CardConflicts {
 // The tooltip lines of the cell's conflicting cards: per conflict "{card}: {description}",
 // followed by " Ütköző óra: {cards}." when it names other cards. Cards are told by subject
 // and group; empty when no card of the list conflicts.
-QStringList card_conflict_tooltip_lines(CardConflicts& conflicts, const EditingSession& session,
-                                        const QStringList& card_ids);
+QStringList card_conflict_tooltip_lines(CardConflicts& conflicts, const SessionGrid& grid, const QStringList& card_ids);
 
 }  // namespace zorvek

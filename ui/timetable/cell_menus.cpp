@@ -1,7 +1,9 @@
 #include "ui/timetable/cell_menus.h"
 
 #include "domain/hungarian_article.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/menu_text.h"
 
@@ -33,7 +35,8 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
   return chooser;
 }
 
-TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& session, const QList<LessonDisplay>& cards,
+TimetableCellMenu build_timetable_cell_menu(QWidget& owner, const SessionCommands& commands, const SessionGrid& grid,
+                                            CardEdits& edits, const QList<LessonDisplay>& cards,
                                             const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search) {
   TimetableCellMenu result;
@@ -44,8 +47,8 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
     result.chooser = add_timetable_cell_card_chooser(menu, cards, lesson_id);
     menu.addSeparator();
   }
-  const LessonDisplay* shown = session.lessons().find(lesson_id);
-  const LessonCard* card = session.project().lesson_cards.find(lesson_id);
+  const LessonDisplay* shown = grid.lessons().find(lesson_id);
+  const LessonCard* card = commands.project().lesson_cards.find(lesson_id);
   QAction* heading = menu.addAction(shown ? menu_safe_text(joined_card_parts({shown->subject, shown->group})) : QString());
   heading->setEnabled(false);
   menu.addSeparator();
@@ -53,17 +56,17 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
   const bool locked = card && card->is_locked;
   const bool planning = !card || card->planning_enabled;
   QAction* lock = menu.addAction(locked ? QStringLiteral("Zárolás feloldása") : QStringLiteral("Zárolás"));
-  QObject::connect(lock, &QAction::triggered, &menu, [&session, lesson_id, locked] {
-    run_guarded("Cell menu lock", [&] { session.set_lesson_card_locked(lesson_id, !locked); });
+  QObject::connect(lock, &QAction::triggered, &menu, [&edits, lesson_id, locked] {
+    run_guarded("Cell menu lock", [&] { edits.set_lesson_card_locked(lesson_id, !locked); });
   });
   QAction* planning_action = menu.addAction(planning ? QStringLiteral("Kizárás az órarendi elhelyezésből")
                                                      : QStringLiteral("Bevonás az órarendi elhelyezésbe"));
-  QObject::connect(planning_action, &QAction::triggered, &menu, [&session, lesson_id, planning] {
-    run_guarded("Cell menu planning", [&] { session.set_lesson_card_planning_enabled(lesson_id, !planning); });
+  QObject::connect(planning_action, &QAction::triggered, &menu, [&edits, lesson_id, planning] {
+    run_guarded("Cell menu planning", [&] { edits.set_lesson_card_planning_enabled(lesson_id, !planning); });
   });
   if (swap_search) {
     QAction* swap = menu.addAction(QStringLiteral("Ütközésmentes cserepartnerek keresése"));
-    swap->setEnabled(!locked && session.project().placements.contains(lesson_id));
+    swap->setEnabled(!locked && commands.project().placements.contains(lesson_id));
     QObject::connect(swap, &QAction::triggered, &menu, [swap_search, lesson_id] {
       run_guarded("Cell menu swap search", [&] { swap_search(lesson_id); });
     });
@@ -74,10 +77,10 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& sess
   return result;
 }
 
-QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
-                                      const QString& scope) {
+QMenu* build_timetable_bulk_lock_menu(QWidget& owner, const SessionCommands& commands, CardEdits& edits,
+                                      const QStringList& lesson_ids, const QString& scope) {
   if (lesson_ids.isEmpty()) return nullptr;
-  const auto& cards = session.project().lesson_cards;
+  const auto& cards = commands.project().lesson_cards;
   int locked = 0;
   int planning = 0;
   for (const QString& id : lesson_ids) {
@@ -95,14 +98,14 @@ QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, c
     QObject::connect(action, &QAction::triggered, menu, [apply] { run_guarded("Bulk lock menu", apply); });
   };
   add(QStringLiteral("%1 %2 jelenlegi kártyáinak zárolása (%3)").arg(article, scope, QString::number(count - locked)), locked < count,
-      [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, true); });
+      [&edits, lesson_ids] { edits.set_lesson_cards_locked(lesson_ids, true); });
   add(QStringLiteral("%1 %2 jelenlegi kártyáinak feloldása (%3)").arg(article, scope, QString::number(locked)), locked > 0,
-      [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, false); });
+      [&edits, lesson_ids] { edits.set_lesson_cards_locked(lesson_ids, false); });
   menu->addSeparator();
   add(QStringLiteral("%1 %2 kártyáinak kizárása az órarendi elhelyezésből (%3)").arg(article, scope, QString::number(planning)),
-      planning > 0, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, false); });
+      planning > 0, [&edits, lesson_ids] { edits.set_lesson_cards_planning_enabled(lesson_ids, false); });
   add(QStringLiteral("%1 %2 kártyáinak bevonása az órarendi elhelyezésbe (%3)").arg(article, scope, QString::number(count - planning)),
-      planning < count, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, true); });
+      planning < count, [&edits, lesson_ids] { edits.set_lesson_cards_planning_enabled(lesson_ids, true); });
   return menu;
 }
 

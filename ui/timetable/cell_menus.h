@@ -14,7 +14,9 @@ class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
+class CardEdits;
+class SessionCommands;
+class SessionGrid;
 struct LessonDisplay;
 
 // The pieces of a cell menu that its caller acts on after it closed.
@@ -27,9 +29,10 @@ struct TimetableCellMenu {
 
 // The cell menu that the week grid and the full view share, for a card of the cell: the
 // chooser of the cell's cards (two or more), the card's heading, editing, the lock and
-// planning switches (which act on the session themselves), the search for swap partners
+// planning switches (which act through `edits` themselves), the search for swap partners
 // when `swap_search` is given, and the return to the shelf. The menu's parent is `owner`.
-TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& session, const QList<LessonDisplay>& cards,
+TimetableCellMenu build_timetable_cell_menu(QWidget& owner, const SessionCommands& commands, const SessionGrid& grid,
+                                            CardEdits& edits, const QList<LessonDisplay>& cards,
                                             const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search = {});
 
@@ -39,8 +42,8 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
 
 // The bulk lock and planning menu of a header section over the given cards; none without
 // cards. `scope` is "oszlop" or "sor". The caller owns the menu.
-QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
-                                      const QString& scope);
+QMenu* build_timetable_bulk_lock_menu(QWidget& owner, const SessionCommands& commands, CardEdits& edits,
+                                      const QStringList& lesson_ids, const QString& scope);
 
 // The non-blank parts joined by " · ".
 QString joined_card_parts(const QStringList& parts);

@@ -14,17 +14,17 @@
 
 namespace zorvek {
 
-FullViewPage::FullViewPage(EditingSession& session, QWidget* parent, int drawer_height)
+FullViewPage::FullViewPage(TimetableViewParts session, QWidget* parent, int drawer_height)
     : QWidget(parent),
       session_(session),
-      model_(std::make_unique<AggregateTimetableModel>(session)),
-      shelf_model_(std::make_unique<LessonCardModel>(session)) {
+      model_(std::make_unique<AggregateTimetableModel>(session.grid_models())),
+      shelf_model_(std::make_unique<LessonCardModel>(session.grid_models())) {
   setObjectName(QStringLiteral("FullViewPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   splitter_ = new QSplitter(Qt::Vertical, this);
   view_ = new AggregateTimetableView(session_, model_.get(), splitter_);
-  panel_ = new LessonCardPanel(session_, *shelf_model_);
+  panel_ = new LessonCardPanel(session_.events, session_.commands, session_.grid, session_.cards, *shelf_model_);
   panel_->set_drawer_mode();
   interaction_bar_ = new TimetableInteractionBar;
   interaction_bar_->set_shelf_mode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/timetable/timetable_view_parts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -13,7 +15,6 @@ class AggregateTimetableView;
 class BottomCardDrawer;
 class LessonCardModel;
 class LessonCardPanel;
-class EditingSession;
 class TimetableInteractionBar;
 
 // The page of the full view: every class, teacher, subject or room in one table above the
@@ -27,7 +28,7 @@ class FullViewPage : public QWidget {
 
  public:
   // The drawer opens at the preset nearest to the given height.
-  explicit FullViewPage(EditingSession& session, QWidget* parent = nullptr, int drawer_height = 172);
+  explicit FullViewPage(TimetableViewParts session, QWidget* parent = nullptr, int drawer_height = 172);
   ~FullViewPage() override;
 
   AggregateTimetableModel* model() const noexcept { return model_.get(); }
@@ -38,7 +39,7 @@ class FullViewPage : public QWidget {
   QSplitter* splitter() const noexcept { return splitter_; }
 
  private:
-  EditingSession& session_;
+  TimetableViewParts session_;
   std::unique_ptr<AggregateTimetableModel> model_;
   std::unique_ptr<LessonCardModel> shelf_model_;
   QSplitter* splitter_ = nullptr;

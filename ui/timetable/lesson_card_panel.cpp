@@ -15,11 +15,12 @@
 
 namespace zorvek {
 
-LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model, QWidget* parent,
+LessonCardPanel::LessonCardPanel(SessionEvents& events, SessionCommands& commands, const SessionGrid& grid,
+                                 CardEdits& cards, LessonCardModel& model, QWidget* parent,
                                  MenuRunner menu_runner)
     : CardShelfPanel(parent),
       search(new SearchField(QStringLiteral("Keresés az órák között…"), this)),
-      list_view(new LessonCardListView(session, session, this)),
+      list_view(new LessonCardListView(commands, grid, this)),
       undo_button(new IconButton(QStringLiteral("undo"), QStringLiteral("Visszavonás"), this,
                                  QStringLiteral("ghost"), true)),
       redo_button(new IconButton(QStringLiteral("redo"), QStringLiteral("Ismétlés"), this, QStringLiteral("ghost"),
@@ -27,8 +28,8 @@ LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model
       batch_plan_button(new SecondaryButton(QStringLiteral("Automatikus terv"), this)),
       create_button(new SecondaryButton(QStringLiteral("Új óra létrehozása"), this)),
       manage_button(new SecondaryButton(QStringLiteral("Órakártyák kezelése"), this)),
-      grid_(session),
-      session_events_(session),
+      grid_(grid),
+      session_events_(events),
       model_(model) {
   // The kit's details frame: its name, width and styled background.
   setObjectName(QStringLiteral("ZorvekDetailsPanel"));
@@ -37,18 +38,20 @@ LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model
   setAttribute(Qt::WA_StyledBackground, true);
   setAccessibleName(QStringLiteral("Órakártyák panel"));
   layout_ = vertical_box(this, {12, 12, 12, 12}, 8);
-  title_bar_ = std::make_unique<LessonCardTitleBar>(*this, *undo_button, *redo_button, session.undo_stack());
+  title_bar_ = std::make_unique<LessonCardTitleBar>(*this, *undo_button, *redo_button, commands.undo_stack());
   layout_->addWidget(title_bar_->row());
   search_bar_ = std::make_unique<LessonCardSearchBar>(*this, *search, model_);
   layout_->addWidget(search_bar_->row());
-  relation_filters_ = std::make_unique<LessonRelationFilterBar>(*this, model_, session, session, session, menu_runner);
+  relation_filters_ = std::make_unique<LessonRelationFilterBar>(*this, model_, commands, grid,
+                                                               events, menu_runner);
   layout_->addWidget(relation_filters_->row());
   exclusion_toggles_ = std::make_unique<PlanningExclusionToggles>(model_, *search_bar_->excluded_action(),
                                                                   *relation_filters_->excluded_button());
-  tiles_ = std::make_unique<LessonCardTiles>(*list_view, model_, session);
+  tiles_ = std::make_unique<LessonCardTiles>(*list_view, model_, commands);
   layout_->addWidget(list_view, 1);
-  selection_ = std::make_unique<LessonCardSelection>(*list_view, model_, session);
-  card_menu_ = std::make_unique<LessonCardMenu>(*this, *list_view, session, session, std::move(menu_runner));
+  selection_ = std::make_unique<LessonCardSelection>(*list_view, model_, commands);
+  card_menu_ = std::make_unique<LessonCardMenu>(*this, *list_view, commands, cards,
+                                                 std::move(menu_runner));
   build_buttons();
   connect_parts();
   refresh_counts();

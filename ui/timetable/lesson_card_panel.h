@@ -22,7 +22,8 @@ namespace zorvek {
 class IconButton;
 class LessonCardListView;
 class LessonCardModel;
-class EditingSession;
+class CardEdits;
+class SessionCommands;
 class SearchField;
 class SecondaryButton;
 class SessionEvents;
@@ -38,7 +39,8 @@ class LessonCardPanel : public CardShelfPanel {
   Q_OBJECT
 
  public:
-  LessonCardPanel(EditingSession& session, LessonCardModel& model, QWidget* parent = nullptr,
+  LessonCardPanel(SessionEvents& events, SessionCommands& commands, const SessionGrid& grid, CardEdits& cards,
+                  LessonCardModel& model, QWidget* parent = nullptr,
                   MenuRunner menu_runner = popup_menu_runner());
 
   LessonCardModel& model() const noexcept { return model_; }

@@ -2,7 +2,7 @@
 
 namespace zorvek {
 
-ReadOnlyAggregateTimetableView::ReadOnlyAggregateTimetableView(EditingSession& session,
+ReadOnlyAggregateTimetableView::ReadOnlyAggregateTimetableView(TimetableViewParts session,
                                                                AggregateTimetableModel* model, QWidget* parent)
     : AggregateTimetableView(session, model, parent) {
   set_editing_enabled(false);

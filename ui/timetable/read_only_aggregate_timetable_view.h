@@ -12,7 +12,7 @@ class ReadOnlyAggregateTimetableView : public AggregateTimetableView {
   Q_OBJECT
 
  public:
-  ReadOnlyAggregateTimetableView(EditingSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr);
+  ReadOnlyAggregateTimetableView(TimetableViewParts session, AggregateTimetableModel* model, QWidget* parent = nullptr);
 };
 
 }  // namespace zorvek

@@ -1,7 +1,8 @@
 #include "ui/timetable/timetable_delegate.h"
 
 #include "domain/colour_policy.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/guarded_cell_paint.h"
@@ -54,9 +55,12 @@ void elided_text(QPainter& painter, const QRectF& rect, const QString& text) {
 
 }  // namespace
 
-TimetableDelegate::TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
+TimetableDelegate::TimetableDelegate(const SessionCommands& commands, const SessionGrid& grid,
+                                     const TimetablePresentation& presentation,
                                      QAbstractItemView* view, CardConflicts* conflicts)
-    : QStyledItemDelegate(view), session_(session), presentation_(presentation), view_(view), conflicts_(conflicts) {}
+    : QStyledItemDelegate(view), commands_(commands),
+      grid_(grid),
+      presentation_(presentation), view_(view), conflicts_(conflicts) {}
 
 void TimetableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   paint_cell_guarded(painter, "TimetableDelegate::paint", [&] { paint_cell(*painter, option, index); });
@@ -115,7 +119,7 @@ void TimetableDelegate::paint_cell(QPainter& painter, const QStyleOptionViewItem
   }
   const StackLayout layout = timetable_stack_layout(inner.height(), static_cast<int>(lessons.size()), s);
   const int start = timetable_stack_start(static_cast<int>(lessons.size()), layout.visible_count, active_index);
-  const auto& cards = session_.project().lesson_cards;
+  const auto& cards = commands_.project().lesson_cards;
   for (int k = 0; k < layout.visible_count && start + k < lessons.size(); ++k) {
     const LessonDisplay& lesson = lessons[start + k];
     const LessonCard* card = cards.find(lesson.id);
@@ -143,7 +147,7 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const {
   const double s = presentation_.zoom_factor;
   const CardColorRoles colours =
-      resolve_lesson_card_color(card, session_.project(),
+      resolve_lesson_card_color(card, commands_.project(),
                                 CardColorView{.view_type = presentation_.color_view_type,
                                               .color_basis = presentation_.color_basis,
                                               .target_entity_id = presentation_.color_target_entity_id});
@@ -243,7 +247,7 @@ QString TimetableDelegate::tooltip_text(const QModelIndex& index) const {
   QStringList lines;
   const QString own = index.data(Qt::ToolTipRole).toString();
   if (!own.isEmpty()) lines.append(own);
-  if (conflicts_) lines += card_conflict_tooltip_lines(*conflicts_, session_, cell_lesson_ids(index));
+  if (conflicts_) lines += card_conflict_tooltip_lines(*conflicts_, grid_, cell_lesson_ids(index));
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -9,7 +9,8 @@ class QAbstractItemView;
 namespace zorvek {
 
 class CardConflicts;
-class EditingSession;
+class SessionCommands;
+class SessionGrid;
 struct LessonDisplay;
 struct LessonCard;
 
@@ -25,7 +26,8 @@ class TimetableDelegate : public QStyledItemDelegate {
  public:
   // `view` owns the painter and tells which cell is current; `presentation` is the view's.
   // Without `conflicts` no card carries a conflict mark.
-  TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
+  // The cards come from the project of `commands`; the conflict tooltips name them as `grid` shows them.
+  TimetableDelegate(const SessionCommands& commands, const SessionGrid& grid, const TimetablePresentation& presentation,
                     QAbstractItemView* view, CardConflicts* conflicts = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -41,7 +43,8 @@ class TimetableDelegate : public QStyledItemDelegate {
   void paint_card(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& card_rect,
                   const LessonDisplay& lesson, const LessonCard& card, const QModelIndex& index) const;
 
-  const EditingSession& session_;
+  const SessionCommands& commands_;
+  const SessionGrid& grid_;
   const TimetablePresentation& presentation_;
   QAbstractItemView* view_;
   CardConflicts* conflicts_;

@@ -29,7 +29,10 @@ namespace zorvek {
 namespace {
 
 EditorPlacementParts placement_parts(EditingSession& session) {
-  return {.commands = session, .grid = session, .previews = session, .placement = session};
+  return {.commands = session.commands(),
+          .grid = session.grid(),
+          .previews = session.previews(),
+          .placement = session.manual_placement()};
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, 
   view_state_.refresh_timetable_controls();
   // The undo shortcut belongs to the window; the editor names what it took back.
   new UndoStepNotices(
-      session.undo_stack(), [this](const QString& text) { context_.show_status(text, 6000); }, this);
+      session.commands().undo_stack(), [this](const QString& text) { context_.show_status(text, 6000); }, this);
 }
 
 TimetableEditorController::~TimetableEditorController() = default;
@@ -178,26 +181,28 @@ void TimetableEditorController::connect_session() {
       context_.guarded(failure, [=, this] { (feedback_.*handler)(message, blocked); });
     };
   };
-  connect(session, &EditingSession::placementBlocked, this, feedback(&EditorFeedback::show_placement_feedback, true));
-  connect(session, &EditingSession::placementAdvisory, this,
+  connect(&session->events(), &SessionEvents::placementBlocked, this,
+          feedback(&EditorFeedback::show_placement_feedback, true));
+  connect(&session->events(), &SessionEvents::placementAdvisory, this,
           feedback(&EditorFeedback::show_placement_feedback, false));
-  connect(session, &EditingSession::lessonEditBlocked, this,
+  connect(&session->events(), &SessionEvents::lessonEditBlocked, this,
           feedback(&EditorFeedback::show_lesson_edit_feedback, true));
-  connect(session, &EditingSession::lessonEditAdvisory, this,
+  connect(&session->events(), &SessionEvents::lessonEditAdvisory, this,
           feedback(&EditorFeedback::show_lesson_edit_feedback, false));
-  connect(session, &EditingSession::lessonLifecycleBlocked, this,
+  connect(&session->events(), &SessionEvents::lessonLifecycleBlocked, this,
           feedback(&EditorFeedback::show_lesson_lifecycle_feedback, true));
-  connect(session, &EditingSession::lessonLifecycleAdvisory, this,
+  connect(&session->events(), &SessionEvents::lessonLifecycleAdvisory, this,
           feedback(&EditorFeedback::show_lesson_lifecycle_feedback, false));
-  connect(session, &EditingSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
+  connect(&session->events(), &SessionEvents::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     context_.guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
-  connect(session, &EditingSession::changed, this, slot([this] { view_state_.refresh_timetable_controls(); }));
-  session->set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
-                                      const ProjectAggregate& project, SessionView& first_view) {
+  connect(&session->events(), &SessionEvents::changed, this,
+          slot([this] { view_state_.refresh_timetable_controls(); }));
+  session->grid().set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
+                                             const ProjectAggregate& project, SessionView& first_view) {
     if (controller) controller->view_state_.choose_default_view(project, first_view);
   });
-  connect(session, &EditingSession::placementChanged, this,
+  connect(&session->events(), &SessionEvents::placementChanged, this,
           [this, failure](const QString& lesson_id, const std::optional<Placement>&,
                           const std::optional<Placement>& new_placement, const GridTarget& old_cell,
                           const GridTarget& new_cell, int) {

@@ -28,12 +28,12 @@
 
 namespace zorvek {
 
-TimetableEditorPage::TimetableEditorPage(EditingSession& session, SettingsStore& settings, QWidget* parent)
+TimetableEditorPage::TimetableEditorPage(TimetableViewParts session, SettingsStore& settings, QWidget* parent)
     : QWidget(parent),
       session_(session),
       settings_(settings),
-      grid_model_(std::make_unique<TimetableModel>(session)),
-      shelf_model_(std::make_unique<LessonCardModel>(session)) {
+      grid_model_(std::make_unique<TimetableModel>(session.grid_models())),
+      shelf_model_(std::make_unique<LessonCardModel>(session.grid_models())) {
   setObjectName(QStringLiteral("TimetableEditorPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +73,7 @@ void TimetableEditorPage::build_banner() {
 void TimetableEditorPage::build_individual_view() {
   splitter_ = new QSplitter(Qt::Horizontal, editor_views_);
   view_ = new TimetableView(session_, grid_model_.get(), splitter_);
-  panel_ = new LessonCardPanel(session_, *shelf_model_);
+  panel_ = new LessonCardPanel(session_.events, session_.commands, session_.grid, session_.cards, *shelf_model_);
   container_ = new CardPanelContainer(panel_, stored_card_panel_width(settings_), splitter_);
   splitter_->addWidget(view_);
   splitter_->addWidget(container_);
@@ -85,7 +85,7 @@ void TimetableEditorPage::build_individual_view() {
 
   connect(panel_, &LessonCardPanel::previewRequested, this, [this](const QString& lesson_id) {
     run_guarded("TimetableEditorPage preview", [&] {
-      session_.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
+      session_.previews.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
     });
   });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/timetable/timetable_view_parts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -17,7 +19,6 @@ class FullViewPage;
 class CardPanelContainer;
 class LessonCardModel;
 class LessonCardPanel;
-class EditingSession;
 class SecondaryButton;
 class SettingsStore;
 class TimetableInteractionBar;
@@ -38,7 +39,7 @@ class TimetableEditorPage : public QWidget {
  public:
   enum ViewIndex { IndividualViewIndex = 0, FullViewIndex = 1 };
 
-  TimetableEditorPage(EditingSession& session, SettingsStore& settings, QWidget* parent = nullptr);
+  TimetableEditorPage(TimetableViewParts session, SettingsStore& settings, QWidget* parent = nullptr);
   ~TimetableEditorPage() override;
 
   QFrame* issue_banner() const noexcept { return issue_banner_; }
@@ -72,7 +73,7 @@ class TimetableEditorPage : public QWidget {
   void build_full_view();
   void apply_container_sizes(bool collapsed);
 
-  EditingSession& session_;
+  TimetableViewParts session_;
   SettingsStore& settings_;
   std::unique_ptr<TimetableModel> grid_model_;
   std::unique_ptr<LessonCardModel> shelf_model_;

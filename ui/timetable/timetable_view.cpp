@@ -28,13 +28,13 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 }  // namespace
 
-TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent,
+TimetableView::TimetableView(TimetableViewParts session, TimetableModel* model, QWidget* parent,
                              MenuRunner menu_runner)
     : QTableView(parent),
       session_(session),
       model_(model),
-      conflicts_(session),
-      menus_(*this, session, session, std::move(menu_runner),
+      conflicts_(session.commands, session.previews),
+      menus_(*this, session.commands, session.grid, session.cards, std::move(menu_runner),
              [this](const QString& id) { emit swapCandidatesRequested(id); }),
       zoom_(*this, *model, presentation_),
       swap_marks_(*this, *model, presentation_) {
@@ -43,9 +43,9 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   ensurePolished();
   zoom_.remember_view_font();
   setModel(model_);
-  setItemDelegate(new TimetableDelegate(session_, presentation_, this, &conflicts_));
+  setItemDelegate(new TimetableDelegate(session_.commands, session_.grid, presentation_, this, &conflicts_));
   // A replaced or rebuilt project may come back at a revision already seen.
-  connect(&session_, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
+  connect(&session_.events, &SessionEvents::changed, this, [this] { conflicts_.invalidate(); });
 
   setMouseTracking(true);
   setAlternatingRowColors(false);
@@ -94,7 +94,7 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   connect(model_, &QAbstractItemModel::modelReset, this, guarded("TimetableView reset", [this] { zoom_.fit_rows(); }));
   // A placement change reaches the model without a reset; the rows are fitted again so that
   // a grown stack never spills out of its cell, after moves, undo and redo alike.
-  connect(&session_, &EditingSession::placementBatchFinished, this,
+  connect(&session_.events, &SessionEvents::placementBatchFinished, this,
           guarded("TimetableView placement", [this] { zoom_.fit_rows(); }));
   zoom_.fit_rows();
 }
@@ -123,7 +123,7 @@ std::optional<QString> TimetableView::active_lesson_id() const { return model_->
 bool TimetableView::set_active_lesson(const std::optional<QString>& lesson_id) {
   model_->set_active_lesson(lesson_id);
   // Clearing the active card keeps the shelf card's placement preview alive.
-  if (!(!lesson_id && placement_mode())) session_.set_preview_lesson(lesson_id);
+  if (!(!lesson_id && placement_mode())) session_.previews.set_preview_lesson(lesson_id);
   return true;
 }
 
@@ -136,8 +136,8 @@ void TimetableView::clear_selection_state() {
 }
 
 bool TimetableView::placement_mode() const {
-  const std::optional<QString>& preview = session_.preview_lesson_id();
-  return preview && session_.unplaced().contains(*preview);
+  const std::optional<QString>& preview = session_.previews.preview_lesson_id();
+  return preview && session_.grid.unplaced().contains(*preview);
 }
 
 bool TimetableView::is_lesson_cell(const QModelIndex& index) const {
@@ -149,15 +149,15 @@ QStringList TimetableView::cell_ids(const QModelIndex& index) const { return cel
 std::optional<QString> TimetableView::current_card() const { return model_->lesson_id_for_index(currentIndex()); }
 
 bool TimetableView::is_locked(const QString& lesson_id) const {
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   return card && card->is_locked;
 }
 
 bool TimetableView::move_card(const QString& lesson_id, GridTarget target) {
   try {
-    return session_.move_lesson(lesson_id, target);
+    return session_.placement.move_lesson(lesson_id, target);
   } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
+    emit session_.events.placementBlocked(error.message());
   }
   return false;
 }
@@ -264,8 +264,8 @@ void TimetableView::mousePressEvent(QMouseEvent* event) {
     // The card is captured now: the standard handling may clear the active card.
     std::optional<QString> placing;
     if (placement_mode()) {
-      placing = session_.preview_lesson_id();
-    } else if (const std::optional<QString> active = active_lesson_id(); active && session_.location_of(*active)) {
+      placing = session_.previews.preview_lesson_id();
+    } else if (const std::optional<QString> active = active_lesson_id(); active && session_.grid.location_of(*active)) {
       placing = active;
     }
     if (placing) {
@@ -293,7 +293,7 @@ void TimetableView::mouseMoveEvent(QMouseEvent* event) {
     if (active && is_locked(*active) && moved.manhattanLength() >= QApplication::startDragDistance()) {
       if (!locked_drag_notified_) {
         locked_drag_notified_ = true;
-        emit session_.placementBlocked(LOCKED_DRAG_NOTICE);
+        emit session_.events.placementBlocked(LOCKED_DRAG_NOTICE);
       }
       event->accept();
       return;
@@ -316,7 +316,7 @@ void TimetableView::handle_double_click(const QModelIndex& index) {
     return;
   }
   if (is_lesson_cell(index) && placement_mode()) {
-    emit placeRequested(*session_.preview_lesson_id(), index.row(), index.column());
+    emit placeRequested(*session_.previews.preview_lesson_id(), index.row(), index.column());
   }
 }
 
@@ -360,7 +360,7 @@ void TimetableView::keyPressEvent(QKeyEvent* event) {
 bool TimetableView::handle_placement_key(QKeyEvent*) {
   const QModelIndex index = currentIndex();
   if (!placement_mode() || !is_lesson_cell(index)) return false;
-  emit placeRequested(*session_.preview_lesson_id(), index.row(), index.column());
+  emit placeRequested(*session_.previews.preview_lesson_id(), index.row(), index.column());
   return true;
 }
 
@@ -371,10 +371,10 @@ bool TimetableView::handle_stack_key(QKeyEvent* event, bool reorder) {
   if (!card) return false;
   const bool up = event->key() == Qt::Key_Up;
   if (reorder) {
-    const QStringList order = session_.stack_order_ids(*card);
+    const QStringList order = session_.grid.stack_order_ids(*card);
     if (order.size() > 1) {
       const int position = std::max<int>(0, static_cast<int>(order.indexOf(*card)));
-      if (session_.change_stack_order(*card, position + (up ? -1 : 1))) set_active_lesson(card);
+      if (session_.placement.change_stack_order(*card, position + (up ? -1 : 1))) set_active_lesson(card);
     }
     return true;
   }
@@ -397,7 +397,7 @@ bool TimetableView::handle_move_key(QKeyEvent* event) {
     case Qt::Key_Up: row_step = -1; break;
     default: row_step = 1; break;
   }
-  const GridTarget start = session_.location_of(*card);
+  const GridTarget start = session_.grid.location_of(*card);
   const GridCell source = start.value_or(GridCell{.row = current.row(), .column = current.column()});
   GridCell target{.row = source.row + row_step, .column = source.column + column_step};
   while (row_step != 0 && target.row >= 0 && target.row < model_->rowCount() &&

@@ -5,6 +5,7 @@
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"
 #include "ui/timetable/timetable_view_menus.h"
+#include "ui/timetable/timetable_view_parts.h"
 #include "ui/timetable/timetable_view_swap_marks.h"
 #include "ui/timetable/timetable_view_zoom.h"
 
@@ -18,7 +19,6 @@
 
 namespace zorvek {
 
-class EditingSession;
 class ResizableTimetableRowHeader;
 class TimetableViewCorner;
 class TimetableModel;
@@ -35,7 +35,7 @@ class TimetableView : public QTableView {
   Q_OBJECT
 
  public:
-  TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent = nullptr,
+  TimetableView(TimetableViewParts session, TimetableModel* model, QWidget* parent = nullptr,
                 MenuRunner menu_runner = popup_menu_runner());
   ~TimetableView() override;
 
@@ -104,7 +104,7 @@ class TimetableView : public QTableView {
   bool handle_stack_key(QKeyEvent* event, bool reorder);
   bool handle_move_key(QKeyEvent* event);
 
-  EditingSession& session_;
+  TimetableViewParts session_;
   TimetableModel* model_;
   TimetablePresentation presentation_;
   CardConflicts conflicts_;

@@ -11,16 +11,18 @@
 
 namespace zorvek {
 
-TimetableViewMenus::TimetableViewMenus(QTableView& view, EditingSession& session, const SessionGrid& grid,
-                                       MenuRunner menu_runner, std::function<void(const QString&)> swap_search)
+TimetableViewMenus::TimetableViewMenus(QTableView& view, const SessionCommands& commands, const SessionGrid& grid,
+                                       CardEdits& edits, MenuRunner menu_runner,
+                                       std::function<void(const QString&)> swap_search)
     : view_(view),
-      session_(session),
+      commands_(commands),
       grid_(grid),
+      edits_(edits),
       menu_runner_(std::move(menu_runner)),
       swap_search_(std::move(swap_search)) {}
 
 TimetableCellMenu TimetableViewMenus::build_cell_menu(const QList<LessonDisplay>& cards, const QString& lesson_id) {
-  return build_timetable_cell_menu(view_, session_, cards, lesson_id, swap_search_);
+  return build_timetable_cell_menu(view_, commands_, grid_, edits_, cards, lesson_id, swap_search_);
 }
 
 QAction* TimetableViewMenus::run(QMenu& menu, const QPoint& global_position) const {
@@ -38,7 +40,7 @@ QStringList TimetableViewMenus::section_lesson_ids(Qt::Orientation orientation, 
 }
 
 QMenu* TimetableViewMenus::build_bulk_lock_menu(const QStringList& lesson_ids, const QString& scope) {
-  return build_timetable_bulk_lock_menu(view_, session_, lesson_ids, scope);
+  return build_timetable_bulk_lock_menu(view_, commands_, edits_, lesson_ids, scope);
 }
 
 void TimetableViewMenus::show_header_menu(Qt::Orientation orientation, const QPoint& position) {

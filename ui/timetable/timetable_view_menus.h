@@ -16,7 +16,8 @@ class QTableView;
 
 namespace zorvek {
 
-class EditingSession;
+class CardEdits;
+class SessionCommands;
 class SessionGrid;
 struct LessonDisplay;
 
@@ -25,10 +26,10 @@ struct LessonDisplay;
 // answer for the user. The view and the session outlive the menus.
 class TimetableViewMenus {
  public:
-  // The cell menus act on `session` themselves; the header menus take their cards from
-  // `grid`. `swap_search` asks for the swap partners of the cell menu's card.
-  TimetableViewMenus(QTableView& view, EditingSession& session, const SessionGrid& grid, MenuRunner menu_runner,
-                     std::function<void(const QString&)> swap_search);
+  // The cell and header menus act through `edits` themselves and take their cards from
+  // `commands` and `grid`. `swap_search` asks for the swap partners of the cell menu's card.
+  TimetableViewMenus(QTableView& view, const SessionCommands& commands, const SessionGrid& grid, CardEdits& edits,
+                     MenuRunner menu_runner, std::function<void(const QString&)> swap_search);
 
   // The cell menu for a card of the cell.
   TimetableCellMenu build_cell_menu(const QList<LessonDisplay>& cards, const QString& lesson_id);
@@ -44,8 +45,9 @@ class TimetableViewMenus {
 
  private:
   QTableView& view_;
-  EditingSession& session_;
+  const SessionCommands& commands_;
   const SessionGrid& grid_;
+  CardEdits& edits_;
   MenuRunner menu_runner_;
   std::function<void(const QString&)> swap_search_;
 };

@@ -41,7 +41,7 @@ struct ClassesSchool : SessionSchool {
 
 TEST(ClassesModel, CountsGroupsAndFiltersByEveryNamedField) {
   ClassesSchool school;
-  ClassesModel model(school.session->master_data_service());
+  ClassesModel model(school.session->commands().master_data_service());
   model.refresh();
   ASSERT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.index(0, 0).data().toString(), "K1");

@@ -31,7 +31,7 @@ struct ClassPageSchool : SessionSchool {
     school.add_card("c1", {});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(ClassesPage, ACreatedClassIsListedAndSelected) {

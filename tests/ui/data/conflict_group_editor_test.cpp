@@ -32,7 +32,7 @@ struct ConflictSchool : SessionSchool {
     open();
   }
   ConflictGroupEditorDialog editor(const std::optional<TimetableRule>& rule = std::nullopt) {
-    return ConflictGroupEditorDialog(session->conflict_group_service(), *service, nullptr, rule);
+    return ConflictGroupEditorDialog(session->commands().conflict_group_service(), *service, nullptr, rule);
   }
 };
 
@@ -77,8 +77,8 @@ TEST(ConflictGroupEditorDialog, ANewGroupOfThreeIsSummarisedAndPlanned) {
   dialog.next();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   ASSERT_TRUE(dialog.plan);
-  EXPECT_TRUE(school.session->apply_conflict_group_plan(*dialog.plan));
-  EXPECT_EQ(school.session->conflict_group_service().rules().size(), 1);
+  EXPECT_TRUE(school.session->rule_edits().apply_conflict_group_plan(*dialog.plan));
+  EXPECT_EQ(school.session->commands().conflict_group_service().rules().size(), 1);
 }
 
 TEST(ConflictGroupEditorDialog, TabWalksTheStepsFieldsThenTheFooter) {
@@ -139,9 +139,10 @@ TEST(ConflictGroupEditorDialog, EnterPressesTovabbAndShowsWhatIsMissing) {
 
 TEST(ConflictGroupEditorDialog, AMandatoryParallelRuleBlocksTheGroup) {
   ConflictSchool school;
-  ASSERT_TRUE(school.session->add_timetable_rule({.name = "Angol párhuzam", .rule_type = "parallel_groups_same_time",
-                                                  .requirement_level = "mandatory",
-                                                  .targets = {.groups = {"g1", "g2"}}}));
+  ASSERT_TRUE(school.session->rule_edits().add_timetable_rule({.name = "Angol párhuzam",
+                                                               .rule_type = "parallel_groups_same_time",
+                                                               .requirement_level = "mandatory",
+                                                               .targets = {.groups = {"g1", "g2"}}}));
   ConflictGroupEditorDialog dialog = school.editor();
   dialog.name->setText("Nyelvek");
   dialog.next();
@@ -158,7 +159,8 @@ TEST(ConflictGroupEditorDialog, AMandatoryParallelRuleBlocksTheGroup) {
 
 TEST(ConflictGroupEditorDialog, FinalMemberActionsKeepOrRemoveTheWholeGroup) {
   ConflictSchool school;
-  const TimetableRule stored = school.session->conflict_group_service().create("Nyelvek", {"g1", "g2"}, "jegyzet");
+  const TimetableRule stored =
+      school.session->commands().conflict_group_service().create("Nyelvek", {"g1", "g2"}, "jegyzet");
   ConflictGroupEditorDialog dialog = school.editor(stored);
   dialog.next();
   tick(dialog, {"g1"});

@@ -58,8 +58,8 @@ struct PageConflictSchool : SessionSchool {
     open();
   }
   ConflictGroupsPage page() {
-    return ConflictGroupsPage(session->conflict_group_service(), *service, &session->check_service(), session.get(),
-                              false);
+    return ConflictGroupsPage(session->commands().conflict_group_service(), *service,
+                              &session->commands().check_service(), &session->rule_edits(), false);
   }
 };
 
@@ -70,8 +70,10 @@ QString cell(const ConflictGroupsPage& page, int row, int column) {
 // What a page did since the watch began: the change signals it sent and the undo steps it added.
 struct PageWatch {
   PageWatch(ConflictGroupsPage& page, EditingSession& session)
-      : changes(&page, &ConflictGroupsPage::changed), session_(session), start_(session.undo_stack().count()) {}
-  int added_steps() const { return session_.undo_stack().count() - start_; }
+      : changes(&page, &ConflictGroupsPage::changed),
+        session_(session),
+        start_(session.commands().undo_stack().count()) {}
+  int added_steps() const { return session_.commands().undo_stack().count() - start_; }
 
   QSignalSpy changes;
 
@@ -124,7 +126,7 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   EXPECT_EQ(copy->notes, "Közös diákok");
   EXPECT_EQ(watch.changes.count(), 1);
   EXPECT_EQ(watch.added_steps(), 1);
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Ütközési csoport módosítása");
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Ütközési csoport módosítása");
   EXPECT_EQ(page.details_panel->action_button("toggle")->text(), "Újraaktiválás");
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 konfliktuscsoport");
 
@@ -137,7 +139,7 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
   EXPECT_EQ(page.notice->property("tone").toString(), "error");
   EXPECT_EQ(watch.changes.count(), 1);
 
-  school.session->undo_stack().undo();
+  school.session->commands().undo_stack().undo();
   EXPECT_FALSE(school.service->project().timetable_rules.contains(copy->id));
 }
 
@@ -235,7 +237,8 @@ TEST(ConflictGroupsPage, LessonsAreAskedForByTheirSortedIds) {
   EXPECT_EQ(checks, QStringList({"cg1"}));
 
   // A group whose members teach nothing: the panel's entry is off, the row menu's is not.
-  const TimetableRule empty = school.session->conflict_group_service().create("Üres", {"g3", "g4"}, {}, false);
+  const TimetableRule empty =
+      school.session->commands().conflict_group_service().create("Üres", {"g3", "g4"}, {}, false);
   page.refresh(empty.id);
   EXPECT_FALSE(page.details_panel->action_button("lessons")->isEnabled());
   const int row = page.model->row_of(empty.id);

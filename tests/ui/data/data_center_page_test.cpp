@@ -39,8 +39,8 @@ namespace {
 struct DataCenter {
   explicit DataCenter(const QString& filename = DEMO_CATALOG.front().filename) : demo(filename) {
     if (!demo.session) return;
-    page = std::make_unique<DataCenterPage>(*demo.service, demo.session->master_data_service(), demo.session.get(),
-                                            false);
+    page = std::make_unique<DataCenterPage>(*demo.service, demo.session->commands().master_data_service(),
+                                            demo.session.get(), false);
     cards = new LessonCardManagerPage(*demo.session);
   }
   void embed() { page->set_lesson_cards_page(cards); }
@@ -151,7 +151,7 @@ TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
 
   // A section shows what the project holds now, without any notice between the pages.
   const int teachers = page.teachers_page->model->rowCount();
-  center->demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
+  center->demo.session->commands().master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers);
   EXPECT_TRUE(page.show_section("teachers"));
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers + 1);

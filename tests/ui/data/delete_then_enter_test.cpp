@@ -31,7 +31,7 @@ struct UnreferencedSchool : SessionSchool {
     put(school.project.subjects, NamedEntity{.id = "free", .name = "Zene", .code = "ZEN"});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 struct Answer {

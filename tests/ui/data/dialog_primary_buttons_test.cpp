@@ -35,7 +35,7 @@ TEST(DialogPrimaryButtons, TheSaveButtonIsThePrimaryKindAndPaintedSo) {
        [](QDialog& dialog) -> QPushButton* { return static_cast<ClassSchedulingDialog&>(dialog).buttons->primary_button; }},
       {"settings", QStringLiteral("Módosítások mentése"),
        [](EditingSession& session) {
-         return std::make_unique<SettingsDialog>(nullptr, session.master_data_service());
+         return std::make_unique<SettingsDialog>(nullptr, session.commands().master_data_service());
        },
        [](QDialog& dialog) -> QPushButton* { return static_cast<SettingsDialog&>(dialog).save_button; }},
   };

@@ -124,28 +124,32 @@ TEST(EnterInEditors, SavesAValidFormAndShowsWhatIsMissingOtherwise) {
   const std::vector<EditorCase> cases = {
       {"Új terem",
        [](SessionSchool& school) {
-         return std::make_unique<RoomsPage>(&school.session->master_data_service(), school.session.get(), true);
+         return std::make_unique<RoomsPage>(&school.session->commands().master_data_service(), school.session.get(),
+                                            true);
        },
        {{QStringLiteral("Terem neve"), QStringLiteral("Kemia labor")},
         {QStringLiteral("Terem rövidítése"), QStringLiteral("KL")}},
        [](const ProjectAggregate& project) { return names_of(project.rooms); }},
       {"Új osztály",
        [](SessionSchool& school) {
-         return std::make_unique<ClassesPage>(&school.session->master_data_service(), school.session.get(), true);
+         return std::make_unique<ClassesPage>(&school.session->commands().master_data_service(), school.session.get(),
+                                              true);
        },
        {{QStringLiteral("Osztály neve"), QStringLiteral("11.C")},
         {QStringLiteral("Osztály rövidítése"), QStringLiteral("11C")}},
        [](const ProjectAggregate& project) { return names_of(project.classes); }},
       {"Új tantárgy",
        [](SessionSchool& school) {
-         return std::make_unique<SubjectsPage>(&school.session->master_data_service(), school.session.get(), true);
+         return std::make_unique<SubjectsPage>(&school.session->commands().master_data_service(), school.session.get(),
+                                               true);
        },
        {{QStringLiteral("Tantárgy neve"), QStringLiteral("Csillagok")},
         {QStringLiteral("Tantárgy rövid neve"), QStringLiteral("CSILL")}},
        [](const ProjectAggregate& project) { return names_of(project.subjects); }},
       {"Új tanár",
        [](SessionSchool& school) {
-         return std::make_unique<TeachersPage>(&school.session->master_data_service(), school.session.get(), true);
+         return std::make_unique<TeachersPage>(&school.session->commands().master_data_service(), school.session.get(),
+                                               true);
        },
        {{QStringLiteral("Tanár neve, kötelező"), QStringLiteral("Kovacs Terez")}},
        [](const ProjectAggregate& project) { return names_of(project.teachers); }},

@@ -74,24 +74,24 @@ TEST(GroupParallelDialog, AllowedPeriodsWithoutASlotAreRefusedInTheDialog) {
 
 TEST(GroupParallelDialog, InitialPartnersJoinTheStoredOnes) {
   GroupSchool school;
-  ASSERT_TRUE(school.session->set_group_parallel_constraints("ga", {"gd"}));
+  ASSERT_TRUE(school.session->rule_edits().set_group_parallel_constraints("ga", {"gd"}));
   GroupParallelDialog dialog(*school.session, "ga", nullptr, QStringList{"gb", "ga", "gc", "gb"});
   EXPECT_EQ(dialog.partners->selected_ids().size(), 3);
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   dialog.save();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps + 1);
   EXPECT_EQ(school.parallel_rules(), 3) << "the stored pair with D stays beside B and C";
 }
 
 TEST(GroupParallelDialog, AnUnchangedSavePushesNoStep) {
   GroupSchool school;
-  ASSERT_TRUE(school.session->set_group_parallel_constraints("ga", {"gb"}));
+  ASSERT_TRUE(school.session->rule_edits().set_group_parallel_constraints("ga", {"gb"}));
   GroupParallelDialog dialog(*school.session, "ga");
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   dialog.save();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ struct GroupPageSchool : SessionSchool {
     school.project.groups.mutable_at("gd").group_type = "Összevont csoport";
     school.add_card("c1", {.class_id = "k3", .group = "gc"});
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   int parallel_rules() const {
     int count = 0;
     for (const auto& [id, rule] : service->project().timetable_rules) {
@@ -154,7 +154,7 @@ TEST(GroupsProxy, FiltersBySourceClassBranchTypeAndText) {
 TEST(GroupsPage, TheCheckedGroupsLinkTheMissingPairsInOneUndoableStep) {
   GroupPageSchool school;
   school.open();
-  ASSERT_TRUE(school.session->link_parallel_groups({"ga", "gb"}));
+  ASSERT_TRUE(school.session->rule_edits().link_parallel_groups({"ga", "gb"}));
   const auto one_pair = school.service->project().timetable_rules;
   GroupsPage page(&school.data(), school.session.get(), false);
   EXPECT_FALSE(page.parallel_button->isEnabled());
@@ -181,19 +181,19 @@ TEST(GroupsPage, TheCheckedGroupsLinkTheMissingPairsInOneUndoableStep) {
   EXPECT_EQ(page.parallel_button->text(), "Összekapcsolás");
   EXPECT_EQ(changes, 1);
 
-  school.session->undo_stack().undo();
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(school.service->project().timetable_rules, one_pair) << "one undo removes exactly the added pairs";
-  school.session->undo_stack().redo();
+  school.session->commands().undo_stack().redo();
 
   // All pairs linked already: only a notice, and the checks stay.
   check(*page.model, "ga");
   check(*page.model, "gc");
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   EXPECT_FALSE(page.link_selected_parallel_groups());
   EXPECT_EQ(page.notice->text(), "A kijelölt csoportok már párhuzamos kapcsolatban vannak.");
   EXPECT_EQ(page.notice->property("tone").toString(), "info");
   EXPECT_EQ(page.selected_ids(), (QStringList{"ga", "gc"}));
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
   EXPECT_EQ(changes, 1);
 }
 
@@ -246,7 +246,7 @@ TEST(GroupsPage, WithoutASessionNothingIsLinkedAndPlacementIsManual) {
 TEST(GroupsPage, TheSchedulingSettingsOpenWithASessionAndShowThePlacement) {
   GroupPageSchool school;
   school.open();
-  ASSERT_TRUE(school.session->set_group_placement_policy(
+  ASSERT_TRUE(school.session->rule_edits().set_group_placement_policy(
       "ga", {.mode = QStringLiteral("after_source_classes"), .requirement_level = QStringLiteral("recommended")}));
   GroupsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_group("ga"));
@@ -271,7 +271,7 @@ TEST(GroupsPage, TheSchedulingSettingsOpenWithASessionAndShowThePlacement) {
 TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
   GroupPageSchool school;
   school.open();
-  ASSERT_TRUE(school.session->link_parallel_groups({"ga", "gc"}));
+  ASSERT_TRUE(school.session->rule_edits().link_parallel_groups({"ga", "gc"}));
   const auto before = school.service->project().groups;
   const int revision = school.service->domain_revision();
   GroupsPage page(&school.data(), school.session.get(), false);
@@ -282,7 +282,7 @@ TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
   EXPECT_EQ(school.service->project().groups, before);
   EXPECT_EQ(school.service->project().groups.at("gb").class_id, "k2") << "its own class stays";
   EXPECT_EQ(school.service->domain_revision(), revision) << "nothing was published";
-  EXPECT_EQ(school.session->undo_stack().count(), 1) << "the link can still be undone";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), 1) << "the link can still be undone";
 
   // A real change keeps the stored order of the classes that stay and adds the new ones.
   page.dialog_runner = submit_editor<GroupEditorDialog>([](GroupEditorDialog& editor) {
@@ -291,7 +291,7 @@ TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
   ASSERT_TRUE(page.edit_selected()) << page.last_error.toStdString();
   EXPECT_EQ(school.service->project().groups.at("gb").source_class_ids, (QStringList{"k2", "k1", "k3"}));
   EXPECT_EQ(school.service->project().groups.at("gb").class_id, "k2");
-  EXPECT_EQ(school.session->undo_stack().count(), 0) << "a stored edit outside the undo stack clears it";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), 0) << "a stored edit outside the undo stack clears it";
 }
 
 TEST(GroupsPage, AnUnchangedSaveKeepsAnUnknownStoredType) {
@@ -476,7 +476,7 @@ TEST(GroupsPage, PicturesOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo(DEMO_CATALOG.front().filename);
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  GroupsPage page(&demo.session->master_data_service(), demo.session.get(), false);
+  GroupsPage page(&demo.session->commands().master_data_service(), demo.session.get(), false);
   ASSERT_GE(page.model->rowCount(), 2);
   check(*page.model, page.model->items[0].id);
   check(*page.model, page.model->items[1].id);
@@ -489,7 +489,7 @@ TEST(GroupsPage, PicturesOnADemonstrationSchool) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     save_screenshot(page, QStringLiteral("groups_page_%1").arg(width));
   }
-  GroupEditorDialog editor(demo.session->master_data_service(), nullptr, page.selected_item());
+  GroupEditorDialog editor(demo.session->commands().master_data_service(), nullptr, page.selected_item());
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   save_screenshot(editor, "group_editor_dialog");

@@ -36,7 +36,7 @@ struct NamedSchool : SessionSchool {
     }
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 QStringList first_column(const QAbstractItemModel& model) {

@@ -33,7 +33,7 @@ TEST(LargestSchool, TeachersAndRelationshipsPagesRefreshAndTheWizardChecks) {
     }
   }
   EditingSession& session = *demo->session;
-  TeachersPage teachers(&session.master_data_service(), &session, false);
+  TeachersPage teachers(&session.commands().master_data_service(), &session, false);
   teachers.resize(1600, 900);
   QElapsedTimer clock;
   clock.start();
@@ -42,14 +42,15 @@ TEST(LargestSchool, TeachersAndRelationshipsPagesRefreshAndTheWizardChecks) {
   EXPECT_GT(teachers.model->rowCount(), 0);
   save_screenshot(teachers, "teachers_page_largest_demo_school");
 
-  RelationshipsPage relationships(session.rule_service(), *demo->service, &session.check_service(), &session, false);
+  RelationshipsPage relationships(session.commands().rule_service(), *demo->service,
+                                  &session.commands().check_service(), &session.rule_edits(), false);
   relationships.resize(1600, 900);
   clock.restart();
   relationships.refresh();
   const qint64 relationships_ms = clock.elapsed();
   EXPECT_GT(relationships.model->rowCount(), 0);
 
-  RuleWizardDialog wizard(session.rule_service(), *demo->service);
+  RuleWizardDialog wizard(session.commands().rule_service(), *demo->service);
   wizard.settings->name->setText("Mérés");
   wizard.next();
   wizard.selectors.at("teachers").boxes.first()->setChecked(true);

@@ -27,7 +27,7 @@ struct ListSchool : SessionSchool {
     school.add_group("g1", "1. csoport");
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 struct MenuEntry {

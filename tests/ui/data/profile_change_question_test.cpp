@@ -40,7 +40,7 @@ struct TwoProfileSchool : SessionSchool {
     school.place("c2", "d2", "l3");
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   const ProjectAggregate& project() const { return service->project(); }
 };
 
@@ -101,15 +101,15 @@ TEST(ProfileChangeQuestion, MovingAClassToAnotherProfileAsksAndShelvesItsLessons
     if (answer == NO) {
       EXPECT_FALSE(written);
       EXPECT_EQ(school.project(), before) << "declined: nothing changes";
-      EXPECT_EQ(school.session->undo_stack().count(), 0);
+      EXPECT_EQ(school.session->commands().undo_stack().count(), 0);
       continue;
     }
     ASSERT_TRUE(written) << question.buttons.join(" | ").toStdString() << " " << page.last_error.toStdString();
     EXPECT_EQ(school.project().class_branch_id("k1"), "bq");
     EXPECT_FALSE(school.project().placements.contains("c1"));
     EXPECT_FALSE(school.project().placements.contains("c2"));
-    ASSERT_EQ(school.session->undo_stack().count(), 1);
-    school.session->undo_stack().undo();
+    ASSERT_EQ(school.session->commands().undo_stack().count(), 1);
+    school.session->commands().undo_stack().undo();
     EXPECT_EQ(school.project().class_branch_id("k1"), "b");
     EXPECT_EQ(school.project().placements, before.placements);
   }
@@ -134,8 +134,8 @@ TEST(ProfileChangeQuestion, SwitchingABranchToAnotherProfileAsksAndUndoTakesItBa
   EXPECT_TRUE(question.text.contains("2 elhelyezett óra")) << question.text.toStdString();
   EXPECT_EQ(school.project().education_branches.at("b").schedule_profile_id, "q");
   EXPECT_TRUE(school.project().placements.empty());
-  ASSERT_EQ(school.session->undo_stack().count(), 1);
-  school.session->undo_stack().undo();
+  ASSERT_EQ(school.session->commands().undo_stack().count(), 1);
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(school.project().education_branches.at("b").schedule_profile_id, "p");
   EXPECT_EQ(school.project().placements, before.placements);
 }
@@ -159,7 +159,7 @@ TEST(ProfileChangeQuestion, AnEditThatKeepsEveryLessonOnItsProfileAsksNothing) {
   EXPECT_FALSE(question.asked);
   EXPECT_EQ(school.project().classes.at("k1").name, "1.A");
   EXPECT_EQ(school.project().placements.size(), 2u);
-  EXPECT_EQ(school.session->undo_stack().count(), 1) << "the class edit itself can be undone too";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), 1) << "the class edit itself can be undone too";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(RefusedEdit, KeepsTheClassEditorOpenWithWhatWasTypedAndSaysWhy) {
   const NamedEntity before = *school.service->project().classes.find("k1");
 
   // No message box: on a refusal that closed the form it would wait for an answer.
-  ClassesPage page(&school.session->master_data_service(), school.session.get(), false);
+  ClassesPage page(&school.session->commands().master_data_service(), school.session.get(), false);
   page.resize(1200, 800);
   page.show();
   ASSERT_TRUE(page.select_class("k1"));
@@ -84,7 +84,7 @@ TEST(RefusedEdit, KeepsANewSubjectOpenWhenItsNameIsTakenAndSavesItOnceMended) {
   const QString taken = subjects.begin()->second.name;
   const std::size_t before = subjects.size();
 
-  SubjectsPage page(&school.session->master_data_service(), school.session.get(), false);
+  SubjectsPage page(&school.session->commands().master_data_service(), school.session.get(), false);
   page.resize(1200, 800);
   page.show();
 

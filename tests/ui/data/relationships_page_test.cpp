@@ -46,7 +46,7 @@ struct RulesSchool : SessionSchool {
     open();
   }
   RelationshipsPage page() {
-    return RelationshipsPage(session->rule_service(), *service, &session->check_service(), session.get(), false);
+    return RelationshipsPage(session->commands().rule_service(), *service, &session->commands().check_service(), &session->rule_edits(), false);
   }
 };
 
@@ -97,11 +97,11 @@ TEST(RelationshipsPage, ACreatedRuleIsOneUndoableStep) {
   const int before = static_cast<int>(school.service->project().timetable_rules.size());
   ASSERT_TRUE(page.create_rule());
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Szabály létrehozása");
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Szabály létrehozása");
   ASSERT_TRUE(page.selected_rule());
   EXPECT_EQ(page.selected_rule()->name, "T2 legfeljebb 5");
   EXPECT_EQ(page.selected_rule()->config, (QJsonObject{{"max_lessons_per_day", 5}}));
-  school.session->undo_stack().undo();
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(static_cast<int>(school.service->project().timetable_rules.size()), before);
 }
 
@@ -109,7 +109,7 @@ TEST(RelationshipsPage, ARefusedSaveChangesNothingAndKeepsTheDraft) {
   RulesSchool school;
   RelationshipsPage page = school.page();
   const auto rules = school.service->project().timetable_rules;
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   int runs = 0;
   QString reopened_name;
   page.wizard_runner = [&](RuleWizardDialog& wizard) {
@@ -126,7 +126,7 @@ TEST(RelationshipsPage, ARefusedSaveChangesNothingAndKeepsTheDraft) {
   EXPECT_EQ(runs, 2) << "the wizard reopens after the refusal";
   EXPECT_EQ(reopened_name, "megjegyzés") << "on the same draft";
   EXPECT_EQ(school.service->project().timetable_rules, rules);
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
   EXPECT_EQ(page.notice->text(), "A kapcsolat nem hozható létre: " + page.last_error);
   EXPECT_FALSE(page.last_error.isEmpty());
 }

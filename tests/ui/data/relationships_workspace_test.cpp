@@ -43,10 +43,10 @@ struct WorkspaceSchool : SessionSchool {
 
 struct Workspace {
   explicit Workspace(WorkspaceSchool& school)
-      : workspace(new RelationshipsPage(school.session->rule_service(), *school.service,
-                                        &school.session->check_service(), school.session.get(), false),
-                  school.session->conflict_group_service(), *school.service, &school.session->check_service(),
-                  school.session.get(), false) {}
+      : workspace(new RelationshipsPage(school.session->commands().rule_service(), *school.service,
+                                        &school.session->commands().check_service(), &school.session->rule_edits(), false),
+                  school.session->commands().conflict_group_service(), *school.service,
+                  &school.session->commands().check_service(), &school.session->rule_edits(), false) {}
   RelationshipsWorkspace workspace;
 };
 

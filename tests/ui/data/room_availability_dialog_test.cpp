@@ -27,22 +27,22 @@ struct RoomSchool : SessionSchool {
     open();
   }
   // Stores own blocks of r1 through the session, as an earlier accepted dialog would have.
-  void store(const UnavailableIntervals& intervals) { ASSERT_TRUE(session->set_room_constraints("r1", intervals)); }
+  void store(const UnavailableIntervals& intervals) { ASSERT_TRUE(session->rule_edits().set_room_constraints("r1", intervals)); }
   void add_shared(const QStringList& profiles) {
-    ASSERT_TRUE(session->add_timetable_rule(
+    ASSERT_TRUE(session->rule_edits().add_timetable_rule(
         {.name = "Közös terembezárás",
          .rule_type = "room_unavailable_time",
          .requirement_level = "mandatory",
          .config = {{"weekday", 2}, {"start_time", "08:00"}, {"end_time", "08:45"}},
          .targets = RuleTargets{.rooms = {"r1", "r2"}, .schedule_profiles = profiles}.normalized()}));
   }
-  int steps() const { return session->undo_stack().count(); }
+  int steps() const { return session->commands().undo_stack().count(); }
 };
 
 TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {
   install_application_theme();
   RoomSchool school;
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.windowTitle(), "Terem elérhetősége – ZORVEK Ridevuz");
   EXPECT_EQ(dialog.title->text(), "R1");
   ASSERT_EQ(dialog.profile_combo->count(), 2);
@@ -63,7 +63,7 @@ TEST(RoomAvailabilityDialog, MarkedLessonsBecomeRunsAndEveryProfileIsListed) {
 
 TEST(RoomAvailabilityDialog, MarksSurviveSwitchingProfilesAndClearingTouchesOnlyTheShownOne) {
   RoomSchool school;
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   dialog.matrix->toggle_cell(0, 0);
   dialog.profile_combo->setCurrentIndex(dialog.profile_combo->findData("q"));
   EXPECT_EQ(dialog.matrix->columnCount(), 2);
@@ -88,13 +88,13 @@ TEST(RoomAvailabilityDialog, AnUntouchedDayKeepsItsStoredTimesAndAnEditedDayTake
                   {.weekday = 6, .start_time = "08:00", .end_time = "12:00", .label = "Szombat"}}}});
   const int steps = school.steps();
   {
-    RoomAvailabilityDialog dialog(*school.session, "r1");
+    RoomAvailabilityDialog dialog(school.session->commands(), "r1");
     EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Nem használható") << "a partly blocked lesson shows as blocked";
-    EXPECT_FALSE(school.session->set_room_constraints("r1", dialog.constraint_payload()))
+    EXPECT_FALSE(school.session->rule_edits().set_room_constraints("r1", dialog.constraint_payload()))
         << "an unchanged accept changes no rule";
     EXPECT_EQ(school.steps(), steps);
   }
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   dialog.matrix->toggle_cell(1, 0);
   const UnavailableIntervals payload = dialog.constraint_payload();
   const std::vector<UnavailableInterval> expected = {
@@ -102,7 +102,7 @@ TEST(RoomAvailabilityDialog, AnUntouchedDayKeepsItsStoredTimesAndAnEditedDayTake
       {.weekday = 2, .start_time = "09:50", .end_time = "10:35", .label = "d2, l3"},
       {.weekday = 6, .start_time = "08:00", .end_time = "12:00", .label = "Szombat"}};
   EXPECT_EQ(payload.at("p"), expected);
-  ASSERT_TRUE(school.session->set_room_constraints("r1", payload));
+  ASSERT_TRUE(school.session->rule_edits().set_room_constraints("r1", payload));
   EXPECT_EQ(school.steps(), steps + 1);
 }
 
@@ -110,7 +110,7 @@ TEST(RoomAvailabilityDialog, SharedRulesAreLockedCountedAndNeverHandedBack) {
   RoomSchool school;
   school.add_shared({"p", "q"});
   school.store({{"p", {{.weekday = 2, .start_time = "08:00", .end_time = "08:45", .label = "d2, l1"}}}});
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.matrix->item(0, 1)->text(), "Közös tiltás");
   EXPECT_EQ(dialog.shared_notice->text(), "1 időpontot közös szabály tilt. Ezek a Kapcsolatok oldalon módosíthatók.");
   EXPECT_FALSE(dialog.shared_notice->isHidden());
@@ -133,7 +133,7 @@ TEST(RoomAvailabilityDialog, WithoutAnActiveProfileThereIsNothingToMark) {
     school.school.project.schedule_profiles.mutable_at(id).active = false;
   }
   school.open();
-  RoomAvailabilityDialog dialog(*school.session, "r1");
+  RoomAvailabilityDialog dialog(school.session->commands(), "r1");
   EXPECT_EQ(dialog.profile_combo->count(), 0);
   EXPECT_EQ(dialog.matrix->rowCount(), 0);
   EXPECT_TRUE(dialog.constraint_payload().empty());

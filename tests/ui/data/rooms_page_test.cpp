@@ -61,7 +61,7 @@ struct RoomPageSchool : SessionSchool {
     service = std::make_unique<ProjectService>(repository, recovery, school.project);
     session = std::make_unique<EditingSession>(*service, PendingWeekSelector{}, false);
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   const Room& room(const QString& id) const { return service->project().rooms.at(id); }
 };
 
@@ -260,7 +260,7 @@ TEST(RoomsPage, AnUnchangedAvailabilityPushesNoStepAndAChangedOneIsOneStep) {
   RoomPageSchool school;
   RoomsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_room("r3"));
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   QSignalSpy changed(&page, &RoomsPage::changed);
   page.dialog_runner = [](QDialog& dialog) {
     EXPECT_NE(dynamic_cast<RoomAvailabilityDialog*>(&dialog), nullptr);
@@ -269,7 +269,7 @@ TEST(RoomsPage, AnUnchangedAvailabilityPushesNoStepAndAChangedOneIsOneStep) {
   ASSERT_TRUE(page.open_availability());
   EXPECT_EQ(page.notice->text(), "A terem elérhetősége nem változott.");
   EXPECT_EQ(page.notice->property("tone").toString(), "info");
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
   EXPECT_EQ(changed.count(), 1) << "an accepted dialog counts as an action even when nothing changed";
 
   page.dialog_runner = [](QDialog& dialog) {
@@ -279,13 +279,13 @@ TEST(RoomsPage, AnUnchangedAvailabilityPushesNoStepAndAChangedOneIsOneStep) {
   ASSERT_TRUE(page.open_availability());
   EXPECT_EQ(page.notice->text(), "A terem elérhetősége frissült.");
   EXPECT_EQ(page.notice->property("tone").toString(), "success");
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Terem elérhetőségének módosítása");
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps + 1);
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Terem elérhetőségének módosítása");
   EXPECT_TRUE(school.data().projects().project().timetable_rules.size() > 0);
 
   page.dialog_runner = [](QDialog&) { return false; };
   EXPECT_FALSE(page.open_availability()) << "a rejected dialog stores nothing";
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps + 1);
 }
 
 TEST(RoomsPage, WithoutASessionAvailabilityIsOffAndFiltersHideRows) {
@@ -321,7 +321,7 @@ TEST(RoomsPage, PicturesOnADemonstrationSchool) {
   BuiltDemoSchool demo(DEMO_CATALOG.front().filename);
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
   EditingSession& session = *demo.session;
-  RoomsPage page(&session.master_data_service(), &session, false);
+  RoomsPage page(&session.commands().master_data_service(), &session, false);
   ASSERT_GT(page.model->rowCount(), 0);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -335,12 +335,12 @@ TEST(RoomsPage, PicturesOnADemonstrationSchool) {
   }
   const std::optional<Room> room = page.selected_item();
   ASSERT_TRUE(room.has_value());
-  RoomEditorDialog editor(session.master_data_service(), &page, room);
+  RoomEditorDialog editor(session.commands().master_data_service(), &page, room);
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   save_screenshot(editor, "room_editor_dialog");
   editor.hide();
-  RoomAvailabilityDialog availability(session, room->id, &page);
+  RoomAvailabilityDialog availability(session.commands(), room->id, &page);
   availability.matrix->toggle_cell(0, 0);
   availability.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&availability));

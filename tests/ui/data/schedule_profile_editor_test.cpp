@@ -51,7 +51,7 @@ void set_time(ScheduleProfileEditorDialog& dialog, int row, int column, const QS
 
 struct ProfileSchool : SessionSchool {
   ProfileSchool() { open(); }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   ScheduleProfile profile(const QString& id = "p") { return service->project().schedule_profiles.at(id); }
 };
 
@@ -216,7 +216,7 @@ TEST(ScheduleProfileEditor, PicturesOfEveryTabOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek");
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  MasterDataService& data = demo.session->master_data_service();
+  MasterDataService& data = demo.session->commands().master_data_service();
   const std::vector<ScheduleProfile> profiles = ScheduleProfileService(data).schedule_profiles();
   ASSERT_FALSE(profiles.empty());
   ScheduleProfileEditorDialog dialog(data, nullptr, profiles.front());

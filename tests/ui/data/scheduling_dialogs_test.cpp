@@ -57,16 +57,16 @@ TEST(ClassSchedulingDialog, ADailyMaximumIsSavedAndAcceptsTheDialog) {
   dialog.buttons->primary_button->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(school.rule_count("class_daily_max"), 1);
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Osztály órarendi korlátainak módosítása");
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Osztály órarendi korlátainak módosítása");
 }
 
 TEST(ClassSchedulingDialog, AnUnchangedSaveAcceptsWithoutAStep) {
   DialogSchool school;
   ClassSchedulingDialog dialog(*school.session, "k1");
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   dialog.save();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
 }
 
 TEST(SubjectSchedulingDialog, WithoutRulesItProposesTheCardsTargets) {
@@ -116,7 +116,7 @@ TEST(SubjectSchedulingDialog, AWindowThatEndsBeforeItStartsIsRefusedInTheDialog)
 
 TEST(SubjectSchedulingDialog, StoredTargetsWinOverTheCards) {
   DialogSchool school;
-  ASSERT_TRUE(school.session->set_subject_constraints(
+  ASSERT_TRUE(school.session->rule_edits().set_subject_constraints(
       "math", {.class_ids = {"k2"}, .arrangement = "avoid", .block_size = 3, .requirement_level = "recommended"}));
   SubjectSchedulingDialog dialog(*school.session, "math");
   EXPECT_EQ(checked(dialog.targets, 0), QStringList{"k2"});
@@ -125,10 +125,10 @@ TEST(SubjectSchedulingDialog, StoredTargetsWinOverTheCards) {
   EXPECT_EQ(dialog.arrangement->currentData().toString(), "avoid");
   EXPECT_EQ(dialog.block_size->value(), 3);
   EXPECT_EQ(dialog.level->currentData().toString(), "recommended");
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   dialog.save();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(school.session->undo_stack().count(), steps) << "nothing changed";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps) << "nothing changed";
 }
 
 }  // namespace

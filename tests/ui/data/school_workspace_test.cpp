@@ -35,7 +35,7 @@ struct BasicsSchool : SessionSchool {
     put(school.project.sites, Site{.id = "old", .institution_id = "institution", .name = "Régi épület", .active = false});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 int grid_columns(QGridLayout* grid) {
@@ -217,7 +217,7 @@ TEST(SchoolWorkspacePage, PicturesOfEverySubsectionOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek");
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  MasterDataService& data = demo.session->master_data_service();
+  MasterDataService& data = demo.session->commands().master_data_service();
   SchoolWorkspacePage section(&data, demo.session.get(), false);
   for (const int width : {1600, 1300}) {
     section.resize(width, 880);

@@ -42,7 +42,7 @@ struct SettingsSchool : SessionSchool {
 
 TEST(SettingsDialog, AFridayPlacementKeepsFiveDaysAndThePlacedLessonKeepsThree) {
   SettingsSchool school;
-  SettingsDialog dialog(nullptr, school.session->master_data_service());
+  SettingsDialog dialog(nullptr, school.session->commands().master_data_service());
   EXPECT_EQ(dialog.teaching_days->minimum(), 5);
   EXPECT_EQ(dialog.teaching_days->value(), 5);
   EXPECT_EQ(dialog.periods_per_day->minimum(), 3);
@@ -58,7 +58,7 @@ TEST(SettingsDialog, AFridayPlacementKeepsFiveDaysAndThePlacedLessonKeepsThree) 
 TEST(SettingsDialog, MoreLessonsKeepTheEditedTimesAndTakeTheDefaultBells) {
   install_application_theme();
   SettingsSchool school;
-  SettingsDialog dialog(nullptr, school.session->master_data_service());
+  SettingsDialog dialog(nullptr, school.session->commands().master_data_service());
   dialog.set_interactive_prompts(false);
   dialog.show();
   save_screenshot(dialog, "settings_dialog");
@@ -92,7 +92,7 @@ TEST(SettingsDialog, ARefusedSaveKeepsTheDialogOpenAndTheProjectAsItWas) {
     SettingsSchool school;
     const ProjectAggregate before = school.service->project();
     const int revision = school.service->domain_revision();
-    SettingsDialog dialog(nullptr, school.session->master_data_service());
+    SettingsDialog dialog(nullptr, school.session->commands().master_data_service());
     dialog.set_interactive_prompts(false);
     sample.change(dialog);
     dialog.save();
@@ -112,7 +112,7 @@ TEST(SettingsDialog, WithPlacementsTheABWeekStaysOn) {
   school.school.add_card("c1", {.room = "r1"});
   school.school.place("c1", "d1", "l1");
   school.open();
-  SettingsDialog dialog(nullptr, school.session->master_data_service());
+  SettingsDialog dialog(nullptr, school.session->commands().master_data_service());
   EXPECT_TRUE(dialog.ab_week->isChecked());
   EXPECT_TRUE(dialog.ab_week->isReadOnly());
   EXPECT_EQ(dialog.ab_week->toolTip(), "Elhelyezett órák mellett az A/B hét nem kapcsolható ki.");

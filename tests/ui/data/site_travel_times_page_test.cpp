@@ -34,7 +34,7 @@ struct TravelSchool : SessionSchool {
         SiteTravelTime{.id = "t2", .from_site_id = "s2", .to_site_id = "s3", .travel_minutes = 25});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   std::optional<int> minutes(const QString& from, const QString& to) const {
     for (const auto& [id, travel] : service->project().site_travel_times) {
       if (travel.from_site_id == from && travel.to_site_id == to) return travel.travel_minutes;
@@ -101,7 +101,7 @@ TEST(SiteTravelTimesPage, TheWayBackCopiedIsOneStepThatOneUndoRestores) {
   ASSERT_TRUE(page.edit_cell(0, 1));
   EXPECT_EQ(school.minutes("site", "s2"), 15);
   EXPECT_EQ(school.minutes("s2", "site"), 15);
-  QUndoStack& undo = school.session->undo_stack();
+  QUndoStack& undo = school.session->commands().undo_stack();
   ASSERT_EQ(undo.count(), 1);
   EXPECT_EQ(undo.undoText(), "Oda- és visszaút utazási ideje");
   EXPECT_EQ(page.matrix->item(1, 0)->text(), "15") << "the matrix is read again";
@@ -128,7 +128,7 @@ TEST(SiteTravelTimesPage, AnUnsetDirectionOpensAtZeroAndClearingNothingPushesNot
   EXPECT_EQ(seen, 0);
   EXPECT_EQ(school.minutes("s2", "site"), 0) << "saved as it opened";
 
-  QUndoStack& undo = school.session->undo_stack();
+  QUndoStack& undo = school.session->commands().undo_stack();
   const int steps = undo.count();
   page.dialog_runner = answer(std::nullopt, false);
   page.edit_cell(2, 0);
@@ -158,7 +158,7 @@ TEST(SiteTravelTimesPage, ARefusedEditIsShownAndChangesNothing) {
   EXPECT_EQ(page.last_error, "A kiválasztott helyszín nem található.");
   EXPECT_EQ(page.notice->text(), "Az utazási idő nem menthető: A kiválasztott helyszín nem található.");
   EXPECT_FALSE(page.notice->isHidden());
-  EXPECT_EQ(school.session->undo_stack().count(), 0);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), 0);
   EXPECT_EQ(page.matrix->rowCount(), 2) << "the matrix shows the project as it is";
 }
 
@@ -193,7 +193,7 @@ TEST(SiteTravelTimesPage, PicturesOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek");
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  SiteTravelTimesPage page(&demo.session->master_data_service(), demo.session.get(), false);
+  SiteTravelTimesPage page(&demo.session->commands().master_data_service(), demo.session.get(), false);
   ASSERT_GE(page.matrix->rowCount(), 2) << "the demonstration school has several sites";
   for (const int width : {1600, 1300}) {
     page.resize(width, 760);

@@ -52,7 +52,7 @@ struct StructureSchool : SessionSchool {
     for (const auto& [id, room] : school.project.rooms) school.project.room_site_assignments.insert_or_assign(id, "site");
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(StructureModel, RowTextsFollowTheKind) {
@@ -209,7 +209,7 @@ TEST(StructurePage, AProfileEditWithASessionIsOneUndoableStep) {
     editor.add_lesson();
   });
   ASSERT_TRUE(page.edit_selected());
-  QUndoStack& undo = school.session->undo_stack();
+  QUndoStack& undo = school.session->commands().undo_stack();
   ASSERT_EQ(undo.count(), 1);
   EXPECT_EQ(undo.undoText(), "Órarendi profil módosítása");
   EXPECT_EQ(school.service->project().schedule_profiles.at("p").name, "Délelőtti");
@@ -243,7 +243,7 @@ TEST(StructurePage, ANewProfileIsStoredWithItsRowsAndPrinciples) {
   for (const TeachingDay& day : profiles.profile_days(created.id)) active_days += day.active ? 1 : 0;
   EXPECT_EQ(active_days, 4);
   EXPECT_EQ(profiles.profile_days(created.id).size(), 7u) << "unticked days are kept as inactive days";
-  EXPECT_EQ(school.session->undo_stack().count(), 0) << "a new profile is a direct edit";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), 0) << "a new profile is a direct edit";
   EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 2 profil");
 }
 
@@ -277,7 +277,7 @@ TEST(StructurePage, PicturesOfTheListsAndEditorsOnADemonstrationSchool) {
   install_application_theme();
   BuiltDemoSchool demo("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek");
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  MasterDataService& data = demo.session->master_data_service();
+  MasterDataService& data = demo.session->commands().master_data_service();
   for (const QString kind : {"branches", "sites", "profiles"}) {
     StructurePage page(&data, kind, demo.session.get(), false);
     EXPECT_GT(page.model->rowCount(), 0) << kind.toStdString();

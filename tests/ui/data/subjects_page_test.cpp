@@ -33,7 +33,7 @@ struct SubjectSchool : SessionSchool {
     put(school.project.subjects, NamedEntity{.id = "free", .name = "Zene", .code = "ZEN"});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(SubjectsModel, UsageComesFromCardsAndGroups) {
@@ -98,7 +98,8 @@ TEST(SubjectsPage, ACopyWhoseShortNameGrowsTooLongIsRefused) {
 
 TEST(SubjectsPage, SafeDeleteRespectsReferences) {
   SubjectSchool school;
-  ASSERT_TRUE(school.session->set_subject_constraints("free", {.class_ids = {"k1"}, .arrangement = "avoid"}));
+  ASSERT_TRUE(
+      school.session->rule_edits().set_subject_constraints("free", {.class_ids = {"k1"}, .arrangement = "avoid"}));
   SubjectsPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_subject("free"));
   EXPECT_FALSE(page.details_panel->delete_button->isEnabled()) << "its rules protect it";

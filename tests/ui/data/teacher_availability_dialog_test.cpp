@@ -23,7 +23,7 @@ struct AvailabilitySchool : SessionSchool {
   AvailabilitySchool() { open(); }
   // Stores own settings of t1 through the session, as an earlier save would have.
   void store(const TeacherConstraintSettings& settings) {
-    ASSERT_TRUE(session->set_teacher_constraints({"t1"}, settings));
+    ASSERT_TRUE(session->rule_edits().set_teacher_constraints({"t1"}, settings));
   }
   void select(QComboBox* combo, int value) { combo->setCurrentIndex(combo->findData(value)); }
 };
@@ -31,7 +31,7 @@ struct AvailabilitySchool : SessionSchool {
 TEST(TeacherAvailabilityDialog, BlockedLessonsBecomeRunsPerProfile) {
   install_application_theme();
   AvailabilitySchool school;
-  TeacherAvailabilityDialog dialog(*school.session, "t1");
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t1");
   expect_session_week_grid(*dialog.matrix);
   EXPECT_EQ(dialog.windowTitle(), "Tanári elérhetőség és terhelés – ZORVEK Ridevuz");
   EXPECT_EQ(dialog.title->text(), "T1");
@@ -46,7 +46,7 @@ TEST(TeacherAvailabilityDialog, BlockedLessonsBecomeRunsPerProfile) {
 
 TEST(TeacherAvailabilityDialog, AMinimumAboveTheMaximumKeepsTheDialogOpen) {
   AvailabilitySchool school;
-  TeacherAvailabilityDialog dialog(*school.session, "t1");
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t1");
   school.select(dialog.limit_combo("daily_min"), 5);
   school.select(dialog.limit_combo("daily_max"), 4);
   EXPECT_EQ(dialog.limit_combo("daily_min")->currentText(), "Legalább 5 tanóra");
@@ -68,8 +68,8 @@ TEST(TeacherAvailabilityDialog, StoredSettingsItCannotShowSurviveAnUnchangedSave
                 .unavailable_intervals = {{"p", {{.weekday = 6, .start_time = "08:00", .end_time = "08:45",
                                                    .label = "Szombat, l1"}}}},
                 .max_site_transitions_per_day = 2});
-  const int steps = school.session->undo_stack().count();
-  TeacherAvailabilityDialog dialog(*school.session, "t1");
+  const int steps = school.session->commands().undo_stack().count();
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t1");
   EXPECT_EQ(dialog.limit_combo("daily_max")->currentText(), "Legfeljebb 15 tanóra");
   EXPECT_FALSE(dialog.limit_combo("max_daily_transitions")->isEnabled());
   EXPECT_EQ(dialog.limit_combo("max_daily_transitions")->toolTip(),
@@ -79,39 +79,39 @@ TEST(TeacherAvailabilityDialog, StoredSettingsItCannotShowSurviveAnUnchangedSave
   EXPECT_EQ(payload.limits.at("max_site_transitions_per_day"), 2);
   ASSERT_EQ(payload.blocked_times.at("p").size(), 1U);
   EXPECT_EQ(payload.blocked_times.at("p").front().weekday, 6);
-  EXPECT_FALSE(school.session->set_teacher_constraints(payload.teacher_ids, payload.settings()))
+  EXPECT_FALSE(school.session->rule_edits().set_teacher_constraints(payload.teacher_ids, payload.settings()))
       << "nothing changed, so nothing is deleted and no step is pushed";
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
 }
 
 TEST(TeacherAvailabilityDialog, AChangedSaveIsOneUndoableStep) {
   AvailabilitySchool school;
   school.store({.daily_max = 6});
-  TeacherAvailabilityDialog dialog(*school.session, "t1");
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t1");
   EXPECT_EQ(dialog.matrix->item(0, 0)->text(), "Elérhető");
   school.select(dialog.limit_combo("daily_max"), 4);
   dialog.matrix->toggle_cell(0, 0);
   const TeacherAvailabilityPayload payload = dialog.constraint_payload();
   const auto before = school.service->project().timetable_rules;
-  ASSERT_TRUE(school.session->set_teacher_constraints(payload.teacher_ids, payload.settings()));
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Tanári elérhetőség módosítása");
-  TeacherAvailabilityDialog reopened(*school.session, "t1");
+  ASSERT_TRUE(school.session->rule_edits().set_teacher_constraints(payload.teacher_ids, payload.settings()));
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Tanári elérhetőség módosítása");
+  TeacherAvailabilityDialog reopened(school.session->commands(), "t1");
   EXPECT_EQ(reopened.limit_combo("daily_max")->currentText(), "Legfeljebb 4 tanóra");
   EXPECT_EQ(reopened.matrix->item(0, 0)->text(), "Nem tanítható");
-  school.session->undo_stack().undo();
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(school.service->project().timetable_rules, before);
 }
 
 TEST(TeacherAvailabilityDialog, SharedRulesAreLockedAndCounted) {
   AvailabilitySchool school;
   const auto shared = [&](const char* type, QJsonObject config) {
-    ASSERT_TRUE(school.session->add_timetable_rule(
+    ASSERT_TRUE(school.session->rule_edits().add_timetable_rule(
         {.name = type, .rule_type = type, .requirement_level = "mandatory", .config = config,
          .targets = RuleTargets{.teachers = {"t1", "t2"}, .schedule_profiles = {"p"}}.normalized()}));
   };
   shared("teacher_unavailable_time", {{"weekday", 2}, {"start_time", "08:00"}, {"end_time", "08:45"}});
   shared("teacher_daily_max", {{"max_lessons_per_day", 5}});
-  TeacherAvailabilityDialog dialog(*school.session, "t1");
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t1");
   EXPECT_EQ(dialog.matrix->item(0, 1)->text(), "Közös tiltás");
   EXPECT_EQ(dialog.shared_notice->text(),
             "Közös szabály szerinti napi maximum: 5 tanóra. 1 időpontot közös szabály tilt; ezek itt nem oldhatók fel.");
@@ -122,7 +122,7 @@ TEST(TeacherAvailabilityDialog, SharedRulesAreLockedAndCounted) {
 
 TEST(TeacherAvailabilityDialog, CopyTargetsJoinThePayloadInOrder) {
   AvailabilitySchool school;
-  TeacherAvailabilityDialog dialog(*school.session, "t2");
+  TeacherAvailabilityDialog dialog(school.session->commands(), "t2");
   QList<Teacher> offered;
   dialog.copy_target_chooser = [&](const QList<Teacher>& candidates, const std::set<QString>&) {
     offered = candidates;

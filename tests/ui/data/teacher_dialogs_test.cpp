@@ -35,7 +35,7 @@ struct TeacherSchool : SessionSchool {
     school.add_card("c1", {.teacher = "t1"});
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
   const Teacher* teacher(const QString& id) { return service->project().teachers.find(id); }
 };
 

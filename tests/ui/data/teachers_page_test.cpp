@@ -32,7 +32,7 @@ struct PageSchool : SessionSchool {
     school.project.teachers.mutable_at("t2").specialty = "Rajz";
     open();
   }
-  MasterDataService& data() { return session->master_data_service(); }
+  MasterDataService& data() { return session->commands().master_data_service(); }
 };
 
 TEST(TeacherTableModel, TheLoadColumnShowsPlacedAndWeeklyHours) {
@@ -119,11 +119,11 @@ TEST(TeachersPage, AvailabilitySavesThroughTheSessionAsOneUndoableStep) {
   TeachersPage page(&school.data(), school.session.get(), false);
   ASSERT_TRUE(page.select_teacher("t1"));
   page.dialog_runner = [](QDialog&) { return true; };
-  const int steps = school.session->undo_stack().count();
+  const int steps = school.session->commands().undo_stack().count();
   EXPECT_TRUE(page.open_availability());
   EXPECT_EQ(page.notice->text(), "A tanári beállítások nem változtak.");
   EXPECT_EQ(page.notice->property("tone").toString(), "info");
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
   const auto before = school.service->project().timetable_rules;
   page.dialog_runner = [](QDialog& dialog) {
     static_cast<TeacherAvailabilityDialog&>(dialog).matrix->toggle_cell(0, 0);
@@ -131,8 +131,8 @@ TEST(TeachersPage, AvailabilitySavesThroughTheSessionAsOneUndoableStep) {
   };
   EXPECT_TRUE(page.open_availability());
   EXPECT_EQ(page.notice->text(), "A tanári elérhetőség és terhelési korlátok frissültek.");
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Tanári elérhetőség módosítása");
-  school.session->undo_stack().undo();
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Tanári elérhetőség módosítása");
+  school.session->commands().undo_stack().undo();
   EXPECT_EQ(school.service->project().timetable_rules, before);
   page.dialog_runner = [](QDialog&) { return false; };
   EXPECT_FALSE(page.open_availability()) << "a cancelled dialog writes nothing";

@@ -95,7 +95,7 @@ TEST(LessonCardManagerPage, EmptyProjectShowsZeroCountsAndOnlyTheAllEntries) {
 TEST(LessonCardManagerPage, OptionsAndTeacherListFollowHungarianOrder) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
-  EXPECT_NO_THROW(fixture.session->project().validate()) << "the fixture is a valid project";
+  EXPECT_NO_THROW(fixture.session->commands().project().validate()) << "the fixture is a valid project";
   // Code-point order would put "10.A" before "9.A" and "Ábel" after "Zsolt".
   EXPECT_EQ(combo_texts(*page.filters->target_filter),
             (QStringList{"Minden osztály/csoport", "9.A", "10.A", "Csoport a1", "Csoport a2", "Csoport b1",
@@ -222,7 +222,7 @@ TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue)
   choose_filter(page.filters->teacher_filter, "t2");
   ASSERT_EQ(visible_cards(page), QSet<QString>{"i1"});
   // The only card of 10.A and of Aladár goes: its entries leave the combos.
-  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
+  ASSERT_TRUE(fixture.session->card_edits().delete_lesson("i1"));
   EXPECT_EQ(page.filters->target_filter->currentText(), "Minden osztály/csoport");
   EXPECT_EQ(page.filters->teacher_filter->currentText(), "Minden tanár");
   EXPECT_EQ(page.model->target_filter(), "all");
@@ -346,7 +346,7 @@ TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   page.refresh();
   EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // An edit made elsewhere keeps the selected card through the model's reset.
-  ASSERT_TRUE(fixture.session->set_lesson_week_mode("cb2", "A"));
+  ASSERT_TRUE(fixture.session->card_edits().set_lesson_week_mode("cb2", "A"));
   EXPECT_EQ(page.selection->card_ids(), QStringList{"cb2"});
   // A sort keeps the row position; a filter that hides the card falls back to a visible row.
   page.table->sortByColumn(0, Qt::DescendingOrder);
@@ -358,8 +358,8 @@ TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
   QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
   page.selection->delete_cards();
   ASSERT_EQ(deletes.count(), 1);
-  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
-  ASSERT_FALSE(fixture.session->project().lesson_cards.contains("i1"));
+  ASSERT_TRUE(fixture.session->card_edits().delete_lesson("i1"));
+  ASSERT_FALSE(fixture.session->commands().project().lesson_cards.contains("i1"));
   EXPECT_EQ(page.selection->card_ids(), QStringList{page.model->card_id_at(0).value()});
 }
 
@@ -379,23 +379,25 @@ TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   option.widget = page.table;
   const QPoint box = LessonCardPlanningDelegate::indicator_rect(option).center();
   EditingSession& session = *fixture.session;
-  const int steps = session.undo_stack().count();
+  const int steps = session.commands().undo_stack().count();
   QTest::mousePress(page.table->viewport(), Qt::LeftButton, {}, box);
   EXPECT_EQ(page.selection->card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
   QTest::mouseRelease(page.table->viewport(), Qt::LeftButton, {}, box);
-  EXPECT_EQ(session.undo_stack().count(), steps + 1);
-  for (const char* id : {"m1", "m2", "m3"}) EXPECT_TRUE(session.project().lesson_cards.at(id).planning_enabled) << id;
+  EXPECT_EQ(session.commands().undo_stack().count(), steps + 1);
+  for (const char* id : {"m1", "m2", "m3"})
+    EXPECT_TRUE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
   const QModelIndex again = page.model->index(page.model->row_for_card("m1"), LessonCardManagerModel::PLANNING_COLUMN);
   EXPECT_EQ(again.data(Qt::CheckStateRole).toInt(), Qt::Checked);
   // Space on the planning cell excludes the whole task, again as one step.
   page.table->setCurrentIndex(again);
   QTest::keyClick(page.table, Qt::Key_Space);
-  EXPECT_EQ(session.undo_stack().count(), steps + 2);
-  for (const char* id : {"m1", "m2", "m3"}) EXPECT_FALSE(session.project().lesson_cards.at(id).planning_enabled) << id;
-  session.undo_stack().undo();
-  session.undo_stack().undo();
-  EXPECT_FALSE(session.project().lesson_cards.at("m2").planning_enabled);
-  EXPECT_TRUE(session.project().lesson_cards.at("m1").planning_enabled);
+  EXPECT_EQ(session.commands().undo_stack().count(), steps + 2);
+  for (const char* id : {"m1", "m2", "m3"})
+    EXPECT_FALSE(session.commands().project().lesson_cards.at(id).planning_enabled) << id;
+  session.commands().undo_stack().undo();
+  session.commands().undo_stack().undo();
+  EXPECT_FALSE(session.commands().project().lesson_cards.at("m2").planning_enabled);
+  EXPECT_TRUE(session.commands().project().lesson_cards.at("m1").planning_enabled);
 }
 
 TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndMoves) {
@@ -407,10 +409,10 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
   page.table->sortByColumn(2, Qt::DescendingOrder);
   choose_filter(page.filters->view_mode, "cards");
   page.filters->search->setText("rajz");
-  ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
+  ASSERT_TRUE(fixture.session->manual_placement().move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
   page.reset_filters();
-  fixture.session->undo_stack().undo();
+  fixture.session->commands().undo_stack().undo();
   QCoreApplication::processEvents();
 }
 
@@ -419,7 +421,7 @@ TEST(LessonCardManagerPage, PlacementCountsAndLocationsFollowMoves) {
   LessonCardManagerPage& page = fixture.page();
   choose_filter(page.filters->view_mode, "cards");
   fixture.select_cards({"ca1"});
-  ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
+  ASSERT_TRUE(fixture.session->manual_placement().move_lesson("ca1", cell(2, 3)));
   QCoreApplication::processEvents();
   EXPECT_EQ(page.summary->metric_placed->text(), "3 elhelyezve");
   EXPECT_EQ(page.summary->metric_unplaced->text(), "5 elhelyezetlen");
@@ -492,9 +494,9 @@ TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {
   LessonCardManagerPage& page = fixture.page();
   fixture.select_cards({"cb1", "ca1", "cb2", "ca2"});
   EXPECT_EQ(page.selection->parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
-  const int steps = fixture.session->undo_stack().count();
+  const int steps = fixture.session->commands().undo_stack().count();
   EXPECT_TRUE(page.open_parallel_groups());
-  EXPECT_EQ(fixture.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(fixture.session->commands().undo_stack().count(), steps + 1);
   EXPECT_EQ(page.table->selectionModel()->selectedRows().size(), 1) << "the page refreshed and selects one row";
   fixture.select_cards({"ca1"});
   EXPECT_EQ(detail_value(*page.details->panel, "Párhuzamosan"), "Csoport a2");
@@ -519,7 +521,7 @@ TEST(LessonCardManagerPage, GroupsThatAreNoBundleOpenTheFirstSelectedGroupsSetti
   EXPECT_TRUE(page.open_parallel_groups());
   EXPECT_EQ(page.model->refresh_count(), refreshes + 1);
   EXPECT_EQ(asked, (QStringList{"gb1 ← ga1", "gb1 ← ga1"})) << "the group selected first, the other as partner";
-  EXPECT_EQ(fixture.session->undo_stack().count(), 0) << "the dialog saves itself";
+  EXPECT_EQ(fixture.session->commands().undo_stack().count(), 0) << "the dialog saves itself";
 }
 
 TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
@@ -527,7 +529,7 @@ TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
   fixture.add_conflict_between_week_a_groups();
   LessonCardManagerPage& page = fixture.page();
   QSignalSpy failures(&page, &LessonCardManagerPage::actionFailed);
-  const ProjectAggregate before = fixture.session->project();
+  const ProjectAggregate before = fixture.session->commands().project();
   fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
   ASSERT_EQ(page.selection_bar->selection_parallel->text(), "A/B párok összekapcsolása") << "the bundle test accepts the groups";
   page.selection_bar->selection_parallel->click();
@@ -541,8 +543,8 @@ TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
     EXPECT_EQ(QString::fromUtf8(refusal.what()),
               "Ez a beállítás ellentmond egy meglévő kötelező ütközési vagy párhuzamos szabálynak.");
   }
-  EXPECT_EQ(fixture.session->undo_stack().count(), 0);
-  EXPECT_EQ(fixture.session->project().timetable_rules, before.timetable_rules);
+  EXPECT_EQ(fixture.session->commands().undo_stack().count(), 0);
+  EXPECT_EQ(fixture.session->commands().project().timetable_rules, before.timetable_rules);
 }
 
 TEST(LessonCardManagerPage, ShowIndividualCardsOpensTheCardsViewOnTheTask) {
@@ -605,7 +607,7 @@ TEST(LessonCardManagerPage, AHiddenPageDoesNoWorkOnSessionChanges) {
   page.show();
   page.hide();
   const int refreshes = page.model->refresh_count();
-  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
+  ASSERT_TRUE(fixture.session->card_edits().delete_lesson("i1"));
   EXPECT_EQ(page.model->refresh_count(), refreshes);
   EXPECT_EQ(page.teachers->list->item(1)->text(), "Aladár\n1 feladat · 0,5 óra/hét") << "the options wait too";
   page.show();

@@ -84,8 +84,8 @@ class PlanningApplyTest : public ::testing::Test {
   // A change set of the page's current mode that places the given cards (card, day, lesson)
   // and was made under the page's present scope, protection and settings.
   PlanningChangeSet change_set(const std::vector<std::array<QString, 3>>& places, const QStringList& scope_card_ids = {}) {
-    const std::vector<Placement> before = ordered_placements(session->project());
-    ProjectAggregate after_project = session->project();
+    const std::vector<Placement> before = ordered_placements(session->commands().project());
+    ProjectAggregate after_project = session->commands().project();
     PlanningChangeSet result{.run_id = QStringLiteral("0123456789abcdef0123%1").arg(++run_number, 4, 10, QChar(u'0')),
                              .mode = page->mode(),
                              .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
@@ -118,7 +118,7 @@ class PlanningApplyTest : public ::testing::Test {
 
   // The session's own plan for every unplaced card, shown as the page's placement result.
   BatchPlacementPlan show_placement_plan(bool assign_rooms) {
-    BatchPlacementPlan plan = session->build_batch_placement_plan(QStringLiteral("project"));
+    BatchPlacementPlan plan = session->batch_plans().build_batch_placement_plan(QStringLiteral("project"));
     EXPECT_FALSE(plan.items.empty());
     plan.resolved_scope = page->settings_panel().snapshot()->scope;
     page->results_view().stored.feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
@@ -132,7 +132,7 @@ class PlanningApplyTest : public ::testing::Test {
   }
 
   QString room_of(const QString& card) const {
-    const QStringList rooms = session->project().lesson_cards.find(card)->all_room_ids();
+    const QStringList rooms = session->commands().project().lesson_cards.find(card)->all_room_ids();
     return rooms.isEmpty() ? QString() : rooms.front();
   }
 
@@ -163,7 +163,7 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_EQ(session->commands().undo_stack().count(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
 
   page->results_view().show_preview();
@@ -180,9 +180,9 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
-  ASSERT_EQ(session->undo_stack().count(), 1);
-  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
-  EXPECT_TRUE(session->project().placements.contains("a"));
+  ASSERT_EQ(session->commands().undo_stack().count(), 1);
+  EXPECT_EQ(session->commands().undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
+  EXPECT_TRUE(session->commands().project().placements.contains("a"));
   EXPECT_EQ(page->results_view().preview_dialog(), nullptr) << "a successful apply closes the preview";
   // The project's edit dropped the page's result while the apply still ran on its own copy.
   EXPECT_FALSE(page->results_view().stored.regeneration_result.has_value());
@@ -191,7 +191,7 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_FALSE(page->results_view().preview_button->isEnabled());
 
-  session->undo_stack().undo();
+  session->commands().undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
@@ -205,8 +205,8 @@ TEST_F(PlanningApplyTest, AChangeSetMadeUnderOtherSettingsNeitherPreviewsNorAppl
   EXPECT_EQ(page->results_view().preview_dialog(), nullptr);
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
-  EXPECT_EQ(session->undo_stack().count(), 0);
-  EXPECT_FALSE(session->project().placements.contains("a"));
+  EXPECT_EQ(session->commands().undo_stack().count(), 0);
+  EXPECT_FALSE(session->commands().project().placements.contains("a"));
 }
 
 TEST_F(PlanningApplyTest, ThePreviewWarnsOfEmergencyAndContradictingChangesOnly) {
@@ -237,8 +237,8 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
-  ASSERT_EQ(session->undo_stack().count(), 1);
-  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órarend újratervezése és teremkiosztása"));
+  ASSERT_EQ(session->commands().undo_stack().count(), 1);
+  EXPECT_EQ(session->commands().undo_stack().undoText(), QStringLiteral("Órarend újratervezése és teremkiosztása"));
   EXPECT_FALSE(room_of("a").isEmpty());
   EXPECT_FALSE(room_of("b").isEmpty());
   EXPECT_TRUE(room_of("locked").isEmpty()) << "a locked card is never given a room";
@@ -247,10 +247,10 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   EXPECT_EQ(applied.at(0).at(0).toInt(), 2);
 
   // One undo takes back the timetable and the rooms together.
-  session->undo_stack().undo();
+  session->commands().undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_TRUE(room_of("a").isEmpty());
-  EXPECT_FALSE(session->project().placements.contains("a"));
+  EXPECT_FALSE(session->commands().project().placements.contains("a"));
 }
 
 TEST_F(PlanningApplyTest, ThePreviewJudgesRoomsOnlyForTheCardsAnApplyWouldGiveThem) {
@@ -286,8 +286,8 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
   EXPECT_EQ(page->results_view().right_panel->right_status->text(), QStringLiteral("A terv nem alkalmazható"));
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
-  EXPECT_EQ(session->undo_stack().count(), 0);
-  EXPECT_FALSE(session->undo_stack().canRedo());
+  EXPECT_EQ(session->commands().undo_stack().count(), 0);
+  EXPECT_FALSE(session->commands().undo_stack().canRedo());
   EXPECT_EQ(applied.count(), 0);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_TRUE(page->results_view().stored.regeneration_result.has_value()) << "the project never changed, so the result stays";
@@ -307,7 +307,7 @@ TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReac
   EXPECT_FALSE(page->results_view().apply_button->isEnabled())
       << "a preview opened while the engine works offers no apply";
   page->results_view().apply_plan();
-  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_EQ(session->commands().undo_stack().count(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_TRUE(page->is_busy()) << "the engine's work goes on";
 
@@ -316,7 +316,7 @@ TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReac
   page->results_view().show_preview();
   EXPECT_TRUE(page->results_view().apply_button->isEnabled());
   page->results_view().apply_plan();
-  EXPECT_EQ(session->undo_stack().count(), 1);
+  EXPECT_EQ(session->commands().undo_stack().count(), 1);
 }
 
 TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
@@ -331,8 +331,8 @@ TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
 
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A tervet újra kell számítani"));
-  EXPECT_EQ(session->undo_stack().count(), 0) << "the macro opened for the rooms leaves no empty step";
-  EXPECT_FALSE(session->undo_stack().canRedo());
+  EXPECT_EQ(session->commands().undo_stack().count(), 0) << "the macro opened for the rooms leaves no empty step";
+  EXPECT_FALSE(session->commands().undo_stack().canRedo());
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
 }
@@ -363,11 +363,11 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
     page->results_view().show_preview();
     page->results_view().apply_plan();
     EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
-    ASSERT_EQ(session->undo_stack().count(), 1);
-    EXPECT_EQ(session->undo_stack().undoText(), QString::fromUtf8(row.undo_text));
+    ASSERT_EQ(session->commands().undo_stack().count(), 1);
+    EXPECT_EQ(session->commands().undo_stack().undoText(), QString::fromUtf8(row.undo_text));
     EXPECT_TRUE(room_of("a").isEmpty());
-    session->undo_stack().undo();
-    session->undo_stack().clear();
+    session->commands().undo_stack().undo();
+    session->commands().undo_stack().clear();
   }
 }
 
@@ -379,13 +379,14 @@ TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
-  ASSERT_EQ(session->undo_stack().count(), 1);
-  EXPECT_NE(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  ASSERT_EQ(session->commands().undo_stack().count(), 1);
+  EXPECT_NE(session->commands().undo_stack().undoText(),
+            QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   EXPECT_TRUE(room_of("a").isEmpty());
   ASSERT_EQ(applied.count(), 1);
   EXPECT_EQ(applied.at(0).at(0).toInt(), static_cast<int>(plan.items.size()));
 
-  session->undo_stack().undo();
+  session->commands().undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
@@ -416,14 +417,15 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
       int& count_;
     } counter(status_paints);
     page->header().status_label->installEventFilter(&counter);
-    const QMetaObject::Connection watch = QObject::connect(&session->undo_stack(), &QUndoStack::indexChanged, [&] {
-      if (paints_before_change >= 0) return;
-      paints_before_change = status_paints;
-      if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
-      status_during = page->header().status_label->text();
-      progress_during = results.center_panel->progress->isVisible();
-      phase_during = results.center_panel->phase_label->text();
-    });
+    const QMetaObject::Connection watch =
+        QObject::connect(&session->commands().undo_stack(), &QUndoStack::indexChanged, [&] {
+          if (paints_before_change >= 0) return;
+          paints_before_change = status_paints;
+          if (const QCursor* cursor = QGuiApplication::overrideCursor()) cursor_during = cursor->shape();
+          status_during = page->header().status_label->text();
+          progress_during = results.center_panel->progress->isVisible();
+          phase_during = results.center_panel->phase_label->text();
+        });
     ASSERT_TRUE(results.apply_button->isEnabled());
     status_paints = 0;
     QTest::mouseClick(results.apply_button, Qt::LeftButton);
@@ -441,7 +443,7 @@ TEST_F(PlanningApplyTest, APlanBeingAppliedShowsThatTheWindowWorks) {
     EXPECT_FALSE(results.center_panel->phase_label->isVisible());
     EXPECT_TRUE(page->header().status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült")))
         << page->header().status_label->text().toStdString();
-    session->undo_stack().undo();
+    session->commands().undo_stack().undo();
   }
 }
 
@@ -450,8 +452,9 @@ TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneS
   page->results_view().apply_plan();
   EXPECT_TRUE(page->header().status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
       << page->header().status_label->text().toStdString();
-  ASSERT_EQ(session->undo_stack().count(), 1);
-  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  ASSERT_EQ(session->commands().undo_stack().count(), 1);
+  EXPECT_EQ(session->commands().undo_stack().undoText(),
+            QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
   for (const BatchPlacementItem& item : plan.items) {
     SCOPED_TRACE(item.lesson_id.toStdString());
     EXPECT_FALSE(room_of(item.lesson_id).isEmpty());
@@ -461,9 +464,9 @@ TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneS
 TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
   const BatchPlacementPlan plan = show_placement_plan(false);
   const std::optional<FeasibilityResult> shown = page->results_view().stored.feasibility_result;
-  ASSERT_TRUE(session->set_lesson_card_locked("outside", true));
+  ASSERT_TRUE(session->card_edits().set_lesson_card_locked("outside", true));
   EXPECT_FALSE(page->results_view().stored.placement_plan.has_value()) << "the edit drops the page's result";
-  const int steps = session->undo_stack().count();
+  const int steps = session->commands().undo_stack().count();
   const QString before = page->results_view().current_fingerprint();
   // The same result put back is stale: it names the project before the edit.
   page->results_view().stored.feasibility_result = shown;
@@ -474,7 +477,7 @@ TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
   page->results_view().apply_plan();
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("Elavult eredmény"));
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
-  EXPECT_EQ(session->undo_stack().count(), steps);
+  EXPECT_EQ(session->commands().undo_stack().count(), steps);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
@@ -528,9 +531,9 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
   for (int row = 0; row < page->results_view().center_panel->table_stack->table->rowCount(); ++row) {
     const QString id = page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
-    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), session->project().placements.contains(id)
-                                                      ? QStringLiteral("Rögzített")
-                                                      : QStringLiteral("Elhelyezetlen"));
+    EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(),
+              session->commands().project().placements.contains(id) ? QStringLiteral("Rögzített")
+                                                                    : QStringLiteral("Elhelyezetlen"));
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
   }
   EXPECT_TRUE(page->results_view().stored.placement_plan.has_value());
@@ -549,7 +552,7 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
     const QString id = page->results_view().center_panel->table_stack->table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
     const QString expected = id == u"locked"                           ? QStringLiteral("Védett")
-                             : session->project().placements.contains(id) ? QStringLiteral("Mozgatható")
+                             : session->commands().project().placements.contains(id) ? QStringLiteral("Mozgatható")
                                                                           : QStringLiteral("Elhelyezetlen");
     EXPECT_EQ(page->results_view().center_panel->table_stack->table->item(row, 4)->text(), expected);
   }
@@ -559,13 +562,13 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
 TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
   page->set_mode(QStringLiteral("placement"));
   // Every card of the profile placed: the placement scope of unplaced cards is empty.
-  ProjectAggregate placed = session->project();
+  ProjectAggregate placed = session->commands().project();
   const std::array<std::pair<QString, QString>, 3> places{{{"a", "l1"}, {"b", "l2"}, {"c", "l3"}}};
   for (const auto& [id, lesson] : places) {
     placed.placements.insert_or_assign(
         id, Placement{.id = "p-" + id, .lesson_card_id = id, .teaching_day_id = "d2", .bell_period_id = lesson});
   }
-  session->projects().publish_candidate(std::move(placed));
+  session->commands().projects().publish_candidate(std::move(placed));
   page->results_view().show_scope_preview();
   EXPECT_EQ(page->results_view().center_panel->table_stack->table->rowCount(), 0);
   EXPECT_EQ(page->results_view().center_panel->table_stack->currentWidget(), page->results_view().center_panel->table_stack->empty_results);
@@ -584,13 +587,13 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   page.results_view().stored.placement_plan = run.result.witness_plan;
   page.results_view().show_placement_result();
   const QString before = page.results_view().current_fingerprint();
-  const int steps = session.undo_stack().count();
+  const int steps = session.commands().undo_stack().count();
 
   page.results_view().apply_plan();
   EXPECT_EQ(page.header().status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
-  EXPECT_EQ(session.undo_stack().count(), steps + 1);
+  EXPECT_EQ(session.commands().undo_stack().count(), steps + 1);
   EXPECT_NE(page.results_view().current_fingerprint(), before);
-  session.undo_stack().undo();
+  session.commands().undo_stack().undo();
   EXPECT_EQ(page.results_view().current_fingerprint(), before);
 }
 

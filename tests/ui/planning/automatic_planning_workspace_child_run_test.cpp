@@ -214,7 +214,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   ASSERT_EQ(applied.count(), 1) << page->header().status_label->text().toStdString();
   EXPECT_GT(applied.front().at(0).toInt(), 0);
   EXPECT_NE(page->results_view().current_fingerprint(), before);
-  session.undo_stack().undo();
+  session.commands().undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before) << "one undo step takes the whole plan back";
 
   page->action_bar->run_button->click();

@@ -92,7 +92,7 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   page.results_view().apply_plan();
   ASSERT_EQ(applied.count(), 1) << page.header().status_label->text().toStdString();
   const auto now_placed = std::count_if(unplaced.begin(), unplaced.end(), [&session](const QString& card_id) {
-    return session.project().placements.contains(card_id);
+    return session.commands().project().placements.contains(card_id);
   });
   EXPECT_EQ(now_placed, placed);
   EXPECT_TRUE(page.shutdown_workers());

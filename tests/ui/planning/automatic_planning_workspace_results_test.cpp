@@ -124,7 +124,7 @@ TEST_F(PlanningResultsTest, AnEditAfterTheRunMakesTheResultStale) {
   const BatchPlacementPlan& plan = *run->result.witness_plan;
   // Any card of the project will do: locking it changes the project's fingerprint.
   const QString card = run->project().lesson_cards.begin()->first;
-  ASSERT_TRUE(run->school.session->set_lesson_card_locked(card, true));
+  ASSERT_TRUE(run->school.session->card_edits().set_lesson_card_locked(card, true));
   show_result(run->result);
 
   EXPECT_FALSE(page->results_view().plan_is_current(plan));
@@ -334,8 +334,8 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
   const QString unlocked = spare[1];
   const QString skipped = result.witness_plan->skipped[0].lesson_id;
   // The skipped card is locked too: it keeps its own row and gets no second one.
-  ASSERT_TRUE(run->school.session->set_lesson_card_locked(locked, true));
-  ASSERT_TRUE(run->school.session->set_lesson_card_locked(skipped, true));
+  ASSERT_TRUE(run->school.session->card_edits().set_lesson_card_locked(locked, true));
+  ASSERT_TRUE(run->school.session->card_edits().set_lesson_card_locked(skipped, true));
   result.snapshot_fingerprint = page->results_view().current_fingerprint();
   result.scope.unplaced_card_ids = {skipped, locked, unlocked, QStringLiteral("nincs-ilyen-kartya")};
   result.breakdown = {.eligible_total = 4,
@@ -591,7 +591,8 @@ TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
   page->results_view().refresh_result_view();
 
   int check_errors = 0;
-  for (const CheckIssue& issue : run->school.session->check_service().run()) check_errors += issue.severity == u"error";
+  for (const CheckIssue& issue : run->school.session->commands().check_service().run())
+    check_errors += issue.severity == u"error";
   const QString expected = QStringLiteral("Kötelező hibák: %1 → %1").arg(check_errors);
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(expected))
       << page->results_view().right_panel->right_stats->text().toStdString() << " / " << expected.toStdString();

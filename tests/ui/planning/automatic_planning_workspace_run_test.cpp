@@ -177,7 +177,8 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
     EXPECT_EQ(request->preferred_placements.size(), std::string_view(row.mode) == "regeneration" ? row.placed : 0);
     for (const auto& [card_id, placement] : request->preferred_placements) {
       EXPECT_FALSE(request->project.placements.contains(card_id));
-      EXPECT_TRUE(fixture.project.session->project().placements.contains(card_id)) << "the live project keeps it";
+      EXPECT_TRUE(fixture.project.session->commands().project().placements.contains(card_id))
+          << "the live project keeps it";
     }
   }
 }
@@ -426,7 +427,7 @@ TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
   project.classes.insert_or_assign(retired.id, retired);
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), *open.session, *open.session);
+  const PlanningStartScopeData data = planning_start_scope_data(page.settings_panel(), open.session->commands(), open.session->grid());
 
   ASSERT_EQ(data.scope_options.size(), page.settings_panel().scope_combo->count());
   EXPECT_EQ(data.scope_options.front().value, "view");
@@ -521,7 +522,7 @@ TEST(PlanningCompletionText, ByModeAndChangeSet) {
 TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterIt) {
   ClassPage fixture(5, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  const ProjectAggregate& project = fixture.project.session->project();
+  const ProjectAggregate& project = fixture.project.session->commands().project();
   const int total = static_cast<int>(project.lesson_cards.size());
   int waiting = 0;
   for (const auto& [id, card] : project.lesson_cards) waiting += card.planning_enabled && !project.placements.contains(id);

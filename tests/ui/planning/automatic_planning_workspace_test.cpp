@@ -50,7 +50,7 @@ class AutomaticPlanningWorkspaceTest : public ::testing::Test {
 };
 
 TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
-  const ProjectMetadata& metadata = school->session->project().metadata;
+  const ProjectMetadata& metadata = school->session->commands().project().metadata;
   struct Case {
     int width;
     ResponsiveMode mode;
@@ -143,7 +143,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 2);
 
   // The protection is exactly the locked cards of the scope.
-  const ProjectAggregate& project = school->session->project();
+  const ProjectAggregate& project = school->session->commands().project();
   QStringList locked;
   for (const QString& id : page->settings_panel().snapshot()->scope.card_ids) {
     if (project.lesson_cards.at(id).is_locked) locked.push_back(id);
@@ -203,7 +203,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
   const CancellationEvent running = page->run_controller().begin_busy_work();
   const int generation = page->run_controller().generation();
   page->results_view().apply_button->setEnabled(true);
-  emit school->session->domainEdited();
+  emit school->session->events().domainEdited();
   EXPECT_TRUE(running.is_set()) << "the run of the earlier state is cancelled";
   EXPECT_FALSE(page->is_busy());
   EXPECT_EQ(page->run_controller().generation(), generation + 1);
@@ -222,8 +222,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, AnEditGivesTheNextSnapshotTheNewProjectSt
 
   // A real edit: the page takes a new copy, and the lock it made joins the protection.
   const QString card = page->settings_panel().snapshot()->scope.placed_card_ids.front();
-  ASSERT_FALSE(school->session->project().lesson_cards.at(card).is_locked);
-  ASSERT_TRUE(school->session->set_lesson_card_locked(card, true));
+  ASSERT_FALSE(school->session->commands().project().lesson_cards.at(card).is_locked);
+  ASSERT_TRUE(school->session->card_edits().set_lesson_card_locked(card, true));
   EXPECT_NE(page->settings_panel().snapshot()->fingerprint, before);
   EXPECT_TRUE(page->settings_panel().snapshot()->project.lesson_cards.at(card).is_locked);
   EXPECT_TRUE(page->settings_panel().protection().protected_card_ids.contains(card));
@@ -245,7 +245,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChan
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
-  const ProjectAggregate& project = school->session->project();
+  const ProjectAggregate& project = school->session->commands().project();
   page->settings_panel().scope_combo->setCurrentIndex(
       page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
   ASSERT_GT(page->settings_panel().scope_entities->count(), 0);

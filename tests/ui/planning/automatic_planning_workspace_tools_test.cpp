@@ -268,7 +268,7 @@ TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
 TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndTheTestLoop) {
   open_page(true);
   const QString before = page->results_view().current_fingerprint();
-  const int steps = session->undo_stack().count();
+  const int steps = session->commands().undo_stack().count();
   ModalScript script({[](QDialog& dialog) {
                         auto& test = expect_dialog<PlanningTestDialog>(dialog);
                         EXPECT_EQ(test.report().level(), PlanningTestLevel::Red);
@@ -284,7 +284,7 @@ TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndThe
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
-  EXPECT_EQ(session->undo_stack().count(), steps);
+  EXPECT_EQ(session->commands().undo_stack().count(), steps);
 }
 
 TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnTheRepairedProject) {
@@ -312,8 +312,8 @@ TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnT
   EXPECT_EQ(script.answered(), 3);
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_EQ(reopened_cards, 35) << "the two afternoon cards of the 37 unplaced left automatic planning";
-  EXPECT_FALSE(session->project().lesson_cards.at("x1").planning_enabled);
-  session->undo_stack().undo();
+  EXPECT_FALSE(session->commands().project().lesson_cards.at("x1").planning_enabled);
+  session->commands().undo_stack().undo();
   EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
@@ -345,8 +345,8 @@ TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
   EXPECT_GE(ticked, 2);
   EXPECT_EQ(page->header().status_label->text(),
             QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(ticked));
-  EXPECT_FALSE(session->project().lesson_cards.at("c4").planning_enabled);
-  EXPECT_EQ(session->project().timetable_rules.at("m1").requirement_level, QStringLiteral("recommended"));
+  EXPECT_FALSE(session->commands().project().lesson_cards.at("c4").planning_enabled);
+  EXPECT_EQ(session->commands().project().timetable_rules.at("m1").requirement_level, QStringLiteral("recommended"));
 }
 
 FeasibilityResult unplanned_result(const AutomaticPlanningWorkspace& page) {
@@ -402,7 +402,8 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
     FeasibilityResult result = unplanned_result(*page);
     BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
                             .snapshot_fingerprint = result.snapshot_fingerprint};
-    for (const auto& [id, placement] : session->project().placements) plan.after_placements.push_back(placement);
+    for (const auto& [id, placement] : session->commands().project().placements)
+      plan.after_placements.push_back(placement);
     plan.after_placements.push_back(
         Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
     result.witness_plan = plan;
@@ -538,7 +539,8 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
   FeasibilityResult result = unplanned_result(*page);
   BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
                           .snapshot_fingerprint = result.snapshot_fingerprint};
-  for (const auto& [id, placement] : session->project().placements) plan.after_placements.push_back(placement);
+  for (const auto& [id, placement] : session->commands().project().placements)
+    plan.after_placements.push_back(placement);
   plan.after_placements.push_back(
       Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
   result.witness_plan = plan;

@@ -15,7 +15,7 @@ namespace zorvek::testing {
 struct DemoPlanningRun {
   DemoPlanningRun() : school(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek")) {
     if (!school.session) return;
-    const ProjectAggregate& project = school.session->project();
+    const ProjectAggregate& project = school.session->commands().project();
     const PlanningSnapshot snapshot =
         build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                                 PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
@@ -23,7 +23,7 @@ struct DemoPlanningRun {
   }
 
   bool loaded() const { return school.session != nullptr; }
-  const ProjectAggregate& project() const { return school.session->project(); }
+  const ProjectAggregate& project() const { return school.session->commands().project(); }
 
   // The run as the planning page keeps it, with the quality of the timetable it proposes.
   PlanningVariant placement_variant(int sequence) const {

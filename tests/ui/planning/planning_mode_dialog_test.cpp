@@ -203,7 +203,7 @@ TEST_F(PlanningModeDialogTest, ThePointerShowsTheHandOnlyOverARowItCanSelect) {
 TEST_F(PlanningModeDialogTest, PicturesOverTheClassesAndTeachersOfADemonstrationSchool) {
   testing::BuiltDemoSchool demo(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  const ProjectAggregate& project = demo.session->project();
+  const ProjectAggregate& project = demo.session->commands().project();
   PlanningModeDialogOptions options = page_options();
   options.scope_entities_by_key.clear();
   for (const auto& [id, school_class] : project.classes) {

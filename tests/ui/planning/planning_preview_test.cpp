@@ -45,14 +45,15 @@ namespace {
 struct PlannedSchool {
   PlannedSchool() : school(DEMO_CATALOG.front().filename) {
     if (!school.session) return;
-    const ProjectAggregate& project = school.session->project();
-    context = {.profile_id = school.session->view().schedule_profile_id};
+    const ProjectAggregate& project = school.session->commands().project();
+    context = {.profile_id = school.session->grid().view().schedule_profile_id};
     snapshot = build_planning_snapshot(project, {.whole_project = true}, context);
     result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
   }
 
   std::unique_ptr<DetachedPlanningSession> preview_session() const {
-    return build_planning_preview_session(school.session->project(), result.witness_plan->after_placements, context);
+    return build_planning_preview_session(school.session->commands().project(), result.witness_plan->after_placements,
+                                          context);
   }
 
   // The deviations the page would list: the plan's placements that only a warning allows.
@@ -118,7 +119,7 @@ TEST(PlanningResultWidgets, PictureOfTheCountsAndStatusesOfARealRun) {
   table->setObjectName(QStringLiteral("PlanningResultsTable"));
   table->setHorizontalHeaderLabels({QStringLiteral("Óra"), QStringLiteral("Állapot")});
   table->setItemDelegateForColumn(1, new PlanningStatusDelegate(table));
-  const auto& lessons = planned().school.session->lessons();
+  const auto& lessons = planned().school.session->grid().lessons();
   const auto add_row = [&](const QString& lesson_id, const QString& status) {
     const int row = table->rowCount();
     table->insertRow(row);
@@ -169,7 +170,7 @@ class PlanningPreview : public ::testing::Test {
 TEST_F(PlanningPreview, ShowsTheScopeClassesOfTheProposedTimetable) {
   testing::install_application_theme();
   require_plan();
-  const QString live_before = semantic_project_fingerprint(planned().school.session->project());
+  const QString live_before = semantic_project_fingerprint(planned().school.session->commands().project());
   PlanningPreviewContents filled = contents();
   filled.deviations << QStringLiteral("Kényszermegoldás: egy óra a nulladik órában");
   open(filled);
@@ -179,7 +180,7 @@ TEST_F(PlanningPreview, ShowsTheScopeClassesOfTheProposedTimetable) {
   EXPECT_TRUE(dialog->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_EQ(dialog->minimumSize(), QSize(760, 480));
   const ScheduleProfile& profile =
-      planned().school.session->project().schedule_profiles.at(planned().context.profile_id);
+      planned().school.session->commands().project().schedule_profiles.at(planned().context.profile_id);
   EXPECT_EQ(dialog->profile_selector()->count(), 1);
   EXPECT_EQ(dialog->profile_selector()->currentText(), profile.name);
   EXPECT_FALSE(dialog->profile_selector()->isEnabled()) << "one profile leaves nothing to choose";
@@ -205,7 +206,7 @@ TEST_F(PlanningPreview, ShowsTheScopeClassesOfTheProposedTimetable) {
   // The proposed timetable is the plan's: the placed cards of the preview are the plan's.
   EXPECT_EQ(dialog->preview().project().placements.size(), planned().result.witness_plan->after_placements.size());
   testing::save_screenshot(*dialog, QStringLiteral("planning_timetable_preview"));
-  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->project()), live_before);
+  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->commands().project()), live_before);
   dialog->close_button()->click();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -219,7 +220,7 @@ TEST_F(PlanningPreview, NothingDoneInThePreviewChangesAProject) {
   ReadOnlyAggregateTimetableView& view = *dialog->view();
   AggregateTimetableModel& model = *dialog->model();
   const QString preview_before = semantic_project_fingerprint(dialog->preview().project());
-  const QString live_before = semantic_project_fingerprint(planned().school.session->project());
+  const QString live_before = semantic_project_fingerprint(planned().school.session->commands().project());
   QModelIndex card_cell;
   for (int row = 0; row < model.rowCount() && !card_cell.isValid(); ++row) {
     for (int column = 0; column < model.columnCount(); ++column) {
@@ -258,8 +259,8 @@ TEST_F(PlanningPreview, NothingDoneInThePreviewChangesAProject) {
 
   ASSERT_FALSE(dialog.isNull()) << "no key closed the preview";
   EXPECT_EQ(semantic_project_fingerprint(dialog->preview().project()), preview_before);
-  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->project()), live_before);
-  EXPECT_EQ(dialog->preview().session().undo_stack().count(), 0);
+  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->commands().project()), live_before);
+  EXPECT_EQ(dialog->preview().session().commands().undo_stack().count(), 0);
   EXPECT_FALSE(view.dragEnabled());
   EXPECT_FALSE(view.acceptDrops());
   EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -271,7 +272,7 @@ TEST_F(PlanningPreview, NothingDoneInThePreviewChangesAProject) {
   QTest::keyClick(&view, Qt::Key_Return);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dialog.isNull());
-  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->project()), live_before);
+  EXPECT_EQ(semantic_project_fingerprint(planned().school.session->commands().project()), live_before);
 }
 
 TEST_F(PlanningPreview, ARoomWarningNamesTheSkipsAndForeignClassesGiveTheEmptyState) {
@@ -300,11 +301,11 @@ TEST(PlanningPreviewProfiles, OpensOnTheFirstScopeProfileAndRefiltersOnASwitch) 
   testing::install_application_theme();
   testing::BuiltDemoSchool school(DEMO_CATALOG.at(1).filename);
   ASSERT_TRUE(school.session);
-  const ProjectAggregate& project = school.session->project();
+  const ProjectAggregate& project = school.session->commands().project();
   ASSERT_GE(project.schedule_profiles.size(), 2u);
   QStringList profile_ids;
   for (const auto& [id, profile] : project.schedule_profiles) profile_ids << id;
-  const QString viewed = school.session->view().schedule_profile_id;
+  const QString viewed = school.session->grid().view().schedule_profile_id;
   QStringList class_ids;
   for (const auto& [id, school_class] : project.classes) class_ids << id;
   class_ids.removeLast();  // one class of the school lies outside the result's scope
@@ -320,9 +321,10 @@ TEST(PlanningPreviewProfiles, OpensOnTheFirstScopeProfileAndRefiltersOnASwitch) 
   others.removeAll(viewed);
   PlanningTimetablePreviewDialog single(build_planning_preview_session(project, placements, {.profile_id = viewed}),
                                         contents_for(others));
-  EXPECT_EQ(single.preview().session().view().schedule_profile_id, single.profile_selector()->currentData().toString());
-  EXPECT_NE(single.preview().session().view().schedule_profile_id, viewed);
-  EXPECT_EQ(school.session->view().schedule_profile_id, viewed) << "the open session keeps its view";
+  EXPECT_EQ(single.preview().session().grid().view().schedule_profile_id,
+            single.profile_selector()->currentData().toString());
+  EXPECT_NE(single.preview().session().grid().view().schedule_profile_id, viewed);
+  EXPECT_EQ(school.session->grid().view().schedule_profile_id, viewed) << "the open session keeps its view";
 
   PlanningTimetablePreviewDialog both(build_planning_preview_session(project, placements, {.profile_id = viewed}),
                                       contents_for(profile_ids));
@@ -331,7 +333,7 @@ TEST(PlanningPreviewProfiles, OpensOnTheFirstScopeProfileAndRefiltersOnASwitch) 
   for (int index = 0; index < both.profile_selector()->count(); ++index) {
     both.profile_selector()->setCurrentIndex(index);
     const QString profile = both.profile_selector()->itemData(index).toString();
-    EXPECT_EQ(both.preview().session().view().schedule_profile_id, profile);
+    EXPECT_EQ(both.preview().session().grid().view().schedule_profile_id, profile);
     for (int row = 0; row < both.model()->rowCount(); ++row) {
       EXPECT_TRUE(class_ids.contains(both.model()->entity_id(row))) << profile.toStdString();
     }

@@ -180,7 +180,7 @@ TEST(PlanningRepairDialogDemo, PictureOfTheRepairsProposedForADemonstrationSchoo
   testing::install_application_theme();
   testing::BuiltDemoSchool demo(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  const ProjectAggregate& project = demo.session->project();
+  const ProjectAggregate& project = demo.session->commands().project();
   const PlanningRepairReport report = analyze_planning_repairs(project);
   ASSERT_FALSE(report.actions.isEmpty()) << "the school has afternoon cards in automatic planning";
   PlanningRepairDialog dialog(report, nullptr, &project);

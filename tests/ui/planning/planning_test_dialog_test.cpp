@@ -258,9 +258,9 @@ TEST_F(PlanningTestDialogTest, EachBadgeShowsTheColoursOfItsOwnLevel) {
 TEST_F(PlanningTestDialogTest, PicturesOfTheReadinessTestsOfDemonstrationSchools) {
   testing::BuiltDemoSchool tight(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(tight.session) << "the build writes demo-projects beside the program";
-  const PlanningTestReport report = analyze_planning_test(tight.session->project());
+  const PlanningTestReport report = analyze_planning_test(tight.session->commands().project());
   ASSERT_EQ(report.level(), PlanningTestLevel::Yellow) << "the school's classes have little spare time";
-  const int repairs = static_cast<int>(analyze_planning_repairs(tight.session->project()).actions.size());
+  const int repairs = static_cast<int>(analyze_planning_repairs(tight.session->commands().project()).actions.size());
   // Before a run a YELLOW report may be continued without confirmation.
   PlanningTestDialog before_run(report, nullptr, {.allow_continue = true, .repair_action_count = repairs});
   EXPECT_EQ(before_run.tabs->currentIndex(), 1);
@@ -274,7 +274,7 @@ TEST_F(PlanningTestDialogTest, PicturesOfTheReadinessTestsOfDemonstrationSchools
   testing::BuiltDemoSchool roomy(QStringLiteral("zorvek_demo_2_altalanos_es_gimnazium.zorvek"));
   ASSERT_TRUE(roomy.session);
   const PlanningTestReport detailed =
-      analyze_planning_test(roomy.session->project(), std::nullopt, {.include_exact_resource_test = true});
+      analyze_planning_test(roomy.session->commands().project(), std::nullopt, {.include_exact_resource_test = true});
   PlanningTestDialog on_request(detailed);
   EXPECT_EQ(on_request.note->text().startsWith("A részletes teszt"), detailed.exact_resource_test_performed);
   on_request.show();

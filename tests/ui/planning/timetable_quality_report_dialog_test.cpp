@@ -37,7 +37,7 @@ TEST(TimetableQualityReportDialog, OpensOnTheFirstAspectOfARealReport) {
   testing::install_application_theme();
   testing::BuiltDemoSchool demo(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
-  const TimetableQualityReport report = build_timetable_quality_report(demo.session->project());
+  const TimetableQualityReport report = build_timetable_quality_report(demo.session->commands().project());
   TimetableQualityReportDialog dialog(report);
   EXPECT_EQ(dialog.windowTitle(), "Órarend-minőségi jelentés");
   EXPECT_EQ(dialog.title->text(), "Minősítés: " + report.rating_hu);

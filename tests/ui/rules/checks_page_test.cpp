@@ -44,7 +44,7 @@ struct OneWarningSchool : SessionSchool {
 
   ChecksPage& page() {
     if (!checks) {
-      checks = std::make_unique<ChecksPage>(open().check_service());
+      checks = std::make_unique<ChecksPage>(open().commands().check_service());
       checks->set_interactive_prompts(false);
     }
     return *checks;
@@ -192,7 +192,7 @@ struct OverlapSchool : SessionSchool {
 
 TEST(ChecksPage, TheTimeOfAFindingNamesItsDayAndAnEditMarksTheListOutOfDate) {
   OverlapSchool school;
-  ChecksPage page(school.open().check_service());
+  ChecksPage page(school.open().commands().check_service());
   page.set_interactive_prompts(false);
   page.resize(1366, 700);
   page.show();
@@ -240,7 +240,7 @@ TEST(ChecksPage, FiltersAndSearchHideRowsAndSayWhy) {
 
 TEST(ChecksPage, ACleanRunAndAStaleStoredStateHaveTheirOwnEmptyStates) {
   SessionSchool clean;
-  ChecksPage page(clean.open().check_service());
+  ChecksPage page(clean.open().commands().check_service());
   page.set_interactive_prompts(false);
   page.rerun();
   EXPECT_EQ(page.empty_title->text(), "Nem található probléma");
@@ -249,7 +249,7 @@ TEST(ChecksPage, ACleanRunAndAStaleStoredStateHaveTheirOwnEmptyStates) {
   SessionSchool stale;
   stale.school.project.check_state = ProjectCheckState{.last_run_at = "2025-09-01T08:00:00+00:00",
                                                        .last_warning_count = 2};
-  ChecksPage stale_page(stale.open().check_service());
+  ChecksPage stale_page(stale.open().commands().check_service());
   EXPECT_EQ(stale_page.empty_title->text(), "Az eredmények frissítése szükséges");
   EXPECT_EQ(stale_page.empty_button->text(), "Ellenőrzés újrafuttatása");
   install_application_theme();
@@ -301,7 +301,7 @@ TEST(ChecksPage, PicturesOfTheEmptyStatesAndTheLargestDemonstrationSchool) {
   page.search->setText("(x");
   save_screenshot(page, "checks_page_filtered_out");
   SessionSchool clean;
-  ChecksPage clean_page(clean.open().check_service());
+  ChecksPage clean_page(clean.open().commands().check_service());
   clean_page.resize(1600, 900);
   clean_page.rerun();
   save_screenshot(clean_page, "checks_page_nothing_found");
@@ -320,7 +320,7 @@ TEST(ChecksPage, PicturesOfTheEmptyStatesAndTheLargestDemonstrationSchool) {
   ProjectAggregate project = demo->service->project();
   for (int taken = 0; taken < 5; ++taken) project.placements.erase(project.placements.begin()->first);
   OpenProject opened(std::move(project));
-  ChecksPage demo_page(opened.session->check_service());
+  ChecksPage demo_page(opened.session->commands().check_service());
   demo_page.resize(1600, 900);
   demo_page.rerun();
   QElapsedTimer clock;

@@ -25,7 +25,7 @@ namespace {
 struct WizardSchool : SessionSchool {
   WizardSchool() { open(); }
   RuleWizardDialog wizard(const std::optional<TimetableRule>& rule = std::nullopt) {
-    return RuleWizardDialog(session->rule_service(), *service, nullptr, rule);
+    return RuleWizardDialog(session->commands().rule_service(), *service, nullptr, rule);
   }
 };
 

@@ -30,7 +30,7 @@ struct TargetSchool : SessionSchool {
 };
 
 struct HostedEditor {
-  HostedEditor(EditingSession& session, const QString& kind, const QString& id) : editor(session, kind, id) {
+  HostedEditor(EditingSession& session, const QString& kind, const QString& id) : editor(session.commands(), kind, id) {
     editor.add_pages(&tabs);
   }
   QTabWidget tabs;
@@ -52,10 +52,10 @@ TEST(TargetSchedulingEditor, AClassDailyMaximumIsOneManagedRuleInOneStep) {
   ASSERT_EQ(payload.unavailable_intervals.size(), 1U);
   EXPECT_TRUE(payload.unavailable_intervals.at("p").empty());
   EXPECT_EQ(payload.availability_includes_terminal_activities, false);
-  const int steps = school.session->undo_stack().count();
-  ASSERT_TRUE(school.session->set_class_constraints("k1", payload));
-  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
-  EXPECT_EQ(school.session->undo_stack().undoText(), "Osztály órarendi korlátainak módosítása");
+  const int steps = school.session->commands().undo_stack().count();
+  ASSERT_TRUE(school.session->rule_edits().set_class_constraints("k1", payload));
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps + 1);
+  EXPECT_EQ(school.session->commands().undo_stack().undoText(), "Osztály órarendi korlátainak módosítása");
   const TimetableRule* created = nullptr;
   for (const auto& [id, rule] : school.service->project().timetable_rules) {
     if (rule.rule_type == u"class_daily_max") created = &rule;
@@ -86,7 +86,8 @@ TEST(TargetSchedulingEditor, HalfALateStartLimitMakesNoRule) {
     host.editor.show_load_profile();
     EXPECT_EQ(host.editor.late_start_period->currentIndex() > 0, test.limit) << "shown again as stored";
     EXPECT_EQ(host.editor.late_start_days->currentIndex() > 0, test.limit);
-    EXPECT_EQ(school.session->set_class_constraints("k1", payload), test.limit) << "a change only with a limit";
+    EXPECT_EQ(school.session->rule_edits().set_class_constraints("k1", payload), test.limit)
+        << "a change only with a limit";
     int late_rules = 0;
     for (const auto& [id, rule] : school.service->project().timetable_rules) {
       late_rules += rule.rule_type == u"late_start_days_max" ? 1 : 0;
@@ -101,7 +102,7 @@ TEST(TargetSchedulingEditor, StoredValuesItCannotOfferSurviveAnUnchangedSave) {
   // maximum outside the editor's range.
   school.school.project.schedule_profiles.mutable_at("p").afternoon_start_period_id = "l5";
   school.open();
-  ASSERT_TRUE(school.session->set_class_constraints(
+  ASSERT_TRUE(school.session->rule_edits().set_class_constraints(
       "k1", {.unavailable_intervals = {{"p", {{.weekday = 2, .start_time = "08:00", .end_time = "08:45", .label = "d2, l1"}}}},
              .availability_includes_terminal_activities = true,
              .daily_max = 15,
@@ -120,9 +121,9 @@ TEST(TargetSchedulingEditor, StoredValuesItCannotOfferSurviveAnUnchangedSave) {
   const TargetSchedulingPayload payload = host.editor.payload();
   EXPECT_EQ(payload.daily_max, 15);
   EXPECT_EQ(payload.afternoon_maximums.at("p"), 2) << "an unchanged accept keeps the afternoon limit";
-  const int steps = school.session->undo_stack().count();
-  EXPECT_FALSE(school.session->set_class_constraints("k1", payload)) << "nothing changed";
-  EXPECT_EQ(school.session->undo_stack().count(), steps);
+  const int steps = school.session->commands().undo_stack().count();
+  EXPECT_FALSE(school.session->rule_edits().set_class_constraints("k1", payload)) << "nothing changed";
+  EXPECT_EQ(school.session->commands().undo_stack().count(), steps);
   EXPECT_EQ(school.service->project().timetable_rules, rules_before);
 }
 

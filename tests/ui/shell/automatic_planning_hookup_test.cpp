@@ -14,7 +14,7 @@ using AutomaticPlanningHookupTest = SchoolWindowFixture;
 TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   MainWindow& window = *window_;
   window.resize(1400, 860);
-  const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
+  const bool unplaced_in_view = !window.session().grid().visible_unplaced().isEmpty();
   ASSERT_TRUE(window.timetable_editor().panel_placement().show_batch_placement_plan());
   auto* page =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
@@ -22,7 +22,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   EXPECT_EQ(window.pages()->currentWidget(), page);
   EXPECT_EQ(page->mode(), unplaced_in_view ? "placement" : "regeneration");
   EXPECT_TRUE(page->responsive_mode().has_value());
-  const ProjectAggregate& project = window.session().project();
+  const ProjectAggregate& project = window.session().commands().project();
   EXPECT_EQ(page->header().project_badge->text(),
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.

@@ -25,8 +25,9 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   ASSERT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), page);
   window.commands().run_command(QStringLiteral("validate"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ChecksIndex);
-  EXPECT_TRUE(window.session().check_service().check_state().last_run_at);
-  EXPECT_EQ(page->model->rowCount(), static_cast<int>(window.session().check_service().last_issues().size()));
+  EXPECT_TRUE(window.session().commands().check_service().check_state().last_run_at);
+  EXPECT_EQ(page->model->rowCount(),
+            static_cast<int>(window.session().commands().check_service().last_issues().size()));
   EXPECT_FALSE(page->interactive_prompts()) << "the window's prompt setting reaches the page";
 
   // Opening another project leaves none of the first project's findings on the page.
@@ -38,7 +39,7 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
 TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   MainWindow& window = *window_;
   window.host().show_checks();
-  const auto& placements = window.session().project().placements;
+  const auto& placements = window.session().commands().project().placements;
   ASSERT_FALSE(placements.empty());
   const CheckIssue finding{.check_type = "teacher_conflict", .severity = "error",
                            .description = "Ütközés", .placement_ids = {placements.begin()->second.id}};

@@ -167,7 +167,7 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   const std::optional<QString> path_before = service_->file_path();
   create->trigger();
   EXPECT_EQ(editors, 1);
-  EXPECT_FALSE(id_named(window.session().project().subjects, QStringLiteral("Csillagászat")).isEmpty());
+  EXPECT_FALSE(id_named(window.session().commands().project().subjects, QStringLiteral("Csillagászat")).isEmpty());
   EXPECT_EQ(service_->file_path(), path_before) << "no new project";
   EXPECT_TRUE(window.host().has_active_project());
 }
@@ -196,8 +196,8 @@ TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
 
 TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   MainWindow& window = *window_;
-  const TimetableRule group = window.session().conflict_group_service().create(QStringLiteral("Angol és fizika"),
-                                                                               {QStringLiteral("g1"), QStringLiteral("g2")});
+  const TimetableRule group = window.session().commands().conflict_group_service().create(
+      QStringLiteral("Angol és fizika"), {QStringLiteral("g1"), QStringLiteral("g2")});
   window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   RelationshipsWorkspace* workspace = window.workspace_pages().relationships_workspace();
   ASSERT_EQ(window.pages()->currentWidget(), workspace);
@@ -214,9 +214,9 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   workspace->refresh(group.id);
   workspace->conflict_groups_page->run_action(QStringLiteral("lessons"));
   bool placed = false;
-  for (const auto& [id, card] : window.session().project().lesson_cards) {
+  for (const auto& [id, card] : window.session().commands().project().lesson_cards) {
     placed = placed || (card.group_id && group.targets.groups.contains(*card.group_id) &&
-                        window.session().project().placements.contains(id));
+                        window.session().commands().project().placements.contains(id));
   }
   if (placed) {
     EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
@@ -239,8 +239,8 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   center->teachers_page->new_button->click();
   // The class is taught on the profile that the timetable shows.
   QString branch;
-  for (const auto& [id, record] : window.session().project().education_branches) {
-    if (record.schedule_profile_id == window.session().view().schedule_profile_id) branch = id;
+  for (const auto& [id, record] : window.session().commands().project().education_branches) {
+    if (record.schedule_profile_id == window.session().grid().view().schedule_profile_id) branch = id;
   }
   ASSERT_FALSE(branch.isEmpty());
   center->classes_page->dialog_runner = submit_editor<ClassEditorDialog>([branch](ClassEditorDialog& editor) {
@@ -264,7 +264,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   center->navigation->buttons.value("rooms")->click();
   center->rooms_page->new_button->click();
 
-  const ProjectAggregate& made = window.session().project();
+  const ProjectAggregate& made = window.session().commands().project();
   const QString teacher = id_named(made.teachers, QStringLiteral("Próba Petra"));
   const QString school_class = id_named(made.classes, QStringLiteral("12.P"));
   const QString subject = id_named(made.subjects, QStringLiteral("Próbatan"));
@@ -289,7 +289,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   });
   emit center->lesson_cards->createRequested();
   QString card;
-  for (const auto& [id, record] : window.session().project().lesson_cards) {
+  for (const auto& [id, record] : window.session().commands().project().lesson_cards) {
     if (!cards_before.contains(id)) card = id;
   }
   ASSERT_FALSE(card.isEmpty()) << window.host().last_notice().toStdString();
@@ -301,7 +301,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   bool placed = false;
   for (int row = 0; row < grid->rowCount() && !placed; ++row) {
     for (int column = 0; column < grid->columnCount() && !placed; ++column) {
-      placed = window.session().move_lesson(card, GridCell{.row = row, .column = column});
+      placed = window.session().manual_placement().move_lesson(card, GridCell{.row = row, .column = column});
     }
   }
   ASSERT_TRUE(placed);
@@ -309,7 +309,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
 
   MainWindow& reopened = make_window();
   ASSERT_TRUE(reopened.project_workflow().open_project(file));
-  const ProjectAggregate& loaded = reopened.session().project();
+  const ProjectAggregate& loaded = reopened.session().commands().project();
   EXPECT_EQ(id_named(loaded.teachers, QStringLiteral("Próba Petra")), teacher);
   EXPECT_EQ(id_named(loaded.classes, QStringLiteral("12.P")), school_class);
   EXPECT_EQ(id_named(loaded.subjects, QStringLiteral("Próbatan")), subject);

@@ -58,7 +58,7 @@ class ImportFlowsFeedbackTest : public ::testing::Test, public ImportWorkflow, p
     session_ = std::make_unique<EditingSession>(*service_);
     dialogs_ = scripted_dialogs(answers_);
     flows_ = std::make_unique<ImportFlows>(
-        feedback_, work_, dialogs_, *service_, *session_, [] { return QDate(2031, 9, 1); },
+        feedback_, work_, dialogs_, *service_, session_->commands(), [] { return QDate(2031, 9, 1); },
         ImportFlowsParts{.pages = &pages_, .workflow = *this, .navigation = *this, .frame = frame_});
     return *flows_;
   }

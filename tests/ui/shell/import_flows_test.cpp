@@ -186,8 +186,8 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
     ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
     const QString workbook = path(QStringLiteral("tanarok.xlsx"));
     write_flow_teachers(workbook, 3);
-    window.session().undo_stack().push(new QUndoCommand(QStringLiteral("korábbi szerkesztés")));
-    ASSERT_EQ(window.session().undo_stack().count(), 1);
+    window.session().commands().undo_stack().push(new QUndoCommand(QStringLiteral("korábbi szerkesztés")));
+    ASSERT_EQ(window.session().commands().undo_stack().count(), 1);
     ImportWizardRequest seen;
     answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
       seen = request;
@@ -200,7 +200,7 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
       });
     };
     EXPECT_TRUE(window.import_flows().open_import_file(TEACHERS_V1.contract_id, workbook));
-    EXPECT_EQ(window.session().undo_stack().count(), c.undo_count_after);
+    EXPECT_EQ(window.session().commands().undo_stack().count(), c.undo_count_after);
     EXPECT_FALSE(seen.embedded) << "master data runs in a dialog";
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<ImportReviewSession>>(seen.session));
     EXPECT_EQ(status(), QStringLiteral("Az import kész."));

@@ -58,8 +58,9 @@ TEST_F(LazyPagesTest, TheFirstShowBuildsThePageOnceAndItsRequestsReachTheWindowA
   EXPECT_EQ(window.pages()->currentWidget(), checks);
   EXPECT_FALSE(window.page_navigator().page_built(MainWindow::DataCenterIndex)) << "showing one page builds no other";
   click(checks->run_button);
-  EXPECT_TRUE(window.session().check_service().check_state().last_run_at);
-  EXPECT_EQ(checks->model->rowCount(), static_cast<int>(window.session().check_service().last_issues().size()));
+  EXPECT_TRUE(window.session().commands().check_service().check_state().last_run_at);
+  EXPECT_EQ(checks->model->rowCount(),
+            static_cast<int>(window.session().commands().check_service().last_issues().size()));
 
   click(window.header()->button(QStringLiteral("Órarend")));
   click(window.header()->button(QStringLiteral("Ellenőrzések")));

@@ -30,7 +30,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
   EXPECT_EQ(data_center->current_section(), "lesson_cards");
   EXPECT_EQ(status(), "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés");
   LessonCardManagerPage* manager = data_center->lesson_cards;
-  const int cards = static_cast<int>(window.session().project().lesson_cards.size());
+  const int cards = static_cast<int>(window.session().commands().project().lesson_cards.size());
   EXPECT_EQ(manager->summary->metric_total->text(), QStringLiteral("%1 összesen").arg(cards));
   EXPECT_TRUE(manager->heading->isHidden());
   EXPECT_TRUE(manager->back_button->isHidden());
@@ -55,8 +55,8 @@ TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
   LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
   ASSERT_TRUE(window.host().show_editor());
   const int refreshes = manager->model->refresh_count();
-  const QString card = window.session().project().lesson_cards.begin()->first;
-  ASSERT_TRUE(window.session().set_lesson_card_locked(card, true));
+  const QString card = window.session().commands().project().lesson_cards.begin()->first;
+  ASSERT_TRUE(window.session().card_edits().set_lesson_card_locked(card, true));
   EXPECT_EQ(manager->model->refresh_count(), refreshes) << "no work while the editor is shown";
   ASSERT_TRUE(window.host().show_lesson_card_manager());
   EXPECT_EQ(manager->model->refresh_count(), refreshes + 1) << "one refresh on the way in";

@@ -33,7 +33,7 @@ class LessonCommandsTest : public WindowFixture {
     EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
     return window;
   }
-  const ProjectAggregate& project() const { return window_->session().project(); }
+  const ProjectAggregate& project() const { return window_->session().commands().project(); }
   QString fingerprint() const { return semantic_project_fingerprint(project()); }
   QSet<QString> card_ids() const {
     QSet<QString> ids;
@@ -47,9 +47,9 @@ class LessonCommandsTest : public WindowFixture {
     }
     return added;
   }
-  int undo_count() const { return window_->session().undo_stack().count(); }
+  int undo_count() const { return window_->session().commands().undo_stack().count(); }
   void undo_all(int steps) {
-    for (int i = 0; i < steps; ++i) window_->session().undo_stack().undo();
+    for (int i = 0; i < steps; ++i) window_->session().commands().undo_stack().undo();
   }
   // An unplaced card outside every lesson structure and rule.
   QString loose_unplaced_card() const {
@@ -179,7 +179,7 @@ TEST_F(LessonCommandsTest, ABulkEditChangesOnlyTheTickedFieldOfTheGivenCards) {
   first_after.notes = first_before.notes;
   first_after.updated_at = first_before.updated_at;
   EXPECT_EQ(first_after, first_before) << "nothing else changed";
-  window_->session().undo_stack().undo();
+  window_->session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 }
 
@@ -288,7 +288,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
   install_application_theme();
   MainWindow& window = make_window(true);
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
+  ASSERT_TRUE(window.session().card_edits().set_lesson_card_locked(QStringLiteral("c1"), true));
   ASSERT_EQ(undo_count(), 1);
   live_project(*service_).class_branch_assignments.erase("k1");
   QString summary;
@@ -321,7 +321,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
 TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
   MainWindow& window = make_window(true);
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
+  ASSERT_TRUE(window.session().card_edits().set_lesson_card_locked(QStringLiteral("c1"), true));
   live_project(*service_).class_branch_assignments.erase("k1");
   const QString start = fingerprint();
 

@@ -26,7 +26,7 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   EXPECT_EQ(workspace->rules_page, page);
   EXPECT_EQ(workspace->stack->currentWidget(), page) << "the rules are the first section";
   int listed = 0;
-  for (const auto& [id, rule] : window.session().project().timetable_rules) {
+  for (const auto& [id, rule] : window.session().commands().project().timetable_rules) {
     listed += rule.rule_type == u"student_conflict_groups_not_same_time" ? 0 : 1;
   }
   EXPECT_EQ(page->model->rowCount(), listed) << "the page shows the open project's rules when shown";

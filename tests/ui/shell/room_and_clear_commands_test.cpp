@@ -53,7 +53,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
   // The placed cards that the grid shows, in grid order.
   QStringList visible_placed() const {
     QStringList ids;
-    for (const auto& [cell, cards] : window_->session().projection().grid_starts) {
+    for (const auto& [cell, cards] : window_->session().grid().projection().grid_starts) {
       for (const QString& id : cards) {
         if (!ids.contains(id) && project().placements.contains(id)) ids.append(id);
       }
@@ -84,9 +84,9 @@ class RoomAndClearCommandsTest : public WindowFixture {
     EditingSession& session = window_->session();
     for (const auto& [id, room] : project().rooms) {
       if (!room.active) continue;
-      const BulkLessonCardEditPlan plan = session.timetable_service().plan_bulk_lesson_card_edit(
+      const BulkLessonCardEditPlan plan = session.commands().timetable_service().plan_bulk_lesson_card_edit(
           cards, BulkLessonCardChanges{.set_room = true, .room_id = id});
-      const PlacementPreview preview = session.check_service().preview_card_changes(plan.after);
+      const PlacementPreview preview = session.commands().check_service().preview_card_changes(plan.after);
       if (!preview.allowed() && room_conflict_can_be_ignored(preview)) return id;
     }
     return {};
@@ -98,7 +98,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
     ADD_FAILURE() << "no button " << text.toStdString();
     return nullptr;
   }
-  const ProjectAggregate& project() const { return window_->session().project(); }
+  const ProjectAggregate& project() const { return window_->session().commands().project(); }
   QString fingerprint() const { return semantic_project_fingerprint(project()); }
   // The class whose cards hold the most placements.
   QString busiest_class() const {
@@ -135,11 +135,11 @@ TEST_F(RoomAndClearCommandsTest, ClearingAClassViewRemovesExactlyItsPlacementsAs
   const QString start = fingerprint();
   const QSet<QString> before = placed();
   QSet<QString> visible;
-  for (const auto& [cell, cards] : window_->session().projection().grid_starts) {
+  for (const auto& [cell, cards] : window_->session().grid().projection().grid_starts) {
     for (const QString& id : cards) visible.insert(id);
   }
   ASSERT_FALSE(visible.isEmpty());
-  const int steps = window_->session().undo_stack().count();
+  const int steps = window_->session().commands().undo_stack().count();
 
   // The control row's button reaches the command.
   emit window_->view_controls()->clearTimetableRequested();
@@ -148,10 +148,10 @@ TEST_F(RoomAndClearCommandsTest, ClearingAClassViewRemovesExactlyItsPlacementsAs
   EXPECT_TRUE(status().startsWith(QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(visible.size())))
       << status().toStdString();
   EXPECT_TRUE(status().endsWith(QStringLiteral("Ctrl+Z: visszavonás")));
-  ASSERT_EQ(window_->session().undo_stack().count(), steps + 1);
-  EXPECT_TRUE(window_->session().undo_stack().undoText().endsWith(QStringLiteral(" osztály kiürítése")))
-      << window_->session().undo_stack().undoText().toStdString();
-  window_->session().undo_stack().undo();
+  ASSERT_EQ(window_->session().commands().undo_stack().count(), steps + 1);
+  EXPECT_TRUE(window_->session().commands().undo_stack().undoText().endsWith(QStringLiteral(" osztály kiürítése")))
+      << window_->session().commands().undo_stack().undoText().toStdString();
+  window_->session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 
   // An emptied view has nothing left to clear and writes nothing.
@@ -163,7 +163,7 @@ TEST_F(RoomAndClearCommandsTest, ClearingAClassViewRemovesExactlyItsPlacementsAs
 TEST_F(RoomAndClearCommandsTest, RecommendedRoomsAreWrittenToTheViewsCardsAndUndoneInOneStep) {
   open_class_view();
   const QString start = fingerprint();
-  const int steps = window_->session().undo_stack().count();
+  const int steps = window_->session().commands().undo_stack().count();
   QHash<QString, QString> recommended;
   answers_.forms.push_back([&](QDialog& form) {
     auto& dialog = dynamic_cast<VisibleRoomAssignmentDialog&>(form);
@@ -181,15 +181,15 @@ TEST_F(RoomAndClearCommandsTest, RecommendedRoomsAreWrittenToTheViewsCardsAndUnd
   EXPECT_TRUE(status().startsWith(QStringLiteral("%1 elhelyezett óra terme kiosztva").arg(recommended.size())))
       << status().toStdString();
   EXPECT_NE(fingerprint(), start);
-  ASSERT_EQ(window_->session().undo_stack().count(), steps + 1);
-  window_->session().undo_stack().undo();
+  ASSERT_EQ(window_->session().commands().undo_stack().count(), steps + 1);
+  window_->session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 }
 
 TEST_F(RoomAndClearCommandsTest, ACancelledRoomFormWritesNothing) {
   open_class_view();
   const QString start = fingerprint();
-  const int steps = window_->session().undo_stack().count();
+  const int steps = window_->session().commands().undo_stack().count();
   bool shown = false;
   answers_.forms.push_back([&](QDialog& form) {
     auto& dialog = dynamic_cast<VisibleRoomAssignmentDialog&>(form);
@@ -200,7 +200,7 @@ TEST_F(RoomAndClearCommandsTest, ACancelledRoomFormWritesNothing) {
   EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_TRUE(shown);
   EXPECT_EQ(fingerprint(), start);
-  EXPECT_EQ(window_->session().undo_stack().count(), steps);
+  EXPECT_EQ(window_->session().commands().undo_stack().count(), steps);
 }
 
 TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOverlaps) {
@@ -215,7 +215,7 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
     const QString room = room_with_overlaps_only(targets);
     ASSERT_FALSE(room.isEmpty()) << "the school has a room that is taken at some of these times";
     const QString start = fingerprint();
-    const int steps = window_->session().undo_stack().count();
+    const int steps = window_->session().commands().undo_stack().count();
     set_room_in_the_form(room);
     decide = [&c](ZorvekMessageBox& box) { return button(box, QString::fromUtf8(c.answer)); };
     box_titles.clear();
@@ -230,11 +230,11 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
       EXPECT_TRUE(banner.startsWith("Az órakártya ütközéssel módosítva.")) << banner.toStdString();
       EXPECT_FALSE(banner.contains("ajánlás érinti")) << banner.toStdString();
       for (const QString& id : targets) EXPECT_EQ(project().lesson_cards.at(id).room_id, room) << id.toStdString();
-      ASSERT_EQ(window_->session().undo_stack().count(), steps + 1);
-      window_->session().undo_stack().undo();
+      ASSERT_EQ(window_->session().commands().undo_stack().count(), steps + 1);
+      window_->session().commands().undo_stack().undo();
     } else {
       EXPECT_EQ(status(), "A terem beállítása megszakítva.");
-      EXPECT_EQ(window_->session().undo_stack().count(), steps);
+      EXPECT_EQ(window_->session().commands().undo_stack().count(), steps);
     }
     EXPECT_EQ(fingerprint(), start);
   }
@@ -249,7 +249,7 @@ TEST_F(RoomAndClearCommandsTest, WithoutPromptsTheOverlapsAreRefusedWithoutAQues
   set_room_in_the_form(room);
   EXPECT_FALSE(window_->timetable_editor().room_commands().assign_room_to_visible_lessons());
   EXPECT_TRUE(box_titles.isEmpty());
-  EXPECT_FALSE(window_->session().last_lesson_edit_feedback.isEmpty()) << "the session says why";
+  EXPECT_FALSE(window_->session().card_edits().last_lesson_edit_feedback.isEmpty()) << "the session says why";
   EXPECT_EQ(fingerprint(), start);
 }
 
@@ -258,7 +258,7 @@ TEST_F(RoomAndClearCommandsTest, TheRecommendationButtonAppliesTheRecommendation
   const QStringList visible = visible_placed();
   ASSERT_GE(visible.size(), 2);
   const QString locked = visible.front();
-  ASSERT_TRUE(window_->session().set_lesson_card_locked(locked, true));
+  ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(locked, true));
   const QString locked_room = project().lesson_cards.at(locked).room_id.value_or(QString());
   const QString start = fingerprint();
   QHash<QString, QString> recommended;
@@ -287,7 +287,7 @@ TEST_F(RoomAndClearCommandsTest, TheRecommendationButtonAppliesTheRecommendation
   EXPECT_EQ(project().lesson_cards.at(locked).room_id.value_or(QString()), locked_room);
   EXPECT_EQ(status(), QStringLiteral("%1 elhelyezett óra terme kiosztva · 1 zárolt óra kimaradt · Ctrl+Z: visszavonás")
                           .arg(recommended.size()));
-  window_->session().undo_stack().undo();
+  window_->session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 }
 
@@ -339,10 +339,11 @@ TEST_F(RoomAndClearCommandsTest, ClearingTwelveCardsWithThreeLockedOffersNineOrT
   QStringList visible = visible_placed();
   ASSERT_GT(visible.size(), 12);
   // Twelve placed cards left in the view, three of them locked.
-  ASSERT_EQ(window_->session().clear_placements(visible.mid(12)), visible.size() - 12);
+  ASSERT_EQ(window_->session().manual_placement().clear_placements(visible.mid(12)), visible.size() - 12);
   visible = visible_placed();
   ASSERT_EQ(visible.size(), 12);
-  for (const QString& id : visible.mid(0, 3)) ASSERT_TRUE(window_->session().set_lesson_card_locked(id, true));
+  for (const QString& id : visible.mid(0, 3))
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   const QString start = fingerprint();
   const QSet<QString> placed_before = placed();
 
@@ -373,8 +374,8 @@ TEST_F(RoomAndClearCommandsTest, ClearingTwelveCardsWithThreeLockedOffersNineOrT
     EXPECT_EQ(offered, c.button);
     EXPECT_EQ(static_cast<int>((placed_before - placed()).size()), c.returned);
     EXPECT_EQ(status(), c.status);
-    EXPECT_TRUE(window_->session().undo_stack().undoText().endsWith(" osztály kiürítése"));
-    window_->session().undo_stack().undo();
+    EXPECT_TRUE(window_->session().commands().undo_stack().undoText().endsWith(" osztály kiürítése"));
+    window_->session().commands().undo_stack().undo();
     EXPECT_EQ(fingerprint(), start);
   }
 }
@@ -390,7 +391,8 @@ TEST_F(RoomAndClearCommandsTest, AFullViewTakesEveryProfilesPlacementsAndSaysSo)
     if (!locked_by_profile.contains(profile)) locked_by_profile.insert(profile, id);
   }
   ASSERT_EQ(locked_by_profile.size(), 2) << "the school's placements span two profiles";
-  for (const QString& id : locked_by_profile) ASSERT_TRUE(window_->session().set_lesson_card_locked(id, true));
+  for (const QString& id : locked_by_profile)
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   const int placements = static_cast<int>(project().placements.size());
   const QString start = fingerprint();
 
@@ -416,8 +418,8 @@ TEST_F(RoomAndClearCommandsTest, AFullViewTakesEveryProfilesPlacementsAndSaysSo)
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 2 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
                           .arg(placements - 2));
-  EXPECT_EQ(window_->session().undo_stack().undoText(), label + " kiürítése");
-  window_->session().undo_stack().undo();
+  EXPECT_EQ(window_->session().commands().undo_stack().undoText(), label + " kiürítése");
+  window_->session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 
 }
@@ -426,16 +428,17 @@ TEST_F(RoomAndClearCommandsTest, WithoutPromptsLockedCardsKeepTheirPlacements) {
   open_class_view();
   const QStringList visible = visible_placed();
   ASSERT_GE(visible.size(), 3);
-  for (const QString& id : visible.mid(0, 2)) ASSERT_TRUE(window_->session().set_lesson_card_locked(id, true));
+  for (const QString& id : visible.mid(0, 2))
+    ASSERT_TRUE(window_->session().card_edits().set_lesson_card_locked(id, true));
   ASSERT_TRUE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(visible_placed(), visible.mid(0, 2));
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 2 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
                           .arg(visible.size() - 2));
-  const int steps = window_->session().undo_stack().count();
+  const int steps = window_->session().commands().undo_stack().count();
   EXPECT_FALSE(window_->timetable_editor().room_commands().clear_timetable_placements());
   EXPECT_EQ(status(), "Nincs visszahelyezhető óra; 2 zárolt óra az órarendben maradt.");
-  EXPECT_EQ(window_->session().undo_stack().count(), steps);
+  EXPECT_EQ(window_->session().commands().undo_stack().count(), steps);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(WindowSaysWhatHappenedTest, BeforeAnyCheckHasRunNeitherPageCallsTheTimeta
   ASSERT_TRUE(
       window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"), never_checked_school())));
   window.show();
-  ASSERT_FALSE(window.session().check_service().check_state().last_run_at);
+  ASSERT_FALSE(window.session().commands().check_service().check_state().last_run_at);
 
   QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
   ChecksPage* checks = window.workspace_pages().checks_page();
@@ -73,7 +73,7 @@ TEST_F(WindowSaysWhatHappenedTest, BeforeAnyCheckHasRunNeitherPageCallsTheTimeta
 
   QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
   QTest::mouseClick(checks->run_button, Qt::LeftButton);
-  ASSERT_TRUE(window.session().check_service().check_state().last_run_at);
+  ASSERT_TRUE(window.session().commands().check_service().check_state().last_run_at);
   EXPECT_TRUE(checks->footer->count_label()->text().startsWith(QStringLiteral("Összesen: ")) ||
               checks->footer->count_label()->text().startsWith(QStringLiteral("Találat: ")))
       << checks->footer->count_label()->text().toStdString();
@@ -114,10 +114,10 @@ TEST_F(WindowSaysWhatHappenedTest, AllTeachersCountACoTaughtTaskOnce) {
   ASSERT_EQ(manager->teachers->selected_teacher_id(), QString()) << "\"Összes tanár\" is chosen first";
 
   int half_units = 0;
-  for (const auto& [id, card] : window.session().project().lesson_cards) {
+  for (const auto& [id, card] : window.session().commands().project().lesson_cards) {
     const QStringList teacher_ids = card.all_teacher_ids();
     const bool active = std::any_of(teacher_ids.begin(), teacher_ids.end(), [&](const QString& teacher_id) {
-      const Teacher* teacher = window.session().project().teachers.find(teacher_id);
+      const Teacher* teacher = window.session().commands().project().teachers.find(teacher_id);
       return teacher != nullptr && teacher->active;
     });
     if (active) half_units += card.weekly_weight_half_units.value_or(0);
@@ -200,7 +200,7 @@ TEST_F(WindowSaysWhatHappenedTest, ThePlanningDialogNamesTheClassOnScreenAndItsS
   answer.start();
   QTest::mouseClick(page->action_bar->run_button, Qt::LeftButton);
 
-  const ProjectAggregate& project = window.session().project();
+  const ProjectAggregate& project = window.session().commands().project();
   static const QRegularExpression COUNT(QStringLiteral("^(.+) · (\\d+) óra az? (\\d+)-b[óő]l(\\n|$)"));
   const QRegularExpressionMatch match = COUNT.match(said);
   ASSERT_TRUE(match.hasMatch()) << said.toStdString();

@@ -116,7 +116,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [file](MainWindow& w) {
          ASSERT_TRUE(w.project_workflow().open_project(file));
          w.setWindowTitle(QString());
-         emit w.session().projectStateChanged();
+         emit w.session().events().projectStateChanged();
        },
        [](MainWindow& w) { EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("ZORVEK Ridevuz — "))); }},
   };

@@ -186,8 +186,8 @@ TEST_F(FullView, SevenCardsShowFourBarsAndAnOverflowWhoseChooserPicksTheSixth) {
   ASSERT_TRUE(view->cell_geometry().cell_hit_at_position(overflow_bar));
   EXPECT_EQ(view->cell_geometry().cell_hit_at_position(overflow_bar)->kind, AggregateCellHit::Kind::Overflow);
 
-  choose = session().lessons().at("c5").subject + " · " + session().lessons().at("c5").group + " · " +
-           session().lessons().at("c5").teacher;
+  choose = session().grid().lessons().at("c5").subject + " · " + session().grid().lessons().at("c5").group + " · " +
+           session().grid().lessons().at("c5").teacher;
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, overflow_bar);
   ASSERT_FALSE(shown_menus.isEmpty());
   EXPECT_EQ(shown_menus.back().front(), "A cella 7 kártyája");
@@ -249,7 +249,7 @@ TEST_F(FullView, AClickOnAFreeCellOfTheActiveCardsRowRequestsItsPlacement) {
   EXPECT_EQ(requests.front().at(1).toInt(), 4);  // lesson 4 under the break row
   EXPECT_EQ(requests.front().at(2).toInt(), 1);
   // The view never writes the placement itself.
-  EXPECT_EQ(session().project().placements.at("m").bell_period_id, "l1");
+  EXPECT_EQ(session().commands().project().placements.at("m").bell_period_id, "l1");
 }
 
 TEST_F(FullView, KeysRequestCancelReturnAndOpenTheEntity) {
@@ -275,18 +275,18 @@ TEST_F(FullView, KeysRequestCancelReturnAndOpenTheEntity) {
   EXPECT_EQ(cancelled.count(), 1);
 
   // Delete on a locked card is refused by the session: nothing is returned.
-  session().set_lesson_card_locked("two", true);
+  session().card_edits().set_lesson_card_locked("two", true);
   view->setCurrentIndex(cell("k10a", 3, 3));
   model->set_active_lesson(QStringLiteral("two"));
   key(Qt::Key_Delete);
   EXPECT_TRUE(returned.isEmpty());
-  EXPECT_TRUE(session().project().placements.contains("two"));
-  session().set_lesson_card_locked("two", false);
+  EXPECT_TRUE(session().commands().project().placements.contains("two"));
+  session().card_edits().set_lesson_card_locked("two", false);
   view->setCurrentIndex(cell("k10a", 3, 3));
   model->set_active_lesson(QStringLiteral("two"));
   key(Qt::Key_Delete);
   ASSERT_EQ(returned.count(), 1);
-  EXPECT_FALSE(session().project().placements.contains("two"));
+  EXPECT_FALSE(session().commands().project().placements.contains("two"));
   EXPECT_EQ(model->active_lesson_id(), std::nullopt);
 }
 
@@ -322,7 +322,7 @@ TEST_F(FullView, MenusOfACardAnEmptyCellAndAHeader) {
   EXPECT_FALSE(shown_menus.back().contains("Ütközésmentes cserepartnerek keresése"));
   EXPECT_TRUE(shown_menus.back().contains("Szerkesztés"));
   ASSERT_EQ(returned.count(), 1);
-  EXPECT_FALSE(session().project().placements.contains("m"));
+  EXPECT_FALSE(session().commands().project().placements.contains("m"));
 
   // The row filter button in the corner is no cell: a right click there opens no cell's menu.
   choose.clear();
@@ -390,7 +390,7 @@ TEST_F(FullView, CardsWithAHardConflictAreMarkedUntilTheConflictIsGone) {
       << "the micro card's strip";
   view->set_density("normal");
 
-  ASSERT_TRUE(session().move_lesson("t", GridCell{.row = 2, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("t", GridCell{.row = 2, .column = 0}));
   QCoreApplication::processEvents();
   EXPECT_NE(ear(cell("k9b", 1, 2)), QString(COLORS.danger));
   EXPECT_NE(ear(cell("k9a", 1, 1)), QString(COLORS.danger));
@@ -438,7 +438,7 @@ TEST_F(FullView, ADropOnAnEvaluatedCellOfTheCardsRowBecomesAPlacementRequest) {
   // The drop clears the target report and the hovered cell.
   EXPECT_EQ(targets.back().front().value<std::optional<PreviewCellStatus>>(), std::nullopt);
   EXPECT_EQ(model->hovered_cell(), std::pair(-1, -1));
-  EXPECT_FALSE(session().project().placements.contains("free"));
+  EXPECT_FALSE(session().commands().project().placements.contains("free"));
 }
 
 TEST_F(FullView, DropsOnAnotherRowAndUntrustedDataAreIgnored) {
@@ -459,7 +459,7 @@ TEST_F(FullView, DropsOnAnotherRowAndUntrustedDataAreIgnored) {
 TEST_F(FullView, ALockedCardSendsItsNoticeOncePerPress) {
   school().project.lesson_cards.mutable_at("m").is_locked = true;
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   const QPoint start = centre(cell("k9a", 1, 1));
   for (int press = 0; press < 2; ++press) {
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
@@ -620,9 +620,9 @@ TEST(AggregateDayHeaderTest, WidthLimitsAndLabels) {
 TEST_F(FullView, CardTextsNameSubjectGroupTeacherRoomWeekAndDuration) {
   school().add_card("ab", {.teacher = "t2", .class_id = "k9b", .week_mode = "A", .duration = 2});
   open();
-  const LessonDisplay& m = session().lessons().at("m");
+  const LessonDisplay& m = session().grid().lessons().at("m");
   EXPECT_EQ(view->lesson_text("m"), m.subject + " · " + m.group + "\n" + m.teacher + " · " + m.room);
-  const LessonDisplay& ab = session().lessons().at("ab");
+  const LessonDisplay& ab = session().grid().lessons().at("ab");
   EXPECT_EQ(view->lesson_text("ab"),
             ab.subject + " · " + ab.group + "\n" + ab.teacher + " · " + ab.room + " · A hét · 2 egymást követő óra");
   EXPECT_EQ(view->lesson_text(std::nullopt), "");

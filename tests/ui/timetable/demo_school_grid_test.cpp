@@ -25,8 +25,8 @@ namespace {
 struct DemoSchool : testing::BuiltDemoSchool {
   explicit DemoSchool(const DemoDescriptor& descriptor) : BuiltDemoSchool(descriptor.filename) {
     if (!session) return;
-    for (const auto& [id, card] : session->project().lesson_cards) {
-      if (session->set_view_filters(card.class_id) && !session->visible_unplaced().isEmpty()) break;
+    for (const auto& [id, card] : session->commands().project().lesson_cards) {
+      if (session->grid().set_view_filters(card.class_id) && !session->grid().visible_unplaced().isEmpty()) break;
     }
     grid_model = std::make_unique<TimetableModel>(*session);
     view = std::make_unique<TimetableView>(*session, grid_model.get());
@@ -70,10 +70,10 @@ TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep)
   DemoSchool demo(DEMO_CATALOG.back());
   ASSERT_TRUE(demo.loaded()) << "the build writes demo-projects beside the program";
   EditingSession& session = *demo.session;
-  const QStringList shelf = session.visible_unplaced();
+  const QStringList shelf = session.grid().visible_unplaced();
   ASSERT_FALSE(shelf.isEmpty());
   const QString card = shelf.front();
-  const int steps = session.undo_stack().count();
+  const int steps = session.commands().undo_stack().count();
   std::optional<GridCell> landed;
   for (int row = 0; row < demo.grid_model->rowCount() && !landed; ++row) {
     for (int column = 0; column < demo.grid_model->columnCount() && !landed; ++column) {
@@ -83,11 +83,11 @@ TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep)
     }
   }
   ASSERT_TRUE(landed) << "some free cell of the class takes the card";
-  EXPECT_EQ(session.location_of(card), landed);
-  EXPECT_EQ(session.undo_stack().count(), steps + 1);
-  session.undo_stack().undo();
-  EXPECT_EQ(session.location_of(card), std::nullopt);
-  EXPECT_TRUE(session.visible_unplaced().contains(card));
+  EXPECT_EQ(session.grid().location_of(card), landed);
+  EXPECT_EQ(session.commands().undo_stack().count(), steps + 1);
+  session.commands().undo_stack().undo();
+  EXPECT_EQ(session.grid().location_of(card), std::nullopt);
+  EXPECT_TRUE(session.grid().visible_unplaced().contains(card));
 }
 
 // A drop on any corner pixel of a free cell lands on that cell, and one on the first pixel of
@@ -98,7 +98,7 @@ TEST(DemoSchoolGrid, DropsOnTheVeryEdgesOfACellLandOnTheCellUnderThePointer) {
   ASSERT_TRUE(demo.loaded()) << "the build writes demo-projects beside the program";
   EditingSession& session = *demo.session;
   TimetableView& view = *demo.view;
-  const QString card = session.visible_unplaced().value(0);
+  const QString card = session.grid().visible_unplaced().value(0);
   ASSERT_FALSE(card.isEmpty());
   // A free cell with a free, shown neighbour one step to the right or one row down.
   const auto free_pair = [&](int row_step, int column_step) -> std::pair<QModelIndex, QModelIndex> {
@@ -131,13 +131,13 @@ TEST(DemoSchoolGrid, DropsOnTheVeryEdgesOfACellLandOnTheCellUnderThePointer) {
   };
   for (const auto& [point, target] : drops) {
     ASSERT_EQ(view.indexAt(point), target) << point.x() << "," << point.y();
-    const int steps = session.undo_stack().index();
+    const int steps = session.commands().undo_stack().index();
     EXPECT_TRUE(drop_at(view, card, point)) << point.x() << "," << point.y();
-    EXPECT_EQ(session.location_of(card), (GridCell{.row = target.row(), .column = target.column()}))
+    EXPECT_EQ(session.grid().location_of(card), (GridCell{.row = target.row(), .column = target.column()}))
         << point.x() << "," << point.y();
-    ASSERT_EQ(session.undo_stack().index(), steps + 1);
-    session.undo_stack().undo();
-    ASSERT_EQ(session.location_of(card), std::nullopt);
+    ASSERT_EQ(session.commands().undo_stack().index(), steps + 1);
+    session.commands().undo_stack().undo();
+    ASSERT_EQ(session.grid().location_of(card), std::nullopt);
   }
 }
 
@@ -157,16 +157,16 @@ TEST(DemoSchoolGrid, PictureOfACardBeingPlacedAndOfBothShelfForms) {
   DemoSchool demo(DEMO_CATALOG.back());
   ASSERT_TRUE(demo.loaded());
   EditingSession& session = *demo.session;
-  session.set_preview_lesson(session.visible_unplaced().front());
+  session.previews().set_preview_lesson(session.grid().visible_unplaced().front());
   QCoreApplication::processEvents();
   testing::save_screenshot(*demo.view, QStringLiteral("week_grid_placing_card"));
   LessonCardModel side_model(session);
-  LessonCardPanel side(session, side_model);
+  LessonCardPanel side(session.events(), session.commands(), session.grid(), session.card_edits(), side_model);
   side.resize(300, 720);
   side.show();
   testing::save_screenshot(side, QStringLiteral("card_shelf_side"));
   LessonCardModel drawer_model(session);
-  LessonCardPanel drawer(session, drawer_model);
+  LessonCardPanel drawer(session.events(), session.commands(), session.grid(), session.card_edits(), drawer_model);
   drawer.set_drawer_mode();
   drawer.resize(1200, 240);
   drawer.show();

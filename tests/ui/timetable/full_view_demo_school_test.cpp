@@ -130,13 +130,13 @@ TEST_F(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
 
 TEST_F(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
   EditingSession& session = *school_->session;
-  ASSERT_FALSE(session.visible_unplaced().isEmpty());
-  const QString card = session.visible_unplaced().front();
+  ASSERT_FALSE(session.grid().visible_unplaced().isEmpty());
+  const QString card = session.grid().visible_unplaced().front();
   // Choosing the card in the drawer makes it the view's active card and the session's preview.
   emit school_->page->panel()->previewRequested(card);
   EXPECT_EQ(school_->page->model()->active_lesson_id(), card);
-  EXPECT_EQ(session.preview_lesson_id(), card);
-  for (int turn = 0; turn < 100 && !session.preview_matrix(); ++turn) {
+  EXPECT_EQ(session.previews().preview_lesson_id(), card);
+  for (int turn = 0; turn < 100 && !session.previews().preview_matrix(); ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   QCoreApplication::processEvents();
@@ -152,7 +152,7 @@ TEST_F(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
   AggregateTimetableView& view = *school_->page->view();
   QString card;
   QModelIndex target;
-  for (const QString& id : session.visible_unplaced()) {
+  for (const QString& id : session.grid().visible_unplaced()) {
     for (int row = 0; row < model.rowCount() && !target.isValid(); ++row) {
       for (int column = 0; column < model.columnCount(); ++column) {
         const QModelIndex cell = model.index(row, column);

@@ -37,7 +37,8 @@ class CardShelf : public ::testing::Test {
   LessonCardPanel& open() {
     fixture.open();
     model = std::make_unique<LessonCardModel>(session());
-    panel = std::make_unique<LessonCardPanel>(session(), *model, nullptr,
+    panel = std::make_unique<LessonCardPanel>(session().events(), session().commands(), session().grid(),
+                                              session().card_edits(), *model, nullptr,
                                               [](QMenu&, const QPoint&) -> QAction* { return nullptr; });
     panel->resize(300, 700);
     panel->show();
@@ -61,13 +62,13 @@ TEST_F(CardShelf, HistoryTooltipsNameTheTopCommand) {
   EXPECT_EQ(panel->undo_button->toolTip(), "Nincs visszavonható szerkesztési művelet (Ctrl+Z)");
   EXPECT_EQ(panel->redo_button->toolTip(), "Nincs megismételhető szerkesztési művelet (Ctrl+Y)");
   EXPECT_FALSE(panel->undo_button->isEnabled());
-  ASSERT_TRUE(session().move_lesson("a", GridCell{.row = 0, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", GridCell{.row = 0, .column = 0}));
   EXPECT_TRUE(panel->undo_button->isEnabled());
   EXPECT_EQ(panel->undo_button->toolTip(),
-            QStringLiteral("Visszavonás: %1 (Ctrl+Z)").arg(session().undo_stack().undoText()));
+            QStringLiteral("Visszavonás: %1 (Ctrl+Z)").arg(session().commands().undo_stack().undoText()));
   panel->undo_button->click();
   EXPECT_TRUE(panel->redo_button->isEnabled());
-  EXPECT_FALSE(session().location_of("a").has_value());
+  EXPECT_FALSE(session().grid().location_of("a").has_value());
 }
 
 TEST_F(CardShelf, CountFollowsPlacementsAtOnce) {
@@ -75,7 +76,7 @@ TEST_F(CardShelf, CountFollowsPlacementsAtOnce) {
   open();
   QSignalSpy counts(panel.get(), &CardShelfPanel::countChanged);
   EXPECT_EQ(panel->title_bar().count_badge()->text(), "3");
-  ASSERT_TRUE(session().move_lesson("b", GridCell{.row = 0, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("b", GridCell{.row = 0, .column = 0}));
   EXPECT_EQ(panel->title_bar().count_badge()->text(), "2");
   ASSERT_FALSE(counts.isEmpty());
   EXPECT_EQ(counts.last().at(0).toInt(), 2);
@@ -172,8 +173,8 @@ TEST_F(CardShelf, LockEntryOfTheMenuIsOneUndoStep) {
   for (QAction* action : menu->actions()) {
     if (action->text() == "Zárolás") action->trigger();
   }
-  EXPECT_TRUE(session().project().lesson_cards.at("a").is_locked);
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_TRUE(session().commands().project().lesson_cards.at("a").is_locked);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 TEST_F(CardShelf, RelationFilterMenusAndTheClearButton) {
@@ -202,8 +203,8 @@ TEST_F(CardShelf, TileSizeHints) {
   school().add_card("a", {});
   school().add_card("p", {.subject = "art", .week_mode = "pending"});
   open();
-  LessonListDelegate normal(session());
-  LessonListDelegate compact(session(), nullptr, true);
+  LessonListDelegate normal(session().commands());
+  LessonListDelegate compact(session().commands(), nullptr, true);
   const QStyleOptionViewItem option;
   const int pending_row = row_lesson(0) == "p" ? 0 : 1;
   EXPECT_EQ(normal.sizeHint(option, row(1 - pending_row)), QSize(290, 78));
@@ -211,13 +212,13 @@ TEST_F(CardShelf, TileSizeHints) {
   EXPECT_EQ(compact.sizeHint(option, row(pending_row)), QSize(132, 44));
   EXPECT_EQ(LessonListDelegate::stack_badge_label(3), "×3");
   EXPECT_EQ(LessonListDelegate::stack_badge_label(1), "");
-  LessonListDelegate summary(session(), nullptr, true, "summary");
+  LessonListDelegate summary(session().commands(), nullptr, true, "summary");
   EXPECT_EQ(summary.display_mode(), "all_classes");
 }
 
 TEST_F(CardShelf, CompactSecondLineFollowsTheDisplayMode) {
   open();
-  LessonListDelegate delegate(session(), nullptr, true);
+  LessonListDelegate delegate(session().commands(), nullptr, true);
   const LessonDisplay lesson{.id = "x", .subject = "Matek", .group = "9.A", .teacher = "Kiss"};
   EXPECT_EQ(delegate.compact_secondary_text(lesson), "9.A · Kiss");
   delegate.set_display_mode("all_teachers");
@@ -245,8 +246,8 @@ TEST_F(CardShelf, PlacedCardDroppedOnTheShelfReturnsAsOneUndoStep) {
   QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(target, &drop);
   EXPECT_TRUE(drop.isAccepted());
-  EXPECT_FALSE(session().location_of("a").has_value());
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_FALSE(session().grid().location_of("a").has_value());
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   ASSERT_EQ(returned.count(), 1);
   EXPECT_EQ(returned.at(0).at(0).toString(), "a");
   // The shelf's own card dropped back changes nothing and emits nothing.
@@ -254,7 +255,7 @@ TEST_F(CardShelf, PlacedCardDroppedOnTheShelfReturnsAsOneUndoStep) {
   own.setData(MIME_TYPE, lesson_drag_payload("shelf"));
   QDropEvent again(QPointF(point), Qt::MoveAction, &own, Qt::LeftButton, {});
   QApplication::sendEvent(target, &again);
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   EXPECT_EQ(returned.count(), 1);
 }
 

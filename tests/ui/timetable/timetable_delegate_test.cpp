@@ -36,12 +36,13 @@ class DelegateCell : public ::testing::Test {
     school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
     school.open();
     view.setModel(&model);
-    delegate = std::make_unique<TimetableDelegate>(*school.session, presentation, &view);
+    delegate =
+        std::make_unique<TimetableDelegate>(school.session->commands(), school.session->grid(), presentation, &view);
   }
 
   void set_lessons(const QStringList& ids) {
     QList<LessonDisplay> lessons;
-    for (const QString& id : ids) lessons.append(school.session->lessons().at(id));
+    for (const QString& id : ids) lessons.append(school.session->grid().lessons().at(id));
     model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
@@ -108,7 +109,7 @@ TEST_F(DelegateCell, ActiveCardGetsItsOutline) {
 }
 
 TEST_F(DelegateCell, LockedCardCarriesThePadlockAndWeekCardsTheirBadge) {
-  LessonDisplay lesson = school.session->lessons().at("c1");
+  LessonDisplay lesson = school.session->grid().lessons().at("c1");
   lesson.is_locked = true;
   model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   // The padlock body's centre: the card's right edge is at 198.5.
@@ -148,7 +149,7 @@ TEST_F(DelegateCell, StackedCardsKeepTheirMinimumHeightAndGap) {
 // beside the room instead of being drawn past the card's lower edge.
 TEST_F(DelegateCell, ALowCardKeepsItsTeacherOnTheCardInsteadOfCuttingTheLine) {
   const auto painted = [&](const QString& teacher, int height) {
-    LessonDisplay lesson = school.session->lessons().at("c1");
+    LessonDisplay lesson = school.session->grid().lessons().at("c1");
     lesson.teacher = teacher;
     model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
     return paint(QStyle::State_Enabled, height);
@@ -198,12 +199,12 @@ TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
   QTableView view;
   view.setModel(&model);
   QList<LessonDisplay> lessons;
-  for (const char* id : {"c1", "c2"}) lessons.append(school.session->lessons().at(id));
+  for (const char* id : {"c1", "c2"}) lessons.append(school.session->grid().lessons().at(id));
   model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   TimetablePresentation presentation;
-  CardConflicts conflicts(*school.session);
+  CardConflicts conflicts(school.session->commands(), school.session->previews());
   const auto paint = [&](CardConflicts* given) {
-    TimetableDelegate delegate(*school.session, presentation, &view, given);
+    TimetableDelegate delegate(school.session->commands(), school.session->grid(), presentation, &view, given);
     QImage image(CELL_WIDTH, CELL_HEIGHT, QImage::Format_ARGB32);
     image.fill(QColor("#FF00FF"));
     QPainter painter(&image);
@@ -224,7 +225,7 @@ TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
   EXPECT_NE(plain.pixelColor(100, 2), token(COLORS.danger));
   EXPECT_NE(plain.pixelColor(180, 14), token(COLORS.danger));
 
-  TimetableDelegate delegate(*school.session, presentation, &view, &conflicts);
+  TimetableDelegate delegate(school.session->commands(), school.session->grid(), presentation, &view, &conflicts);
   const QString tooltip = delegate.tooltip_text(model.index(0, 0));
   EXPECT_TRUE(tooltip.contains("Matematika · K1: Az osztály vagy csoport egy időben több órán szerepel. Ütköző óra: "
                                "Rajz · K1."))

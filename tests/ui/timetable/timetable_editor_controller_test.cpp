@@ -110,8 +110,8 @@ TEST_F(EditorController, AShelfCardClickedIntoACellIsPlacedAndTheHostShowsTheSta
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
   TimetableView& view = *page->view();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
-  EXPECT_EQ(session().location_of("a"), cell(2, 3));
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 3));
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   ASSERT_FALSE(host.statuses.isEmpty());
   EXPECT_EQ(host.statuses.back(), "Az órakártya elhelyezve.");
   EXPECT_TRUE(host.errors.isEmpty());
@@ -121,7 +121,7 @@ TEST_F(EditorController, ARefusedPlacementShowsWhyInTheBannerWithoutAWindow) {
   fixture.school.add_card("a", {});
   build();
   EXPECT_FALSE(controller->panel_placement().place_selected_panel_card("a"));
-  EXPECT_TRUE(session().unplaced().contains("a"));
+  EXPECT_TRUE(session().grid().unplaced().contains("a"));
   EXPECT_EQ(host.statuses.back(), "Az órakártya nem helyezhető ide. Válassz tanítási célcellát az órarendben.");
 }
 
@@ -150,15 +150,15 @@ TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
   ComboField* periods = controls->period_selector();
   ASSERT_TRUE(periods->isVisible());
   ASSERT_EQ(periods->currentText(), "I. félév");
-  ASSERT_TRUE(session().card_is_visible("a", false));
+  ASSERT_TRUE(session().grid().card_is_visible("a", false));
 
   periods->setFocus();
   QTest::keyClick(periods, Qt::Key_Down);
 
-  EXPECT_EQ(session().view().teaching_period_id, "second");
-  EXPECT_EQ(session().view().week_start, QDate(2026, 1, 26));
-  EXPECT_TRUE(session().card_is_visible("a", false));
-  EXPECT_EQ(session().location_of("a"), cell(2, 0));
+  EXPECT_EQ(session().grid().view().teaching_period_id, "second");
+  EXPECT_EQ(session().grid().view().week_start, QDate(2026, 1, 26));
+  EXPECT_TRUE(session().grid().card_is_visible("a", false));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 0));
 }
 
 // The window's Ctrl+Z and Ctrl+Y are the undo stack's own actions; the status bar then names
@@ -166,17 +166,17 @@ TEST_F(EditorController, ChoosingTheSecondHalfYearShowsAWeekOfItWithItsCards) {
 TEST_F(EditorController, CtrlZAndCtrlYNameTheStepTheyTookBackOrDidAgain) {
   fixture.school.add_card("a", {});
   build();
-  QAction* undo = session().undo_stack().createUndoAction(page.get());
+  QAction* undo = session().commands().undo_stack().createUndoAction(page.get());
   undo->setShortcut(QKeySequence::Undo);
   page->addAction(undo);
-  QAction* redo = session().undo_stack().createRedoAction(page.get());
+  QAction* redo = session().commands().undo_stack().createRedoAction(page.get());
   redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
   page->addAction(redo);
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
   TimetableView& view = *page->view();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
-  ASSERT_EQ(session().location_of("a"), cell(2, 3));
-  const QString step = session().undo_stack().text(0);
+  ASSERT_EQ(session().grid().location_of("a"), cell(2, 3));
+  const QString step = session().commands().undo_stack().text(0);
   ASSERT_FALSE(step.isEmpty());
 
   page->activateWindow();
@@ -184,17 +184,17 @@ TEST_F(EditorController, CtrlZAndCtrlYNameTheStepTheyTookBackOrDidAgain) {
   view.setFocus();
   QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
 
-  EXPECT_TRUE(session().unplaced().contains("a"));
+  EXPECT_TRUE(session().grid().unplaced().contains("a"));
   ASSERT_FALSE(host.statuses.isEmpty());
   EXPECT_EQ(host.statuses.back(), QStringLiteral("Visszavonva: ") + step);
   QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(session().location_of("a"), cell(2, 3));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 3));
   EXPECT_EQ(host.statuses.back(), QStringLiteral("Megismételve: ") + step);
 
   QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
-  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  ASSERT_EQ(session().grid().location_of("a"), cell(2, 3));
   for (const QString& status : host.statuses.mid(host.statuses.lastIndexOf(QStringLiteral("Visszavonva: ") + step))) {
     EXPECT_FALSE(status.startsWith(QStringLiteral("Megismételve"))) << status.toStdString();
   }
@@ -219,7 +219,7 @@ TEST_F(EditorController, ASecondGroupOfTheClassInTheSlotLeadsToLinkingTheGroups)
                                      },
                                      .open = [](ZorvekMessageBox&) {}};
   build();
-  ASSERT_EQ(session().location_of("a"), cell(2, 3));
+  ASSERT_EQ(session().grid().location_of("a"), cell(2, 3));
   ASSERT_TRUE(page->panel()->select_lesson(QString("b")));
   // To the occupied cell with the keys: a click on a card there would pick that card up.
   TimetableView& view = *page->view();
@@ -233,7 +233,7 @@ TEST_F(EditorController, ASecondGroupOfTheClassInTheSlotLeadsToLinkingTheGroups)
   EXPECT_TRUE(buttons.contains("Párhuzamos csoportok beállítása")) << buttons.join(", ").toStdString();
   EXPECT_TRUE(details.contains("nincsenek párhuzamos csoportként összekapcsolva")) << details.toStdString();
   EXPECT_TRUE(details.contains("Adatok › Csoportok")) << details.toStdString();
-  EXPECT_TRUE(session().unplaced().contains("b"));
+  EXPECT_TRUE(session().grid().unplaced().contains("b"));
   // The groups of the card's class, where "Összekapcsolás" is; not the data center's first tab.
   EXPECT_EQ(host.requests, QStringList{"groups of " + fixture.school.project.groups.at("g2").class_id});
   ASSERT_FALSE(host.statuses.isEmpty());

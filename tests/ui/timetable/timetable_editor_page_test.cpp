@@ -49,9 +49,9 @@ TEST_F(EditorPage, ChoosingAShelfCardMakesItThePreviewCard) {
   fixture.school.add_card("a", {});
   open();
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
-  EXPECT_EQ(session().preview_lesson_id(), QString("a"));
+  EXPECT_EQ(session().previews().preview_lesson_id(), QString("a"));
   page->panel()->clear_placement_selection();
-  EXPECT_EQ(session().preview_lesson_id(), std::nullopt);
+  EXPECT_EQ(session().previews().preview_lesson_id(), std::nullopt);
 }
 
 TEST_F(EditorPage, TheBannerStartsHiddenAboveTheSingleEntityView) {

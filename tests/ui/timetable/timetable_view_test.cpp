@@ -61,7 +61,7 @@ class WeekGrid : public ::testing::Test, protected testing::MenuAnswers {
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(view.get(), static_cast<Qt::Key>(key), modifiers);
   }
-  GridTarget cell_of(const QString& id) { return session().location_of(id); }
+  GridTarget cell_of(const QString& id) { return session().grid().location_of(id); }
 
   SessionSchool fixture;
   std::unique_ptr<TimetableModel> model;
@@ -144,7 +144,7 @@ TEST_F(WeekGrid, ADropOntoAnEmptyRowOfASparseTimetableKeepsEveryRowsHeight) {
   ASSERT_EQ(cell_of("b"), testing::cell(4, 2)) << "the drop placed the card";
   EXPECT_EQ(heights(), before);
   // Taking the first card back to the shelf leaves the rows where they were too.
-  ASSERT_TRUE(session().move_lesson("a", std::nullopt));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", std::nullopt));
   EXPECT_EQ(heights(), before);
 }
 
@@ -161,10 +161,10 @@ TEST_F(WeekGrid, RowsAreRefittedAfterAMoveAndAfterUndo) {
   const int share = view->rowHeight(3);
   ASSERT_LT(share, stack_of_two);
   ASSERT_EQ(view->rowHeight(0), share);
-  ASSERT_TRUE(session().move_lesson("b", GridCell{.row = 0, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("b", GridCell{.row = 0, .column = 0}));
   EXPECT_GE(view->rowHeight(0), stack_of_two);
   EXPECT_EQ(view->rowHeight(3), share) << "the row that lost its card keeps its height";
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(view->rowHeight(0), share);
   EXPECT_EQ(view->rowHeight(3), share);
 }
@@ -178,7 +178,7 @@ TEST_F(WeekGrid, AltArrowsMoveTheCardAndSkipTheBreak) {
   EXPECT_EQ(cell_of("a"), testing::cell(2, 0));
   EXPECT_EQ(view->currentIndex(), at(2, 0));
   EXPECT_EQ(view->active_lesson_id(), QString("a"));
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   key(Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(cell_of("a"), testing::cell(2, 0)) << "the first day has nothing on its left";
   key(Qt::Key_Up, Qt::AltModifier);
@@ -195,7 +195,7 @@ TEST_F(WeekGrid, ControlArrowsCycleThroughTheCellsCards) {
   }
   open();
   view->setCurrentIndex(at(0, 0));
-  const QStringList order = session().projection().grid.at(GridCell{0, 0});
+  const QStringList order = session().grid().projection().grid.at(GridCell{0, 0});
   ASSERT_EQ(order.size(), 3);
   EXPECT_EQ(view->active_lesson_id(), order[0]);
   key(Qt::Key_Up, Qt::ControlModifier);
@@ -211,7 +211,7 @@ TEST_F(WeekGrid, DeleteReturnsTheCardAndALockedCardStays) {
   school().place("locked", "d2", "l1");
   open();
   QSignalSpy returned(view.get(), &TimetableView::cardReturned);
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   view->setCurrentIndex(at(0, 1));
   key(Qt::Key_Delete);
   EXPECT_TRUE(cell_of("locked").has_value());
@@ -223,7 +223,7 @@ TEST_F(WeekGrid, DeleteReturnsTheCardAndALockedCardStays) {
   ASSERT_EQ(returned.count(), 1);
   EXPECT_EQ(returned.at(0).at(0).toString(), "a");
   EXPECT_EQ(view->active_lesson_id(), std::nullopt);
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(cell_of("a"), testing::cell(0, 0));
 }
 
@@ -244,7 +244,7 @@ TEST_F(WeekGrid, EscapeAndTheLetterKeysEmitTheirRequests) {
 TEST_F(WeekGrid, PlacementModeTurnsClicksAndEnterIntoRequests) {
   school().add_card("shelf", {});
   open();
-  session().set_preview_lesson(QString("shelf"));
+  session().previews().set_preview_lesson(QString("shelf"));
   QSignalSpy place(view.get(), &TimetableView::placeRequested);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(3, 2));
   ASSERT_EQ(place.count(), 1);
@@ -253,14 +253,14 @@ TEST_F(WeekGrid, PlacementModeTurnsClicksAndEnterIntoRequests) {
   key(Qt::Key_Return);
   ASSERT_EQ(place.count(), 2);
   EXPECT_EQ(place.at(1), (QVariantList{"shelf", 4, 1}));
-  EXPECT_EQ(session().preview_lesson_id(), QString("shelf")) << "the shelf's preview stays";
+  EXPECT_EQ(session().previews().preview_lesson_id(), QString("shelf")) << "the shelf's preview stays";
 }
 
 TEST_F(WeekGrid, LockedCardDragShowsTheNoticeOncePerPress) {
   school().add_card("locked", {}).is_locked = true;
   school().place("locked", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  QSignalSpy blocked(&session().events(), &SessionEvents::placementBlocked);
   const QPoint start = centre(0, 0);
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
   ASSERT_EQ(view->active_lesson_id(), QString("locked"));
@@ -283,7 +283,7 @@ TEST_F(WeekGrid, PressOnTheLowestOfThreeCardsAtSixtyPercentSelectsIt) {
   open();
   view->set_zoom_percent(60);
   const QRect rect = view->visualRect(at(0, 0));
-  const QStringList order = session().projection().grid.at(GridCell{0, 0});
+  const QStringList order = session().grid().projection().grid.at(GridCell{0, 0});
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.center().x(), rect.bottom() - 3));
   EXPECT_EQ(view->active_lesson_id(), order[2]);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(rect.center().x(), rect.top() + 4));
@@ -296,7 +296,7 @@ TEST_F(WeekGrid, CellMenuOfThreeCardsOffersTheChooser) {
     school().place(id, "d1", "l1");
   }
   open();
-  const QStringList order = session().projection().grid.at(GridCell{0, 0});
+  const QStringList order = session().grid().projection().grid.at(GridCell{0, 0});
   const TimetableCellMenu built =
       view->menus().build_cell_menu(at(0, 0).data(TimetableModel::LessonsRole).value<LessonDisplayList>(), order[1]);
   const std::unique_ptr<QMenu> owner(built.menu);
@@ -315,20 +315,20 @@ TEST_F(WeekGrid, ContextMenuChooserOnlyMakesTheCardActive) {
   school().add_card("b", {.teacher = "t2", .subject = "art"});
   for (const char* id : {"a", "b"}) school().place(id, "d1", "l1");
   open();
-  const QStringList order = session().projection().grid.at(GridCell{0, 0});
+  const QStringList order = session().grid().projection().grid.at(GridCell{0, 0});
   QSignalSpy edit(view.get(), &TimetableView::editRequested);
-  choose = session().lessons().at(order[1]).subject + " · " + session().lessons().at(order[1]).group + " · " +
-           session().lessons().at(order[1]).teacher;
+  choose = session().grid().lessons().at(order[1]).subject + " · " + session().grid().lessons().at(order[1]).group +
+           " · " + session().grid().lessons().at(order[1]).teacher;
   const QRect rect = view->visualRect(at(0, 0));
   testing::click_through_window(*view->viewport(), Qt::RightButton, QPoint(rect.center().x(), rect.top() + 4));
   EXPECT_EQ(view->active_lesson_id(), order[1]);
   EXPECT_EQ(edit.count(), 0);
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
   choose = "Vissza az Órakártyák panelre";
   QSignalSpy returned(view.get(), &TimetableView::cardReturned);
   testing::click_through_window(*view->viewport(), Qt::RightButton, QPoint(rect.center().x(), rect.top() + 4));
   EXPECT_EQ(returned.count(), 1);
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 // A real right press, as the window system delivers it, opens the cell menu of the card

@@ -50,7 +50,7 @@ class ControlRow : public ::testing::Test {
     testing::install_application_theme();
     fixture.open();
     row = std::make_unique<ViewControls>(store);
-    row->configure(session().project(), session());
+    row->configure(session().commands().project(), session().grid());
     return *row;
   }
 
@@ -120,11 +120,11 @@ TEST_F(ControlRow, ASessionWithoutFiltersShowsTheLastFullViewType) {
   EXPECT_EQ(row->view_type_combo->currentData().toString(), "class");
   EXPECT_EQ(row->target_selector->text(), "9.A");
   select_view_type("all_rooms");
-  row->configure(session().project(), session());
+  row->configure(session().commands().project(), session().grid());
   EXPECT_EQ(row->view_type_combo->currentData().toString(), "all_rooms");
   // A session filter wins.
-  session().set_view_filters("k10a");
-  row->configure(session().project(), session());
+  session().grid().set_view_filters("k10a");
+  row->configure(session().commands().project(), session().grid());
   EXPECT_EQ(row->view_type_combo->currentData().toString(), "class");
   EXPECT_EQ(row->entity_combo->currentData().toString(), "k10a");
   EXPECT_EQ(row->target_selector->toolTip(), "A nézet kiválasztott eleme: 10.A");

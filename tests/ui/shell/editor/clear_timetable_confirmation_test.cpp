@@ -26,14 +26,14 @@ class ClearTimetableConfirmationTest : public EditorWindowTest {
   }
   QStringList visible_placed() {
     QStringList ids;
-    for (const auto& [cell, cards] : session().projection().grid_starts) {
+    for (const auto& [cell, cards] : session().grid().projection().grid_starts) {
       for (const QString& id : cards) {
-        if (!ids.contains(id) && session().project().placements.contains(id)) ids.append(id);
+        if (!ids.contains(id) && session().commands().project().placements.contains(id)) ids.append(id);
       }
     }
     return ids;
   }
-  QString fingerprint() { return semantic_project_fingerprint(session().project()); }
+  QString fingerprint() { return semantic_project_fingerprint(session().commands().project()); }
 };
 
 TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
@@ -42,7 +42,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
   const QStringList ids = visible_placed();
   ASSERT_FALSE(ids.isEmpty());
   const QString start = fingerprint();
-  const int steps = session().undo_stack().count();
+  const int steps = session().commands().undo_stack().count();
   decisions.answers = {QStringLiteral("Mégse")};
 
   EXPECT_FALSE(window->timetable_editor().room_commands().clear_timetable_placements());
@@ -51,7 +51,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
   EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
       << decisions.texts.front().toStdString();
   EXPECT_EQ(fingerprint(), start);
-  EXPECT_EQ(session().undo_stack().count(), steps);
+  EXPECT_EQ(session().commands().undo_stack().count(), steps);
 }
 
 // The box's bold line is drawn as bold text, never as its markup, and a scope's own "<" or
@@ -75,7 +75,7 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
   open_window();
   const QStringList ids = visible_placed();
   ASSERT_EQ(ids.size(), 3);
-  ASSERT_TRUE(session().set_lesson_card_locked(ids.front(), true));
+  ASSERT_TRUE(session().card_edits().set_lesson_card_locked(ids.front(), true));
   const QString start = fingerprint();
 
   // The box offers every card but the locked one while its check box is ticked, and all of
@@ -92,12 +92,13 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
   decisions.answers = {QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1)};
   EXPECT_TRUE(window->timetable_editor().room_commands().clear_timetable_placements());
 
-  EXPECT_TRUE(session().project().placements.contains(ids.front()));
-  for (const QString& id : ids.mid(1)) EXPECT_FALSE(session().project().placements.contains(id)) << id.toStdString();
+  EXPECT_TRUE(session().commands().project().placements.contains(ids.front()));
+  for (const QString& id : ids.mid(1))
+    EXPECT_FALSE(session().commands().project().placements.contains(id)) << id.toStdString();
   EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 1 zárolt óra az órarendben maradt · "
                                      "Ctrl+Z: visszavonás")
                           .arg(ids.size() - 1));
-  session().undo_stack().undo();
+  session().commands().undo_stack().undo();
   EXPECT_EQ(fingerprint(), start);
 }
 
@@ -106,7 +107,7 @@ TEST_F(ClearTimetableConfirmationTest, AViewOfLockedCardsOnlyGetsNoRoomsAndSaysW
   open_window();
   const QStringList ids = visible_placed();
   ASSERT_EQ(ids.size(), 3);
-  for (const QString& id : ids) ASSERT_TRUE(session().set_lesson_card_locked(id, true));
+  for (const QString& id : ids) ASSERT_TRUE(session().card_edits().set_lesson_card_locked(id, true));
   const QString start = fingerprint();
 
   EXPECT_FALSE(window->timetable_editor().room_commands().assign_room_to_visible_lessons());

@@ -39,7 +39,7 @@ class DemoSchoolEditing : public testing::EditorWindowTest {
         if (index.data(TimetableModel::BreakRole).toBool()) continue;
         if (!index.data(TimetableModel::LessonsRole).toList().isEmpty()) continue;
         const GridCell cell{.row = row, .column = column};
-        const PlacementPreview preview = session().validated_placement_preview_for_target(lesson_id, cell);
+        const PlacementPreview preview = session().previews().validated_placement_preview_for_target(lesson_id, cell);
         if (preview.errors.empty() && approval_warnings(preview).empty()) return cell;
       }
     }
@@ -49,8 +49,8 @@ class DemoSchoolEditing : public testing::EditorWindowTest {
   // The unplaced cards of the view that place without choosing a week.
   QStringList placeable_cards() {
     QStringList ids;
-    for (const QString& id : session().visible_unplaced()) {
-      const LessonCard& card = session().project().lesson_cards.at(id);
+    for (const QString& id : session().grid().visible_unplaced()) {
+      const LessonCard& card = session().commands().project().lesson_cards.at(id);
       if (card.week_mode != QLatin1String("pending") && !card.is_locked && card.planning_enabled) ids.append(id);
     }
     return ids;
@@ -64,14 +64,14 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   const ProjectAggregate project = SQLiteProjectRepository().load(QDir(folder).absoluteFilePath(demo.filename));
   ASSERT_EQ(project.schedule_profiles.size(), 2u);
   open_window_on(project);
-  const QString start = semantic_project_fingerprint(session().project());
+  const QString start = semantic_project_fingerprint(session().commands().project());
 
   // The grid of the first class that has at least three cards to place.
   bool found = false;
-  for (const auto& [class_id, school_class] : session().project().classes) {
-    const QString profile = class_profile_id(session().project(), class_id);
+  for (const auto& [class_id, school_class] : session().commands().project().classes) {
+    const QString profile = class_profile_id(session().commands().project(), class_id);
     if (profile.isEmpty() || !window->host().change_view_profile(profile)) continue;
-    session().set_view_filters(class_id, QString(), QString(), QString(), QString());
+    session().grid().set_view_filters(class_id, QString(), QString(), QString(), QString());
     if (placeable_cards().size() >= 3) {
       found = true;
       break;
@@ -87,7 +87,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   const std::optional<GridCell> drop_cell = free_cell(dragged);
   ASSERT_TRUE(drop_cell);
   drop_at(view, dragged, view.visualRect(page.grid_model()->index(drop_cell->row, drop_cell->column)).center());
-  EXPECT_EQ(session().location_of(dragged), GridTarget(*drop_cell));
+  EXPECT_EQ(session().grid().location_of(dragged), GridTarget(*drop_cell));
 
   // By click: the shelf's card, then a free cell.
   const QString clicked = placeable_cards().at(0);
@@ -96,7 +96,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   ASSERT_TRUE(page.panel()->select_lesson(clicked));
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                     view.visualRect(page.grid_model()->index(click_cell->row, click_cell->column)).center());
-  EXPECT_EQ(session().location_of(clicked), GridTarget(*click_cell));
+  EXPECT_EQ(session().grid().location_of(clicked), GridTarget(*click_cell));
 
   // By the suggestion key and Enter; a rule's advice on the target is accepted.
   const QString suggested = placeable_cards().at(0);
@@ -106,7 +106,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   ASSERT_TRUE(target);
   decisions.answers = {"Elhelyezés megtartása"};
   QTest::keyClick(&view, Qt::Key_Return);
-  EXPECT_EQ(session().location_of(suggested), GridTarget(*target));
+  EXPECT_EQ(session().grid().location_of(suggested), GridTarget(*target));
   decisions.answers.clear();
 
   // A swap with a marked partner of one of the cards just placed.
@@ -120,12 +120,12 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
     }
   }
   ASSERT_FALSE(source.isEmpty()) << "no swap partner in the view";
-  const GridTarget source_cell = session().location_of(source);
-  const GridTarget partner_cell = session().location_of(partner);
+  const GridTarget source_cell = session().grid().location_of(source);
+  const GridTarget partner_cell = session().grid().location_of(partner);
   decisions.answers = {"Órák cseréje"};
   EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap(source, partner));
-  EXPECT_EQ(session().location_of(source), partner_cell);
-  EXPECT_EQ(session().location_of(partner), source_cell);
+  EXPECT_EQ(session().grid().location_of(source), partner_cell);
+  EXPECT_EQ(session().grid().location_of(partner), source_cell);
 
   // A return to the shelf by a drop on it.
   {
@@ -133,12 +133,12 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
     mime.setData(MIME_TYPE, lesson_drag_payload(clicked));
     EXPECT_TRUE(page.panel()->model().dropMimeData(&mime, Qt::MoveAction, -1, -1, {}));
   }
-  EXPECT_EQ(session().location_of(clicked), std::nullopt);
+  EXPECT_EQ(session().grid().location_of(clicked), std::nullopt);
   EXPECT_GE(page.panel()->model().row_for_lesson(clicked), 0);
 
-  EXPECT_EQ(session().undo_stack().count(), 5);
-  while (session().undo_stack().canUndo()) session().undo_stack().undo();
-  EXPECT_EQ(semantic_project_fingerprint(session().project()), start);
+  EXPECT_EQ(session().commands().undo_stack().count(), 5);
+  while (session().commands().undo_stack().canUndo()) session().commands().undo_stack().undo();
+  EXPECT_EQ(semantic_project_fingerprint(session().commands().project()), start);
 }
 
 }  // namespace

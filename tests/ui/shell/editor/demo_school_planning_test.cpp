@@ -165,7 +165,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   const ProjectAggregate project = SQLiteProjectRepository().load(QDir(folder).absoluteFilePath(demo.filename));
   MainWindow& shown = open_planning_window(project);
   QStringList placed_before;
-  for (const auto& [id, placement] : session().project().placements) placed_before.append(id);
+  for (const auto& [id, placement] : session().commands().project().placements) placed_before.append(id);
   ASSERT_GT(placed_before.size(), 400) << "the demonstration school comes planned";
 
   // The whole timetable, then "Órarend kiürítése" and its box's clear button.
@@ -174,7 +174,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   box_answers = {QStringLiteral("%1 óra visszahelyezése").arg(placed_before.size())};
   choose_row_action(row, row.row_actions().clear_button());
   ASSERT_EQ(asked, QStringList{QStringLiteral("Órarend kiürítése")});
-  ASSERT_TRUE(session().project().placements.empty()) << status().toStdString();
+  ASSERT_TRUE(session().commands().project().placements.empty()) << status().toStdString();
 
   // "Automatikus terv" leads to the planning page, whose tiles count what waits before a run.
   choose_row_action(row, shown.editor_page()->panel()->batch_plan_button);
@@ -242,7 +242,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
 
   QStringList missing;
   for (const QString& id : placed_before) {
-    if (!session().project().placements.contains(id)) missing.append(id);
+    if (!session().commands().project().placements.contains(id)) missing.append(id);
   }
   EXPECT_TRUE(missing.isEmpty()) << missing.size() << " cards without a place, first "
                                  << missing.value(0).toStdString();

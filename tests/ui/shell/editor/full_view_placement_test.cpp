@@ -47,7 +47,7 @@ TEST_F(FullViewPlacement, ADropOnAnOccupiedCellAsksTheSameDecisionAsOnTheWeekGri
   const QStringList grid_titles = decisions.titles;
   const std::vector<QStringList> grid_buttons = decisions.buttons;
   ASSERT_FALSE(grid_titles.isEmpty()) << "the week grid asks before placing onto a collision";
-  EXPECT_EQ(session().location_of("a"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 0));
 
   decisions.titles.clear();
   decisions.buttons.clear();
@@ -59,9 +59,9 @@ TEST_F(FullViewPlacement, ADropOnAnOccupiedCellAsksTheSameDecisionAsOnTheWeekGri
   drop_at(full_view, "a", full_view.visualRect(occupied).center());
   EXPECT_EQ(decisions.titles, grid_titles);
   EXPECT_EQ(decisions.buttons, grid_buttons);
-  EXPECT_EQ(session().location_of("a"), cell(2, 0));
-  EXPECT_EQ(session().location_of("b"), cell(2, 1));
-  EXPECT_EQ(session().undo_stack().count(), 0);
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("b"), cell(2, 1));
+  EXPECT_EQ(session().commands().undo_stack().count(), 0);
 }
 
 }  // namespace

@@ -29,23 +29,23 @@ TEST_F(PanelPlacement, ChosenShelfCardIsPlacedByAClickOnAFreeCellAsOneUndoStep) 
   school.add_card("a", {});
   open_window();
   ASSERT_TRUE(page().panel()->select_lesson(QString("a")));
-  EXPECT_EQ(session().preview_lesson_id(), QString("a"));
+  EXPECT_EQ(session().previews().preview_lesson_id(), QString("a"));
   TimetableView& view = *page().view();
   const QPoint point = view.visualRect(view.model()->index(2, 3)).center();
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
-  EXPECT_EQ(session().location_of("a"), cell(2, 3));
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 3));
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
   EXPECT_EQ(page().panel()->current_lesson_id(), std::nullopt);
   EXPECT_EQ(status(), "Az órakártya elhelyezve.");
-  session().undo_stack().undo();
-  EXPECT_EQ(session().location_of("a"), std::nullopt);
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().grid().location_of("a"), std::nullopt);
 }
 
 TEST_F(PanelPlacement, WithoutATargetCellTheCardStaysAndTheBannerSaysWhy) {
   school.add_card("a", {});
   open_window();
   EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a"));
-  EXPECT_TRUE(session().unplaced().contains("a"));
+  EXPECT_TRUE(session().grid().unplaced().contains("a"));
   EXPECT_TRUE(page().issue_banner()->isVisible());
   EXPECT_EQ(page().issue_banner_label()->text(),
             "Az órakártya nem helyezhető ide. Válassz tanítási célcellát az órarendben.");
@@ -67,7 +67,7 @@ TEST_F(PanelPlacement, TheSuggestionKeyCyclesThroughTheRankedTargetsAndStartsAne
   }
   open_window();
   ASSERT_TRUE(page().panel()->select_lesson(QString("a")));
-  const std::size_t count = session().placement_suggestions("a").size();
+  const std::size_t count = session().manual_placement().placement_suggestions("a").size();
   ASSERT_EQ(count, 3u);
   QStringList numbers;
   std::vector<GridCell> targets;
@@ -89,7 +89,7 @@ TEST_F(PanelPlacement, TheSuggestionKeyCyclesThroughTheRankedTargetsAndStartsAne
   const std::optional<GridCell> best = window->timetable_editor().panel_placement().recommend_panel_target();
   ASSERT_TRUE(best);
   EXPECT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("a"));
-  EXPECT_EQ(session().location_of("a"), GridTarget(*best));
+  EXPECT_EQ(session().grid().location_of("a"), GridTarget(*best));
 }
 
 TEST_F(PanelPlacement, WithoutAnyUnplacedCardTheSuggestionSaysSo) {
@@ -110,15 +110,15 @@ TEST_F(PanelPlacement, UndoingAMoveClearsTheSelectionsAndAReorderKeepsThem) {
   school.place("b", "d1", "l2");
   open_window();
   ASSERT_TRUE(page().panel()->select_lesson(QString("c")));
-  ASSERT_EQ(session().stack_order_ids("a"), (QStringList{"a", "b"}));
-  EXPECT_TRUE(session().change_stack_order("b", 0));
+  ASSERT_EQ(session().grid().stack_order_ids("a"), (QStringList{"a", "b"}));
+  EXPECT_TRUE(session().manual_placement().change_stack_order("b", 0));
   EXPECT_EQ(page().panel()->current_lesson_id(), QString("c"));
   ASSERT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("c", GridCell{.row = 3, .column = 2}));
   ASSERT_TRUE(page().panel()->select_lesson(QString("d")));
-  session().undo_stack().undo();
-  EXPECT_EQ(session().location_of("c"), std::nullopt);
+  session().commands().undo_stack().undo();
+  EXPECT_EQ(session().grid().location_of("c"), std::nullopt);
   EXPECT_EQ(page().panel()->current_lesson_id(), std::nullopt);
-  EXPECT_EQ(session().preview_lesson_id(), std::nullopt);
+  EXPECT_EQ(session().previews().preview_lesson_id(), std::nullopt);
 }
 
 TEST_F(PanelPlacement, ShowingTheConflictJumpsToTheCollidingCard) {
@@ -127,7 +127,7 @@ TEST_F(PanelPlacement, ShowingTheConflictJumpsToTheCollidingCard) {
   decisions.answers = {"Ütköző óra megmutatása"};
   EXPECT_FALSE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
   EXPECT_EQ(decisions.titles, QStringList{"Figyelmeztetés az elhelyezéshez"});
-  EXPECT_EQ(session().location_of("a"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 0));
   EXPECT_EQ(page().view()->active_lesson_id(), QString("b"));
   EXPECT_EQ(page().view()->currentIndex(), page().grid_model()->index(2, 1));
   EXPECT_EQ(status(), "Órakártya megmutatva az órarendben");
@@ -138,10 +138,10 @@ TEST_F(PanelPlacement, AChosenSwapExchangesTheTwoCardsInOneUndoStep) {
   open_window();
   decisions.answers = {"Órák cseréje"};
   EXPECT_TRUE(window->timetable_editor().panel_placement().place_selected_panel_card("a", GridCell{.row = 2, .column = 1}));
-  EXPECT_EQ(session().location_of("a"), cell(2, 1));
-  EXPECT_EQ(session().location_of("b"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 1));
+  EXPECT_EQ(session().grid().location_of("b"), cell(2, 0));
   EXPECT_EQ(status(), "Az órák megcserélve · Ctrl+Z: visszavonás");
-  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().commands().undo_stack().count(), 1);
 }
 
 TEST_F(PanelPlacement, SwapPartnersAreMarkedAndAClickOnOneAsksOnceAndSwaps) {
@@ -156,7 +156,7 @@ TEST_F(PanelPlacement, SwapPartnersAreMarkedAndAClickOnOneAsksOnceAndSwaps) {
   EXPECT_EQ(page().grid_model()->swap_candidate_lesson_ids(), QSet<QString>{"b"});
   decisions.answers = {"Órák cseréje"};
   EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
-  EXPECT_EQ(session().location_of("a"), cell(2, 1));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 1));
   EXPECT_EQ(decisions.titles, (QStringList{"Órák cseréje", "Órák cseréje"}));
 }
 
@@ -165,7 +165,7 @@ TEST_F(PanelPlacement, WithoutPromptsAMarkedPartnerSwapsAtOnce) {
   open_window(false);
   ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
   EXPECT_TRUE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
-  EXPECT_EQ(session().location_of("b"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("b"), cell(2, 0));
   EXPECT_TRUE(decisions.titles.isEmpty());
 }
 
@@ -173,10 +173,10 @@ TEST_F(PanelPlacement, APartnerLockedAfterMarkingIsRefused) {
   place_a_on_monday_and_b_on_tuesday();
   open_window();
   ASSERT_TRUE(window->timetable_editor().panel_placement().show_individual_swap_candidates("a"));
-  ASSERT_TRUE(session().set_lesson_card_locked("b", true));
+  ASSERT_TRUE(session().card_edits().set_lesson_card_locked("b", true));
   EXPECT_FALSE(window->timetable_editor().panel_placement().confirm_individual_lesson_swap("a", "b"));
   EXPECT_EQ(status(), "A csere időközben már nem hajtható végre szabályosan.");
-  EXPECT_EQ(session().location_of("a"), cell(2, 0));
+  EXPECT_EQ(session().grid().location_of("a"), cell(2, 0));
 }
 
 TEST_F(PanelPlacement, ARefusedMoveShowsTheBanner) {
@@ -185,7 +185,7 @@ TEST_F(PanelPlacement, ARefusedMoveShowsTheBanner) {
   school.place("b", "d1", "l2");
   open_window();
   decisions.answers = {"Mégse"};
-  EXPECT_FALSE(session().move_lesson("a", GridCell{.row = 2, .column = 0}));
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", GridCell{.row = 2, .column = 0}));
   EXPECT_TRUE(page().issue_banner()->isVisible());
   EXPECT_TRUE(page().issue_banner_label()->text().startsWith("Az órakártya nem helyezhető ide."));
   EXPECT_FALSE(page().issue_banner_return()->isVisible());
@@ -202,7 +202,7 @@ TEST_F(PanelPlacement, ACardPlacedAgainstItsConflictIsMarkedUntilTheConflictIsGo
   school.place("b", "d1", "l2");
   open_window();
   decisions.answers = {"Elhelyezés ennek ellenére"};
-  ASSERT_TRUE(session().move_lesson("a", GridCell{.row = 2, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", GridCell{.row = 2, .column = 0}));
   EXPECT_EQ(decisions.titles, QStringList{"Kézi elhelyezés megerősítése"});
   const QString banner = page().issue_banner_label()->text();
   EXPECT_TRUE(page().issue_banner()->isVisible());
@@ -218,7 +218,7 @@ TEST_F(PanelPlacement, ACardPlacedAgainstItsConflictIsMarkedUntilTheConflictIsGo
   EXPECT_TRUE(tooltip.contains("Tanári ütközés")) << tooltip.toStdString();
   EXPECT_TRUE(tooltip.contains("Ütköző óra: Rajz")) << tooltip.toStdString();
 
-  ASSERT_TRUE(session().move_lesson("a", GridCell{.row = 3, .column = 0}));
+  ASSERT_TRUE(session().manual_placement().move_lesson("a", GridCell{.row = 3, .column = 0}));
   EXPECT_FALSE(view.conflicts().has_conflict("a"));
   EXPECT_FALSE(view.conflicts().has_conflict("b"));
   EXPECT_FALSE(delegate->tooltip_text(page().grid_model()->index(3, 0)).contains("ütközés"));
@@ -228,7 +228,7 @@ TEST_F(PanelPlacement, ACardPlacedAgainstItsConflictIsMarkedUntilTheConflictIsGo
 TEST_F(PanelPlacement, AdviceWithoutAConflictStaysARecommendation) {
   school.add_card("a", {});
   open_window();
-  emit session().placementAdvisory("Figyelem.");
+  emit session().events().placementAdvisory("Figyelem.");
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya elhelyezve, de ajánlás érinti. Figyelem.");
 }
 

@@ -76,7 +76,7 @@ TEST_F(PlacementDecisionButtons, AConflictWithOnePlacedCardOffersTheSwapAndNever
   place_a_on_monday_and_b_on_tuesday();
   open_window();
   const GridCell target{.row = 2, .column = 1};
-  const PlacementPreview preview = session().validated_placement_preview_for_target("a", target);
+  const PlacementPreview preview = session().previews().validated_placement_preview_for_target("a", target);
   ASSERT_FALSE(preview.errors.empty());
   decisions.answers = {"Órák cseréje"};
   decisions.screenshot_name = "placement_decision_dialog";
@@ -153,29 +153,29 @@ TEST_F(PlacementDecisionButtons, ThePendingWeekChooserAnswersAOrBAndEscapeLeaves
   open_window();
   decisions.screenshot_name = "pending_week_dialog";
   decisions.answers = {"B hét"};
-  const LessonDisplay lesson = session().lessons().at("a");
+  const LessonDisplay lesson = session().grid().lessons().at("a");
   EXPECT_EQ(window->timetable_editor().decisions().choose_pending_week(lesson), "B");
   EXPECT_EQ(decisions.buttons.back(), (QStringList{"A hét", "B hét", "Mégse"}));
   decisions.answers = {""};
   EXPECT_EQ(window->timetable_editor().decisions().choose_pending_week(lesson), QString());
   decisions.answers = {""};
-  EXPECT_FALSE(session().move_lesson("a", GridCell{.row = 2, .column = 0}));
-  EXPECT_TRUE(session().last_placement_cancelled);
-  EXPECT_EQ(session().project().lesson_cards.at("a").week_mode, "pending");
+  EXPECT_FALSE(session().manual_placement().move_lesson("a", GridCell{.row = 2, .column = 0}));
+  EXPECT_TRUE(session().manual_placement().last_placement_cancelled);
+  EXPECT_EQ(session().commands().project().lesson_cards.at("a").week_mode, "pending");
 }
 
 TEST_F(PlacementDecisionButtons, WithoutPromptsNoBoxOpensAndADroppedPendingCardStaysOnTheShelf) {
   school.add_card("a", {.week_mode = "pending"});
   open_window(false);
-  EXPECT_FALSE(session().placement_conflict_resolution_selector);
-  EXPECT_FALSE(session().placement_warning_acceptance_selector);
-  ASSERT_TRUE(session().pending_week_selector);
+  EXPECT_FALSE(session().manual_placement().placement_conflict_resolution_selector);
+  EXPECT_FALSE(session().manual_placement().placement_warning_acceptance_selector);
+  ASSERT_TRUE(session().manual_placement().pending_week_selector);
   TimetableModel* model = window->editor_page()->grid_model();
   QMimeData mime;
   mime.setData(MIME_TYPE, lesson_drag_payload("a"));
   EXPECT_FALSE(model->dropMimeData(&mime, Qt::MoveAction, -1, -1, model->index(2, 0)));
   EXPECT_TRUE(decisions.titles.isEmpty());
-  EXPECT_TRUE(session().unplaced().contains("a"));
+  EXPECT_TRUE(session().grid().unplaced().contains("a"));
   EXPECT_GE(window->editor_page()->panel()->model().row_for_lesson("a"), 0);
   EXPECT_EQ(window->timetable_editor().decisions().show_placement_decision("a", GridCell{.row = 2, .column = 0},
                                             PlacementPreview{.errors = {issue("class_daily_max")}}),
@@ -192,7 +192,7 @@ TEST_F(PlacementDecisionButtons, ADropOnAnOccupiedCellNamesTheLessonThereNotTheD
   TimetableEditorPage& page = *window->editor_page();
   TimetableView& view = *page.view();
   QCoreApplication::processEvents();
-  const GridTarget occupied = session().location_of("b");
+  const GridTarget occupied = session().grid().location_of("b");
   ASSERT_TRUE(occupied);
   decisions.answers = {"Mégse"};
   drop_at(view, "a", view.visualRect(page.grid_model()->index(occupied->row, occupied->column)).center());
@@ -200,7 +200,7 @@ TEST_F(PlacementDecisionButtons, ADropOnAnOccupiedCellNamesTheLessonThereNotTheD
   const QString details = decisions.details.front();
   EXPECT_TRUE(details.contains("Rajz (d2 · l3)")) << details.toStdString();
   EXPECT_FALSE(details.contains("d1 · l1")) << "the dragged card's old place is not the conflict: " << details.toStdString();
-  EXPECT_EQ(session().project().placements.at("a").teaching_day_id, "d1") << "cancelled";
+  EXPECT_EQ(session().commands().project().placements.at("a").teaching_day_id, "d1") << "cancelled";
 }
 
 TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
@@ -213,12 +213,12 @@ TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
   EditingSession& session = data.open();
   const CheckIssue found{.check_type = "teacher_time_overlap", .description = "Ütközik",
                          .affected_ids = {"t1", "t1", "nobody", "k1"}, .lesson_card_ids = {"a", "b", "gone"}};
-  EXPECT_EQ(placement_issue_details(session.project(), session.lessons(), found, QString()),
+  EXPECT_EQ(placement_issue_details(session.commands().project(), session.grid().lessons(), found, QString()),
             "Órakártya-ütközés\nMegsértett feltétel: Ütközik\nÉrintett tanár/osztály/csoport/terem: T1, K1\n"
             "Összekapcsolt vagy ütköző órák: Matematika (nincs elhelyezve); Matematika (elhelyezve)");
   EXPECT_EQ(placement_issue_kind(CheckIssue{.check_type = "x", .rule_id = QString("r")}), "Órarendi szabály");
   EXPECT_EQ(placement_issue_kind(CheckIssue{.check_type = "x"}), "Projektbeállítás");
-  EXPECT_EQ(placement_target_label(session.project(), "p", GridCell{.row = 3, .column = 1}), "d2 · l3");
+  EXPECT_EQ(placement_target_label(session.commands().project(), "p", GridCell{.row = 3, .column = 1}), "d2 · l3");
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST_F(ViewControlsHookup, ChoicesInTheRowChangeTheViewTheSessionAndTheStoredSet
   EXPECT_EQ(row_entity(), "k1");
 
   choose(row().view_type_combo, "teacher");
-  EXPECT_EQ(session().view().filters.teacher_id, "t1");
-  EXPECT_EQ(session().view().filters.class_id, QString());
+  EXPECT_EQ(session().grid().view().filters.teacher_id, "t1");
+  EXPECT_EQ(session().grid().view().filters.class_id, QString());
   choose(row().entity_combo, "t2");
-  EXPECT_EQ(session().view().filters.teacher_id, "t2");
+  EXPECT_EQ(session().grid().view().filters.teacher_id, "t2");
   EXPECT_FALSE(page().shows_full_view());
   EXPECT_EQ(row_entity(), "t2");
 
@@ -68,9 +68,9 @@ TEST_F(ViewControlsHookup, ChoicesInTheRowChangeTheViewTheSessionAndTheStoredSet
   choose(row().view_type_combo, "all_teachers");
   EXPECT_TRUE(page().shows_full_view());
   EXPECT_EQ(page().aggregate_model()->mode(), "all_teachers");
-  EXPECT_EQ(session().view().filters.teacher_id, QString());
-  session().set_view_filters({}, {}, {}, {}, {});
-  emit session().changed();
+  EXPECT_EQ(session().grid().view().filters.teacher_id, QString());
+  session().grid().set_view_filters({}, {}, {}, {}, {});
+  emit session().events().changed();
   EXPECT_TRUE(page().shows_full_view());
   EXPECT_EQ(row_view_type(), "all_teachers");
 
@@ -93,7 +93,7 @@ TEST_F(ViewControlsHookup, JumpsMoveTheRowsSelectors) {
   ASSERT_TRUE(window->timetable_editor().full_view_placement().open_aggregate_entity("t2"));
   EXPECT_EQ(row_view_type(), "teacher");
   EXPECT_EQ(row_entity(), "t2");
-  EXPECT_EQ(session().view().filters.teacher_id, "t2");
+  EXPECT_EQ(session().grid().view().filters.teacher_id, "t2");
   EXPECT_FALSE(page().shows_full_view());
 
   CheckIssue issue;
@@ -101,7 +101,7 @@ TEST_F(ViewControlsHookup, JumpsMoveTheRowsSelectors) {
   ASSERT_TRUE(window->timetable_editor().show_issue_teacher_timetable(issue));
   EXPECT_EQ(row_view_type(), "teacher");
   EXPECT_EQ(row_entity(), "t1");
-  EXPECT_EQ(session().view().filters.teacher_id, "t1");
+  EXPECT_EQ(session().grid().view().filters.teacher_id, "t1");
 }
 
 TEST_F(ViewControlsHookup, ANewProjectsRowShowsItsFirstClass) {
@@ -109,12 +109,12 @@ TEST_F(ViewControlsHookup, ANewProjectsRowShowsItsFirstClass) {
   school.project.classes.mutable_at("k0").name = "10.A";
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  ProjectAggregate fresh = session().project();
+  ProjectAggregate fresh = session().commands().project();
   fresh.metadata.id = "fresh";
   ASSERT_TRUE(window->project_workflow().new_project(fresh));
   EXPECT_EQ(row_view_type(), "class");
   EXPECT_EQ(row_entity(), "k1");
-  EXPECT_EQ(session().view().filters.class_id, "k1");
+  EXPECT_EQ(session().grid().view().filters.class_id, "k1");
 }
 
 TEST_F(ViewControlsHookup, TheEditorPageWithTheRowOnTheLargestDemonstrationSchool) {
@@ -128,7 +128,7 @@ TEST_F(ViewControlsHookup, TheEditorPageWithTheRowOnTheLargestDemonstrationSchoo
   // Opened from its file the school would show its first class; the service here has no file.
   const QString first_class = row_entity();
   ASSERT_FALSE(first_class.isEmpty());
-  session().set_view_filters(first_class, {}, {}, {}, {});
+  session().grid().set_view_filters(first_class, {}, {}, {}, {});
   EXPECT_EQ(row_entity(), first_class);
   EXPECT_TRUE(row().isVisible());
   EXPECT_FALSE(row().is_condensed());

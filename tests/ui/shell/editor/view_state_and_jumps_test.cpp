@@ -89,11 +89,11 @@ TEST_F(EditorViewState, ANewProjectGetsItsFirstClassAsTheDefaultView) {
   school.project.classes.mutable_at("k0").name = "10.A";
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  EXPECT_EQ(session().view().filters.class_id, QString());
-  ProjectAggregate fresh = session().project();
+  EXPECT_EQ(session().grid().view().filters.class_id, QString());
+  ProjectAggregate fresh = session().commands().project();
   fresh.metadata.id = "fresh";
   ASSERT_TRUE(window->project_workflow().new_project(fresh));
-  EXPECT_EQ(session().view().filters.class_id, "k1");
+  EXPECT_EQ(session().grid().view().filters.class_id, "k1");
 }
 
 TEST_F(EditorViewState, FeedbackWithAnEmptyMessageShowsThePrefixAlone) {
@@ -147,10 +147,10 @@ TEST_F(EditorViewState, AJumpToAWeekBPlacementInAnotherProfileSwitchesProfileAnd
   school.project.lesson_cards.mutable_at("qcard").weekly_weight_half_units = 1;
   school.place("qcard", "q1", "ql1");
   open_window();
-  ASSERT_EQ(session().view().schedule_profile_id, "p");
+  ASSERT_EQ(session().grid().view().schedule_profile_id, "p");
   EXPECT_TRUE(window->timetable_editor().show_lesson_cards_in_editor({"qcard"}, "Két tanár ütközik"));
-  EXPECT_EQ(session().view().schedule_profile_id, "q");
-  EXPECT_EQ(session().view().week_scope, "B");
+  EXPECT_EQ(session().grid().view().schedule_profile_id, "q");
+  EXPECT_EQ(session().grid().view().week_scope, "B");
   EXPECT_TRUE(page().shows_full_view());
   EXPECT_TRUE(page().issue_banner_return()->isVisibleTo(page().issue_banner()));
   EXPECT_EQ(page().issue_banner()->accessibleDescription(),
