@@ -25,6 +25,31 @@ GridColours aggregate_colours(bool grayscale) {
   return grid_colours(grayscale, QColor(u"#AEBECD"_s), QColor(u"#F3F3F3"_s));
 }
 
+// A detailed strip as whole as it fits: the teacher is shortened before the room would be cut,
+// then the room comes before the teacher; a strip too narrow even for that leads with the room
+// on lines of its own, by its code where its name alone is wider than the strip, so that what
+// is cut is the rest.
+QString fitted_overview_strip_text(const QPainter& painter, const QRectF& box, const PrintLesson& lesson,
+                                   TimetableScope scope, const QString& mark) {
+  const QString whole = mark + overview_lesson_text(lesson, scope);
+  if (lesson.room.isEmpty() || lesson.room == u"—" || scope == TimetableScope::Rooms ||
+      text_fits_whole(painter, box, whole, DETAILED_MIN_PT)) {
+    return whole;
+  }
+  PrintLesson shortened = lesson;
+  shortened.teacher = short_teacher_names(lesson.teacher);
+  const QString variants[] = {mark + overview_lesson_text(shortened, scope),
+                              mark + overview_lesson_text(shortened, scope, OverviewDetailOrder::RoomFirst)};
+  for (const QString& variant : variants) {
+    if (text_fits_whole(painter, box, variant, DETAILED_MIN_PT)) return variant;
+  }
+  PrintLesson without_room = shortened;
+  without_room.room.clear();
+  const QString rest = u'\n' + mark + overview_lesson_text(without_room, scope);
+  const bool name_fits = text_fits_whole(painter, box, lesson.room, DETAILED_MIN_PT);
+  return (name_fits || lesson.room_code.isEmpty() ? lesson.room : lesson.room_code) + rest;
+}
+
 std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
   const std::vector<PrintLesson> all = matrix_cell(row.model, column);
   const auto first = std::min(all.size(), static_cast<std::size_t>(std::max(0, row.lesson_offset)));
@@ -192,8 +217,9 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
                            mark + compact_overview_lesson_text(shown, scope), COMPACT_MIN_PT);
         } else {
           painter.setFont(print_font(std::clamp(strip_mm * 0.58, DETAILED_MIN_PT, 6.4), 500));
-          draw_fitted_text(painter, band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm),
-                           Qt::AlignLeft | Qt::AlignVCenter, mark + overview_lesson_text(shown, scope), DETAILED_MIN_PT);
+          const QRectF text_box = band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm);
+          draw_fitted_text(painter, text_box, Qt::AlignLeft | Qt::AlignVCenter,
+                           fitted_overview_strip_text(painter, text_box, shown, scope, mark), DETAILED_MIN_PT);
         }
       }
       painter.setPen(line);
