@@ -1,6 +1,8 @@
 // The operations of ProjectService that replace the open project or move it to and from disk.
 #include "application/project/project_service.h"
 
+#include "application/project/autosave_service.h"
+#include "application/project/autosave_write.h"
 #include "application/project/recovery_store.h"
 #include "data/demo_project.h"
 #include "data/project_factory.h"
@@ -40,6 +42,8 @@ QString target_exists_message() {
 }  // namespace
 
 void ProjectService::swap_in(OpenState state) {
+  // A write still running belongs to the project that is leaving.
+  settle_autosave_write();
   ++revision_;
   project_ = std::move(state.project);
   file_path_ = std::move(state.file_path);
@@ -100,6 +104,7 @@ QString ProjectService::normalized_path(const QString& path) {
 }
 
 QString ProjectService::save(const std::optional<QString>& path) {
+  settle_autosave_write();
   const std::optional<QString> target = path ? std::optional(normalized_path(*path)) : file_path_;
   if (!target) throw PersistenceError(QStringLiteral("A még nem mentett projekthez fájlnevet kell választani."));
   // The project's own name stands for the real file resolved when it was opened or saved;
@@ -140,6 +145,7 @@ QString ProjectService::save(const std::optional<QString>& path) {
 }
 
 QString ProjectService::save_as(const QString& path, bool overwrite) {
+  settle_autosave_write();
   const QString target = normalized_path(path);
   const QString real = real_file_name(target);
   if (real_file_path_ && same_file(real, *real_file_path_)) {
@@ -184,6 +190,8 @@ PreparedProjectOpen ProjectService::prepare_open_replacing_unstorable_text(const
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
+  // What a rollback puts back is the state after a write still running.
+  settle_autosave_write();
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
   const bool was_open = project_open_;
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
@@ -217,16 +225,50 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
 ProjectAggregate ProjectService::open(const QString& path) { return open_prepared(prepare_open(path)); }
 
 void ProjectService::autosave() {
-  if (!dirty_) return;
+  std::optional<AutosaveWrite> write = prepare_autosave_write();
+  if (!write) return;
+  adopt_autosave_write(*write, write->run());
+}
+
+AutosaveService& ProjectService::autosave_service() {
+  if (!autosave_) autosave_.reset(new AutosaveService(*this));
+  return *autosave_;
+}
+
+void ProjectService::settle_autosave_write() {
+  if (autosave_) autosave_->settle_write();
+}
+
+std::optional<AutosaveWrite> ProjectService::prepare_autosave_write() {
+  settle_autosave_write();
+  if (!dirty_) return std::nullopt;
+  AutosaveWrite write{.snapshot = project_, .revision = revision_, .recovery_store = recovery_store_};
   if (file_path_) {
-    // Neither the backup nor the save may take a file that another program has changed.
+    // Spares the copy when the change is already visible; the write compares once more.
     refuse_file_changed_elsewhere();
-    project_backups_.create(real_file_path_.value_or(*file_path_), project_.metadata.id);
-    save();
+    write.snapshot.metadata.updated_at = utc_now();
+    write.shown_file = file_path_;
+    write.real_file = real_file_path_.value_or(*file_path_);
+    write.stamp = file_stamp_;
+    write.repository = repository_;
+    write.backups = project_backups_;
+  }
+  return write;
+}
+
+void ProjectService::adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after) {
+  const bool unchanged = write.revision == revision_;
+  if (!write.real_file) {
+    owns_recovery_ = true;
     return;
   }
-  recovery_store_->write(project_);
-  owns_recovery_ = true;
+  // The file now holds the snapshot, whatever was changed since: the next save compares with it.
+  remember_file(*write.real_file, stamp_after);
+  if (!unchanged) return;
+  project_.metadata.updated_at = write.snapshot.metadata.updated_at;
+  dirty_ = false;
+  release_recovery_snapshot();
+  listeners_.announce_state();
 }
 
 std::vector<ProjectBackup> ProjectService::list_project_backups() const {
@@ -235,6 +277,7 @@ std::vector<ProjectBackup> ProjectService::list_project_backups() const {
 }
 
 ProjectAggregate ProjectService::restore_project_backup(const QString& backup_path) {
+  settle_autosave_write();
   if (!file_path_) {
     throw PersistenceError(QStringLiteral("Csak fájlba mentett projekthez állítható vissza korábbi állapot."));
   }
@@ -256,11 +299,13 @@ void ProjectService::recover() {
 }
 
 void ProjectService::discard_recovery() {
+  settle_autosave_write();
   recovery_store_->clear();
   owns_recovery_ = false;
 }
 
 bool ProjectService::discard_current_recovery() {
+  settle_autosave_write();
   const bool cleared = recovery_store_->clear_if_project(project_.metadata.id);
   if (cleared) owns_recovery_ = false;
   return cleared;
