@@ -25,29 +25,25 @@ GridColours aggregate_colours(bool grayscale) {
   return grid_colours(grayscale, QColor(u"#AEBECD"_s), QColor(u"#F3F3F3"_s));
 }
 
-// A detailed strip as whole as it fits: the teacher is shortened before the room would be cut,
-// then the room comes before the teacher; a strip too narrow even for that leads with the room
-// on lines of its own, by its code where its name alone is wider than the strip, so that what
-// is cut is the rest.
+// A class's detailed strip as whole as it fits: the teacher is shortened before the room would
+// be cut, then the room comes before the teacher, and where the room's name alone is wider than
+// the strip, the room stands by its code. The title always leads.
 QString fitted_overview_strip_text(const QPainter& painter, const QRectF& box, const PrintLesson& lesson,
                                    TimetableScope scope, const QString& mark) {
   const QString whole = mark + overview_lesson_text(lesson, scope);
-  if (lesson.room.isEmpty() || lesson.room == u"—" || scope == TimetableScope::Rooms ||
+  if (scope != TimetableScope::Classes || lesson.room.isEmpty() || lesson.room == u"—" ||
       text_fits_whole(painter, box, whole, DETAILED_MIN_PT)) {
     return whole;
   }
   PrintLesson shortened = lesson;
   shortened.teacher = short_teacher_names(lesson.teacher);
-  const QString variants[] = {mark + overview_lesson_text(shortened, scope),
-                              mark + overview_lesson_text(shortened, scope, OverviewDetailOrder::RoomFirst)};
-  for (const QString& variant : variants) {
-    if (text_fits_whole(painter, box, variant, DETAILED_MIN_PT)) return variant;
-  }
-  PrintLesson without_room = shortened;
-  without_room.room.clear();
-  const QString rest = u'\n' + mark + overview_lesson_text(without_room, scope);
-  const bool name_fits = text_fits_whole(painter, box, lesson.room, DETAILED_MIN_PT);
-  return (name_fits || lesson.room_code.isEmpty() ? lesson.room : lesson.room_code) + rest;
+  const QString short_teacher = mark + overview_lesson_text(shortened, scope);
+  if (text_fits_whole(painter, box, short_teacher, DETAILED_MIN_PT)) return short_teacher;
+  const QString room_first = mark + overview_lesson_text(shortened, scope, OverviewDetailOrder::RoomFirst);
+  if (lesson.room_code.isEmpty() || text_fits_whole(painter, box, lesson.room, DETAILED_MIN_PT)) return room_first;
+  PrintLesson by_code = shortened;
+  by_code.room = lesson.room_code;
+  return mark + overview_lesson_text(by_code, scope, OverviewDetailOrder::RoomFirst);
 }
 
 std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
