@@ -62,11 +62,11 @@ void BM_AutosaveWindowThreadShare(benchmark::State& state) {
     state.PauseTiming();
     school.service.mark_domain_changed();
     state.ResumeTiming();
-    std::optional<AutosaveWrite> write = school.service.prepare_autosave_write();
+    std::optional<AutosaveWrite> write = AutosaveWrites::prepare(school.service);
     state.PauseTiming();
     const std::optional<FileStamp> stamp = write->run();
     state.ResumeTiming();
-    school.service.adopt_autosave_write(*write, stamp);
+    AutosaveWrites::adopt(school.service, *write, stamp);
   }
   state.counters["cards"] = static_cast<double>(school.service.project().lesson_cards.size());
 }

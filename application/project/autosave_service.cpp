@@ -102,7 +102,7 @@ void AutosaveService::start_write() {
   // A timer's body: nothing may escape it.
   try {
     settle_write();
-    std::optional<AutosaveWrite> prepared = projects_.prepare_autosave_write();
+    std::optional<AutosaveWrite> prepared = AutosaveWrites::prepare(projects_);
     if (!prepared) return;
     auto flight = std::make_unique<InFlightWrite>(std::move(*prepared), ++writes_started_);
     const AutosaveWrite* write = &flight->write;
@@ -127,7 +127,7 @@ void AutosaveService::settle_write() {
   const std::unique_ptr<InFlightWrite> flight = std::move(in_flight_);
   // Reached from slots and timers as well: nothing may escape it.
   try {
-    projects_.adopt_autosave_write(flight->write, flight->stamp_after.get());
+    AutosaveWrites::adopt(projects_, flight->write, flight->stamp_after.get());
     ++run_count_;
   } catch (...) {
     report_failure();

@@ -1,6 +1,5 @@
 #include "application/project/project_service.h"
 
-#include "application/project/autosave_service.h"
 #include "application/project/recovery_store.h"
 #include "data/demo_project.h"
 #include "domain/time_text.h"
@@ -21,8 +20,6 @@ ProjectService::ProjectService(std::shared_ptr<const ProjectRepository> reposito
                        QDir(recovery_store_->directory()).filePath(QStringLiteral("project_backups"))),
       // A moved-from optional still holds a value.
       project_open_(initial.has_value()) {}
-
-ProjectService::~ProjectService() = default;
 
 QString ProjectService::status_text() const {
   if (dirty_) return QStringLiteral("Mentetlen módosítások");

@@ -18,7 +18,6 @@ namespace zorvek {
 class AutosaveService;
 class ProjectRepository;
 class RecoveryStore;
-struct AutosaveWrite;
 
 // A loaded and validated open candidate: opening it needs no second validation.
 struct PreparedProjectOpen {
@@ -51,8 +50,6 @@ class ProjectService {
 
   ProjectService(const ProjectService&) = delete;
   ProjectService& operator=(const ProjectService&) = delete;
-  // Waits for an autosave still writing; its result is no longer taken.
-  ~ProjectService();
 
   // The open project.
   const ProjectAggregate& project() const noexcept { return project_; }
@@ -124,14 +121,9 @@ class ProjectService {
   // The autosave of the open project: its delay, holds and writes off the caller's thread.
   // Made on first use by the owner of the window; detached services (planning, previews)
   // never use it and never autosave.
+  // Every operation that writes or replaces the project's file or the project first waits for
+  // its write still running (AutosaveWrites).
   AutosaveService& autosave_service();
-  // An autosave cut in three, so that its file work can run on another thread: the copy of
-  // the project and where it goes, taken on this service's thread (none when nothing is
-  // unsaved); `AutosaveWrite::run` anywhere; and its result taken back here. A change made
-  // meanwhile keeps the project unsaved. Every operation that reads, writes or replaces the
-  // project's file or the project first waits for a write still running.
-  std::optional<AutosaveWrite> prepare_autosave_write();
-  void adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after);
   std::vector<ProjectBackup> list_project_backups() const;
   ProjectAggregate restore_project_backup(const QString& backup_path);
   void recover();
@@ -139,6 +131,7 @@ class ProjectService {
   bool discard_current_recovery();
 
  private:
+  friend class AutosaveWrites;
   friend class ProjectServiceWriter;
 
   struct OpenState {
@@ -165,8 +158,6 @@ class ProjectService {
   // Raises PersistenceError when the project's file is no longer as last read or written.
   void refuse_file_changed_elsewhere() const;
   void remember_file(const QString& real_file, std::optional<FileStamp> stamp);
-  // An autosave still writing ends first, and its result is taken.
-  void settle_autosave_write();
 
   ProjectAggregate project_;
   bool dirty_ = false;
@@ -182,8 +173,8 @@ class ProjectService {
   bool project_open_ = false;
 
   ProjectChangeListeners listeners_;
-  // After the listeners, which it listens to: it goes first.
-  std::unique_ptr<AutosaveService> autosave_;
+  // After the listeners, which it listens to: it goes first, and waits for its write.
+  std::shared_ptr<AutosaveService> autosave_;
 };
 
 }  // namespace zorvek
