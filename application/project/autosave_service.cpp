@@ -1,26 +1,46 @@
 #include "application/project/autosave_service.h"
 
+#include "application/project/autosave_write.h"
 #include "application/project/project_service.h"
 #include "local_logging/library_log.h"
 #include "local_logging/local_logging.h"
 
+#include <QMetaObject>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <future>
 #include <utility>
 
 namespace zorvek {
 
-AutosaveService::AutosaveService(ProjectService& projects, AutosaveReports reports, QObject* parent)
-    : QObject(parent), projects_(projects), reports_(std::move(reports)), timer_(new QTimer(this)) {
+// A write on its own thread: the record it writes stays here, unchanged, until its result is
+// taken back.
+struct AutosaveService::InFlightWrite {
+  InFlightWrite(AutosaveWrite prepared, int write_number) : write(std::move(prepared)), number(write_number) {}
+
+  const AutosaveWrite write;
+  const int number;  // which write this is, so that a late word of an earlier one settles nothing
+  std::future<std::optional<FileStamp>> stamp_after{};
+};
+
+AutosaveService::AutosaveService(ProjectService& projects) : projects_(projects), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(DELAY_MS);
   connect(timer_, &QTimer::timeout, this, [this] { due(); });
   changes_ = projects_.listeners().on_domain_change([this] { schedule(); });
 }
 
-AutosaveService::~AutosaveService() = default;
+AutosaveService::~AutosaveService() {
+  // The project service is going as well: its state need not take the result, and whoever
+  // was told of autosaves may be gone already.
+  if (in_flight_) in_flight_->stamp_after.wait();
+}
+
+void AutosaveService::report_to(AutosaveReports reports) { reports_ = std::move(reports); }
 
 bool AutosaveService::run() {
+  settle_write();
   if (!projects_.dirty()) return false;
   projects_.autosave();
   ++run_count_;
@@ -33,15 +53,20 @@ void AutosaveService::schedule() { timer_->start(); }
 
 void AutosaveService::write_now() {
   timer_->stop();
-  write_reported();
+  start_write();
+  settle_write();
 }
 
 void AutosaveService::stop() {
   timer_->stop();
   due_while_held_ = false;
+  settle_write();
 }
 
-void AutosaveService::hold() { ++holds_; }
+void AutosaveService::hold() {
+  settle_write();
+  ++holds_;
+}
 
 void AutosaveService::release() {
   if (holds_ == 0) return;
@@ -53,6 +78,7 @@ void AutosaveService::release() {
 }
 
 bool AutosaveService::pause_for_question() {
+  settle_write();
   const bool was_pending = timer_->isActive();
   timer_->stop();
   return was_pending;
@@ -69,19 +95,57 @@ void AutosaveService::due() {
     due_while_held_ = true;
     return;
   }
-  write_reported();
+  start_write();
 }
 
-void AutosaveService::write_reported() {
-  // A timer's body: nothing may escape it. A failure goes to its report; a failing report is
-  // only logged.
+void AutosaveService::start_write() {
+  // A timer's body: nothing may escape it.
   try {
-    try {
-      if (run() && reports_.written) reports_.written();
-    } catch (...) {
-      log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), std::current_exception());
-      if (reports_.failed) reports_.failed(std::current_exception());
-    }
+    settle_write();
+    std::optional<AutosaveWrite> prepared = AutosaveWrites::prepare(projects_);
+    if (!prepared) return;
+    auto flight = std::make_unique<InFlightWrite>(std::move(*prepared), ++writes_started_);
+    const AutosaveWrite* write = &flight->write;
+    const int number = flight->number;
+    flight->stamp_after = std::async(std::launch::async, [this, write, number] {
+      // However the write ends, this thread takes its result once it gets round to it.
+      const auto tell = qScopeGuard([this, number] {
+        QMetaObject::invokeMethod(
+            this, [this, number] { if (in_flight_ && in_flight_->number == number) settle_write(); },
+            Qt::QueuedConnection);
+      });
+      return write->run();
+    });
+    in_flight_ = std::move(flight);
+  } catch (...) {
+    report_failure();
+  }
+}
+
+void AutosaveService::settle_write() {
+  if (!in_flight_) return;
+  const std::unique_ptr<InFlightWrite> flight = std::move(in_flight_);
+  // Reached from slots and timers as well: nothing may escape it.
+  try {
+    AutosaveWrites::adopt(projects_, flight->write, flight->stamp_after.get());
+    ++run_count_;
+  } catch (...) {
+    report_failure();
+    return;
+  }
+  try {
+    if (reports_.written) reports_.written();
+  } catch (...) {
+    log_failure(library_log(), QtCriticalMsg, QStringLiteral("The autosave's report failed"),
+                std::current_exception());
+  }
+}
+
+void AutosaveService::report_failure() {
+  const std::exception_ptr failure = std::current_exception();
+  log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), failure);
+  try {
+    if (reports_.failed) reports_.failed(failure);
   } catch (...) {
     log_failure(library_log(), QtCriticalMsg, QStringLiteral("The autosave's report failed"),
                 std::current_exception());

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -20,9 +21,12 @@ struct AutosaveReports {
   std::function<void(std::exception_ptr)> failed{};
 };
 
-// The autosave of the open project. Every change of the project starts a short delay again;
-// once it has passed, a project with unsaved changes is written: its own file in place, or
-// the recovery snapshot of a project without one. While a hold stands (an output or the
+// The autosave of the open project, owned by its ProjectService. Every change of the project
+// starts a short delay again; once it has passed, a project with unsaved changes is written:
+// its own file in place, or the recovery snapshot of a project without one. The project is
+// copied on this thread and the copy written on a thread of its own, so that the window does
+// not wait for the disk; the write's result is taken back here when it ends, or at once when
+// anything else needs the project's file first. While a hold stands (an output or the
 // wizard reads the project, and a write would change it underneath) a due autosave waits and
 // runs once the last hold is released. While the person is asked about the unsaved changes
 // it pauses, and starts again only if the changes stay unsaved.
@@ -32,11 +36,14 @@ class AutosaveService : public QObject {
  public:
   static constexpr int DELAY_MS = 1500;
 
-  explicit AutosaveService(ProjectService& projects, AutosaveReports reports = {}, QObject* parent = nullptr);
+  // Waits for a write still running.
   ~AutosaveService() override;
 
-  // Writes a project with unsaved changes now and returns true; false when there was nothing
-  // to save. A failure propagates and leaves run_count as it was.
+  // Where due autosaves are reported; the window sets them while it shows the project.
+  void report_to(AutosaveReports reports);
+
+  // Writes a project with unsaved changes now, on this thread, and returns true; false when
+  // there was nothing to save. A failure propagates and leaves run_count as it was.
   bool run();
   int run_count() const noexcept { return run_count_; }
 
@@ -45,32 +52,50 @@ class AutosaveService : public QObject {
   bool pending() const;
   // Starts the delay again, as a change of the project does.
   void schedule();
-  // Writes at once, reported as a due autosave is: a new project's first recovery snapshot,
-  // the last edits before a shutdown nobody is asked about.
+  // Writes at once and waits for the write, reported as a due autosave is: a new project's
+  // first recovery snapshot, the last edits before a shutdown nobody is asked about.
   void write_now();
-  // The program stops: nothing more is written.
+  // A due autosave is being written on its own thread.
+  bool writing() const noexcept { return in_flight_ != nullptr; }
+  // Waits for a write still running and reports it; nothing when none runs.
+  void settle_write();
+  // The program stops: a write still running ends first, and nothing more is written.
   void stop();
 
+  // A write still running ends first: the holder reads the project as it is on disk.
   void hold();
   // A release without a hold changes nothing.
   void release();
   bool held() const noexcept { return holds_ > 0; }
 
   // A question about the unsaved changes stands: a pending autosave waits for its answer
-  // instead of writing edits that the person may be about to give up. Returns whether one
-  // was pending, for resume_after_question.
+  // instead of writing edits that the person may be about to give up, and a write still
+  // running ends first, so that the question is about what is really unsaved. Returns
+  // whether one was pending, for resume_after_question.
   bool pause_for_question();
   // The answer kept the project open: a paused autosave starts again while changes remain.
   void resume_after_question(bool was_pending);
 
  private:
+  friend class ProjectService;
+  struct InFlightWrite;
+
+  // Only the project service makes it (ProjectService::autosave_service), so that every
+  // operation on the project can wait for its write.
+  explicit AutosaveService(ProjectService& projects);
+
   // The delay has passed.
   void due();
-  void write_reported();
+  // Copies the project and starts its write on a thread of its own; a failure to start is
+  // reported at once.
+  void start_write();
+  void report_failure();
 
   ProjectService& projects_;
   AutosaveReports reports_;
   QTimer* timer_ = nullptr;
+  std::unique_ptr<InFlightWrite> in_flight_;
+  int writes_started_ = 0;
   ListenerHandle changes_;
   int run_count_ = 0;
   int holds_ = 0;

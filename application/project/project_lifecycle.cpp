@@ -1,6 +1,8 @@
 // The operations of ProjectService that replace the open project or move it to and from disk.
 #include "application/project/project_service.h"
 
+#include "application/project/autosave_service.h"
+#include "application/project/autosave_write.h"
 #include "application/project/recovery_store.h"
 #include "data/demo_project.h"
 #include "data/project_factory.h"
@@ -33,6 +35,11 @@ bool file_exists(const QString& path) {
   return std::filesystem::exists(to_fs_path(path), error);
 }
 
+// An autosave still writing ends first, and its result is taken.
+void settle_running_autosave(const std::shared_ptr<AutosaveService>& autosave) {
+  if (autosave) autosave->settle_write();
+}
+
 QString target_exists_message() {
   return QStringLiteral("A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
 }
@@ -40,6 +47,8 @@ QString target_exists_message() {
 }  // namespace
 
 void ProjectService::swap_in(OpenState state) {
+  // A write still running belongs to the project that is leaving.
+  settle_running_autosave(autosave_);
   ++revision_;
   project_ = std::move(state.project);
   file_path_ = std::move(state.file_path);
@@ -100,6 +109,7 @@ QString ProjectService::normalized_path(const QString& path) {
 }
 
 QString ProjectService::save(const std::optional<QString>& path) {
+  settle_running_autosave(autosave_);
   const std::optional<QString> target = path ? std::optional(normalized_path(*path)) : file_path_;
   if (!target) throw PersistenceError(QStringLiteral("A még nem mentett projekthez fájlnevet kell választani."));
   // The project's own name stands for the real file resolved when it was opened or saved;
@@ -140,6 +150,7 @@ QString ProjectService::save(const std::optional<QString>& path) {
 }
 
 QString ProjectService::save_as(const QString& path, bool overwrite) {
+  settle_running_autosave(autosave_);
   const QString target = normalized_path(path);
   const QString real = real_file_name(target);
   if (real_file_path_ && same_file(real, *real_file_path_)) {
@@ -184,6 +195,8 @@ PreparedProjectOpen ProjectService::prepare_open_replacing_unstorable_text(const
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
+  // What a rollback puts back is the state after a write still running.
+  settle_running_autosave(autosave_);
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
   const bool was_open = project_open_;
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
@@ -217,16 +230,48 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
 ProjectAggregate ProjectService::open(const QString& path) { return open_prepared(prepare_open(path)); }
 
 void ProjectService::autosave() {
-  if (!dirty_) return;
-  if (file_path_) {
-    // Neither the backup nor the save may take a file that another program has changed.
-    refuse_file_changed_elsewhere();
-    project_backups_.create(real_file_path_.value_or(*file_path_), project_.metadata.id);
-    save();
+  std::optional<AutosaveWrite> write = AutosaveWrites::prepare(*this);
+  if (!write) return;
+  AutosaveWrites::adopt(*this, *write, write->run());
+}
+
+AutosaveService& ProjectService::autosave_service() {
+  if (!autosave_) autosave_ = std::shared_ptr<AutosaveService>(new AutosaveService(*this));
+  return *autosave_;
+}
+
+std::optional<AutosaveWrite> AutosaveWrites::prepare(ProjectService& projects) {
+  settle_running_autosave(projects.autosave_);
+  if (!projects.dirty_) return std::nullopt;
+  AutosaveWrite write{.snapshot = projects.project_, .revision = projects.revision_,
+                      .recovery_store = projects.recovery_store_};
+  if (projects.file_path_) {
+    // Spares the copy when the change is already visible; the write compares once more.
+    projects.refuse_file_changed_elsewhere();
+    write.snapshot.metadata.updated_at = utc_now();
+    write.shown_file = projects.file_path_;
+    write.real_file = projects.real_file_path_.value_or(*projects.file_path_);
+    write.stamp = projects.file_stamp_;
+    write.repository = projects.repository_;
+    write.backups = projects.project_backups_;
+  }
+  return write;
+}
+
+void AutosaveWrites::adopt(ProjectService& projects, const AutosaveWrite& write,
+                           const std::optional<FileStamp>& stamp_after) {
+  const bool unchanged = write.revision == projects.revision_;
+  if (!write.real_file) {
+    projects.owns_recovery_ = true;
     return;
   }
-  recovery_store_->write(project_);
-  owns_recovery_ = true;
+  // The file now holds the snapshot, whatever was changed since: the next save compares with it.
+  projects.remember_file(*write.real_file, stamp_after);
+  if (!unchanged) return;
+  projects.project_.metadata.updated_at = write.snapshot.metadata.updated_at;
+  projects.dirty_ = false;
+  projects.release_recovery_snapshot();
+  projects.listeners_.announce_state();
 }
 
 std::vector<ProjectBackup> ProjectService::list_project_backups() const {
@@ -235,6 +280,7 @@ std::vector<ProjectBackup> ProjectService::list_project_backups() const {
 }
 
 ProjectAggregate ProjectService::restore_project_backup(const QString& backup_path) {
+  settle_running_autosave(autosave_);
   if (!file_path_) {
     throw PersistenceError(QStringLiteral("Csak fájlba mentett projekthez állítható vissza korábbi állapot."));
   }
@@ -256,11 +302,13 @@ void ProjectService::recover() {
 }
 
 void ProjectService::discard_recovery() {
+  settle_running_autosave(autosave_);
   recovery_store_->clear();
   owns_recovery_ = false;
 }
 
 bool ProjectService::discard_current_recovery() {
+  settle_running_autosave(autosave_);
   const bool cleared = recovery_store_->clear_if_project(project_.metadata.id);
   if (cleared) owns_recovery_ = false;
   return cleared;

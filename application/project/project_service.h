@@ -15,6 +15,7 @@
 
 namespace zorvek {
 
+class AutosaveService;
 class ProjectRepository;
 class RecoveryStore;
 
@@ -115,7 +116,14 @@ class ProjectService {
                                  const std::function<void()>& publish = {},
                                  const std::function<void()>& rollback_publish = {});
   ProjectAggregate open(const QString& path);
+  // Writes at once what an autosave writes, on the caller's thread.
   void autosave();
+  // The autosave of the open project: its delay, holds and writes off the caller's thread.
+  // Made on first use by the owner of the window; detached services (planning, previews)
+  // never use it and never autosave.
+  // Every operation that writes or replaces the project's file or the project first waits for
+  // its write still running (AutosaveWrites).
+  AutosaveService& autosave_service();
   std::vector<ProjectBackup> list_project_backups() const;
   ProjectAggregate restore_project_backup(const QString& backup_path);
   void recover();
@@ -123,6 +131,7 @@ class ProjectService {
   bool discard_current_recovery();
 
  private:
+  friend class AutosaveWrites;
   friend class ProjectServiceWriter;
 
   struct OpenState {
@@ -164,6 +173,8 @@ class ProjectService {
   bool project_open_ = false;
 
   ProjectChangeListeners listeners_;
+  // After the listeners, which it listens to: it goes first, and waits for its write.
+  std::shared_ptr<AutosaveService> autosave_;
 };
 
 }  // namespace zorvek

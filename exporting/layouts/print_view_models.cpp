@@ -222,6 +222,7 @@ class DocumentBuilder {
     const LessonCard card{.id = row.card_id, .subject_id = row.subject_id, .class_id = row.class_id,
                           .group_id = row.group_id};
     const CardColorRoles colours = resolve_lesson_card_color(card, colours_, view_);
+    const SnapshotEntity* room = row.room_id ? find_by_id(snapshot_.rooms, *row.room_id) : nullptr;
     return {.card_id = row.card_id,
             .title = row.title,
             .subject = row.subject_name,
@@ -229,6 +230,7 @@ class DocumentBuilder {
             .class_or_group = row.target_name(),
             .group_classes = row.group_name.isEmpty() ? QString() : class_names(row.group_source_class_ids),
             .room = row.room_name.isEmpty() ? u"—"_s : row.room_name,
+            .room_code = room != nullptr && !row.room_name.isEmpty() ? room->code : QString(),
             .week_label = week_label(row.week_mode),
             .start_time = row.start_time,
             .end_time = row.end_time,

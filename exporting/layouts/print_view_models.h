@@ -42,6 +42,7 @@ struct PrintLesson {
   QString class_or_group{};  // the group's name, else the class's
   QString group_classes{};   // a group lesson's classes in reading order, joined by ", "; else empty
   QString room{};            // "—" without a room
+  QString room_code{};       // the room's short code, where even its name alone does not fit; may be empty
   QString week_label{};      // "Minden hét", "A hét", "B hét" …
   QString start_time{};
   QString end_time{};

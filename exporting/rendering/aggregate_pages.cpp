@@ -25,6 +25,27 @@ GridColours aggregate_colours(bool grayscale) {
   return grid_colours(grayscale, QColor(u"#AEBECD"_s), QColor(u"#F3F3F3"_s));
 }
 
+// A class's detailed strip as whole as it fits: the teacher is shortened before the room would
+// be cut, then the room comes before the teacher, and where the room's name alone is wider than
+// the strip, the room stands by its code. The title always leads.
+QString fitted_overview_strip_text(const QPainter& painter, const QRectF& box, const PrintLesson& lesson,
+                                   TimetableScope scope, const QString& mark) {
+  const QString whole = mark + overview_lesson_text(lesson, scope);
+  if (scope != TimetableScope::Classes || lesson.room.isEmpty() || lesson.room == u"—" ||
+      text_fits_whole(painter, box, whole, DETAILED_MIN_PT)) {
+    return whole;
+  }
+  PrintLesson shortened = lesson;
+  shortened.teacher = short_teacher_names(lesson.teacher);
+  const QString short_teacher = mark + overview_lesson_text(shortened, scope);
+  if (text_fits_whole(painter, box, short_teacher, DETAILED_MIN_PT)) return short_teacher;
+  const QString room_first = mark + overview_lesson_text(shortened, scope, OverviewDetailOrder::RoomFirst);
+  if (lesson.room_code.isEmpty() || text_fits_whole(painter, box, lesson.room, DETAILED_MIN_PT)) return room_first;
+  PrintLesson by_code = shortened;
+  by_code.room = lesson.room_code;
+  return mark + overview_lesson_text(by_code, scope, OverviewDetailOrder::RoomFirst);
+}
+
 std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
   const std::vector<PrintLesson> all = matrix_cell(row.model, column);
   const auto first = std::min(all.size(), static_cast<std::size_t>(std::max(0, row.lesson_offset)));
@@ -192,8 +213,9 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
                            mark + compact_overview_lesson_text(shown, scope), COMPACT_MIN_PT);
         } else {
           painter.setFont(print_font(std::clamp(strip_mm * 0.58, DETAILED_MIN_PT, 6.4), 500));
-          draw_fitted_text(painter, band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm),
-                           Qt::AlignLeft | Qt::AlignVCenter, mark + overview_lesson_text(shown, scope), DETAILED_MIN_PT);
+          const QRectF text_box = band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm);
+          draw_fitted_text(painter, text_box, Qt::AlignLeft | Qt::AlignVCenter,
+                           fitted_overview_strip_text(painter, text_box, shown, scope, mark), DETAILED_MIN_PT);
         }
       }
       painter.setPen(line);

@@ -33,18 +33,6 @@ QString lesson_meta(const PrintLesson& lesson, const QStringList& parts) {
   return lines.join(u'\n');
 }
 
-// "Katona Éva" as "Katona É.", each of several teachers ("A + B") on its own.
-QString short_teacher_names(const QString& teachers) {
-  QStringList shortened;
-  for (const QString& teacher : teachers.split(u" + "_s)) {
-    const QStringList words = teacher.split(u' ', Qt::SkipEmptyParts);
-    QString name = words.value(0);
-    for (qsizetype index = 1; index < words.size(); ++index) name += u' ' + words[index].left(1) + u'.';
-    shortened << name;
-  }
-  return shortened.join(u" + "_s);
-}
-
 // The detail lines as whole as the box lets them stand: the class or group, the teacher and the
 // room; then with the teacher shortened; at last with what the page must not lose first, so
 // that a crowded cell shortens the teacher instead.

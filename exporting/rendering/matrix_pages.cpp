@@ -254,13 +254,15 @@ std::vector<MatrixPage> paginate_matrix(const std::vector<TimetablePrintViewMode
   return pages;
 }
 
-QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
+QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope, OverviewDetailOrder order) {
+  const QStringList teacher_and_room = order == OverviewDetailOrder::RoomFirst ? QStringList{lesson.room, lesson.teacher}
+                                                                                 : QStringList{lesson.teacher, lesson.room};
   QStringList context;
   switch (scope) {
-    case TimetableScope::Classes: context = {lesson.teacher, lesson.room}; break;
+    case TimetableScope::Classes: context = teacher_and_room; break;
     case TimetableScope::Teachers: context = {lesson.room}; break;
     case TimetableScope::Rooms: context = {lesson.teacher}; break;
-    case TimetableScope::Subjects: context = {lesson.teacher, lesson.room}; break;
+    case TimetableScope::Subjects: context = teacher_and_room; break;
     case TimetableScope::CurrentView: break;
   }
   context << week_marker(lesson.week_label);

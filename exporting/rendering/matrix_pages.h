@@ -77,8 +77,11 @@ std::vector<MatrixPage> build_multipage_overview_pages(const std::vector<Timetab
 std::vector<MatrixPage> paginate_matrix(const std::vector<TimetablePrintViewModel>& group, int max_columns,
                                         int max_row_units = 10, int max_lessons_per_segment = 3);
 
-// The texts of overview cells.
-QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope);
+// The texts of overview cells. A detailed strip names the teacher before the room; too narrow
+// for both, it puts the room first, so that what is cut is the teacher.
+enum class OverviewDetailOrder { TeacherFirst, RoomFirst };
+QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope,
+                             OverviewDetailOrder order = OverviewDetailOrder::TeacherFirst);
 QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope);
 // The parts of a matrix cell's line: the title and what the row's scope does not say itself
 // (whom the lesson is for on a teacher's, room's or subject's row), then the week marker.

@@ -330,6 +330,17 @@ QString week_marker(const QString& week_label) {
   return upper == u"A HÉT" || upper == u"B HÉT" ? trimmed : QString();
 }
 
+QString short_teacher_names(const QString& teachers) {
+  QStringList shortened;
+  for (const QString& teacher : teachers.split(QStringLiteral(" + "))) {
+    const QStringList words = teacher.split(u' ', Qt::SkipEmptyParts);
+    QString name = words.value(0);
+    for (qsizetype index = 1; index < words.size(); ++index) name += u' ' + words[index].left(1) + u'.';
+    shortened << name;
+  }
+  return shortened.join(QStringLiteral(" + "));
+}
+
 QString day_abbreviation(const QString& day_name) {
   static const std::pair<QStringView, QStringView> PREFIXES[] = {
       {u"hét", u"H"}, {u"ked", u"K"}, {u"sze", u"SZ"}, {u"csü", u"CS"}, {u"pén", u"P"}, {u"szo", u"SZO"}, {u"vas", u"V"}};

@@ -94,5 +94,8 @@ QString week_marker(const QString& week_label);
 // "H", "K", "SZ", "CS", "P", "SZO", "V" for the Hungarian day names; otherwise the first two
 // characters upper-cased.
 QString day_abbreviation(const QString& day_name);
+// "Katona Éva" as "Katona É.", each of several teachers ("A + B") on its own: what a crowded
+// strip shortens before it would cut the room.
+QString short_teacher_names(const QString& teachers);
 
 }  // namespace zorvek

@@ -135,13 +135,10 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
   if (level != PlanningTestLevel::Green) {
     const PlanningRepairReport repairs = tools_->planning_repair_report(&report);
     const bool red = level == PlanningTestLevel::Red;
-    const QString rooms =
-        cards_without_room_text(cards_without_room(session.commands.project(), report.selected_card_ids));
     PlanningTestDialog dialog(std::move(report), this,
                               {.allow_continue = true,
                                .require_override_confirmation = red,
-                               .repair_action_count = static_cast<int>(repairs.actions.size()),
-                               .rooms_note = rooms});
+                               .repair_action_count = static_cast<int>(repairs.actions.size())});
     connect(&dialog, &PlanningTestDialog::navigationRequested, this,
             [this](const QString& kind, const QString& id) {
               run_guarded("AutomaticPlanningWorkspace::gate_navigation", [&] { request_navigation(kind, id); });

@@ -10,7 +10,6 @@
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"
-#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
@@ -106,10 +105,7 @@ void PlanningPageTools::show_planning_test() {
     std::optional<PlanningRepairReport> repairs;
     if (report.level() != PlanningTestLevel::Green) repairs = planning_repair_report(&report);
     const int repair_count = repairs ? static_cast<int>(repairs->actions.size()) : 0;
-    PlanningTestDialog dialog(
-        report, &page_,
-        {.repair_action_count = repair_count,
-         .rooms_note = cards_without_room_text(cards_without_room(commands_.project(), report.selected_card_ids))});
+    PlanningTestDialog dialog(report, &page_, {.repair_action_count = repair_count});
     QObject::connect(&dialog, &PlanningTestDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
                        run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { hooks_.navigate(kind, id); });

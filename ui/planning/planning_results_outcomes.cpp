@@ -3,6 +3,7 @@
 
 #include "ui/planning/planning_results_view.h"
 
+#include "application/planning/readiness/cards_without_room.h"
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/timetable/timetable_view_state.h"
 #include "editing_session/session_commands.h"

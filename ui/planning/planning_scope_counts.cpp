@@ -49,22 +49,6 @@ QString lessons_of_total_text(int count, int total) {
       .arg(QString::number(count), hungarian_article(total_text), total_text, number_elative_ending(total));
 }
 
-QString cards_without_room_text(int count) {
-  if (count <= 0) return {};
-  return QStringLiteral("%1 órának nincs helyisége. Helyiséget az Adatok · Órakártyák lapon adhatsz nekik: "
-                        "szűrd a kártyákat, majd „Szűrt kártyák módosítása” · „Terem módosítása”.")
-      .arg(count);
-}
-
-int cards_without_room(const ProjectAggregate& project, const QStringList& card_ids) {
-  int count = 0;
-  for (const QString& id : card_ids) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (card != nullptr && card->all_room_ids().isEmpty()) ++count;
-  }
-  return count;
-}
-
 QString viewed_scope_name(const ProjectAggregate& project, const TimetableViewFilters& filters) {
   QStringList names;
   const auto add = [&names](const auto* entity) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/readiness/cards_without_room.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "domain/project_aggregate.h"
 
@@ -17,13 +18,6 @@ PlanningScope planning_scope_of_choice(const QString& key, const QStringList& id
 // "{count} óra a {total}-ból": the Hungarian elative follows how the total is read aloud
 // ("a 96-ból", "a 781-ből", "az 50-ből").
 QString lessons_of_total_text(int count, int total);
-
-// "{n} órának nincs helyisége." with where a room is given to many cards at once; empty when
-// every card has one.
-QString cards_without_room_text(int count);
-
-// The cards among `card_ids` without any room.
-int cards_without_room(const ProjectAggregate& project, const QStringList& card_ids);
 
 // The names of what the view's filters show ("9.A", "9.A · Kiss Anna"); empty without a filter.
 QString viewed_scope_name(const ProjectAggregate& project, const TimetableViewFilters& filters);

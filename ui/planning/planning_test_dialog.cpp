@@ -112,7 +112,6 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
       title(plain_label(QStringLiteral("DialogTitle"), this)),
       status_badge(plain_label(QStringLiteral("PlanningTestStatusBadge"), this)),
       summary(wrapped_plain_label(QStringLiteral("PlanningTestSummary"), report.summary_hu(), this)),
-      rooms_note(wrapped_plain_label(QStringLiteral("HelperText"), options.rooms_note, this)),
       tabs(new QTabWidget(this)),
       detail_title(plain_label(QStringLiteral("PlanningTestDetailTitle"), this)),
       detail(new QTextBrowser(this)),
@@ -159,9 +158,6 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   heading->addWidget(status_badge);
   layout->addLayout(heading);
   layout->addWidget(summary);
-  rooms_note->setAccessibleName(QStringLiteral("Helyiség nélküli órák"));
-  rooms_note->setVisible(!options.rooms_note.isEmpty());
-  layout->addWidget(rooms_note);
 
   tabs->setObjectName(QStringLiteral("PlanningTestTabs"));
   for (const QStringView category_name : PLANNING_TEST_CATEGORIES) {

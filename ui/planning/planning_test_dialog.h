@@ -26,9 +26,6 @@ struct PlanningTestDialogOptions {
   // Continuing needs the override box ticked; only with allow_continue.
   bool require_override_confirmation = false;
   int repair_action_count = 0;  // a repairs button when above 0
-  // The tested cards that have no room and where to give them one; shown under the summary
-  // when not empty. A missing room does not stop the planner, so it is no finding.
-  QString rooms_note{};
 };
 
 // The read-only window of a readiness report: the level as a coloured badge, one tab per
@@ -52,7 +49,6 @@ class PlanningTestDialog : public QDialog {
   QLabel* const title;
   QLabel* const status_badge;
   QLabel* const summary;
-  QLabel* const rooms_note;
   QTabWidget* const tabs;
   QLabel* const detail_title;
   QTextBrowser* const detail;

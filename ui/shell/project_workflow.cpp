@@ -63,19 +63,24 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       demo_locations_(std::move(demo_locations)),
       parts_(std::move(parts)),
       recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
-      autosave_service_(std::make_unique<AutosaveService>(
-          project_service_, AutosaveReports{.written = [this] { show_autosaved(); },
-                                                     .failed = [this](std::exception_ptr failure) {
-                                                       show_autosave_failure(std::move(failure));
-                                                     }})) {}
+      autosave_service_(project_service_.autosave_service()) {
+  autosave_service_.report_to({.written = [this] { show_autosaved(); },
+                               .failed = [this](std::exception_ptr failure) {
+                                 show_autosave_failure(std::move(failure));
+                               }});
+}
 
-ProjectWorkflow::~ProjectWorkflow() = default;
+ProjectWorkflow::~ProjectWorkflow() {
+  // The window goes: nothing is shown any more, and no autosave runs without it.
+  autosave_service_.report_to({});
+  autosave_service_.stop();
+}
 
-QTimer* ProjectWorkflow::autosave_timer() const { return autosave_service_->timer(); }
+QTimer* ProjectWorkflow::autosave_timer() const { return autosave_service_.timer(); }
 
 void ProjectWorkflow::write_first_snapshot() { perform_autosave(); }
 
-void ProjectWorkflow::perform_autosave() { autosave_service_->write_now(); }
+void ProjectWorkflow::perform_autosave() { autosave_service_.write_now(); }
 
 void ProjectWorkflow::show_autosaved() {
   parts_.frame.update_header();
@@ -97,11 +102,11 @@ void ProjectWorkflow::show_autosave_failure(std::exception_ptr failure) {
   }
 }
 
-bool ProjectWorkflow::autosave_held() const { return autosave_service_->held(); }
+bool ProjectWorkflow::autosave_held() const { return autosave_service_.held(); }
 
-void ProjectWorkflow::hold_autosave() { autosave_service_->hold(); }
+void ProjectWorkflow::hold_autosave() { autosave_service_.hold(); }
 
-void ProjectWorkflow::release_autosave() { autosave_service_->release(); }
+void ProjectWorkflow::release_autosave() { autosave_service_.release(); }
 
 QString ProjectWorkflow::dialog_initial_folder() const { return recent_.dialog_initial_folder(); }
 

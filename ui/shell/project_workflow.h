@@ -155,7 +155,8 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   ProjectWorkflowParts parts_;
   ShutdownParticipants shutdown_participants_;
   RecentProjectsFlow recent_;
-  std::unique_ptr<AutosaveService> autosave_service_;
+  // The open project's, shown here while the window lives.
+  AutosaveService& autosave_service_;
   bool shutdown_prepared_ = false;
   bool shutdown_discard_selected_ = false;
   bool suppress_close_prompt_ = false;

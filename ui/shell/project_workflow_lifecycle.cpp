@@ -168,6 +168,8 @@ bool ProjectWorkflow::prepare_shutdown_for_update() { return prepare_shutdown(tr
 bool ProjectWorkflow::prepare_shutdown(bool for_update) {
   if (shutdown_prepared_) return true;
   if (background_work_.refuse_while_running()) return false;
+  // An autosave still writing may leave nothing unsaved: nobody is asked about that.
+  autosave_service_.settle_write();
   bool discard = false;
   if (feedback_.interactive_prompts() && !suppress_close_prompt_) {
     if (project_service_.project_open() && project_service_.dirty()) {
@@ -182,7 +184,7 @@ bool ProjectWorkflow::prepare_shutdown(bool for_update) {
                                .accept_text = QStringLiteral("Bezárás")})) {
       return false;
     }
-  } else if (autosave_service_->pending() && project_service_.project_open() && project_service_.dirty()) {
+  } else if (autosave_service_.pending() && project_service_.project_open() && project_service_.dirty()) {
     // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
     perform_autosave();
   }
@@ -200,7 +202,7 @@ void ProjectWorkflow::abandon_prepared_shutdown() {
 }
 
 void ProjectWorkflow::finish_shutdown() {
-  autosave_service_->stop();
+  autosave_service_.stop();
   if (shutdown_discard_selected_) project_service_.discard_current_recovery();
   // The participants stop (the update flow, the editor's view settings) before the settings
   // reach their file.

@@ -57,15 +57,17 @@ UnsavedChangesDecision ProjectWorkflow::unsaved_decision(std::optional<UnsavedCh
 UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChangesDecision> decision) {
   // The question is modal, and a due autosave would write the file while it stands: "Mentés
   // nélkül" would then keep the very edits it promised to drop. The autosave waits for the answer.
-  const bool autosave_pending = autosave_service_->pause_for_question();
+  const bool autosave_pending = autosave_service_.pause_for_question();
   UnsavedChangesDecision settled = unsaved_decision(decision);
   if (settled == UnsavedChangesDecision::Save && !save_project()) settled = UnsavedChangesDecision::Cancel;
   // Staying keeps the crash safety of the edits that are still unsaved.
-  if (settled == UnsavedChangesDecision::Cancel) autosave_service_->resume_after_question(autosave_pending);
+  if (settled == UnsavedChangesDecision::Cancel) autosave_service_.resume_after_question(autosave_pending);
   return settled;
 }
 
 bool ProjectWorkflow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
+  // An autosave still writing may leave nothing unsaved: nobody is asked about that.
+  autosave_service_.settle_write();
   if (!project_service_.project_open() || !project_service_.dirty()) return true;
   return settle_unsaved(decision) != UnsavedChangesDecision::Cancel;
 }

@@ -155,6 +155,7 @@ PlanningTestReport analyze_planning_test(const ProjectAggregate& project, const 
 
   PlanningTestTerms terms(project, selection, preflight.graph);
   step(u"Kötelező teremlisták"_s);
+  append_cards_without_room_finding(terms, findings);
   append_mandatory_room_list_findings(terms, findings);
   step(u"Heti teremminimumok"_s);
   append_weekly_room_minimum_findings(terms, findings);

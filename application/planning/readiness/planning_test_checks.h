@@ -15,6 +15,10 @@ namespace zorvek {
 // small for the audience.
 void append_mandatory_room_list_findings(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings);
 
+// The selected cards without any room: one warning that counts them and says where rooms are
+// given. The planner places such cards all the same, so it never blocks a run.
+void append_cards_without_room_finding(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings);
+
 // Weekly room minimums that name inactive rooms or ask for more lessons than an audience has.
 void append_weekly_room_minimum_findings(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings);
 

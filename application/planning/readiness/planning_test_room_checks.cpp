@@ -1,6 +1,7 @@
-// The room checks of the readiness test: mandatory room lists that leave a card no usable
-// common room, and weekly room minimums that cannot be met.
+// The room checks of the readiness test: cards without a room, mandatory room lists that
+// leave a card no usable common room, and weekly room minimums that cannot be met.
 #include "application/checks/room_minimums.h"
+#include "application/planning/readiness/cards_without_room.h"
 #include "application/planning/readiness/planning_test_checks.h"
 #include "domain/hungarian_article.h"
 #include "domain/rule_catalog.h"
@@ -176,6 +177,19 @@ void append_rule_minimum_findings(PlanningTestTerms& terms, const TimetableRule&
 }
 
 }  // namespace
+
+void append_cards_without_room_finding(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings) {
+  const QStringList roomless = card_ids_without_room(terms.project(), terms.selection());
+  if (roomless.isEmpty()) return;
+  findings.push_back({.category = u"Termek"_s,
+                      .level = PlanningTestLevel::Yellow,
+                      .title_hu = u"Helyiség nélküli órák"_s,
+                      .detail_hu = u"%1 órának nincs helyisége."_s.arg(roomless.size()),
+                      .guidance_hu = where_rooms_are_given_text(),
+                      .card_ids = sorted_distinct(roomless),
+                      .target_kind = u"card"_s,
+                      .target_id = roomless.front()});
+}
 
 void append_mandatory_room_list_findings(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings) {
   // Cards alike in subject, teachers and lists give one finding that names all of them.

@@ -5,12 +5,14 @@
 #include "tests/application/project/project_service_test_support.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -24,24 +26,32 @@ void ensure_core_application() {
   static QCoreApplication application(argc, argv);
 }
 
-// An autosave service over the fixture's project, counting what it reported.
+// The fixture's project service with its autosave, counting what the autosave reported.
 struct AutosaveFixture {
-  AutosaveFixture() { ensure_core_application(); }
+  AutosaveFixture() {
+    ensure_core_application();
+    autosave.report_to({.written = [this] { ++written; },
+                        .failed = [this](std::exception_ptr failure) { failures.push_back(failure); }});
+  }
   // The delay has passed.
   void elapse() { ASSERT_TRUE(QMetaObject::invokeMethod(autosave.timer(), "timeout")); }
+  // The thread's events run until the write has ended and its result was taken back here.
+  void let_the_write_end() {
+    const QDeadlineTimer deadline(10000);
+    while (autosave.writing() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(autosave.writing());
+  }
 
   testing::ServiceFixture fixture;
   int written = 0;
   std::vector<std::exception_ptr> failures;
-  AutosaveService autosave{fixture.service,
-                           {.written = [this] { ++written; },
-                            .failed = [this](std::exception_ptr failure) { failures.push_back(failure); }}};
+  AutosaveService& autosave = fixture.service.autosave_service();
 };
 
 TEST(AutosaveService, RunsOnlyForUnsavedChangesAndCountsSuccesses) {
   ensure_core_application();
   testing::ServiceFixture fixture;
-  AutosaveService autosave(fixture.service);
+  AutosaveService& autosave = fixture.service.autosave_service();
   EXPECT_FALSE(autosave.run());
   EXPECT_FALSE(fixture.recovery->exists());
 
@@ -70,6 +80,7 @@ TEST(AutosaveService, AChangeStartsTheDelayAndTheDueAutosaveWritesOnce) {
   EXPECT_FALSE(f.fixture.recovery->exists()) << "nothing is written before the delay is over";
   f.elapse();
   EXPECT_FALSE(f.autosave.pending());
+  f.let_the_write_end();
   EXPECT_EQ(f.written, 1);
   EXPECT_TRUE(f.fixture.recovery->exists());
   EXPECT_TRUE(f.failures.empty());
@@ -92,6 +103,7 @@ TEST(AutosaveService, ADueAutosaveWaitsForTheLastHold) {
   f.autosave.release();
   EXPECT_FALSE(f.autosave.held()) << "a release without a hold holds nothing";
   f.elapse();
+  f.let_the_write_end();
   EXPECT_EQ(f.written, 1);
 }
 
@@ -124,6 +136,7 @@ TEST(AutosaveService, AFailedAutosaveIsReportedWithItsCauseAndTheChangesStayUnsa
   }
   f.fixture.service.mark_domain_changed();
   f.elapse();
+  f.let_the_write_end();
   EXPECT_EQ(f.written, 0);
   ASSERT_EQ(f.failures.size(), 1u);
   EXPECT_THROW(std::rethrow_exception(f.failures.front()), PersistenceError);
@@ -133,6 +146,64 @@ TEST(AutosaveService, AFailedAutosaveIsReportedWithItsCauseAndTheChangesStayUnsa
   f.fixture.service.mark_domain_changed();
   f.autosave.stop();
   EXPECT_FALSE(f.autosave.pending());
+}
+
+// The window does not wait for the disk: a due autosave copies the project and returns, the
+// copy is written on a thread of its own, and its result comes back once this thread's events
+// run. An edit made meanwhile is not lost: the project stays unsaved, and the next autosave
+// writes it.
+TEST(AutosaveService, ADueAutosaveWritesACopyOffThisThreadAndAnEditMadeMeanwhileStaysUnsaved) {
+  AutosaveFixture f;
+  const QString file = f.fixture.file(QStringLiteral("Iskola.zorvek"));
+  f.fixture.service.save(file);
+  ProjectAggregate renamed = f.fixture.service.project();
+  renamed.metadata.display_name = QStringLiteral("Első változat");
+  f.fixture.service.publish_candidate(renamed);
+  f.elapse();
+  EXPECT_TRUE(f.autosave.writing()) << "the due autosave has returned before its write is taken back";
+  EXPECT_EQ(f.written, 0);
+
+  renamed.metadata.display_name = QStringLiteral("Második változat");
+  f.fixture.service.publish_candidate(renamed);
+  f.let_the_write_end();
+  EXPECT_EQ(f.written, 1);
+  EXPECT_TRUE(f.failures.empty());
+  EXPECT_EQ(f.fixture.repository->load(file).metadata.display_name, "Első változat") << "the copy was written";
+  EXPECT_TRUE(f.fixture.service.dirty()) << "the edit made during the write is still unsaved";
+  EXPECT_TRUE(f.autosave.pending()) << "and its own autosave is due";
+
+  f.elapse();
+  f.let_the_write_end();
+  EXPECT_EQ(f.written, 2);
+  EXPECT_TRUE(f.failures.empty()) << "the file the first write left is this program's own";
+  EXPECT_FALSE(f.fixture.service.dirty());
+  EXPECT_EQ(f.fixture.repository->load(file).metadata.display_name, "Második változat");
+}
+
+// Whatever needs the project's file next waits for a write still running and takes its
+// result first: a save, the unsaved question, a hold and the program's stop.
+TEST(AutosaveService, ASaveTheUnsavedQuestionAHoldAndTheStopWaitForAWriteStillRunning) {
+  const std::vector<std::function<void(AutosaveFixture&)>> next_steps{
+      [](AutosaveFixture& f) { f.fixture.service.save(); },
+      [](AutosaveFixture& f) { f.autosave.pause_for_question(); },
+      [](AutosaveFixture& f) { f.autosave.hold(); },
+      [](AutosaveFixture& f) { f.autosave.stop(); },
+  };
+  for (std::size_t step = 0; step < next_steps.size(); ++step) {
+    SCOPED_TRACE(step);
+    AutosaveFixture f;
+    const QString file = f.fixture.file(QStringLiteral("Iskola.zorvek"));
+    f.fixture.service.save(file);
+    f.fixture.service.mark_domain_changed();
+    f.elapse();
+    ASSERT_TRUE(f.autosave.writing());
+    next_steps[step](f);
+    EXPECT_FALSE(f.autosave.writing());
+    EXPECT_EQ(f.written, 1) << "the write that ran was taken back and reported";
+    EXPECT_TRUE(f.failures.empty()) << "nothing took the file from under the write";
+    EXPECT_FALSE(f.fixture.service.dirty());
+    EXPECT_EQ(f.fixture.repository->load(file).metadata.updated_at, f.fixture.service.project().metadata.updated_at);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the printed lessons of the demonstration schools say, read back from the written PDF in
 // every layout, scope and paper: a lesson printed for a teacher, a room or a subject names its
-// class, however narrow its strip, and a class page keeps each lesson's room whole, however many
-// lessons share its cell.
+// class, however narrow its strip, and a class page or a class poster keeps each lesson's room
+// whole, however many lessons share its cell.
 #include "application/project/demo_catalog.h"
 #include "exporting/rendering/qt_timetable_renderer.h"
 #include "exporting/snapshots.h"
@@ -102,6 +102,15 @@ QString document_text(const QString& path) {
   return text.simplified();
 }
 
+// The text of each page, lines joined by blanks.
+std::vector<QString> page_texts(const QString& path) {
+  QPdfDocument document;
+  if (document.load(path) != QPdfDocument::Error::None) return {};
+  std::vector<QString> pages;
+  for (int page = 0; page < document.pageCount(); ++page) pages.push_back(document.getAllText(page).text().simplified());
+  return pages;
+}
+
 // A class name or a list of them as a strip prints it: "9.A", "1.a", "9.A,9.B", "9.A, 9.B",
 // "9.A–9.B".
 int class_mentions(const QString& text) {
@@ -112,18 +121,19 @@ int class_mentions(const QString& text) {
   return count;
 }
 
-// How often the room's name stands whole in the text.
+// How often the room's name or code stands whole in the text.
 int whole_mentions(const QString& text, const QString& name) {
   int count = 0;
   for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
     const qsizetype end = at + name.size();
     if (end < text.size() && text[end].isLetterOrNumber()) continue;
+    if (at > 0 && text[at - 1].isLetterOrNumber()) continue;
     ++count;
   }
   return count;
 }
 
-TEST(PrintedStrips, EveryLayoutScopeAndPaperNamesTheClassOfALessonAndKeepsTheRoomOfAClassPage) {
+TEST(PrintedStrips, EveryLayoutScopeAndPaperNamesTheClassOfALessonAndKeepsTheRoomOnClassPagesAndPosters) {
   use_program_fonts();
   QTemporaryDir folder;
   int file = 0;
@@ -140,6 +150,7 @@ TEST(PrintedStrips, EveryLayoutScopeAndPaperNamesTheClassOfALessonAndKeepsTheRoo
           SCOPED_TRACE(descriptor.key.toStdString() + " · " + scope_name(scope) + " · " + printed.name + " · " +
                        paper.paper_size.toStdString());
           const QString path = folder.filePath(u"%1.pdf"_s.arg(++file));
+          const bool poster = printed.layout.aggregate_mode == u"poster_2x2";
           PrintRenderStats stats;
           {
             QPdfWriter writer(path);
@@ -153,15 +164,27 @@ TEST(PrintedStrips, EveryLayoutScopeAndPaperNamesTheClassOfALessonAndKeepsTheRoo
             EXPECT_GE(class_mentions(text), stats.lessons);
             continue;
           }
-          if (printed.layout.aggregate_mode != u"entity_pages") continue;
+          if (printed.layout.aggregate_mode != u"entity_pages" && !poster) continue;
           std::map<QString, int> boxes_by_room;
+          std::map<QString, QString> code_of_room;
           for (const TimetablePrintViewModel& model : models) {
             for (const PrintLesson& lesson : boxes_of(model)) {
-              if (lesson.room != u"—") ++boxes_by_room[lesson.room];
+              if (lesson.room == u"—") continue;
+              ++boxes_by_room[lesson.room];
+              code_of_room[lesson.room] = lesson.room_code;
             }
           }
-          for (const auto& [room, boxes] : boxes_by_room) {
-            EXPECT_GE(whole_mentions(text, room), boxes) << room.toStdString();
+          // Each of a poster's sheets draws the whole poster under its own clip, so each sheet
+          // holds every room of the poster as often as its boxes do. A poster's column may be
+          // narrower than a room's name alone: there the room stands by its code.
+          const std::vector<QString> texts = poster ? page_texts(path) : std::vector<QString>{text};
+          for (std::size_t sheet = 0; sheet < texts.size(); ++sheet) {
+            for (const auto& [room, boxes] : boxes_by_room) {
+              const QString& code = code_of_room[room];
+              const int by_code = poster && !code.isEmpty() ? whole_mentions(texts[sheet], code) : 0;
+              EXPECT_GE(whole_mentions(texts[sheet], room) + by_code, boxes)
+                  << room.toStdString() << " · " << sheet + 1 << ". lap";
+            }
           }
         }
       }

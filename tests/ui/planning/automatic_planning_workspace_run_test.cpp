@@ -24,10 +24,12 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -281,6 +283,22 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
   EXPECT_TRUE(page.shutdown_workers());
 }
 
+// The rooms finding as the dialog's "Termek" tab lists it, detail and guidance as one text;
+// empty when the tab has none.
+QString shown_room_finding(PlanningTestDialog& dialog) {
+  const auto position = std::find(PLANNING_TEST_CATEGORIES.begin(), PLANNING_TEST_CATEGORIES.end(), u"Termek");
+  dialog.tabs->setCurrentIndex(static_cast<int>(position - PLANNING_TEST_CATEGORIES.begin()));
+  QTableWidget* table = dialog.category_tables().at(static_cast<std::size_t>(dialog.tabs->currentIndex()));
+  for (int row = 0; row < table->rowCount(); ++row) {
+    table->selectRow(row);
+    const PlanningTestFinding* finding = dialog.current_finding();
+    if (finding != nullptr && finding->title_hu == QStringLiteral("Helyiség nélküli órák")) {
+      return finding->detail_hu + u' ' + finding->guidance_hu;
+    }
+  }
+  return {};
+}
+
 TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   ClassPage fixture(5, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
@@ -304,7 +322,7 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   EXPECT_EQ(run_into_the_gate(page,
                               [&override_asked, &rooms](PlanningTestDialog& dialog) {
                                 override_asked = dialog.override_checkbox != nullptr;
-                                rooms = dialog.rooms_note->isHidden() ? QString() : dialog.rooms_note->text();
+                                rooms = shown_room_finding(dialog);
                                 dialog.close_button->click();
                               }),
             1);

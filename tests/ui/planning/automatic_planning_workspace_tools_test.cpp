@@ -110,7 +110,8 @@ class PlanningToolsTest : public ::testing::Test {
 
   void open_page(bool overloaded) {
     testing::CheckProject& school = fixture.school;
-    for (int index = 1; index <= 8; ++index) school.add_card(QStringLiteral("c%1").arg(index), {});
+    // The cards have their room: a card without one would be a finding of its own.
+    for (int index = 1; index <= 8; ++index) school.add_card(QStringLiteral("c%1").arg(index), {.room = "r1"});
     school.place("c1", "d1", "l1");
     school.place("c2", "d2", "l1");
     school.project.lesson_cards.mutable_at("c4").counts_towards_class_daily_max = false;

@@ -1,3 +1,4 @@
+#include "application/project/autosave_service.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/recent_projects.h"
 #include "tests/support/aggregate_fixture.h"
@@ -123,10 +124,13 @@ TEST_F(WorkflowTest, WithoutSavingKeepsTheFileAsTheAutosaveLeftItThoughItsDelayE
   ASSERT_TRUE(window.project_workflow().open_project(file));
   window.show();
   QTimer* autosave = window.project_workflow().autosave_timer();
-  // The timer stands in for the clock: it fires only while it runs, as its delay would end.
-  const auto delay_ends = [autosave] {
+  // The timer stands in for the clock: it fires only while it runs, as its delay would end; the
+  // write it starts runs on a thread of its own, and the test waits for it.
+  AutosaveService& autosave_service = service_->autosave_service();
+  const auto delay_ends = [autosave, &autosave_service] {
     if (autosave->isActive()) {
       ASSERT_TRUE(QMetaObject::invokeMethod(autosave, "timeout"));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !autosave_service.writing(); }, 10'000));
     }
   };
   const auto edit_notes = [this](const QString& notes) {

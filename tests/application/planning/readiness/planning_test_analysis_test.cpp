@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -42,14 +45,14 @@ void two_lessons_sharing_a_room_in_the_only_slot(CheckProject& school) {
 
 // Lessons of teacher t1 that add up to `required` slots a week, each in a class of its own so
 // that no class is tight; one of them is a double lesson, which the matching test leaves to
-// the capacity test.
+// the capacity test. Each has the teacher's room, so that only the time is tight.
 void teacher_load(CheckProject& school, int required) {
   school.add_class("dbl");
-  school.add_card("double", {.class_id = "dbl", .duration = 2});
+  school.add_card("double", {.class_id = "dbl", .room = "r1", .duration = 2});
   for (int index = 0; index < required - 2; ++index) {
     const QString id = QStringLiteral("c%1").arg(index, 2, 10, QChar(u'0'));
     school.add_class("k" + id);
-    school.add_card(id, {.class_id = "k" + id});
+    school.add_card(id, {.class_id = "k" + id, .room = "r1"});
   }
 }
 
@@ -236,6 +239,49 @@ TEST(PlanningTestAnalysisTest, TheSelectionKeepsExistingPlanningCardsAndAnEmptyO
   EXPECT_TRUE(empty.selected_card_ids.isEmpty());
   EXPECT_EQ(empty.level(), PlanningTestLevel::Green);
   EXPECT_TRUE(empty.findings.empty());
+}
+
+// Cards without a room are planned all the same, so they are a warning, never a blocker: it
+// counts the tested cards only and says where rooms are given.
+TEST(PlanningTestAnalysisTest, TestedCardsWithoutARoomAreOneWarningThatCountsThemAndSaysWhereToGiveRooms) {
+  CheckProject school;
+  school.add_class("k2");
+  school.add_card("b", {});
+  school.add_card("a", {.class_id = "k2"});
+  school.add_card("c", {.teacher = "t2", .room = "r1"});
+  school.add_card("d", {.teacher = "t2", .class_id = "k2", .room = "r2"});
+  school.add_card("off", {.teacher = "t2"});
+  school.project.lesson_cards.mutable_at("off").planning_enabled = false;
+
+  struct Case {
+    std::optional<QStringList> selection;
+    QStringList roomless;  // empty for no finding
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, {"a", "b"}},
+      {QStringList{"b", "c"}, {"b"}},
+      {QStringList{"c", "d", "off"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection ? c.selection->join(u',').toStdString() : std::string("whole project"));
+    const PlanningTestReport report = analyze_planning_test(school.project, c.selection);
+    const std::vector<PlanningTestFinding> found = titled(report, "Helyiség nélküli órák");
+    if (c.roomless.isEmpty()) {
+      EXPECT_TRUE(found.empty());
+      EXPECT_EQ(report.level(), PlanningTestLevel::Green);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].category, "Termek");
+    EXPECT_EQ(found[0].level, PlanningTestLevel::Yellow);
+    EXPECT_EQ(found[0].detail_hu, QStringLiteral("%1 órának nincs helyisége.").arg(c.roomless.size()));
+    EXPECT_EQ(found[0].guidance_hu, "Helyiséget az Adatok · Órakártyák lapon adhatsz nekik: szűrd a kártyákat, majd "
+                                    "„Szűrt kártyák módosítása” · „Terem módosítása”.");
+    EXPECT_EQ(found[0].card_ids, c.roomless);
+    EXPECT_EQ(found[0].target_kind, "card");
+    EXPECT_EQ(found[0].target_id, c.roomless.front());
+    EXPECT_EQ(report.level(), PlanningTestLevel::Yellow) << "a roomless school stays plannable";
+  }
 }
 
 TEST(PlanningTestAnalysisTest, PreflightIssuesBecomeRedFindingsInTheirCategoryAndSortBeforeYellowOnes) {

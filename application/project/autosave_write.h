@@ -1,0 +1,52 @@
+#pragma once
+
+#include "application/project/backup_store.h"
+#include "domain/project_aggregate.h"
+#include "persistence/file_stamp.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zorvek {
+
+class ProjectRepository;
+class ProjectService;
+class RecoveryStore;
+
+// One autosave's write, detached from the open project so that the file work can run on any
+// thread: the project as it stood when the write began, where it goes and what it needs. The
+// owner of the open project makes it and takes its result back on its own thread
+// (AutosaveWrites, below).
+struct AutosaveWrite {
+  ProjectAggregate snapshot;
+  // The open project's revision when the snapshot was taken: a change made during the write
+  // keeps the project unsaved.
+  int revision = 0;
+  // The project's file: the user's name for messages, the real file that is written, and its
+  // stamp as last read or written. Without a file the recovery snapshot is written.
+  std::optional<QString> shown_file{};
+  std::optional<QString> real_file{};
+  std::optional<FileStamp> stamp{};
+  std::shared_ptr<const ProjectRepository> repository{};
+  std::shared_ptr<const RecoveryStore> recovery_store{};
+  std::optional<ProjectBackupStore> backups{};
+
+  // A file-backed project: a verified backup of the file on disk, then the snapshot saved over
+  // it in one transaction; returns the file's stamp after the save. Without a file: the
+  // recovery snapshot, and no stamp. A failure propagates, and the file on disk stays whole.
+  std::optional<FileStamp> run() const;
+};
+
+// The open project's side of an autosave cut in three, so that its file work can run on
+// another thread: the copy of the project and where it goes, taken on the project service's
+// thread (none when nothing is unsaved); `AutosaveWrite::run` anywhere; and its result taken
+// back on the service's thread. A change made meanwhile keeps the project unsaved.
+class AutosaveWrites {
+ public:
+  static std::optional<AutosaveWrite> prepare(ProjectService& projects);
+  static void adopt(ProjectService& projects, const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after);
+};
+
+}  // namespace zorvek
