@@ -4,7 +4,8 @@
 // the import's rules, the check's errors of the imported timetable by type, and then, for a
 // normal-budget plan of the cleared timetable, the cards placed of all and the mandatory
 // violations of the result; of both, the mandatory rules that the workbook export's recheck
-// finds broken. Without the school's files it says so and measures nothing.
+// finds broken and the KRÉTA timetable export's blockers. Without the school's files it says
+// so and measures nothing.
 #include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/planning/services/batch_plan_currency.h"
@@ -12,6 +13,7 @@
 #include "application/planning/services/planning_snapshot.h"
 #include "exporting/contracts.h"
 #include "exporting/datasets/timetable.h"
+#include "exporting/preflight.h"
 #include "exporting/rule_recheck.h"
 #include "exporting/snapshots.h"
 #include "tests/support/real_school_timetable.h"
@@ -45,6 +47,20 @@ int export_rule_blockers(const ProjectAggregate& project) {
   return blockers;
 }
 
+// The KRÉTA timetable export's blockers by code, with the cards each names.
+void print_kreta_export_blockers(const char* when, const ProjectAggregate& project) {
+  const ExportPlan plan(ExportPlanFields{.kind = ExportKind::KretaTimetableXlsx,
+                                         .validity_start = QDate(2026, 9, 1),
+                                         .validity_end = QDate(2027, 6, 18),
+                                         .output_path = QStringLiteral("/tmp/kreta-export-preflight.xlsx")});
+  int blockers = 0;
+  for (const ExportPreflightIssue& issue : run_export_preflight(build_export_snapshot(project), plan).blockers()) {
+    std::printf("%s: KRÉTA export blocker %s %d\n", when, qPrintable(issue.code), issue.count);
+    ++blockers;
+  }
+  std::printf("%s: KRÉTA export blockers %d\n", when, blockers);
+}
+
 void print_errors(const char* when, const std::map<QString, int>& errors) {
   int total = 0;
   for (const auto& [type, count] : errors) {
@@ -63,7 +79,9 @@ void BM_RealSchoolImportedClearedAndPlanned(benchmark::State& state) {
   }
   for (auto _ : state) {
     const ProjectAggregate imported = test::imported_real_school(*school);
-    std::printf("rules: %d\n", static_cast<int>(imported.timetable_rules.size()));
+    int relations = 0;
+    for (const auto& [id, rule] : imported.timetable_rules) relations += rule.rule_type == u"lesson_relation" ? 1 : 0;
+    std::printf("rules: %d, of them lesson relations: %d\n", static_cast<int>(imported.timetable_rules.size()), relations);
     print_errors("imported", check_errors(imported));
     ProjectAggregate cleared = imported;
     cleared.placements = {};
@@ -74,10 +92,12 @@ void BM_RealSchoolImportedClearedAndPlanned(benchmark::State& state) {
     std::printf("placed: %d/%d\n", result.breakdown.planned_now, result.breakdown.eligible_total);
     std::printf("elapsed_s: %.1f\n", result.elapsed_ms / 1000.0);
     std::printf("imported: export rule blockers %d\n", export_rule_blockers(imported));
+    print_kreta_export_blockers("imported", imported);
     if (result.witness_plan) {
       const ProjectAggregate planned = batch_plan_candidate(cleared, *result.witness_plan);
       print_errors("planned", check_errors(planned));
       std::printf("planned: export rule blockers %d\n", export_rule_blockers(planned));
+      print_kreta_export_blockers("planned", planned);
     }
     state.counters["placed"] = result.breakdown.planned_now;
     state.counters["cards"] = result.breakdown.eligible_total;

@@ -16,8 +16,9 @@ constexpr std::array<QStringView, 3> AFTERNOON_METRICS{u"weekly_days", u"daily_p
 constexpr std::array<QStringView, 2> LIMIT_MODES{u"start", u"finish"};
 constexpr std::array<QStringView, 3> DISTRIBUTION_METRICS{u"min_day_gap", u"min_distinct_days",
                                                           u"daily_occurrence_max"};
-constexpr std::array<QStringView, 4> RELATIONS{u"minimum_gap", u"not_adjacent",
-                                               u"immediately_follows", u"alternating_same_time"};
+constexpr std::array<QStringView, 5> RELATIONS{u"minimum_gap", u"not_adjacent",
+                                               u"immediately_follows", u"alternating_same_time",
+                                               u"same_time"};
 
 constexpr ConfigCheck integer(QStringView key, int minimum, int maximum) {
   return {.kind = Kind::Integer, .key = key, .minimum = minimum, .maximum = maximum};

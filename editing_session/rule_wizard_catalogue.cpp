@@ -229,7 +229,8 @@ std::vector<MeasurementOption> wizard_measurement_options(const QString& wizard_
   if (wizard_type == u"lesson_relation") {
     return {{"Minimum távolság", "minimum_gap"}, {"Közvetlenül kövesse", "immediately_follows"},
             {"Ne legyen közvetlenül utána", "not_adjacent"},
-            {"Váltott A/B órák ugyanabban az időpontban", "alternating_same_time"}};
+            {"Váltott A/B órák ugyanabban az időpontban", "alternating_same_time"},
+            {"Ugyanabban az időpontban", "same_time"}};
   }
   return {};
 }

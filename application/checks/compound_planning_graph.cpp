@@ -130,6 +130,7 @@ class GraphCompiler {
         const QString relation = rule->config.value(QStringLiteral("relation")).toString();
         if (relation == u"alternating_same_time") compile_alternating_relation(*rule);
         if (relation == u"immediately_follows") compile_immediate_follow(*rule);
+        if (relation == u"same_time") compile_same_time(*rule);
       }
     }
     tie_issue_cards();
@@ -730,6 +731,33 @@ class GraphCompiler {
       const LessonCard& first = project_.lesson_cards.at(sides.first.front());
       add_relation(CONSECUTIVE, rule.id, {first.id, sides.second.front()}, {0, first.duration_units});
     }
+  }
+
+  // Two named lessons at one time: a parallel unit of exactly these two cards, whatever else
+  // their groups have. A weekly lesson and a lesson of week A or B meet in that week, so they
+  // may share a time; lessons of weeks A and B never meet, and such a pair is no unit.
+  void compile_same_time(const TimetableRule& rule) {
+    const RelationSides sides = relation_sides(rule);
+    const LessonCard* first = sides.first.size() == 1 ? project_.lesson_cards.find(sides.first.front()) : nullptr;
+    const LessonCard* second = sides.second.size() == 1 ? project_.lesson_cards.find(sides.second.front()) : nullptr;
+    if (first == nullptr || second == nullptr || sides.touched.size() != 2) {
+      relation_setup_issue(QStringLiteral("lesson_relation_pairing_ambiguous"),
+                           QStringLiteral("Az egyidejű órakapcsolat két oldala nincs egyértelműen kiválasztva."),
+                           sides.touched, rule);
+      return;
+    }
+    const QSet<QString> weeks{first->week_mode, second->week_mode};
+    const bool weeks_meet = !weeks.contains(QStringLiteral("pending")) &&
+                            weeks != QSet<QString>{QStringLiteral("A"), QStringLiteral("B")};
+    if (!weeks_meet || first->duration_units != second->duration_units ||
+        first->period_scope_kind != second->period_scope_kind || first->teaching_period_id != second->teaching_period_id) {
+      relation_setup_issue(QStringLiteral("same_time_relation_mismatch"),
+                           QStringLiteral("Az egyidejű órák hossza, órarendi időszaka vagy heti rendje nem illik össze: "
+                                          "a két óra sosem lehet egy időben."),
+                           sides.touched, rule);
+      return;
+    }
+    add_relation(PARALLEL, rule.id, {first->id, second->id}, {0, 0});
   }
 
   // --- Relations, issues and components -------------------------------------------------

@@ -524,6 +524,21 @@ class Evaluation {
       }
       return;
     }
+    if (relation == u"same_time") {
+      for (const PlacementFact* first : firsts) {
+        const bool partnered = std::any_of(seconds.begin(), seconds.end(), [&](const PlacementFact* second) {
+          return share_week(*first, *second) && first->weekday == second->weekday && first->start == second->start &&
+                 first->end == second->end && fact_periods_overlap(*first, *second);
+        });
+        if (partnered) continue;
+        std::vector<const PlacementFact*> named{first};
+        named.insert(named.end(), seconds.begin(), seconds.end());
+        add(QStringLiteral("lesson_relation_violation"), QStringLiteral("Órakapcsolat"),
+            QStringLiteral("Az összekapcsolt órák nem ugyanabban az időpontban vannak."), std::move(named), affected,
+            context, 1);
+      }
+      return;
+    }
     const int minimum_periods = config_.integer(u"minimum_periods");
     const int minimum_minutes = config_.integer(u"minimum_minutes");
     const bool directed = config_.boolean(u"directed");

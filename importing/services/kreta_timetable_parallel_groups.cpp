@@ -7,6 +7,7 @@
 #include "domain/text_rules.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace zorvek {
 namespace {
 
 const QString RULE_NOTE = QStringLiteral("KRÉTA-import: a fájl ezeket a csoportokat egy időben tartja.");
+const QString SAME_TIME_NOTE = QStringLiteral("KRÉTA-import: a fájl ezt a két órát egy időben tartja.");
 
 // A group lesson where the timetable holds it: the cell and the week, since lessons of
 // different weeks are not side by side.
@@ -155,8 +157,7 @@ bool share_a_class(const GroupLesson& first, const GroupLesson& second) {
 // timetable keeps the rule and its lessons are no clash), and every unit of the planner's
 // graph lies in one cell too (so the timetable itself shows that the units fit). Where no
 // rule can do that (a lesson that one half has alone beside lessons it shares, pairs alike
-// in all they name), a rule is kept whose planner units join each group, teacher and room
-// once at most: the planner can place those, and the checks then find them where they meet.
+// in all they name), the lessons are joined one pair at a time afterwards (SameTimePairs).
 class RuleSelection {
  public:
   RuleSelection(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons)
@@ -168,8 +169,8 @@ class RuleSelection {
     }
   }
 
-  // Adds the rule when the units stay whole (or, `relaxed`, can be placed); whether it was added.
-  bool try_add(const RuleTargets& targets, bool relaxed) {
+  // Adds the rule when the units stay whole; whether it was added.
+  bool try_add(const RuleTargets& targets) {
     const QStringList groups = sorted_distinct(targets.groups);
     if (std::any_of(chosen_.begin(), chosen_.end(),
                     [&groups](const TimetableRule& rule) { return sorted_distinct(rule.targets.groups) == groups; })) {
@@ -200,10 +201,9 @@ class RuleSelection {
     }
     const RuleSequence sequence(related);
     const CompoundPlanningGraph planned = compile_compound_planning_graph(bare_, sequence);
-    if (!planned.issues.isEmpty()) return false;
+    if (!planned.issues.isEmpty() || !units_in_one_cell(planned)) return false;
     const CompoundPlanningGraph graph = compile_compound_planning_graph(placed_, sequence);
     if (!graph.issues.isEmpty() || !units_in_one_cell(graph)) return false;
-    if (!units_in_one_cell(planned) && !(relaxed && units_placeable(planned))) return false;
     chosen_.push_back(std::move(candidate));
     for (const QString& group : cluster) {
       for (const QString& card : cards_of_group_.value(group)) unit_of_.remove(card);
@@ -246,24 +246,6 @@ class RuleSelection {
     });
   }
 
-  // Whether no unit holds a group, a teacher or a room twice.
-  bool units_placeable(const CompoundPlanningGraph& graph) const {
-    for (const CompoundPlanningComponent& component : graph.components) {
-      QSet<QString> taken;
-      for (const QString& id : component.card_ids) {
-        const LessonCard& card = bare_.lesson_cards.at(id);
-        QStringList own = card.all_teacher_ids() + card.all_room_ids();
-        for (QString& resource : own) resource.prepend(u'r');
-        if (card.group_id) own.append(u'g' + *card.group_id);
-        for (const QString& resource : own) {
-          if (taken.contains(resource)) return false;
-          taken.insert(resource);
-        }
-      }
-    }
-    return true;
-  }
-
   const ProjectAggregate& placed_;
   ProjectAggregate bare_;
   QHash<QString, QString> slot_of_;  // card -> day and lesson slot
@@ -284,6 +266,126 @@ bool set_needs_rules(const RuleSelection& selection, const std::vector<const Gro
   }
   return false;
 }
+
+// Whether two lessons' weeks meet: a weekly lesson meets the lessons of either week, and
+// lessons of weeks A and B never meet.
+bool weeks_meet(const LessonCard& first, const LessonCard& second) {
+  if (first.week_mode == u"pending" || second.week_mode == u"pending") return false;
+  return first.week_mode == u"every" || second.week_mode == u"every" || first.week_mode == second.week_mode;
+}
+
+// Lessons that the timetable holds at one time beside lessons of their class, and that no group
+// rule can join without joining lessons at other times: a half that meets a partner on some of
+// its lessons and has others alone, or a lesson of one week beside a weekly one. Each such pair
+// is joined by a relation of its two lessons, so that the checks and the planner both read
+// exactly the unit the timetable shows. The pairs come in the order of their cards, whose ids
+// follow the file's content; a pair already joined through others gets none, and neither does
+// one whose unit would hold a group, a teacher or a room twice.
+class SameTimePairs {
+ public:
+  SameTimePairs(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons,
+                const std::vector<TimetableRule>& group_rules)
+      : project_(project) {
+    const QList<TimetableRule> chosen(group_rules.begin(), group_rules.end());
+    const RuleSequence rules(chosen);
+    // The checks' reading says which lessons are joined already; the planner's, over the
+    // timetable cleared, which lessons it places as one unit.
+    for (const auto& [first, second] : mandatory_parallel_card_pairs(project, rules)) join(first, second);
+    ProjectAggregate cleared = project;
+    cleared.placements = {};
+    for (const CompoundPlanningComponent& component : compile_compound_planning_graph(cleared, rules).components) {
+      for (const QString& card : component.card_ids) unit_of_.insert(card, component.card_ids.front());
+    }
+    for (const GroupLesson& lesson : lessons) by_slot_[lesson.slot()].push_back(&lesson);
+    for (auto& [slot, members] : by_slot_) {
+      std::stable_sort(members.begin(), members.end(), [](const GroupLesson* left, const GroupLesson* right) {
+        return code_point_less(left->card->id, right->card->id);
+      });
+    }
+  }
+
+  // The pairs of lessons to join, each as its two card ids.
+  std::vector<std::pair<QString, QString>> pairs() {
+    std::vector<std::pair<QString, QString>> found;
+    for (const auto& [slot, members] : by_slot_) {
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t j = i + 1; j < members.size(); ++j) {
+          const GroupLesson& first = *members[i];
+          const GroupLesson& second = *members[j];
+          if (*first.card->group_id == *second.card->group_id || !share_a_class(first, second) ||
+              !weeks_meet(*first.card, *second.card) || root(first.card->id) == root(second.card->id) ||
+              !placeable_together(first.card->id, second.card->id)) {
+            continue;
+          }
+          join(first.card->id, second.card->id);
+          found.emplace_back(first.card->id, second.card->id);
+        }
+      }
+    }
+    // The cells' keys are ids of the day and the lesson slot; the cards' ids follow the content.
+    std::sort(found.begin(), found.end(), [](const auto& left, const auto& right) {
+      return code_point_less(left.first, right.first) ||
+             (left.first == right.first && code_point_less(left.second, right.second));
+    });
+    return found;
+  }
+
+ private:
+  QString root(QString card) const {
+    while (parent_.contains(card) && parent_.value(card) != card) card = parent_.value(card);
+    return card;
+  }
+
+  void join(const QString& first, const QString& second) {
+    for (const QString& card : {first, second}) {
+      if (!parent_.contains(card)) parent_.insert(card, card);
+    }
+    const QString first_root = root(first);
+    const QString second_root = root(second);
+    if (first_root == second_root) return;
+    parent_.insert(second_root, first_root);
+  }
+
+  // The cards of the lesson's unit as the planner would place it: its joined lessons and, for
+  // each of them, the unit that the group rules give it.
+  QSet<QString> unit_cards(const QString& card) const {
+    QSet<QString> cards;
+    const QString top = root(card);
+    for (auto it = parent_.cbegin(); it != parent_.cend(); ++it) {
+      if (root(it.key()) == top) cards.insert(it.key());
+    }
+    cards.insert(card);
+    QSet<QString> units;
+    for (const QString& member : cards) units.insert(unit_of_.value(member, member));
+    for (auto it = unit_of_.cbegin(); it != unit_of_.cend(); ++it) {
+      if (units.contains(it.value())) cards.insert(it.key());
+    }
+    return cards;
+  }
+
+  // Whether the unit that joining the two lessons makes holds no group, teacher or room twice.
+  bool placeable_together(const QString& first, const QString& second) const {
+    QSet<QString> cards = unit_cards(first);
+    cards.unite(unit_cards(second));
+    QSet<QString> taken;
+    for (const QString& id : cards) {
+      const LessonCard& card = project_.lesson_cards.at(id);
+      QStringList own = card.all_teacher_ids() + card.all_room_ids();
+      for (QString& resource : own) resource.prepend(u'r');
+      if (card.group_id) own.append(u'g' + *card.group_id);
+      for (const QString& resource : own) {
+        if (taken.contains(resource)) return false;
+        taken.insert(resource);
+      }
+    }
+    return true;
+  }
+
+  const ProjectAggregate& project_;
+  std::map<QString, std::vector<const GroupLesson*>> by_slot_;
+  QHash<QString, QString> unit_of_;  // card -> first card of its unit under the group rules
+  QHash<QString, QString> parent_;   // card -> card it was joined to
+};
 
 }  // namespace
 
@@ -315,10 +417,10 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   // A rule chosen later can make room for one refused before, so the sets are gone through
   // again while rules are added.
   RuleSelection selection(project, lessons);
-  const auto cover_set = [&](const SideBySide& set, bool pair_by_pair, bool relaxed) {
+  const auto cover_set = [&](const SideBySide& set, bool pair_by_pair) {
     if (!set_needs_rules(selection, set.lessons)) return;
     for (const RuleTargets& targets : candidate_targets(set.groups, traits_of(of_set.at(set.groups)))) {
-      if (takes(targets, set.lessons) && selection.try_add(targets, relaxed)) break;
+      if (takes(targets, set.lessons) && selection.try_add(targets)) break;
     }
     if (!pair_by_pair) return;
     std::vector<QStringList> pairs;
@@ -335,42 +437,63 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
       }
       if (!set_needs_rules(selection, here)) continue;
       for (const RuleTargets& targets : candidate_targets(pair, traits_of(of_pair.at(pair)))) {
-        if (takes(targets, here) && selection.try_add(targets, relaxed)) break;
+        if (takes(targets, here) && selection.try_add(targets)) break;
       }
     }
   };
 
   // Whole sets come first everywhere: a pair rule joins its two groups in every lesson they
   // share, and would keep a block's lessons from being shared out among the sets it meets.
-  // Rules whose planner units are only placeable come last, where nothing else joins the lessons.
-  for (const bool relaxed : {false, true}) {
-    for (const bool pair_by_pair : {false, true}) {
-      for (std::size_t chosen = 0;; chosen = selection.chosen().size()) {
-        for (const SideBySide& set : sets) cover_set(set, pair_by_pair, relaxed);
-        if (selection.chosen().size() == chosen) break;
-      }
+  for (const bool pair_by_pair : {false, true}) {
+    for (std::size_t chosen = 0;; chosen = selection.chosen().size()) {
+      for (const SideBySide& set : sets) cover_set(set, pair_by_pair);
+      if (selection.chosen().size() == chosen) break;
     }
   }
 
-  // The ids ascend in the order the rules were chosen, which is the order they were judged in.
-  const QStringList ids = new_ids_in_order(static_cast<qsizetype>(selection.chosen().size()));
+  // The ids ascend in the order the rules were chosen, which is the order they were judged in;
+  // the relations of single lessons come after the group rules.
+  const std::vector<std::pair<QString, QString>> same_time = SameTimePairs(project, lessons, selection.chosen()).pairs();
+  const QStringList ids = new_ids_in_order(static_cast<qsizetype>(selection.chosen().size() + same_time.size()));
+  const auto group_name = [&project](const QString& card) {
+    return project.groups.at(*project.lesson_cards.at(card).group_id).name;
+  };
   QList<TimetableRule> rules;
   for (std::size_t index = 0; index < selection.chosen().size(); ++index) {
     const RuleTargets& targets = selection.chosen()[index].targets;
     QStringList names;
     for (const QString& group : targets.groups) names.append(project.groups.at(group).name);
-    TimetableRule rule{.id = ids[static_cast<qsizetype>(index)],
-                       .name = QStringLiteral("Párhuzamos csoportok – %1").arg(names.join(QStringLiteral(", "))),
-                       .rule_type = QStringLiteral("parallel_groups_same_time"),
-                       .requirement_level = QStringLiteral("mandatory"),
-                       .config = {},
-                       .targets = targets,
-                       .notes = RULE_NOTE,
-                       .created_at = stamp,
-                       .updated_at = stamp};
-    validate_rule_definition(rule);
-    rules.append(std::move(rule));
+    rules.append(TimetableRule{.id = ids[static_cast<qsizetype>(index)],
+                               .name = QStringLiteral("Párhuzamos csoportok – %1").arg(names.join(QStringLiteral(", "))),
+                               .rule_type = QStringLiteral("parallel_groups_same_time"),
+                               .requirement_level = QStringLiteral("mandatory"),
+                               .config = {},
+                               .targets = targets,
+                               .notes = RULE_NOTE,
+                               .created_at = stamp,
+                               .updated_at = stamp});
   }
+  for (const auto& [first, second] : same_time) {
+    rules.append(TimetableRule{
+        .id = ids[rules.size()],
+        .name = QStringLiteral("Egyidejű órák – %1, %2").arg(group_name(first), group_name(second)),
+        .rule_type = QStringLiteral("lesson_relation"),
+        .requirement_level = QStringLiteral("mandatory"),
+        .config = {{QStringLiteral("relation"), QStringLiteral("same_time")},
+                   {QStringLiteral("first_card_ids"), QJsonArray{first}},
+                   {QStringLiteral("second_card_ids"), QJsonArray{second}},
+                   {QStringLiteral("minimum_periods"), 0},
+                   {QStringLiteral("minimum_minutes"), 0},
+                   {QStringLiteral("directed"), true},
+                   {QStringLiteral("same_day"), true},
+                   {QStringLiteral("allowed_break_ids"), QJsonArray{}},
+                   {QStringLiteral("week_mode"), QStringLiteral("every")}},
+        .targets = {},
+        .notes = SAME_TIME_NOTE,
+        .created_at = stamp,
+        .updated_at = stamp});
+  }
+  for (const TimetableRule& rule : rules) validate_rule_definition(rule);
   return rules;
 }
 

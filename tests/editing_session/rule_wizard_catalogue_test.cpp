@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace zorvek::testing {
@@ -131,6 +134,24 @@ TEST(RuleWizardCatalogue, ConfigurationsRoundTripThroughTheSettingsValues) {
     EXPECT_EQ(wizard_type_of(rule), sample.type);
     EXPECT_NO_THROW(validate_rule_definition(rule)) << sample.type << " is a valid rule";
     EXPECT_EQ(wizard_config(sample.type, wizard_values_of(rule)), config) << sample.type << " reopens unchanged";
+  }
+}
+
+// A rule reopened in the wizard keeps its relation only when the wizard offers it: the
+// same-time pairs the KRÉTA import makes must not fall back to an empty choice.
+TEST(RuleWizardCatalogue, EveryStoredLessonRelationIsOfferedWhenTheRuleIsReopened) {
+  const std::vector<MeasurementOption> offered = wizard_measurement_options("lesson_relation");
+  for (const char* relation :
+       {"minimum_gap", "immediately_follows", "not_adjacent", "alternating_same_time", "same_time"}) {
+    RuleWizardValues values;
+    values.measurement = relation;
+    values.first_card_id = "c1";
+    values.second_card_id = "c2";
+    const TimetableRule rule{.id = "x", .name = "Próba", .rule_type = stored_rule_type("lesson_relation"),
+                             .requirement_level = "mandatory", .config = wizard_config("lesson_relation", values)};
+    EXPECT_NO_THROW(validate_rule_definition(rule)) << relation;
+    EXPECT_TRUE(std::ranges::any_of(offered, [&](const MeasurementOption& option) { return option.value == relation; }))
+        << relation << " is not offered";
   }
 }
 

@@ -14,7 +14,11 @@
 //   on another;
 // - grade blocks over overlapping class sets: the language groups of 9.A–9.B and of 9.B–9.C,
 //   beside the halves of the class they leave out;
-// - three-way splits: a class in three groups at once, on several days.
+// - three-way splits: a class in three groups at once, on several days;
+// - a week's half beside a weekly one: a group of week A or B beside a group of its class that
+//   meets every week, which has other lessons on its own or with its other half;
+// - halves that meet now and then: a half with a lesson beside one partner, another beside a
+//   second partner and lessons on its own, its partners alike.
 #include "kreta_weekly_school.h"
 
 #include <QString>
@@ -175,6 +179,92 @@ inline KretaWeeklySchool three_way_split(int days) {
   return school;
 }
 
+// A week's half beside a weekly one in 9.NY: on lesson 3 of `days` days "féltárgy 1/2" in week B
+// (and, `both_weeks`, "féltárgy 1/1" in week A) beside "informatika 2" every week; on lesson 1
+// of the same days "informatika 2" meets "informatika 1", and on lesson 6 it is on its own.
+inline KretaWeeklySchool week_half_beside_weekly(int days, bool both_weeks) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("9.NY");
+  const QString it = QStringLiteral("informatika");
+  const QString half_subject = QStringLiteral("féltárgy");
+  for (int day = 0; day < days; ++day) {
+    write.weekly(day, 1, name, half(name, it, 1), it, half(name, it, 1) + QStringLiteral(" tanára"));
+    write.weekly(day, 1, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
+    if (both_weeks) {
+      write.lesson(QStringLiteral("Hét A"), day, 3, name, name + QStringLiteral(" féltárgy 1/1"), half_subject,
+                   QStringLiteral("Féltárgy A tanára"));
+    }
+    write.lesson(QStringLiteral("Hét B"), day, 3, name, name + QStringLiteral(" féltárgy 1/2"), half_subject,
+                 QStringLiteral("Féltárgy B tanára"));
+    write.weekly(day, 3, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
+    write.weekly(day, 6, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
+  }
+  return school;
+}
+
+// Halves of 8.B that meet now and then: "német 1" beside "matematika 2" on Wednesday's lesson 5
+// and beside "német 2" on Thursday's; each of the three also has `alone` lessons on its own (on
+// lesson 7, a day each), taught by the teachers of their shared lessons.
+inline KretaWeeklySchool halves_meeting_now_and_then(int alone) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("8.B");
+  const auto group_lesson = [&](int day, int lesson_number, const QString& subject, int number) {
+    write.weekly(day, lesson_number, name, half(name, subject, number), subject,
+                 half(name, subject, number) + QStringLiteral(" tanára"));
+  };
+  group_lesson(2, 5, QStringLiteral("matematika"), 2);
+  group_lesson(2, 5, QStringLiteral("német"), 1);
+  group_lesson(3, 5, QStringLiteral("német"), 1);
+  group_lesson(3, 5, QStringLiteral("német"), 2);
+  for (int day = 0; day < alone; ++day) {
+    group_lesson(day, 7, QStringLiteral("matematika"), 2);
+    group_lesson(day, 6, QStringLiteral("német"), 1);
+    group_lesson(day, 2, QStringLiteral("német"), 2);
+  }
+  return school;
+}
+
+// A pair of halves that meets on some days only, beside a grade block: on Monday and Tuesday
+// "9.C matematika 1" meets "9.C magyar 2", on Wednesday it meets "9.C matematika 2", and on
+// Thursday each of the three has a lesson on its own at another time; the second-language block
+// of 9.B–9.C meets on lesson 4 of the same days, and its first group also meets "9.C magyar 2"
+// on Friday's lesson 2.
+inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
+  using namespace parallel_shapes_detail;
+  KretaWeeklySchool school;
+  const ShapeWriter write{school};
+  const QString name = QStringLiteral("9.C");
+  const auto group_lesson = [&](int day, int lesson_number, const QString& subject, int number) {
+    write.weekly(day, lesson_number, name, half(name, subject, number), subject,
+                 half(name, subject, number) + QStringLiteral(" tanára"));
+  };
+  for (int day = 0; day < 2; ++day) {
+    group_lesson(day, 2, QStringLiteral("matematika"), 1);
+    group_lesson(day, 2, QStringLiteral("magyar"), 2);
+  }
+  group_lesson(2, 2, QStringLiteral("matematika"), 1);
+  group_lesson(2, 2, QStringLiteral("matematika"), 2);
+  group_lesson(3, 1, QStringLiteral("matematika"), 1);
+  group_lesson(3, 2, QStringLiteral("magyar"), 2);
+  group_lesson(3, 3, QStringLiteral("matematika"), 2);
+  write.weekly(0, 1, QStringLiteral("9.B"), {}, QStringLiteral("magyar"), QStringLiteral("9.B magyartanára"));
+  for (int number = 1; number <= block_groups; ++number) {
+    const QString group = QStringLiteral("9.BC 2.ny %1").arg(number);
+    school.group_classes[group] = QStringList{QStringLiteral("9.B"), name};
+    for (int day = 0; day < 4; ++day) {
+      write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
+    }
+  }
+  group_lesson(4, 2, QStringLiteral("magyar"), 2);
+  write.weekly(4, 2, {}, QStringLiteral("9.BC 2.ny 1"), QStringLiteral("második nyelv"),
+               QStringLiteral("9.BC 2.ny 1 tanára"));
+  return school;
+}
+
 // Every pattern in several shapes.
 inline std::vector<KretaParallelShape> kreta_parallel_shapes() {
   std::vector<KretaParallelShape> shapes;
@@ -192,6 +282,20 @@ inline std::vector<KretaParallelShape> kreta_parallel_shapes() {
   }
   for (const int days : {1, 3, 5}) {
     shapes.push_back({QStringLiteral("three-way split, %1 days").arg(days), three_way_split(days)});
+  }
+  for (const auto& [days, both_weeks] : std::vector<std::pair<int, bool>>{{1, false}, {1, true}, {3, true}}) {
+    shapes.push_back({QStringLiteral("a week's half beside a weekly one, %1 days%2")
+                          .arg(days)
+                          .arg(both_weeks ? QStringLiteral(", both weeks") : QString()),
+                      week_half_beside_weekly(days, both_weeks)});
+  }
+  for (const int alone : {1, 2}) {
+    shapes.push_back({QStringLiteral("halves meeting now and then, %1 alone").arg(alone),
+                      halves_meeting_now_and_then(alone)});
+  }
+  for (const int block_groups : {2, 3}) {
+    shapes.push_back({QStringLiteral("a pair on some days beside a block of %1").arg(block_groups),
+                      pair_on_some_days_beside_a_block(block_groups)});
   }
   return shapes;
 }

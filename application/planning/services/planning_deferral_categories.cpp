@@ -24,8 +24,8 @@ QHash<QString, QString> category_table() {
        u"consecutive_unit_incomplete", u"lesson_relation_pairing_ambiguous", u"lesson_relation_direction_ambiguous",
        u"lesson_relation_semantics_ambiguous", u"alternating_relation_pairing_ambiguous",
        u"alternating_relation_week_mismatch", u"alternating_relation_signature_mismatch",
-       u"compound_cross_profile_consecutive_ambiguous", u"compound_offset_contradiction",
-       u"compound_occurrence_duplicate"});
+       u"same_time_relation_mismatch", u"compound_cross_profile_consecutive_ambiguous",
+       u"compound_offset_contradiction", u"compound_occurrence_duplicate"});
   add(DEFERRAL_DEPENDENCY, {u"group_source_schedule_incomplete", u"compound_scope_incomplete"});
   add(DEFERRAL_NO_TARGET,
       {u"no_valid_target", u"linked_unit_blocked", u"linked_unit_apply_failed", u"group_policy_no_allowed_target",

@@ -1,6 +1,8 @@
 #include "application/checks/compound_planning_graph.h"
 #include "tests/application/checks/check_fixture.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 namespace zorvek {
@@ -291,6 +293,39 @@ TEST_F(CompoundGraphTest, OppositeImmediateFollowsContradictEachOther) {
   school.add_rule("r2", "lesson_relation", {}, "mandatory", backward);
   EXPECT_EQ(issue_codes(graph()), QStringList{"compound_offset_contradiction"});
   EXPECT_EQ(graph().issues[0].rule_ids, QStringList{"r2"});
+}
+
+// A relation of two named lessons at one time is a parallel unit of just those two, whatever
+// else their groups have, where their weeks meet: a weekly lesson meets one of week B.
+TEST_F(CompoundGraphTest, ASameTimeRelationJoinsItsTwoLessonsWhereTheirWeeksMeet) {
+  struct Case {
+    const char* name;
+    const char* g_week;
+    const char* h_week;
+    QStringList second_cards;
+    QStringList relations;
+    QStringList issues;
+  };
+  const std::vector<Case> cases{
+      {"every beside week B", "every", "B", {"h1"}, {"parallel:g1,h1"}, {}},
+      {"both every week", "every", "every", {"h1"}, {"parallel:g1,h1"}, {}},
+      {"weeks A and B never meet", "A", "B", {"h1"}, {}, {"same_time_relation_mismatch"}},
+      {"two lessons on one side", "every", "every", {"h1", "h2"}, {}, {"lesson_relation_pairing_ambiguous"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject fixture = two_groups();
+    add_lessons(fixture, "g", 2, test.g_week);
+    add_lessons(fixture, "h", 2, test.h_week, "t2");
+    QJsonArray second;
+    for (const QString& card : test.second_cards) second.append(card);
+    fixture.add_rule("same", "lesson_relation", {}, "mandatory",
+                     {{"relation", "same_time"}, {"first_card_ids", QJsonArray{"g1"}}, {"second_card_ids", second}});
+    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
+    EXPECT_EQ(relations(compiled), test.relations) << test.name;
+    EXPECT_EQ(issue_codes(compiled), test.issues) << test.name;
+    const CardPairSet joined = test.relations.isEmpty() ? CardPairSet{} : CardPairSet{{"g1", "h1"}};
+    EXPECT_EQ(mandatory_parallel_card_pairs(compiled), joined) << test.name;
+  }
 }
 
 TEST_F(CompoundGraphTest, ACardInTwoOccurrencesIsAnIssueButNoComponent) {

@@ -191,6 +191,27 @@ TEST(ExtendedRulesTest, DistributionAndRelations) {
   });
 }
 
+// Two lessons named to be at one time: a weekly lesson and one of week B in the same period
+// keep it; a lesson two periods later or on another day does not.
+TEST(ExtendedRulesTest, SameTimeRelations) {
+  const auto same_time = [](const char* second_day, const char* second_slot) {
+    return [second_day, second_slot](CheckProject& school) {
+      school.add_rule("r", "lesson_relation", {}, "mandatory",
+                      {{"relation", "same_time"}, {"first_card_ids", QJsonArray{"first"}},
+                       {"second_card_ids", QJsonArray{"second"}}, {"minimum_periods", 0}, {"minimum_minutes", 0},
+                       {"directed", true}, {"same_day", true}, {"allowed_break_ids", QJsonArray{}},
+                       {"week_mode", "every"}});
+      lesson(school, "first", "d1", "l1");
+      lesson(school, "second", second_day, second_slot, {.teacher = "t2", .week_mode = "B"});
+    };
+  };
+  testing::expect_rule_cases({
+      {"in the same period", same_time("d1", "l1"), {}},
+      {"two periods later", same_time("d1", "l3"), {"lesson_relation_violation:1:first,second"}},
+      {"on another day", same_time("d2", "l1"), {"lesson_relation_violation:1:first,second"}},
+  });
+}
+
 TEST(ExtendedRulesTest, BlockRules) {
   const auto block = [](const char* type, const char* start, const char* break_start, const char* break_end) {
     return [=](CheckProject& school) {

@@ -64,10 +64,9 @@ TEST(RealSchoolTimetableImport, TheImportsRulesMakeUnitsThePlannerCanPlaceAndThe
   EXPECT_EQ(test::readable_import_result(test::imported_real_school(*school)), test::readable_import_result(project));
 }
 
-// Not yet: a half's lesson of its own beside lessons that it shares with two partners, each
-// with a lesson of its own too (8.B "matematika 2" with "német 1", "német 1" with "német 2"),
-// is still a clash, since no rule pairs such lessons without pairing a lesson of its own.
-TEST(RealSchoolTimetableImport, DISABLED_TheSchoolsOwnTimetableImportsWithoutAClash) {
+// The school's own clean timetable shows no clash: halves that meet a partner on some lessons
+// and have others alone, and lessons of one week beside weekly ones, are joined as they sit.
+TEST(RealSchoolTimetableImport, TheSchoolsOwnTimetableImportsWithoutAClash) {
   const std::optional<test::RealSchoolTimetable> school = vmg();
   if (!school) GTEST_SKIP() << "../shared/real-schools/vmg/kreta/ is not there";
   const ProjectAggregate project = test::imported_real_school(*school);
