@@ -1,11 +1,12 @@
-#include "application/checks/timetable_principles_evaluator.h"
+#include "application/checks/after_source_waiting.h"
+
 #include "application/checks/timetable_principles_indexes.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 
-namespace zorvek {
+namespace zorvek::principles {
 
 namespace {
 
@@ -39,9 +40,8 @@ std::optional<QString> latest_class_lesson_end(const Indexes& indexes, const Pri
 
 }  // namespace
 
-int TimetablePrinciplesEvaluator::after_source_waiting_slots(const QString& card_id, GridCell target,
-                                                            const std::optional<QString>& profile_id) const {
-  const Indexes& indexes = *indexes_;
+int after_source_waiting_slots(const PrincipleIndexes& indexes, const QString& card_id, GridCell target,
+                               const std::optional<QString>& profile_id) {
   const PrincipleCard* card = indexes.card(card_id);
   if (!card || !card->has_group || card->after_source_buffer < 0) return 0;
   const PrincipleProfile* profile = profile_id ? indexes.profile(*profile_id) : indexes.profile_of(*card);
@@ -66,4 +66,4 @@ int TimetablePrinciplesEvaluator::after_source_waiting_slots(const QString& card
   return std::max(0, row.lesson_order - required);
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::principles

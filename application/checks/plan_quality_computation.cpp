@@ -1,4 +1,6 @@
-#include "application/checks/timetable_principles_evaluator.h"
+#include "application/checks/plan_quality_computation.h"
+
+#include "application/checks/timetable_principles_classification.h"
 #include "application/checks/timetable_principles_indexes.h"
 
 #include <QVarLengthArray>
@@ -7,7 +9,7 @@
 #include <functional>
 #include <tuple>
 
-namespace zorvek {
+namespace zorvek::principles {
 
 namespace {
 
@@ -141,8 +143,7 @@ bool contains_any(const QString& text, std::initializer_list<const char16_t*> pa
 
 class QualityBuilder {
  public:
-  QualityBuilder(const TimetablePrinciplesEvaluator& evaluator, const Indexes& indexes)
-      : evaluator_(evaluator), indexes_(indexes) {}
+  explicit QualityBuilder(const Indexes& indexes) : indexes_(indexes) {}
 
   TimetablePlanQuality build(const OrderedMap<QString, Placement>& placements, std::span<const CheckIssue> warnings) {
     count_weekly_units();
@@ -199,7 +200,7 @@ class QualityBuilder {
     // The subject-run test reads the project's placements, looked up once for all cards.
     indexes_.fill_subject_run_context(card, profile, subject_run_, &placed_);
     const CandidatePrincipleEvaluation evaluation =
-        evaluator_.classify_candidate(card_id, target, profile->id, &subject_run_);
+        classify_candidate(indexes_, card_id, target, profile->id, &subject_run_);
     if (!evaluation.allowed) {
       ++quality_.principle_mandatory_violations;
       if (evaluation.contradiction) quality_.contradiction_card_ids << card_id;
@@ -461,7 +462,6 @@ class QualityBuilder {
     return std::move(quality_);
   }
 
-  const TimetablePrinciplesEvaluator& evaluator_;
   const Indexes& indexes_;
   TimetablePlanQuality quality_{};
   std::vector<const Placement*> placed_{};
@@ -478,9 +478,9 @@ class QualityBuilder {
 
 }  // namespace
 
-TimetablePlanQuality TimetablePrinciplesEvaluator::plan_quality(const OrderedMap<QString, Placement>& placements,
-                                                               std::span<const CheckIssue> preview_warnings) const {
-  return QualityBuilder(*this, *indexes_).build(placements, preview_warnings);
+TimetablePlanQuality plan_quality(const PrincipleIndexes& indexes, const OrderedMap<QString, Placement>& placements,
+                                  std::span<const CheckIssue> preview_warnings) {
+  return QualityBuilder(indexes).build(placements, preview_warnings);
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::principles

@@ -1,11 +1,14 @@
-#include "application/checks/timetable_principles_evaluator.h"
+// The verdicts of the timetable principles on one card at its candidate places.
+
+#include "application/checks/timetable_principles_classification.h"
+
 #include "application/checks/timetable_principles_indexes.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 
-namespace zorvek {
+namespace zorvek::principles {
 
 namespace {
 
@@ -77,69 +80,19 @@ const QString* forbidden_subject_run(const Indexes& indexes, const PrincipleCard
 
 }  // namespace
 
-void Indexes::fill_subject_run_context(const PrincipleCard* card, const PrincipleProfile* profile, Context& context,
-                                       const std::vector<const Placement*>* placed) const {
-  context.profile = profile;
-  context.eligible = card && card->core;
-  context.candidate_block = false;
-  for (std::vector<Context::Entry>& entries : context.entries_by_column) entries.clear();
-  if (!context.eligible || !profile) return;
-  context.candidate_block = explicit_subject_block(*card);
-  context.entries_by_column.resize(profile->day_ids.size());
-  const int self = number_of(*card);
-  QVarLengthArray<int, 12> orders;
-  for (const int other_number : cards_by_subject[static_cast<std::size_t>(card->subject)]) {
-    if (other_number == self) continue;
-    const PrincipleCard& other = cards[static_cast<std::size_t>(other_number)];
-    if (!(other.weeks & card->weeks)) continue;
-    const bool shares_class = std::any_of(other.student_targets.begin(), other.student_targets.end(), [card](int target) {
-      return std::find(card->student_targets.begin(), card->student_targets.end(), target) != card->student_targets.end();
-    });
-    if (!shares_class) continue;
-    const Placement* placement =
-        placed ? (*placed)[static_cast<std::size_t>(other_number)] : project.placements.find(other.id);
-    if (!placement) continue;
-    // Lessons on days of other profiles never meet this profile's columns.
-    const auto column = profile->day_column.find(placement->teaching_day_id);
-    if (column == profile->day_column.end()) continue;
-    orders.clear();
-    if (const PrincipleProfile* own = profile_of(other)) {
-      span_orders(*own, placement->bell_period_id, other.record->duration_units, orders);
-    }
-    std::sort(orders.begin(), orders.end());
-    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
-    context.entries_by_column[static_cast<std::size_t>(column->second)].push_back(
-        {.orders = orders, .explicit_block = explicit_subject_block(other),
-         .parallel_partner = parallel_pair(self, other_number)});
-  }
-}
-
-std::vector<const Placement*> Indexes::placed_by_card() const {
-  std::vector<const Placement*> placed(cards.size(), nullptr);
-  for (const PrincipleCard& card : cards) placed[static_cast<std::size_t>(number_of(card))] = project.placements.find(card.id);
-  return placed;
-}
-
-QString CandidatePrincipleEvaluation::message_hu() const {
-  QStringList parts;
-  for (const QString& reason : reasons_hu) parts << reason;
-  return parts.join(u' ');
-}
-
-std::shared_ptr<const SubjectRunContext> TimetablePrinciplesEvaluator::subject_run_context(
-    const QString& card_id, const std::optional<QString>& profile_id) const {
-  const PrincipleCard* card = indexes_->card(card_id);
+std::shared_ptr<const SubjectRunContext> subject_run_context(const PrincipleIndexes& indexes, const QString& card_id,
+                                                             const std::optional<QString>& profile_id) {
+  const PrincipleCard* card = indexes.card(card_id);
   const PrincipleProfile* profile =
-      profile_id ? indexes_->profile(*profile_id) : (card ? indexes_->profile_of(*card) : nullptr);
+      profile_id ? indexes.profile(*profile_id) : (card ? indexes.profile_of(*card) : nullptr);
   auto context = std::make_shared<SubjectRunContext>();
-  indexes_->fill_subject_run_context(card, profile, *context);
+  indexes.fill_subject_run_context(card, profile, *context);
   return context;
 }
 
-CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(const QString& card_id, GridCell target,
-                                                                            const std::optional<QString>& profile_id,
-                                                                            const SubjectRunContext* subject_run) const {
-  const Indexes& indexes = *indexes_;
+CandidatePrincipleEvaluation classify_candidate(const PrincipleIndexes& indexes, const QString& card_id, GridCell target,
+                                                const std::optional<QString>& profile_id,
+                                                const SubjectRunContext* subject_run) {
   const PrincipleCard* card = indexes.card(card_id);
   if (!card) return prohibited(CARD_MISSING);
   const PrincipleProfile* profile = profile_id ? indexes.profile(*profile_id) : indexes.profile_of(*card);
@@ -178,30 +131,30 @@ CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(co
   return evaluation;
 }
 
-std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> TimetablePrinciplesEvaluator::classify_candidates(
-    const QString& card_id, std::span<const GridCell> targets, const std::optional<QString>& profile_id,
-    const QSet<QString>& absent_card_ids) const {
-  const PrincipleCard* card = indexes_->card(card_id);
+std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> classify_candidates(
+    const PrincipleIndexes& indexes, const QString& card_id, std::span<const GridCell> targets,
+    const std::optional<QString>& profile_id, const QSet<QString>& absent_card_ids) {
+  const PrincipleCard* card = indexes.card(card_id);
   const QString profile =
-      profile_id ? *profile_id : (card && card->profile >= 0 ? indexes_->profiles[std::size_t(card->profile)].id : QString());
+      profile_id ? *profile_id : (card && card->profile >= 0 ? indexes.profiles[std::size_t(card->profile)].id : QString());
   std::shared_ptr<const SubjectRunContext> context;
   if (absent_card_ids.isEmpty()) {
-    context = subject_run_context(card_id, profile);
+    context = subject_run_context(indexes, card_id, profile);
   } else {
-    std::vector<const Placement*> placed = indexes_->placed_by_card();
+    std::vector<const Placement*> placed = indexes.placed_by_card();
     for (const QString& id : absent_card_ids) {
-      if (const PrincipleCard* absent = indexes_->card(id)) placed[static_cast<std::size_t>(indexes_->number_of(*absent))] = nullptr;
+      if (const PrincipleCard* absent = indexes.card(id)) placed[static_cast<std::size_t>(indexes.number_of(*absent))] = nullptr;
     }
     auto own = std::make_shared<SubjectRunContext>();
-    indexes_->fill_subject_run_context(card, indexes_->profile(profile), *own, &placed);
+    indexes.fill_subject_run_context(card, indexes.profile(profile), *own, &placed);
     context = std::move(own);
   }
   std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> verdicts;
   verdicts.reserve(targets.size());
   for (const GridCell target : targets) {
-    verdicts.emplace_back(target, classify_candidate(card_id, target, profile, context.get()));
+    verdicts.emplace_back(target, classify_candidate(indexes, card_id, target, profile, context.get()));
   }
   return verdicts;
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::principles

@@ -1,6 +1,9 @@
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/checks/timetable_principles_indexes.h"
 
+#include "application/checks/after_source_waiting.h"
+#include "application/checks/plan_quality_computation.h"
+#include "application/checks/timetable_principles_classification.h"
+#include "application/checks/timetable_principles_indexes.h"
 #include "application/checks/timetable_principles_tables.h"
 
 #include <algorithm>
@@ -77,5 +80,32 @@ bool TimetablePrinciplesEvaluator::subject_is_physical_education(const QString& 
 }
 
 const CompoundPlanningGraph& TimetablePrinciplesEvaluator::compound_graph() const { return indexes_->graph().graph; }
+
+std::shared_ptr<const SubjectRunContext> TimetablePrinciplesEvaluator::subject_run_context(
+    const QString& card_id, const std::optional<QString>& profile_id) const {
+  return principles::subject_run_context(*indexes_, card_id, profile_id);
+}
+
+CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(const QString& card_id, GridCell target,
+                                                                            const std::optional<QString>& profile_id,
+                                                                            const SubjectRunContext* subject_run) const {
+  return principles::classify_candidate(*indexes_, card_id, target, profile_id, subject_run);
+}
+
+std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> TimetablePrinciplesEvaluator::classify_candidates(
+    const QString& card_id, std::span<const GridCell> targets, const std::optional<QString>& profile_id,
+    const QSet<QString>& absent_card_ids) const {
+  return principles::classify_candidates(*indexes_, card_id, targets, profile_id, absent_card_ids);
+}
+
+int TimetablePrinciplesEvaluator::after_source_waiting_slots(const QString& card_id, GridCell target,
+                                                            const std::optional<QString>& profile_id) const {
+  return principles::after_source_waiting_slots(*indexes_, card_id, target, profile_id);
+}
+
+TimetablePlanQuality TimetablePrinciplesEvaluator::plan_quality(const OrderedMap<QString, Placement>& placements,
+                                                               std::span<const CheckIssue> preview_warnings) const {
+  return principles::plan_quality(*indexes_, placements, preview_warnings);
+}
 
 }  // namespace zorvek

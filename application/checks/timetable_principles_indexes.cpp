@@ -9,6 +9,7 @@
 #include "domain/timetable_spans.h"
 
 #include <QJsonArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <tuple>
@@ -393,6 +394,50 @@ void PrincipleIndexes::span_orders(const PrincipleProfile& profile, const QStrin
   for (std::size_t slot = first; slot < first + static_cast<std::size_t>(duration); ++slot) {
     orders.append(profile.span_slots[slot].lesson_order);
   }
+}
+
+void PrincipleIndexes::fill_subject_run_context(const PrincipleCard* card, const PrincipleProfile* profile,
+                                                SubjectRunContext& context,
+                                                const std::vector<const Placement*>* placed) const {
+  context.profile = profile;
+  context.eligible = card && card->core;
+  context.candidate_block = false;
+  for (std::vector<SubjectRunContext::Entry>& entries : context.entries_by_column) entries.clear();
+  if (!context.eligible || !profile) return;
+  context.candidate_block = explicit_subject_block(*card);
+  context.entries_by_column.resize(profile->day_ids.size());
+  const int self = number_of(*card);
+  QVarLengthArray<int, 12> orders;
+  for (const int other_number : cards_by_subject[static_cast<std::size_t>(card->subject)]) {
+    if (other_number == self) continue;
+    const PrincipleCard& other = cards[static_cast<std::size_t>(other_number)];
+    if (!(other.weeks & card->weeks)) continue;
+    const bool shares_class = std::any_of(other.student_targets.begin(), other.student_targets.end(), [card](int target) {
+      return std::find(card->student_targets.begin(), card->student_targets.end(), target) != card->student_targets.end();
+    });
+    if (!shares_class) continue;
+    const Placement* placement =
+        placed ? (*placed)[static_cast<std::size_t>(other_number)] : project.placements.find(other.id);
+    if (!placement) continue;
+    // Lessons on days of other profiles never meet this profile's columns.
+    const auto column = profile->day_column.find(placement->teaching_day_id);
+    if (column == profile->day_column.end()) continue;
+    orders.clear();
+    if (const PrincipleProfile* own = profile_of(other)) {
+      span_orders(*own, placement->bell_period_id, other.record->duration_units, orders);
+    }
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    context.entries_by_column[static_cast<std::size_t>(column->second)].push_back(
+        {.orders = orders, .explicit_block = explicit_subject_block(other),
+         .parallel_partner = parallel_pair(self, other_number)});
+  }
+}
+
+std::vector<const Placement*> PrincipleIndexes::placed_by_card() const {
+  std::vector<const Placement*> placed(cards.size(), nullptr);
+  for (const PrincipleCard& card : cards) placed[static_cast<std::size_t>(number_of(card))] = project.placements.find(card.id);
+  return placed;
 }
 
 }  // namespace zorvek

@@ -1,4 +1,4 @@
-#include "application/editing/teaching_task_service.h"
+#include "application/editing/teaching_task_planning.h"
 
 #include "application/editing/group_link_planner.h"
 #include "application/editing/manual_lesson_card_service.h"
@@ -14,15 +14,10 @@
 
 #include <algorithm>
 
-namespace zorvek {
+namespace zorvek::teaching_tasks {
 namespace {
 
 using namespace Qt::StringLiterals;
-using teaching_tasks::any_imported;
-using teaching_tasks::placements_of;
-using teaching_tasks::prefixed_id;
-
-[[noreturn]] void refuse(const QString& message) { throw ValidationError(message); }
 
 struct CardShape {
   int duration;
@@ -69,8 +64,7 @@ QString name_of_group_or_class(const ProjectAggregate& project, const std::optio
 
 }  // namespace
 
-void TeachingTaskService::validate_teaching_task_request(const TeachingTaskEditRequest& request) const {
-  const ProjectAggregate& live = project();
+void validate_task_request(const ProjectAggregate& live, const TeachingTaskEditRequest& request) {
   for (const QString& id : request.all_teacher_ids()) {
     const Teacher* teacher = live.teachers.find(id);
     if (!teacher || !teacher->active) refuse(u"Csak aktív, létező tanár választható."_s);
@@ -118,9 +112,9 @@ void TeachingTaskService::validate_teaching_task_request(const TeachingTaskEditR
   }
 }
 
-TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const TeachingTaskEditRequest& request) const {
-  validate_teaching_task_request(request);
-  const ProjectAggregate& live = project();
+TeachingTaskEditPlan plan_task_creation(const ProjectReader& projects, const TeachingTaskEditRequest& request) {
+  const ProjectAggregate& live = projects.project();
+  validate_task_request(live, request);
   const std::vector<CardShape> shapes = new_task_shapes(request);
 
   const bool parallel = is_parallel_template(request.structure_template_code);
@@ -163,7 +157,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   const QString stamp = utc_now();
   const QString subject_name = live.subjects.at(request.subject_id).name;
   // Over the read-only side of the owner: the planner previews cards and never stores one.
-  const ManualLessonCardService cards(static_cast<const ProjectReader&>(projects_));
+  const ManualLessonCardService cards(projects);
   TeachingTaskState after;
   for (std::size_t member_index = 0; member_index < members.size(); ++member_index) {
     const Member& member = members[member_index];
@@ -207,13 +201,13 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
                                       .created_at = stamp,
                                       .updated_at = stamp};
       after.structures.push_back(structure);
-      after.occurrences += teaching_tasks::structure_occurrences(structure.id, member_cards, stamp);
+      after.occurrences += structure_occurrences(structure.id, member_cards, stamp);
     }
     after.cards += member_cards;
   }
   TeachingTaskState before;
   if (parallel && request.parallel_rule_enabled) {
-    const RuleReadService rules(projects_);
+    const RuleReadService rules(projects);
     const EntityConstraintsPlan links =
         GroupLinkPlanner(rules).plan_group_parallel_constraints(target_groups.front(), target_groups.mid(1));
     before.rules = links.before;
@@ -235,10 +229,9 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   return {.before = before, .after = after, .placed_count = 0, .import_owned = false};
 }
 
-TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_deletion(const QStringList& lesson_ids) const {
-  const ProjectAggregate& live = project();
-  const QStringList ids = teaching_tasks::sorted_ids(lesson_ids, u"Nincs kiválasztott tanítási feladat."_s);
-  const QList<LessonCard> selected = teaching_tasks::selected_task_cards(live, ids);
+TeachingTaskEditPlan plan_task_deletion(const ProjectAggregate& live, const QStringList& lesson_ids) {
+  const QStringList ids = sorted_ids(lesson_ids, u"Nincs kiválasztott tanítási feladat."_s);
+  const QList<LessonCard> selected = selected_task_cards(live, ids);
   const LessonCard& source = selected.front();
 
   QList<LessonStructureOccurrence> occurrences;
@@ -264,10 +257,10 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_deletion(const QStr
       occurrences = all_of_structure;
     }
   }
-  const QList<LessonCard> task_cards = source.is_import_owned() ? teaching_tasks::assignment_cards(live, source) : selected;
+  const QList<LessonCard> task_cards = source.is_import_owned() ? assignment_cards(live, source) : selected;
   if (structures.isEmpty()) {
     for (const LessonCard& card : task_cards) {
-      if (!teaching_tasks::same_target(card, source) || card.all_room_ids() != source.all_room_ids()) {
+      if (!same_target(card, source) || card.all_room_ids() != source.all_room_ids()) {
         refuse(u"Több különböző tanítási feladat nem törölhető egy műveletben."_s);
       }
     }
@@ -287,9 +280,8 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_deletion(const QStr
           .import_owned = any_imported(task_cards)};
 }
 
-TeachingTaskEditPlan TeachingTaskService::plan_structure_from_cards(const QStringList& lesson_ids,
-                                                                    const QString& display_name) const {
-  const ProjectAggregate& live = project();
+TeachingTaskEditPlan plan_structure_from_cards(const ProjectAggregate& live, const QStringList& lesson_ids,
+                                               const QString& display_name) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids.push_back(id);
@@ -329,7 +321,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_structure_from_cards(const QStrin
                                   .created_at = stamp,
                                   .updated_at = stamp};
   const QList<LessonStructureOccurrence> occurrences =
-      teaching_tasks::structure_occurrences(structure.id, cards, stamp);
+      structure_occurrences(structure.id, cards, stamp);
   ProjectAggregate candidate = live;
   candidate.lesson_structures.insert_or_assign(structure.id, structure);
   for (const LessonStructureOccurrence& occurrence : occurrences) {
@@ -343,4 +335,4 @@ TeachingTaskEditPlan TeachingTaskService::plan_structure_from_cards(const QStrin
           .import_owned = any_imported(cards)};
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::teaching_tasks

@@ -16,7 +16,9 @@ namespace zorvek {
 // chosen together with equal teachers, subject, classes and group. The planners copy what
 // they change and write nothing; a plan stays applicable, in either direction, only while
 // the records it names are unchanged, which the currency test and the apply compare field by
-// field. Refusals are ValidationError, raised before anything is written.
+// field. Refusals are ValidationError, raised before anything is written. The planners and
+// the publication live in teaching_task_planning.h, teaching_task_edit.h and
+// teaching_task_state.h; the service hands them the project it is given.
 class TeachingTaskService {
  public:
   explicit TeachingTaskService(ProjectWriter& projects) : projects_(projects) {}
@@ -50,9 +52,6 @@ class TeachingTaskService {
 
  private:
   const ProjectAggregate& project() const { return projects_.project(); }
-  TeachingTaskEditPlan plan_lesson_structure_edit(const QList<LessonCard>& cards, const LessonStructure& structure,
-                                                  const QList<LessonStructureOccurrence>& occurrences,
-                                                  const TeachingTaskEditRequest& request) const;
 
   ProjectWriter& projects_;
 };

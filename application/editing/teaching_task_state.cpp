@@ -1,11 +1,11 @@
-#include "application/editing/teaching_task_service.h"
+#include "application/editing/teaching_task_state.h"
 
 #include "domain/errors.h"
 
 #include <QHash>
 #include <QSet>
 
-namespace zorvek {
+namespace zorvek::teaching_tasks {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -59,8 +59,7 @@ struct KeyedState {
 
 }  // namespace
 
-bool TeachingTaskService::teaching_task_plan_is_current(const TeachingTaskEditPlan& plan) const {
-  const ProjectAggregate& live = project();
+bool task_plan_is_current(const ProjectAggregate& live, const TeachingTaskEditPlan& plan) {
   const KeyedState expected(plan.before);
   for (const QString& id : ids_of(plan.before.cards, plan.after.cards)) {
     if (!holds(live.lesson_cards, id, expected.cards) || !holds(live.placements, id, expected.placements)) return false;
@@ -77,8 +76,8 @@ bool TeachingTaskService::teaching_task_plan_is_current(const TeachingTaskEditPl
   return true;
 }
 
-bool TeachingTaskService::apply_teaching_task_state(const TeachingTaskState& expected, const TeachingTaskState& desired) {
-  const ProjectAggregate& live = project();
+bool apply_task_state(ProjectWriter& projects, const TeachingTaskState& expected, const TeachingTaskState& desired) {
+  const ProjectAggregate& live = projects.project();
   const QSet<QString> card_ids = ids_of(expected.cards, desired.cards);
   if (card_ids.isEmpty()) throw ValidationError(u"Érvénytelen tanítási feladat-módosítás."_s);
   const KeyedState keyed(expected);
@@ -127,8 +126,8 @@ bool TeachingTaskService::apply_teaching_task_state(const TeachingTaskState& exp
   }
   for (const QString& id : rule_ids) candidate.timetable_rules.erase(id);
   for (const TimetableRule& rule : desired.rules) candidate.timetable_rules.insert_or_assign(rule.id, rule);
-  projects_.publish_candidate(std::move(candidate));
+  projects.publish_candidate(std::move(candidate));
   return true;
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::teaching_tasks

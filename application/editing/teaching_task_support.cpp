@@ -11,6 +11,8 @@
 
 namespace zorvek::teaching_tasks {
 
+void refuse(const QString& message) { throw ValidationError(message); }
+
 QString prefixed_id(const QString& prefix) {
   QString digits = new_id();
   digits.remove(u'-');

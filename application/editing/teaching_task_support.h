@@ -10,6 +10,9 @@
 
 namespace zorvek::teaching_tasks {
 
+// Refuses a teaching-task change with the message, as ValidationError.
+[[noreturn]] void refuse(const QString& message);
+
 // "{prefix}" and the 32 lower-case hexadecimal digits of a new random UUID.
 QString prefixed_id(const QString& prefix);
 
