@@ -19,7 +19,7 @@ namespace {
 
 struct OpenChecksPage : bench::SchoolSession {
   explicit OpenChecksPage(ProjectAggregate project)
-      : bench::SchoolSession(std::move(project)), page(session.check_service()) {
+      : bench::SchoolSession(std::move(project)), page(session.commands().check_service()) {
     page.set_interactive_prompts(false);
     page.resize(1600, 900);
     page.apply_width_mode(1600);
