@@ -104,7 +104,11 @@ OpenSchoolWindow& school_window() {
   return instance;
 }
 
-void BM_ClearTimetableInTheWindow(benchmark::State& state) {
+// The half of a round of clearing the timetable and undoing the clear that a benchmark times;
+// the other half runs untimed. The longest stall of the window after the timed half is kept.
+enum class ClearStep { Clear, Undo };
+
+void time_clear_step(benchmark::State& state, ClearStep timed) {
   OpenSchoolWindow& school = school_window();
   if (!school.opened) {
     state.SkipWithError("the largest demonstration school does not open");
@@ -114,49 +118,33 @@ void BM_ClearTimetableInTheWindow(benchmark::State& state) {
   const QStringList cleared = school.unlocked_placed();
   double stall = 0.0;
   for (auto _ : state) {
+    if (timed != ClearStep::Clear) state.PauseTiming();
     if (school.session().manual_placement().clear_placements(cleared) != cleared.size()) {
       state.SkipWithError("the timetable could not be cleared");
       return;
     }
     school.settle();
-    state.PauseTiming();
-    stall = std::max(stall, school.longest_stall_after(2500));
+    if (timed == ClearStep::Clear) {
+      state.PauseTiming();
+      stall = std::max(stall, school.longest_stall_after(2500));
+    } else {
+      state.ResumeTiming();
+    }
     school.session().commands().undo_stack().undo();
     school.settle();
-    school.longest_stall_after(2500);
+    if (timed == ClearStep::Undo) state.PauseTiming();
+    const double undo_stall = school.longest_stall_after(2500);
+    if (timed == ClearStep::Undo) stall = std::max(stall, undo_stall);
     state.ResumeTiming();
   }
   state.counters["cards"] = static_cast<double>(cleared.size());
   state.counters["later_stall_ms"] = stall;
 }
+
+void BM_ClearTimetableInTheWindow(benchmark::State& state) { time_clear_step(state, ClearStep::Clear); }
 BENCHMARK(BM_ClearTimetableInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_UndoClearInTheWindow(benchmark::State& state) {
-  OpenSchoolWindow& school = school_window();
-  if (!school.opened) {
-    state.SkipWithError("the largest demonstration school does not open");
-    return;
-  }
-  school.show_view(state.range(0));
-  const QStringList cleared = school.unlocked_placed();
-  double stall = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (school.session().manual_placement().clear_placements(cleared) != cleared.size()) {
-      state.SkipWithError("the timetable could not be cleared");
-      return;
-    }
-    school.settle();
-    state.ResumeTiming();
-    school.session().commands().undo_stack().undo();
-    school.settle();
-    state.PauseTiming();
-    stall = std::max(stall, school.longest_stall_after(2500));
-    state.ResumeTiming();
-  }
-  state.counters["cards"] = static_cast<double>(cleared.size());
-  state.counters["later_stall_ms"] = stall;
-}
+void BM_UndoClearInTheWindow(benchmark::State& state) { time_clear_step(state, ClearStep::Undo); }
 BENCHMARK(BM_UndoClearInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The regeneration that places every card of the cleared school, as the planning page

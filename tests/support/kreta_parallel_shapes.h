@@ -44,6 +44,10 @@ inline const QStringList& days() {
 }
 
 // Adds rows; a group's teacher and room are its own unless given.
+inline QString half(const QString& class_name, const QString& subject, int number) {
+  return QStringLiteral("%1 %2 %3").arg(class_name, subject).arg(number);
+}
+
 struct ShapeWriter {
   KretaWeeklySchool& school;
 
@@ -56,11 +60,12 @@ struct ShapeWriter {
               const QString& teacher) const {
     lesson(QStringLiteral("Minden héten"), day, lesson_number, class_name, group, subject, teacher);
   }
+  // A weekly lesson of the class's half "<class> <subject> <number>", taught by that half's own teacher.
+  void weekly_half(int day, int lesson_number, const QString& class_name, const QString& subject, int number) const {
+    weekly(day, lesson_number, class_name, half(class_name, subject, number), subject,
+           half(class_name, subject, number) + QStringLiteral(" tanára"));
+  }
 };
-
-inline QString half(const QString& class_name, const QString& subject, int number) {
-  return QStringLiteral("%1 %2 %3").arg(class_name, subject).arg(number);
-}
 
 }  // namespace parallel_shapes_detail
 
@@ -78,12 +83,12 @@ inline KretaWeeklySchool rotating_halves(int classes, int days) {
     for (int day = 0; day + 1 < days; ++day) {
       const QString first = SUBJECTS[day % SUBJECTS.size()];
       const QString second = SUBJECTS[(day + 1) % SUBJECTS.size()];
-      write.weekly(day, 3, name, half(name, first, 1), first, half(name, first, 1) + QStringLiteral(" tanára"));
-      write.weekly(day, 3, name, half(name, second, 2), second, half(name, second, 2) + QStringLiteral(" tanára"));
+      write.weekly_half(day, 3, name, first, 1);
+      write.weekly_half(day, 3, name, second, 2);
     }
     const QString maths = SUBJECTS.front();
-    write.weekly(days - 1, 3, name, half(name, maths, 1), maths, half(name, maths, 1) + QStringLiteral(" tanára"));
-    write.weekly(days - 1, 3, name, half(name, maths, 2), maths, half(name, maths, 2) + QStringLiteral(" tanára"));
+    write.weekly_half(days - 1, 3, name, maths, 1);
+    write.weekly_half(days - 1, 3, name, maths, 2);
   }
   return school;
 }
@@ -98,8 +103,7 @@ inline KretaWeeklySchool alternating_beside_weekly(int days) {
   const QString name = QStringLiteral("9.NY");
   for (int day = 0; day < days; ++day) {
     for (int number = 1; number <= 2; ++number) {
-      write.weekly(day, 2, name, half(name, QStringLiteral("angol"), number), QStringLiteral("angol"),
-                   half(name, QStringLiteral("angol"), number) + QStringLiteral(" tanára"));
+      write.weekly_half(day, 2, name, QStringLiteral("angol"), number);
       write.lesson(QStringLiteral("Hét A"), day, 4, name, half(name, QStringLiteral("informatika"), number),
                    QStringLiteral("informatika"), half(name, QStringLiteral("informatika"), number) + QStringLiteral(" tanára"));
       write.lesson(QStringLiteral("Hét B"), day, 4, name, half(name, QStringLiteral("rajz"), number),
@@ -116,16 +120,13 @@ inline KretaWeeklySchool changing_partners(int first_days, int second_days) {
   KretaWeeklySchool school;
   const ShapeWriter write{school};
   const QString name = QStringLiteral("8.B");
-  const auto group_lesson = [&](int day, const QString& subject, int number) {
-    write.weekly(day, 5, name, half(name, subject, number), subject, half(name, subject, number) + QStringLiteral(" tanára"));
-  };
   for (int day = 0; day < first_days; ++day) {
-    group_lesson(day, QStringLiteral("matematika"), 2);
-    group_lesson(day, QStringLiteral("német"), 1);
+    write.weekly_half(day, 5, name, QStringLiteral("matematika"), 2);
+    write.weekly_half(day, 5, name, QStringLiteral("német"), 1);
   }
   for (int day = first_days; day < first_days + second_days; ++day) {
-    group_lesson(day, QStringLiteral("német"), 1);
-    group_lesson(day, QStringLiteral("német"), 2);
+    write.weekly_half(day, 5, name, QStringLiteral("német"), 1);
+    write.weekly_half(day, 5, name, QStringLiteral("német"), 2);
   }
   return school;
 }
@@ -149,8 +150,7 @@ inline KretaWeeklySchool overlapping_blocks(int groups) {
     }
     for (int day = first_day; day < first_day + 2; ++day) {
       for (int number = 1; number <= 2; ++number) {
-        write.weekly(day, 4, outside, half(outside, QStringLiteral("informatika"), number), QStringLiteral("informatika"),
-                     half(outside, QStringLiteral("informatika"), number) + QStringLiteral(" tanára"));
+        write.weekly_half(day, 4, outside, QStringLiteral("informatika"), number);
       }
     }
   };
@@ -190,16 +190,16 @@ inline KretaWeeklySchool week_half_beside_weekly(int days, bool both_weeks) {
   const QString it = QStringLiteral("informatika");
   const QString half_subject = QStringLiteral("féltárgy");
   for (int day = 0; day < days; ++day) {
-    write.weekly(day, 1, name, half(name, it, 1), it, half(name, it, 1) + QStringLiteral(" tanára"));
-    write.weekly(day, 1, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
+    write.weekly_half(day, 1, name, it, 1);
+    write.weekly_half(day, 1, name, it, 2);
     if (both_weeks) {
       write.lesson(QStringLiteral("Hét A"), day, 3, name, name + QStringLiteral(" féltárgy 1/1"), half_subject,
                    QStringLiteral("Féltárgy A tanára"));
     }
     write.lesson(QStringLiteral("Hét B"), day, 3, name, name + QStringLiteral(" féltárgy 1/2"), half_subject,
                  QStringLiteral("Féltárgy B tanára"));
-    write.weekly(day, 3, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
-    write.weekly(day, 6, name, half(name, it, 2), it, half(name, it, 2) + QStringLiteral(" tanára"));
+    write.weekly_half(day, 3, name, it, 2);
+    write.weekly_half(day, 6, name, it, 2);
   }
   return school;
 }
@@ -212,18 +212,14 @@ inline KretaWeeklySchool halves_meeting_now_and_then(int alone) {
   KretaWeeklySchool school;
   const ShapeWriter write{school};
   const QString name = QStringLiteral("8.B");
-  const auto group_lesson = [&](int day, int lesson_number, const QString& subject, int number) {
-    write.weekly(day, lesson_number, name, half(name, subject, number), subject,
-                 half(name, subject, number) + QStringLiteral(" tanára"));
-  };
-  group_lesson(2, 5, QStringLiteral("matematika"), 2);
-  group_lesson(2, 5, QStringLiteral("német"), 1);
-  group_lesson(3, 5, QStringLiteral("német"), 1);
-  group_lesson(3, 5, QStringLiteral("német"), 2);
+  write.weekly_half(2, 5, name, QStringLiteral("matematika"), 2);
+  write.weekly_half(2, 5, name, QStringLiteral("német"), 1);
+  write.weekly_half(3, 5, name, QStringLiteral("német"), 1);
+  write.weekly_half(3, 5, name, QStringLiteral("német"), 2);
   for (int day = 0; day < alone; ++day) {
-    group_lesson(day, 7, QStringLiteral("matematika"), 2);
-    group_lesson(day, 6, QStringLiteral("német"), 1);
-    group_lesson(day, 2, QStringLiteral("német"), 2);
+    write.weekly_half(day, 7, name, QStringLiteral("matematika"), 2);
+    write.weekly_half(day, 6, name, QStringLiteral("német"), 1);
+    write.weekly_half(day, 2, name, QStringLiteral("német"), 2);
   }
   return school;
 }
@@ -238,19 +234,15 @@ inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
   KretaWeeklySchool school;
   const ShapeWriter write{school};
   const QString name = QStringLiteral("9.C");
-  const auto group_lesson = [&](int day, int lesson_number, const QString& subject, int number) {
-    write.weekly(day, lesson_number, name, half(name, subject, number), subject,
-                 half(name, subject, number) + QStringLiteral(" tanára"));
-  };
   for (int day = 0; day < 2; ++day) {
-    group_lesson(day, 2, QStringLiteral("matematika"), 1);
-    group_lesson(day, 2, QStringLiteral("magyar"), 2);
+    write.weekly_half(day, 2, name, QStringLiteral("matematika"), 1);
+    write.weekly_half(day, 2, name, QStringLiteral("magyar"), 2);
   }
-  group_lesson(2, 2, QStringLiteral("matematika"), 1);
-  group_lesson(2, 2, QStringLiteral("matematika"), 2);
-  group_lesson(3, 1, QStringLiteral("matematika"), 1);
-  group_lesson(3, 2, QStringLiteral("magyar"), 2);
-  group_lesson(3, 3, QStringLiteral("matematika"), 2);
+  write.weekly_half(2, 2, name, QStringLiteral("matematika"), 1);
+  write.weekly_half(2, 2, name, QStringLiteral("matematika"), 2);
+  write.weekly_half(3, 1, name, QStringLiteral("matematika"), 1);
+  write.weekly_half(3, 2, name, QStringLiteral("magyar"), 2);
+  write.weekly_half(3, 3, name, QStringLiteral("matematika"), 2);
   write.weekly(0, 1, QStringLiteral("9.B"), {}, QStringLiteral("magyar"), QStringLiteral("9.B magyartanára"));
   for (int number = 1; number <= block_groups; ++number) {
     const QString group = QStringLiteral("9.BC 2.ny %1").arg(number);
@@ -259,7 +251,7 @@ inline KretaWeeklySchool pair_on_some_days_beside_a_block(int block_groups) {
       write.weekly(day, 4, {}, group, QStringLiteral("második nyelv"), group + QStringLiteral(" tanára"));
     }
   }
-  group_lesson(4, 2, QStringLiteral("magyar"), 2);
+  write.weekly_half(4, 2, name, QStringLiteral("magyar"), 2);
   write.weekly(4, 2, {}, QStringLiteral("9.BC 2.ny 1"), QStringLiteral("második nyelv"),
                QStringLiteral("9.BC 2.ny 1 tanára"));
   return school;
