@@ -76,4 +76,15 @@ QString add_teacher(ProjectAggregate& project, const QString& name) {
   return id;
 }
 
+std::map<QString, QStringList> class_names_by_group(const ProjectAggregate& project) {
+  std::map<QString, QStringList> classes;
+  for (const auto& [id, group] : project.groups) {
+    QStringList names;
+    for (const QString& class_id : group.class_ids()) names.append(project.classes.at(class_id).name);
+    names.sort();
+    classes[group.name] = names;
+  }
+  return classes;
+}
+
 }  // namespace zorvek::test

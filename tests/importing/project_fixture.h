@@ -3,6 +3,9 @@
 #include "domain/project_aggregate.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <map>
 
 namespace zorvek::test {
 
@@ -25,5 +28,8 @@ QString add_class(ProjectAggregate& project, const QString& name, const QString&
 QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label = {});
 
 QString add_teacher(ProjectAggregate& project, const QString& name);
+
+// Each group's name with the sorted names of its classes.
+std::map<QString, QStringList> class_names_by_group(const ProjectAggregate& project);
 
 }  // namespace zorvek::test

@@ -2,6 +2,7 @@
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/kreta_weekly_school.h"
 
@@ -113,13 +114,7 @@ TEST_F(TimetableImportChecks, AGroupOfSeveralClassesTakesTheClassesItsNameSays) 
       row(u"Kedd", 2, u"", u"9.C–9.D fiú testnevelés", u"Testnevelés", u"Tesi Tanár", u"T1"),
   };
   const ProjectAggregate project = imported(rows, {});
-  std::map<QString, QStringList> classes;
-  for (const auto& [id, group] : project.groups) {
-    QStringList names;
-    for (const QString& class_id : group.class_ids()) names.append(project.classes.at(class_id).name);
-    names.sort();
-    classes[group.name] = names;
-  }
+  const std::map<QString, QStringList> classes = test::class_names_by_group(project);
   const QStringList both{QStringLiteral("9.C"), QStringLiteral("9.D")};
   EXPECT_EQ(classes, (std::map<QString, QStringList>{{QStringLiteral("9.C/D angol 2"), both},
                                                      {QStringLiteral("9.C–9.D fiú testnevelés"), both}}));

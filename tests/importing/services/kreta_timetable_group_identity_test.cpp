@@ -62,18 +62,6 @@ class TimetableGroupIdentity : public ::testing::Test {
   int count = 0;
 };
 
-// The project's groups with the sorted names of their classes.
-std::map<QString, QStringList> group_classes_of(const ProjectAggregate& project) {
-  std::map<QString, QStringList> classes;
-  for (const auto& [id, group] : project.groups) {
-    QStringList names;
-    for (const QString& class_id : group.class_ids()) names.append(project.classes.at(class_id).name);
-    names.sort();
-    classes[group.name] = names;
-  }
-  return classes;
-}
-
 bool has_warning_starting(const KretaTimetablePreview& preview, const QString& start) {
   return std::any_of(preview.warnings.begin(), preview.warnings.end(),
                      [&](const QString& warning) { return warning.startsWith(start); });
@@ -101,7 +89,7 @@ TEST_F(TimetableGroupIdentity, ClassSplitsNamedWithoutTheirClassStayGroupsOfThei
   EXPECT_TRUE(has_warning_starting(result, SPLIT_WARNING)) << result.warnings.join(u'\n').toStdString();
 
   const ProjectAggregate project = built(result);
-  EXPECT_EQ(group_classes_of(project).size(), 4u);
+  EXPECT_EQ(test::class_names_by_group(project).size(), 4u);
   EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
 
   // The same rows shuffled, in lower case, give the same groups.
@@ -183,7 +171,7 @@ TEST_F(TimetableGroupIdentity, AnAnswerForAGroupKeepsEveryClassItsRowsName) {
   }
   const ProjectAggregate project =
       built(result, std::map<QString, QStringList>{{QStringLiteral("angol 1"), {QStringLiteral("9.A"), QStringLiteral("9.B")}}});
-  EXPECT_EQ(group_classes_of(project),
+  EXPECT_EQ(test::class_names_by_group(project),
             (std::map<QString, QStringList>{{QStringLiteral("angol 1"), {QStringLiteral("9.A"), QStringLiteral("9.B")}}}));
 }
 
