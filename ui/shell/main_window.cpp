@@ -166,7 +166,14 @@ QVBoxLayout* MainWindow::build_frame(MainWindowOptions& options) {
   // The page joins the stack in its place among the others (build_pages).
   editor_page_ = new TimetableEditorPage(*session_, *settings_, pages_);
   editor_ = std::make_unique<TimetableEditorController>(
-      *host_, *session_, *settings_, editor_page_, view_controls_,
+      *host_,
+      TimetableEditorParts{.events = session_->events(),
+                           .commands = session_->commands(),
+                           .grid = session_->grid(),
+                           .previews = session_->previews(),
+                           .placement = session_->manual_placement(),
+                           .cards = session_->card_edits()},
+      *settings_, editor_page_, view_controls_,
       TimetableEditorOptions{.decisions = std::move(options.editor_decisions),
                              .motion_enabled = options.motion_enabled.value_or(animations_enabled())});
   lesson_commands_ = std::make_unique<LessonCardCommands>(*host_, *session_, *project_service_);
