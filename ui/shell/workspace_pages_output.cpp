@@ -7,7 +7,9 @@
 #include "ui/output/output_center_page.h"
 #include "ui/output/output_option_lists.h"
 #include "ui/output/printing_center_page.h"
+#include "ui/shell/export_wizard_flow.h"
 #include "ui/shell/output_flows.h"
+#include "ui/shell/print_center_output.h"
 #include "ui/shell/workspace_pages.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/window_feedback.h"
@@ -68,7 +70,7 @@ QWidget* WorkspacePages::build_output_center_page() {
     feedback_.guarded(failure, [&] { parts_.output_flows.open_export_result_folder(path); });
   });
   connect(page, &OutputCenterPage::wizardRequested, this, [this, failure](ExportKind kind) {
-    feedback_.guarded(failure, [&] { parts_.output_flows.open_export_wizard(kind); });
+    feedback_.guarded(failure, [&] { parts_.output_flows.export_wizard().open(kind); });
   });
   page->apply_width_mode(parts_.window_width());
   return page;
@@ -78,7 +80,7 @@ QWidget* WorkspacePages::build_printing_center_page() {
   auto* page = new PrintingCenterPage({}, {}, parts_.pages);
   // A refused request is shown on the page itself, which stays usable.
   connect(page, &PrintingCenterPage::outputRequested, this, [this](ExportKind kind, const PrintCenterRequest& request) {
-    parts_.output_flows.execute_print_center_request(kind, request);
+    parts_.output_flows.print_center().execute(kind, request);
   });
   page->apply_width_mode(parts_.window_width());
   return page;
