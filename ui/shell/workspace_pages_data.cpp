@@ -16,6 +16,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
+#include "ui/lesson_cards/teaching_task_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/shell/import_flows.h"
@@ -38,8 +39,8 @@ namespace {
 
 // A slot that runs one lesson command of `commands` on the id (QString) or ids (QStringList)
 // it is given, under `guard`, which reports a failure under `title`.
-template <class Argument, class Guard, class Command>
-auto command_slot(Guard guard, LessonCardCommands* commands, const QString& title, Command command) {
+template <class Argument, class Guard, class Commands, class Command>
+auto command_slot(Guard guard, Commands* commands, const QString& title, Command command) {
   return [guard, commands, title, command](const Argument& ids) {
     guard(title, [&] { (void)(commands->*command)(ids); });
   };
@@ -240,22 +241,23 @@ void WorkspacePages::connect_manager_lesson_commands(LessonCardManagerPage* mana
   connect(manager, &LessonCardManagerPage::bulkEditRequested, this,
           command_slot<QStringList>(guard, commands, QStringLiteral("Az órakártyák nem módosíthatók"),
                                     &LessonCardCommands::bulk_edit_lessons));
-  connect(manager, &LessonCardManagerPage::createTaskRequested, this, [this, commands](const QString& teacher_id) {
+  TeachingTaskCommands* tasks = &commands->teaching_tasks();
+  connect(manager, &LessonCardManagerPage::createTaskRequested, this, [this, tasks](const QString& teacher_id) {
     feedback_.guarded(QStringLiteral("A tanítási feladat nem hozható létre"),
-                      [&] { commands->create_teaching_task(teacher_id); });
+                      [&] { tasks->create_teaching_task(teacher_id); });
   });
   connect(manager, &LessonCardManagerPage::duplicateTaskRequested, this,
-          command_slot<QStringList>(guard, commands, QStringLiteral("A tanítási feladat nem hozható létre"),
-                                    &LessonCardCommands::duplicate_teaching_task));
+          command_slot<QStringList>(guard, tasks, QStringLiteral("A tanítási feladat nem hozható létre"),
+                                    &TeachingTaskCommands::duplicate_teaching_task));
   connect(manager, &LessonCardManagerPage::taskEditRequested, this,
-          command_slot<QStringList>(guard, commands, QStringLiteral("A tanítási feladat nem módosítható"),
-                                    &LessonCardCommands::edit_teaching_task));
-  connect(manager, &LessonCardManagerPage::deleteTaskRequested, this, [this, commands](const QStringList& ids) {
-    feedback_.guarded(QStringLiteral("A tanítási feladat nem törölhető"), [&] { commands->delete_teaching_task(ids); });
+          command_slot<QStringList>(guard, tasks, QStringLiteral("A tanítási feladat nem módosítható"),
+                                    &TeachingTaskCommands::edit_teaching_task));
+  connect(manager, &LessonCardManagerPage::deleteTaskRequested, this, [this, tasks](const QStringList& ids) {
+    feedback_.guarded(QStringLiteral("A tanítási feladat nem törölhető"), [&] { tasks->delete_teaching_task(ids); });
   });
   connect(manager, &LessonCardManagerPage::createStructureRequested, this,
-          command_slot<QStringList>(guard, commands, QStringLiteral("Az órastruktúra nem hozható létre"),
-                                    &LessonCardCommands::create_structure_from_cards));
+          command_slot<QStringList>(guard, tasks, QStringLiteral("Az órastruktúra nem hozható létre"),
+                                    &TeachingTaskCommands::create_structure_from_cards));
 }
 
 }  // namespace zorvek
