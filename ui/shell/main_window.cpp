@@ -264,14 +264,14 @@ void MainWindow::build_pages() {
 
 void MainWindow::join_parts(std::shared_ptr<const UpdateRuntimeOptions> update_runtime) {
   update_flow_ = std::make_unique<UpdateFlow>(
-      *settings_, *host_, [this] { return project_workflow_->prepare_shutdown_for_update(); },
+      *settings_, *host_, [this] { return project_workflow_->shutdown().prepare_for_update(); },
       update_runtime ? *update_runtime : UpdateRuntimeOptions{});
   connect(update_flow_.get(), &UpdateFlow::launchSucceeded, this, [this] {
-    project_workflow_->suppress_close_prompt();
+    project_workflow_->shutdown().suppress_close_prompt();
     close();
   });
   connect(update_flow_.get(), &UpdateFlow::launchFailed, this,
-          [this] { project_workflow_->abandon_prepared_shutdown(); });
+          [this] { project_workflow_->shutdown().abandon_prepared(); });
   connect(update_flow_.get(), &UpdateFlow::announcementNotice, this,
           [this](const QString& title, const QString& text, const QString& link_url) {
             host_->show_notice(title, text, link_url);
@@ -298,7 +298,7 @@ void MainWindow::join_parts(std::shared_ptr<const UpdateRuntimeOptions> update_r
                        .workspace_pages = *workspace_pages_,
                        .frame = *frame_});
   // Asked in this order before the window closes: the planning page may still refuse.
-  ShutdownParticipants& shutdown = project_workflow_->shutdown_participants();
+  ShutdownParticipants& shutdown = project_workflow_->shutdown().participants();
   shutdown.add(*workspace_pages_);
   shutdown.add(*update_flow_);
   shutdown.add(*editor_side_);

@@ -60,14 +60,28 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       repository_(std::move(repository)),
       project_service_(project_service),
       today_(std::move(today)),
-      demo_locations_(std::move(demo_locations)),
       parts_(std::move(parts)),
       recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
-      autosave_service_(project_service_.autosave_service()) {
+      recovery_(open_project_steps(), feedback_, background_work_, project_service_, parts_.pages, parts_.frame),
+      demos_(open_project_steps(), feedback_, background_work_, dialogs_, project_service_, repository_,
+             std::move(demo_locations), recent_),
+      autosave_service_(project_service_.autosave_service()),
+      shutdown_(open_project_steps(), feedback_, background_work_, project_service_, settings_, autosave_service_) {
   autosave_service_.report_to({.written = [this] { show_autosaved(); },
                                .failed = [this](std::exception_ptr failure) {
                                  show_autosave_failure(std::move(failure));
                                }});
+}
+
+OpenProjectSteps ProjectWorkflow::open_project_steps() {
+  return {.refuse_during_planning_run = [this] { return refuse_during_planning_run(); },
+          .confirm_unsaved = [this] { return confirm_unsaved(); },
+          .settle_unsaved = [this](std::optional<UnsavedChangesDecision> decision) { return settle_unsaved(decision); },
+          .new_project = [this] { return new_project(); },
+          .open_project = [this](const QString& path, std::optional<UnsavedChangesDecision> unsaved) {
+            return open_project(path, unsaved);
+          },
+          .perform_autosave = [this] { perform_autosave(); }};
 }
 
 ProjectWorkflow::~ProjectWorkflow() {

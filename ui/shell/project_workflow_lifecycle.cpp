@@ -1,6 +1,6 @@
 // A new project (the earlier recovery snapshot settled, the open project's unsaved changes
-// settled, then the new project installed without a file and its recovery snapshot written),
-// the class repair offer, and the one gate before the program ends with the final stop.
+// settled, then the new project installed without a file and its recovery snapshot written)
+// and the class repair offer.
 #include "application/project/autosave_service.h"
 #include "application/project/class_repair_candidates.h"
 #include "application/project/project_service.h"
@@ -47,10 +47,10 @@ bool ProjectWorkflow::prepare_recovery_for_new_project() {
   }
   switch (dialogs_.recovery(feedback_.dialog_parent())) {
     case RecoveryDecision::Restore:
-      restore_recovery();
+      recovery_.restore();
       return false;
     case RecoveryDecision::Discard:
-      return discard_recovery(false);
+      return recovery_.discard(false);
     case RecoveryDecision::Cancel:
       return false;
   }
@@ -161,53 +161,6 @@ bool ProjectWorkflow::offer_project_repair(const ProjectIntegrityReport& report)
         QStringLiteral("A projekt osztálykapcsolatai javítva. Az órakártya létrehozása újra megpróbálható."), 6000);
   }
   return changed;
-}
-
-bool ProjectWorkflow::prepare_shutdown_for_update() { return prepare_shutdown(true); }
-
-bool ProjectWorkflow::prepare_shutdown(bool for_update) {
-  if (shutdown_prepared_) return true;
-  if (background_work_.refuse_while_running()) return false;
-  // An autosave still writing may leave nothing unsaved: nobody is asked about that.
-  autosave_service_.settle_write();
-  bool discard = false;
-  if (feedback_.interactive_prompts() && !suppress_close_prompt_) {
-    if (project_service_.project_open() && project_service_.dirty()) {
-      const UnsavedChangesDecision settled = settle_unsaved();
-      if (settled == UnsavedChangesDecision::Cancel) return false;
-      discard = settled == UnsavedChangesDecision::Discard;
-    } else if (!for_update &&
-               !feedback_.ask({.title = QStringLiteral("ZORVEK Ridevuz bezárása"),
-                               .text = QStringLiteral("Biztosan bezárod a ZORVEK Ridevuzt?"),
-                               .informative_text = QStringLiteral(
-                                   "A projekt mentett állapotban van. A bezárás után bármikor újra megnyithatod."),
-                               .accept_text = QStringLiteral("Bezárás")})) {
-      return false;
-    }
-  } else if (autosave_service_.pending() && project_service_.project_open() && project_service_.dirty()) {
-    // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
-    perform_autosave();
-  }
-  // Each participant has its say: the planning child and the page's pool stop before anything
-  // else goes.
-  if (!shutdown_participants_.agree()) return false;
-  shutdown_prepared_ = true;
-  shutdown_discard_selected_ = discard;
-  return true;
-}
-
-void ProjectWorkflow::abandon_prepared_shutdown() {
-  shutdown_prepared_ = false;
-  shutdown_discard_selected_ = false;
-}
-
-void ProjectWorkflow::finish_shutdown() {
-  autosave_service_.stop();
-  if (shutdown_discard_selected_) project_service_.discard_current_recovery();
-  // The participants stop (the update flow, the editor's view settings) before the settings
-  // reach their file.
-  shutdown_participants_.shut_down();
-  settings_.sync();
 }
 
 }  // namespace zorvek

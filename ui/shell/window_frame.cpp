@@ -51,7 +51,7 @@ void MainWindow::connect_requests() {
           [this, failure](const QString& command) { host_->guarded(failure, [this, command] { commands_->run_command(command); }); });
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { help_->show_about_dialog(); }));
   connect(header_, &AppHeader::demoProjectsRequested, this,
-          request(failure, [this] { project_workflow_->show_demo_projects(); }));
+          request(failure, [this] { project_workflow_->demos().choose(); }));
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { help_->show_contextual_help(); }));
   connect(header_, &AppHeader::updateCheckRequested, this,
           request(failure, [this] { update_flow_->check_for_updates(); }));
@@ -64,7 +64,7 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::openRequested, this,
           request(failure, [this] { project_workflow_->open_project(); }));
   connect(start_center_, &StartCenterPage::demoRequested, this,
-          request(failure, [this] { project_workflow_->show_demo_projects(); }));
+          request(failure, [this] { project_workflow_->demos().choose(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { help_->show_contextual_help(); }));
   connect(
       start_center_, &StartCenterPage::kretaImportRequested, this,
@@ -87,9 +87,9 @@ void MainWindow::connect_requests() {
     host_->guarded(failure, [this, path] { project_workflow_->recent().copy_project_path(path); });
   });
   connect(start_center_, &StartCenterPage::restoreRequested, this,
-          request(failure, [this] { project_workflow_->restore_recovery(); }));
+          request(failure, [this] { project_workflow_->recovery().restore(); }));
   connect(start_center_, &StartCenterPage::discardRecoveryRequested, this,
-          request(failure, [this] { project_workflow_->discard_recovery(); }));
+          request(failure, [this] { project_workflow_->recovery().discard(); }));
   connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
     host_->guarded(failure, [this, path] { project_workflow_->recent().show_project_details(path); });
   });
@@ -120,8 +120,8 @@ void MainWindow::domain_edited() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool may_close = false;
   host_->guarded(QStringLiteral("A program bezárása nem sikerült"), [this, &may_close] {
-    may_close = project_workflow_->prepare_shutdown(false);
-    if (may_close) project_workflow_->finish_shutdown();
+    may_close = project_workflow_->shutdown().prepare(false);
+    if (may_close) project_workflow_->shutdown().finish();
   });
   if (may_close) {
     event->accept();

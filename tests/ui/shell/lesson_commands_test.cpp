@@ -30,7 +30,7 @@ class LessonCommandsTest : public WindowFixture {
  protected:
   MainWindow& open_demo(bool prompts = false) {
     MainWindow& window = make_window(prompts);
-    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.front().key));
     return window;
   }
   const ProjectAggregate& project() const { return window_->session().commands().project(); }

@@ -102,7 +102,7 @@ class OutputFlowsTest : public WindowFixture {
 
   MainWindow& demo_window() {
     MainWindow& window = make_window();
-    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.front().key));
     return window;
   }
 
