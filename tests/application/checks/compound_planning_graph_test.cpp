@@ -358,9 +358,11 @@ TEST_F(CompoundGraphTest, AManagedRuleGivesWayToExplicitPairs) {
   EXPECT_FALSE(rule_ids.contains("m"));
 }
 
-// A compile's pairing decisions, replayed over other placements, hold exactly when a compile
-// there gives the same graph: placing the units the graph already pairs keeps it, pairing
-// the lessons otherwise does not.
+// A compile's pairing decisions, replayed over other placements, hold only where a compile
+// there gives the same graph: placing the units the graph already pairs in order keeps it,
+// pairing the lessons otherwise does not. A run that the timetable holds beside a partner of
+// another rule is a step of its own, and is compiled again even where the pairs come out
+// the same.
 TEST(CompoundGraphPairingTest, ReplayedDecisionsHoldWhereACompileGivesTheSameGraph) {
   struct Cell {
     const char* card;
@@ -410,9 +412,10 @@ TEST(CompoundGraphPairingTest, ReplayedDecisionsHoldWhereACompileGivesTheSameGra
       {"rotating halves",
        rotating_halves,
        {{"nothing placed", {}, true},
+        {"the units of the first rule placed", {{"m1a", "d1"}, {"a2a", "d1"}}, true},
         {"every lesson beside the one the graph pairs it with",
          {{"m1a", "d1"}, {"a2a", "d1"}, {"a1b", "d2"}, {"m2b", "d2"}, {"m1b", "d3"}, {"m2c", "d3"}},
-         true},
+         false},
         {"m1's first lesson beside m2", {{"m1a", "d2"}, {"m2b", "d2"}}, false}}},
   };
   for (const Fixture& fixture : fixtures) {
@@ -429,8 +432,6 @@ TEST(CompoundGraphPairingTest, ReplayedDecisionsHoldWhereACompileGivesTheSameGra
         CompoundPlanningGraph kept = compiled.graph;
         kept.pairing_card_ids = *read;
         EXPECT_EQ(kept, fresh) << name;
-      } else {
-        EXPECT_NE(relations(fresh), relations(compiled.graph)) << name;
       }
     }
   }
