@@ -2,15 +2,18 @@
 
 #include "application/checks/group_scheduling_intent.h"
 
+#include <optional>
 #include <utility>
 
 namespace zorvek {
 
 CheckDerivationCache::GraphKey CheckDerivationCache::GraphKey::of(const ProjectAggregate& project,
-                                                                ParallelPairingCells pairing) {
+                                                                ParallelPairingCells pairing,
+                                                                ParallelPairingDecisions decisions) {
   return {{project.timetable_rules}, {project.lesson_structure_occurrences}, {project.lesson_cards},
           {project.groups},          {project.class_branch_assignments},    {project.education_branches},
-          {project.teachers},        {project.rooms},                       std::move(pairing)};
+          {project.teachers},        {project.rooms},                       std::move(pairing),
+          std::move(decisions)};
 }
 
 bool CheckDerivationCache::GraphKey::same_as(const ProjectAggregate& project) const {
@@ -43,13 +46,27 @@ std::shared_ptr<const CompoundPlanningGraph> CheckDerivationCache::compound_grap
   const ProjectAggregate& live = owner_.project();
   const OrderedMap<QString, Placement>& pairing =
       project.lesson_cards.shares_storage_with(live.lesson_cards) ? live.placements : project.placements;
-  if (!graph_key_ || !graph_key_->same_as(project) || !graph_key_->pairing.pair_alike(pairing)) {
-    ProjectAggregate paired = project;
-    paired.placements = pairing;
-    graph_value_ = std::make_shared<const CompoundPlanningGraph>(
-        compile_compound_planning_graph(paired, effective_rules(project)));
-    graph_key_ = GraphKey::of(project, ParallelPairingCells(graph_value_->pairing_card_ids, pairing));
+  if (graph_key_ && graph_key_->same_as(project)) {
+    if (graph_key_->pairing.pair_alike(pairing)) return graph_value_;
+    if (std::optional<QStringList> read = graph_key_->decisions.replay(pairing)) {
+      // Other cells, the same pairs. Only the order in which a compile would read the cells
+      // can differ; the parallel pairs stay those of the graph.
+      if (*read != graph_value_->pairing_card_ids) {
+        auto reread = std::make_shared<CompoundPlanningGraph>(*graph_value_);
+        reread->pairing_card_ids = *read;
+        if (pairs_graph_ == graph_value_) pairs_graph_ = reread;
+        graph_value_ = std::move(reread);
+      }
+      graph_key_->pairing = ParallelPairingCells(std::move(*read), pairing);
+      return graph_value_;
+    }
   }
+  ProjectAggregate paired = project;
+  paired.placements = pairing;
+  CompoundGraphCompilation compiled = compile_compound_graph_with_pairing(paired, effective_rules(project));
+  graph_value_ = std::make_shared<const CompoundPlanningGraph>(std::move(compiled.graph));
+  graph_key_ = GraphKey::of(project, ParallelPairingCells(graph_value_->pairing_card_ids, pairing),
+                            std::move(compiled.pairing));
   return graph_value_;
 }
 

@@ -37,7 +37,9 @@ class CheckDerivationCache {
   };
   // The graph reads the rules, structures, cards, groups, class profiles and the names in
   // its messages, and the cells of the cards whose pairing follows the timetable: a project
-  // sharing all of them shares its graph.
+  // sharing all of them shares its graph. When those cells change, the graph still holds if
+  // its pairing decisions come out alike over them, as they do when a planning run places
+  // the graph's own units.
   struct GraphKey {
     HeldCollection<OrderedMap<QString, TimetableRule>> rules;
     HeldCollection<OrderedMap<QString, LessonStructureOccurrence>> occurrences;
@@ -48,8 +50,10 @@ class CheckDerivationCache {
     HeldCollection<OrderedMap<QString, Teacher>> teachers;
     HeldCollection<OrderedMap<QString, Room>> rooms;
     ParallelPairingCells pairing;
+    ParallelPairingDecisions decisions;
 
-    static GraphKey of(const ProjectAggregate& project, ParallelPairingCells pairing);
+    static GraphKey of(const ProjectAggregate& project, ParallelPairingCells pairing,
+                       ParallelPairingDecisions decisions);
     bool same_as(const ProjectAggregate& project) const;
   };
 

@@ -1,6 +1,6 @@
 #include "application/checks/compound_planning_graph.h"
 
-#include "application/checks/parallel_pairing_cells.h"
+#include "application/checks/parallel_pairing_decisions.h"
 #include "application/checks/weighted_union_find.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -106,7 +106,7 @@ struct ParallelRuleData {
 class GraphCompiler {
  public:
   GraphCompiler(const ProjectAggregate& project, const std::optional<RuleSequence>& rules)
-      : project_(project) {
+      : project_(project), cells_(project.placements) {
     const RuleSequence sequence = rules ? *rules : RuleSequence(project.timetable_rules);
     for (const TimetableRule* rule : sequence.by_id()) {
       if (rule->active && rule->requirement_level == u"mandatory") rules_.push_back(rule);
@@ -120,7 +120,7 @@ class GraphCompiler {
     }
   }
 
-  CompoundPlanningGraph compile() {
+  CompoundGraphCompilation compile() && {
     collect_occurrences();
     compile_parallel_rules();
     for (const TimetableRule* rule : rules_) {
@@ -134,7 +134,16 @@ class GraphCompiler {
       }
     }
     tie_issue_cards();
-    return assemble();
+    CompoundPlanningGraph graph = assemble();
+    QHash<QString, qsizetype> component_of_card;
+    for (qsizetype index = 0; index < graph.components.size(); ++index) {
+      for (const QString& card_id : graph.components[index].card_ids) component_of_card.insert(card_id, index);
+    }
+    const bool order_sensitive = std::any_of(graph.issues.begin(), graph.issues.end(), [](const CompoundGraphIssue& issue) {
+      return issue.code == u"compound_offset_contradiction";
+    });
+    decisions_.set_components(std::move(component_of_card), order_sensitive);
+    return {std::move(graph), std::move(decisions_)};
   }
 
  private:
@@ -198,59 +207,6 @@ class GraphCompiler {
   }
 
   // --- Parallel groups ------------------------------------------------------------------
-
-  // The timetable cell of a placed card, or nothing. Remembers the card: the graph depends on
-  // the placements of these cards only.
-  std::optional<QString> placed_cell(const QString& card_id) {
-    if (!read_cells_.contains(card_id)) {
-      read_cells_.insert(card_id);
-      pairing_card_ids_ << card_id;
-    }
-    const Placement* placement = project_.placements.find(card_id);
-    if (!is_placed_in_cell(placement)) return std::nullopt;
-    return placement->teaching_day_id + u'\x1f' + placement->bell_period_id;
-  }
-
-  // Units of one run of every group that the timetable already holds in one cell, taken out
-  // of `available`; the rest keep their order. Cards placed together are the pairs the
-  // timetable shows, so a card added to one of the groups, placed or not, pairs with what is
-  // left over instead of shifting every later pair onto lessons at other times.
-  std::vector<std::vector<const ParallelRun*>> placed_together(
-      std::vector<std::vector<const ParallelRun*>>& available) {
-    std::vector<std::vector<const ParallelRun*>> units;
-    // With at most one run per group the order makes the same unit as the timetable would.
-    if (std::all_of(available.begin(), available.end(), [](const auto& runs) { return runs.size() <= 1; })) {
-      return units;
-    }
-    std::vector<std::map<QString, std::vector<const ParallelRun*>>> by_cell(available.size());
-    for (std::size_t g = 0; g < available.size(); ++g) {
-      for (const ParallelRun* run : available[g]) {
-        if (const std::optional<QString> cell = placed_cell(run->card_id)) by_cell[g][*cell].push_back(run);
-      }
-    }
-    QSet<const ParallelRun*> taken;
-    for (const ParallelRun* first : available.front()) {
-      if (taken.contains(first)) continue;
-      const std::optional<QString> cell = placed_cell(first->card_id);
-      if (!cell) continue;
-      std::vector<const ParallelRun*> unit;
-      for (std::size_t g = 0; g < available.size(); ++g) {
-        const auto found = by_cell[g].find(*cell);
-        if (found == by_cell[g].end()) break;
-        const auto free = std::find_if(found->second.begin(), found->second.end(),
-                                       [&taken](const ParallelRun* run) { return !taken.contains(run); });
-        if (free == found->second.end()) break;
-        unit.push_back(*free);
-      }
-      if (unit.size() != available.size()) continue;
-      for (const ParallelRun* run : unit) taken.insert(run);
-      units.push_back(std::move(unit));
-    }
-    for (std::vector<const ParallelRun*>& runs : available) {
-      std::erase_if(runs, [&taken](const ParallelRun* run) { return taken.contains(run); });
-    }
-    return units;
-  }
 
   std::vector<const TimetableRule*> effective_parallel_rules() const {
     std::vector<const TimetableRule*> parallel;
@@ -330,21 +286,21 @@ class GraphCompiler {
     return names.join(QStringLiteral(", "));
   }
 
-  // Whether the timetable holds a run of the group beside a lesson of a partner that another
-  // of the rules joins the group with, a partner outside the rule at `rule_index`: the run has
-  // its partner there and needs none in this rule. Halves that rotate their subjects meet
-  // different partner groups on different days; pairing their other lessons in order would join
-  // lessons that never meet.
-  bool held_by_another_rule(const std::vector<ParallelRuleData>& rules, std::size_t rule_index,
-                            const QString& group_id, const ParallelRun& run) {
+  // The lessons of the partners that other rules join the group with, partners outside the
+  // rule at `rule_index`, which the run could be held beside: when the timetable holds it
+  // beside one of them, the run has its partner there and needs none in this rule. Halves
+  // that rotate their subjects meet different partner groups on different days; pairing
+  // their other lessons in order would join lessons that never meet. None: the group has no
+  // other rule.
+  std::optional<QStringList> partner_lessons(const std::vector<ParallelRuleData>& rules, std::size_t rule_index,
+                                             const QString& group_id, const ParallelRun& run) const {
     const std::vector<std::size_t>& partners = rules_of_group_.value(group_id);
-    if (partners.size() < 2) return false;
-    const std::optional<QString> cell = placed_cell(run.card_id);
-    if (!cell) return false;
+    if (partners.size() < 2) return std::nullopt;
     const auto in_rule = [&rules, rule_index](const QString& id) {
       const std::vector<GroupRuns>& groups = rules[rule_index].groups;
       return std::any_of(groups.begin(), groups.end(), [&id](const GroupRuns& group) { return group.group_id == id; });
     };
+    QStringList beside;
     for (const std::size_t other : partners) {
       if (other == rule_index) continue;
       const std::vector<GroupRuns>& groups = rules[other].groups;
@@ -358,12 +314,10 @@ class GraphCompiler {
         if (partner.group_id == group_id || in_rule(partner.group_id)) continue;
         const auto same = partner.by_signature.find(run.signature);
         if (same == partner.by_signature.end()) continue;
-        for (const ParallelRun* beside : same->second) {
-          if (placed_cell(beside->card_id) == cell) return true;
-        }
+        for (const ParallelRun* candidate : same->second) beside << candidate->card_id;
       }
     }
-    return false;
+    return beside;
   }
 
   // A group's partners in one of its rules: the one partner of a two-group rule (none for a
@@ -509,21 +463,29 @@ class GraphCompiler {
           add_relation(PARALLEL, rule.id, cards, QList<int>(cards.size(), 0));
           related = true;
         };
-        for (const std::vector<const ParallelRun*>& unit : placed_together(available)) relate(unit);
+        // The timetable decides the pairs from here on: the units it holds in one cell
+        // first, cards added to a group pairing with what is left over; then the runs left
+        // pair in order, but for those that it holds beside a partner of another rule.
+        std::vector<QStringList> runs;
+        PairingPartners partners;
         for (std::size_t g = 0; g < available.size(); ++g) {
-          std::erase_if(available[g], [&](const ParallelRun* run) {
-            if (!held_by_another_rule(rules, rule_index, data.groups[g].group_id, *run)) return false;
-            matched.insert(run->identifier);
-            return true;
-          });
+          QStringList& ids = runs.emplace_back();
+          std::vector<std::optional<QStringList>>& beside = partners.emplace_back();
+          for (const ParallelRun* run : available[g]) {
+            ids << run->card_id;
+            beside.push_back(partner_lessons(rules, rule_index, data.groups[g].group_id, *run));
+          }
         }
-        std::size_t units = available.front().size();
-        for (const auto& runs : available) units = std::min(units, runs.size());
-        for (std::size_t k = 0; k < units; ++k) {
+        PairingStep step = pair_runs(runs, partners, cells_);
+        for (const std::vector<std::size_t>& positions : step.units) {
           std::vector<const ParallelRun*> unit;
-          for (const auto& runs : available) unit.push_back(runs[k]);
+          for (std::size_t g = 0; g < positions.size(); ++g) unit.push_back(available[g][positions[g]]);
           relate(unit);
         }
+        for (std::size_t g = 0; g < step.held.size(); ++g) {
+          for (const std::size_t position : step.held[g]) matched.insert(available[g][position]->identifier);
+        }
+        decisions_.record(std::move(runs), std::move(partners), std::move(step));
       }
 
       // Alternating pairing: a week-A lesson of one group with a week-B lesson of the other.
@@ -895,7 +857,7 @@ class GraphCompiler {
       if (const int order = compare_lists(a.card_ids, b.card_ids)) return order < 0;
       return compare_lists(a.rule_ids, b.rule_ids) < 0;
     });
-    graph.pairing_card_ids = pairing_card_ids_;
+    graph.pairing_card_ids = cells_.read_card_ids();
     graph.fingerprint = stable_fingerprint(CanonicalObjectBuilder::map(2)
                                                .add(QStringLiteral("components"), graph.components)
                                                .add(QStringLiteral("issues"), graph.issues)
@@ -912,8 +874,8 @@ class GraphCompiler {
   WeightedUnionFind members_;
   std::vector<CompoundGraphIssue> issues_;
   std::vector<CompoundRelation> relations_;
-  QSet<QString> read_cells_;
-  QStringList pairing_card_ids_;
+  PairingCellReader cells_;  // the cells of the placements, read for the pairing only
+  ParallelPairingDecisions decisions_;
 };
 
 }  // namespace
@@ -948,9 +910,14 @@ CanonicalData canonical_data(const CompoundPlanningComponent& component) {
       .build();
 }
 
+CompoundGraphCompilation compile_compound_graph_with_pairing(const ProjectAggregate& project,
+                                                             const std::optional<RuleSequence>& rules) {
+  return GraphCompiler(project, rules).compile();
+}
+
 CompoundPlanningGraph compile_compound_planning_graph(const ProjectAggregate& project,
                                                       const std::optional<RuleSequence>& rules) {
-  return GraphCompiler(project, rules).compile();
+  return compile_compound_graph_with_pairing(project, rules).graph;
 }
 
 CardPairSet mandatory_parallel_card_pairs(const CompoundPlanningGraph& graph) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/checks/parallel_pairing_decisions.h"
 #include "domain/project_aggregate.h"
 #include "domain/student_conflict_pairs.h"
 #include "fingerprints/canonical_data.h"
@@ -59,7 +60,8 @@ struct CompoundPlanningGraph {
   QList<CompoundGraphIssue> issues{};              // by code, cards and rules
   QString fingerprint{};
   // The cards whose placements decided which lessons of parallel groups pair up, in the order
-  // they were read; the graph depends on no other placement (ParallelPairingCells).
+  // they were read; the graph depends on no other placement (ParallelPairingCells,
+  // ParallelPairingDecisions).
   QStringList pairing_card_ids{};
 
   bool operator==(const CompoundPlanningGraph&) const = default;
@@ -78,6 +80,15 @@ CanonicalData canonical_data(const CompoundPlanningComponent& component);
 // ambiguous rule becomes an issue.
 CompoundPlanningGraph compile_compound_planning_graph(const ProjectAggregate& project,
                                                       const std::optional<RuleSequence>& rules = std::nullopt);
+
+// The same compile with the decisions it took on the placements, which tell a caller that
+// keeps the graph whether other placements would give the same one.
+struct CompoundGraphCompilation {
+  CompoundPlanningGraph graph{};
+  ParallelPairingDecisions pairing{};
+};
+CompoundGraphCompilation compile_compound_graph_with_pairing(const ProjectAggregate& project,
+                                                             const std::optional<RuleSequence>& rules = std::nullopt);
 
 // Card-id pairs (each ascending) proven to belong to one parallel unit.
 using CardPairSet = QSet<std::pair<QString, QString>>;

@@ -1,6 +1,7 @@
 #include "application/planning/services/feasibility_service.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/services/background_contradiction_proof.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/continued_stage.h"
 #include "application/planning/services/depth_staging.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace zorvek {
@@ -220,8 +222,9 @@ class PlacementRun {
     choose_frontier();
     if (Exit exit = judge_start()) return std::move(*exit);
     free_repair_components();
-    if (Exit exit = rule_out_proven_contradiction()) return std::move(*exit);
+    start_contradiction_proof();
     if (Exit exit = construct()) return std::move(*exit);
+    if (Exit exit = rule_out_proven_contradiction()) return std::move(*exit);
     restore_unfinished_units();
     collect_planned_and_deferred();
     if (Exit exit = final_check()) return std::move(*exit);
@@ -381,25 +384,30 @@ class PlacementRun {
     workspace_->restore_placements(freed);
   }
 
-  // A contradiction that the exact resource core proves ends the run before the search, with
-  // its rules named: the search could only spend its time on it.
+  // A contradiction that the exact resource core proves ends the run, with its rules named:
+  // the search could only spend its time on it. The proof takes a while to build, and its
+  // verdict matters only when it proves one, so it runs beside the search, which it stops
+  // once it has; a stage after one whose proof found none starts no proof.
+  void start_contradiction_proof() {
+    if (groundwork_.contradiction_ruled_out) return;
+    contradiction_proof_.emplace(workspace_->project(), frontier_, graph(), options_.cancel_event);
+  }
+
+  // The proof's verdict, waited for once the search has ended: a proven contradiction drops
+  // whatever the search built.
   Exit rule_out_proven_contradiction() {
-    if (groundwork_.contradiction_ruled_out) return std::nullopt;
-    try {
-      const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
-          workspace_->project(), frontier_, graph(), [this] { return control_.finalization_should_abort(); });
-      if (!contradiction) {
-        groundwork_.contradiction_ruled_out = true;
-        return std::nullopt;
-      }
-      FeasibilityResult result =
-          early_result(snapshot_, control_, FeasibilityStatus::Infeasible, contradiction->message_hu, initial_);
-      result.evidence = {contradiction->evidence};
-      result.advisor = rank_advisor_suggestions(result.evidence);
-      return result;
-    } catch (const BatchPlanningCancelled&) {
-      return stopped();
+    if (!contradiction_proof_) return std::nullopt;
+    const std::optional<ProvenContradiction> contradiction = contradiction_proof_->verdict();
+    contradiction_proof_.reset();
+    if (!contradiction) {
+      groundwork_.contradiction_ruled_out = true;
+      return std::nullopt;
     }
+    FeasibilityResult result =
+        early_result(snapshot_, control_, FeasibilityStatus::Infeasible, contradiction->message_hu, initial_);
+    result.evidence = {contradiction->evidence};
+    result.advisor = rank_advisor_suggestions(result.evidence);
+    return result;
   }
 
   // The construction and improvement search over the frontier. It leaves the end of the
@@ -423,7 +431,8 @@ class PlacementRun {
         .should_stop =
             [this, search_remaining_s] {
               const std::optional<double> remaining = search_remaining_s();
-              return control_.search_should_stop() || (remaining && *remaining <= 0.0);
+              return control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
+                     (contradiction_proof_ && contradiction_proof_->proven());
             },
         .is_cancelled = [event = options_.cancel_event] { return event.is_set(); },
         .remaining_time_s = search_remaining_s,
@@ -691,6 +700,7 @@ class PlacementRun {
   std::vector<Placement> after_placements_{};
   std::vector<CheckIssue> final_warnings_{};
   bool sweep_finished_ = true;
+  std::optional<BackgroundContradictionProof> contradiction_proof_{};  // while the search runs
 };
 
 // One stage: it goes on from the better ending of the shallower stages, when there is one.

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace zorvek {
 namespace {
 
@@ -351,6 +356,85 @@ TEST_F(CompoundGraphTest, AManagedRuleGivesWayToExplicitPairs) {
   QStringList rule_ids;
   for (const CompoundPlanningComponent& component : graph().components) rule_ids += component.rule_ids;
   EXPECT_FALSE(rule_ids.contains("m"));
+}
+
+// A compile's pairing decisions, replayed over other placements, hold only where a compile
+// there gives the same graph: placing the units the graph already pairs in order keeps it,
+// pairing the lessons otherwise does not. A run that the timetable holds beside a partner of
+// another rule is a step of its own, and is compiled again even where the pairs come out
+// the same.
+TEST(CompoundGraphPairingTest, ReplayedDecisionsHoldWhereACompileGivesTheSameGraph) {
+  struct Cell {
+    const char* card;
+    const char* day;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    bool holds;
+  };
+  // Rotating halves: m1 meets a2 on one day and m2 on another (see the case above).
+  const auto rotating_halves = [] {
+    CheckProject school;
+    for (const char* group : {"m1", "m2", "a1", "a2"}) school.add_group(group, group);
+    school.add_card("m1a", {.teacher = "matek1", .group = "m1"});
+    school.add_card("m1b", {.teacher = "matek1", .group = "m1"});
+    school.add_card("a2a", {.teacher = "angol", .group = "a2"});
+    school.add_card("a1b", {.teacher = "angol", .group = "a1"});
+    school.add_card("m2b", {.teacher = "matek2", .group = "m2"});
+    school.add_card("m2c", {.teacher = "matek2", .group = "m2"});
+    school.add_rule("r1", "parallel_groups_same_time", {.groups = {"m1", "a2"}});
+    school.add_rule("r2", "parallel_groups_same_time", {.groups = {"a1", "m2"}});
+    school.add_rule("r3", "parallel_groups_same_time", {.groups = {"m1", "m2"}});
+    return school;
+  };
+  const auto two_by_two = [] {
+    CheckProject school = two_groups();
+    add_lessons(school, "g", 2);
+    add_lessons(school, "h", 2, "every", "t2");
+    school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+    return school;
+  };
+  struct Fixture {
+    const char* name;
+    std::function<CheckProject()> build;
+    std::vector<Case> cases;
+  };
+  const std::vector<Fixture> fixtures{
+      {"two groups of two lessons",
+       two_by_two,
+       {{"nothing placed", {}, true},
+        {"the first unit placed together", {{"g1", "d1"}, {"h1", "d1"}}, true},
+        {"both units placed together", {{"g1", "d1"}, {"h1", "d1"}, {"g2", "d2"}, {"h2", "d2"}}, true},
+        {"one lesson placed alone", {{"g2", "d3"}}, true},
+        {"the lessons paired the other way", {{"g1", "d1"}, {"h2", "d1"}}, false},
+        {"the second lesson beside the first", {{"g2", "d1"}, {"h1", "d1"}}, false}}},
+      {"rotating halves",
+       rotating_halves,
+       {{"nothing placed", {}, true},
+        {"the units of the first rule placed", {{"m1a", "d1"}, {"a2a", "d1"}}, true},
+        {"every lesson beside the one the graph pairs it with",
+         {{"m1a", "d1"}, {"a2a", "d1"}, {"a1b", "d2"}, {"m2b", "d2"}, {"m1b", "d3"}, {"m2c", "d3"}},
+         false},
+        {"m1's first lesson beside m2", {{"m1a", "d2"}, {"m2b", "d2"}}, false}}},
+  };
+  for (const Fixture& fixture : fixtures) {
+    const CheckProject start = fixture.build();
+    const CompoundGraphCompilation compiled = compile_compound_graph_with_pairing(start.project);
+    for (const Case& test : fixture.cases) {
+      CheckProject moved = start;
+      for (const Cell& cell : test.cells) moved.place(cell.card, cell.day, "l1");
+      const std::string name = std::string(fixture.name) + ": " + test.name;
+      const std::optional<QStringList> read = compiled.pairing.replay(moved.project.placements);
+      const CompoundPlanningGraph fresh = compile_compound_planning_graph(moved.project);
+      EXPECT_EQ(read.has_value(), test.holds) << name;
+      if (read) {
+        CompoundPlanningGraph kept = compiled.graph;
+        kept.pairing_card_ids = *read;
+        EXPECT_EQ(kept, fresh) << name;
+      }
+    }
+  }
 }
 
 }  // namespace

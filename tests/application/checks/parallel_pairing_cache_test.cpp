@@ -19,6 +19,8 @@
 namespace zorvek {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // An owner whose placements change in place under an unchanged revision, as a planning
 // workspace's do.
 class InPlaceOwner final : public ProjectReader {
@@ -178,6 +180,31 @@ TEST_F(ParallelPairingCacheTest, CachedPairsEqualAFreshCompileAfterEveryMove) {
   // The sequence must both change the pairing and leave it alone, or it proves nothing.
   EXPECT_GT(pairs_changed, 0);
   EXPECT_GE(graph_kept, 12);
+}
+
+// A planning run places the graph's own units one after another on a cleared timetable: the
+// cells of the parallel lessons change with every unit, the pairs they make do not, and the
+// graph compiled before the first unit serves every later one.
+TEST_F(ParallelPairingCacheTest, PlacingTheGraphsOwnUnitsKeepsTheCompiledGraph) {
+  owner.live().placements = {};
+  const std::shared_ptr<const CompoundPlanningGraph> cleared = checks.compound_graph(owner.project());
+  const CardPairSet pairs = checks.parallel_card_pairs(owner.project());
+  int placed_units = 0;
+  for (const CompoundPlanningComponent& component : cleared->components) {
+    if (!component.ready() || !component.relation_kinds.contains(u"parallel"_s)) continue;
+    // Members that start together share a cell; a member that starts later, the slot after.
+    for (qsizetype member = 0; member < component.card_ids.size(); ++member) {
+      const Placement cell = in_cell(component.card_ids[member], QStringLiteral("d%1").arg(placed_units),
+                                     QStringLiteral("s%1").arg(component.start_offsets[member]));
+      place(component.card_ids[member], cell);
+    }
+    ++placed_units;
+    const std::string step = "unit " + std::to_string(placed_units) + " " + component.card_ids.join(u' ').toStdString();
+    EXPECT_EQ(checks.compound_graph(owner.project()).get(), cleared.get()) << step;
+    EXPECT_EQ(checks.parallel_card_pairs(owner.project()), pairs) << step;
+    expect_fresh_answers(step);
+  }
+  ASSERT_GE(placed_units, 4);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "application/planning/services/background_contradiction_proof.h"
+
+#include "application/planning/workspace/batch_records.h"
+
+#include <utility>
+
+namespace zorvek {
+
+BackgroundContradictionProof::BackgroundContradictionProof(ProjectAggregate project, QStringList card_ids,
+                                                           CompoundPlanningGraph graph, CancellationEvent cancel_event)
+    : project_(std::move(project)),
+      card_ids_(std::move(card_ids)),
+      graph_(std::move(graph)),
+      cancel_event_(std::move(cancel_event)),
+      thread_([this] { prove(); }) {}
+
+BackgroundContradictionProof::~BackgroundContradictionProof() {
+  abandoned_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundContradictionProof::prove() {
+  try {
+    contradiction_ = proven_resource_contradiction(project_, card_ids_, graph_, [this] {
+      return abandoned_.load(std::memory_order_relaxed) || cancel_event_.is_set();
+    });
+    if (contradiction_) proven_.store(true, std::memory_order_release);
+  } catch (const BatchPlanningCancelled&) {
+    // The run ended or was cancelled first; nothing was proven.
+  } catch (...) {
+    fault_ = std::current_exception();
+  }
+}
+
+std::optional<ProvenContradiction> BackgroundContradictionProof::verdict() {
+  if (thread_.joinable()) thread_.join();
+  if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
+  return contradiction_;
+}
+
+}  // namespace zorvek
