@@ -216,7 +216,7 @@ void BM_OpenLargestDemoUntilItsPageShows(benchmark::State& state) {
   MainWindow window(scratch_window_options(folder));
   window.resize(1600, 900);
   window.show();
-  if (!window.project_workflow().open_demo_project(largest_demo_school_key())) {
+  if (!window.project_workflow().demos().open(largest_demo_school_key())) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }

@@ -41,7 +41,7 @@ struct OpenSchoolWindow {
   OpenSchoolWindow() : window(scratch_window_options(folder)) {
     window.resize(1366, 768);
     window.show();
-    opened = window.project_workflow().open_demo_project(largest_demo_school_key());
+    opened = window.project_workflow().demos().open(largest_demo_school_key());
     settle();
   }
 

@@ -33,7 +33,7 @@ class CardEdits {
   QString last_lesson_edit_feedback;
   QString last_lesson_lifecycle_feedback;
 
-  // --- Card and teaching-task edits (card_edits.cpp) ------------------------------------
+  // --- Card and teaching-task edits ------------------------------------------------------
   // Each returns true when it pushed one undo command and false when there was nothing to
   // change or it refused; a refusal is in last_lesson_edit_feedback and on lessonEditBlocked,
   // a remark on lessonEditAdvisory. A planner's failure passes to the caller, nothing pushed.
@@ -53,7 +53,7 @@ class CardEdits {
   bool create_structure_from_cards(const QStringList& lesson_ids);
   bool apply_teaching_task_edit_plan(const TeachingTaskEditPlan& plan);
 
-  // --- Card creation, copying and deletion (card_lifecycle.cpp) -------------------------
+  // --- Card creation, copying and deletion -----------------------------------------------
   // The display record of the new, unplaced card; the planner's refusal passes through.
   LessonDisplay add_unplaced(const LessonCardCreation& creation);
   LessonDisplay duplicate_lesson(const QString& lesson_id);

@@ -12,7 +12,7 @@ QRect usable_dialog_area(const QRect& screen_available, const std::optional<QRec
 }
 
 DialogFit fit_dialog_size(const QRect& area, int frame_overhead, const QSize& preferred, const QSize& minimum) {
-  const int overhead = frame_overhead > 0 ? frame_overhead : UNKNOWN_FRAME_OVERHEAD;
+  const int overhead = std::max(frame_overhead, UNKNOWN_FRAME_OVERHEAD);
   const QSize maximum(std::max(DIALOG_FLOOR_WIDTH, area.width() - 48),
                       std::max(DIALOG_FLOOR_HEIGHT, area.height() - overhead - 24));
   return DialogFit{.minimum = QSize(std::min(minimum.width(), maximum.width()), std::min(minimum.height(), maximum.height())),

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <optional>
 
 namespace zorvek {
@@ -28,12 +29,17 @@ inline constexpr int LOW_SCREEN_HEIGHT = 760;
 QRect usable_dialog_area(const QRect& screen_available, const std::optional<QRect>& parent_window_frame);
 
 // A window that is not yet shown reports no frame, and the window manager adds its title bar
-// only when it maps the window: an overhead of 0 or less is taken to be a title bar this high,
-// so that the frame still ends on the screen.
+// only when it maps the window (and tells its height some time later): an overhead lower than
+// this is taken to be a title bar this high, so that the frame still ends on the screen.
 inline constexpr int UNKNOWN_FRAME_OVERHEAD = 32;
 
+// The frame's size with a title bar at least UNKNOWN_FRAME_OVERHEAD high above the client.
+inline QSize frame_size_with_title_bar(const QSize& frame, const QSize& client) {
+  return {frame.width(), client.height() + std::max(frame.height() - client.height(), UNKNOWN_FRAME_OVERHEAD)};
+}
+
 // The size limits and the size within the area; the frame overhead is the frame height less
-// the client height (UNKNOWN_FRAME_OVERHEAD when it is not known yet).
+// the client height, at least UNKNOWN_FRAME_OVERHEAD.
 DialogFit fit_dialog_size(const QRect& area, int frame_overhead, const QSize& preferred, const QSize& minimum);
 
 // Where the frame's top-left corner goes: centred on the area (8 px below the top of a low

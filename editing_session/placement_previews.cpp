@@ -1,8 +1,11 @@
-// The check baseline of the open project and the verdict on one target of the viewed grid;
-// the drag-preview matrix is in placement_preview_matrix.cpp.
+// The check baseline of the open project, the verdict on one target of the viewed grid and,
+// below them, the drag-preview matrix of the selected card.
 
 #include "editing_session/placement_previews.h"
 
+#include "application/timetable/profile_grid.h"
+#include "application/timetable/timetable_layout.h"
+#include "editing_session/placement_classifiers.h"
 #include "editing_session/preview_executor.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_events.h"
@@ -108,6 +111,220 @@ void PlacementPreviews::show_selected_preview() {
       drop_preview_matrices(/*keep_cache=*/true);
     }
   }
+}
+
+// The drag-preview matrix of the selected card: built on the GUI thread for small projects,
+// on the preview worker over a snapshot for large ones, kept in a small cache per revision
+// and view, and dropped whenever the project or the view moves on.
+namespace {
+
+const QString OVERLAP_WARNING_MESSAGE =
+    QStringLiteral("Kézzel elhelyezhető megerősítés után; az automatikus tervező ezt a célhelyet nem választja.");
+const QString SWAP_MESSAGE = QStringLiteral("Itt másik óra van; biztonságos csere vagy visszahelyezés választható.");
+
+// The status that a person sees for a previewed cell: the manual form of the preview decides,
+// and an overlap that only a manual decision may accept is a warning, not a swap.
+void classify_manual(PreviewCell& cell, const PlacementPreview& preview, const QString& lesson_id,
+                     const CompoundPlanningComponent* component, const OrderedMap<QString, LessonCard>& cards) {
+  const PlacementPreview manual = manual_placement_preview(preview);
+  if (const std::optional<PreviewCellStatus> linked = linked_unit_preview_status(component, cards, manual)) {
+    cell.status = linked->status;
+    cell.message = linked->message;
+  } else if (placement_overlap_can_be_ignored(manual)) {
+    cell.status = QStringLiteral("warning");
+    cell.message = OVERLAP_WARNING_MESSAGE;
+  } else if (!manual.errors.empty() && !placement_conflict_ids(lesson_id, manual).isEmpty()) {
+    cell.status = QStringLiteral("swap");
+    cell.message = SWAP_MESSAGE;
+  } else {
+    cell.status = manual.status();
+    cell.message = manual.message();
+  }
+}
+
+}  // namespace
+
+PlacementPreviews::MatrixKey PlacementPreviews::preview_matrix_key(const QString& lesson_id) const {
+  return {commands_.projects().domain_revision(),
+          lesson_id,
+          grid_.view().schedule_profile_id,
+          grid_.viewed_teaching_period(),
+          grid_.view().week_scope,
+          grid_.viewed_week_start()};
+}
+
+PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& lesson_id) {
+  const ProjectAggregate& current = commands_.project();
+  const QString& profile_id = grid_.view().schedule_profile_id;
+  const std::optional<QString> period = grid_.viewed_teaching_period();
+  PreviewMatrixSnapshot built{.matrix = {.domain_revision = commands_.projects().domain_revision(),
+                                         .card_id = lesson_id,
+                                         .profile_id = profile_id,
+                                         .teaching_period_id = period,
+                                         .week_scope = grid_.view().week_scope,
+                                         .week_start = grid_.viewed_week_start()}};
+  const std::optional<CompoundPlanningComponent> component = compound_component_for_lesson(lesson_id);
+  const PreviewCellClassifier classifier(commands_.check_service(), commands_.timetable_service(), lesson_id,
+                                         profile_id, period, &baseline_.facts(), baseline_.index());
+  const std::vector<TimetableRow> rows =
+      profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
+  const int columns = ProfileGrid(current, profile_id).column_count();
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
+    for (int column = 0; column < columns; ++column) {
+      const GridCell target{row, column};
+      PreviewCellClassifier::Result result = classifier.classify(target);
+      const PreviewCellKey key{lesson_id, row, column, profile_id, period};
+      if (result.preview) {
+        classify_manual(result.cell, *result.preview, lesson_id, component ? &*component : nullptr,
+                        current.lesson_cards);
+        built.previews.emplace(key, std::move(*result.preview));
+      }
+      built.statuses.emplace(key, PreviewCellStatus{result.cell.status, result.cell.message});
+      built.matrix.cells.emplace(target, std::move(result.cell));
+    }
+  }
+  return built;
+}
+
+void PlacementPreviews::publish_preview_matrix(const QString& lesson_id) {
+  const MatrixKey key = preview_matrix_key(lesson_id);
+  if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
+    // A kept matrix brings no per-target previews; they are computed afresh when asked.
+    target_previews_.clear();
+    preview_matrix_ = *cached;
+    return;
+  }
+  PreviewMatrixSnapshot built = build_preview_matrix(lesson_id);
+  auto matrix = std::make_shared<const PreviewMatrix>(std::move(built.matrix));
+  preview_matrix_cache_.put(key, matrix);
+  target_previews_ = std::move(built.previews);
+  preview_matrix_ = std::move(matrix);
+}
+
+void PlacementPreviews::drop_preview_matrices(bool keep_cache) {
+  preview_matrix_.reset();
+  target_previews_.clear();
+  if (!keep_cache) preview_matrix_cache_.clear();
+}
+
+bool PlacementPreviews::set_preview_lesson(const std::optional<QString>& lesson_id) {
+  const std::optional<QString> selected =
+      lesson_id && grid_.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+  if (selected == preview_lesson_id_) return true;
+  ++preview_generation_;
+  preview_lesson_id_ = selected;
+  show_preview();
+  return true;
+}
+
+bool PlacementPreviews::uses_preview_worker() const {
+  return preview_executor_ != nullptr && commands_.project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD;
+}
+
+void PlacementPreviews::show_preview() {
+  if (!preview_lesson_id_) {
+    drop_preview_matrices(/*keep_cache=*/true);
+    emit events_.previewChanged();
+    return;
+  }
+  const QString lesson_id = *preview_lesson_id_;
+  const MatrixKey key = preview_matrix_key(lesson_id);
+  if (!uses_preview_worker() || preview_matrix_cache_.get(key)) {
+    if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
+      // The per-target previews belong to another card then and are never read for this one.
+      preview_matrix_ = *cached;
+    } else {
+      publish_preview_matrix(lesson_id);
+    }
+    emit events_.previewChanged();
+    emit events_.previewMatrixReady(preview_matrix_->domain_revision);
+    return;
+  }
+  drop_preview_matrices(/*keep_cache=*/true);
+  if (!worker_snapshot_ || worker_snapshot_->revision != commands_.projects().domain_revision()) {
+    prepare_preview_worker_snapshot();
+  }
+  if (!worker_snapshot_) return;
+  // A task that has already started runs to its end; its result is dropped as stale.
+  if (preview_task_) preview_task_->cancelled.store(true);
+  auto task = std::make_shared<PreviewTask>();
+  task->owner = this;
+  task->generation = preview_generation_;
+  task->revision = commands_.projects().domain_revision();
+  task->card_id = lesson_id;
+  task->profile_id = grid_.view().schedule_profile_id;
+  task->teaching_period_id = grid_.viewed_teaching_period();
+  task->week_scope = grid_.view().week_scope;
+  task->week_start = grid_.viewed_week_start();
+  task->snapshot = worker_snapshot_;
+  preview_task_ = task;
+  preview_executor_->submit(task);
+}
+
+void PlacementPreviews::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
+  if (task->owner != this || !task->result) return;
+  const bool current = task->generation == preview_generation_ &&
+                       task->revision == commands_.projects().domain_revision() &&
+                       preview_lesson_id_ == task->card_id && task->profile_id == grid_.view().schedule_profile_id &&
+                       task->teaching_period_id == grid_.viewed_teaching_period() &&
+                       task->week_scope == grid_.view().week_scope && task->week_start == grid_.viewed_week_start();
+  if (!current) return;
+  auto matrix = std::make_shared<const PreviewMatrix>(std::move(task->result->matrix));
+  preview_matrix_cache_.put(preview_matrix_key(task->card_id), matrix);
+  target_previews_ = std::move(task->result->previews);
+  preview_matrix_ = std::move(matrix);
+  task->result.reset();
+  emit events_.previewChanged();
+  emit events_.previewMatrixReady(preview_matrix_->domain_revision);
+}
+
+bool PlacementPreviews::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
+
+std::optional<PreviewCellStatus> PlacementPreviews::cached_cell_placement_preview(int row, int column) const {
+  if (!preview_matrix_ || preview_matrix_->domain_revision != commands_.projects().domain_revision() ||
+      preview_lesson_id_ != preview_matrix_->card_id) {
+    return std::nullopt;
+  }
+  return preview_matrix_->status_for({row, column});
+}
+
+std::map<QString, int> PlacementPreviews::placement_target_counts() const {
+  std::map<QString, int> counts;
+  if (!preview_lesson_id_ || !grid_.lessons().contains(*preview_lesson_id_)) return counts;
+  const std::vector<TimetableRow> rows = profile_timetable_rows(commands_.project(), grid_.view().schedule_profile_id)
+                                             .value_or(std::vector<TimetableRow>{});
+  const int columns = ProfileGrid(commands_.project(), grid_.view().schedule_profile_id).column_count();
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
+    for (int column = 0; column < columns; ++column) {
+      if (const std::optional<PreviewCellStatus> status = cached_cell_placement_preview(row, column)) {
+        ++counts[status->status];
+      }
+    }
+  }
+  return counts;
+}
+
+// --- Worker snapshot -------------------------------------------------------------------
+
+void PlacementPreviews::prepare_preview_worker_snapshot() {
+  if (!uses_preview_worker() || baseline_.index() == nullptr) {
+    worker_snapshot_.reset();
+    return;
+  }
+  worker_snapshot_ =
+      PreviewWorkerSnapshot::take(commands_.project(), *baseline_.index(), commands_.projects().domain_revision());
+}
+
+void PlacementPreviews::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
+  if (!worker_snapshot_) return;
+  // Patched in place only while no task reads it; a running task keeps the old copy, and the
+  // next preview takes a new one.
+  const bool patchable = uses_preview_worker() && worker_snapshot_->revision == batch.revision - 1 &&
+                         !preview_task_running() && worker_snapshot_.use_count() == 1;
+  if (patchable && worker_snapshot_->patch(commands_.project(), batch.revision, batch.changes)) return;
+  worker_snapshot_.reset();
 }
 
 }  // namespace zorvek

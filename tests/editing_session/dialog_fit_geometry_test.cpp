@@ -15,12 +15,16 @@ TEST(DialogFitGeometry, SizesShrinkToTheAreaButNotBelowTheFloor) {
     QSize minimum;
     DialogFit expected;
   } cases[] = {
-      {"a full-height screen keeps the preferred size", QRect(0, 0, 1920, 1040), 30, {620, 760}, {560, 420},
-       {{560, 420}, {1872, 986}, {620, 760}}},
-      {"a low screen caps the height to keep the footer", QRect(0, 0, 1366, 700), 30, {620, 760}, {560, 420},
-       {{560, 420}, {1318, 646}, {620, 646}}},
-      {"a narrow screen keeps the 480 px floor and lowers the minimum", QRect(0, 0, 500, 900), 30, {620, 760},
-       {560, 420}, {{480, 420}, {480, 846}, {480, 760}}},
+      {"a full-height screen keeps the preferred size", QRect(0, 0, 1920, 1040), 36, {620, 760}, {560, 420},
+       {{560, 420}, {1872, 980}, {620, 760}}},
+      {"a low screen caps the height to keep the footer", QRect(0, 0, 1366, 700), 36, {620, 760}, {560, 420},
+       {{560, 420}, {1318, 640}, {620, 640}}},
+      // A frame known before its title bar (the window manager tells its height after mapping
+      // it, and a test platform draws none) still leaves room for one.
+      {"a frame lower than a title bar counts as one", QRect(0, 0, 1366, 768), 4, {620, 900}, {560, 420},
+       {{560, 420}, {1318, 712}, {620, 712}}},
+      {"a narrow screen keeps the 480 px floor and lowers the minimum", QRect(0, 0, 500, 900), 36, {620, 760},
+       {560, 420}, {{480, 420}, {480, 840}, {480, 760}}},
       {"a negative overhead counts as a title bar", QRect(0, 0, 1000, 600), -5, {940, 620}, {720, 480},
        {{720, 480}, {952, 544}, {940, 544}}},
       // The editor dialogs are sized before they are shown, when the frame is still unknown:

@@ -29,7 +29,8 @@ void fit_dialog_to_screen(QDialog* dialog, const DialogSize& size, bool position
   dialog->setMaximumSize(fit.maximum);
   dialog->resize(fit.size);
   if (!position) return;
-  const QPoint top_left = placed_frame_top_left(area, dialog->frameGeometry().size());
+  const QPoint top_left =
+      placed_frame_top_left(area, frame_size_with_title_bar(dialog->frameGeometry().size(), dialog->size()));
   dialog->move(top_left);
 }
 

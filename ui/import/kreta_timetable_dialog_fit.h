@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QSize>
-
-#include <optional>
-
 class QDialog;
 
 namespace zorvek {
 
-// The size of a timetable import dialog on a screen with this available area: the wanted
-// size, narrowed to 40 px less than the screen's width and 60 px less than its height, but
-// never below 640 × 480. Without a screen, the wanted size.
-QSize fitted_timetable_dialog_size(QSize wanted, std::optional<QSize> available);
-
-// Resizes the dialog to that size on its screen.
+// Sizes and places a timetable import dialog by the rule of the program's tall dialogs
+// (editing_session/dialog_fit_geometry.h): the wanted size, shrunk to the part of its screen
+// that its parent's window covers, with room for the title bar that the window manager adds,
+// but never below 640 × 480 where the screen has that room.
 void fit_timetable_dialog(QDialog* dialog, int width, int height);
 
 }  // namespace zorvek

@@ -5,11 +5,11 @@
 #include "application/editing/manual_lesson_card_service.h"
 #include "domain/errors.h"
 #include "editing_session/card_edits.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/manual_placement.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
+#include "ui/lesson_cards/card_command_guards.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
@@ -64,44 +64,16 @@ QStringList structure_card_ids(const ProjectAggregate& project, const QStringLis
 
 }  // namespace
 
-QStringList LessonCardCommands::existing_once(const ProjectAggregate& project, const QStringList& ids) {
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (!kept.contains(id) && project.lesson_cards.contains(id)) kept << id;
-  }
-  return kept;
-}
-
-bool LessonCardCommands::project_takes_new_cards() {
-  const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
-  if (report.valid()) return true;
-  host_.offer_project_repair(report);
-  return false;
-}
-
-void LessonCardCommands::report_card_write_failure(const QString& failure_title) {
-  try {
-    throw;
-  } catch (const ManualCardPreflightError& error) {
-    host_.offer_project_repair(error.report());
-  } catch (const ZorvekError&) {
-    host_.show_error(failure_title, std::current_exception());
-  }
-}
-
-LessonCardCommandSession::LessonCardCommandSession(EditingSession& session)
-    : commands(session.commands()),
-      grid(session.grid()),
-      cards(session.card_edits()),
-      placement(session.manual_placement()) {}
-
 LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, LessonCardCommandSession session,
                                        ProjectService& project_service)
-    : host_(host), session_(session), project_service_(&project_service) {}
+    : host_(host),
+      session_(session),
+      project_service_(&project_service),
+      teaching_tasks_(host, session, project_service) {}
 
 void LessonCardCommands::create_lesson() {
   try {
-    if (!project_takes_new_cards()) return;
+    if (!project_takes_new_cards(host_, *project_service_)) return;
     CreateLessonDialog form(host_.dialog_parent(), session_.commands.project());
     if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
     auto creation = card_form_change<LessonCardCreation>(form);
@@ -113,7 +85,7 @@ void LessonCardCommands::create_lesson() {
     session_.cards.add_unplaced(creation);
     host_.show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
   } catch (const ZorvekError&) {
-    report_card_write_failure(CREATE_FAILED);
+    report_card_write_failure(host_, CREATE_FAILED);
   }
 }
 
@@ -148,7 +120,7 @@ void LessonCardCommands::edit_lesson(const QString& lesson_id) {
       host_.show_status(QStringLiteral("Az órakártya adatai nem változtak."), 4000);
     }
   } catch (const ZorvekError&) {
-    report_card_write_failure(EDIT_FAILED);
+    report_card_write_failure(host_, EDIT_FAILED);
   }
 }
 
@@ -164,7 +136,7 @@ bool LessonCardCommands::duplicate_lesson(const QString& lesson_id) {
 }
 
 bool LessonCardCommands::bulk_edit_lessons(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
+  const QStringList ids = existing_card_ids_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
   BulkLessonCardEditDialog dialog(session_.commands.project(), ids, host_.dialog_parent());
   if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
@@ -213,7 +185,7 @@ bool LessonCardCommands::delete_lesson(const QString& lesson_id) {
 bool LessonCardCommands::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
   if (!report.structure_ids.isEmpty()) {
     // A card of a lesson structure goes only with its whole teaching task.
-    return delete_teaching_task(structure_card_ids(session_.commands.project(), report.structure_ids), true);
+    return teaching_tasks_.delete_teaching_task(structure_card_ids(session_.commands.project(), report.structure_ids), true);
   }
   bool changed = false;
   try {

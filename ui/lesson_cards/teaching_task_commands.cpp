@@ -1,7 +1,5 @@
-// The main window's commands on teaching tasks: create, copy, edit and delete a task, and bind
-// chosen cards into a lesson structure. Each plans with the teaching-task service after the
-// form has closed, shows what a destructive plan will do, and hands the plan to the session,
-// which applies it as one undo step or refuses it unchanged.
+#include "ui/lesson_cards/teaching_task_commands.h"
+
 #include "application/editing/manual_lesson_card_service.h"
 #include "application/editing/teaching_task_service.h"
 #include "application/project/project_owner_access.h"
@@ -10,8 +8,8 @@
 #include "domain/timetable_spans.h"
 #include "editing_session/card_edits.h"
 #include "editing_session/session_commands.h"
+#include "ui/lesson_cards/card_command_guards.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
-#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
@@ -99,7 +97,11 @@ TeachingTaskEditRequest copy_request(const ProjectAggregate& project, const QStr
 
 }  // namespace
 
-QString LessonCardCommands::parallel_creation_preview_text(const ProjectAggregate& project,
+TeachingTaskCommands::TeachingTaskCommands(LessonCardCommandHost& host, LessonCardCommandSession session,
+                                           ProjectService& project_service)
+    : host_(host), session_(session), project_service_(&project_service) {}
+
+QString TeachingTaskCommands::parallel_creation_preview_text(const ProjectAggregate& project,
                                                              const TeachingTaskEditPlan& plan) {
   QStringList groups, teachers, rooms;
   for (const LessonCard& card : plan.after.cards) {
@@ -129,7 +131,7 @@ QString LessonCardCommands::parallel_creation_preview_text(const ProjectAggregat
       .join(u'\n');
 }
 
-QString LessonCardCommands::destructive_teaching_task_preview_text(const ProjectAggregate& project,
+QString TeachingTaskCommands::destructive_teaching_task_preview_text(const ProjectAggregate& project,
                                                                      const TeachingTaskEditPlan& plan) {
   QStringList lines;
   lines << QStringLiteral("Struktúra: ") +
@@ -166,10 +168,10 @@ QString LessonCardCommands::destructive_teaching_task_preview_text(const Project
   return lines.join(u'\n');
 }
 
-bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
+bool TeachingTaskCommands::create_teaching_task(const QString& teacher_id,
                                                 const std::optional<TeachingTaskEditRequest>& prefill_request) {
   try {
-    if (!project_takes_new_cards()) return false;
+    if (!project_takes_new_cards(host_, *project_service_)) return false;
     TeachingTaskEditDialog dialog(session_.commands.project(), {}, host_.dialog_parent(),
                                   {.create_mode = true,
                                    .teacher_id = teacher_id.isEmpty() ? std::nullopt : std::optional(teacher_id),
@@ -195,13 +197,13 @@ bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
                 6000);
     return true;
   } catch (const ZorvekError&) {
-    report_card_write_failure(CREATE_FAILED);
+    report_card_write_failure(host_, CREATE_FAILED);
   }
   return false;
 }
 
-bool LessonCardCommands::duplicate_teaching_task(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
+bool TeachingTaskCommands::duplicate_teaching_task(const QStringList& lesson_ids) {
+  const QStringList ids = existing_card_ids_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
   const TeachingTaskEditRequest prefill = copy_request(session_.commands.project(), ids);
   const bool created = create_teaching_task(prefill.teacher_id, prefill);
@@ -209,8 +211,8 @@ bool LessonCardCommands::duplicate_teaching_task(const QStringList& lesson_ids) 
   return created;
 }
 
-bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
-  const QStringList ids = existing_once(session_.commands.project(), lesson_ids);
+bool TeachingTaskCommands::edit_teaching_task(const QStringList& lesson_ids) {
+  const QStringList ids = existing_card_ids_once(session_.commands.project(), lesson_ids);
   if (ids.isEmpty()) return false;
   try {
     TeachingTaskEditDialog dialog(session_.commands.project(), ids, host_.dialog_parent());
@@ -263,12 +265,12 @@ bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
                       session_.cards.last_lesson_edit_feedback + QStringLiteral("\n\nA módosítások nem kerültek mentésre."));
     }
   } catch (const ZorvekError&) {
-    report_card_write_failure(EDIT_FAILED);
+    report_card_write_failure(host_, EDIT_FAILED);
   }
   return false;
 }
 
-bool LessonCardCommands::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
+bool TeachingTaskCommands::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;
@@ -296,7 +298,7 @@ bool LessonCardCommands::delete_teaching_task(const QStringList& lesson_ids, boo
   }
 }
 
-bool LessonCardCommands::create_structure_from_cards(const QStringList& lesson_ids) {
+bool TeachingTaskCommands::create_structure_from_cards(const QStringList& lesson_ids) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;

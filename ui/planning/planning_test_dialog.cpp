@@ -1,5 +1,7 @@
 #include "ui/planning/planning_test_dialog.h"
 
+#include "application/planning/readiness/cards_without_room.h"
+
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -89,10 +91,17 @@ QString helper_text(const PlanningTestReport& report) {
     sentences << QStringLiteral("Az „Akadály” sor bizonyított akadályt jelez: az érintett órák a jelenlegi "
                                 "beállításokkal nem helyezhetők el mind.");
   }
-  if (report.yellow_count() > 0) {
+  // Cards without a room are planned without one: their row is yellow, but it is no tight
+  // condition, and the note says what it means instead.
+  const auto roomless = [](const PlanningTestFinding& finding) {
+    return finding.level == PlanningTestLevel::Yellow && finding.title_hu == cards_without_room_title();
+  };
+  const auto roomless_count = std::count_if(report.findings.begin(), report.findings.end(), roomless);
+  if (report.yellow_count() > roomless_count) {
     sentences << QStringLiteral("A „Szűk feltétel” sor nem bizonyított akadály, de ott kevés a tervezési mozgástér: "
                                 "a tervezés tovább tarthat, és egyes órák elhelyezetlenek maradhatnak.");
   }
+  if (roomless_count > 0) sentences << cards_without_room_meaning_text();
   if (report.red_count() == 0) {
     sentences << QStringLiteral("A teszt nem garantálja a teljes órarend elkészíthetőségét.");
   }

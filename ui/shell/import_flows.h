@@ -3,6 +3,8 @@
 #include "domain/project_aggregate.h"
 #include "importing/import_contracts.h"
 #include "importing/import_user_error.h"
+#include "ui/shell/guided_manual_entry.h"
+#include "ui/shell/import_flows_parts.h"
 
 #include <QDate>
 #include <QObject>
@@ -29,19 +31,9 @@ class WindowFeedback;
 struct ShellFrame;
 struct WindowDialogs;
 
-// What the import flows are built over beyond their services: the page stack (the import
-// center lives in it, and a teaching-assignment wizard runs as a page of it), the project
-// workflow's side of an import, the pages they lead to and the window's frame.
-struct ImportFlowsParts {
-  QStackedWidget* pages = nullptr;
-  ImportWorkflow& workflow;
-  ImportPages& navigation;
-  const ShellFrame& frame;
-};
-
 // The window's import flows: the workbook road, the pasted table, the teaching assignments,
-// the KRÉTA weekly timetable, the guided manual entry, the saved mappings and the import
-// center page that hosts them. Nothing here writes the project: the only write of an import
+// the KRÉTA weekly timetable, the saved mappings and the import center page that hosts them
+// with its guided manual entry. Nothing here writes the project: the only write of an import
 // is the wizard's commit, and a new project from a timetable is handed to the window. Every
 // flow returns true when an import was committed.
 class ImportFlows : public QObject {
@@ -74,18 +66,8 @@ class ImportFlows : public QObject {
                              std::optional<QString> text = std::nullopt, bool guided_flow = false);
   void open_imported_data_section(const QString& section);
 
-  // The guided manual entry of the import center: one step filled from a workbook or a pasted
-  // table (true when committed), or entity by entity through the data center's editors (true
-  // when something changed). A contract without a data-center section does nothing.
-  bool open_guided_manual_file(const SourceContractId& contract);
-  bool open_guided_manual_clipboard(const SourceContractId& contract);
-  void show_manual_step_status(int step, const QString& title);
-  bool refresh_guided_manual_entries(const SourceContractId& contract);
-  bool create_guided_manual_entry(const SourceContractId& contract);
-  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  // The lesson-card manager in its teaching-task view, once the master data is in place.
-  bool show_teaching_task_manager();
+  // The guided manual entry of the import center.
+  GuidedManualEntry& guided_entry() { return guided_entry_; }
   // The saved-mappings dialog of the open project; true when it was accepted.
   bool show_saved_mappings();
   // The data-center section of a saved mapping's target type; an unknown type does nothing.
@@ -119,8 +101,6 @@ class ImportFlows : public QObject {
   void open_import_center_file(const SourceContractId& contract);
   // Back where a cancelled or refused teaching-assignment import started.
   void restore_ttf_import_origin();
-  void guided_step_imported(const SourceContractId& contract);
-  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
@@ -133,6 +113,7 @@ class ImportFlows : public QObject {
   // Where a cancelled or refused teaching-assignment import returns, during such an import.
   QPointer<QWidget> ttf_import_return_page_;
   QString last_import_developer_detail_;
+  GuidedManualEntry guided_entry_;
 };
 
 }  // namespace zorvek

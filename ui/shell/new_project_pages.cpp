@@ -4,6 +4,7 @@
 
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/guided_manual_entry.h"
 #include "ui/shell/import_flows.h"
 #include "ui/shell/page_navigator.h"
 #include "ui/wizard/new_project_start_workspace.h"
@@ -90,7 +91,7 @@ void follow_data_path(const NewProjectWindow& window) {
   window.page_navigator.show_import_center();
   window.import_flows.import_center()->show_start_path(mode);
   const ManualImportJourney& journey = *window.import_flows.import_center()->manual_journey;
-  window.import_flows.show_manual_step_status(journey.current_step() + 1, journey.current_title());
+  window.import_flows.guided_entry().show_step_status(journey.current_step() + 1, journey.current_title());
 }
 
 }  // namespace zorvek

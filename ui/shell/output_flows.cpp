@@ -1,5 +1,5 @@
 // The output flows' readiness for the output center, the KRÉTA workbook export, the opening
-// of produced files, and the autosave hold while outputs run.
+// of produced files, the recent outputs, and the autosave hold while outputs run.
 #include "ui/shell/output_flows.h"
 
 #include "application/project/project_service.h"
@@ -14,6 +14,8 @@
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/export_wizard_flow.h"
+#include "ui/shell/print_center_output.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui/shell/window_output_failure.h"
 #include "ui/shell/window_output_names.h"
@@ -61,7 +63,9 @@ OutputFlows::OutputFlows(WindowFeedback& feedback, BackgroundWork& background_wo
       parts_(parts),
       opener_(opener ? opener : &SystemOpener::standard()),
       print_factories_(print_factories ? std::move(print_factories) : std::make_shared<const NativePrintFactories>()),
-      export_coordinator_(std::make_unique<ExportCoordinator>([this] { return parts_.pages.export_snapshot(); })) {}
+      export_coordinator_(std::make_unique<ExportCoordinator>([this] { return parts_.pages.export_snapshot(); })),
+      export_wizard_(std::make_unique<ExportWizardFlow>(*this, feedback, dialogs, today_, parts, *print_factories_)),
+      print_center_(std::make_unique<PrintCenterOutput>(*this, feedback, dialogs, parts, *print_factories_)) {}
 
 OutputFlows::~OutputFlows() = default;
 
@@ -155,12 +159,6 @@ bool OutputFlows::open_finished_output(const QString& path) {
     feedback_.show_status(notice, UNOPENED_OUTPUT_NOTICE_MS);
     return false;
   }
-}
-
-QString unopened_output_notice(const QString& path) {
-  return QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1 · Innen megnyithatod "
-                        "egy arra alkalmas programmal.")
-      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
 QString OutputFlows::report_output_failure(const char* log_text, std::exception_ptr error) {

@@ -4,9 +4,11 @@
 #include "application/project/project_integrity.h"
 #include "domain/project_aggregate.h"
 #include "ui/decision_dialogs.h"
+#include "ui/shell/demo_project_copies.h"
 #include "ui/shell/flow_collaborators.h"
 #include "ui/shell/recent_projects_flow.h"
-#include "ui/shell/shutdown_participants.h"
+#include "ui/shell/recovery_requests.h"
+#include "ui/shell/shutdown_gate.h"
 
 #include <QDate>
 #include <QObject>
@@ -68,7 +70,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   QTimer* autosave_timer() const;
 
   // Saving and the autosave, whose policy the open project's AutosaveService keeps; the window
-  // only shows what it did (project_workflow.cpp).
+  // only shows what it did.
   bool save_project(const std::optional<QString>& path = std::nullopt);
   bool save_as_project(const std::optional<QString>& path = std::nullopt,
                        std::optional<bool> overwrite_confirmed = std::nullopt);
@@ -84,7 +86,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   QString dialog_initial_folder() const override;
   QString output_directory() const override;
 
-  // Opening, backups and the unsaved-changes decision (project_workflow_opening.cpp).
+  // Opening, backups and the unsaved-changes decision.
   bool open_project(const std::optional<QString>& path = std::nullopt,
                     std::optional<UnsavedChangesDecision> unsaved = std::nullopt,
                     std::optional<bool> migration_decision = std::nullopt);
@@ -100,13 +102,11 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   // may not take its place meanwhile (true, with a message).
   bool refuse_during_planning_run();
 
-  // Recovery and demo copies (project_workflow_recovery.cpp).
-  bool restore_recovery();
-  bool discard_recovery(std::optional<bool> confirm = std::nullopt);
-  bool show_demo_projects();
-  bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
+  // The start center's requests about the recovery snapshot and the demonstration projects.
+  RecoveryRequests& recovery() { return recovery_; }
+  DemoProjectCopies& demos() { return demos_; }
 
-  // New projects, the repair offer and the shutdown gate (project_workflow_lifecycle.cpp).
+  // New projects and the repair offer.
   // Without a candidate a blank project for today's school year is made.
   bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
   // An earlier recovery snapshot is settled before any new project; false when it stays.
@@ -117,18 +117,8 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   bool activate_new_project(const ProjectAggregate& candidate) override;
   // Offers the class repair that a failed audit names; true when a repair changed the project.
   bool offer_project_repair(const ProjectIntegrityReport& report);
-  // The shutdown gate for an update: settles unsaved changes and stops the planning workers
-  // without closing anything; never asks whether to close a saved project.
-  bool prepare_shutdown_for_update();
-  // The shutdown gate and the final stop. The participants are asked once the unsaved changes
-  // are settled, and stopped after the autosave.
-  ShutdownParticipants& shutdown_participants() { return shutdown_participants_; }
-  bool prepare_shutdown(bool for_update = false);
-  void finish_shutdown();
-  // The installer has started: the window closes without asking.
-  void suppress_close_prompt() { suppress_close_prompt_ = true; }
-  // The installer could not start: the prepared shutdown no longer holds.
-  void abandon_prepared_shutdown();
+  // The one gate before the program ends, with the final stop and its participants.
+  ShutdownGate& shutdown() { return shutdown_; }
 
  private:
   // Saves through `save`, which returns the written file: the recent entry, the editor's
@@ -143,6 +133,8 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   // What an autosave did, in the header and the status line; what stopped it, as a notice.
   void show_autosaved();
   void show_autosave_failure(std::exception_ptr failure);
+  // The steps that the start center's requests and the shutdown gate take of this workflow.
+  OpenProjectSteps open_project_steps();
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
@@ -151,15 +143,13 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   std::shared_ptr<SQLiteProjectRepository> repository_;
   ProjectService& project_service_;
   std::function<QDate()> today_;
-  DemoSearchLocations demo_locations_;
   ProjectWorkflowParts parts_;
-  ShutdownParticipants shutdown_participants_;
   RecentProjectsFlow recent_;
+  RecoveryRequests recovery_;
+  DemoProjectCopies demos_;
   // The open project's, shown here while the window lives.
   AutosaveService& autosave_service_;
-  bool shutdown_prepared_ = false;
-  bool shutdown_discard_selected_ = false;
-  bool suppress_close_prompt_ = false;
+  ShutdownGate shutdown_;
 };
 
 }  // namespace zorvek

@@ -93,7 +93,7 @@ class WorkspacePages : public QObject, public NavigatorPages, public ShutdownPar
   void editor_shown() override;
   bool open_full_view() override;
 
-  // The status line of the data center's section shown (workspace_pages_data.cpp).
+  // The status line of the data center's section shown.
   QString data_center_status() const override;
   // The New command on the data center or the relationships page creates in the section shown;
   // false when neither of them is shown or the section shown has no create operation.
@@ -101,7 +101,7 @@ class WorkspacePages : public QObject, public NavigatorPages, public ShutdownPar
   // A data center not built yet shows the cards as they are when it is.
   void refresh_lesson_cards();
 
-  // The open project as the output flows and pages read it (workspace_pages_output.cpp).
+  // The open project as the output flows and pages read it.
   ExportSnapshot export_snapshot() const override;
   // The output or printing center shows the open project as it is now.
   void refresh_output_page(bool print) override;
@@ -124,7 +124,7 @@ class WorkspacePages : public QObject, public NavigatorPages, public ShutdownPar
   ChecksPage* build_checks_page();
   QWidget* build_automatic_planning_page();
   void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
-  // The data center with the lesson-card manager embedded (workspace_pages_data.cpp).
+  // The data center with the lesson-card manager embedded.
   DataCenterPage* build_data_center();
   QWidget* build_relationships_page();
   void show_rule(const QString& rule_id);

@@ -5,8 +5,9 @@
 #include "application/project/project_service.h"
 #include "application/timetable/timetable_view_state.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/timetable_model.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
@@ -38,10 +39,10 @@ EditorJumps::EditorJumps(TimetableEditorContext& context, EditorViewState& view_
     : context_(context), view_state_(view_state), feedback_(feedback) {}
 
 void EditorJumps::apply_lesson_view_scope(const QString& lesson_id) {
-  context_.session.grid().clear_view_filters();
-  const LessonCard* card = context_.session.commands().project().lesson_cards.find(lesson_id);
+  context_.session.grid.clear_view_filters();
+  const LessonCard* card = context_.session.commands.project().lesson_cards.find(lesson_id);
   if (card && (card->week_mode == QLatin1String("A") || card->week_mode == QLatin1String("B"))) {
-    context_.session.grid().set_view_week_scope(card->week_mode);
+    context_.session.grid.set_view_week_scope(card->week_mode);
   }
 }
 
@@ -52,7 +53,7 @@ bool EditorJumps::show_placements_in_editor(const std::vector<Placement>& placem
     return false;
   }
   const Placement& first = placements.front();
-  const QString profile_id = placement_profile(context_.session.commands().project(), first);
+  const QString profile_id = placement_profile(context_.session.commands.project(), first);
   if (profile_id.isEmpty() || !context_.host.change_view_profile(profile_id)) return false;
   feedback_.clear_issue_highlight();
   apply_lesson_view_scope(first.lesson_card_id);
@@ -95,7 +96,7 @@ bool EditorJumps::focus_lesson_in_full_timetable(const QString& lesson_id) {
 bool EditorJumps::show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message) {
   const QSet<QString> wanted(lesson_ids.begin(), lesson_ids.end());
   std::vector<Placement> placements;
-  for (const auto& [lesson_id, placement] : context_.session.commands().project().placements) {
+  for (const auto& [lesson_id, placement] : context_.session.commands.project().placements) {
     if (wanted.contains(lesson_id)) placements.push_back(placement);
   }
   return show_placements_in_editor(placements, message);
@@ -108,7 +109,7 @@ bool EditorJumps::show_export_issue_lessons(const QStringList& lesson_ids, const
   }
   if (show_lesson_cards_in_editor(ids, message)) return true;
   for (const QString& id : ids) {
-    if (!context_.session.commands().project().lesson_cards.contains(id)) continue;
+    if (!context_.session.commands.project().lesson_cards.contains(id)) continue;
     const bool shown = show_lesson_card_in_full_view(id);
     if (shown) {
       context_.show_status(QStringLiteral("Az exporthiba egyik érintett, még elhelyezetlen órakártyája látható."),
@@ -123,22 +124,22 @@ bool EditorJumps::show_issue_in_editor(const CheckIssue& issue) {
   const QSet<QString> placement_ids(issue.placement_ids.begin(), issue.placement_ids.end());
   const QSet<QString> card_ids(issue.lesson_card_ids.begin(), issue.lesson_card_ids.end());
   std::vector<Placement> placements;
-  for (const auto& [lesson_id, placement] : context_.session.commands().project().placements) {
+  for (const auto& [lesson_id, placement] : context_.session.commands.project().placements) {
     if (placement_ids.contains(placement.id) || card_ids.contains(lesson_id)) placements.push_back(placement);
   }
   if (!placements.empty()) return show_placements_in_editor(placements, issue.description);
-  if (issue.rule_id && context_.session.commands().project().timetable_rules.contains(*issue.rule_id)) {
+  if (issue.rule_id && context_.session.commands.project().timetable_rules.contains(*issue.rule_id)) {
     // The relationships page selects its rules once it arrives; until then it opens.
     return context_.host.show_relationships();
   }
   for (const QString& id : issue.lesson_card_ids) {
-    if (context_.session.commands().project().lesson_cards.contains(id)) return show_lesson_card_in_full_view(id);
+    if (context_.session.commands.project().lesson_cards.contains(id)) return show_lesson_card_in_full_view(id);
   }
   return false;
 }
 
 bool EditorJumps::show_lesson_card_in_full_view(const QString& lesson_id) {
-  const ProjectAggregate& project = context_.session.commands().project();
+  const ProjectAggregate& project = context_.session.commands.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
   if (const Placement* placement = project.placements.find(lesson_id)) {
@@ -163,7 +164,7 @@ bool EditorJumps::show_lesson_card_in_full_view(const QString& lesson_id) {
 }
 
 bool EditorJumps::show_lesson_card_in_editor(const QString& lesson_id) {
-  const ProjectAggregate& project = context_.session.commands().project();
+  const ProjectAggregate& project = context_.session.commands.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
   feedback_.clear_issue_highlight();
@@ -193,7 +194,7 @@ bool EditorJumps::show_lesson_card_in_editor(const QString& lesson_id) {
   context_.host.show_editor();
   if (context_.page->shows_full_view()) view_state_.change_primary_timetable_view(QStringLiteral("class"));
   context_.page->grid_model()->set_issue_highlights({lesson_id});
-  const GridTarget cell = context_.session.grid().location_of(lesson_id);
+  const GridTarget cell = context_.session.grid.location_of(lesson_id);
   if (!cell) return false;
   const QModelIndex index = context_.page->grid_model()->index(cell->row, cell->column);
   view->setCurrentIndex(index);
@@ -208,7 +209,7 @@ bool EditorJumps::show_lesson_card_in_editor(const QString& lesson_id) {
 }
 
 bool EditorJumps::show_issue_teacher_timetable(const CheckIssue& issue) {
-  const ProjectAggregate& project = context_.session.commands().project();
+  const ProjectAggregate& project = context_.session.commands.project();
   for (const QString& id : issue.affected_ids) {
     if (!project.teachers.contains(id)) continue;
     if (!context_.host.show_editor()) return false;

@@ -2,8 +2,11 @@
 #include "ui/timetable/editor_room_commands.h"
 
 #include "domain/errors.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/card_edits.h"
+#include "editing_session/manual_placement.h"
 #include "editing_session/placement_classifiers.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
 #include "ui/timetable/editor_busy_step.h"
@@ -59,7 +62,7 @@ QString EditorRoomCommands::visible_room_scope_label() const {
   const QString view_type = active_view_type();
   if (is_full_view_type(view_type)) {
     // The full view shows one profile, but its commands take every profile's placements.
-    return context_.session.commands().project().schedule_profiles.size() > 1
+    return context_.session.commands.project().schedule_profiles.size() > 1
                ? QStringLiteral("A teljes órarend (minden órarendi profil)")
                : QStringLiteral("A teljes órarend");
   }
@@ -71,7 +74,7 @@ QString EditorRoomCommands::visible_room_scope_label() const {
 }
 
 TimetableClearScope EditorRoomCommands::timetable_clear_scope() const {
-  const ProjectAggregate& project = context_.session.commands().project();
+  const ProjectAggregate& project = context_.session.commands.project();
   TimetableClearScope scope{.label = visible_room_scope_label()};
   if (is_full_view_type(active_view_type())) {
     for (const auto& [id, placement] : project.placements) scope.lesson_ids.append(id);
@@ -79,7 +82,7 @@ TimetableClearScope EditorRoomCommands::timetable_clear_scope() const {
   } else {
     // Cell by cell in (row, column) order and in stack order inside a cell, each card once.
     QSet<QString> seen;
-    for (const auto& [cell, ids] : context_.session.grid().projection().grid_starts) {
+    for (const auto& [cell, ids] : context_.session.grid.projection().grid_starts) {
       for (const QString& id : ids) {
         if (project.placements.contains(id) && !seen.contains(id)) {
           seen.insert(id);
@@ -102,7 +105,7 @@ void EditorRoomCommands::show_room_assignment_notice(const QString& message) {
 bool EditorRoomCommands::assign_room_to_visible_lessons() {
   // The same cards as clearing would take, without the locked ones: a lock keeps the room too.
   const TimetableClearScope placed = timetable_clear_scope();
-  const ProjectAggregate& project = context_.session.commands().project();
+  const ProjectAggregate& project = context_.session.commands.project();
   QStringList ids;
   for (const QString& id : placed.lesson_ids) {
     if (!is_locked(project, id)) ids.append(id);
@@ -164,10 +167,10 @@ bool EditorRoomCommands::assign_room_to_visible_lessons() {
   bool applied = false;
   try {
     const BulkLessonCardEditPlan plan =
-        automatic ? context_.session.commands().timetable_service().plan_bulk_room_assignments(pairs)
-                  : context_.session.commands().timetable_service().plan_bulk_lesson_card_edit(
+        automatic ? context_.session.commands.timetable_service().plan_bulk_room_assignments(pairs)
+                  : context_.session.commands.timetable_service().plan_bulk_lesson_card_edit(
                         targets, BulkLessonCardChanges{.set_room = true, .room_id = chosen_room});
-    const PlacementPreview preview = context_.session.commands().check_service().preview_card_changes(plan.after);
+    const PlacementPreview preview = context_.session.commands.check_service().preview_card_changes(plan.after);
     if (!preview.allowed() && room_conflict_can_be_ignored(preview) && context_.host.interactive_prompts()) {
       if (!confirm_bulk_room_conflict_override(static_cast<int>(targets.size()))) {
         context_.show_status(QStringLiteral("A terem beállítása megszakítva."), 4000);
@@ -176,13 +179,13 @@ bool EditorRoomCommands::assign_room_to_visible_lessons() {
       allow_conflicts = true;
     }
     for (const QString& id : targets) feedback_.note_card_changed_in_step(id);
-    applied = context_.session.card_edits().apply_bulk_lesson_edit_plan(plan, allow_conflicts);
+    applied = context_.session.cards.apply_bulk_lesson_edit_plan(plan, allow_conflicts);
   } catch (const ZorvekError&) {
     context_.host.show_error(ROOM_WRITE_FAILED, std::current_exception());
     return false;
   }
   if (!applied) {
-    if (context_.session.card_edits().last_lesson_edit_feedback.isEmpty()) {
+    if (context_.session.cards.last_lesson_edit_feedback.isEmpty()) {
       context_.show_status(QStringLiteral("Az órák terme nem változott."), 4000);
     }
     return false;
@@ -258,7 +261,7 @@ bool EditorRoomCommands::clear_timetable_placements() {
     keep_locked = keep_box != nullptr && keep_box->isChecked();
   }
   if (keep_locked) {
-    const ProjectAggregate& project = context_.session.commands().project();
+    const ProjectAggregate& project = context_.session.commands.project();
     ids.removeIf([&project](const QString& id) { return is_locked(project, id); });
     if (ids.isEmpty()) {
       context_.show_status(
@@ -271,7 +274,7 @@ bool EditorRoomCommands::clear_timetable_placements() {
   {
     const EditorBusyStep busy(context_, QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label));
     removed =
-        context_.session.manual_placement().clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
+        context_.session.placement.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   }
   if (removed == 0) return false;
   QString message = QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(removed);

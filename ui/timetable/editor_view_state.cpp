@@ -6,7 +6,8 @@
 #include "application/project/settings_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_grid.h"
 #include "editing_session/session_view.h"
 #include "editing_session/timetable_model.h"
 #include "sorting/hungarian_natural_key.h"
@@ -135,19 +136,19 @@ bool EditorViewState::choose_default_view(const ProjectAggregate& project, Sessi
 
 void EditorViewState::refresh_timetable_controls() {
   if (!context_.page || !context_.view_controls) return;
-  const ProjectAggregate& project = context_.session.commands().project();
-  SessionView default_view = context_.session.grid().view();
+  const ProjectAggregate& project = context_.session.commands.project();
+  SessionView default_view = context_.session.grid.view();
   if (choose_default_view(project, default_view)) {
     // The filter change signals the session's change again, which refreshes the rest.
-    context_.session.grid().set_view_filters(default_view.filters.class_id, QString(), QString(), QString(), QString());
+    context_.session.grid.set_view_filters(default_view.filters.class_id, QString(), QString(), QString(), QString());
     return;
   }
-  context_.view_controls->configure(project, context_.session.grid());
+  context_.view_controls->configure(project, context_.session.grid);
   context_.view_controls->set_full_view_layout(full_layout_);
   context_.view_controls->set_full_view_grades(day_class_grades_);
   // The row keeps only the grades the profile offers; without any offered grade (no project
   // yet) the stored choice waits for one.
-  if (!profile_grade_keys(project, context_.session.grid().view().schedule_profile_id).isEmpty()) {
+  if (!profile_grade_keys(project, context_.session.grid.view().schedule_profile_id).isEmpty()) {
     day_class_grades_ = context_.view_controls->full_view_grades();
   }
   context_.page->aggregate_model()->set_day_class_grades(day_class_grades_);
@@ -175,14 +176,14 @@ bool EditorViewState::change_view_teaching_period(const QString& period_id) {
   // The grid shows one calendar week; a period that does not meet it would show no card at
   // all, so the view moves to the period's first week.
   const QDate week_start =
-      week_start_showing_period(context_.session.commands().project(), context_.session.grid().view(), period_id);
-  if (!context_.session.grid().set_view_teaching_period(period_id)) return false;
-  return context_.session.grid().set_view_week_start(week_start);
+      week_start_showing_period(context_.session.commands.project(), context_.session.grid.view(), period_id);
+  if (!context_.session.grid.set_view_teaching_period(period_id)) return false;
+  return context_.session.grid.set_view_week_start(week_start);
 }
 
 bool EditorViewState::change_view_filters(const QVariantMap& filters) {
   const auto text = [&](const char* key) { return filters.value(QString::fromLatin1(key)).toString(); };
-  return context_.session.grid().set_view_filters(text("class_id"), text("teacher_id"), text("room_id"),
+  return context_.session.grid.set_view_filters(text("class_id"), text("teacher_id"), text("room_id"),
                                                   text("group_id"), text("subject_id"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/timetable/editor_decision_provider.h"
+#include "ui/timetable/timetable_editor_parts.h"
 
 #include <QString>
 
@@ -11,19 +12,19 @@ class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
 class SettingsStore;
 class TimetableEditorHost;
 class TimetableEditorPage;
 class ViewControls;
 class ZorvekMessageBox;
 
-// What every part of the timetable editor works over: the window around it, the session, the
-// stored view preferences, the editor page with its view row, and the one way its boxes ask.
+// What every part of the timetable editor works over: the window around it, the session's
+// parts, the stored view preferences, the editor page with its view row, and the one way its
+// boxes ask.
 // The controller owns it; the page, the row, the session and the settings outlive it.
 struct TimetableEditorContext {
   TimetableEditorHost& host;
-  EditingSession& session;
+  TimetableEditorParts session;
   SettingsStore& settings;
   TimetableEditorPage* page;
   ViewControls* view_controls;

@@ -4,7 +4,9 @@
 #include "application/editing/rule_change_impact.h"
 #include "application/project/settings_store.h"
 #include "editing_session/aggregate_timetable_model.h"
-#include "editing_session/editing_session.h"
+#include "editing_session/session_commands.h"
+#include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
@@ -26,18 +28,7 @@
 
 namespace zorvek {
 
-namespace {
-
-EditorPlacementParts placement_parts(EditingSession& session) {
-  return {.commands = session.commands(),
-          .grid = session.grid(),
-          .previews = session.previews(),
-          .placement = session.manual_placement()};
-}
-
-}  // namespace
-
-TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, EditingSession& session,
+TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, TimetableEditorParts session,
                                                      SettingsStore& settings, TimetableEditorPage* page,
                                                      ViewControls* view_controls, TimetableEditorOptions options)
     : context_{.host = host,
@@ -50,11 +41,9 @@ TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, 
       view_state_(context_, feedback_),
       jumps_(context_, view_state_, feedback_),
       room_commands_(context_, feedback_),
-      decisions_(context_, placement_parts(session)),
-      panel_placement_(context_, placement_parts(session),
-                       feedback_, view_state_, jumps_, decisions_),
-      full_view_placement_(context_, placement_parts(session),
-                           view_state_, jumps_, decisions_) {
+      decisions_(context_, context_.session.placement_parts()),
+      panel_placement_(context_, context_.session.placement_parts(), feedback_, view_state_, jumps_, decisions_),
+      full_view_placement_(context_, context_.session.placement_parts(), view_state_, jumps_, decisions_) {
   decisions_.install_session_hooks();
   view_state_.read_preferences();
   connect_editor_requests();
@@ -63,7 +52,7 @@ TimetableEditorController::TimetableEditorController(TimetableEditorHost& host, 
   view_state_.refresh_timetable_controls();
   // The undo shortcut belongs to the window; the editor names what it took back.
   new UndoStepNotices(
-      session.commands().undo_stack(), [this](const QString& text) { context_.show_status(text, 6000); }, this);
+      context_.session.commands.undo_stack(), [this](const QString& text) { context_.show_status(text, 6000); }, this);
 }
 
 TimetableEditorController::~TimetableEditorController() = default;
@@ -175,34 +164,34 @@ void TimetableEditorController::connect_session() {
   const auto slot = [this, failure](std::function<void()> body) {
     return [this, failure, body = std::move(body)] { context_.guarded(failure, body); };
   };
-  EditingSession* session = &context_.session;
+  SessionEvents* events = &context_.session.events;
   const auto feedback = [this, failure](void (EditorFeedback::*handler)(const QString&, bool), bool blocked) {
     return [this, failure, handler, blocked](const QString& message) {
       context_.guarded(failure, [=, this] { (feedback_.*handler)(message, blocked); });
     };
   };
-  connect(&session->events(), &SessionEvents::placementBlocked, this,
+  connect(events, &SessionEvents::placementBlocked, this,
           feedback(&EditorFeedback::show_placement_feedback, true));
-  connect(&session->events(), &SessionEvents::placementAdvisory, this,
+  connect(events, &SessionEvents::placementAdvisory, this,
           feedback(&EditorFeedback::show_placement_feedback, false));
-  connect(&session->events(), &SessionEvents::lessonEditBlocked, this,
+  connect(events, &SessionEvents::lessonEditBlocked, this,
           feedback(&EditorFeedback::show_lesson_edit_feedback, true));
-  connect(&session->events(), &SessionEvents::lessonEditAdvisory, this,
+  connect(events, &SessionEvents::lessonEditAdvisory, this,
           feedback(&EditorFeedback::show_lesson_edit_feedback, false));
-  connect(&session->events(), &SessionEvents::lessonLifecycleBlocked, this,
+  connect(events, &SessionEvents::lessonLifecycleBlocked, this,
           feedback(&EditorFeedback::show_lesson_lifecycle_feedback, true));
-  connect(&session->events(), &SessionEvents::lessonLifecycleAdvisory, this,
+  connect(events, &SessionEvents::lessonLifecycleAdvisory, this,
           feedback(&EditorFeedback::show_lesson_lifecycle_feedback, false));
-  connect(&session->events(), &SessionEvents::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
+  connect(events, &SessionEvents::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     context_.guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
-  connect(&session->events(), &SessionEvents::changed, this,
+  connect(events, &SessionEvents::changed, this,
           slot([this] { view_state_.refresh_timetable_controls(); }));
-  session->grid().set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
+  context_.session.grid.set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
                                              const ProjectAggregate& project, SessionView& first_view) {
     if (controller) controller->view_state_.choose_default_view(project, first_view);
   });
-  connect(&session->events(), &SessionEvents::placementChanged, this,
+  connect(events, &SessionEvents::placementChanged, this,
           [this, failure](const QString& lesson_id, const std::optional<Placement>&,
                           const std::optional<Placement>& new_placement, const GridTarget& old_cell,
                           const GridTarget& new_cell, int) {

@@ -43,7 +43,7 @@ class TimetableEditorController : public QObject {
   // Installs the session's decision hooks, reads the stored view preferences into the page
   // and the row, and connects them. The page, the row, the session and the settings outlive
   // the controller.
-  TimetableEditorController(TimetableEditorHost& host, EditingSession& session, SettingsStore& settings,
+  TimetableEditorController(TimetableEditorHost& host, TimetableEditorParts session, SettingsStore& settings,
                             TimetableEditorPage* page, ViewControls* view_controls,
                             TimetableEditorOptions options = {});
   ~TimetableEditorController() override;

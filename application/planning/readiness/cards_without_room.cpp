@@ -20,6 +20,15 @@ QString where_rooms_are_given_text() {
                         "kártyák módosítása” · „Terem módosítása”.");
 }
 
+QString cards_without_room_title() { return QStringLiteral("Helyiség nélküli órák"); }
+
+QString cards_without_room_meaning_text() {
+  return QStringLiteral("A „%1” sor nem szűk feltétel: ezek az órák helyiség nélkül kerülnek az órarendbe, "
+                        "emiatt a tervezés nem tart tovább, és egy óra sem marad elhelyezetlen. ")
+             .arg(cards_without_room_title()) +
+         where_rooms_are_given_text();
+}
+
 QString cards_without_room_text(int count) {
   if (count <= 0) return {};
   return QStringLiteral("%1 órának nincs helyisége. ").arg(count) + where_rooms_are_given_text();

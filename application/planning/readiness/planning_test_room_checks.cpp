@@ -183,7 +183,7 @@ void append_cards_without_room_finding(PlanningTestTerms& terms, std::vector<Pla
   if (roomless.isEmpty()) return;
   findings.push_back({.category = u"Termek"_s,
                       .level = PlanningTestLevel::Yellow,
-                      .title_hu = u"Helyiség nélküli órák"_s,
+                      .title_hu = cards_without_room_title(),
                       .detail_hu = u"%1 órának nincs helyisége."_s.arg(roomless.size()),
                       .guidance_hu = where_rooms_are_given_text(),
                       .card_ids = sorted_distinct(roomless),

@@ -1,4 +1,5 @@
 // The guide that shows where KRÉTA exports the weekly timetable, and its pictures.
+#include "editing_session/dialog_fit_geometry.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/kreta_timetable_export_guide_dialog.h"
 #include "ui/import/kreta_timetable_guide_image.h"
@@ -38,8 +39,9 @@ TEST(TimetableExportGuide, ShowsTheStepsWithBothDrawingsAndAcceptsOnlyTheFileCho
   EXPECT_EQ(dialog.menu_image->accessibleName(), "KRÉTA: Órarend importálás → Excel import");
   EXPECT_EQ(dialog.menu_image->maximumWidth(), 220);
   EXPECT_EQ(dialog.export_image->maximumWidth(), 870);
-  // The test platform's 800 × 800 screen narrows the wanted 960 × 760.
-  EXPECT_EQ(dialog.size(), QSize(760, 740));
+  // The test platform's 800 × 800 screen narrows the wanted 960 × 760, with room at the sides
+  // and for the title bar, as the editor dialogs keep.
+  EXPECT_EQ(dialog.size(), QSize(800 - 48, 800 - UNKNOWN_FRAME_OVERHEAD - 24));
 
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -2,7 +2,7 @@
 // classes, readiness and the size it opens at.
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/kreta_timetable_class_selector.h"
-#include "ui/import/kreta_timetable_dialog_fit.h"
+#include "editing_session/dialog_fit_geometry.h"
 #include "ui/import/kreta_timetable_import_dialog.h"
 #include "ui/import/kreta_timetable_lessons_model.h"
 #include "ui/import/kreta_timetable_lessons_preview.h"
@@ -339,20 +339,18 @@ TEST(TimetableImportDialog, LessonRowsNameTheWeekTheDayAndTheGroupOrClass) {
   EXPECT_EQ(row_text(4), "6|Minden héten|Hétfő|6|10.A fizika|Matematika|Tanár 0|12");
 }
 
-TEST(TimetableImportDialog, OpensNarrowedToTheScreenWithRoomAtItsSides) {
-  const std::vector<std::tuple<QSize, std::optional<QSize>, QSize>> cases{
-      {{1100, 780}, QSize(800, 600), {760, 540}},   {{1100, 780}, QSize(600, 400), {640, 480}},
-      {{1100, 780}, QSize(1920, 1040), {1100, 780}}, {{960, 760}, std::nullopt, {960, 760}},
-      {{500, 300}, QSize(600, 400), {500, 300}},
-  };
-  for (const auto& [wanted, available, expected] : cases) {
-    EXPECT_EQ(fitted_timetable_dialog_size(wanted, available), expected);
-  }
-  // The test platform's screen is 800 px wide and high.
+// The dialog keeps to its screen as the editor dialogs do, with room for the title bar that
+// the window manager adds when it shows it.
+TEST(TimetableImportDialog, OpensNarrowedToTheScreenWithRoomForItsTitleBar) {
+  // The test platform's screen is 800 × 800 px, lower and narrower than the dialog wants.
   KretaTimetableImportDialog dialog(school_preview(), YEAR);
   ASSERT_NE(dialog.screen(), nullptr);
-  ASSERT_EQ(dialog.screen()->availableGeometry().width(), 800);
-  EXPECT_EQ(dialog.width(), 760);
+  const QRect screen = dialog.screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(800, 800));
+  EXPECT_EQ(dialog.size(), QSize(800 - 48, 800 - UNKNOWN_FRAME_OVERHEAD - 24));
+  EXPECT_EQ(dialog.maximumHeight(), 800 - UNKNOWN_FRAME_OVERHEAD - 24);
+  const QRect frame(dialog.pos(), frame_size_with_title_bar(dialog.frameGeometry().size(), dialog.size()));
+  EXPECT_TRUE(screen.contains(frame)) << frame.y() << "+" << frame.height();
 }
 
 TEST(TimetableImportDialog, Pictures) {

@@ -333,6 +333,27 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   expect_the_gate_ended_the_request(page);
 }
 
+// A school whose cards have no room, as a teaching-assignment import leaves it: the gate's note
+// says what a roomless card means, not that planning may take longer and leave lessons unplaced.
+TEST_F(PlanningRunTest, TheGateSaysThatRoomlessCardsArePlacedWithoutARoomAndWhereToGiveThemOne) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  QString rooms;
+  QString note;
+  EXPECT_EQ(run_into_the_gate(page,
+                              [&rooms, &note](PlanningTestDialog& dialog) {
+                                rooms = shown_room_finding(dialog);
+                                note = dialog.note->text();
+                                dialog.close_button->click();
+                              }),
+            1);
+  EXPECT_EQ(rooms, cards_without_room_text(5));
+  EXPECT_TRUE(note.contains(QStringLiteral("helyiség nélkül kerülnek az órarendbe"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral("Adatok · Órakártyák"))) << note.toStdString();
+  EXPECT_FALSE(note.contains(QStringLiteral("tovább tarthat"))) << note.toStdString();
+  EXPECT_FALSE(note.contains(QStringLiteral("elhelyezetlenek maradhatnak"))) << note.toStdString();
+}
+
 TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavigationOn) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;

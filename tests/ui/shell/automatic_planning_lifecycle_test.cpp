@@ -58,7 +58,7 @@ TEST_F(AutomaticPlanningLifecycleTest, AnotherProjectWaitsForTheRunAndThenMakesT
   EXPECT_FALSE(window_->project_workflow().open_project(other));
   EXPECT_EQ(status(), PLANNING_RUNS);
   EXPECT_FALSE(window_->project_workflow().new_project());
-  EXPECT_FALSE(window_->project_workflow().restore_recovery());
+  EXPECT_FALSE(window_->project_workflow().recovery().restore());
   EXPECT_EQ(page.results_view().planning_variants().size(), 1U) << "the refused open left the page alone";
 
   page.cancel_run();
@@ -74,11 +74,11 @@ TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWh
   StandInState::get().ignore_cancel = true;
   page.start_run();
   ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
-  EXPECT_FALSE(window_->project_workflow().prepare_shutdown(false)) << "a run that does not stop keeps the window open";
+  EXPECT_FALSE(window_->project_workflow().shutdown().prepare(false)) << "a run that does not stop keeps the window open";
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus tervezés leállítása még tart.")));
 
   StandInState::get().hold = false;
-  EXPECT_TRUE(window_->project_workflow().prepare_shutdown(false));
+  EXPECT_TRUE(window_->project_workflow().shutdown().prepare(false));
   EXPECT_FALSE(page.has_active_workers());
   EXPECT_EQ(page.results_view().stored.feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
 }

@@ -53,7 +53,7 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
     window.statusBar()->clearMessage();
     EXPECT_FALSE(window.project_workflow().new_project());
     EXPECT_EQ(status(), REFUSED);
-    EXPECT_FALSE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_FALSE(window.project_workflow().demos().open(DEMO_CATALOG.front().key));
     EXPECT_FALSE(window.background_work().run_task(QStringLiteral("Második"), [](const CancellationTest&) {
       return std::any();
     }));

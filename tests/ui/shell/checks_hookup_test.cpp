@@ -52,7 +52,7 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
 TEST_F(ChecksDemoSchoolHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
   MainWindow& window = make_window();
   // The school of two profiles, whose laboratory blocks are double lessons.
-  ASSERT_TRUE(window.project_workflow().open_demo_project(QStringLiteral("combined_school")));
+  ASSERT_TRUE(window.project_workflow().demos().open(QStringLiteral("combined_school")));
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
   ChecksPage* page = window.workspace_pages().checks_page();

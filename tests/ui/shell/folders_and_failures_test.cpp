@@ -63,13 +63,13 @@ TEST_F(FoldersAndFailuresTest, RecentEntriesAndTheSnapshotGoOnlyWithTheUsersWord
   EXPECT_FALSE(window.project_workflow().recent().remove_recent_project(file));
   EXPECT_EQ(window.project_workflow().recent().recent_projects().entries().size(), 1u);
 
-  EXPECT_FALSE(window.project_workflow().discard_recovery());
+  EXPECT_FALSE(window.project_workflow().recovery().discard());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Helyreállítható munka eldobása")), 0);
   RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(rich_project());
   answers_.questions = {false, true};
-  EXPECT_FALSE(window.project_workflow().discard_recovery());
+  EXPECT_FALSE(window.project_workflow().recovery().discard());
   EXPECT_TRUE(service_->recovery_store()->exists());
-  EXPECT_TRUE(window.project_workflow().discard_recovery());
+  EXPECT_TRUE(window.project_workflow().recovery().discard());
   EXPECT_FALSE(service_->recovery_store()->exists());
   EXPECT_EQ(status(), QStringLiteral("A helyreállítási pillanatkép eldobva"));
 }
@@ -83,11 +83,11 @@ TEST_F(FoldersAndFailuresTest, RestoringTheSnapshotSettlesTheOpenProjectsChanges
   ASSERT_TRUE(window.project_workflow().open_project(file));
   service_->mark_domain_changed();
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
-  EXPECT_FALSE(window.project_workflow().restore_recovery());
+  EXPECT_FALSE(window.project_workflow().recovery().restore());
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
   answers_.unsaved = {UnsavedChangesDecision::Discard};
-  EXPECT_TRUE(window.project_workflow().restore_recovery());
+  EXPECT_TRUE(window.project_workflow().recovery().restore());
   EXPECT_EQ(service_->project().metadata.id, QStringLiteral("korabbi-munka"));
   EXPECT_FALSE(service_->is_file_backed());
 }

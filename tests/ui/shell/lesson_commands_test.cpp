@@ -30,7 +30,7 @@ class LessonCommandsTest : public WindowFixture {
  protected:
   MainWindow& open_demo(bool prompts = false) {
     MainWindow& window = make_window(prompts);
-    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.front().key));
     return window;
   }
   const ProjectAggregate& project() const { return window_->session().commands().project(); }
@@ -192,7 +192,8 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(4));
     ASSERT_TRUE(dialog.submit->isEnabled());
   }));
-  ASSERT_TRUE(window_->lesson_commands().create_teaching_task()) << window_->host().last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().teaching_tasks().create_teaching_task())
+      << window_->host().last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat létrehozva · 2 órakártya · Ctrl+Z: visszavonás");
   const QStringList task = new_cards(before);
   ASSERT_EQ(task.size(), 2);
@@ -205,7 +206,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     copied = form.request();
     return int(QDialog::Accepted);
   });
-  ASSERT_TRUE(window_->lesson_commands().duplicate_teaching_task(task));
+  ASSERT_TRUE(window_->lesson_commands().teaching_tasks().duplicate_teaching_task(task));
   EXPECT_EQ(status(), "A tanítási feladat másolata létrejött · Ctrl+Z: visszavonás");
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(copied->weekly_weight_half_units, 4);
@@ -216,10 +217,11 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     EXPECT_TRUE(dialog.has_structure());
     dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(6));
   }));
-  ASSERT_TRUE(window_->lesson_commands().edit_teaching_task(task)) << window_->host().last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().teaching_tasks().edit_teaching_task(task))
+      << window_->host().last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat módosítva · Ctrl+Z: visszavonás");
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog&) {}));
-  EXPECT_FALSE(window_->lesson_commands().edit_teaching_task(task));
+  EXPECT_FALSE(window_->lesson_commands().teaching_tasks().edit_teaching_task(task));
   EXPECT_EQ(status(), "A tanítási feladat adatai nem változtak.");
 
   // Deleting one card of the task through the card command takes the whole task.
@@ -237,10 +239,11 @@ TEST_F(LessonCommandsTest, GroupingCardsAsksWithTheirOrderAndWeight) {
   open_demo();
   const QString loose = loose_unplaced_card();
   ASSERT_FALSE(loose.isEmpty());
-  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards({loose, QStringLiteral("nincs-ilyen")}));
+  EXPECT_FALSE(
+      window_->lesson_commands().teaching_tasks().create_structure_from_cards({loose, QStringLiteral("nincs-ilyen")}));
   EXPECT_TRUE(answers_.question_texts.isEmpty()) << "an unknown card asks nothing";
   answers_.questions.push_back(false);
-  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards({loose}));
+  EXPECT_FALSE(window_->lesson_commands().teaching_tasks().create_structure_from_cards({loose}));
   ASSERT_EQ(answers_.question_texts.size(), 1);
   const int half_units = project().lesson_cards.at(loose).weekly_weight_half_units.value_or(0);
   EXPECT_TRUE(answers_.question_texts.first().startsWith(
@@ -265,7 +268,7 @@ TEST_F(LessonCommandsTest, GroupingADoubleAndTwoSinglesAsksForThreeCardsOfFourHo
   }
   const QString start = fingerprint();
   answers_.questions.push_back(false);
-  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards(created));
+  EXPECT_FALSE(window_->lesson_commands().teaching_tasks().create_structure_from_cards(created));
   ASSERT_EQ(answers_.question_texts.size(), 1);
   EXPECT_TRUE(answers_.question_texts.first().startsWith(QStringLiteral("3 kijelölt kártya · 4 óra hetente\n")))
       << answers_.question_texts.first().toStdString();
@@ -280,7 +283,7 @@ TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
   window.lesson_commands().create_lesson();
   EXPECT_TRUE(status().startsWith("Az órakártya még nem hozható létre; ")) << status().toStdString();
   EXPECT_FALSE(answers_.asked.contains("Új óra létrehozása")) << "no form opens";
-  EXPECT_FALSE(window.lesson_commands().create_teaching_task());
+  EXPECT_FALSE(window.lesson_commands().teaching_tasks().create_teaching_task());
   EXPECT_FALSE(answers_.asked.contains("Új tanítási feladat"));
 }
 
@@ -339,7 +342,7 @@ TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
 
   answers_.asked.clear();
   answers_.repair = real_repair_dialog([](ProjectRepairDialog& dialog) { dialog.open_data_button->click(); });
-  EXPECT_FALSE(window.lesson_commands().create_teaching_task());
+  EXPECT_FALSE(window.lesson_commands().teaching_tasks().create_teaching_task());
   EXPECT_EQ(answers_.asked, QStringList{"repair"});
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closed";
@@ -382,7 +385,7 @@ TEST_F(LessonCommandsTest, ACardNamedByStructuresOffersTheChoiceWithTheCardCount
     dialog.teacher->setCurrentIndex(1);
     dialog.weeks->weekly_weight->setCurrentIndex(dialog.weeks->weekly_weight->findData(6));
   }));
-  ASSERT_TRUE(window_->lesson_commands().create_teaching_task());
+  ASSERT_TRUE(window_->lesson_commands().teaching_tasks().create_teaching_task());
   QString member;
   QString structure_id;
   for (const auto& [id, occurrence] : project().lesson_structure_occurrences) {

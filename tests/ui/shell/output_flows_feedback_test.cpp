@@ -8,6 +8,7 @@
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/dialog_slot.h"
+#include "ui/shell/export_wizard_flow.h"
 #include "ui/shell/flow_collaborators.h"
 #include "ui/shell/window_dialogs.h"
 
@@ -81,7 +82,7 @@ class OutputFlowsFeedbackTest : public ::testing::Test, public OutputWorkflow, p
 
 TEST_F(OutputFlowsFeedbackTest, TheWizardNeedsAProjectAndGivesWayToAnOpenDialog) {
   const std::unique_ptr<OutputFlows> without = make_flows(false);
-  EXPECT_EQ(without->open_export_wizard(), nullptr);
+  EXPECT_EQ(without->export_wizard().open(), nullptr);
   EXPECT_EQ(window_events, QStringList{QStringLiteral("start center")});
   EXPECT_EQ(feedback_.events,
             QStringList{QStringLiteral("status: A kiadáshoz előbb nyiss meg vagy hozz létre projektet")});
@@ -91,7 +92,7 @@ TEST_F(OutputFlowsFeedbackTest, TheWizardNeedsAProjectAndGivesWayToAnOpenDialog)
   QDialog settings;
   dialog_slot_.open([&settings](QWidget*) { return &settings; });
   const std::unique_ptr<OutputFlows> with = make_flows(true);
-  EXPECT_EQ(with->open_export_wizard(), &settings);
+  EXPECT_EQ(with->export_wizard().open(), &settings);
   EXPECT_TRUE(window_events.isEmpty()) << "no snapshot is taken and no autosave held for a wizard that does not open";
   EXPECT_TRUE(feedback_.events.isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui_system/support/answering_print_dialog.h"
 #include "ui/shell/window_commands.h"
+#include "ui/shell/export_wizard_flow.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
@@ -101,7 +102,7 @@ class OutputFlowsTest : public WindowFixture {
 
   MainWindow& demo_window() {
     MainWindow& window = make_window();
-    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.front().key));
     return window;
   }
 
@@ -121,7 +122,7 @@ TEST_F(OutputFlowsTest, WithoutAProjectTheOutputPagesLeadToTheStartCenter) {
   EXPECT_FALSE(window.page_navigator().show_output_center(QStringLiteral("print")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_EQ(status(), QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"));
-  EXPECT_EQ(window.output_flows().open_export_wizard(), nullptr);
+  EXPECT_EQ(window.output_flows().export_wizard().open(), nullptr);
   EXPECT_EQ(status(), QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"));
 }
 
@@ -306,7 +307,7 @@ TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
   const ExportSnapshot snapshot = window.workspace_pages().export_snapshot();
   const qsizetype boxes = answers_.asked.size();
   // A final PDF of an incomplete timetable: the window's own check blocks it.
-  window.output_flows().execute_export_request(*wizard, snapshot, wizard->request());
+  window.output_flows().export_wizard().execute_request(*wizard, snapshot, wizard->request());
   ASSERT_TRUE(wizard->result().has_value());
   EXPECT_FALSE(wizard->result()->success);
   EXPECT_EQ(wizard->result()->diagnostic_code, QStringLiteral("export_blocked"));
@@ -556,7 +557,7 @@ TEST_F(OutputFlowsTest, AProducedFileThatIsGoneIsReportedAndAnOpenDialogIsRaised
 
   QDialog* settings = window.commands().open_settings_dialog();
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(window.output_flows().open_export_wizard(), settings);
+  EXPECT_EQ(window.output_flows().export_wizard().open(), settings);
   EXPECT_EQ(window.findChild<ExportWizardDialog*>(), nullptr);
   settings->reject();
 }

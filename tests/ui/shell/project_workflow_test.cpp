@@ -70,9 +70,9 @@ class ProjectWorkflowTest : public ::testing::Test,
                              .frame = frame_,
                              .project_from_wizard = [] { return std::optional<ProjectAggregate>(); },
                              .follow_data_path = record("data path")});
-    workflow_->shutdown_participants().add(*this);
-    workflow_->shutdown_participants().add(updates_);
-    workflow_->shutdown_participants().add(view_settings_);
+    workflow_->shutdown().participants().add(*this);
+    workflow_->shutdown().participants().add(updates_);
+    workflow_->shutdown().participants().add(view_settings_);
     return *workflow_;
   }
 
@@ -239,9 +239,9 @@ TEST_F(ProjectWorkflowTest, WhilePlanningRunsNoOtherProjectTakesThePlace) {
       {"open", [&] { return workflow.open_project(other, UnsavedChangesDecision::Discard); }},
       {"new", [&] { return workflow.new_project(rich_project()); }},
       {"backup", [&] { return workflow.restore_project_backup(); }},
-      {"recovery", [&] { return workflow.restore_recovery(); }},
-      {"demo chooser", [&] { return workflow.show_demo_projects(); }},
-      {"demo", [&] { return workflow.open_demo_project(QStringLiteral("pelda"), UnsavedChangesDecision::Discard); }},
+      {"recovery", [&] { return workflow.recovery().restore(); }},
+      {"demo chooser", [&] { return workflow.demos().choose(); }},
+      {"demo", [&] { return workflow.demos().open(QStringLiteral("pelda"), UnsavedChangesDecision::Discard); }},
   };
   for (const auto& [name, request] : requests) {
     SCOPED_TRACE(name);
@@ -264,27 +264,27 @@ TEST_F(ProjectWorkflowTest, TheShutdownGateWaitsForThePlanningAndDiscardsTheSnap
   window_events.clear();
 
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
-  EXPECT_FALSE(workflow.prepare_shutdown());
+  EXPECT_FALSE(workflow.shutdown().prepare());
   EXPECT_FALSE(window_events.contains(QStringLiteral("stop planning"))) << "staying stops nothing";
 
   planning_stops_ = false;
   answers_.unsaved = {UnsavedChangesDecision::Discard};
-  EXPECT_FALSE(workflow.prepare_shutdown()) << "a planning run that does not stop keeps the program";
+  EXPECT_FALSE(workflow.shutdown().prepare()) << "a planning run that does not stop keeps the program";
   planning_stops_ = true;
   answers_.unsaved = {UnsavedChangesDecision::Discard};
-  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_TRUE(workflow.shutdown().prepare());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 3);
   // A passed gate asks nothing again, until the installer it was passed for did not start.
-  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_TRUE(workflow.shutdown().prepare());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 3);
-  workflow.abandon_prepared_shutdown();
+  workflow.shutdown().abandon_prepared();
   answers_.unsaved = {UnsavedChangesDecision::Discard};
-  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_TRUE(workflow.shutdown().prepare());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 4);
 
   EXPECT_TRUE(service_->recovery_store()->exists()) << "the gate itself discards nothing";
   window_events.clear();
-  workflow.finish_shutdown();
+  workflow.shutdown().finish();
   EXPECT_FALSE(service_->recovery_store()->exists());
   EXPECT_EQ(window_events, (QStringList{QStringLiteral("stop updates"), QStringLiteral("view settings")}));
   EXPECT_FALSE(workflow.autosave_timer()->isActive());
@@ -293,8 +293,8 @@ TEST_F(ProjectWorkflowTest, TheShutdownGateWaitsForThePlanningAndDiscardsTheSnap
   reset_service();
   ProjectWorkflow& quiet = make_workflow(false);
   ASSERT_TRUE(quiet.new_project(rich_project()));
-  EXPECT_TRUE(quiet.prepare_shutdown());
-  quiet.finish_shutdown();
+  EXPECT_TRUE(quiet.shutdown().prepare());
+  quiet.shutdown().finish();
   EXPECT_TRUE(service_->recovery_store()->exists());
 }
 

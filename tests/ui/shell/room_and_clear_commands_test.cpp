@@ -46,7 +46,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
                                                           return decide ? decide(box) : nullptr;
                                                         },
                                                     .open = [](ZorvekMessageBox&) {}});
-    EXPECT_TRUE(window.project_workflow().open_demo_project(key));
+    EXPECT_TRUE(window.project_workflow().demos().open(key));
     EXPECT_TRUE(window.host().show_editor());
     return window;
   }

@@ -136,7 +136,7 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   // The next run finds the snapshot and restores it as unsaved work without a file.
   MainWindow& next = make_window();
   ASSERT_FALSE(next.host().has_active_project());
-  ASSERT_TRUE(next.project_workflow().restore_recovery());
+  ASSERT_TRUE(next.project_workflow().recovery().restore());
   EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
   EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(service_->is_file_backed());

@@ -89,7 +89,7 @@ TEST_F(UpdateFlowTest, LaunchFailureResetsTheShutdownAndShowsTheMessage) {
   window.show();
   emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   ASSERT_NE(window.update_flow().dialog(), nullptr);
-  ASSERT_TRUE(window.project_workflow().prepare_shutdown_for_update());
+  ASSERT_TRUE(window.project_workflow().shutdown().prepare_for_update());
   emit window.update_flow().runtime()->launchFailed(QStringLiteral("A frissítő telepítő nem indítható el."));
   EXPECT_EQ(window.update_flow().dialog()->status_label->text(),
             QStringLiteral("A frissítő telepítő nem indítható el."));
@@ -105,7 +105,7 @@ TEST_F(UpdateFlowTest, LaunchFailureResetsTheShutdownAndShowsTheMessage) {
 TEST_F(UpdateFlowTest, LaunchSuccessClosesTheWindowWithoutAQuestion) {
   MainWindow& window = make_window(true);
   window.show();
-  ASSERT_TRUE(window.project_workflow().prepare_shutdown_for_update());
+  ASSERT_TRUE(window.project_workflow().shutdown().prepare_for_update());
   EXPECT_TRUE(answers_.asked.isEmpty());  // a saved project is not asked about
   emit window.update_flow().runtime()->launchSucceeded();
   EXPECT_FALSE(window.isVisible());

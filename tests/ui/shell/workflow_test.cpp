@@ -92,7 +92,7 @@ TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
   EXPECT_TRUE(window.close());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
   // A passed gate asks nothing again.
-  EXPECT_TRUE(window.project_workflow().prepare_shutdown());
+  EXPECT_TRUE(window.project_workflow().shutdown().prepare());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
 }
 
@@ -166,7 +166,7 @@ TEST_F(WorkflowTest, WithoutSavingKeepsTheFileAsTheAutosaveLeftItThoughItsDelayE
 TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
   MainWindow& window = make_window();
   const DemoDescriptor& demo = DEMO_CATALOG.front();
-  ASSERT_TRUE(window.project_workflow().open_demo_project(demo.key));
+  ASSERT_TRUE(window.project_workflow().demos().open(demo.key));
   const QString name = service_->project().metadata.display_name;
   const QDir demos(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók")));
   EXPECT_TRUE(QFileInfo::exists(demos.filePath(name + QStringLiteral(".zorvek"))));
@@ -174,12 +174,12 @@ TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
 
   service_->mark_domain_changed();
   // A dirty project and the answer cancel: nothing is copied.
-  EXPECT_FALSE(window.project_workflow().open_demo_project(demo.key, UnsavedChangesDecision::Cancel));
+  EXPECT_FALSE(window.project_workflow().demos().open(demo.key, UnsavedChangesDecision::Cancel));
   EXPECT_FALSE(QFileInfo::exists(demos.filePath(name + QStringLiteral(" (2).zorvek"))));
-  ASSERT_TRUE(window.project_workflow().open_demo_project(demo.key, UnsavedChangesDecision::Discard));
+  ASSERT_TRUE(window.project_workflow().demos().open(demo.key, UnsavedChangesDecision::Discard));
   EXPECT_TRUE(QFileInfo::exists(demos.filePath(name + QStringLiteral(" (2).zorvek"))));
   EXPECT_EQ(status(), QStringLiteral("Szerkeszthető demópéldány megnyitva · %1 (2).zorvek").arg(name));
-  EXPECT_FALSE(window.project_workflow().open_demo_project(QStringLiteral("nincs_ilyen_demo")));
+  EXPECT_FALSE(window.project_workflow().demos().open(QStringLiteral("nincs_ilyen_demo")));
   EXPECT_EQ(demos.entryList(QDir::Files).size(), 2);
 }
 
@@ -187,7 +187,7 @@ TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().new_project(rich_project()));
   answers_.files = {QString()};  // the save dialog is cancelled
-  EXPECT_FALSE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
+  EXPECT_FALSE(window.project_workflow().demos().open(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
@@ -206,9 +206,9 @@ TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
 TEST_F(WorkflowTest, TheDemoChooserLeadsToADemoOrToANewProject) {
   MainWindow& window = make_window();
   answers_.demos = {QString(), QStringLiteral("new")};
-  EXPECT_FALSE(window.project_workflow().show_demo_projects());
+  EXPECT_FALSE(window.project_workflow().demos().choose());
   EXPECT_FALSE(window.host().has_active_project());
-  EXPECT_TRUE(window.project_workflow().show_demo_projects());
+  EXPECT_TRUE(window.project_workflow().demos().choose());
   EXPECT_TRUE(window.host().has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
@@ -271,7 +271,7 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
     QTest::qWait(20);
   };
   check_page_at_screen_sizes(window, QStringLiteral("main_window_start_center"), fill_screen);
-  ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
+  ASSERT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.back().key));
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo"), fill_screen);
   ASSERT_TRUE(window.page_navigator().show_overview());
@@ -310,7 +310,7 @@ TEST_F(WorkflowTest, TheHeaderNamesTheWholeScheduleProfileOnAFullHdScreen) {
   install_application_theme();
   MainWindow& window = make_window();
   window.show();
-  ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
+  ASSERT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.back().key));
   const QString profile = QStringLiteral("Gimnáziumi csengetési rend");
   QToolButton* button = window.header()->profile_button;
   ASSERT_TRUE(button->toolTip().contains(profile)) << button->toolTip().toStdString();

@@ -86,10 +86,16 @@ class EditorController : public ::testing::Test {
     controls = std::make_unique<ViewControls>(&settings);
     page->resize(1400, 800);
     page->show();
-    controller = std::make_unique<TimetableEditorController>(host, *fixture.session, settings, page.get(),
-                                                             controls.get(),
-                                                             TimetableEditorOptions{.decisions = decisions,
-                                                                                    .motion_enabled = false});
+    EditingSession& open_session = *fixture.session;
+    controller = std::make_unique<TimetableEditorController>(
+        host,
+        TimetableEditorParts{.events = open_session.events(),
+                             .commands = open_session.commands(),
+                             .grid = open_session.grid(),
+                             .previews = open_session.previews(),
+                             .placement = open_session.manual_placement(),
+                             .cards = open_session.card_edits()},
+        settings, page.get(), controls.get(), TimetableEditorOptions{.decisions = decisions, .motion_enabled = false});
     QCoreApplication::processEvents();
     return *controller;
   }

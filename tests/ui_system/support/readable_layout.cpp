@@ -1,6 +1,7 @@
 #include "tests/ui_system/support/readable_layout.h"
 
 #include "tests/ui_system/support/ui_test_support.h"
+#include "editing_session/dialog_fit_geometry.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/elided_text.h"
 #include "ui_system/components/message_box_layout.h"
@@ -9,11 +10,13 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -624,7 +627,33 @@ QStringList narrow_columns(const QWidget& root) {
   return found;
 }
 
+QStringList off_screen_frame(const QWidget& root) {
+  if (qobject_cast<const QDialog*>(&root) == nullptr || !root.isVisible() || root.screen() == nullptr) return {};
+  const QRect available = root.screen()->availableGeometry();
+  if (available.width() < SCREEN_SIZES.front().width() || available.height() < SCREEN_SIZES.front().height()) {
+    return {};
+  }
+  QRect frame = root.frameGeometry();
+  frame.setSize(frame_size_with_title_bar(frame.size(), root.size()));
+  if (available.contains(frame)) return {};
+  QStringList sides;
+  if (frame.left() < available.left()) sides << QStringLiteral("balra %1 px").arg(available.left() - frame.left());
+  if (frame.right() > available.right()) sides << QStringLiteral("jobbra %1 px").arg(frame.right() - available.right());
+  if (frame.top() < available.top()) sides << QStringLiteral("felül %1 px").arg(available.top() - frame.top());
+  if (frame.bottom() > available.bottom()) {
+    sides << QStringLiteral("alul %1 px").arg(frame.bottom() - available.bottom());
+  }
+  const auto place = [](const QRect& rect) {
+    return QStringLiteral("%1,%2 %3").arg(rect.x()).arg(rect.y()).arg(size_text(rect.size()));
+  };
+  return {QStringLiteral("ablakkeret „%1” %2, a képernyő %3: %4 kilóg")
+              .arg(root.windowTitle(), place(frame), place(available), sides.join(QStringLiteral(", ")))};
+}
+
 void expect_readable_layout(const QWidget& root, const QString& where) {
+  const QStringList off_screen = off_screen_frame(root);
+  EXPECT_TRUE(off_screen.isEmpty()) << where.toStdString() << ", a képernyőről lelógó ablak:\n"
+                                    << off_screen.join(u'\n').toStdString();
   const QStringList clipped = clipped_texts(root);
   EXPECT_TRUE(clipped.isEmpty()) << where.toStdString() << ", levágott szövegek:\n"
                                  << clipped.join(u'\n').toStdString();

@@ -46,8 +46,15 @@ QStringList unreachable_content(const QWidget& root);
 // mark_elided_text draws its cells itself and is left out.
 QStringList narrow_columns(const QWidget& root);
 
+// A dialog `root` whose frame does not lie within its screen's available area, judged with
+// the title bar that a window manager adds: a frame less than UNKNOWN_FRAME_OVERHEAD higher
+// than the dialog counts as that much higher, at the bottom, where the title bar pushes the
+// dialog down. One line: "ablakkeret „<title>” X,Y WxH, a képernyő X,Y WxH: alul N px kilóg".
+// Screens smaller than the smallest a planner works at (SCREEN_SIZES) are not judged.
+QStringList off_screen_frame(const QWidget& root);
+
 // Fails the running test with every clipped text, every overlapping button, everything out of
-// reach and every column narrower than its cells under `root`.
+// reach, every column narrower than its cells under `root` and a dialog frame off its screen.
 void expect_readable_layout(const QWidget& root, const QString& where);
 
 // Lays a page out for each of the screen sizes (the window gives a page the screen less its

@@ -1,10 +1,6 @@
-// The output flows as the export wizard's owner: they open the wizard over one snapshot,
-// propose the target file, produce the requested output and hand the result back.
-#include "ui/shell/output_flows.h"
+#include "ui/shell/export_wizard_flow.h"
 
 #include "application/project/project_service.h"
-#include "ui/shell/dialog_slot.h"
-#include "ui/shell/flow_collaborators.h"
 #include "exporting/errors.h"
 #include "exporting/export_coordinator.h"
 #include "exporting/filenames.h"
@@ -15,6 +11,8 @@
 #include "ui/output/export_wizard_dialog.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_option_lists.h"
+#include "ui/shell/dialog_slot.h"
+#include "ui/shell/flow_collaborators.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/window_feedback.h"
@@ -22,6 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <any>
+#include <exception>
+#include <vector>
 
 #include <memory>
 
@@ -52,11 +54,21 @@ TargetKind target_kind(ExportKind kind) {
 
 }  // namespace
 
-ExportPlan OutputFlows::export_plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request) {
+ExportWizardFlow::ExportWizardFlow(OutputServices& outputs, WindowFeedback& feedback, const WindowDialogs& dialogs,
+                                   const std::function<QDate()>& today, OutputFlowsParts parts,
+                                   const NativePrintFactories& print_factories)
+    : outputs_(outputs),
+      feedback_(feedback),
+      dialogs_(dialogs),
+      today_(today),
+      parts_(parts),
+      print_factories_(print_factories) {}
+
+ExportPlan ExportWizardFlow::plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request) {
   return request.to_plan(snapshot.project_revision, snapshot.fingerprint, request.current_week);
 }
 
-QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial_scope) {
+QDialog* ExportWizardFlow::open(ExportKind kind, TimetableScope initial_scope) {
   if (!parts_.project_service.project_open()) {
     parts_.pages.show_start_center();
     feedback_.show_status(QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
@@ -65,7 +77,7 @@ QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial
   if (QDialog* open = parts_.dialog_slot.raise_active()) return open;
   const auto snapshot = std::make_shared<const ExportSnapshot>(parts_.pages.export_snapshot());
   auto [entities, filters] = export_options(*snapshot);
-  const ExportCoordinator* coordinator = export_coordinator_.get();
+  const ExportCoordinator* coordinator = &outputs_.export_coordinator();
   QDialog* dialog = parts_.dialog_slot.open([&](QWidget* parent) -> QDialog* {
     return new ExportWizardDialog(
         kind,
@@ -73,7 +85,7 @@ QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial
                             .filter_options = std::move(filters),
                             .preflight_provider =
                                 [coordinator, snapshot](const ExportWizardRequest& request) {
-                                  return coordinator->preflight(*snapshot, export_plan_from_request(*snapshot, request));
+                                  return coordinator->preflight(*snapshot, plan_from_request(*snapshot, request));
                                 },
                             .snapshot_provider = [snapshot] { return *snapshot; },
                             .initial_scope = initial_scope},
@@ -87,27 +99,31 @@ QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial
     wizard->deleteLater();
   });
   connect(wizard, &ExportWizardDialog::outputPathRequested, this, [this, wizard, snapshot, failure](ExportKind asked) {
-    feedback_.guarded(failure, [&] { choose_export_output_path(*wizard, asked, *snapshot); });
+    feedback_.guarded(failure, [&] { choose_output_path(*wizard, asked, *snapshot); });
   });
   connect(wizard, &ExportWizardDialog::outputRequested, this,
           [this, wizard, snapshot, failure](const ExportWizardRequest& request) {
-            feedback_.guarded(failure, [&] { execute_export_request(*wizard, *snapshot, request); });
+            feedback_.guarded(failure, [&] { execute_request(*wizard, *snapshot, request); });
           });
   connect(wizard, &ExportWizardDialog::openOutputRequested, this,
-          [this, failure](const QString& path) { feedback_.guarded(failure, [&] { open_export_result(path); }); });
+          [this, failure](const QString& path) {
+            feedback_.guarded(failure, [&] { outputs_.open_export_result(path); });
+          });
   connect(wizard, &ExportWizardDialog::openOutputFolderRequested, this,
-          [this, failure](const QString& path) { feedback_.guarded(failure, [&] { open_export_result_folder(path); }); });
+          [this, failure](const QString& path) {
+            feedback_.guarded(failure, [&] { outputs_.open_export_result_folder(path); });
+          });
   connect(wizard, &ExportWizardDialog::newOutputRequested, this, [this, wizard, kind, initial_scope, failure] {
     // The finished bookkeeping runs first, so the slot is free for the fresh wizard.
     wizard->accept();
     QTimer::singleShot(0, this, [this, kind, initial_scope, failure] {
-      feedback_.guarded(failure, [&] { open_export_wizard(kind, initial_scope); });
+      feedback_.guarded(failure, [&] { open(kind, initial_scope); });
     });
   });
   return wizard;
 }
 
-void OutputFlows::choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot) {
+void ExportWizardFlow::choose_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot) {
   const TargetKind target = target_kind(kind);
   const QString proposed =
       QDir(parts_.workflow.output_directory())
@@ -119,11 +135,11 @@ void OutputFlows::choose_export_output_path(ExportWizardDialog& wizard, ExportKi
   wizard.set_output_path(with_output_extension(chosen, u'.' + target.extension));
 }
 
-void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
-                                        const ExportWizardRequest& request) {
+void ExportWizardFlow::execute_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
+                                       const ExportWizardRequest& request) {
   ExportResult result;
   try {
-    const ExportPlan plan = export_plan_from_request(snapshot, request);
+    const ExportPlan plan = plan_from_request(snapshot, request);
     if (plan.output_path() && QFileInfo::exists(*plan.output_path()) &&
         plan.overwrite_policy() == OverwritePolicy::Replace && feedback_.interactive_prompts() &&
         !dialogs_.ask(&wizard, {.title = QStringLiteral("Létező fájl felülírása"),
@@ -133,12 +149,12 @@ void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const Expor
       wizard.set_processing(false);
       return;
     }
-    const ExportPreflightResult preflight = export_coordinator_->preflight(snapshot, plan);
+    const ExportPreflightResult preflight = outputs_.export_coordinator().preflight(snapshot, plan);
     // The wizard offers no override: every blocker stops the output.
     if (!preflight.allowed()) throw ExportBlockedError(preflight);
     if (plan.kind() == ExportKind::PrintPreview || plan.kind() == ExportKind::Print) {
       const std::vector<TimetablePrintViewModel> documents = build_timetable_print_view_models(snapshot, plan);
-      NativePrintController controller(*print_factories_);
+      NativePrintController controller(print_factories_);
       if (plan.kind() == ExportKind::PrintPreview) {
         const NativePrintResult shown =
             controller.preview(documents, plan.page(), plan.layout(), plan.draft(), &wizard);
@@ -158,12 +174,12 @@ void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const Expor
                   .preflight_summary = preflight.summary()};
       }
     } else {
-      const ExportCoordinator* coordinator = export_coordinator_.get();
+      const ExportCoordinator* coordinator = &outputs_.export_coordinator();
       result = std::any_cast<ExportResult>(
-          run_output_worker(QStringLiteral("A kimenet készítése folyamatban…"),
-                            [coordinator, snapshot, plan](const CancellationTest& cancelled) -> std::any {
-                              return coordinator->execute(snapshot, plan, cancelled, asset_logo_path());
-                            }));
+          outputs_.run_output_worker(QStringLiteral("A kimenet készítése folyamatban…"),
+                                     [coordinator, snapshot, plan](const CancellationTest& cancelled) -> std::any {
+                                       return coordinator->execute(snapshot, plan, cancelled, asset_logo_path());
+                                     }));
     }
   } catch (const ExportCancelledError&) {
     wizard.set_processing(false);
@@ -171,14 +187,14 @@ void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const Expor
     return;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    report_output_failure("Output creation failed", error);
+    outputs_.report_output_failure("Output creation failed", error);
     result = failed_output_result(describe_output_failure(error));
   }
   wizard.set_processing(false);
   wizard.set_result(result);
   const bool names_file = result.actual_output_path && !result.actual_output_path->isEmpty();
   if (result.success && names_file) {
-    record_output(result, request.kind);
+    outputs_.record_output(result, request.kind);
     feedback_.show_status(QStringLiteral("A kimenet elkészült: %1").arg(*result.actual_output_path), 6000);
   } else if (result.success && request.kind == ExportKind::Print) {
     feedback_.show_status(QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(result.pages), 4000);

@@ -1,10 +1,4 @@
-// The guided manual entry of the import center: each of its five steps is filled from a
-// workbook or a pasted table through the import flows, or one entity at a time through the
-// data center's own editors. The saved-mappings dialog and its jumps live here too.
-#include "ui/shell/import_flows.h"
-
-#include "ui/shell/flow_collaborators.h"
-#include "ui/shell/shell_frame.h"
+#include "ui/shell/guided_manual_entry.h"
 
 #include "application/project/project_service.h"
 #include "ui/data/classes_page.h"
@@ -17,16 +11,18 @@
 #include "ui/import/manual_import_journey.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_teacher_list.h"
+#include "ui/shell/flow_collaborators.h"
 #include "ui/shell/guided_entry_rows.h"
 #include "ui/shell/import_contract_choice.h"
-#include "ui/shell/window_dialogs.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/window_feedback.h"
 
 #include <QListWidget>
-#include <QStackedWidget>
 
-#include <map>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zorvek {
 
@@ -72,91 +68,86 @@ GuidedPageOperations section_operations(DataCenterPage& data_center, const QStri
   return {};
 }
 
-const std::map<QString, QString>& mapping_target_sections() {
-  static const std::map<QString, QString> sections{{QStringLiteral("teacher"), QStringLiteral("teachers")},
-                                                   {QStringLiteral("class"), QStringLiteral("classes")},
-                                                   {QStringLiteral("group"), QStringLiteral("groups")},
-                                                   {QStringLiteral("subject"), QStringLiteral("subjects")},
-                                                   {QStringLiteral("room"), QStringLiteral("rooms")}};
-  return sections;
-}
-
 }  // namespace
 
-bool ImportFlows::open_guided_manual_file(const SourceContractId& contract) {
-  const bool imported = open_import_file(contract, std::nullopt, false, true);
-  if (imported) guided_step_imported(contract);
+GuidedManualEntry::GuidedManualEntry(GuidedEntryImports imports, ImportPages& navigation, WindowFeedback& feedback,
+                                     const ProjectService& project_service)
+    : imports_(std::move(imports)), navigation_(navigation), feedback_(feedback), project_service_(project_service) {}
+
+bool GuidedManualEntry::open_file(const SourceContractId& contract) {
+  const bool imported = imports_.import_file(contract);
+  if (imported) step_imported(contract);
   return imported;
 }
 
-bool ImportFlows::open_guided_manual_clipboard(const SourceContractId& contract) {
-  const bool imported = open_import_clipboard(contract, std::nullopt, true);
-  if (imported) guided_step_imported(contract);
+bool GuidedManualEntry::open_clipboard(const SourceContractId& contract) {
+  const bool imported = imports_.import_clipboard(contract);
+  if (imported) step_imported(contract);
   return imported;
 }
 
-void ImportFlows::guided_step_imported(const SourceContractId& contract) {
-  parts_.navigation.show_import_center();
-  import_center()->show_manual_journey();
-  import_center()->complete_manual_step(contract);
-  const ManualImportJourney& journey = *import_center()->manual_journey;
+void GuidedManualEntry::step_imported(const SourceContractId& contract) {
+  navigation_.show_import_center();
+  imports_.import_center()->show_manual_journey();
+  imports_.import_center()->complete_manual_step(contract);
+  const ManualImportJourney& journey = *imports_.import_center()->manual_journey;
   feedback_.show_status(journey.showing_completion()
                             ? QStringLiteral("Kézi adatbevitel · Az öt lépés elkészült")
                             : QStringLiteral("Kézi adatbevitel · Következő: %1").arg(journey.current_title()),
                         6000);
 }
 
-void ImportFlows::show_manual_step_status(int step, const QString& title) {
+void GuidedManualEntry::show_step_status(int step, const QString& title) {
   feedback_.show_status(QStringLiteral("Kézi adatbevitel · %1/5. lépés: %2").arg(QString::number(step), title), 0);
 }
 
-bool ImportFlows::refresh_guided_manual_entries(const SourceContractId& contract) {
+bool GuidedManualEntry::refresh_entries(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
   const std::vector<ManualEntry> rows =
       project_service_.project_open() ? guided_entry_rows(project_service_.project(), section) : std::vector<ManualEntry>{};
-  return import_center()->set_manual_entries(contract, rows);
+  return imports_.import_center()->set_manual_entries(contract, rows);
 }
 
-bool ImportFlows::create_guided_manual_entry(const SourceContractId& contract) {
+bool GuidedManualEntry::create_entry(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*parts_.navigation.data_center(), section);
+  const GuidedPageOperations operations = section_operations(*navigation_.data_center(), section);
   const bool created = operations.create && operations.create();
-  refresh_guided_manual_entries(contract);
+  refresh_entries(contract);
   if (created) {
-    import_center()->mark_manual_change(contract);
+    imports_.import_center()->mark_manual_change(contract);
     feedback_.show_status(QStringLiteral("Kézi adatbevitel · Új %1 elem rögzítve")
-                              .arg(import_center()->manual_journey->current_title().toCaseFolded()),
+                              .arg(imports_.import_center()->manual_journey->current_title().toCaseFolded()),
                           5000);
   }
   return created;
 }
 
-bool ImportFlows::change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
+bool GuidedManualEntry::change_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*parts_.navigation.data_center(), section);
+  const GuidedPageOperations operations = section_operations(*navigation_.data_center(), section);
   if (!operations.page || !operations.select) return false;
   operations.refresh(entity_id);
   if (!operations.select(entity_id)) return false;
   const bool changed = remove ? operations.safe_delete_selected() : operations.edit_selected();
-  refresh_guided_manual_entries(contract);
-  if (changed) import_center()->mark_manual_change(contract);
+  refresh_entries(contract);
+  if (changed) imports_.import_center()->mark_manual_change(contract);
   return changed;
 }
 
-bool ImportFlows::edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
-  return change_guided_manual_entry(contract, entity_id, false);
+bool GuidedManualEntry::edit_entry(const SourceContractId& contract, const QString& entity_id) {
+  return change_entry(contract, entity_id, false);
 }
 
-bool ImportFlows::delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
-  return change_guided_manual_entry(contract, entity_id, true);
+bool GuidedManualEntry::delete_entry(const SourceContractId& contract, const QString& entity_id) {
+  return change_entry(contract, entity_id, true);
 }
 
-bool ImportFlows::show_teaching_task_manager() {
-  if (!parts_.navigation.show_lesson_card_manager()) return false;
-  LessonCardManagerPage* manager = parts_.navigation.data_center()->lesson_cards;
+bool GuidedManualEntry::show_teaching_task_manager() {
+  if (!navigation_.show_lesson_card_manager()) return false;
+  LessonCardManagerPage* manager = navigation_.data_center()->lesson_cards;
   if (manager) {
     if (manager->create_button && manager->create_button->isVisible() && manager->create_button->isEnabled()) {
       manager->create_button->setFocus();
@@ -167,26 +158,6 @@ bool ImportFlows::show_teaching_task_manager() {
   feedback_.show_status(
       QStringLiteral("A törzsadatok készen állnak · Hozd létre a tanítási feladatokat a heti óraszámokkal"), 7000);
   return true;
-}
-
-bool ImportFlows::show_saved_mappings() {
-  if (!project_service_.project_open()) return false;
-  const bool accepted =
-      dialogs_.imports.saved_mappings(feedback_.dialog_parent(), project_service_, feedback_.interactive_prompts(),
-                                      [this](const QString& target_type, const QString& target_id) {
-                                        feedback_.guarded(QStringLiteral("Az adat nem nyitható meg"),
-                                                          [&] { open_mapping_target(target_type, target_id); });
-                                      });
-  parts_.frame.update_header();
-  return accepted;
-}
-
-void ImportFlows::open_mapping_target(const QString& target_type, const QString& /*target_id*/) {
-  // The section opens without a selection: a mapping names what an import once matched, which
-  // may since have been renamed or removed.
-  const auto section = mapping_target_sections().find(target_type);
-  if (section == mapping_target_sections().end()) return;
-  open_imported_data_section(section->second);
 }
 
 }  // namespace zorvek
