@@ -2,14 +2,17 @@
 
 #include "application/checks/builtin_checks.h"
 #include "application/checks/check_derivation_cache.h"
+#include "application/checks/check_families.h"
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/export_readiness.h"
 #include "application/checks/fact_issue.h"
 #include "application/checks/issue_fingerprint.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
+#include "application/checks/project_change_previews.h"
 #include "application/checks/rule_checks.h"
 #include "application/checks/rule_read_service.h"
+#include "application/checks/single_placement_preview.h"
 #include "application/checks/student_conflict_checks.h"
 #include "application/project/project_owner_access.h"
 #include "domain/project_aggregate.h"
@@ -25,44 +28,13 @@
 namespace zorvek {
 
 class ProjectService;
-class PlacementFeasibilityIndex;
-
-// What a single-placement preview may be given besides the card and its target.
-struct SinglePlacementContext {
-  // The A/B week to assume for the card instead of its own (a "pending" card's chosen week).
-  std::optional<QString> week_mode{};
-  // The facts of every placement of the owner's project, at most one per card.
-  const std::vector<PlacementFact>* existing_facts = nullptr;
-  // The card's scoped baseline rule findings, exactly as the preview would compute them.
-  const std::vector<CheckIssue>* existing_issues = nullptr;
-  // The index of the owner's project state; it keeps the card's baselines between calls.
-  PlacementFeasibilityIndex* index = nullptr;
-};
-
-// The narrowed inputs of one realtime issue set of the previews; each absent one is the
-// facts (every placement's fact of the project when those are absent too).
-struct RealtimeIssueInputs {
-  const std::vector<const PlacementFact*>* facts = nullptr;
-  const std::vector<const PlacementFact*>* rule_scope_facts = nullptr;  // only rules matching one
-  const std::vector<TeacherOccurrence>* travel_occurrences = nullptr;
-  const std::vector<const PlacementFact*>* builtin_facts = nullptr;
-  const std::vector<const PlacementFact*>* conflict_facts = nullptr;
-  PlacementFeasibilityIndex* index = nullptr;  // narrows the rules' facts when current
-  // False: the whole-plan rule types are left out (a preview of a few added cards).
-  bool whole_plan_rules = true;
-};
-
-// The narrowed inputs of an add-only preview: the facts the session already holds.
-struct AddedPlacementContext {
-  const std::vector<PlacementFact>* existing_facts = nullptr;  // of every live placement
-  const std::vector<TeacherOccurrence>* existing_occurrences = nullptr;  // of every live placement
-  PlacementFeasibilityIndex* index = nullptr;
-};
 
 // The check engine of one project owner: the full check run, the previews of hypothetical
 // changes and the user's suppressions, put together from the built-in, travel, structure,
 // conflict group and rule checks over placement facts. Checks never raise on broken data: a
-// dangling reference becomes a finding or an empty answer.
+// dangling reference becomes a finding or an empty answer. The full run lives in
+// full_check_run.h, the previews in project_change_previews.h and single_placement_preview.h;
+// the service owns the families they share.
 class CheckService {
  public:
   // Over the open project: everything, suppressions included.
@@ -152,21 +124,10 @@ class CheckService {
                                      const SinglePlacementContext& context = {});
 
  private:
-  using Facts = std::vector<const PlacementFact*>;
-  using RealtimeInputs = RealtimeIssueInputs;
-  std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project, const RealtimeInputs& inputs);
-  std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project) { return realtime_issues(project, {}); }
-  PlacementPreview preview_project_change(const ProjectAggregate& candidate);
-  std::vector<CheckIssue> scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
-                                             const QString& card_id, PlacementFeasibilityIndex* index,
-                                             const PlacementFact& scope, const PlacementFact* moving);
-  PlacementPreview builtin_placement_preview(const QString& card_id, const Placement& placement,
-                                             const SinglePlacementContext& context);
-  bool index_is_current(const PlacementFeasibilityIndex* index) const;
-
   CheckService(const ProjectReader* reader, std::unique_ptr<ProjectReader> owned_reader, ProjectService* writer,
                std::shared_ptr<const RuleReadService> rules);
   ProjectService& writer(const char* operation) const;
+  CheckFamilies families();
 
   std::unique_ptr<ProjectReader> owned_reader_;
   const ProjectReader* reader_;
@@ -180,6 +141,8 @@ class CheckService {
   BuiltinChecks builtin_;
   RuleChecks rule_checks_;
   StudentConflictChecks conflict_checks_;
+  ProjectChangePreviews change_previews_;
+  SinglePlacementPreviews single_previews_;
 };
 
 }  // namespace zorvek

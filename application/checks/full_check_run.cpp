@@ -1,44 +1,43 @@
-// The full check of the open project, as the checks page asks for it.
+#include "application/checks/full_check_run.h"
 
-#include "application/checks/check_service.h"
+#include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
 #include "application/checks/structure_checks.h"
 #include "application/checks/travel_checks.h"
-#include "application/project/project_service.h"
 #include "domain/time_text.h"
 #include "fingerprints/sha256.h"
 
-#include <algorithm>
+#include <QByteArray>
+
+#include <iterator>
 
 namespace zorvek {
 namespace {
 
 template <class Issues>
-void append(std::vector<CheckIssue>& all, Issues&& issues) {
+void append_full_run_issues(std::vector<CheckIssue>& all, Issues&& issues) {
   all.insert(all.end(), std::make_move_iterator(issues.begin()), std::make_move_iterator(issues.end()));
 }
 
 }  // namespace
 
-std::vector<CheckIssue> CheckService::run() {
-  const ProjectAggregate& project = reader_->project();
+std::vector<CheckIssue> full_check_issues(const ProjectAggregate& project, const CheckFamilies& checks,
+                                          const ExportReadinessProbe& export_readiness, bool dirty) {
   const std::vector<PlacementFact> facts = placement_facts(project);
   std::vector<const PlacementFact*> pointers;
   pointers.reserve(facts.size());
   for (const PlacementFact& fact : facts) pointers.push_back(&fact);
 
-  std::vector<CheckIssue> issues = builtin_.builtins(project, facts);
-  append(issues, travel_issues(project, facts));
-  append(issues, structure_issues(project));
-  append(issues, conflict_checks_.student_conflict_group_issues(project, facts));
-  for (const TimetableRule& rule : effective_rules(project)) {
+  std::vector<CheckIssue> issues = checks.builtin.builtins(project, facts);
+  append_full_run_issues(issues, travel_issues(project, facts));
+  append_full_run_issues(issues, structure_issues(project));
+  append_full_run_issues(issues, checks.conflict_checks.student_conflict_group_issues(project, facts));
+  for (const TimetableRule& rule : checks.derivations.effective_rules(project)) {
     // The conflict group rules were judged above, together.
     if (rule.rule_type == u"student_conflict_groups_not_same_time") continue;
-    append(issues, rule_checks_.evaluate_rule(project, pointers, rule));
+    append_full_run_issues(issues, checks.rule_checks.evaluate_rule(project, pointers, rule));
   }
-  if (export_readiness_) {
-    append(issues, kreta_export_issues(export_readiness_(project, writer_ != nullptr && writer_->dirty())));
-  }
+  if (export_readiness) append_full_run_issues(issues, kreta_export_issues(export_readiness(project, dirty)));
 
   for (CheckIssue& issue : issues) {
     const IssueSuppression* suppression = project.issue_suppressions.find(issue.fingerprint);
@@ -46,7 +45,10 @@ std::vector<CheckIssue> CheckService::run() {
     issue.suppression_reason = suppression ? suppression->reason : QString();
   }
   sort_issues(issues);
+  return issues;
+}
 
+ProjectCheckState full_check_state(const std::vector<CheckIssue>& issues) {
   QByteArray fingerprints;
   fingerprints.reserve(static_cast<qsizetype>(issues.size()) * 64);
   ProjectCheckState state{.last_run_at = utc_now()};
@@ -57,9 +59,7 @@ std::vector<CheckIssue> CheckService::run() {
     if (issue.severity == u"suggestion") ++state.last_suggestion_count;
   }
   state.last_run_signature = sha256_hex(fingerprints);
-  check_state_ = std::move(state);
-  last_issues_ = issues;
-  return issues;
+  return state;
 }
 
 }  // namespace zorvek

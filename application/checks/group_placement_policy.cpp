@@ -8,7 +8,6 @@
 #include "application/checks/fact_issue.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
-#include "application/checks/rule_checks.h"
 #include "application/checks/rule_config.h"
 #include "application/timetable/site_travel.h"
 #include "application/timetable/timetable_view_state.h"
@@ -109,11 +108,11 @@ QString group_placement_capacity_message(const GroupPlacementCapacityGap& gap, c
       .arg(week_label, QString::number(gap.required_units), gap.profile_name, QString::number(gap.available_units));
 }
 
-std::vector<CheckIssue> RuleChecks::group_placement_policy_issues(const ProjectAggregate& project,
-                                                                    const std::vector<const PlacementFact*>& complete,
-                                                                    const std::vector<const PlacementFact*>& selected,
-                                                                    const TimetableRule& rule,
-                                                                    const QString& severity) {
+std::vector<CheckIssue> group_placement_policy_issues(const ProjectAggregate& project,
+                                                      const std::vector<const PlacementFact*>& complete,
+                                                      const std::vector<const PlacementFact*>& selected,
+                                                      const TimetableRule& rule, const QString& severity,
+                                                      const PlacedCardTest& places_card) {
   const RuleConfig config(rule.config);
   const QString week_mode = config.text_or(u"week_mode", QStringLiteral("every"));
   const QStringList configured_weeks = effective_weeks(week_mode);
@@ -212,7 +211,7 @@ std::vector<CheckIssue> RuleChecks::group_placement_policy_issues(const ProjectA
     for (const QString& class_id : source_classes) {
       const std::vector<const LessonCard*>& cards = sources->cards(class_id);
       if (std::any_of(cards.begin(), cards.end(),
-                      [&](const LessonCard* card) { return may_meet(*card) && !places_card(project, card->id); })) {
+                      [&](const LessonCard* card) { return may_meet(*card) && !places_card(card->id); })) {
         incomplete << class_id;
       }
     }

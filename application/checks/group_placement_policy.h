@@ -1,11 +1,13 @@
 #pragma once
 
+#include "application/checks/placement_fact.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace zorvek {
@@ -33,5 +35,16 @@ std::vector<GroupPlacementCapacityGap> group_placement_capacity_gaps(const Proje
 
 // The Hungarian explanation of a gap under a policy of the given week mode.
 QString group_placement_capacity_message(const GroupPlacementCapacityGap& gap, const QString& configured_week_mode);
+
+// Whether the project counts a card as placed (a previewed card at its target included).
+using PlacedCardTest = std::function<bool(const QString& card_id)>;
+
+// The findings of a group placement policy rule over the complete facts (the source classes'
+// lessons) and the facts selected by the rule's targets.
+std::vector<CheckIssue> group_placement_policy_issues(const ProjectAggregate& project,
+                                                      const std::vector<const PlacementFact*>& complete,
+                                                      const std::vector<const PlacementFact*>& selected,
+                                                      const TimetableRule& rule, const QString& severity,
+                                                      const PlacedCardTest& places_card);
 
 }  // namespace zorvek

@@ -9,6 +9,7 @@
 #include "application/checks/extended_rules.h"
 #include "application/checks/fact_buckets.h"
 #include "application/checks/fact_issue.h"
+#include "application/checks/group_placement_policy.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/room_minimums.h"
@@ -650,7 +651,8 @@ std::vector<CheckIssue> RuleChecks::evaluate_valid_rule(const ProjectAggregate& 
   RuleEvaluation evaluation(project, rule, selected_facts(project, complete, rule));
   const QString& type = rule.rule_type;
   if (type == u"group_placement_policy") {
-    return group_placement_policy_issues(project, complete, evaluation.selected(), rule, evaluation.severity());
+    return group_placement_policy_issues(project, complete, evaluation.selected(), rule, evaluation.severity(),
+                                         [&](const QString& card_id) { return places_card(project, card_id); });
   }
   if (type == ROOM_PREFERENCE_RULE_TYPE) return evaluation.room_preference(complete);
   if (is_finer_rule_type(type)) return evaluation.extended();

@@ -51,12 +51,6 @@ class RuleChecks {
                                                const std::vector<const PlacementFact*>& selected,
                                                const TimetableRule& rule, const QString& severity,
                                                bool allow_incomplete_relations);
-  // Placement policies of groups, over the complete facts (the source classes' lessons) and
-  // the facts selected by the rule's targets.
-  std::vector<CheckIssue> group_placement_policy_issues(const ProjectAggregate& project,
-                                                        const std::vector<const PlacementFact*>& complete,
-                                                        const std::vector<const PlacementFact*>& selected,
-                                                        const TimetableRule& rule, const QString& severity);
 
   CheckDerivationCache& derivations_;
   std::optional<JudgedPlacement> judged_placement_;

@@ -1,7 +1,5 @@
-// Placing one lesson card at one target: asked for every cell while a card is dragged, so it
-// looks only at the card's neighbours and, with an index, keeps the card's baselines.
+#include "application/checks/single_placement_preview.h"
 
-#include "application/checks/check_service.h"
 #include "application/checks/check_type_labels.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_feasibility_index.h"
@@ -78,7 +76,7 @@ void split_into(PlacementPreview& preview, std::vector<CheckIssue> issues) {
 
 }  // namespace
 
-std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
+std::vector<CheckIssue> SinglePlacementPreviews::scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
                                                          const QString& card_id, PlacementFeasibilityIndex* index,
                                                          const PlacementFact& scope, const PlacementFact* moving) {
   std::vector<CheckIssue> issues;
@@ -93,12 +91,12 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       }
       if (moving != nullptr) conflict_facts.push_back(moving);
     }
-    for (CheckIssue& issue : conflict_checks_.student_conflict_group_issues(project, index ? conflict_facts : facts)) {
+    for (CheckIssue& issue : checks_.conflict_checks.student_conflict_group_issues(project, index ? conflict_facts : facts)) {
       if (issue.lesson_card_ids.contains(card_id)) issues.push_back(std::move(issue));
     }
   }
-  const QList<TimetableRule> listed = index ? index->relevant_rules(scope) : rules_->rules(false);
-  const QList<TimetableRule> effective = effective_rules(project);
+  const QList<TimetableRule> listed = index ? index->relevant_rules(scope) : checks_.rules.rules(false);
+  const QList<TimetableRule> effective = checks_.derivations.effective_rules(project);
   for (const TimetableRule* judged : preview_rules_by_id(listed, effective)) {
     const TimetableRule& rule = *judged;
     if (!scoped_rule_type(rule.rule_type) || !rule_matches_fact_scope(project, rule, scope)) continue;
@@ -107,18 +105,18 @@ std::vector<CheckIssue> CheckService::scoped_rule_issues(const ProjectAggregate&
       Facts evaluated = moving == &scope ? index->candidate_preview_facts_for_rule(rule, scope)
                                          : index->preview_facts_for_rule(rule, scope);
       if (moving != nullptr && index->rule_matches_fact(*moving, rule)) evaluated.push_back(moving);
-      found = rule_checks_.evaluate_rule(project, evaluated, rule, true);
+      found = checks_.rule_checks.evaluate_rule(project, evaluated, rule, true);
     } else {
-      found = rule_checks_.evaluate_rule(project, facts, rule, true);
+      found = checks_.rule_checks.evaluate_rule(project, facts, rule, true);
     }
     issues.insert(issues.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
   }
   return issues;
 }
 
-PlacementPreview CheckService::builtin_placement_preview(const QString& card_id, const Placement& placement,
+PlacementPreview SinglePlacementPreviews::builtin_placement_preview(const QString& card_id, const Placement& placement,
                                                          const SinglePlacementContext& context) {
-  const ProjectAggregate& live = reader_->project();
+  const ProjectAggregate& live = checks_.projects.project();
   const LessonCard* live_card = live.lesson_cards.find(card_id);
   if (live_card == nullptr) return {};
   LessonCard candidate_card = *live_card;
@@ -137,7 +135,7 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
 
   // Only an index of the owner's revision is asked, or given the card's travel baseline.
   PlacementFeasibilityIndex* index = context.index;
-  const bool current = index_is_current(index);
+  const bool current = checks_.index_is_current(index);
   std::vector<PlacementFact> own_facts;
   const auto existing = [&]() -> const std::vector<PlacementFact>& {
     if (context.existing_facts != nullptr) return *context.existing_facts;
@@ -145,7 +143,7 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     return own_facts;
   };
   const Facts neighbours = current ? index->overlap_candidates(candidate) : pointers_to(existing());
-  const CardPairSet pairs = parallel_card_pairs(live);
+  const CardPairSet pairs = checks_.derivations.parallel_card_pairs(live);
   const QStringList teachers = candidate_card.all_teacher_ids();
   const QStringList rooms = candidate_card.all_room_ids();
   const QStringList& classes = fact_class_ids(live, candidate);
@@ -218,18 +216,18 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     candidate_facts.push_back(&candidate);
     moved = travel_issues(travel_candidate, candidate_facts);
   }
-  split_into(preview, introduced_or_worsened_issues(baseline, moved));
+  split_into(preview, introduced_or_worsened(baseline, moved));
   return preview;
 }
 
-PlacementPreview CheckService::preview_placement(const QString& card_id, const Placement& placement,
+PlacementPreview SinglePlacementPreviews::preview_placement(const QString& card_id, const Placement& placement,
                                                  const SinglePlacementContext& context) {
-  const ProjectAggregate& live = reader_->project();
+  const ProjectAggregate& live = checks_.projects.project();
   const LessonCard* card = live.lesson_cards.find(card_id);
   if (card == nullptr) return {};
   // An index of another revision would judge the card against placements that are gone:
   // it is left out, and the preview looks at the project itself.
-  PlacementFeasibilityIndex* index = index_is_current(context.index) ? context.index : nullptr;
+  PlacementFeasibilityIndex* index = checks_.index_is_current(context.index) ? context.index : nullptr;
 
   bool terminal_placed = false;
   if (index != nullptr) {
@@ -243,7 +241,7 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
     }
   }
   const bool card_terminal = index ? index->terminal_card_ids().contains(card_id) : card_is_terminal_activity(live, card);
-  if (effective_rules(live).isEmpty() && !card_terminal && !terminal_placed) {
+  if (checks_.derivations.effective_rules(live).isEmpty() && !card_terminal && !terminal_placed) {
     PlacementPreview fast = builtin_placement_preview(card_id, placement, context);
     sort_issues(fast.errors);
     sort_issues(fast.warnings);
@@ -282,8 +280,8 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
   std::vector<CheckIssue> terminal;
   std::vector<CheckIssue> moved;
   {
-    const RuleChecks::JudgedPlacementScope judged(rule_checks_, candidate, card_id);
-    terminal = builtin_.terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
+    const RuleChecks::JudgedPlacementScope judged(checks_.rule_checks, candidate, card_id);
+    terminal = checks_.builtin.terminal_activity_issues_for_moving_fact(candidate, candidate_fact, baseline_facts, index);
     moved = scoped_rule_issues(candidate, candidate_facts, card_id, index, candidate_fact, &candidate_fact);
   }
 
@@ -322,11 +320,16 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
   merge(builtin.errors);
   merge(builtin.warnings);
   merge(terminal);
-  merge(introduced_or_worsened_issues(baseline, moved));
+  merge(introduced_or_worsened(baseline, moved));
   sort_issues(merged);
   PlacementPreview preview;
   split_into(preview, std::move(merged));
   return preview;
+}
+
+std::vector<CheckIssue> SinglePlacementPreviews::introduced_or_worsened(const std::vector<CheckIssue>& baseline,
+                                                                        const std::vector<CheckIssue>& candidate) const {
+  return introduced_or_worsened_issues(baseline, candidate, checks_.projects.project().issue_suppressions);
 }
 
 }  // namespace zorvek

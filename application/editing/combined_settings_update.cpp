@@ -1,5 +1,6 @@
-#include "application/editing/schedule_profile_service.h"
+#include "application/editing/combined_settings_update.h"
 
+#include "application/editing/schedule_profile_rows.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/weekday_names.h"
@@ -47,8 +48,7 @@ std::vector<const BellPeriod*> lessons_by_period_index(const ProjectAggregate& p
 
 }  // namespace
 
-void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settings) {
-  const ProjectAggregate& live = project();
+ProjectAggregate combined_settings_candidate(const ProjectAggregate& live, const ProjectSettingsUpdate& settings) {
   const QString profile_id = live.selected_schedule_profile_id;
   live.schedule_profiles.at(profile_id);
 
@@ -182,7 +182,7 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
     lesson.end_time = bells[index].second;
     lesson.updated_at = stamp;
   }
-  master_data_.commit_candidate(std::move(candidate));
+  return candidate;
 }
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
-#include "application/editing/timetable_service.h"
+#include "application/editing/placement_snapshots.h"
+
+#include "application/checks/timetable_read_service.h"
 #include "domain/errors.h"
-#include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -8,7 +9,7 @@
 #include <map>
 #include <set>
 
-namespace zorvek {
+namespace zorvek::placement_snapshots {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -32,27 +33,11 @@ bool same_as_live(const std::map<QString, Placement, decltype(&code_point_less)>
 
 }  // namespace
 
-LessonCardLifecyclePlan TimetableService::plan_lesson_duplication(const QString& lesson_id) const {
-  const LessonCard& source = existing_card(project(), lesson_id);
-  const QString id = u"user-"_s + new_id().remove(u'-').left(12);
-  if (project().lesson_cards.contains(id)) throw ValidationError(u"Az órakártya-azonosító már használatban van."_s);
-  LessonCard copy = source.manual_duplicate(id);
-  const QString now = utc_now();
-  copy.created_at = now;
-  copy.updated_at = now;
-  manual_cards_.preview_addition(copy);
-  return {.operation = u"duplicate"_s, .card = std::move(copy)};
-}
-
-LessonCard TimetableService::duplicate_lesson(const QString& lesson_id) {
-  return apply_lesson_card_addition(plan_lesson_duplication(lesson_id));
-}
-
-StackOrderPlan TimetableService::plan_stack_order(const QString& lesson_id, int new_order) const {
-  const Placement* placement = project().placements.find(lesson_id);
+StackOrderPlan plan_stack_order(const ProjectAggregate& live, const QString& lesson_id, int new_order) {
+  const Placement* placement = live.placements.find(lesson_id);
   if (placement == nullptr) throw ValidationError(u"Csak elhelyezett órakártya sorrendje módosítható."_s);
   std::vector<Placement> stack;
-  for (const auto& entry : project().placements) {
+  for (const auto& entry : live.placements) {
     const Placement& other = entry.second;
     if (other.teaching_day_id == placement->teaching_day_id && other.bell_period_id == placement->bell_period_id &&
         (entry.first == lesson_id || placement_periods_overlap(other, *placement))) {
@@ -80,16 +65,7 @@ StackOrderPlan TimetableService::plan_stack_order(const QString& lesson_id, int 
   return plan;
 }
 
-bool TimetableService::change_stack_order(const QString& lesson_id, int new_order) {
-  const StackOrderPlan plan = plan_stack_order(lesson_id, new_order);
-  if (!plan.changed()) return false;
-  apply_stack_order_snapshot(plan.before, plan.after);
-  return true;
-}
-
-void TimetableService::apply_stack_order_snapshot(const std::vector<Placement>& expected,
-                                                  const std::vector<Placement>& desired) {
-  ProjectWriter& owner = writer();
+void apply_stack_order(ProjectWriter& owner, const std::vector<Placement>& expected, const std::vector<Placement>& desired) {
   const auto old_side = by_card(expected);
   const auto new_side = by_card(desired);
   const bool same_keys =
@@ -98,12 +74,12 @@ void TimetableService::apply_stack_order_snapshot(const std::vector<Placement>& 
                  [](const auto& a, const auto& b) { return a.first == b.first; });
   if (old_side.empty() || !same_keys) throw ValidationError(u"Érvénytelen órakártya-sorrend pillanatkép."_s);
   for (const auto& [card_id, placement] : old_side) {
-    const Placement* live = project().placements.find(card_id);
+    const Placement* live = owner.project().placements.find(card_id);
     if (live == nullptr || !(*live == placement)) {
       throw ValidationError(u"A cella órakártyáinak sorrendje közben megváltozott."_s);
     }
   }
-  ProjectAggregate candidate = project();
+  ProjectAggregate candidate = owner.project();
   std::vector<PlacementDiff> changes;
   for (const auto& [card_id, placement] : new_side) {
     candidate.placements.insert_or_assign(card_id, placement);
@@ -112,10 +88,9 @@ void TimetableService::apply_stack_order_snapshot(const std::vector<Placement>& 
   owner.publish_placement_candidate(std::move(candidate), changes);
 }
 
-bool TimetableService::apply_placement_snapshot(const std::vector<Placement>& expected,
-                                                const std::vector<Placement>& desired) {
-  ProjectWriter& owner = writer();
-  const OrderedMap<QString, Placement>& live = project().placements;
+bool apply_placement_set(ProjectWriter& owner, const std::vector<Placement>& expected,
+                         const std::vector<Placement>& desired) {
+  const OrderedMap<QString, Placement>& live = owner.project().placements;
   if (!same_as_live(by_card(expected), live)) {
     throw ValidationError(u"Az órarend az előnézet készítése óta megváltozott. Készíts új automatikus tervet."_s);
   }
@@ -132,11 +107,11 @@ bool TimetableService::apply_placement_snapshot(const std::vector<Placement>& ex
                        .old_placement = current ? std::optional<Placement>(*current) : std::nullopt,
                        .new_placement = next != wanted.end() ? std::optional<Placement>(next->second) : std::nullopt});
   }
-  ProjectAggregate candidate = project();
+  ProjectAggregate candidate = owner.project();
   candidate.placements.clear();
   for (const auto& [card_id, placement] : wanted) candidate.placements.insert_or_assign(card_id, placement);
   owner.publish_placement_candidate(std::move(candidate), changes);
   return true;
 }
 
-}  // namespace zorvek
+}  // namespace zorvek::placement_snapshots

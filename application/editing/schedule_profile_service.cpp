@@ -236,4 +236,8 @@ void ScheduleProfileService::delete_schedule_profile(const QString& profile_id) 
   master_data_.commit_candidate(std::move(candidate));
 }
 
+void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settings) {
+  master_data_.commit_candidate(combined_settings_candidate(project(), settings));
+}
+
 }  // namespace zorvek

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "application/editing/schedule_profile_rows.h"
+#include "application/editing/combined_settings_update.h"
 #include "application/editing/master_data_service.h"
+#include "application/editing/schedule_profile_rows.h"
 
 #include <QString>
 
@@ -54,23 +55,12 @@ struct ScheduleProfileEdit {
   std::optional<QString> placement_preservation_strength{};
 };
 
-// The older combined settings of the selected profile and the project's names.
-struct ProjectSettingsUpdate {
-  QString institution_name{};
-  QString display_name{};
-  QString school_year{};
-  int teaching_days = 5;    // 1 to 7
-  int periods_per_day = 6;  // at least 1
-  bool ab_week_enabled = false;
-  // (start, end) of the lessons in lesson order, as far as both lists reach.
-  std::optional<std::vector<std::pair<QString, QString>>> bell_schedule{};
-};
-
 // The schedule-profile family of the master data frame: profiles with their teaching days and time
 // slots, and the combined settings update. Every write checks the open project first, makes
 // its change on a copy, validates the whole copy and only then swaps it in and publishes it,
 // so a refused write leaves the project, its revision and its dirty flag as they were. The
-// profile edits always publish, also when nothing changed.
+// profile edits always publish, also when nothing changed. The combined settings update is
+// worked out in combined_settings_update.h.
 class ScheduleProfileService {
  public:
   explicit ScheduleProfileService(MasterDataService& master_data) : master_data_(master_data) {}

@@ -12,7 +12,9 @@ namespace zorvek {
 
 // The service through which a lesson card's place on the weekly grid is tested, previewed,
 // stored and removed. The tests and previews are those of TimetableReadService; this class
-// adds the operations that change placements and publish them through the owner.
+// adds the operations that change placements and publish them through the owner. The bulk
+// card edits live in lesson_card_bulk_plans.h, the stack order and whole placement sets in
+// placement_snapshots.h.
 class TimetableService : public TimetableReadService {
  public:
   // Over a read-only owner: the writing operations raise std::logic_error.
@@ -99,16 +101,8 @@ class TimetableService : public TimetableReadService {
   // Publishes a change made in place; when publishing fails, the owner puts the card and
   // its placement back and tells its listeners before the failure propagates.
   void publish_in_place(const PlacementDiff& change);
-  // A copy of the card's placement, or none while it is unplaced.
-  std::optional<Placement> placement_copy(const QString& lesson_id) const;
-  // A room chosen for cards must exist and be active.
-  void check_chosen_room(const QString& room_id) const;
   // The span check of a placed card with the given duration from its placement's start slot.
   void check_placed_span(const QString& lesson_id, int duration_units) const;
-  // The cards and placements of a bulk plan as they are now.
-  BulkLessonCardEditPlan bulk_plan_base(const QStringList& sorted_ids) const;
-  // Validates the project copy with the plan's edited cards.
-  void validate_bulk_after(const BulkLessonCardEditPlan& plan) const;
 
   ManualLessonCardService manual_cards_;
   ProjectWriter* writer_ = nullptr;

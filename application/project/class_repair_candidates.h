@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_integrity.h"
+#include "application/project/project_integrity_audit.h"
 
 #include <QStringList>
 

@@ -1,6 +1,5 @@
-#include "application/project/project_integrity.h"
+#include "application/project/project_integrity_audit.h"
 
-#include "application/project/project_service.h"
 #include "domain/errors.h"
 #include "sorting/hungarian_natural_key.h"
 
@@ -188,9 +187,7 @@ std::vector<ProjectRepairCandidate> safe_repair_candidates(const ProjectAggregat
   return candidates;
 }
 
-ProjectIntegrityService::ProjectIntegrityService(ProjectService& projects) : projects_(projects) {}
-
-ProjectIntegrityReport ProjectIntegrityService::audit_project(const ProjectAggregate& project, AuditDepth depth) {
+ProjectIntegrityReport integrity_report(const ProjectAggregate& project, AuditDepth depth) {
   std::vector<ProjectIntegrityIssue> issues;
   audit_classes(project, issues);
   audit_groups_rooms_and_placements(project, issues);
@@ -205,17 +202,9 @@ ProjectIntegrityReport ProjectIntegrityService::audit_project(const ProjectAggre
   return {issues};
 }
 
-ProjectIntegrityReport ProjectIntegrityService::audit() const { return audit_project(projects_.project()); }
-
-ProjectIntegrityReport ProjectIntegrityService::validate_manual_card_creation_context(
-    const ManualCardContext& context) const {
-  return manual_card_report(projects_.project(), context);
-}
-
-ProjectIntegrityReport ProjectIntegrityService::manual_card_report(const ProjectAggregate& project,
-                                                                   const ManualCardContext& context,
-                                                                   AuditDepth depth) {
-  std::vector<ProjectIntegrityIssue> issues = audit_project(project, depth).issues;
+ProjectIntegrityReport manual_card_integrity_report(const ProjectAggregate& project, const ManualCardContext& context,
+                                                    AuditDepth depth) {
+  std::vector<ProjectIntegrityIssue> issues = integrity_report(project, depth).issues;
   const auto or_main = [](const QStringList& list, const QString& main) {
     return list.isEmpty() ? QStringList{main} : list;
   };

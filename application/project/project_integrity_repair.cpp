@@ -1,4 +1,4 @@
-#include "application/project/project_integrity.h"
+#include "application/project/project_integrity_repair.h"
 
 #include "application/project/class_repair_candidates.h"
 #include "application/project/project_service.h"
@@ -44,8 +44,7 @@ CanonicalData canonical_data(const ProjectRepairPlan& plan) {
       .build();
 }
 
-ProjectRepairPlan ProjectIntegrityService::build_class_repair_plan(
-    std::vector<ClassRepairAssignment> assignments) const {
+ProjectRepairPlan plan_class_repair(const ProjectAggregate& project, std::vector<ClassRepairAssignment> assignments) {
   std::set<QString> assigned;
   for (const ClassRepairAssignment& assignment : assignments) {
     if (!assigned.insert(assignment.class_id).second) {
@@ -53,15 +52,15 @@ ProjectRepairPlan ProjectIntegrityService::build_class_repair_plan(
     }
   }
   std::set<QString> affected;
-  for (const ProjectIntegrityIssue& found : audit().issues) {
+  for (const ProjectIntegrityIssue& found : integrity_report(project).issues) {
     if (is_class_repair_code(found.code)) affected.insert(found.entity_id);
   }
-  const QString revision = semantic_project_fingerprint(projects_.project());
+  const QString revision = semantic_project_fingerprint(project);
   if (affected.empty()) return {revision, {}, {}};
   if (assigned != affected) {
     throw ValidationError(u"Minden javítandó aktív osztályhoz választani kell kapcsolatot."_s);
   }
-  const std::vector<ProjectRepairCandidate> safe = safe_repair_candidates(projects_.project());
+  const std::vector<ProjectRepairCandidate> safe = safe_repair_candidates(project);
   for (const ClassRepairAssignment& assignment : assignments) {
     const bool is_safe = std::any_of(safe.begin(), safe.end(), [&](const ProjectRepairCandidate& c) {
       return c.education_branch_id == assignment.education_branch_id &&
@@ -78,9 +77,8 @@ ProjectRepairPlan ProjectIntegrityService::build_class_repair_plan(
   return plan;
 }
 
-ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
-    const ProjectRepairCandidate& candidate) const {
-  const ProjectIntegrityReport report = audit();
+ProjectRepairPlan plan_common_class_repair(const ProjectAggregate& project, const ProjectRepairCandidate& candidate) {
+  const ProjectIntegrityReport report = integrity_report(project);
   std::set<QString, decltype(&code_point_less)> affected(&code_point_less);
   for (const ProjectIntegrityIssue& found : report.issues) {
     if (is_class_repair_code(found.code)) affected.insert(found.entity_id);
@@ -100,18 +98,18 @@ ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
     assignments.push_back({class_id, candidate.education_branch_id, candidate.site_id,
                            candidate.schedule_profile_id});
   }
-  return build_class_repair_plan(std::move(assignments));
+  return plan_class_repair(project, std::move(assignments));
 }
 
-bool ProjectIntegrityService::apply_class_repair(const ProjectRepairPlan& plan) {
-  if (semantic_project_fingerprint(projects_.project()) != plan.expected_project_revision) {
+bool apply_class_repair_plan(ProjectService& projects, const ProjectRepairPlan& plan) {
+  if (semantic_project_fingerprint(projects.project()) != plan.expected_project_revision) {
     throw ValidationError(u"A projekt a javítási terv óta megváltozott; ellenőrizd újra."_s);
   }
   if (!plan.assignments.empty() && plan_fingerprint(plan) != plan.fingerprint) {
     throw ValidationError(u"A projektjavítási terv érvénytelen."_s);
   }
   if (plan.assignments.empty()) return false;
-  ProjectAggregate candidate = projects_.project();
+  ProjectAggregate candidate = projects.project();
   for (const ClassRepairAssignment& assignment : plan.assignments) {
     const NamedEntity* school_class = candidate.classes.find(assignment.class_id);
     const EducationBranch* branch = candidate.education_branches.find(assignment.education_branch_id);
@@ -132,7 +130,7 @@ bool ProjectIntegrityService::apply_class_repair(const ProjectRepairPlan& plan) 
   }
   // Validates the repaired copy, swaps it in and publishes it; on a failure the open project
   // and its dirty flag come back.
-  projects_.publish_candidate(std::move(candidate));
+  projects.publish_candidate(std::move(candidate));
   return true;
 }
 

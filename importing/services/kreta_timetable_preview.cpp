@@ -1,6 +1,4 @@
-// The first step of the weekly timetable import: the workbook read and checked into a
-// preview that the user reviews before anything is built.
-#include "importing/services/kreta_timetable_import_service.h"
+#include "importing/services/kreta_timetable_preview.h"
 
 #include "domain/errors.h"
 #include "domain/folded_text.h"
@@ -319,7 +317,7 @@ qsizetype KretaTimetablePreview::duplicate_count() const {
   return lesson_count() - distinct.size();
 }
 
-KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
+KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const CancelPredicate& cancelled) {
   poll_cancellation(cancelled);
   WorkbookContent content;
   try {

@@ -1,6 +1,4 @@
-// The second step of the weekly timetable import: the reviewed preview built into a new,
-// fully placed project.
-#include "importing/services/kreta_timetable_import_service.h"
+#include "importing/services/kreta_timetable_project.h"
 
 #include "data/project_factory.h"
 #include "domain/colour_policy.h"
@@ -404,9 +402,9 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
 
 }  // namespace
 
-ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetablePreview& preview,
-                                                            const KretaTimetableProjectDetails& details,
-                                                            const CancelPredicate& cancelled) const {
+ProjectAggregate build_kreta_timetable_project(const KretaTimetablePreview& preview,
+                                               const KretaTimetableProjectDetails& details,
+                                               const CancelPredicate& cancelled) {
   poll_cancellation(cancelled);
   if (preview.lessons.empty()) refuse(u"Nincs importálható óra.");
   const QHash<QString, QStringList> classes = group_classes(preview, details);

@@ -9,6 +9,7 @@
 #include "importing/import_contracts.h"
 #include "importing/import_limits.h"
 #include "importing/services/master_data_mapping_decision.h"
+#include "importing/services/master_data_staging.h"
 #include "importing/services/master_data_target_check.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
@@ -137,8 +138,6 @@ class ImportReviewSession {
   void require_open() const;
   std::size_t record_position(const QString& source_row_id) const;
   void rebuild(bool keep_all);
-  PlannedOperation planned_operation(const ParsedRecord& record, const MasterDataMappingDecision& decision) const;
-  StagedImport staged(const std::vector<std::size_t>& positions, const std::vector<PlannedOperation>& operations) const;
   void apply_group_classes(const std::map<QString, QStringList>& classes_by_row);
   QString source_name(const ParsedRecord& record) const;
 
@@ -168,8 +167,5 @@ class ImportReviewSession {
   std::vector<RecordForms> forms_;  // one per parsed record, in their order
   bool closed_ = false;
 };
-
-// Reads a text value of a record's payload; empty when the field is absent.
-QString payload_text(const ParsedRecord& record, const QString& field);
 
 }  // namespace zorvek

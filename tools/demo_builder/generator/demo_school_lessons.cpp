@@ -1,4 +1,4 @@
-#include "tools/demo_builder/generator/demo_school_builder.h"
+#include "tools/demo_builder/generator/demo_school_lessons.h"
 
 #include "domain/records/lesson_card.h"
 #include "domain/text_rules.h"
@@ -41,12 +41,12 @@ int weekly_weight(int duration, int halves) { return duration * halves; }
 
 }  // namespace
 
-std::vector<DemoSchoolBuilder::Grade> DemoSchoolBuilder::grades() const {
+std::vector<DemoLessonWriter::Grade> DemoLessonWriter::grades() const {
   std::vector<Grade> result;
-  for (const BranchPlan& branch : plan_.branches) {
+  for (const BranchPlan& branch : school_.plan.branches) {
     for (int number = branch.grade_from; number <= branch.grade_to; ++number) {
       Grade grade{&branch, number, {}};
-      for (const ClassPlan& school_class : plan_.classes) {
+      for (const ClassPlan& school_class : school_.plan.classes) {
         if (school_class.branch_key == branch.key && school_class.grade == number) {
           grade.classes.push_back(&school_class);
         }
@@ -57,14 +57,14 @@ std::vector<DemoSchoolBuilder::Grade> DemoSchoolBuilder::grades() const {
   return result;
 }
 
-void DemoSchoolBuilder::add_lessons() {
+void DemoLessonWriter::add_lessons() {
   for (const Grade& grade : grades()) add_grade_lessons(grade);
   add_fillers();
-  if (cards_.size() != static_cast<std::size_t>(plan_.card_count)) {
-    throw std::logic_error("the demo school has " + std::to_string(cards_.size()) +
-                           " lesson cards instead of " + std::to_string(plan_.card_count));
+  if (school_.cards.size() != static_cast<std::size_t>(school_.plan.card_count)) {
+    throw std::logic_error("the demo school has " + std::to_string(school_.cards.size()) +
+                           " lesson cards instead of " + std::to_string(school_.plan.card_count));
   }
-  if (plan_.conflict_groups) {
+  if (school_.plan.conflict_groups) {
     // Grade-wide groups share students with the splits of each of their classes.
     for (const ParallelSet& wide : parallel_sets_) {
       if (!wide.whole_grade) continue;
@@ -73,7 +73,7 @@ void DemoSchoolBuilder::add_lessons() {
         const QString& first = wide.group_ids.first();
         const QString& second = split.group_ids.first();
         add_rule(QStringLiteral("Közös diákok: %1 – %2")
-                     .arg(project_.groups.at(first).name, project_.groups.at(second).name),
+                     .arg(school_.project.groups.at(first).name, school_.project.groups.at(second).name),
                  QStringLiteral("student_conflict_groups_not_same_time"), {first, second});
         break;
       }
@@ -81,8 +81,8 @@ void DemoSchoolBuilder::add_lessons() {
   }
 }
 
-void DemoSchoolBuilder::add_grade_lessons(const Grade& grade) {
-  const auto& curriculum = plan_.curricula.at(grade.branch->key).by_grade;
+void DemoLessonWriter::add_grade_lessons(const Grade& grade) {
+  const auto& curriculum = school_.plan.curricula.at(grade.branch->key).by_grade;
   const auto found = curriculum.find(grade.number);
   if (found == curriculum.end()) {
     throw std::logic_error("no curriculum for grade " + std::to_string(grade.number));
@@ -99,7 +99,7 @@ void DemoSchoolBuilder::add_grade_lessons(const Grade& grade) {
     }
   }
   for (const ClassPlan* school_class : grade.classes) {
-    const QString class_id = class_ids_.at(school_class->name);
+    const QString class_id = school_.class_ids.at(school_class->name);
     pair_alternating_weeks(*school_class);
     // The form teacher is the one who teaches the class most; in the lower grades the
     // class's first tanító.
@@ -112,56 +112,56 @@ void DemoSchoolBuilder::add_grade_lessons(const Grade& grade) {
     }
     const auto own = class_teachers_.find(class_id);
     const int teacher = own != class_teachers_.end() ? own->second.front()
-                                                     : roster_.pick_homeroom(class_id, 0);
-    roster_.mark_homeroom(teacher);
-    project_.classes.mutable_at(class_id).homeroom_teacher_id = roster_.at(teacher).id;
+                                                     : school_.roster.pick_homeroom(class_id, 0);
+    school_.roster.mark_homeroom(teacher);
+    school_.project.classes.mutable_at(class_id).homeroom_teacher_id = school_.roster.at(teacher).id;
   }
 }
 
-int DemoSchoolBuilder::site_index_of_class(const QString& class_id) const {
-  return site_index_.at(project_.classes.at(class_id).site_id);
+int DemoLessonWriter::site_index_of_class(const QString& class_id) const {
+  return school_.site_index.at(school_.project.classes.at(class_id).site_id);
 }
 
-int DemoSchoolBuilder::teacher_for(const SubjectLine& line, const QString& class_id, int weight,
+int DemoLessonWriter::teacher_for(const SubjectLine& line, const QString& class_id, int weight,
                                    const std::vector<int>& excluded) {
   if (line.class_teacher > 0) {
     std::vector<int>& own = class_teachers_[class_id];
     while (own.size() < static_cast<std::size_t>(line.class_teacher)) {
-      own.push_back(roster_.pick(QStringLiteral("Tanító"), weight, class_id,
+      own.push_back(school_.roster.pick(QStringLiteral("Tanító"), weight, class_id,
                                  site_index_of_class(class_id), own));
     }
     const int teacher = own[static_cast<std::size_t>(line.class_teacher - 1)];
-    if (!roster_.has_room(teacher, weight)) {
+    if (!school_.roster.has_room(teacher, weight)) {
       throw std::logic_error("the tanító of " + class_id.toStdString() + " is overloaded");
     }
     return teacher;
   }
   const QString specialty = line.specialty.isEmpty() ? line.subject : line.specialty;
-  return roster_.pick(specialty, weight, class_id, site_index_of_class(class_id), excluded);
+  return school_.roster.pick(specialty, weight, class_id, site_index_of_class(class_id), excluded);
 }
 
-QString DemoSchoolBuilder::next_half_week(const QString& class_id) {
+QString DemoLessonWriter::next_half_week(const QString& class_id) {
   int& toggle = half_week_toggle_[class_id];
   toggle = 1 - toggle;
   return toggle == 1 ? QStringLiteral("A") : QStringLiteral("B");
 }
 
-std::vector<QString> DemoSchoolBuilder::pool_rooms(const QString& pool,
+std::vector<QString> DemoLessonWriter::pool_rooms(const QString& pool,
                                                    const QStringList& class_ids) const {
   if (pool == HOME_POOL) {
     std::vector<QString> rooms;
     for (const QString& class_id : class_ids) {
-      rooms.push_back(room_ids_.at(class_plans_.at(class_id)->home_room));
+      rooms.push_back(school_.room_ids.at(school_.class_plans.at(class_id)->home_room));
     }
     return rooms;
   }
-  const auto found = pools_.find(pool);
-  if (found == pools_.end()) throw std::logic_error("unknown room pool " + pool.toStdString());
+  const auto found = school_.pools.find(pool);
+  if (found == school_.pools.end()) throw std::logic_error("unknown room pool " + pool.toStdString());
   return found->second;
 }
 
-void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const SubjectLine& line) {
-  const QString class_id = class_ids_.at(school_class.name);
+void DemoLessonWriter::add_class_line(const ClassPlan& school_class, const SubjectLine& line) {
+  const QString class_id = school_.class_ids.at(school_class.name);
   const QStringList classes{class_id};
   const int duration = line.duration;
   const int every = line.weekly_halves / 2;
@@ -173,7 +173,7 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
   switch (line.split) {
     case Split::Whole: {
       const int teacher = teacher_for(line, class_id, weight);
-      roster_.assign(teacher, weight, classes);
+      school_.roster.assign(teacher, weight, classes);
       const auto rooms = pool_rooms(line.pool, classes);
       const int rank = duration > 1 ? RankDouble : RankSingle;
       for (int k = 0; k < every; ++k) {
@@ -193,9 +193,9 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
     case Split::Halves: {
       const int half = school_class.students / 2;
       const int first = teacher_for(line, class_id, weight);
-      roster_.assign(first, weight, classes);
+      school_.roster.assign(first, weight, classes);
       const int second = teacher_for(line, class_id, weight, {first});
-      roster_.assign(second, weight, classes);
+      school_.roster.assign(second, weight, classes);
       const QString second_pool = line.second_pool.isEmpty() ? line.pool : line.second_pool;
       std::vector<SplitGroup> groups{
           {add_group(prefix + QStringLiteral(" 1"), classes, QStringLiteral("Bontott csoport"), line.subject,
@@ -214,7 +214,7 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
     case Split::LabAb: {
       const int sessions = std::max(1, line.weekly_halves / 2);
       const int teacher = teacher_for(line, class_id, 2 * duration * sessions);
-      roster_.assign(teacher, 2 * duration * sessions, classes);
+      school_.roster.assign(teacher, 2 * duration * sessions, classes);
       const int half = school_class.students / 2;
       const QString first = add_group(prefix + QStringLiteral(" 1"), classes, QStringLiteral("Bontott csoport"),
                                       line.subject, teacher, school_class.students - half);
@@ -233,7 +233,7 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
     }
     case Split::Terminal: {
       const int teacher = teacher_for(line, class_id, weight);
-      roster_.assign(teacher, weight, classes);
+      school_.roster.assign(teacher, weight, classes);
       const QString group = add_group(prefix, classes, QStringLiteral("Egyéb"), line.subject,
                                       teacher, school_class.students * 2 / 3);
       const auto rooms = pool_rooms(line.pool, classes);
@@ -241,7 +241,7 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
         const std::size_t card = add_card(prefix + u'|' + QString::number(k), line.subject,
                                           teacher, classes, group, duration,
                                           QStringLiteral("every"), rooms);
-        units_.push_back(DraftUnit{{card}, RankTerminal, true, false, line.earliest_lesson});
+        school_.units.push_back(DemoDraftUnit{{card}, RankTerminal, true, false, line.earliest_lesson});
       }
       break;
     }
@@ -251,23 +251,23 @@ void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const Subj
   }
 }
 
-void DemoSchoolBuilder::add_gender_pairs(const Grade& grade, const SubjectLine& line) {
+void DemoLessonWriter::add_gender_pairs(const Grade& grade, const SubjectLine& line) {
   const int weight = weekly_weight(line.duration, line.weekly_halves);
   const QString second_pool = line.second_pool.isEmpty() ? line.pool : line.second_pool;
   const QString label = line.label.isEmpty() ? line.subject.toLower() : line.label;
   for (std::size_t i = 0; i < grade.classes.size(); i += 2) {
-    QStringList classes{class_ids_.at(grade.classes[i]->name)};
+    QStringList classes{school_.class_ids.at(grade.classes[i]->name)};
     QString pair_name = grade.classes[i]->name;
     int students = grade.classes[i]->students;
     if (i + 1 < grade.classes.size()) {
-      classes.append(class_ids_.at(grade.classes[i + 1]->name));
+      classes.append(school_.class_ids.at(grade.classes[i + 1]->name));
       pair_name += u'–' + grade.classes[i + 1]->name;
       students += grade.classes[i + 1]->students;
     }
     const int boys_teacher = teacher_for(line, classes.first(), weight);
-    roster_.assign(boys_teacher, weight, classes);
+    school_.roster.assign(boys_teacher, weight, classes);
     const int girls_teacher = teacher_for(line, classes.first(), weight, {boys_teacher});
-    roster_.assign(girls_teacher, weight, classes);
+    school_.roster.assign(girls_teacher, weight, classes);
     std::vector<SplitGroup> groups{
         {add_group(pair_name + QStringLiteral(" fiú ") + label, classes, QStringLiteral("Összevont csoport"),
                    line.subject, boys_teacher, students / 2),
@@ -283,11 +283,11 @@ void DemoSchoolBuilder::add_gender_pairs(const Grade& grade, const SubjectLine& 
   }
 }
 
-void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& line) {
+void DemoLessonWriter::add_grade_groups(const Grade& grade, const SubjectLine& line) {
   QStringList classes;
   int students = 0;
   for (const ClassPlan* school_class : grade.classes) {
-    classes.append(class_ids_.at(school_class->name));
+    classes.append(school_.class_ids.at(school_class->name));
     students += school_class->students;
   }
   const int weight = weekly_weight(line.duration, line.weekly_halves);
@@ -300,7 +300,7 @@ void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& 
     group_line.subject = plan.subject;
     group_line.specialty = plan.specialty;
     const int teacher = teacher_for(group_line, classes.first(), weight, taken);
-    roster_.assign(teacher, weight, classes);
+    school_.roster.assign(teacher, weight, classes);
     taken.push_back(teacher);
     // Each group prefers another room, so that they do not queue for the same one.
     auto rooms = pool_rooms(line.pool, classes);
@@ -314,14 +314,14 @@ void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& 
   add_parallel_split(prefix + line.label, groups, classes, line, RankGradeGroups);
 }
 
-void DemoSchoolBuilder::add_homeroom_lessons(const ClassPlan& school_class,
+void DemoLessonWriter::add_homeroom_lessons(const ClassPlan& school_class,
                                              const SubjectLine& line) {
-  const QString class_id = class_ids_.at(school_class.name);
+  const QString class_id = school_.class_ids.at(school_class.name);
   const int weight = weekly_weight(line.duration, line.weekly_halves);
-  const int teacher = roster_.pick_homeroom(class_id, weight);
-  roster_.mark_homeroom(teacher);
-  roster_.assign(teacher, weight, {class_id});
-  project_.classes.mutable_at(class_id).homeroom_teacher_id = roster_.at(teacher).id;
+  const int teacher = school_.roster.pick_homeroom(class_id, weight);
+  school_.roster.mark_homeroom(teacher);
+  school_.roster.assign(teacher, weight, {class_id});
+  school_.project.classes.mutable_at(class_id).homeroom_teacher_id = school_.roster.at(teacher).id;
   const auto rooms = pool_rooms(HOME_POOL, {class_id});
   for (int k = 0; k < line.weekly_halves / 2; ++k) {
     add_unit({add_card(school_class.name + u'|' + line.subject + u'|' + QString::number(k),
@@ -331,18 +331,18 @@ void DemoSchoolBuilder::add_homeroom_lessons(const ClassPlan& school_class,
   }
 }
 
-void DemoSchoolBuilder::pair_alternating_weeks(const ClassPlan& school_class) {
+void DemoLessonWriter::pair_alternating_weeks(const ClassPlan& school_class) {
   // A week-A lesson and a week-B lesson of the class share one slot, so that the class has
   // no gap in either week.
-  const QString class_id = class_ids_.at(school_class.name);
+  const QString class_id = school_.class_ids.at(school_class.name);
   std::vector<std::size_t> week_a;
   std::vector<std::size_t> week_b;
   for (std::size_t card : half_week_cards_[class_id]) {
-    (cards_[card].card.week_mode == u"A" ? week_a : week_b).push_back(card);
+    (school_.cards[card].card.week_mode == u"A" ? week_a : week_b).push_back(card);
   }
   for (std::size_t i = 0; i < std::max(week_a.size(), week_b.size()); ++i) {
     if (i < week_a.size() && i < week_b.size() &&
-        cards_[week_a[i]].card.duration_units == cards_[week_b[i]].card.duration_units) {
+        school_.cards[week_a[i]].card.duration_units == school_.cards[week_b[i]].card.duration_units) {
       add_unit({week_a[i], week_b[i]}, RankAlternating);
       continue;
     }
@@ -352,7 +352,7 @@ void DemoSchoolBuilder::pair_alternating_weeks(const ClassPlan& school_class) {
   half_week_cards_.erase(class_id);
 }
 
-void DemoSchoolBuilder::add_parallel_split(const QString& rule_name,
+void DemoLessonWriter::add_parallel_split(const QString& rule_name,
                                            const std::vector<SplitGroup>& groups,
                                            const QStringList& class_ids, const SubjectLine& line,
                                            int rank) {
@@ -363,7 +363,7 @@ void DemoSchoolBuilder::add_parallel_split(const QString& rule_name,
   std::vector<std::map<QString, std::vector<std::size_t>>> by_week(groups.size());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const SplitGroup& group = groups[g];
-    const QString name = project_.groups.at(group.group_id).name;
+    const QString name = school_.project.groups.at(group.group_id).name;
     for (int k = 0; k < line.weekly_halves / 2; ++k) {
       by_week[g][QStringLiteral("every")].push_back(
           add_card(name + u'|' + group.subject + u'|' + QString::number(k), group.subject,
@@ -380,7 +380,7 @@ void DemoSchoolBuilder::add_parallel_split(const QString& rule_name,
   for (auto& cards : by_week) {
     for (auto& [week, list] : cards) {
       std::sort(list.begin(), list.end(), [&](std::size_t a, std::size_t b) {
-        return cards_[a].card.id < cards_[b].card.id;
+        return school_.cards[a].card.id < school_.cards[b].card.id;
       });
     }
   }
@@ -397,7 +397,7 @@ void DemoSchoolBuilder::add_parallel_split(const QString& rule_name,
   parallel_sets_.push_back({group_ids, class_ids, line.split == Split::GradeGroups});
 }
 
-void DemoSchoolBuilder::add_fillers() {
+void DemoLessonWriter::add_fillers() {
   struct Slot {
     const FillerPlan* plan;
     QString name;
@@ -405,7 +405,7 @@ void DemoSchoolBuilder::add_fillers() {
     int students;
   };
   std::vector<Slot> offers;
-  for (const FillerPlan& plan : plan_.fillers) {
+  for (const FillerPlan& plan : school_.plan.fillers) {
     for (const Grade& grade : grades()) {
       if (grade.branch->key != plan.branch_key ||
           std::find(plan.grades.begin(), plan.grades.end(), grade.number) == plan.grades.end()) {
@@ -414,20 +414,20 @@ void DemoSchoolBuilder::add_fillers() {
       if (plan.per_class) {
         for (const ClassPlan* school_class : grade.classes) {
           offers.push_back({&plan, school_class->name + u' ' + plan.label,
-                           {class_ids_.at(school_class->name)}, school_class->students / 3});
+                           {school_.class_ids.at(school_class->name)}, school_class->students / 3});
         }
         continue;
       }
       Slot slot{&plan, QStringLiteral("%1. évf. %2").arg(grade.number).arg(plan.label), {}, 0};
       for (const ClassPlan* school_class : grade.classes) {
-        slot.classes.append(class_ids_.at(school_class->name));
+        slot.classes.append(school_.class_ids.at(school_class->name));
         slot.students += school_class->students / 4;
       }
       offers.push_back(slot);
     }
   }
-  const auto missing = static_cast<std::ptrdiff_t>(plan_.card_count) -
-                       static_cast<std::ptrdiff_t>(cards_.size());
+  const auto missing = static_cast<std::ptrdiff_t>(school_.plan.card_count) -
+                       static_cast<std::ptrdiff_t>(school_.cards.size());
   if (missing < 0) {
     throw std::logic_error("the curriculum has " + std::to_string(-missing) + " cards too many");
   }
@@ -438,84 +438,84 @@ void DemoSchoolBuilder::add_fillers() {
     const Slot& slot = offers[index];
     auto found = made.find(index);
     if (found == made.end()) {
-      const int teacher = roster_.pick(slot.plan->specialty, 2, slot.classes.first(),
+      const int teacher = school_.roster.pick(slot.plan->specialty, 2, slot.classes.first(),
                                        site_index_of_class(slot.classes.first()));
       const QString group = add_group(slot.name, slot.classes, QStringLiteral("Egyéb"),
                                       slot.plan->subject, teacher, slot.students);
       found = made.emplace(index, std::make_pair(group, teacher)).first;
     }
     const auto& [group, teacher] = found->second;
-    if (!roster_.has_room(teacher, 2)) {
+    if (!school_.roster.has_room(teacher, 2)) {
       throw std::logic_error("the teacher of " + slot.name.toStdString() + " is overloaded");
     }
-    roster_.assign(teacher, 2, slot.classes);
+    school_.roster.assign(teacher, 2, slot.classes);
     const std::size_t card = add_card(slot.name + u'|' + QString::number(i), slot.plan->subject,
                                       teacher, slot.classes, group, 1, QStringLiteral("every"),
                                       pool_rooms(HOME_POOL, slot.classes));
-    units_.push_back(DraftUnit{{card}, RankFiller, false, true, 1});
+    school_.units.push_back(DemoDraftUnit{{card}, RankFiller, false, true, 1});
   }
 }
 
-QString DemoSchoolBuilder::add_group(const QString& name, const QStringList& class_ids,
+QString DemoLessonWriter::add_group(const QString& name, const QStringList& class_ids,
                                      const QString& group_type, const QString& subject,
                                      int teacher, int students) {
   Group group;
-  group.id = id("group", name);
-  if (project_.groups.contains(group.id)) {
+  group.id = school_.id("group", name);
+  if (school_.project.groups.contains(group.id)) {
     throw std::logic_error("two demo groups are named " + name.toStdString());
   }
   group.class_id = class_ids.first();
   group.name = name;
   group.code = group_code(name);
-  group.sort_order = static_cast<int>(project_.groups.size());
+  group.sort_order = static_cast<int>(school_.project.groups.size());
   group.group_type = group_type;
   group.source_class_ids = class_ids;
-  group.subject_id = subject_ids_.at(subject);
-  group.teacher_id = roster_.at(teacher).id;
+  group.subject_id = school_.subject_ids.at(subject);
+  group.teacher_id = school_.roster.at(teacher).id;
   group.student_count = students;
-  group.created_at = group.updated_at = stamp_;
-  project_.groups.insert_or_assign(group.id, group);
+  group.created_at = group.updated_at = school_.stamp;
+  school_.project.groups.insert_or_assign(group.id, group);
   return group.id;
 }
 
-std::size_t DemoSchoolBuilder::add_card(const QString& key, const QString& subject, int teacher,
+std::size_t DemoLessonWriter::add_card(const QString& key, const QString& subject, int teacher,
                                         const QStringList& class_ids, const QString& group_id,
                                         int duration, const QString& week_mode,
                                         const std::vector<QString>& rooms) {
   LessonCard fields;
-  fields.id = id("lesson-card", key);
-  fields.subject_id = subject_ids_.at(subject);
-  fields.teacher_ids = {roster_.at(teacher).id};
+  fields.id = school_.id("lesson-card", key);
+  fields.subject_id = school_.subject_ids.at(subject);
+  fields.teacher_ids = {school_.roster.at(teacher).id};
   fields.class_ids = class_ids;
   if (!group_id.isEmpty()) fields.group_id = group_id;
   if (!rooms.empty()) fields.room_id = rooms.front();
   fields.colour_key = subject;
   fields.duration_units = duration;
   fields.week_mode = week_mode;
-  fields.created_at = fields.updated_at = stamp_;
+  fields.created_at = fields.updated_at = school_.stamp;
   if (!card_ids_.insert(fields.id).second) {
     throw std::logic_error("two demo cards are keyed " + key.toStdString());
   }
-  cards_.push_back(DraftCard{make_lesson_card(fields), rooms});
-  return cards_.size() - 1;
+  school_.cards.push_back(DemoDraftCard{make_lesson_card(fields), rooms});
+  return school_.cards.size() - 1;
 }
 
-void DemoSchoolBuilder::add_unit(std::vector<std::size_t> cards, int rank) {
-  units_.push_back(DraftUnit{std::move(cards), rank, false, false, 1});
+void DemoLessonWriter::add_unit(std::vector<std::size_t> cards, int rank) {
+  school_.units.push_back(DemoDraftUnit{std::move(cards), rank, false, false, 1});
 }
 
-void DemoSchoolBuilder::add_rule(const QString& name, const QString& type,
+void DemoLessonWriter::add_rule(const QString& name, const QString& type,
                                  const QStringList& group_ids) {
   TimetableRule rule;
-  rule.id = id("rule", name);
+  rule.id = school_.id("rule", name);
   rule.name = name;
   rule.rule_type = type;
   rule.requirement_level = QStringLiteral("mandatory");
   rule.config = QJsonObject();
   rule.targets.groups = group_ids;
   rule.targets = rule.targets.normalized();
-  rule.created_at = rule.updated_at = stamp_;
-  project_.timetable_rules.insert_or_assign(rule.id, rule);
+  rule.created_at = rule.updated_at = school_.stamp;
+  school_.project.timetable_rules.insert_or_assign(rule.id, rule);
 }
 
 }  // namespace zorvek::demo

@@ -1,6 +1,4 @@
-#include "tools/demo_builder/generator/demo_school.h"
-
-#include "tools/demo_builder/generator/demo_school_builder.h"
+#include "tools/demo_builder/generator/demo_school_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,29 +26,13 @@ std::set<int> unit_classes(const PlacementUnit& unit) {
 
 }  // namespace
 
-ProjectAggregate build_demo_school(const SchoolPlan& plan) { return DemoSchoolBuilder(plan).build(); }
-
-ProjectAggregate DemoSchoolBuilder::build() {
-  add_header();
-  add_sites_and_travel();
-  add_profiles();
-  add_branches();
-  add_subjects();
-  add_rooms_and_classes();
-  add_teachers();
-  add_lessons();
-  place_lessons();
-  project_.validate();
-  return project_;
-}
-
-int DemoSchoolBuilder::latest_lesson(const QStringList& class_ids) const {
+int DemoPlacementWriter::latest_lesson(const QStringList& class_ids) const {
   int latest = 99;
   for (const QString& class_id : class_ids) {
-    const QString& branch = project_.class_branch_assignments.at(class_id);
+    const QString& branch = school_.project.class_branch_assignments.at(class_id);
     const ScheduleProfile& profile =
-        project_.schedule_profiles.at(project_.education_branches.at(branch).schedule_profile_id);
-    const int grade = class_plans_.at(class_id)->grade;
+        school_.project.schedule_profiles.at(school_.project.education_branches.at(branch).schedule_profile_id);
+    const int grade = school_.class_plans.at(class_id)->grade;
     const bool known = grade >= 1 && grade <= static_cast<int>(profile.latest_periods_by_grade.size());
     latest = std::min(latest, known ? profile.latest_periods_by_grade[static_cast<std::size_t>(grade - 1)]
                                     : profile.latest_period_unknown);
@@ -58,25 +40,25 @@ int DemoSchoolBuilder::latest_lesson(const QStringList& class_ids) const {
   return latest;
 }
 
-std::vector<PlacementUnit> DemoSchoolBuilder::placement_units(
+std::vector<PlacementUnit> DemoPlacementWriter::placement_units(
     const std::map<QString, int>& resources) const {
   std::map<QString, int> subjects;
-  for (const auto& [subject_id, subject] : project_.subjects) {
+  for (const auto& [subject_id, subject] : school_.project.subjects) {
     subjects.emplace(subject_id, static_cast<int>(subjects.size()));
   }
   std::vector<PlacementUnit> units;
-  for (const DraftUnit& draft : units_) {
-    const LessonCard& first = cards_[draft.cards.front()].card;
-    const QString& branch = project_.class_branch_assignments.at(first.class_id);
+  for (const DemoDraftUnit& draft : school_.units) {
+    const LessonCard& first = school_.cards[draft.cards.front()].card;
+    const QString& branch = school_.project.class_branch_assignments.at(first.class_id);
     PlacementUnit unit;
-    unit.profile = profile_index_.at(project_.education_branches.at(branch).schedule_profile_id);
+    unit.profile = school_.profile_index.at(school_.project.education_branches.at(branch).schedule_profile_id);
     unit.duration = first.duration_units;
     unit.earliest_lesson = draft.earliest_lesson;
     unit.terminal = draft.terminal;
     unit.late = draft.late;
     QStringList all_classes;
     for (std::size_t index : draft.cards) {
-      const DraftCard& draft_card = cards_[index];
+      const DemoDraftCard& draft_card = school_.cards[index];
       const LessonCard& card = draft_card.card;
       UnitCard entry;
       entry.card_id = card.id;
@@ -98,7 +80,7 @@ std::vector<PlacementUnit> DemoSchoolBuilder::placement_units(
   return units;
 }
 
-void DemoSchoolBuilder::place_lessons() {
+void DemoPlacementWriter::place_lessons() {
   std::map<QString, int> resources;
   std::vector<QString> resource_ids;
   std::vector<int> room_sites;
@@ -107,23 +89,23 @@ void DemoSchoolBuilder::place_lessons() {
     resource_ids.push_back(resource_id);
     room_sites.push_back(site);
   };
-  for (const auto& [room_id, room] : project_.rooms) add(room_id, site_index_.at(room.site_id));
-  for (const auto& [teacher_id, teacher] : project_.teachers) add(teacher_id, -1);
-  for (const auto& [class_id, school_class] : project_.classes) add(class_id, -1);
-  for (const auto& [group_id, group] : project_.groups) add(group_id, -1);
+  for (const auto& [room_id, room] : school_.project.rooms) add(room_id, school_.site_index.at(room.site_id));
+  for (const auto& [teacher_id, teacher] : school_.project.teachers) add(teacher_id, -1);
+  for (const auto& [class_id, school_class] : school_.project.classes) add(class_id, -1);
+  for (const auto& [group_id, group] : school_.project.groups) add(group_id, -1);
 
   const std::vector<PlacementUnit> drafted = placement_units(resources);
   // Harder units first; within one rank a seeded shuffle mixes classes and subjects. A unit
   // that found no start moves ahead in the next round, until one round places every unit:
   // the shipped school then has a complete timetable, and what the thinning leaves unplaced
   // always fits back. After-lessons activities stay last, behind the lessons they follow.
-  std::vector<int> misses(units_.size(), 0);
+  std::vector<int> misses(school_.units.size(), 0);
   std::vector<std::size_t> chosen_order;
   std::vector<UnitPlacement> placements;
   for (int round = 0;; ++round) {
     std::vector<std::tuple<bool, int, int, std::uint64_t, std::size_t>> order;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-      order.emplace_back(units_[i].terminal, -misses[i], units_[i].rank, random_.next(), i);
+    for (std::size_t i = 0; i < school_.units.size(); ++i) {
+      order.emplace_back(school_.units[i].terminal, -misses[i], school_.units[i].rank, school_.random.next(), i);
     }
     std::sort(order.begin(), order.end());
     chosen_order.clear();
@@ -132,7 +114,7 @@ void DemoSchoolBuilder::place_lessons() {
       chosen_order.push_back(std::get<4>(entry));
       units.push_back(drafted[std::get<4>(entry)]);
     }
-    TimetablePlacer placer(grids_, room_sites, travel_);
+    TimetablePlacer placer(school_.grids, room_sites, school_.travel);
     placements = placer.place(units);
     bool complete = true;
     for (std::size_t k = 0; k < placements.size(); ++k) {
@@ -147,21 +129,21 @@ void DemoSchoolBuilder::place_lessons() {
     }
   }
   std::vector<PlacementUnit> units;
-  std::vector<DraftUnit> drafts;
+  std::vector<DemoDraftUnit> drafts;
   for (std::size_t index : chosen_order) {
     units.push_back(drafted[index]);
-    drafts.push_back(units_[index]);
+    drafts.push_back(school_.units[index]);
   }
-  units_ = std::move(drafts);
+  school_.units = std::move(drafts);
   thin_out(units, placements);
   write_placements(units, placements, resource_ids);
 }
 
-void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
+void DemoPlacementWriter::thin_out(const std::vector<PlacementUnit>& units,
                                  std::vector<UnitPlacement>& placements) {
-  const double total = static_cast<double>(cards_.size());
-  const auto lowest = static_cast<std::size_t>(std::ceil(plan_.placement_ratio_min * total));
-  const auto target = static_cast<std::size_t>(std::lround(plan_.placement_ratio * total));
+  const double total = static_cast<double>(school_.cards.size());
+  const auto lowest = static_cast<std::size_t>(std::ceil(school_.plan.placement_ratio_min * total));
+  const auto target = static_cast<std::size_t>(std::lround(school_.plan.placement_ratio * total));
   std::size_t placed = 0;
   // An after-lessons activity can only follow a complete day of its class (the checks report
   // every placed activity of a class with an unplaced lesson), so the classes with one keep
@@ -176,7 +158,7 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
   }
   if (placed < lowest) {
     throw std::logic_error("the placer placed only " + std::to_string(placed) + " of " +
-                           std::to_string(cards_.size()) + " cards");
+                           std::to_string(school_.cards.size()) + " cards");
   }
   // The lessons left on the shelf: a seeded choice among the placed ones, single cards first.
   std::vector<std::size_t> candidates;
@@ -187,7 +169,7 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
                                    [&](int resource) { return activity_classes.count(resource) > 0; });
     if (!keeps) candidates.push_back(i);
   }
-  random_.shuffle(candidates);
+  school_.random.shuffle(candidates);
   std::stable_partition(candidates.begin(), candidates.end(),
                         [&](std::size_t i) { return units[i].cards.size() == 1; });
   for (std::size_t i : candidates) {
@@ -197,24 +179,24 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
     placements[i].placed = false;
     placed -= unit.cards.size();
   }
-  const auto highest = static_cast<std::size_t>(std::floor(plan_.placement_ratio_max * total));
+  const auto highest = static_cast<std::size_t>(std::floor(school_.plan.placement_ratio_max * total));
   if (placed > highest) throw std::logic_error("could not leave enough cards unplaced");
 }
 
-void DemoSchoolBuilder::write_placements(const std::vector<PlacementUnit>& units,
+void DemoPlacementWriter::write_placements(const std::vector<PlacementUnit>& units,
                                          const std::vector<UnitPlacement>& placements,
                                          const std::vector<QString>& resource_ids) {
   std::map<QString, std::size_t> card_positions;
-  for (std::size_t i = 0; i < cards_.size(); ++i) card_positions.emplace(cards_[i].card.id, i);
+  for (std::size_t i = 0; i < school_.cards.size(); ++i) card_positions.emplace(school_.cards[i].card.id, i);
   std::map<std::pair<QString, QString>, int> stack;  // (day, slot) → next stack order
   std::vector<Placement> written;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const PlacementUnit& unit = units[i];
     const UnitPlacement& placement = placements[i];
-    const DemoProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+    const DemoProfileGrid& grid = school_.grids[static_cast<std::size_t>(unit.profile)];
     std::vector<QString> chosen;
     for (std::size_t k = 0; k < unit.cards.size(); ++k) {
-      DraftCard& draft = cards_[card_positions.at(unit.cards[k].card_id)];
+      DemoDraftCard& draft = school_.cards[card_positions.at(unit.cards[k].card_id)];
       if (draft.room_choices.empty()) continue;
       QString room;
       if (placement.placed || placement.rooms.size() == unit.cards.size()) {
@@ -236,17 +218,17 @@ void DemoSchoolBuilder::write_placements(const std::vector<PlacementUnit>& units
     const QString& slot_id = grid.lessons[static_cast<std::size_t>(placement.slot)].bell_period_id;
     for (const UnitCard& card : unit.cards) {
       Placement record;
-      record.id = id("placement", card.card_id);
+      record.id = school_.id("placement", card.card_id);
       record.lesson_card_id = card.card_id;
       record.teaching_day_id = day_id;
       record.bell_period_id = slot_id;
       record.stack_order = stack[{day_id, slot_id}]++;
-      record.created_at = record.updated_at = stamp_;
+      record.created_at = record.updated_at = school_.stamp;
       written.push_back(record);
     }
   }
-  for (const DraftCard& draft : cards_) project_.lesson_cards.insert_or_assign(draft.card.id, draft.card);
-  for (const Placement& record : written) project_.placements.insert_or_assign(record.lesson_card_id, record);
+  for (const DemoDraftCard& draft : school_.cards) school_.project.lesson_cards.insert_or_assign(draft.card.id, draft.card);
+  for (const Placement& record : written) school_.project.placements.insert_or_assign(record.lesson_card_id, record);
 }
 
 }  // namespace zorvek::demo

@@ -1,12 +1,9 @@
-// What a change of placements, cards or teaching tasks would do to the realtime findings of
-// the owner's project, judged on candidates that share every untouched collection with it.
+#include "application/checks/project_change_previews.h"
 
-#include "application/checks/check_service.h"
 #include "application/checks/check_type_labels.h"
 #include "application/checks/facts_by_card.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_scope.h"
-#include "application/checks/travel_checks.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -44,11 +41,7 @@ OrderedMap<QString, Placement> placement_map(const std::vector<Placement>& place
 
 }  // namespace
 
-bool CheckService::index_is_current(const PlacementFeasibilityIndex* index) const {
-  return index != nullptr && index->revision() == reader_->domain_revision();
-}
-
-std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& project, const RealtimeInputs& inputs) {
+std::vector<CheckIssue> ProjectChangePreviews::realtime_issues(const ProjectAggregate& project, const RealtimeIssueInputs& inputs) {
   std::vector<PlacementFact> own_facts;
   Facts own_pointers;
   if (inputs.facts == nullptr) {
@@ -57,13 +50,13 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
   }
   const Facts& facts = inputs.facts ? *inputs.facts : own_pointers;
 
-  std::vector<CheckIssue> issues = builtin_.builtins(project, inputs.builtin_facts ? *inputs.builtin_facts : facts);
+  std::vector<CheckIssue> issues = checks_.builtin.builtins(project, inputs.builtin_facts ? *inputs.builtin_facts : facts);
   append(issues, travel_issues(project, facts,
                                inputs.travel_occurrences ? std::optional(*inputs.travel_occurrences) : std::nullopt));
   append(issues,
-         conflict_checks_.student_conflict_group_issues(project, inputs.conflict_facts ? *inputs.conflict_facts : facts));
-  PlacementFeasibilityIndex* index = index_is_current(inputs.index) ? inputs.index : nullptr;
-  for (const TimetableRule& rule : effective_rules(project)) {
+         checks_.conflict_checks.student_conflict_group_issues(project, inputs.conflict_facts ? *inputs.conflict_facts : facts));
+  PlacementFeasibilityIndex* index = checks_.index_is_current(inputs.index) ? inputs.index : nullptr;
+  for (const TimetableRule& rule : checks_.derivations.effective_rules(project)) {
     if (!realtime_rule_type(rule.rule_type) || rule.rule_type == u"student_conflict_groups_not_same_time") continue;
     if (!inputs.whole_plan_rules && is_whole_plan_rule_type(rule.rule_type)) continue;
     const Facts* evaluated = &facts;
@@ -82,75 +75,70 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
         evaluated = &narrowed;
       }
     }
-    append(issues, rule_checks_.evaluate_rule(project, *evaluated, rule, false));
+    append(issues, checks_.rule_checks.evaluate_rule(project, *evaluated, rule, false));
   }
   return issues;
 }
 
-std::vector<CheckIssue> CheckService::introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
-                                                                    const std::vector<CheckIssue>& candidate,
-                                                                    DailyMinimum daily_minimum) const {
-  return zorvek::introduced_or_worsened_issues(baseline, candidate, reader_->project().issue_suppressions, daily_minimum);
-}
-
-std::vector<CheckIssue> CheckService::preview_baseline_issues(const std::vector<PlacementFact>* facts) {
-  if (facts == nullptr) return realtime_issues(reader_->project());
+std::vector<CheckIssue> ProjectChangePreviews::preview_baseline_issues(const std::vector<PlacementFact>* facts) {
+  if (facts == nullptr) return realtime_issues(checks_.projects.project());
   const Facts pointers = pointers_to(*facts);
-  return realtime_issues(reader_->project(), {.facts = &pointers});
+  return realtime_issues(checks_.projects.project(), {.facts = &pointers});
 }
 
-std::vector<CheckIssue> CheckService::preview_project_issues(const ProjectAggregate& candidate,
+std::vector<CheckIssue> ProjectChangePreviews::preview_project_issues(const ProjectAggregate& candidate,
                                                              DailyMinimum daily_minimum) {
-  const std::vector<CheckIssue> baseline = realtime_issues(reader_->project());
-  return introduced_or_worsened_issues(baseline, realtime_issues(candidate), daily_minimum);
+  const std::vector<CheckIssue> baseline = realtime_issues(checks_.projects.project());
+  return introduced_or_worsened_issues(baseline, realtime_issues(candidate), checks_.projects.project().issue_suppressions,
+                                       daily_minimum);
 }
 
-PlacementPreview CheckService::preview_project_change(const ProjectAggregate& candidate) {
-  return preview_of_issues(preview_project_issues(candidate));
+PlacementPreview ProjectChangePreviews::preview_project_change(const ProjectAggregate& candidate) {
+  return preview_of_issues(preview_project_issues(candidate, DailyMinimum::Skipped));
 }
 
-PlacementPreview CheckService::preview_placement_snapshot(const std::vector<Placement>& placements) {
-  ProjectAggregate candidate = reader_->project();
+PlacementPreview ProjectChangePreviews::preview_placement_snapshot(const std::vector<Placement>& placements) {
+  ProjectAggregate candidate = checks_.projects.project();
   candidate.placements = placement_map(placements);
   return preview_project_change(candidate);
 }
 
-PlacementPreview CheckService::evaluate_placement_snapshot(const std::vector<Placement>& placements) {
-  ProjectAggregate candidate = reader_->project();
+PlacementPreview ProjectChangePreviews::evaluate_placement_snapshot(const std::vector<Placement>& placements) {
+  ProjectAggregate candidate = checks_.projects.project();
   candidate.placements = placement_map(placements);
   std::vector<CheckIssue> kept;
   for (CheckIssue& issue : realtime_issues(candidate)) {
-    if (!reader_->project().issue_suppressions.contains(issue.fingerprint)) kept.push_back(std::move(issue));
+    if (!checks_.projects.project().issue_suppressions.contains(issue.fingerprint)) kept.push_back(std::move(issue));
   }
   return preview_of_issues(kept);
 }
 
-PlacementPreview CheckService::preview_card_change(const QString& card_id, const LessonCard& candidate_card) {
-  if (!reader_->project().lesson_cards.contains(card_id)) return {};
-  ProjectAggregate candidate = reader_->project();
+PlacementPreview ProjectChangePreviews::preview_card_change(const QString& card_id, const LessonCard& candidate_card) {
+  if (!checks_.projects.project().lesson_cards.contains(card_id)) return {};
+  ProjectAggregate candidate = checks_.projects.project();
   candidate.lesson_cards.insert_or_assign(card_id, candidate_card);
   return preview_project_change(candidate);
 }
 
-PlacementPreview CheckService::preview_card_changes(const std::vector<LessonCard>& candidates) {
-  ProjectAggregate candidate = reader_->project();
+PlacementPreview ProjectChangePreviews::preview_card_changes(const std::vector<LessonCard>& candidates) {
+  ProjectAggregate candidate = checks_.projects.project();
   bool changed = false;
   for (const LessonCard& card : candidates) {
-    if (!reader_->project().lesson_cards.contains(card.id)) continue;
+    if (!checks_.projects.project().lesson_cards.contains(card.id)) continue;
     candidate.lesson_cards.insert_or_assign(card.id, card);
     changed = true;
   }
   return changed ? preview_project_change(candidate) : PlacementPreview{};
 }
 
-PlacementPreview CheckService::preview_teaching_task_change(const QStringList& before_ids,
+PlacementPreview ProjectChangePreviews::preview_teaching_task_change(const QStringList& before_ids,
                                                             const std::vector<LessonCard>& candidates) {
   QStringList before;
   for (const QString& id : before_ids) {
     if (!before.contains(id)) before << id;
   }
   if (before.isEmpty()) return {};
-  const ProjectAggregate& live = reader_->project();
+  const ProjectAggregate& live = checks_.projects.project();
   ProjectAggregate candidate = live;
   for (const QString& id : before) {
     candidate.lesson_cards.erase(id);
@@ -163,23 +151,23 @@ PlacementPreview CheckService::preview_teaching_task_change(const QStringList& b
   return preview_project_change(candidate);
 }
 
-PlacementPreview CheckService::preview_card_removal(const QString& card_id) {
-  if (!reader_->project().lesson_cards.contains(card_id)) return {};
-  ProjectAggregate candidate = reader_->project();
+PlacementPreview ProjectChangePreviews::preview_card_removal(const QString& card_id) {
+  if (!checks_.projects.project().lesson_cards.contains(card_id)) return {};
+  ProjectAggregate candidate = checks_.projects.project();
   candidate.lesson_cards.erase(card_id);
   candidate.placements.erase(card_id);
   return preview_project_change(candidate);
 }
 
-std::vector<CheckIssue> CheckService::preview_added_placement_issues(const ProjectAggregate& candidate,
+std::vector<CheckIssue> ProjectChangePreviews::preview_added_placement_issues(const ProjectAggregate& candidate,
                                                                      const QStringList& added_ids,
                                                                      const AddedPlacementContext& context) {
-  const ProjectAggregate& live = reader_->project();
+  const ProjectAggregate& live = checks_.projects.project();
   const QStringList added = sorted_distinct(added_ids);
   const bool add_only = !added.isEmpty() && std::none_of(added.begin(), added.end(), [&](const QString& id) {
     return live.placements.contains(id) || !candidate.placements.contains(id);
   });
-  if (!add_only) return preview_project_issues(candidate);
+  if (!add_only) return preview_project_issues(candidate, DailyMinimum::Skipped);
 
   std::vector<PlacementFact> built;
   Facts facts;
@@ -198,10 +186,10 @@ std::vector<CheckIssue> CheckService::preview_added_placement_issues(const Proje
     if (fact->card && added_set.contains(fact->card->id)) added_facts.push_back(fact);
   }
 
-  RealtimeInputs inputs{.facts = &facts, .rule_scope_facts = &added_facts, .whole_plan_rules = false};
+  RealtimeIssueInputs inputs{.facts = &facts, .rule_scope_facts = &added_facts, .whole_plan_rules = false};
   Facts builtin_facts;
   Facts conflict_facts;
-  if (index_is_current(context.index)) {
+  if (checks_.index_is_current(context.index)) {
     FactsByCard neighbours;
     for (const PlacementFact* fact : added_facts) neighbours.add_all(context.index->overlap_candidates(*fact));
     neighbours.add_all(added_facts);
