@@ -4,12 +4,14 @@
 #include "application/checks/facts_by_card.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_scope.h"
+#include "application/checks/rule_target_facts.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace zorvek {
@@ -56,12 +58,17 @@ std::vector<CheckIssue> ProjectChangePreviews::realtime_issues(const ProjectAggr
   append(issues,
          checks_.conflict_checks.student_conflict_group_issues(project, inputs.conflict_facts ? *inputs.conflict_facts : facts));
   PlacementFeasibilityIndex* index = checks_.index_is_current(inputs.index) ? inputs.index : nullptr;
+  // A judgement of every lesson reads each rule's lessons through the index of its targets.
+  std::optional<RuleTargetFacts> by_target;
+  if (inputs.rule_scope_facts == nullptr) by_target.emplace(project, facts);
   for (const TimetableRule& rule : checks_.derivations.effective_rules(project)) {
     if (!realtime_rule_type(rule.rule_type) || rule.rule_type == u"student_conflict_groups_not_same_time") continue;
     if (!inputs.whole_plan_rules && is_whole_plan_rule_type(rule.rule_type)) continue;
     const Facts* evaluated = &facts;
     Facts narrowed;
-    if (inputs.rule_scope_facts != nullptr) {
+    if (by_target) {
+      if (const Facts* candidates = by_target->candidates(rule)) evaluated = candidates;
+    } else {
       Facts matching;
       for (const PlacementFact* fact : *inputs.rule_scope_facts) {
         if (rule_matches_fact_scope(project, rule, *fact)) matching.push_back(fact);

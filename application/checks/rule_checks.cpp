@@ -307,9 +307,10 @@ class RuleEvaluation {
     return clock_time_issues(QStringLiteral("Elérhetőség"),
                              QStringLiteral("Az óra a megadott nem elérhető időszakba esik."),
                              targets.teachers + targets.classes + targets.groups + targets.rooms,
+                             [&](const PlacementFact& fact) { return fact.weekday == weekday; },
                              [&](const PlacementFact& fact, int start, int end) {
                                if (ordinary_only && card_is_terminal_activity(project_, fact.card)) return false;
-                               return fact.weekday == weekday && start < *to && end > *from;
+                               return start < *to && end > *from;
                              });
   }
 
@@ -321,6 +322,7 @@ class RuleEvaluation {
     return clock_time_issues(QStringLiteral("Időablak"),
                              QStringLiteral("A tantárgyi óra a megadott időablakon kívülre esik."),
                              targets.subjects + targets.classes + targets.groups,
+                             [](const PlacementFact&) { return true; },
                              [&](const PlacementFact&, int start, int end) { return start < *earliest || end > *latest; });
   }
 
@@ -415,12 +417,14 @@ class RuleEvaluation {
 
  private:
   // One finding for each selected lesson whose clock times can be read and that `breaks`
-  // the rule, given the lesson's start and end in minutes.
-  template <class Breaks>
+  // the rule, given the lesson's start and end in minutes; a lesson that `may_break` rules
+  // out (another weekday) is passed over before its clock times are read.
+  template <class MayBreak, class Breaks>
   std::vector<CheckIssue> clock_time_issues(const QString& category, const QString& description,
-                                            const QStringList& affected_ids, Breaks&& breaks) {
+                                            const QStringList& affected_ids, MayBreak&& may_break, Breaks&& breaks) {
     std::vector<CheckIssue> issues;
     for (const PlacementFact* fact : selected_) {
+      if (!may_break(*fact)) continue;
       const std::optional<int> start = clock_minutes(fact->start);
       const std::optional<int> end = clock_minutes(fact->end);
       if (!start || !end || !breaks(*fact, *start, *end)) continue;

@@ -41,6 +41,10 @@ struct PlannerOptions {
   // the phases after it their share of the time.
   std::function<std::optional<double>()> remaining_time_s{};
   PlannerProgress progress{};
+  // The cards placed on the workspace at each progress report of the planner's own phases: the
+  // progress counts the cards a phase has dealt with (placed or left out), this counts what the
+  // plan holds, so that a caller can tell a stage still placing cards from one that stalled.
+  std::function<void(int placed)> placed_at_report{};
   std::optional<int> max_explored_targets{};  // the state budget
   // Per card: the teaching period (none: the absent period) and the placement it had before
   // a regeneration, tried first.

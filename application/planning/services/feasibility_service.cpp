@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -425,7 +426,7 @@ class PlacementRun {
     // has a complete plan; the deeper stage goes on from it with stronger means instead of
     // waiting for this one's clock.
     if (deeper_follows_ && budget().hard_time_limit_s) {
-      control_.watch_for_stall(STALL_WINDOW_SHARE * *budget().hard_time_limit_s);
+      control_.watch_for_stall(stall_window_s(*budget().hard_time_limit_s, static_cast<std::size_t>(frontier_.size())));
     }
     PlannerOptions planner_options{
         .should_stop =
@@ -438,9 +439,9 @@ class PlacementRun {
         .remaining_time_s = search_remaining_s,
         .progress =
             [this](int done, int total, const QString& stage) {
-              control_.note_placed(done);
               if (options_.progress) options_.progress(done, total, stage);
             },
+        .placed_at_report = [this](int placed) { control_.note_placed(placed); },
         .max_explored_targets = budget().state_limit,
         .improve_quality = true,
         .begin_quality_phase =

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
@@ -313,7 +314,7 @@ class RegenerationRun {
     // A stage that a deeper one follows hands its plan over once it stops placing more before it
     // has a complete plan, instead of waiting for its clock; the deeper stage goes on from it.
     if (deeper_follows_ && budget.hard_time_limit_s) {
-      control_.watch_for_stall(STALL_WINDOW_SHARE * *budget.hard_time_limit_s);
+      control_.watch_for_stall(stall_window_s(*budget.hard_time_limit_s, static_cast<std::size_t>(targets_.size())));
     }
     PlannerOptions planner_options{
         .should_stop = [this] { return control_.search_should_stop(); },
@@ -321,9 +322,9 @@ class RegenerationRun {
         .remaining_time_s = [this] { return control_.remaining_s(); },
         .progress =
             [this](int done, int total, const QString& stage) {
-              control_.note_placed(done);
               if (options_.progress) options_.progress(done, total, stage);
             },
+        .placed_at_report = [this](int placed) { control_.note_placed(placed); },
         .max_explored_targets = budget.state_limit,
         .improve_quality = settings_.full_regeneration || baseline_check_.errors.empty(),
         // A complete plan is improved on the stage's own clock.

@@ -1,5 +1,7 @@
 #include "application/planning/services/search_control.h"
 
+#include "application/planning/engine/school_size_scale.h"
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -10,6 +12,10 @@ PlanningClock steady_planning_clock() {
   return [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
+}
+
+double stall_window_s(double hard_limit_s, std::size_t cards) {
+  return STALL_WINDOW_SHARE * hard_limit_s * school_size_scale(cards);
 }
 
 SearchControl::SearchControl(SearchBudget budget, CancellationEvent cancel_event, PlanningClock clock,
@@ -23,6 +29,7 @@ double SearchControl::elapsed_s() const { return std::max(0.0, clock_() - starte
 
 void SearchControl::start_timed_phase() {
   stall_window_s_.reset();
+  stalled_ = false;
   if (!timed_phase_started_) timed_phase_started_ = clock_();
 }
 
@@ -54,15 +61,16 @@ void SearchControl::watch_for_stall(double window_s) {
   stall_window_s_ = window_s;
   last_rise_ = clock_();
   last_placed_ = 0;
+  stalled_ = false;
 }
 
 void SearchControl::note_placed(int placed) {
   if (!stall_window_s_) return;
-  if (placed > last_placed_) last_rise_ = clock_();
+  const double now = clock_();
+  if (placed > last_placed_) last_rise_ = now;
   last_placed_ = placed;
+  stalled_ = now - last_rise_ >= *stall_window_s_;
 }
-
-bool SearchControl::stalled() const { return stall_window_s_ && clock_() - last_rise_ >= *stall_window_s_; }
 
 bool SearchControl::search_should_stop() const {
   return cancel_event_.is_set() || hard_deadline_reached() || soft_deadline_reached() || stalled();

@@ -3,6 +3,7 @@
 #include "application/planning/services/search_budget.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,14 @@ class CancellationEvent {
 };
 
 // The share of a stage's hard limit that it may go without placing more cards before it hands
-// over to the deeper stage after it: a quick stage's construction places cards every moment,
-// and its chains place what the check took back within a second or two when they can.
+// over to the deeper stage after it, for a school of 800 planning units: a quick stage's
+// construction places cards every moment, and its chains place what the check took back within
+// a second or two when they can.
 inline constexpr double STALL_WINDOW_SHARE = 0.15;
+
+// The window of a stage of `hard_limit_s` over `cards` cards: it grows with the school, as
+// every card's preview and every check of the whole plan take longer in a larger one.
+double stall_window_s(double hard_limit_s, std::size_t cards);
 
 // Seconds of a monotonic clock.
 using PlanningClock = std::function<double()>;
@@ -54,15 +60,19 @@ class SearchControl {
   // once its clock has started; none when neither runs. A phase that must leave time to the
   // phases after it reads its share from this.
   std::optional<double> remaining_s() const;
-  // A stage that a deeper stage follows hands over once its planner has gone the window
-  // without placing more than at its report before: the deeper stage goes on from the plan at
-  // once instead of after this stage's clock. The window starts now, and the watch ends with
-  // the timed phase: a complete plan is improved on the stage's own clock, since the deeper
-  // stage would only start its improvement again from a less improved plan.
+  // A stage that a deeper stage follows hands over once its planner reports its plan without
+  // having placed more cards than at its report before for the window: the deeper stage goes
+  // on from the plan at once instead of after this stage's clock. The window starts now, and
+  // the watch ends with the timed phase: a complete plan is improved on the stage's own clock,
+  // since the deeper stage would only start its improvement again from a less improved plan.
   void watch_for_stall(double window_s);
-  // The planner's count of cards placed, as its progress reports it: a rise restarts the window.
+  // The cards the planner's plan holds at one of its reports: a rise restarts the window, and
+  // a report that comes the window after the last rise judges the stage stalled. Only a report
+  // judges: between two reports the planner works in a phase that its own slice of the time
+  // bounds (the chains place hundreds of cards there that no report shows until they end), and
+  // a stage still placing cards is never judged stalled.
   void note_placed(int placed);
-  bool stalled() const;
+  bool stalled() const { return stalled_; }
   // The engine's stop callback: cancelled, either deadline reached, or stalled.
   bool search_should_stop() const;
   // Whether the preparation around the search gives up: cancelled or past the hard limit.
@@ -79,6 +89,7 @@ class SearchControl {
   std::optional<double> stall_window_s_{};
   double last_rise_ = 0.0;  // when the placed count last rose
   int last_placed_ = 0;
+  bool stalled_ = false;
 };
 
 }  // namespace zorvek

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -264,6 +266,41 @@ TEST_F(EngineLimitsTest, TheAuthoritativeCheckRemovesALinkedUnitWholeAndKeepsEar
   EXPECT_FALSE(workspace.project().placements.contains("first"));
   EXPECT_FALSE(workspace.project().placements.contains("second"));
   EXPECT_EQ(workspace.project().placements.at("before"), kept);
+}
+
+// Each report of the planner's phases also tells how many cards the plan holds at that moment,
+// which the progress does not: it counts the cards a phase has dealt with, placed or not. Class
+// k1 holds every cell with teacher t1, so "z" (t1) has no cell, and the plan ends with one card
+// more than the thirty it began with.
+TEST_F(EngineLimitsTest, EveryReportTellsTheCardsThePlanHoldsNotTheCardsDealtWith) {
+  int number = 0;
+  for (int day = 1; day <= 5; ++day) {
+    for (int lesson = 1; lesson <= 6; ++lesson) {
+      const QString id = QStringLiteral("k1-%1").arg(number++, 2, 10, QChar(u'0'));
+      school.add_card(id, {.subject = QStringLiteral("s%1").arg(number % 5 + 1)});
+      school.place(id, QStringLiteral("d%1").arg(day), QStringLiteral("l%1").arg(lesson));
+    }
+  }
+  school.add_card("z", {.teacher = "t1", .class_id = "k3", .subject = "s1"});
+  school.add_card("free", {.teacher = "t2", .class_id = "k3", .subject = "art"});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  std::vector<std::pair<int, int>> done_and_placed;
+  std::vector<int> reported;
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.progress =
+           [&](int done, int, const QString&) {
+             done_and_placed.emplace_back(done, static_cast<int>(workspace.project().placements.size()));
+           },
+       .placed_at_report = [&](int placed) { reported.push_back(placed); },
+       .improve_quality = false});
+  const IncrementalPlanOutcome outcome = planner.run({"free", "z"});
+  ASSERT_EQ(outcome.assignments.size(), 1u);
+  ASSERT_EQ(reported.size(), done_and_placed.size());
+  for (std::size_t index = 0; index < reported.size(); ++index) {
+    EXPECT_EQ(reported[index], done_and_placed[index].second) << "report " << index;
+  }
+  EXPECT_EQ(reported.back(), 31);
 }
 
 }  // namespace

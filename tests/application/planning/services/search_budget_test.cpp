@@ -193,9 +193,10 @@ TEST_F(SearchControlTest, TheRemainingTimeRunsToTheNearestStartedDeadline) {
   EXPECT_FALSE(unbounded.remaining_s().has_value());
 }
 
-// A stage that a deeper one follows stops once it has gone its window without placing more
-// than at its report before; a fall (cards taken back) and a report of as many restart nothing,
-// a rise does. The stall ends the search as a limit does, never the finalisation.
+// A stage that a deeper one follows stops once it reports its plan the window after its last
+// rise without having placed more than at its report before; a fall (cards taken back) and a
+// report of as many restart nothing, a rise does. The stall ends the search as a limit does,
+// never the finalisation.
 TEST_F(SearchControlTest, AWatchedStageStallsOnceItsPlacedCountHasNotRisenForTheWindow) {
   SearchControl control(SearchBudget::quick(), event, clock(), /*timing_active_immediately=*/false);
   now = 101.0;
@@ -208,6 +209,7 @@ TEST_F(SearchControlTest, AWatchedStageStallsOnceItsPlacedCountHasNotRisenForThe
   control.note_placed(40);
   EXPECT_FALSE(control.search_should_stop());
   now = 104.0;  // two seconds since the rise to 50
+  control.note_placed(40);
   EXPECT_TRUE(control.stalled());
   EXPECT_TRUE(control.search_should_stop());
   EXPECT_TRUE(control.timed_out());
@@ -215,12 +217,46 @@ TEST_F(SearchControlTest, AWatchedStageStallsOnceItsPlacedCountHasNotRisenForThe
   control.note_placed(45);  // the chains place again
   EXPECT_FALSE(control.stalled());
   now = 105.9;
+  control.note_placed(45);
   EXPECT_FALSE(control.search_should_stop());
   now = 106.0;
+  control.note_placed(45);
   EXPECT_TRUE(control.search_should_stop());
   control.start_timed_phase();  // a complete plan: improved on the stage's own clock
   EXPECT_FALSE(control.stalled());
   EXPECT_FALSE(control.search_should_stop());
+}
+
+// Between two reports the planner works in a phase that its own slice bounds: the chains place
+// hundreds of cards that only their closing report shows. However long such a phase runs, the
+// stage is not judged stalled before it reports, and a report with more cards keeps it going.
+TEST_F(SearchControlTest, OnlyAReportWithoutANewCardJudgesAStageStalledNeverTheClockAlone) {
+  SearchControl control(SearchBudget::quick(), event, clock(), /*timing_active_immediately=*/false);
+  control.watch_for_stall(2.0);
+  now = 101.0;
+  control.note_placed(1063);  // the construction's last card
+  now = 108.0;                // the chains have run for seven seconds without a report
+  EXPECT_FALSE(control.stalled());
+  EXPECT_FALSE(control.search_should_stop());
+  control.note_placed(2797);  // their closing report
+  EXPECT_FALSE(control.stalled());
+  now = 109.0;
+  control.note_placed(2797);  // the check begins: no new card for a second only
+  EXPECT_FALSE(control.search_should_stop());
+  now = 110.5;
+  control.note_placed(2790);  // the check took cards back, the window since 2,797 has passed
+  EXPECT_TRUE(control.stalled());
+  EXPECT_TRUE(control.search_should_stop());
+}
+
+// The window is the share of the stage's limit for a school of up to 800 cards and grows in
+// proportion beyond: a larger school's previews and checks take longer for every card.
+TEST(StallWindowTest, TheWindowGrowsWithTheSchool) {
+  const double hard = SearchBudget::quick().hard_time_limit_s.value();
+  EXPECT_DOUBLE_EQ(stall_window_s(hard, 10), STALL_WINDOW_SHARE * hard);
+  EXPECT_DOUBLE_EQ(stall_window_s(hard, 760), STALL_WINDOW_SHARE * hard);
+  EXPECT_DOUBLE_EQ(stall_window_s(hard, 1600), 2.0 * STALL_WINDOW_SHARE * hard);
+  EXPECT_DOUBLE_EQ(stall_window_s(hard, 2800), 3.5 * STALL_WINDOW_SHARE * hard);
 }
 
 TEST_F(SearchControlTest, ZeroAndMissingLimitsAndABackwardClock) {
