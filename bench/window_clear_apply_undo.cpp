@@ -99,9 +99,17 @@ struct OpenSchoolWindow {
   QString opened_view_;
 };
 
+// The window outlives every benchmark but not the application: main closes it before the
+// QApplication goes, as a widget destroyed after it crashes at exit.
+std::unique_ptr<OpenSchoolWindow>& school_window_slot() {
+  static std::unique_ptr<OpenSchoolWindow> slot;
+  return slot;
+}
+
 OpenSchoolWindow& school_window() {
-  static OpenSchoolWindow instance;
-  return instance;
+  std::unique_ptr<OpenSchoolWindow>& slot = school_window_slot();
+  if (!slot) slot = std::make_unique<OpenSchoolWindow>();
+  return *slot;
 }
 
 // The half of a round of clearing the timetable and undoing the clear that a benchmark times;
@@ -232,5 +240,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  zorvek::school_window_slot().reset();
   return 0;
 }
