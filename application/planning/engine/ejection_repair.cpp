@@ -154,16 +154,18 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
 
   // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(planner_.evaluate_whole_plan());
-  const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, starts);
-  QHash<QString, const CompiledUnit*> unit_of;
-  for (const CompiledUnit* unit : changed) {
-    for (const QString& id : unit->lesson_ids) unit_of.insert(id, unit);
+  std::vector<const CompiledUnit*> touched = apply_compiled_starts(session_, *problem, starts);
+  const QSet<const CompiledUnit*> changed(touched.begin(), touched.end());
+  QHash<QString, const CompiledUnit*> unit_of;  // every unit of the run, moved or not
+  for (const CompiledUnit& unit : problem->units) {
+    for (const QString& id : unit.lesson_ids) unit_of.insert(id, &unit);
   }
   const auto tolerated = [&](const CheckIssue& issue) {
     return allowed.contains(issue.fingerprint) || (whole_plan_rules_follow && is_whole_plan_rule_type(issue.check_type));
   };
   // A unit named in a new error leaves the grid; for a teacher's week over its days limit, only
-  // the units on her days that cost the fewest lessons.
+  // the units on her days that cost the fewest lessons; for an error of lessons the search did
+  // not move, the run's own of them.
   const auto take_back_named = [&] {
     const PlacementPreview preview = planner_.evaluate_whole_plan();
     if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) return TakeBackRound::Clean;
@@ -174,11 +176,16 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       if (tolerated(issue)) continue;
       QStringList named = issue.lesson_card_ids;
       for (const QString& placement_id : issue.placement_ids) named.push_back(card_of_placement.value(placement_id));
-      const QStringList cards = ejection_take_backs(issue, named, session_.project().placements,
-                                                    [&](const QString& id) { return unit_of.contains(id); });
+      const QStringList cards = ejection_take_backs(
+          issue, named, session_.project().placements,
+          [&](const QString& id) { return changed.contains(unit_of.value(id)); },
+          [&](const QString& id) { return unit_of.contains(id); });
       for (const QString& id : cards) {
         const CompiledUnit* unit = unit_of.value(id);
         if (unit == nullptr) continue;
+        if (!changed.contains(unit) && std::find(touched.begin(), touched.end(), unit) == touched.end()) {
+          touched.push_back(unit);
+        }
         for (const QString& member : unit->lesson_ids) {
           if (session_.project().placements.contains(member)) {
             removed = session_.move_lesson(member, std::nullopt, unit->profile_id, std::nullopt) || removed;
@@ -188,14 +195,14 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     }
     return removed ? TakeBackRound::TookBack : TakeBackRound::NothingToTakeBack;
   };
-  const bool clean = take_back_until_clean(changed.size(), take_back_named);
+  const bool clean = take_back_until_clean(problem->units.size(), take_back_named);
   const OrderedMap<QString, Placement> proposed = session_.placements();
   if (!clean || placed_frontier(proposed) <= placed_before) {
     session_.restore_placements(baseline);
     return;
   }
 
-  follow_accepted_timetable(*problem, changed, starts, baseline, proposed, assignments, deferrals, deferred_by_profile,
+  follow_accepted_timetable(*problem, touched, starts, baseline, proposed, assignments, deferrals, deferred_by_profile,
                             completed);
   ++planner_.lns_improvements;
   planner_.report(quality_moves::shown_count(assignments, total), total,

@@ -13,20 +13,20 @@ namespace {
 
 constexpr QStringView WEEKLY_DAYS_CHECK_TYPE = u"teacher_weekly_days_max";
 
-QStringList moved_only(const QStringList& named, const std::function<bool(const QString&)>& movable) {
+QStringList named_where(const QStringList& named, const std::function<bool(const QString&)>& keeps) {
   QStringList cards;
   for (const QString& id : named) {
-    if (movable(id)) cards.push_back(id);
+    if (keeps(id)) cards.push_back(id);
   }
   return cards;
 }
 
-}  // namespace
-
-QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
-                                const OrderedMap<QString, Placement>& placements,
-                                const std::function<bool(const QString&)>& movable) {
-  if (issue.check_type != WEEKLY_DAYS_CHECK_TYPE) return moved_only(named, movable);
+// The moved cards that leave for the error: for a teacher's week over its days limit, the
+// cheapest days whose named lessons all moved, where there are enough of them.
+QStringList moved_take_backs(const CheckIssue& issue, const QStringList& named,
+                             const OrderedMap<QString, Placement>& placements,
+                             const std::function<bool(const QString&)>& movable) {
+  if (issue.check_type != WEEKLY_DAYS_CHECK_TYPE) return named_where(named, movable);
   // Per teaching day: her named lessons there, and whether all of them moved.
   std::map<QString, std::pair<QStringList, bool>> days;
   for (const QString& id : sorted_distinct(named)) {
@@ -41,11 +41,21 @@ QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& name
     if (entry.second) emptiable.emplace_back(entry.first.size(), day);
   }
   const std::size_t surplus = static_cast<std::size_t>(std::max(1, issue.violation_value));
-  if (emptiable.size() < surplus) return moved_only(named, movable);
+  if (emptiable.size() < surplus) return named_where(named, movable);
   std::sort(emptiable.begin(), emptiable.end());
   QStringList cards;
   for (std::size_t k = 0; k < surplus; ++k) cards += days.at(emptiable[k].second).first;
   return cards;
+}
+
+}  // namespace
+
+QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
+                                const OrderedMap<QString, Placement>& placements,
+                                const std::function<bool(const QString&)>& movable,
+                                const std::function<bool(const QString&)>& run_own) {
+  const QStringList moved = moved_take_backs(issue, named, placements, movable);
+  return sorted_distinct(moved.isEmpty() ? named_where(named, run_own) : moved);
 }
 
 bool take_back_until_clean(std::size_t movable_units, const std::function<TakeBackRound()>& round) {

@@ -13,16 +13,20 @@
 namespace zorvek {
 
 // The cards that leave the grid for a new error after the ejection chains and the walk:
-// `named` is every placed card the error names, `movable` says which of them the search moved
-// (only those may leave). A teacher's week over her days limit loses her lessons on the days
-// with the fewest of them, as many days as the week has too many, among the days whose
-// named lessons all moved: the rest of her week keeps its place, where taking back every
-// lesson she has would leave a dozen lessons for the next rounds and holes in her classes'
-// days for the check. Where such days are too few, and for every other error, all the moved
-// named cards leave.
+// `named` is every placed card the error names, `movable` says which of them the search moved,
+// `run_own` which of them the run placed itself (a card of the starting timetable never leaves).
+// A teacher's week over her days limit loses her lessons on the days with the fewest of them, as
+// many days as the week has too many, among the days whose named lessons all moved: the rest of
+// her week keeps its place, where taking back every lesson she has would leave a dozen lessons
+// for the next rounds and holes in her classes' days for the check. Where such days are too
+// few, and for every other error, all the moved named cards leave. An error that names no moved
+// card was still made by the search, which moved a lesson away from beside them (a group's day
+// that began with it now begins late): the run's own cards it names leave, a few cards, where
+// the search's answer would otherwise be thrown away whole with the hundreds it placed.
 QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
                                 const OrderedMap<QString, Placement>& placements,
-                                const std::function<bool(const QString&)>& movable);
+                                const std::function<bool(const QString&)>& movable,
+                                const std::function<bool(const QString&)>& run_own);
 
 // What one round of checking the plan and taking back what a new error names found.
 enum class TakeBackRound { Clean, TookBack, NothingToTakeBack };

@@ -1,6 +1,7 @@
 // After the ejection chains and the walk, a teacher's week over her days limit gives up only
 // her moved lessons on the days that cost the fewest of them; every other new error takes
-// back all the moved cards it names.
+// back all the moved cards it names, and one that names no moved card the run's own cards it
+// names, never a card of the starting timetable.
 
 #include "application/planning/engine/ejection_take_backs.h"
 
@@ -23,6 +24,7 @@ struct TakeBackCase {
   std::map<QString, int> lessons_by_day;  // teaching day: her lessons there, cards <day>-<n>
   QStringList unmoved;                    // cards the search did not move
   QStringList expected;
+  QStringList starting{};  // unmoved cards of the starting timetable, not the run's own
 };
 
 TEST(EjectionTakeBacksTest, AWeekOverItsDaysLimitGivesUpItsCheapestMovedDays) {
@@ -48,6 +50,27 @@ TEST(EjectionTakeBacksTest, AWeekOverItsDaysLimitGivesUpItsCheapestMovedDays) {
        week,
        {"d1-1"},
        {"d1-2", "d1-3", "d2-1", "d3-1", "d3-2"}},
+      {"an error of unmoved cards only: the run's own of them",
+       u"target_late_start_violation"_s,
+       1,
+       {{"d1", 1}, {"d2", 2}},
+       {"d1-1", "d2-1", "d2-2"},
+       {"d2-1", "d2-2"},
+       {"d1-1"}},
+      {"a weekly days error of unmoved cards: the run's own of them",
+       u"teacher_weekly_days_max"_s,
+       1,
+       {{"d1", 1}, {"d2", 1}},
+       {"d1-1", "d2-1"},
+       {"d2-1"},
+       {"d1-1"}},
+      {"an error of the starting timetable's cards alone: nothing",
+       u"target_late_start_violation"_s,
+       1,
+       {{"d1", 2}},
+       {"d1-1", "d1-2"},
+       {},
+       {"d1-1", "d1-2"}},
   };
   for (const TakeBackCase& test : cases) {
     OrderedMap<QString, Placement> placements;
@@ -64,7 +87,8 @@ TEST(EjectionTakeBacksTest, AWeekOverItsDaysLimitGivesUpItsCheapestMovedDays) {
     }
     const CheckIssue issue{.check_type = test.check_type, .violation_value = test.violation_value};
     const QStringList cards =
-        ejection_take_backs(issue, named, placements, [&](const QString& id) { return !test.unmoved.contains(id); });
+        ejection_take_backs(issue, named, placements, [&](const QString& id) { return !test.unmoved.contains(id); },
+                            [&](const QString& id) { return !test.starting.contains(id); });
     EXPECT_EQ(sorted_distinct(cards), test.expected) << test.name;
   }
 }
@@ -110,3 +134,4 @@ TEST(EjectionTakeBacksTest, TheRoundsGoOnWhileEachTakesSomethingBackAndEndCleanO
 
 }  // namespace
 }  // namespace zorvek
+
