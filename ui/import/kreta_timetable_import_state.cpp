@@ -1,5 +1,7 @@
 #include "ui/import/kreta_timetable_import_state.h"
 
+#include "domain/folded_text.h"
+
 #include <QSet>
 
 namespace zorvek {

@@ -1,4 +1,5 @@
 #include "application/planning/services/movable_scope.h"
+#include "application/checks/placement_fact.h"
 
 #include "application/checks/compound_planning_graph.h"
 #include "application/planning/workspace/id_overlap.h"
@@ -78,10 +79,6 @@ void partition(const ProjectAggregate& project, const AtomicUnits& units, const 
   scope.movable_card_ids = sorted_distinct(movable);
   scope.outside_fixed_card_ids = sorted_distinct(outside);
   scope.atomic_units = units_within(units, effective);
-}
-
-bool week_fits(const QString& first, const QString& second) {
-  return first == u"every" || second == u"every" || first == second;
 }
 
 // What the requested cards of a neighbourhood use, taken together.
@@ -246,7 +243,7 @@ MaterializedMovableScope selected_card_swap_neighbourhood(const PlanningSnapshot
     if (card == nullptr || card->is_locked || !seed.profiles.contains(card_profile_id(project, *card))) continue;
     const bool week_compatible =
         std::any_of(seed.week_modes.begin(), seed.week_modes.end(),
-                    [&](const QString& week_mode) { return week_fits(week_mode, card->week_mode); });
+                    [&](const QString& week_mode) { return weeks_overlap(week_mode, card->week_mode); });
     if (!week_compatible) continue;
     const bool group = card->group_id && seed.groups.contains(*card->group_id);
     const bool shares_class = shares_any(planning_card_class_ids(project, *card), seed.classes);

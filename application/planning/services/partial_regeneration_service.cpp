@@ -1,4 +1,5 @@
 #include "application/planning/services/partial_regeneration_service.h"
+#include "application/checks/placement_fact.h"
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
@@ -28,10 +29,6 @@ namespace {
 
 const QString REGENERATION_CAPACITY_CHECK_TYPE = u"group_placement_capacity_insufficient"_s;
 
-bool week_fits(const QString& first, const QString& second) {
-  return first == u"every" || second == u"every" || first == second;
-}
-
 // The cards around the starting errors: the movable cards that the errors name, the movable
 // cards that start in one of their cells in a fitting week and share a teacher, a room or a
 // class with them, and the movable or unplaced members of those cards' units. Re-planning
@@ -58,7 +55,7 @@ QStringList repair_neighbourhood(const ProjectAggregate& project, const Material
     if (placement == nullptr || card == nullptr || chosen.contains(id)) continue;
     const bool in_seed_cell = std::any_of(cells.begin(), cells.end(), [&](const auto& cell) {
       return std::get<0>(cell) == placement->teaching_day_id && std::get<1>(cell) == placement->bell_period_id &&
-             week_fits(std::get<2>(cell), card->week_mode);
+             weeks_overlap(std::get<2>(cell), card->week_mode);
     });
     if (in_seed_cell && (shares_any(card->all_teacher_ids(), teachers) || shares_any(card->all_room_ids(), rooms) ||
                          shares_any(planning_card_class_ids(project, *card), classes))) {
