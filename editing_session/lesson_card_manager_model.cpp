@@ -79,7 +79,19 @@ LessonCardManagerModel::LessonCardManagerModel(LessonCardManagerSession session,
   connect(&session_.events, &SessionEvents::changed, this, &LessonCardManagerModel::session_changed);
   connect(&session_.events, &SessionEvents::placementChanged, this,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
+  // A view may weigh its rows after the project was closed (a deferred layout pass, a page
+  // kept longer than the session): the rows go with the session, as they read its project.
+  connect(&session_.events, &QObject::destroyed, this, &LessonCardManagerModel::session_closed);
   refresh();
+}
+
+void LessonCardManagerModel::session_closed() {
+  beginResetModel();
+  session_closed_ = true;
+  records_.clear();
+  rows_.clear();
+  row_of_card_.clear();
+  endResetModel();
 }
 
 // --- Filters and view ----------------------------------------------------------------------
@@ -178,6 +190,7 @@ void LessonCardManagerModel::schedule_refresh() {
 }
 
 void LessonCardManagerModel::refresh() {
+  if (session_closed_) return;
   beginResetModel();
   ++refresh_count_;
   stale_ = false;

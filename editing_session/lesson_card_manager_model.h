@@ -73,7 +73,8 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   // view mode and the sort stay.
   void reset_filters();
 
-  // Rebuilds every record and row inside one model reset.
+  // Rebuilds every record and row inside one model reset; after the session has closed, the
+  // model stays empty.
   void refresh();
   // A model that is not live defers the session's changes until it is live again.
   void set_live(bool live);
@@ -113,6 +114,8 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   void sort_rows();
   void rebuild_row_index();
   void session_changed();
+  // The session is gone: the model empties itself and refreshes no more.
+  void session_closed();
   void placement_changed(const QString& card_id);
   void schedule_refresh();
   bool rows_follow_placements() const;
@@ -127,6 +130,7 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   bool live_ = true;
   bool stale_ = false;
   bool refresh_scheduled_ = false;
+  bool session_closed_ = false;
   int refresh_count_ = 0;
 };
 

@@ -57,6 +57,27 @@ TEST(LessonCardManagerModel, EmptyProjectGivesEmptyLookups) {
   EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
 }
 
+// A page, and the table over this model, may be kept after the project closes; a deferred
+// layout pass of the table then weighs the rows. The rows read the session's project, so they
+// go with the session, in one reset the table hears, and no later refresh reads it again.
+TEST(LessonCardManagerModel, EmptiesItselfWhenTheSessionCloses) {
+  ManagerSchool fixture;
+  LessonCardManagerModel& model = fixture.model();
+  ASSERT_EQ(model.rowCount(), 3);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  fixture.session.reset();
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+  EXPECT_EQ(model.row_for_card("m3"), -1);
+  EXPECT_TRUE(model.visible_card_ids().isEmpty());
+  model.set_query("Matek");
+  model.reset_filters();
+  model.set_live(false);
+  model.set_live(true);
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST(LessonCardManagerModel, TaskRowsShowHoursAndPlacementCounts) {
   ManagerSchool fixture;
   LessonCardManagerModel& model = fixture.model();

@@ -22,6 +22,7 @@
 #include "ui_system/components/page_headers.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -43,6 +44,13 @@ struct DataCenter {
                                             demo.session.get(), false);
     cards = new LessonCardManagerPage(*demo.session);
   }
+  // A lesson-card page never embedded has no parent to delete it: it goes here, while its
+  // session still stands.
+  ~DataCenter() {
+    if (cards != nullptr && cards->parent() == nullptr) delete cards.data();
+  }
+  DataCenter(const DataCenter&) = delete;
+  DataCenter& operator=(const DataCenter&) = delete;
   void embed() { page->set_lesson_cards_page(cards); }
   // Embeds the lesson cards, shows the page and fills it with the project's data.
   bool show_with_data() {
@@ -55,7 +63,8 @@ struct DataCenter {
 
   BuiltDemoSchool demo;
   std::unique_ptr<DataCenterPage> page;
-  LessonCardManagerPage* cards = nullptr;
+  // Watched, as a test may delete it or hand the data center another page.
+  QPointer<LessonCardManagerPage> cards;
 };
 
 // Lays the page out as the window gives it a screen: the page lays itself out for the width
