@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 
 #include <QString>
 

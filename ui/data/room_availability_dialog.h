@@ -3,7 +3,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
 #include "editing_session/availability_cells.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 #include "ui/rules/availability_profiles.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/editing/room_school_service.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 
 #include <QString>
 

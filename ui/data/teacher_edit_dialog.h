@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // prompts with prompts off, the details surface by width, the stacked filter row, the
 // editors' helpers and the dialogs' screen fit.
 #include "domain/errors.h"
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "ui/data/data_navigation.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 #include "ui/data/master_page_base.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"

@@ -1,5 +1,5 @@
 // The guide that shows where KRÉTA exports the weekly timetable, and its pictures.
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/kreta_timetable_export_guide_dialog.h"
 #include "ui/import/kreta_timetable_guide_image.h"

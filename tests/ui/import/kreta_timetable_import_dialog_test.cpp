@@ -2,7 +2,7 @@
 // classes, readiness and the size it opens at.
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/kreta_timetable_class_selector.h"
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "ui/import/kreta_timetable_import_dialog.h"
 #include "ui/import/kreta_timetable_lessons_model.h"
 #include "ui/import/kreta_timetable_lessons_preview.h"

@@ -1,7 +1,7 @@
 #include "tests/ui_system/support/readable_layout.h"
 
 #include "tests/ui_system/support/ui_test_support.h"
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/elided_text.h"
 #include "ui_system/components/message_box_layout.h"

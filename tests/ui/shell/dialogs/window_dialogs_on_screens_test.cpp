@@ -4,7 +4,7 @@
 // other and every column as wide as what it shows.
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
@@ -135,7 +135,7 @@ TEST_P(WindowDialogsOnScreens, TheCheckCountsTheTitleBarAboveADialog) {
 // largest demonstration school.
 TEST_P(WindowDialogsOnScreens, TheEditorsOfTheDataCenterSections) {
   MainWindow& window = shown_window();
-  ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
+  ASSERT_TRUE(window.project_workflow().demos().open(DEMO_CATALOG.back().key));
   ASSERT_TRUE(window.page_navigator().show_data_center());
   DataCenterPage* data = window.page_navigator().data_center();
   ASSERT_NE(data, nullptr);

@@ -1,5 +1,5 @@
 // The screen-fit arithmetic of the tall editor dialogs, case by case.
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ui/data/dialog_screen_fit.h"
+#include "ui_system/components/dialog_screen_fit.h"
 
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "editing_session/dialog_fit_geometry.h"
+#include "ui_system/dialog_fit_geometry.h"
 
 #include <algorithm>
 
