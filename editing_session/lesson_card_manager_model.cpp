@@ -31,6 +31,20 @@ namespace {
 
 constexpr QChar KEY_SEPARATOR(0x1f);
 
+// The planning column's word for a row's cards taking part in planning.
+QString card_planning_label(Qt::CheckState state) {
+  switch (state) {
+    case Qt::Checked:
+      return QStringLiteral("Bekapcsolva");
+    case Qt::Unchecked:
+      return QStringLiteral("Kizárva");
+    case Qt::PartiallyChecked:
+      break;
+  }
+  return QStringLiteral("Vegyes");
+}
+
+
 QString optional_text(const std::optional<QString>& value) { return value.value_or(QString()); }
 
 // Cards of one teaching task agree in every field that makes the task; the orders of
@@ -81,17 +95,15 @@ LessonCardManagerModel::LessonCardManagerModel(LessonCardManagerSession session,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
   // A view may weigh its rows after the project was closed (a deferred layout pass, a page
   // kept longer than the session): the rows go with the session, as they read its project.
-  connect(&session_.events, &QObject::destroyed, this, &LessonCardManagerModel::session_closed);
+  connect(&session_.events, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    session_closed_ = true;
+    records_.clear();
+    rows_.clear();
+    row_of_card_.clear();
+    endResetModel();
+  });
   refresh();
-}
-
-void LessonCardManagerModel::session_closed() {
-  beginResetModel();
-  session_closed_ = true;
-  records_.clear();
-  rows_.clear();
-  row_of_card_.clear();
-  endResetModel();
 }
 
 // --- Filters and view ----------------------------------------------------------------------
@@ -254,7 +266,7 @@ void LessonCardManagerModel::sort_rows() {
   keys.reserve(rows_.size());
   for (const QStringList& row : rows_) {
     const QStringList values = display_values(row);
-    const QString shown = column == PLANNING_COLUMN ? planning_label(planning_check_state(row)) : values[column];
+    const QString shown = column == PLANNING_COLUMN ? card_planning_label(planning_check_state(row)) : values[column];
     keys.push_back({.column = hungarian_natural_key(shown),
                     .target = hungarian_natural_key(values[1]),
                     .title = hungarian_natural_key(values[0]),
@@ -336,17 +348,6 @@ Qt::CheckState LessonCardManagerModel::planning_check_state(const QStringList& c
   return enabled == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
 }
 
-QString LessonCardManagerModel::planning_label(Qt::CheckState state) {
-  switch (state) {
-    case Qt::Checked:
-      return QStringLiteral("Bekapcsolva");
-    case Qt::Unchecked:
-      return QStringLiteral("Kizárva");
-    case Qt::PartiallyChecked:
-      break;
-  }
-  return QStringLiteral("Vegyes");
-}
 
 // --- Display -------------------------------------------------------------------------------
 
@@ -432,12 +433,12 @@ QVariant LessonCardManagerModel::data(const QModelIndex& index, int role) const 
       const LessonCardViewRecord& first = records_[ids.first()];
       return QStringList{QStringList{first.title, first.target, first.teacher}.join(QStringLiteral(" · ")),
                          QStringList{values[3], first.source, first.week}.join(QStringLiteral(" · ")),
-                         QStringLiteral("Órarendi elhelyezés: ") + planning_label(planning_check_state(ids))}
+                         QStringLiteral("Órarendi elhelyezés: ") + card_planning_label(planning_check_state(ids))}
           .join(QLatin1Char('\n'));
     }
     case Qt::AccessibleTextRole: {
       QStringList values = display_values(ids);
-      values[PLANNING_COLUMN] = planning_label(planning_check_state(ids));
+      values[PLANNING_COLUMN] = card_planning_label(planning_check_state(ids));
       QStringList shown;
       for (int value = 0; value < PLANNING_COLUMN + 1; ++value) {
         if (!values[value].isEmpty()) shown << values[value];

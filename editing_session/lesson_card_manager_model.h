@@ -97,7 +97,6 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   // Checked when every card takes part in planning, Unchecked when none does, else
   // PartiallyChecked.
   Qt::CheckState planning_check_state(const QStringList& card_ids) const;
-  static QString planning_label(Qt::CheckState state);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -114,8 +113,6 @@ class LessonCardManagerModel : public QAbstractTableModel, public LessonCardMana
   void sort_rows();
   void rebuild_row_index();
   void session_changed();
-  // The session is gone: the model empties itself and refreshes no more.
-  void session_closed();
   void placement_changed(const QString& card_id);
   void schedule_refresh();
   bool rows_follow_placements() const;

@@ -17,7 +17,7 @@
 namespace zorvek::testing {
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int UPDATE_DIALOG_WAIT_MS = 5000;
 
 class UpdateFlowTest : public WindowFixture {};
 
@@ -38,7 +38,7 @@ TEST_F(UpdateFlowTest, OfferWhileABoxIsOpenOpensAfterTheBoxCloses) {
   EXPECT_EQ(window.update_flow().dialog(), nullptr);
   EXPECT_EQ(window.update_flow().pending_manifest(), manifest);
   box.close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.update_flow().dialog() != nullptr; }, WAIT_MS));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.update_flow().dialog() != nullptr; }, UPDATE_DIALOG_WAIT_MS));
   EXPECT_EQ(window.update_flow().dialog()->manifest(), manifest);
   EXPECT_EQ(window.update_flow().pending_manifest(), nullptr);
   EXPECT_TRUE(window.update_flow().dialog()->isVisible());
