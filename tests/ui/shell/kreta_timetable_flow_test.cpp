@@ -4,6 +4,7 @@
 #include "exporting/excel/kreta_timetable.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/ui/shell/kreta_weekly_workbook.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "ui/import/kreta_timetable_import_dialog.h"
@@ -23,23 +24,6 @@ namespace {
 
 using KretaTimetableFlowTest = WindowFixture;
 
-QString timetable_workbook(const QString& path) {
-  QStringList headers;
-  for (QStringView header : kreta_timetable::WEEKLY_HEADERS) headers.append(header.toString());
-  const QString every = kreta_timetable::EVERY_WEEK.toString();
-  const auto row = [&](const QString& day, const QString& number, const QString& class_name, const QString& group,
-                       const QString& subject, const QString& teacher) {
-    return QStringList{every, day, number, class_name, group, subject, teacher, QStringLiteral("12")};
-  };
-  test::write_xlsx(path, {{.name = kreta_timetable::WEEKLY_SHEET.toString(),
-                           .rows = {headers,
-                                    row(QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.A"), {},
-                                        QStringLiteral("Matematika"), QStringLiteral("Kiss Anna")),
-                                    row(QStringLiteral("Kedd"), QStringLiteral("2"), {}, QStringLiteral("Német 9"),
-                                        QStringLiteral("Német"), QStringLiteral("Nagy Béla"))}}});
-  return path;
-}
-
 TEST_F(KretaTimetableFlowTest, TheReviewedTimetableBecomesTheOpenProjectOnlyWhenTheReviewCreatesIt) {
   struct Case {
     const char* name;
@@ -48,7 +32,7 @@ TEST_F(KretaTimetableFlowTest, TheReviewedTimetableBecomesTheOpenProjectOnlyWhen
   for (const Case& c : {Case{"the review is closed", false}, Case{"the review creates", true}}) {
     SCOPED_TRACE(c.name);
     MainWindow& window = make_window(false);
-    const QString file = timetable_workbook(path(QStringLiteral("OrarendExport.xlsx")));
+    const QString file = two_lesson_kreta_weekly_workbook(path(QStringLiteral("OrarendExport.xlsx")));
     int reviews = 0;
     answers_.imports.kreta_timetable_review = [&](QWidget*, const KretaTimetablePreview& preview,
                                                   const QString& school_year) -> std::optional<KretaTimetableReviewAnswer> {

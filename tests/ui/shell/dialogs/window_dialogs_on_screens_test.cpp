@@ -7,6 +7,7 @@
 #include "ui_system/dialog_fit_geometry.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/ui/shell/kreta_weekly_workbook.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -184,29 +185,11 @@ TEST_P(WindowDialogsOnScreens, ThePlanningDialogAndTheReadinessGate) {
   EXPECT_GE(judge.judged.size(), 2);
 }
 
-// A weekly timetable as KRÉTA exports it, with a class's lessons and a group's.
-QString weekly_timetable_workbook(const QString& path) {
-  QStringList headers;
-  for (QStringView header : kreta_timetable::WEEKLY_HEADERS) headers.append(header.toString());
-  const QString every = kreta_timetable::EVERY_WEEK.toString();
-  const auto row = [&](const QString& day, const QString& number, const QString& class_name, const QString& group,
-                       const QString& subject, const QString& teacher) {
-    return QStringList{every, day, number, class_name, group, subject, teacher, QStringLiteral("12")};
-  };
-  test::write_xlsx(path, {{.name = kreta_timetable::WEEKLY_SHEET.toString(),
-                           .rows = {headers,
-                                    row(QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.A"), {},
-                                        QStringLiteral("Matematika"), QStringLiteral("Kiss Anna")),
-                                    row(QStringLiteral("Kedd"), QStringLiteral("2"), {}, QStringLiteral("Német 9"),
-                                        QStringLiteral("Német"), QStringLiteral("Nagy Béla"))}}});
-  return path;
-}
-
 // The KRÉTA timetable import: the export guide, then the review of the chosen file.
 TEST_P(WindowDialogsOnScreens, TheKretaTimetableGuideAndReview) {
   MainWindow& window = shown_window(true);
   answers_.imports = standard_import_dialogs();
-  answers_.files = {weekly_timetable_workbook(path(QStringLiteral("OrarendExport.xlsx")))};
+  answers_.files = {two_lesson_kreta_weekly_workbook(path(QStringLiteral("OrarendExport.xlsx")))};
   DialogJudge judge(GetParam());
   bool review_seen = false;
   judge.answer = [&review_seen](QDialog& dialog) {
