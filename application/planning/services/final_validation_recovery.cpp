@@ -2,6 +2,7 @@
 
 #include "application/checks/lesson_slot_order.h"
 #include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/ejection_take_backs.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -114,6 +115,17 @@ class Recovery {
     return sorted_distinct(cards);
   }
 
+  // A week over a days limit loses the planned lessons of its lightest days, each with its
+  // linked unit: one lesson a pass would empty its heaviest days as well.
+  QStringList surplus_day_units(const CheckIssue& issue, const QStringList& named) const {
+    QStringList cards;
+    for (const QString& id : surplus_day_take_backs(issue, named, workspace_.project().placements,
+                                                    [this](const QString& card) { return active_.contains(card); })) {
+      cards += unit_of(id);
+    }
+    return sorted_distinct(cards);
+  }
+
   // An error that names no planned card was still made by the run, which moved or placed a
   // lesson of a teacher, class, group or room the error concerns (a teacher's day left under
   // her minimum by a lesson the run took elsewhere): those of the run's cards leave, not the
@@ -175,10 +187,11 @@ class Recovery {
     std::vector<Choice> choices;
     for (const CheckIssue& issue : introduced_) {
       const QStringList named = named_cards(issue);
-      if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
-        const QStringList outside = gap_take_backs(issue);
-        if (!outside.isEmpty()) {
-          choices.push_back({outside, issue, named});
+      if (issue.check_type == CLASS_GAP_CHECK_TYPE || counts_days_over_limit(issue.check_type)) {
+        const QStringList fewest = issue.check_type == CLASS_GAP_CHECK_TYPE ? gap_take_backs(issue)
+                                                                            : surplus_day_units(issue, named);
+        if (!fewest.isEmpty()) {
+          choices.push_back({fewest, issue, named});
           continue;
         }
       }

@@ -78,8 +78,9 @@ TEST_F(RecoveryTest, ACardPlacedBeforeTheRunGoesBackToItsStartWithoutASkip) {
   EXPECT_EQ(workspace.project().placements.at("b"), before.at("b"));
 }
 
-// A students' day over its gap limit, and an error that names only lessons the run did not
-// plan: what goes back is what clears the error, not the day lesson by lesson nor the plan.
+// A students' day over its gap limit, a class's week with a late beginning too many, and an
+// error that names only lessons the run did not plan: what goes back is what clears the error,
+// not the day lesson by lesson nor the plan. Class k1 may begin late on one day a week.
 TEST(FinalValidationTakeBacks, OnlyTheLessonsThatCauseTheErrorGoBack) {
   struct Lesson {
     QString id;
@@ -111,6 +112,12 @@ TEST(FinalValidationTakeBacks, OnlyTheLessonsThatCauseTheErrorGoBack) {
         {"x2", "t1", "k1", GridCell{2, 0}, std::nullopt},
         {"z", "t2", "k3", OFF, GridCell{0, 2}}},
        {"z"}},
+      {"a week with a late beginning too many loses its lightest late day",
+       {{"a", "t1", "k1", OFF, GridCell{1, 0}},
+        {"b", "t2", "k1", OFF, GridCell{2, 0}},
+        {"c", "t1", "k1", OFF, GridCell{1, 1}},
+        {"d", "t2", "k1", OFF, GridCell{0, 2}}},
+       {"a", "b", "d"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -123,6 +130,8 @@ TEST(FinalValidationTakeBacks, OnlyTheLessonsThatCauseTheErrorGoBack) {
       }
     }
     school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3"}}, "mandatory", {{"max_gaps_per_day", 0}});
+    school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, "mandatory",
+                    {{"earliest_period_id", "l1"}, {"max_days_per_week", 1}, {"week_mode", "every"}});
     PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
     ASSERT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
     std::map<QString, Placement> before;
