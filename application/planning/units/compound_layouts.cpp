@@ -225,17 +225,7 @@ class LayoutSearch {
   bool finished_ = false;
 };
 
-using ResourceDayKey = std::tuple<QString, QString, int>;
-
-std::vector<ResourceDayKey> resource_day_keys(const ProjectAggregate& project, const LessonCard& card, int weekday) {
-  std::vector<ResourceDayKey> keys;
-  for (const QString& teacher : card.all_teacher_ids()) keys.emplace_back(u"teacher"_s, teacher, weekday);
-  for (const QString& class_id : card_and_group_class_ids(project, card)) {
-    keys.emplace_back(u"class"_s, class_id, weekday);
-  }
-  if (card.group_id) keys.emplace_back(u"group"_s, *card.group_id, weekday);
-  return keys;
-}
+using ResourceDayKey = ResourceDayLoads::Key;
 
 struct RankedLayout {
   std::vector<long long> key;
@@ -480,30 +470,9 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
     return key;
   };
 
-  // Loads of the state at the call, over every placement of every profile. They are counted
-  // when the first layout is ranked, since many units have none, and only for the teachers,
-  // classes and groups of the unit's own cards, the only ones a layout asks about.
-  QHash<std::pair<QString, QString>, int> cell_loads;
-  std::map<ResourceDayKey, int> resource_loads;
-  bool loads_counted = false;
-  const auto count_loads = [&] {
-    loads_counted = true;
-    std::set<std::pair<QString, QString>> asked;
-    for (const QString& id : unit.lesson_ids) {
-      const LessonCard* card = project.lesson_cards.find(id);
-      if (card == nullptr) continue;
-      for (const ResourceDayKey& key : resource_day_keys(project, *card, 0)) asked.emplace(std::get<0>(key), std::get<1>(key));
-    }
-    for (const auto& [card_id, placement] : project.placements) {
-      ++cell_loads[{placement.teaching_day_id, placement.bell_period_id}];
-      const LessonCard* card = project.lesson_cards.find(card_id);
-      const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
-      if (card == nullptr || day == nullptr) continue;
-      for (const ResourceDayKey& key : resource_day_keys(project, *card, day->weekday_key)) {
-        if (asked.contains({std::get<0>(key), std::get<1>(key)})) ++resource_loads[key];
-      }
-    }
-  };
+  // Loads of the state at the call, over every placement of every profile; the workspace
+  // keeps them in step with its moves.
+  const ResourceDayLoads& loads = detached.resource_day_loads();
 
   std::vector<BatchCompoundLayout> layouts = batch_cross_profile_layouts(project, unit, request.should_stop);
   if (!preferred.empty()) {
@@ -524,7 +493,6 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
     ++evaluated;
     std::optional<CompoundCandidateResult> result = judge.judge_on_workspace(layout);
     if (!result) continue;
-    if (!loads_counted) count_loads();
     long long row_total = 0, column_total = 0, stack_load = 0;
     std::set<ResourceDayKey> day_keys;
     for (const BatchCompoundAssignment& assignment : layout) {
@@ -536,12 +504,12 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
         continue;
       }
       const TeachingDay* day = grid.days()[static_cast<std::size_t>(assignment.target.column)];
-      for (const ResourceDayKey& key :
-           resource_day_keys(project, project.lesson_cards.at(assignment.lesson_id), day->weekday_key)) {
-        day_keys.insert(key);
+      for (ResourceDayKey& key :
+           ResourceDayLoads::card_keys(project, project.lesson_cards.at(assignment.lesson_id), day->weekday_key)) {
+        day_keys.insert(std::move(key));
       }
       const std::optional<QString>& period = grid.rows()[static_cast<std::size_t>(assignment.target.row)].period_id;
-      if (period) stack_load += cell_loads.value({day->id, *period});
+      if (period) stack_load += loads.cell_load(day->id, *period);
     }
     const std::optional<LayoutPrincipleCost> cost = layout_principle_cost(principles, layout);
     if (!cost) continue;
@@ -552,10 +520,7 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       all_regular = all_regular && principles.is_regular_lesson(assignment.lesson_id);
     }
     long long shared_load = 0;
-    for (const ResourceDayKey& key : day_keys) {
-      const auto found = resource_loads.find(key);
-      if (found != resource_loads.end()) shared_load += found->second;
-    }
+    for (const ResourceDayKey& key : day_keys) shared_load += loads.resource_load(key);
     const auto [changed, displacement] = preferred_key(layout);
     ranked.push_back({.key = {changed, displacement, cost->severe_deviations, waiting, cost->student_penalty,
                               result->soft_penalty, result->warning_count, shared_load, all_regular ? row_total : 0,

@@ -15,21 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The group's source classes, or its own class when it lists none; empty without a group.
-QStringList group_classes(const ProjectAggregate& project, const std::optional<QString>& group_id) {
-  if (!group_id) return {};
-  const Group* group = project.groups.find(*group_id);
-  if (group == nullptr) return {};
-  if (!group->source_class_ids.isEmpty()) return group->source_class_ids;
-  return group->class_id.isEmpty() ? QStringList{} : QStringList{group->class_id};
-}
-
-void append_missing(QStringList& list, const QStringList& more) {
-  for (const QString& id : more) {
-    if (!id.isEmpty() && !list.contains(id)) list.push_back(id);
-  }
-}
-
 const QString CROSS_PROFILE_CONSECUTIVE_MESSAGE = QStringLiteral(
     "A csoportszintű egymást követő szabály több profil külön órarácsát kapcsolná össze; ehhez külön "
     "megadott, egyértelmű órakapcsolat szükséges.");
@@ -37,12 +22,6 @@ const QString SCOPE_INCOMPLETE_MESSAGE =
     QStringLiteral("A hatókör nem tartalmazza a kapcsolt egység minden órakártyáját.");
 
 }  // namespace
-
-QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes = card.all_class_ids();
-  append_missing(classes, group_classes(project, card.group_id));
-  return classes;
-}
 
 bool batch_card_matches_rule(const ProjectAggregate& project, const LessonCard& card, const TimetableRule& rule,
                              const QString& profile_id) {
@@ -137,7 +116,7 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
     bool related = shares_any(placed->all_teacher_ids(), teachers) || (!rooms.isEmpty() && shares_any(placed->all_room_ids(), rooms));
     if (!related) {
       QStringList placed_classes{placed->class_id};
-      append_missing(placed_classes, group_classes(project, placed->group_id));
+      append_missing_ids(placed_classes, group_class_ids(project, placed->group_id));
       related = shares_any(placed_classes, classes);
     }
     if (!related && card.group_id && placed->group_id) {

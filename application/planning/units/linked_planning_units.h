@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/workspace/batch_records.h"
+#include "application/planning/workspace/card_class_ids.h"
 #include "domain/project_aggregate.h"
 #include "domain/student_conflict_pairs.h"
 
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// Every class of the card, then each class of its group (its source classes, or its own class
-// when it lists none) that the card does not list already.
-QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card);
 
 // Whether the rule's targets cover the card placed in the profile; an empty target list
 // restricts nothing. A group card's classes include its group's source classes (or the

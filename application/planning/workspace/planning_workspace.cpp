@@ -169,14 +169,30 @@ std::vector<Placement> PlanningWorkspace::ordered_placements() const {
   return ordered;
 }
 
+const ResourceDayLoads& PlanningWorkspace::resource_day_loads() const {
+  if (!loads_) loads_ = ResourceDayLoads::counted(project());
+  return *loads_;
+}
+
 void PlanningWorkspace::rebuild_caches() {
   facts_.rebuild(project(), owner_->domain_revision());
   starts_.clear();
+  loads_.reset();
 }
 
 void PlanningWorkspace::placements_changed(const std::vector<PlacementDiff>& changes) {
   facts_.patch(project(), owner_->domain_revision(), changes);
   starts_.clear();
+  if (!loads_) return;
+  // A changed card may count for other resources: count anew when next asked for.
+  const bool cards_changed = std::any_of(changes.begin(), changes.end(), [](const PlacementDiff& change) {
+    return change.old_card.has_value() || change.new_card.has_value();
+  });
+  if (cards_changed) {
+    loads_.reset();
+  } else {
+    loads_->apply(project(), changes);
+  }
 }
 
 }  // namespace zorvek

@@ -5,6 +5,7 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
 #include "application/editing/timetable_service.h"
+#include "application/planning/workspace/resource_day_loads.h"
 #include "application/timetable/profile_grid.h"
 #include "domain/project_aggregate.h"
 
@@ -61,6 +62,9 @@ class PlanningWorkspace {
   // The card pairs of declared parallel units; they depend on rules and cards, never on
   // placements, so they are read once.
   const CardPairSet& parallel_card_pairs() const noexcept { return parallel_pairs_; }
+  // The teachers', classes' and groups' loads per weekday and the stack of each cell, for the
+  // current state: counted when first asked for, then kept in step with every move.
+  const ResourceDayLoads& resource_day_loads() const;
 
   const PlanningView& view() const noexcept { return view_; }
   void set_view(const PlanningView& view);
@@ -103,6 +107,7 @@ class PlanningWorkspace {
   QList<TimetableRule> active_rules_;
   CardPairSet parallel_pairs_;
   PlacementFactSet facts_;
+  mutable std::optional<ResourceDayLoads> loads_;
   PlanningView view_;
   mutable std::map<QString, std::unique_ptr<ProfileGrid>> grids_;
   struct ViewStarts {

@@ -8,7 +8,9 @@
 #include "application/checks/check_service.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
+#include "application/planning/workspace/card_class_ids.h"
 #include "application/planning/workspace/planning_workspace.h"
+#include "application/planning/workspace/resource_day_loads.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/checks/issue_fingerprints.h"
 #include "tools/demo_builder/generator/demo_projects.h"
@@ -17,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -216,6 +221,82 @@ TEST(WorkspacePreviewsDemoTest, TravelOccurrencesReadFromTheIndexAnswerLikeTheWh
   }
   EXPECT_EQ(compared, 40);
   EXPECT_GT(with_travel, 0) << "some added cards should bring travel findings";
+}
+
+// The linked-unit ranking reads the teachers', classes' and groups' loads per weekday and the
+// stack of each cell from a count the workspace keeps in step with its moves. After random
+// moves, shelvings and restores (small ones patched, large ones rebuilt), every kept load
+// equals one counted card by card from the placements alone, and no key is left over.
+TEST(WorkspacePreviewsDemoTest, KeptResourceDayLoadsEqualACountOfThePlacements) {
+  DeterministicRandom random(20261229);
+  PlanningWorkspace workspace(thinned_school());
+  // Asked for at once, so that every later change patches the kept count.
+  static_cast<void>(workspace.resource_day_loads());
+  const OrderedMap<QString, Placement> start = workspace.placements();
+  int patched = 0, rebuilt = 0, group_keys = 0;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    if (step % 20 == 19) {
+      // More cards at once than a patch covers, so the count is rebuilt: every fourth card
+      // shelved, or everything back to the start.
+      OrderedMap<QString, Placement> restored = start;
+      if (step != 39) {
+        restored = workspace.placements();
+        int position = 0;
+        for (const auto& [card_id, placement] : workspace.project().placements) {
+          if (position++ % 4 == 0) restored.erase(card_id);
+        }
+      }
+      workspace.restore_placements(restored);
+      ++rebuilt;
+    } else if (step % 7 == 6) {
+      // A trial taken back: a few cards move and return.
+      const OrderedMap<QString, Placement> kept = workspace.placements();
+      for (int trial = 0; trial < 3; ++trial) {
+        if (const std::optional<Move> move = random_move(workspace, random)) {
+          workspace.move_lesson(move->card_id, move->target, move->profile_id, move->period);
+        }
+      }
+      workspace.restore_placements(kept);
+      ++patched;
+    } else {
+      const std::optional<Move> move = random_move(workspace, random);
+      ASSERT_TRUE(move) << "no placeable move was drawn";
+      if (random.chance(1, 4) && workspace.project().placements.contains(move->card_id)) {
+        workspace.move_lesson(move->card_id, std::nullopt, move->profile_id, std::nullopt);
+      } else {
+        workspace.move_lesson(move->card_id, move->target, move->profile_id, move->period);
+      }
+      ++patched;
+    }
+
+    const ProjectAggregate& project = workspace.project();
+    std::map<ResourceDayLoads::Key, int> resources;
+    std::map<std::pair<QString, QString>, int> cells;
+    for (const auto& [card_id, placement] : project.placements) {
+      ++cells[{placement.teaching_day_id, placement.bell_period_id}];
+      const LessonCard* card = project.lesson_cards.find(card_id);
+      const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
+      if (card == nullptr || day == nullptr) continue;
+      for (const QString& teacher : card->all_teacher_ids()) ++resources[{QStringLiteral("teacher"), teacher, day->weekday_key}];
+      for (const QString& class_id : card_and_group_class_ids(project, *card)) {
+        ++resources[{QStringLiteral("class"), class_id, day->weekday_key}];
+      }
+      if (card->group_id) ++resources[{QStringLiteral("group"), *card->group_id, day->weekday_key}];
+    }
+    const ResourceDayLoads& kept = workspace.resource_day_loads();
+    for (const auto& [key, count] : resources) {
+      EXPECT_EQ(kept.resource_load(key), count) << qPrintable(std::get<0>(key) + u' ' + std::get<1>(key)) << " day "
+                                                << std::get<2>(key);
+      group_keys += std::get<0>(key) == u"group" ? 1 : 0;
+    }
+    for (const auto& [cell, count] : cells) EXPECT_EQ(kept.cell_load(cell.first, cell.second), count);
+    // Nothing counted where no card is: the kept count equals a fresh one, key for key.
+    EXPECT_TRUE(kept == ResourceDayLoads::counted(project));
+  }
+  EXPECT_EQ(rebuilt, 3);
+  EXPECT_GT(patched, 40);
+  EXPECT_GT(group_keys, 0) << "the school should have group cards";
 }
 
 }  // namespace
