@@ -1,8 +1,10 @@
 #include "application/checks/check_type_labels.h"
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/removal_knock_on.h"
@@ -28,9 +30,7 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
   }
   // The class whose students' day a gap finding judges: its partition, or the partition's class.
   const auto judged_class_of = [&](const CheckIssue& issue) {
-    const QString partition = issue.affected_ids.value(0);
-    if (const Group* group = project.groups.find(partition)) return group->class_id;
-    return partition;
+    return partition_class_id(project, issue.affected_ids.value(0));
   };
   const LessonSlotOrder slot_order(project, false);
   // Cards once put back in another place or placed from the waiting ones: named again, they
@@ -65,6 +65,12 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
         cards = issue.lesson_card_ids;
         for (const QString& placement_id : issue.placement_ids) {
           if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+        }
+        // A week over a days limit loses its lightest days, not every day it counts.
+        if (counts_days_over_limit(issue.check_type)) {
+          const QStringList days = surplus_day_take_backs(issue, cards, session_.project().placements,
+                                                          [&](const QString& id) { return assigned.contains(id); });
+          if (!days.isEmpty()) cards = days;
         }
       }
       QSet<QString>& named = is_whole_plan_rule_type(issue.check_type) ? whole_plan_named : otherwise_named;
