@@ -16,7 +16,7 @@ constexpr std::array<QStringView, 2> LINKED_RELATION_TYPES{u"parallel_groups_sam
                                                            u"consecutive_lessons_required"};
 
 template <std::size_t N>
-bool listed(const std::array<QStringView, N>& types, QStringView type) {
+bool preview_type_listed(const std::array<QStringView, N>& types, QStringView type) {
   return std::find(types.begin(), types.end(), type) != types.end();
 }
 
@@ -26,12 +26,12 @@ const QString SWAP_MESSAGE =
     QStringLiteral("Itt másik óra van; biztonságos csere vagy visszahelyezés választható.");
 
 bool resolved_by_joint_move(const CompoundPlanningComponent& component, const CheckIssue& error) {
-  if (listed(OVERLAP_TYPES, error.check_type)) {
+  if (preview_type_listed(OVERLAP_TYPES, error.check_type)) {
     return !error.lesson_card_ids.isEmpty() &&
            std::all_of(error.lesson_card_ids.begin(), error.lesson_card_ids.end(),
                        [&component](const QString& id) { return component.card_ids.contains(id); });
   }
-  if (!listed(LINKED_RELATION_TYPES, error.check_type)) return false;
+  if (!preview_type_listed(LINKED_RELATION_TYPES, error.check_type)) return false;
   if (component.rule_ids.isEmpty()) return true;
   if (error.rule_id && component.rule_ids.contains(*error.rule_id)) return true;
   return std::any_of(error.related_rule_ids.begin(), error.related_rule_ids.end(),
@@ -116,7 +116,7 @@ PreviewCellClassifier::Result PreviewCellClassifier::classify(GridCell target) c
   for (const CheckIssue& issue : preview.warnings) cell.issue_fingerprints << issue.fingerprint;
   const bool swap = !preview.errors.empty() &&
                     std::all_of(preview.errors.begin(), preview.errors.end(),
-                                [](const CheckIssue& error) { return listed(OVERLAP_TYPES, error.check_type); }) &&
+                                [](const CheckIssue& error) { return preview_type_listed(OVERLAP_TYPES, error.check_type); }) &&
                     std::any_of(preview.errors.begin(), preview.errors.end(), [this](const CheckIssue& error) {
                       return std::any_of(error.lesson_card_ids.begin(), error.lesson_card_ids.end(),
                                          [this](const QString& id) { return id != card_id_; });

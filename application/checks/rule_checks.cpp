@@ -83,8 +83,10 @@ int longest_run(const std::vector<int>& orders) {
 
 class RuleEvaluation {
  public:
-  RuleEvaluation(const ProjectAggregate& project, const TimetableRule& rule, Facts selected)
+  RuleEvaluation(const ProjectAggregate& project, const TimetableRule& rule, Facts selected,
+                 DailyCountingCards& daily_counting)
       : project_(project),
+        daily_counting_(daily_counting),
         rule_(rule),
         config_(rule.config),
         severity_(rule.requirement_level == u"mandatory" ? QStringLiteral("error") : QStringLiteral("warning")),
@@ -101,7 +103,7 @@ class RuleEvaluation {
     using Key = std::tuple<QString, int, QString, QString>;  // entity, weekday, week, teaching period
     FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
-      if (for_class && !counts_towards_class_daily_max(project_, *fact->card)) continue;
+      if (for_class && !daily_counting_.counts(project_, *fact->card)) continue;
       const QStringList entities = for_class ? judged_ids(fact_class_ids(project_, *fact), rule_.targets.classes)
                                              : judged_ids(fact->card->all_teacher_ids(), rule_.targets.teachers);
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
@@ -263,7 +265,7 @@ class RuleEvaluation {
     using Key = std::tuple<QString, int, QString, QString>;  // partition, weekday, week, teaching period
     FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
-      if (!counts_towards_class_daily_max(project_, *fact->card)) continue;
+      if (!daily_counting_.counts(project_, *fact->card)) continue;
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& partition : student_partitions(project_, *fact, rule_)) {
         for (const QString& period : periods) {
@@ -532,6 +534,7 @@ class RuleEvaluation {
   }
 
   const ProjectAggregate& project_;
+  DailyCountingCards& daily_counting_;
   const TimetableRule& rule_;
   RuleConfig config_;
   QString severity_;
@@ -652,7 +655,7 @@ std::vector<CheckIssue> RuleChecks::evaluate_rule(const ProjectAggregate& projec
 std::vector<CheckIssue> RuleChecks::evaluate_valid_rule(const ProjectAggregate& project, const Facts& facts,
                                                           const TimetableRule& rule, bool allow_incomplete_relations) {
   const Facts complete = complete_facts(facts);
-  RuleEvaluation evaluation(project, rule, selected_facts(project, complete, rule));
+  RuleEvaluation evaluation(project, rule, selected_facts(project, complete, rule), daily_counting_);
   const QString& type = rule.rule_type;
   if (type == u"group_placement_policy") {
     return group_placement_policy_issues(project, complete, evaluation.selected(), rule, evaluation.severity(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/checks/daily_counting_cards.h"
 #include "application/checks/placement_fact.h"
 #include "domain/project_aggregate.h"
 
@@ -53,6 +54,7 @@ class RuleChecks {
                                                bool allow_incomplete_relations);
 
   CheckDerivationCache& derivations_;
+  DailyCountingCards daily_counting_{};
   std::optional<JudgedPlacement> judged_placement_;
 };
 

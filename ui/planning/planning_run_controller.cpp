@@ -4,6 +4,7 @@
 
 #include "ui/planning/planning_run_controller.h"
 
+#include "application/planning/process/launcher.h"
 #include "application/planning/services/global_domain_preparation.h"
 #include "domain/user_failure_text.h"
 #include "local_logging/library_log.h"
@@ -21,7 +22,6 @@ namespace {
 
 const char* const PREPARATION_STAGE = "A lehetséges időpontok előkészítése a tervezőnek…";
 const char* const WAITING_STAGE = "Az előző tervezőfolyamat leállására vár…";
-const char* const START_FAILED_PREFIX = "A tervezőfolyamat nem indítható el: ";
 
 // A forgotten run's child is stopped within a few hundred milliseconds (its own end, then
 // SIGTERM, then SIGKILL); a start that has waited this long says so instead of waiting on.
@@ -249,7 +249,7 @@ void PlanningRunController::start_run() {
       workers_[generation] = StartedWork{};
     } catch (...) {
       QString reason = user_failure_text(std::current_exception());
-      if (!reason.startsWith(text(START_FAILED_PREFIX))) reason.prepend(text(START_FAILED_PREFIX));
+      if (!reason.startsWith(PLANNING_START_FAILED_PREFIX)) reason.prepend(PLANNING_START_FAILED_PREFIX);
       run_failed(generation, reason);
     }
     return;

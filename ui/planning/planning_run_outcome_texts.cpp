@@ -1,5 +1,6 @@
 #include "ui/planning/planning_run_outcome_texts.h"
 
+#include "application/planning/process/launcher.h"
 #include "ui/planning/planning_texts.h"
 
 #include <QStringList>
@@ -10,12 +11,10 @@ namespace zorvek {
 
 namespace {
 
-const char* const CHILD_START_FAILED_PREFIX = "A tervezőfolyamat nem indítható el: ";
-
 bool planning_machinery_failure(const QString& message) {
   return message.startsWith(u"A tervezőfolyamat váratlanul leállt") ||
          message.startsWith(u"Érvénytelen válasz érkezett a tervezőfolyamattól") ||
-         message.startsWith(QString::fromUtf8(CHILD_START_FAILED_PREFIX)) || message.contains(u"CP-SAT megoldó");
+         message.startsWith(PLANNING_START_FAILED_PREFIX) || message.contains(u"CP-SAT megoldó");
 }
 
 QString change_set_prefix(const QString& mode, bool full_regeneration) {

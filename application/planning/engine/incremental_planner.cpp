@@ -75,7 +75,7 @@ IncrementalPlacementPlanner::IncrementalPlacementPlanner(PlanningWorkspace& sess
       principles_(session.project()) {}
 
 void IncrementalPlacementPlanner::report(int done, int total, const QString& stage) const {
-  if (options_.placed_at_report) options_.placed_at_report(static_cast<int>(session_.project().placements.size()));
+  if (options_.plan_at_report) options_.plan_at_report(session_.project().placements);
   if (options_.progress) options_.progress(done, total, stage);
 }
 

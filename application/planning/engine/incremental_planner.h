@@ -10,6 +10,8 @@
 #include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/planning/workspace/profile_load_index.h"
+#include "domain/ordered_map.h"
+#include "domain/records/placement.h"
 
 #include <QHash>
 #include <QSet>
@@ -41,10 +43,11 @@ struct PlannerOptions {
   // the phases after it their share of the time.
   std::function<std::optional<double>()> remaining_time_s{};
   PlannerProgress progress{};
-  // The cards placed on the workspace at each progress report of the planner's own phases: the
-  // progress counts the cards a phase has dealt with (placed or left out), this counts what the
-  // plan holds, so that a caller can tell a stage still placing cards from one that stalled.
-  std::function<void(int placed)> placed_at_report{};
+  // The plan on the workspace at each progress report of the planner's own phases: the
+  // progress counts the cards a phase has dealt with (placed or left out), this shows what the
+  // plan holds, so that a caller can tell a stage still placing cards or still improving its
+  // plan from one that stalled.
+  std::function<void(const OrderedMap<QString, Placement>& placements)> plan_at_report{};
   std::optional<int> max_explored_targets{};  // the state budget
   // Per card: the teaching period (none: the absent period) and the placement it had before
   // a regeneration, tried first.

@@ -31,7 +31,7 @@ constexpr int JOIN_STEP_MS = 2;
 constexpr std::array<int, 3> CHILD_DESCRIPTORS{3, 4, 5};
 
 [[noreturn]] void fail_start(const QString& reason) {
-  throw ZorvekError(QStringLiteral("A tervezőfolyamat nem indítható el: %1").arg(reason));
+  throw ZorvekError(PLANNING_START_FAILED_PREFIX.toString() + reason);
 }
 
 QString system_reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

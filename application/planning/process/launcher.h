@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -85,10 +86,14 @@ struct StartedPlanningChild {
   int cancel_fd = -1;   // socket: a byte cancels
 };
 
+// How every failure to start a planning child begins, so the window can tell it from a
+// failure of the project.
+inline constexpr QStringView PLANNING_START_FAILED_PREFIX = u"A tervezőfolyamat nem indítható el: ";
+
 // Starts the target as the planning child named "zorvek-planning-{generation}" (its
 // argv[0]), with the three descriptors inherited as the only open ones besides the standard
 // streams, its input on /dev/null, default signal handling and an empty signal mask. Raises
-// ZorvekError "A tervezőfolyamat nem indítható el: …" with nothing left open on failure.
+// ZorvekError starting with PLANNING_START_FAILED_PREFIX with nothing left open on failure.
 StartedPlanningChild start_planning_child(const PlanningProcessTarget& target, qint64 generation);
 
 }  // namespace zorvek

@@ -422,9 +422,9 @@ class PlacementRun {
       if (!remaining) return std::nullopt;
       return std::max(0.0, *remaining - reserve_s);
     };
-    // A stage that a deeper one follows hands its plan over once it stops placing more before it
-    // has a complete plan; the deeper stage goes on from it with stronger means instead of
-    // waiting for this one's clock.
+    // A stage that a deeper one follows hands its plan over once it stops placing more, or once
+    // its complete plan stops changing; the deeper stage goes on from it with stronger means
+    // instead of waiting for this one's clock.
     if (deeper_follows_ && budget().hard_time_limit_s) {
       control_.watch_for_stall(stall_window_s(*budget().hard_time_limit_s, static_cast<std::size_t>(frontier_.size())));
     }
@@ -441,7 +441,7 @@ class PlacementRun {
             [this](int done, int total, const QString& stage) {
               if (options_.progress) options_.progress(done, total, stage);
             },
-        .placed_at_report = [this](int placed) { control_.note_placed(placed); },
+        .plan_at_report = [this](const OrderedMap<QString, Placement>& placements) { control_.note_plan(placements); },
         .max_explored_targets = budget().state_limit,
         .improve_quality = true,
         .begin_quality_phase =

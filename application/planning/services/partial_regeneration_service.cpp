@@ -308,8 +308,9 @@ class RegenerationRun {
     const bool large_global = depth.large_global_construction &&
                               std::any_of(targets_.begin(), targets_.end(),
                                           [&](const QString& id) { return !before_.contains(id); });
-    // A stage that a deeper one follows hands its plan over once it stops placing more before it
-    // has a complete plan, instead of waiting for its clock; the deeper stage goes on from it.
+    // A stage that a deeper one follows hands its plan over once it stops placing more, or once
+    // its complete plan stops changing, instead of waiting for its clock; the deeper stage goes
+    // on from it.
     if (deeper_follows_ && budget.hard_time_limit_s) {
       control_.watch_for_stall(stall_window_s(*budget.hard_time_limit_s, static_cast<std::size_t>(targets_.size())));
     }
@@ -321,7 +322,7 @@ class RegenerationRun {
             [this](int done, int total, const QString& stage) {
               if (options_.progress) options_.progress(done, total, stage);
             },
-        .placed_at_report = [this](int placed) { control_.note_placed(placed); },
+        .plan_at_report = [this](const OrderedMap<QString, Placement>& placements) { control_.note_plan(placements); },
         .max_explored_targets = budget.state_limit,
         .improve_quality = settings_.full_regeneration || baseline_check_.errors.empty(),
         // A complete plan is improved on the stage's own clock.

@@ -28,9 +28,14 @@ SearchControl::SearchControl(SearchBudget budget, CancellationEvent cancel_event
 double SearchControl::elapsed_s() const { return std::max(0.0, clock_() - started_); }
 
 void SearchControl::start_timed_phase() {
-  stall_window_s_.reset();
+  const double now = clock_();
   stalled_ = false;
-  if (!timed_phase_started_) timed_phase_started_ = clock_();
+  if (stall_window_s_) {
+    last_rise_ = now;
+    reported_plan_.reset();
+    judging_changes_ = true;
+  }
+  if (!timed_phase_started_) timed_phase_started_ = now;
 }
 
 double SearchControl::timed_elapsed_s() const {
@@ -62,6 +67,8 @@ void SearchControl::watch_for_stall(double window_s) {
   last_rise_ = clock_();
   last_placed_ = 0;
   stalled_ = false;
+  reported_plan_.reset();
+  judging_changes_ = false;
 }
 
 void SearchControl::note_placed(int placed) {
@@ -70,6 +77,13 @@ void SearchControl::note_placed(int placed) {
   if (placed > last_placed_) last_rise_ = now;
   last_placed_ = placed;
   stalled_ = now - last_rise_ >= *stall_window_s_;
+}
+
+void SearchControl::note_plan(const OrderedMap<QString, Placement>& placements) {
+  if (!stall_window_s_) return;
+  if (judging_changes_ && reported_plan_ && *reported_plan_ != placements) last_rise_ = clock_();
+  note_placed(static_cast<int>(placements.size()));
+  if (judging_changes_ && (!reported_plan_ || *reported_plan_ != placements)) reported_plan_ = placements;
 }
 
 bool SearchControl::search_should_stop() const {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "application/planning/services/search_budget.h"
+#include "domain/ordered_map.h"
+#include "domain/records/placement.h"
+
+#include <QString>
 
 #include <atomic>
 #include <cstddef>
@@ -50,8 +54,9 @@ class SearchControl {
 
   double elapsed_s() const;
   double elapsed_ms() const { return elapsed_s() * 1000.0; }
-  // Starts the soft clock, unless it runs already, and ends the stall watch: the planner calls
-  // it at its first complete plan, also in a run whose soft clock ran from creation.
+  // Starts the soft clock, unless it runs already: the planner calls it at its first complete
+  // plan, also in a run whose soft clock ran from creation. A watched stage's window starts
+  // again there, judged from then on by whether its plan still changes.
   void start_timed_phase();
   double timed_elapsed_s() const;
   bool soft_deadline_reached() const;
@@ -62,9 +67,10 @@ class SearchControl {
   std::optional<double> remaining_s() const;
   // A stage that a deeper stage follows hands over once its planner reports its plan without
   // having placed more cards than at its report before for the window: the deeper stage goes
-  // on from the plan at once instead of after this stage's clock. The window starts now, and
-  // the watch ends with the timed phase: a complete plan is improved on the stage's own clock,
-  // since the deeper stage would only start its improvement again from a less improved plan.
+  // on from the plan at once instead of after this stage's clock. The window starts now. Once
+  // the plan is complete, the stage hands over alike when its reports show the same plan for
+  // the window: its improvement has stalled, and the deeper stage improves on from that plan
+  // with stronger means instead of waiting for this stage's clock.
   void watch_for_stall(double window_s);
   // The cards the planner's plan holds at one of its reports: a rise restarts the window, and
   // a report that comes the window after the last rise judges the stage stalled. Only a report
@@ -72,6 +78,9 @@ class SearchControl {
   // bounds (the chains place hundreds of cards there that no report shows until they end), and
   // a stage still placing cards is never judged stalled.
   void note_placed(int placed);
+  // The plan at one of the planner's reports: its cards judge as note_placed does, and after
+  // the first complete plan any change of a placement restarts the window.
+  void note_plan(const OrderedMap<QString, Placement>& placements);
   bool stalled() const { return stalled_; }
   // The engine's stop callback: cancelled, either deadline reached, or stalled.
   bool search_should_stop() const;
@@ -90,6 +99,9 @@ class SearchControl {
   double last_rise_ = 0.0;  // when the placed count last rose
   int last_placed_ = 0;
   bool stalled_ = false;
+  // The complete plan at the last report, while the watch judges its changes.
+  std::optional<OrderedMap<QString, Placement>> reported_plan_{};
+  bool judging_changes_ = false;
 };
 
 }  // namespace zorvek

@@ -292,7 +292,9 @@ TEST_F(EngineLimitsTest, EveryReportTellsTheCardsThePlanHoldsNotTheCardsDealtWit
            [&](int done, int, const QString&) {
              done_and_placed.emplace_back(done, static_cast<int>(workspace.project().placements.size()));
            },
-       .placed_at_report = [&](int placed) { reported.push_back(placed); },
+       .plan_at_report = [&](const OrderedMap<QString, Placement>& placements) {
+         reported.push_back(static_cast<int>(placements.size()));
+       },
        .improve_quality = false});
   const IncrementalPlanOutcome outcome = planner.run({"free", "z"});
   ASSERT_EQ(outcome.assignments.size(), 1u);

@@ -72,7 +72,9 @@ TEST(TakenBackPlanTest, AConstructionThatUsesUpTheTimeEndsWithACheckedPlan) {
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
       {.should_stop = [&] { return out_of_time; },
-       .placed_at_report = [&](int placed) { out_of_time = out_of_time || placed == 29; }});
+       .plan_at_report = [&](const OrderedMap<QString, Placement>& placements) {
+         out_of_time = out_of_time || placements.size() == 29;
+       }});
   const IncrementalPlanOutcome outcome = planner.run(ids);
 
   ASSERT_TRUE(out_of_time) << "the construction placed every card";

@@ -13,6 +13,8 @@
 namespace zorvek {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 std::string refusal(const SearchBudget& fields) {
   return validation_message([&] { make_search_budget(fields); }).toStdString();
 }
@@ -247,6 +249,55 @@ TEST_F(SearchControlTest, OnlyAReportWithoutANewCardJudgesAStageStalledNeverTheC
   control.note_placed(2790);  // the check took cards back, the window since 2,797 has passed
   EXPECT_TRUE(control.stalled());
   EXPECT_TRUE(control.search_should_stop());
+}
+
+// A plan of three cards on Monday, the second one at `second_period`.
+OrderedMap<QString, Placement> three_card_plan(const QString& second_period) {
+  OrderedMap<QString, Placement> plan;
+  for (const auto& [card, period] : {std::pair{u"a"_s, u"p1"_s}, std::pair{u"b"_s, second_period}, std::pair{u"c"_s, u"p3"_s}}) {
+    plan.insert_or_assign(card, Placement{.id = u"pl-"_s + card,
+                                          .lesson_card_id = card,
+                                          .teaching_day_id = u"monday"_s,
+                                          .bell_period_id = period});
+  }
+  return plan;
+}
+
+// Once a watched stage's plan is complete, its own clock no longer holds it: a stage whose
+// reports show the same plan for the window has stopped improving and hands over to the deeper
+// stage at once, while any moved lesson restarts the window. An unwatched stage improves on its
+// own clock however long its plan stays the same.
+TEST_F(SearchControlTest, AWatchedCompleteStageHandsOverOnceItsPlanStaysTheSameForTheWindow) {
+  const OrderedMap<QString, Placement> complete = three_card_plan(u"p2"_s);
+  const OrderedMap<QString, Placement> improved = three_card_plan(u"p4"_s);
+  SearchControl control(SearchBudget::quick(), event, clock(), /*timing_active_immediately=*/false);
+  control.watch_for_stall(2.0);
+  now = 101.0;
+  control.note_plan(complete);
+  control.start_timed_phase();  // the first complete plan
+  struct Step {
+    double at;
+    const OrderedMap<QString, Placement>* plan;
+    bool stalled;
+  };
+  for (const Step& step : {Step{102.5, &complete, false}, Step{103.0, &improved, false},
+                           Step{104.5, &improved, false}, Step{105.0, &improved, true}}) {
+    now = step.at;
+    control.note_plan(*step.plan);
+    EXPECT_EQ(control.stalled(), step.stalled) << "at " << step.at;
+  }
+  EXPECT_TRUE(control.search_should_stop());
+  EXPECT_TRUE(control.timed_out());
+  EXPECT_FALSE(control.finalization_should_abort()) << "the complete plan is still checked and handed over";
+
+  SearchControl unwatched(SearchBudget::quick(), event, clock(), /*timing_active_immediately=*/false);
+  unwatched.start_timed_phase();
+  for (const double at : {106.0, 110.0}) {
+    now = at;
+    unwatched.note_plan(complete);
+  }
+  EXPECT_FALSE(unwatched.stalled());
+  EXPECT_FALSE(unwatched.search_should_stop());
 }
 
 // The window is the share of the stage's limit for a school of up to 800 cards and grows in
