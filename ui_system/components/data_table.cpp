@@ -65,7 +65,9 @@ ZorvekDataTable::ZorvekDataTable(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAlternatingRowColors(false);
   setShowGrid(false);
-  setWordWrap(false);
+  // A text longer than its column breaks between words onto the lines its row has room for
+  // before it is shortened.
+  setWordWrap(true);
   setMouseTracking(true);
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(COMPACT_ROW);

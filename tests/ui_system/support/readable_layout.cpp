@@ -554,6 +554,15 @@ struct ColumnNeed {
   int too_high_given = 0;
 };
 
+// A list of three or more linked names ("Berki Csaba, Berki Szilvia, Dudás Sándor, …") with the
+// whole list in its tooltip is a summary that no column could hold on one line: it may be
+// shortened, but its first name must show whole. The text that must show, if the cell is one.
+std::optional<QString> shortenable_list_head(const QModelIndex& index, const QString& text) {
+  const QStringList items = text.split(QStringLiteral(", "));
+  if (items.size() < 3 || !index.data(Qt::ToolTipRole).toString().contains(text)) return std::nullopt;
+  return items.front() + QStringLiteral(", …");
+}
+
 bool wraps_text(const QAbstractItemView& view) {
   if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->wordWrap();
   if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->wordWrap();
@@ -563,6 +572,7 @@ bool wraps_text(const QAbstractItemView& view) {
 ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header, int column) {
   ColumnNeed need;
   const bool wrapping = wraps_text(view);
+  const bool sentences = view.property(ELIDED_COLUMNS_PROPERTY).value<QList<int>>().contains(column);
   const QAbstractItemModel& model = *view.model();
   const QRect shown = view.viewport()->rect();
   for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
@@ -571,6 +581,8 @@ ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header,
     if (cell.isEmpty() || !cell.intersects(shown)) continue;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) continue;
+    // A column of sentences that its table marks may shorten them, with each whole in its tooltip.
+    if (sentences && index.data(Qt::ToolTipRole).toString().contains(text)) continue;
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.widget = &view;
@@ -585,9 +597,18 @@ ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header,
     const QAbstractItemDelegate& delegate = *view.itemDelegateForIndex(index);
     const QSize plain_need = delegate.sizeHint(option, index);
     const QSize selected_need = delegate.sizeHint(selected, index);
-    const int needed = std::max(plain_need.width(), selected_need.width()) + indent;
+    int needed = std::max(plain_need.width(), selected_need.width()) + indent;
     const int high = std::max(plain_need.height(), selected_need.height());
-    if (wrapping && high > cell.height() && need.too_high_text.isEmpty()) {
+    const std::optional<QString> head = shortenable_list_head(index, text);
+    if (head) {
+      // The list on one line in the selected row's style, its first name and the ellipsis kept.
+      QStyleOptionViewItem one_line = selected;
+      one_line.features &= ~QStyleOptionViewItem::WrapText;
+      const QFontMetrics metrics(option.font);
+      needed = delegate.sizeHint(one_line, index).width() - metrics.horizontalAdvance(text) +
+               metrics.horizontalAdvance(*head) + indent;
+    }
+    if (wrapping && !head && high > cell.height() && need.too_high_text.isEmpty()) {
       need.too_high_text = text;
       need.too_high_need = high;
       need.too_high_given = cell.height();

@@ -44,8 +44,10 @@ QStringList unreachable_content(const QWidget& root);
 // selected, current row: "<view> oszlop N „<header>”: „<text>” W px, az oszlop W px"; in a view
 // that wraps its text, also a cell whose lines need more height than its row has ("… sorai
 // H px magasak, a sor H px"). A shortened cell is named although its tooltip holds the whole
-// text, for the planner reads the column, not the tooltips; a view marked with
-// mark_elided_text draws and shortens its cells itself on purpose and is left out.
+// text, for the planner reads the column, not the tooltips. Two kinds of cell may be shortened
+// with the whole text in the tooltip: a list of three or more names, whose first name shows
+// whole, and a sentence in a column that its table marks with mark_elided_columns. A view
+// marked with mark_elided_text draws and shortens its cells itself on purpose and is left out.
 QStringList narrow_columns(const QWidget& root);
 
 // A dialog `root` whose frame does not lie within its screen's available area, judged with
