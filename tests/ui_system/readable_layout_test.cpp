@@ -298,6 +298,8 @@ TEST_F(ReadableLayout, AShortenedTableCellIsNamedAlsoWithItsTooltipAndInTheSelec
   auto* table = new ZorvekDataTable(&host);
   table->setModel(&model);
   table->configure_presentation(-1, -1);
+  // On one line, so that a column narrower than the name shortens it.
+  table->setWordWrap(false);
   table->setGeometry(0, 0, 860, 300);
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
