@@ -7,7 +7,7 @@
 # indexed by unit and bucket that a wrong index corrupts silently in a plain build; here the
 # first write outside a buffer ends the run with its stack. It takes far longer than CI allows
 # (the thorough run alone several minutes), so it is run by hand after changing the engine.
-# JOBS sets the build's parallel jobs.
+# JOBS sets the build's parallel jobs and, unless SHARDS is given, the test processes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/sanitizer-build.sh"
 BENCHMARK_FILTER="${BENCHMARK_FILTER:-BM_TightSchoolPlanning/760/thorough}"
@@ -20,8 +20,40 @@ filter="${filter%:}"
 # Parameterised suites carry an instantiation prefix.
 filter="$filter:$(printf '*/%s.*:' $suites)"
 filter="${filter%:}"
-echo "== A tervezőmotor tesztjei"
-(cd "$BUILD_DIR/tests/application" && ./application_tests --gtest_filter="$filter")
-echo "== $BENCHMARK_FILTER"
-"$BUILD_DIR/bench/bench_tight_school_planning" --benchmark_filter="$BENCHMARK_FILTER"
+# Under the sanitizers the engine's tests take most of an hour in one process, so they run as
+# SHARDS processes side by side (gtest's own sharding; JOBS of them unless SHARDS says otherwise),
+# beside the thorough run. Each writes its own log; a failing one is printed whole.
+SHARDS="${SHARDS:-$JOBS}"
+LOG_DIR="$BUILD_DIR/sanitize-planning-logs"
+rm -rf "$LOG_DIR"
+mkdir -p "$LOG_DIR"
+echo "== A tervezőmotor tesztjei ($SHARDS részben) és $BENCHMARK_FILTER"
+pids=()
+logs=()
+for ((shard = 0; shard < SHARDS; ++shard)); do
+  (cd "$BUILD_DIR/tests/application" &&
+    GTEST_TOTAL_SHARDS="$SHARDS" GTEST_SHARD_INDEX="$shard" \
+      ./application_tests --gtest_filter="$filter" >"$LOG_DIR/shard-$shard.log" 2>&1) &
+  pids+=("$!")
+  logs+=("$LOG_DIR/shard-$shard.log")
+done
+"$BUILD_DIR/bench/bench_tight_school_planning" --benchmark_filter="$BENCHMARK_FILTER" \
+  >"$LOG_DIR/thorough.log" 2>&1 &
+pids+=("$!")
+logs+=("$LOG_DIR/thorough.log")
+failed=""
+for i in "${!pids[@]}"; do
+  # A process the sanitizer stopped exits non-zero; its log holds the report and the stack.
+  if ! wait "${pids[$i]}"; then
+    echo "== Hiba: ${logs[$i]}"
+    cat "${logs[$i]}"
+    failed=1
+  fi
+done
+grep -h '^\[  PASSED  \]' "$LOG_DIR"/shard-*.log || true
+tail -n 3 "$LOG_DIR/thorough.log"
+if [[ -n "$failed" ]]; then
+  echo "Memóriahiba vagy sikertelen teszt: a naplók itt vannak: $LOG_DIR" >&2
+  exit 1
+fi
 echo "Nincs memóriahiba."

@@ -11,8 +11,6 @@ namespace zorvek {
 
 namespace {
 
-constexpr QStringView WEEKLY_DAYS_CHECK_TYPE = u"teacher_weekly_days_max";
-
 QStringList named_where(const QStringList& named, const std::function<bool(const QString&)>& keeps) {
   QStringList cards;
   for (const QString& id : named) {
@@ -21,34 +19,45 @@ QStringList named_where(const QStringList& named, const std::function<bool(const
   return cards;
 }
 
-// The moved cards that leave for the error: for a teacher's week over its days limit, the
-// cheapest days whose named lessons all moved, where there are enough of them.
+// The moved cards that leave for the error: for a week over a days limit, the cheapest days
+// whose named lessons all moved, where there are enough of them.
 QStringList moved_take_backs(const CheckIssue& issue, const QStringList& named,
                              const OrderedMap<QString, Placement>& placements,
                              const std::function<bool(const QString&)>& movable) {
-  if (issue.check_type != WEEKLY_DAYS_CHECK_TYPE) return named_where(named, movable);
-  // Per teaching day: her named lessons there, and whether all of them moved.
+  if (!counts_days_over_limit(issue.check_type)) return named_where(named, movable);
+  const QStringList days = surplus_day_take_backs(issue, named, placements, movable);
+  return days.isEmpty() ? named_where(named, movable) : days;
+}
+
+}  // namespace
+
+bool counts_days_over_limit(QStringView check_type) {
+  return check_type == u"teacher_weekly_days_max" || check_type == u"target_late_start_violation";
+}
+
+QStringList surplus_day_take_backs(const CheckIssue& issue, const QStringList& named,
+                                   const OrderedMap<QString, Placement>& placements,
+                                   const std::function<bool(const QString&)>& removable) {
+  // Per day: the named lessons there, and whether all of them may leave.
   std::map<QString, std::pair<QStringList, bool>> days;
   for (const QString& id : sorted_distinct(named)) {
     const Placement* placement = placements.find(id);
     if (placement == nullptr) continue;
-    auto& [cards, all_moved] = days.try_emplace(placement->teaching_day_id, QStringList{}, true).first->second;
+    auto& [cards, all_leave] = days.try_emplace(placement->teaching_day_id, QStringList{}, true).first->second;
     cards.push_back(id);
-    all_moved = all_moved && movable(id);
+    all_leave = all_leave && removable(id);
   }
   std::vector<std::pair<qsizetype, QString>> emptiable;
   for (const auto& [day, entry] : days) {
     if (entry.second) emptiable.emplace_back(entry.first.size(), day);
   }
   const std::size_t surplus = static_cast<std::size_t>(std::max(1, issue.violation_value));
-  if (emptiable.size() < surplus) return named_where(named, movable);
+  if (emptiable.size() < surplus) return {};
   std::sort(emptiable.begin(), emptiable.end());
   QStringList cards;
   for (std::size_t k = 0; k < surplus; ++k) cards += days.at(emptiable[k].second).first;
   return cards;
 }
-
-}  // namespace
 
 QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
                                 const OrderedMap<QString, Placement>& placements,

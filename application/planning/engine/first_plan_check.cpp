@@ -3,6 +3,7 @@
 #include "application/checks/lesson_slot_order.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/removal_knock_on.h"
@@ -65,6 +66,12 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
         cards = issue.lesson_card_ids;
         for (const QString& placement_id : issue.placement_ids) {
           if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+        }
+        // A week over a days limit loses its lightest days, not every day it counts.
+        if (counts_days_over_limit(issue.check_type)) {
+          const QStringList days = surplus_day_take_backs(issue, cards, session_.project().placements,
+                                                          [&](const QString& id) { return assigned.contains(id); });
+          if (!days.isEmpty()) cards = days;
         }
       }
       QSet<QString>& named = is_whole_plan_rule_type(issue.check_type) ? whole_plan_named : otherwise_named;

@@ -84,7 +84,14 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
   const int stalled_rounds = options_.deeper_stage_follows ? 0 : STALLED_ROUNDS;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     // A later round has nothing to do once every card is placed; the first checks the plan.
-    if (state.assignments.empty() || planner_.stop_requested() || (round > 0 && context.left_count() == 0)) break;
+    if (state.assignments.empty() || (round > 0 && context.left_count() == 0)) break;
+    if (planner_.stop_requested()) {
+      // A construction that used up the run's time still has its plan checked here, where a
+      // students' day over its gap limit loses only the lessons beyond a lawful stretch: the
+      // final check after the run would take such days apart lesson by lesson.
+      if (round == 0) check_first_plan(frontier, state, context.deferred_by_profile);
+      break;
+    }
     const int before = context.placed_count();
     const KeptRound entry = keep();
     const bool ruined = round > 0 && ruin_around_left_cards(context, ruins++);

@@ -28,7 +28,8 @@ class MendingRounds {
   // The cards it takes back, and what the chains find from the new timetable, get the same
   // again while a round ends with more cards placed.
   // A round that ends with fewer cards than it began with (the mending ran out of time and the
-  // check took whole days back) gives way to the plan it began with, checked.
+  // check took whole days back) gives way to the plan it began with, checked. A construction
+  // that used up the run's time gets the check alone.
   void run_mending_rounds(ConstructionRunContext& context);
   // Before the authoritative check: students' days with more empty lessons than a mandatory
   // rule allows, and teachers' days with fewer lessons than a mandatory daily minimum, are

@@ -1,5 +1,8 @@
 #include "application/planning/services/final_validation_recovery.h"
 
+#include "application/checks/lesson_slot_order.h"
+#include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/ejection_take_backs.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -26,7 +29,8 @@ class Recovery {
         before_(before_by_card),
         items_(items),
         unplaced_(unplaced_ids.begin(), unplaced_ids.end()),
-        placements_(workspace.placements()) {
+        placements_(workspace.placements()),
+        slot_order_(workspace.project(), false) {
     for (const BatchPlacementItem& item : items) active_.insert(item.lesson_id, item);
     for (const CompoundPlanningComponent& component : graph.components) {
       for (const QString& id : component.card_ids) unit_of_.insert(id, sorted_distinct(component.card_ids));
@@ -94,8 +98,67 @@ class Recovery {
 
   QStringList unit_of(const QString& card_id) const { return unit_of_.value(card_id, QStringList{card_id}); }
 
+  // A students' day over its gap limit loses the planned lessons outside its cheapest lawful
+  // stretch, each with its linked unit: taking back one lesson at a time from the start of the
+  // day opens a late start or a hole in the next pass, and the day goes lesson by lesson.
+  QStringList gap_take_backs(const CheckIssue& issue) const {
+    const QSet<QString> removable(active_.keyBegin(), active_.keyEnd());
+    const RemovalCost unit_cost = [this](const QString& id) {
+      const auto [fresh, planned] = unit_key(unit_of(id));
+      return fresh + planned;
+    };
+    QStringList cards;
+    for (const QString& id :
+         cards_outside_gap_window(workspace_.project(), slot_order_, issue, removable, unit_cost)) {
+      if (active_.contains(id)) cards += unit_of(id);
+    }
+    return sorted_distinct(cards);
+  }
+
+  // A week over a days limit loses the planned lessons of its lightest days, each with its
+  // linked unit: one lesson a pass would empty its heaviest days as well.
+  QStringList surplus_day_units(const CheckIssue& issue, const QStringList& named) const {
+    QStringList cards;
+    for (const QString& id : surplus_day_take_backs(issue, named, workspace_.project().placements,
+                                                    [this](const QString& card) { return active_.contains(card); })) {
+      cards += unit_of(id);
+    }
+    return sorted_distinct(cards);
+  }
+
+  // An error that names no planned card was still made by the run, which moved or placed a
+  // lesson of a teacher, class, group or room the error concerns (a teacher's day left under
+  // her minimum by a lesson the run took elsewhere): those of the run's cards leave, not the
+  // whole plan.
+  QStringList entity_take_backs(const CheckIssue& issue) const {
+    // A students' finding names its partition ("class:" or "group:" and the id); a finding on
+    // a group's students concerns its class's lessons as well.
+    QSet<QString> entities;
+    for (QString id : issue.affected_ids) {
+      for (QStringView prefix : {u"class:", u"group:"}) {
+        if (id.startsWith(prefix)) id.remove(0, prefix.size());
+      }
+      entities.insert(id);
+      if (const Group* group = workspace_.project().groups.find(id)) entities.insert(group->class_id);
+    }
+    if (entities.isEmpty()) return {};
+    const auto concerns = [&](const QStringList& ids) {
+      return std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return entities.contains(id); });
+    };
+    QStringList cards;
+    for (auto item = active_.constBegin(); item != active_.constEnd(); ++item) {
+      const LessonCard* card = workspace_.project().lesson_cards.find(item.key());
+      if (card == nullptr) continue;
+      if (concerns(card->all_teacher_ids()) || concerns(card->all_class_ids()) ||
+          (card->group_id && entities.contains(*card->group_id)) || concerns(card->room_ids)) {
+        cards += unit_of(item.key());
+      }
+    }
+    return sorted_distinct(cards);
+  }
+
   // (newly placed cards a rollback would lose, cards with an item, the card ids).
-  auto unit_key(const QStringList& unit) const {
+  std::tuple<int, int> unit_key(const QStringList& unit) const {
     int fresh = 0;
     int planned = 0;
     for (const QString& id : unit) {
@@ -124,13 +187,25 @@ class Recovery {
     std::vector<Choice> choices;
     for (const CheckIssue& issue : introduced_) {
       const QStringList named = named_cards(issue);
+      if (issue.check_type == CLASS_GAP_CHECK_TYPE || counts_days_over_limit(issue.check_type)) {
+        const QStringList fewest = issue.check_type == CLASS_GAP_CHECK_TYPE ? gap_take_backs(issue)
+                                                                            : surplus_day_units(issue, named);
+        if (!fewest.isEmpty()) {
+          choices.push_back({fewest, issue, named});
+          continue;
+        }
+      }
       std::optional<QStringList> best;
       for (const QString& id : named) {
         if (!active_.contains(id)) continue;
         const QStringList unit = unit_of(id);
         if (!best || unit_less(unit, *best)) best = unit;
       }
-      if (best) choices.push_back({*best, issue, named});
+      if (best) {
+        choices.push_back({*best, issue, named});
+      } else if (const QStringList around = entity_take_backs(issue); !around.isEmpty()) {
+        choices.push_back({around, issue, around});
+      }
     }
     if (choices.empty()) return false;
     QSet<QString> rolled;
@@ -194,6 +269,7 @@ class Recovery {
   const std::vector<BatchPlacementItem>& items_;
   const QSet<QString> unplaced_;
   OrderedMap<QString, Placement> placements_;
+  const LessonSlotOrder slot_order_;
   QHash<QString, BatchPlacementItem> active_;
   QHash<QString, QStringList> unit_of_;
   std::map<QString, BatchPlacementSkip> skips_;

@@ -25,8 +25,12 @@ struct FinalValidationOutcome {
 
 // Judges the planned timetable of the workspace by the full placement check and takes back,
 // linked unit by linked unit, only the newly planned units that a new or worse error names,
-// until the rest holds; a unit goes back to its starting placements. When errors remain that
-// name no planned unit, every remaining item is taken back. The workspace's placements change.
+// until the rest holds; a unit goes back to its starting placements. A students' day over its
+// gap limit loses the planned lessons outside its cheapest lawful stretch at once, and a week
+// over a days limit the lessons of its lightest days. An error
+// that names no planned unit takes back the planned units of the teachers, classes, groups and
+// rooms it concerns; only when errors remain that none of these clears is every remaining item
+// taken back. The workspace's placements change.
 FinalValidationOutcome recover_final_validation_conflicts(PlanningWorkspace& workspace,
                                                           const std::vector<CheckIssue>& baseline_errors,
                                                           const std::map<QString, Placement>& before_by_card,

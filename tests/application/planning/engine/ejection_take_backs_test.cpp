@@ -44,6 +44,7 @@ TEST(EjectionTakeBacksTest, AWeekOverItsDaysLimitGivesUpItsCheapestMovedDays) {
        week,
        {"d2-1", "d3-2"},
        {"d1-1", "d1-2", "d1-3", "d3-1"}},
+      {"a late beginning too many: the lightest late day", u"target_late_start_violation"_s, 1, week, {}, {"d2-1"}},
       {"another error: every moved card it names",
        u"teacher_daily_max"_s,
        1,

@@ -194,6 +194,39 @@ TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace)
   EXPECT_EQ(state.assignments.size(), 2U);
 }
 
+// Class k1 may begin late on one day a week and begins late on Monday (two lessons) and on
+// Tuesday (one): the check takes back Tuesday's lesson, not every lesson of both days.
+TEST(FirstPlanCheck, AWeekWithALateBeginningTooManyLosesItsLightestLateDay) {
+  BatchSchool school;
+  const Lesson lessons[] = {{"a", "t1", "k1", "d1", "l2"},
+                            {"b", "t2", "k1", "d1", "l3"},
+                            {"c", "t1", "k1", "d2", "l2"},
+                            {"d", "t2", "k1", "d3", "l1"}};
+  for (const auto& [id, teacher, class_id, day, slot] : lessons) {
+    school.add_card(id, {.teacher = teacher, .class_id = class_id});
+    school.place(id, day, slot);
+  }
+  school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, "mandatory",
+                  {{"earliest_period_id", "l1"}, {"max_days_per_week", 1}, {"week_mode", "every"}});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  ConstructionState state = planned_state(workspace, 4);
+  DeferredByProfile deferred;
+  // At the deadline no other place is looked for: what the check takes back is what leaves.
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
+  MendingRounds(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  EXPECT_FALSE(workspace.project().placements.contains("c"));
+  EXPECT_TRUE(deferred.contains("c"));
+  QStringList kept;
+  for (const PlannedAssignment& record : state.assignments) kept.push_back(record.lesson_id);
+  kept.sort();
+  EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
+}
+
 // Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
 // waits off the grid. Once c moves into the hole before it, w takes the fourth lesson.
 TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {

@@ -61,5 +61,25 @@ TEST(TakenBackPlanTest, WhatTheFirstCheckTakesBackOfAWholeConstructionIsPlacedAg
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
 }
 
+// A construction that uses up the run's time still has its plan checked by the run: what
+// breaks a students' or a teacher's day leaves, the records follow, and the rest keeps its place.
+TEST(TakenBackPlanTest, AConstructionThatUsesUpTheTimeEndsWithACheckedPlan) {
+  QStringList ids;
+  const ProjectAggregate project = tight_three_day_school(ids);
+  PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+  // The time runs out as the construction places its last card.
+  bool out_of_time = false;
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.should_stop = [&] { return out_of_time; },
+       .placed_at_report = [&](int placed) { out_of_time = out_of_time || placed == 29; }});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+
+  ASSERT_TRUE(out_of_time) << "the construction placed every card";
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  EXPECT_EQ(outcome.assignments.size(), workspace.project().placements.size());
+  EXPECT_GT(outcome.assignments.size(), 0U);
+}
+
 }  // namespace
 }  // namespace zorvek

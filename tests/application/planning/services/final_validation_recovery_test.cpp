@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -74,6 +76,90 @@ TEST_F(RecoveryTest, ACardPlacedBeforeTheRunGoesBackToItsStartWithoutASkip) {
   EXPECT_EQ(outcome.retained_items[0].lesson_id, "a");
   EXPECT_TRUE(outcome.validation_skips.empty());
   EXPECT_EQ(workspace.project().placements.at("b"), before.at("b"));
+}
+
+// A students' day over its gap limit, a class's week with a late beginning too many, and an
+// error that names only lessons the run did not plan: what goes back is what clears the error,
+// not the day lesson by lesson nor the plan. Class k1 may begin late on one day a week.
+TEST(FinalValidationTakeBacks, OnlyTheLessonsThatCauseTheErrorGoBack) {
+  struct Lesson {
+    QString id;
+    QString teacher;
+    QString class_id;
+    GridCell start;               // where the timetable had it before the run; {-1, -1}: unplaced
+    std::optional<GridCell> run;  // where the run put it; none: the run left it alone
+  };
+  struct Case {
+    const char* name;
+    std::vector<Lesson> lessons;
+    QStringList retained;  // the run's items that keep their place
+  };
+  constexpr GridCell OFF{-1, -1};
+  const Case cases[] = {
+      {"a day with a hole after its first lesson loses that lesson alone",
+       {{"b", "t1", "k1", OFF, GridCell{0, 0}},
+        {"a", "t2", "k1", OFF, GridCell{2, 0}},
+        {"c", "t1", "k1", OFF, GridCell{3, 0}}},
+       {"a", "c"}},
+      {"a day with a hole before its last lesson loses that lesson alone",
+       {{"a", "t1", "k1", OFF, GridCell{0, 0}},
+        {"c", "t2", "k1", OFF, GridCell{1, 0}},
+        {"b", "t1", "k1", OFF, GridCell{3, 0}}},
+       {"a", "c"}},
+      {"a hole left by a lesson the run moved away takes back that lesson, not the plan",
+       {{"x1", "t1", "k1", GridCell{0, 0}, std::nullopt},
+        {"y", "t2", "k1", GridCell{1, 0}, GridCell{0, 1}},
+        {"x2", "t1", "k1", GridCell{2, 0}, std::nullopt},
+        {"z", "t2", "k3", OFF, GridCell{0, 2}}},
+       {"z"}},
+      {"a week with a late beginning too many loses its lightest late day",
+       {{"a", "t1", "k1", OFF, GridCell{1, 0}},
+        {"b", "t2", "k1", OFF, GridCell{2, 0}},
+        {"c", "t1", "k1", OFF, GridCell{1, 1}},
+        {"d", "t2", "k1", OFF, GridCell{0, 2}}},
+       {"a", "b", "d"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    BatchSchool school;
+    school.add_class("k3");
+    for (const Lesson& lesson : test.lessons) {
+      school.add_card(lesson.id, {.teacher = lesson.teacher, .class_id = lesson.class_id});
+      if (lesson.start.row >= 0) {
+        school.place(lesson.id, QString("d%1").arg(lesson.start.column + 1), QString("l%1").arg(lesson.start.row + 1));
+      }
+    }
+    school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3"}}, "mandatory", {{"max_gaps_per_day", 0}});
+    school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, "mandatory",
+                    {{"earliest_period_id", "l1"}, {"max_days_per_week", 1}, {"week_mode", "every"}});
+    PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+    ASSERT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+    std::map<QString, Placement> before;
+    for (const Placement& placement : workspace.ordered_placements()) before.emplace(placement.lesson_card_id, placement);
+    std::vector<BatchPlacementItem> items;
+    QStringList unplaced;
+    for (const Lesson& lesson : test.lessons) {
+      if (lesson.start.row < 0) unplaced.push_back(lesson.id);
+      if (!lesson.run) continue;
+      ASSERT_TRUE(workspace.move_lesson(lesson.id, *lesson.run, "p", std::nullopt));
+      items.push_back({.lesson_id = lesson.id, .profile_id = "p", .target = *lesson.run, .status = "allowed"});
+    }
+    ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+
+    const FinalValidationOutcome outcome = recover_final_validation_conflicts(workspace, {}, before, items, unplaced, {});
+
+    EXPECT_TRUE(outcome.introduced_errors.empty());
+    QStringList retained;
+    for (const BatchPlacementItem& item : outcome.retained_items) retained.push_back(item.lesson_id);
+    retained.sort();
+    EXPECT_EQ(retained, test.retained);
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+    // What went back stands where it stood before the run.
+    for (const Lesson& lesson : test.lessons) {
+      if (!lesson.run || test.retained.contains(lesson.id)) continue;
+      EXPECT_EQ(workspace.project().placements.find(lesson.id) != nullptr, before.contains(lesson.id)) << lesson.id.toStdString();
+    }
+  }
 }
 
 TEST(FinalValidationTextsTest, GuidanceFollowsTheCheckTypeTeacherBeforeRoom) {
