@@ -182,7 +182,14 @@ void ZorvekDataTable::give_cut_columns_room() {
       QStyleOptionViewItem selected = option;
       selected.state |= QStyle::State_Selected | QStyle::State_HasFocus;
       const QAbstractItemDelegate& delegate = *itemDelegateForIndex(index);
-      need = std::max({need, delegate.sizeHint(option, index).width(), delegate.sizeHint(selected, index).width()});
+      const QSize plain = delegate.sizeHint(option, index);
+      const QSize chosen = delegate.sizeHint(selected, index);
+      need = std::max({need, plain.width(), chosen.width()});
+      // A text that needs more lines than its row holds needs the width of one line.
+      if (std::max(plain.height(), chosen.height()) > cell.height()) {
+        selected.features &= ~QStyleOptionViewItem::WrapText;
+        need = std::max(need, delegate.sizeHint(selected, index).width());
+      }
     }
     if (need == 0) continue;
     columns.push_back({.logical = logical,

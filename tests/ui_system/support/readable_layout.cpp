@@ -608,7 +608,22 @@ ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header,
       needed = delegate.sizeHint(one_line, index).width() - metrics.horizontalAdvance(text) +
                metrics.horizontalAdvance(*head) + indent;
     }
-    if (wrapping && !head && high > cell.height() && need.too_high_text.isEmpty()) {
+    // Only a text that breaks onto more lines than one is cut by a row too low for them; the
+    // margins that a delegate adds around one line are the row's own business.
+    QStyleOptionViewItem one_line_option = selected;
+    one_line_option.features &= ~QStyleOptionViewItem::WrapText;
+    const QSize one_line_need = delegate.sizeHint(one_line_option, index);
+    const bool breaks = wrapping && high > one_line_need.height();
+    if (wrapping && !head) {
+      // A wrapping cell needs the width of its longest word with the cell's own frame.
+      const QFontMetrics metrics(option.font);
+      int longest_word = 0;
+      for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        longest_word = std::max(longest_word, metrics.horizontalAdvance(word));
+      }
+      needed = one_line_need.width() - metrics.horizontalAdvance(text) + longest_word + indent;
+    }
+    if (breaks && !head && high > cell.height() && need.too_high_text.isEmpty()) {
       need.too_high_text = text;
       need.too_high_need = high;
       need.too_high_given = cell.height();
