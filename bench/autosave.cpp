@@ -62,11 +62,11 @@ void BM_AutosaveWindowThreadShare(benchmark::State& state) {
     state.PauseTiming();
     school.service.mark_domain_changed();
     state.ResumeTiming();
-    std::optional<AutosaveWrite> write = AutosaveWrites::prepare(school.service);
+    std::optional<AutosaveWrite> write = school.service.prepare_autosave_write();
     state.PauseTiming();
     const std::optional<FileStamp> stamp = write->run();
     state.ResumeTiming();
-    AutosaveWrites::adopt(school.service, *write, stamp);
+    school.service.adopt_autosave_write(*write, stamp);
   }
   state.counters["cards"] = static_cast<double>(school.service.project().lesson_cards.size());
 }

@@ -12,10 +12,28 @@
 
 namespace zorvek {
 
+struct LessonCard;
+struct NamedEntity;
+struct ProjectAggregate;
+struct SessionView;
+
+// The grade key of a class for the day-class layout: its grade number as text ("1" to "13"),
+// or "other" when it has none.
+QString class_grade_key(const NamedEntity& school_class);
+
+// The grade keys of the active classes in a profile's scope: the numbers in ascending order,
+// then "other".
+QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
+
+// The classes a card is taught to: its own, then those of its group (the group's source
+// classes, or the group's class when it names none), each once.
+QStringList full_view_card_classes(const ProjectAggregate& project, const LessonCard& card);
+
 // What the full view has laid out: the mode ("all_classes", "all_teachers", …), the layout
 // ("weekly" or "day_class") with its grades and colour basis, the rows, the columns and the
-// content of every cell. The full view's table model derives from it, fills it on each
-// rebuild and answers the view's questions about the layout from it.
+// content of every cell. The full view's table model derives from it: on each rebuild the
+// layout arranges the profile's rows and columns and projects the placed cards into its
+// cells, and the model answers the view's questions about the layout from it.
 class AggregateTimetableLayout {
  public:
   struct Entity {
@@ -49,6 +67,8 @@ class AggregateTimetableLayout {
   const QString& layout_mode() const noexcept { return layout_mode_; }
   const QSet<QString>& day_class_grades() const noexcept { return day_class_grades_; }
   const QString& color_basis() const noexcept { return color_basis_; }
+  // The first of the chosen grades in grade order; empty when none is chosen.
+  QString day_class_grade() const;
 
   // "class" in the day-class layout, else the kind of entity the mode lists.
   QString entity_kind() const;
@@ -66,10 +86,33 @@ class AggregateTimetableLayout {
   using CellKey = std::pair<int, int>;
   using Cells = std::map<CellKey, CellContent>;
 
+  // The rows, the columns and the entities of a fresh layout of a profile: worked out before
+  // the model resets, taken inside the reset.
+  struct Arrangement {
+    std::vector<Entity> all_rows;
+    std::vector<Entity> rows;
+    std::vector<Entity> entities;
+    std::vector<Entity> visible;
+    std::vector<Column> columns;
+    QHash<QString, int> row_targets;
+  };
+
   explicit AggregateTimetableLayout(const QString& mode) : mode_(mode) {}
   ~AggregateTimetableLayout() = default;
 
+  // Follows the mode, the layout and the mode's row filter; in the day-class layout the chosen
+  // grades are settled on those the profile has (its first when none of them is left).
+  Arrangement arrange(const ProjectAggregate& project, const QString& profile_id);
+  // Takes a fresh arrangement and indexes its rows and columns; the cells stay as they were.
+  void take(Arrangement arrangement);
   const CellContent* cell_at(int row, int column) const;
+  // The entities of the mode's kind that a card belongs to.
+  QStringList card_entities(const ProjectAggregate& project, const LessonCard& card) const;
+  // What the placed cards of the viewed profile put into the cells of this layout: in every
+  // column, or only in the given ones. Every cell keeps its cards with a label, a detail line
+  // and the colours of its first card.
+  Cells project_cells(const ProjectAggregate& project, const SessionView& view,
+                      const std::optional<std::vector<int>>& only_columns) const;
   int row_total() const noexcept { return static_cast<int>(rows_.size()); }
   int column_total() const noexcept { return static_cast<int>(columns_.size()); }
 

@@ -1,22 +1,20 @@
 #include "editing_session/aggregate_timetable_model.h"
 
-#include "application/timetable/profile_grid.h"
-#include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/colour_policy.h"
-#include "domain/errors.h"
-#include "domain/folded_text.h"
-#include "domain/record_order.h"
-#include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
+#include "editing_session/full_view_colors.h"
+#include "editing_session/lesson_drag_data.h"
+#include "editing_session/lesson_drops.h"
 #include "editing_session/placement_previews.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_events.h"
 #include "editing_session/session_grid.h"
-#include "sorting/scope_entity_sort.h"
+
+#include <QColor>
+#include <QMimeData>
 
 #include <algorithm>
-
 #include <utility>
 
 namespace zorvek {
@@ -24,7 +22,6 @@ namespace {
 
 const QStringList MODES{QStringLiteral("all_classes"), QStringLiteral("all_teachers"), QStringLiteral("all_subjects"),
                         QStringLiteral("all_rooms")};
-const QString EN_DASH = QStringLiteral("–");
 
 const QList<int> REFRESH_ROLES{Qt::DisplayRole,
                                Qt::BackgroundRole,
@@ -34,81 +31,33 @@ const QList<int> REFRESH_ROLES{Qt::DisplayRole,
                                AggregateTimetableModel::ActiveLessonIdRole,
                                AggregateTimetableModel::AccentRole};
 
-// Whole-number keys first by value, then the others by their folded text.
-bool grade_key_less(const QString& a, const QString& b) {
-  bool a_number = false;
-  bool b_number = false;
-  const int a_value = a.toInt(&a_number);
-  const int b_value = b.toInt(&b_number);
-  if (a_number != b_number) return a_number;
-  if (a_number) return a_value < b_value;
-  return code_point_less(folded_text(a), folded_text(b));
+const QString EMPTY_CELL = QStringLiteral("Üres órarendi cella");
+
+QString status_prefix(const QString& status) {
+  if (status == u"allowed") return QStringLiteral("✓ Szabad célhely");
+  if (status == u"swap") return QStringLiteral("⇄ Csere vagy visszahelyezés");
+  if (status == u"warning") return QStringLiteral("⚠ Feltételes célhely");
+  if (status == u"neutral") return QStringLiteral("◐ A/B hét választandó");
+  if (status == u"linked") return QStringLiteral("Kapcsolt célhely");
+  if (status == u"blocked") return QStringLiteral("⛔ Tiltott célhely");
+  return status;
 }
 
-// Entities by (sort order, case-folded name, id).
-template <class Record>
-void sort_by_sort_order(std::vector<const Record*>& records) {
-  std::sort(records.begin(), records.end(), [](const Record* a, const Record* b) {
-    return entity_order_less(entity_order_key(*a), entity_order_key(*b));
-  });
+QColor status_colour(const QString& status) {
+  const FullViewColors& colours = FULL_VIEW_COLORS;
+  if (status == u"allowed") return QColor(colours.success_surface);
+  if (status == u"swap") return QColor(QStringLiteral("#fff0c2"));
+  if (status == u"warning") return QColor(colours.warning_surface);
+  if (status == u"neutral" || status == u"linked") return QColor(colours.info_surface);
+  if (status == u"blocked") return QColor(colours.danger_surface);
+  return QColor(colours.hover);
 }
 
-template <class Record>
-std::vector<AggregateTimetableModel::Entity> entities_of(const OrderedMap<QString, Record>& records,
-                                                         const QSet<QString>& ids, bool class_order) {
-  std::vector<const Record*> active;
-  for (const QString& id : ids) {
-    const Record* record = records.find(id);
-    if (record && record->active) active.push_back(record);
-  }
-  if (class_order) {
-    std::sort(active.begin(), active.end(), [](const Record* a, const Record* b) {
-      return scope_entity_sort_key(TimetableScope::Classes, *a) < scope_entity_sort_key(TimetableScope::Classes, *b);
-    });
-  } else {
-    sort_by_sort_order(active);
-  }
-  std::vector<AggregateTimetableModel::Entity> entities;
-  for (const Record* record : active) entities.push_back({record->id, record->name});
-  return entities;
-}
-
-template <class Map>
-QString aggregate_joined_names(const Map& records, const QStringList& ids) {
-  QStringList names;
-  for (const QString& id : ids) {
-    if (const auto* record = records.find(id)) names << record->name;
-  }
-  return names.join(QStringLiteral(" + "));
-}
-
-// A colour the policy cannot read leaves the cell with the default surface rather than
-// failing the whole table.
-CardColorRoles card_colours(const LessonCard& card, const ProjectAggregate& project, const CardColorView& view) {
-  try {
-    return resolve_lesson_card_color(card, project, view);
-  } catch (const ZorvekError&) {
-    return CardColorRoles{};
-  }
+QString week_mark(const LessonCard& card) {
+  return card.week_mode == u"A" || card.week_mode == u"B" ? QStringLiteral("  [%1]").arg(card.week_mode) : QString();
 }
 
 }  // namespace
-
-QString class_grade_key(const NamedEntity& school_class) {
-  const std::optional<int> grade = grade_number(school_class.grade_label, school_class.name);
-  return grade ? QString::number(*grade) : QStringLiteral("other");
-}
-
-QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id) {
-  const TimetableProfileScope scope = timetable_profile_scope(project, profile_id);
-  QStringList available;
-  for (const AggregateTimetableModel::Entity& entity : entities_of(project.classes, scope.class_ids, true)) {
-    const QString key = class_grade_key(project.classes.at(entity.id));
-    if (!available.contains(key)) available << key;
-  }
-  std::sort(available.begin(), available.end(), grade_key_less);
-  return available;
-}
 
 AggregateTimetableModel::AggregateTimetableModel(GridModelSession session, const QString& mode, QObject* parent)
     : QAbstractTableModel(parent),
@@ -190,240 +139,12 @@ void AggregateTimetableModel::show_all_entities() {
 
 // --- Projection ---------------------------------------------------------------------------
 
-QStringList AggregateTimetableModel::lesson_classes(const LessonCard& card) const {
-  QStringList classes;
-  const auto add = [&classes](const QString& id) {
-    if (!id.isEmpty() && !classes.contains(id)) classes << id;
-  };
-  for (const QString& id : card.all_class_ids()) add(id);
-  if (card.group_id) {
-    if (const Group* group = session_.commands.project().groups.find(*card.group_id)) {
-      if (group->source_class_ids.isEmpty()) {
-        add(group->class_id);
-      } else {
-        for (const QString& id : group->source_class_ids) add(id);
-      }
-    }
-  }
-  return classes;
-}
-
-QStringList AggregateTimetableModel::card_entities(const LessonCard& card) const {
-  const QString kind = entity_kind();
-  if (kind == u"teacher") return card.all_teacher_ids();
-  if (kind == u"subject") return {card.subject_id};
-  if (kind == u"room") return card.all_room_ids();
-  return lesson_classes(card);
-}
-
-AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
-    const std::optional<std::vector<int>>& only_columns) const {
-  const ProjectAggregate& project = session_.commands.project();
-  const SessionView& view = session_.grid.view();
-  const bool day_class = layout_mode_ == u"day_class";
-  QSet<QString> days_wanted;
-  if (only_columns) {
-    for (int column : *only_columns) days_wanted.insert(columns_[static_cast<std::size_t>(column)].day_id);
-  }
-  std::vector<const Placement*> placements;
-  for (const auto& [id, placement] : project.placements) {
-    if (!only_columns || days_wanted.contains(placement.teaching_day_id)) placements.push_back(&placement);
-  }
-  std::sort(placements.begin(), placements.end(), [](const Placement* a, const Placement* b) {
-    if (a->stack_order != b->stack_order) return a->stack_order < b->stack_order;
-    return code_point_less(a->lesson_card_id, b->lesson_card_id);
-  });
-  const std::vector<BellPeriod> lessons =
-      ordered_profile_periods(project, view.schedule_profile_id, true).value_or(std::vector<BellPeriod>{});
-  const QSet<int> wanted_columns =
-      only_columns ? QSet<int>(only_columns->begin(), only_columns->end()) : QSet<int>();
-  const CardColorView colour_view{.view_type = day_class ? QStringLiteral("all_classes") : mode_,
-                                  .color_basis = color_basis_};
-  Cells cells;
-  for (const Placement* placement : placements) {
-    const LessonCard* card = project.lesson_cards.find(placement->lesson_card_id);
-    if (!card || card_profile_id(project, *card) != view.schedule_profile_id) continue;
-    if (card->week_mode != u"every" && card->week_mode != u"A" && card->week_mode != u"B") continue;
-    if (!placement_matches_teaching_period(*placement, view.teaching_period_id) ||
-        !card_matches_teaching_period(project, *card, view.teaching_period_id, placement)) {
-      continue;
-    }
-    QStringList span_slots;
-    for (const BellPeriod& slot : occupied_from_ordered_lessons(lessons, placement->bell_period_id,
-                                                                card->duration_units)) {
-      span_slots << slot.id;
-    }
-    if (span_slots.isEmpty()) span_slots << placement->bell_period_id;
-
-    const QStringList classes = lesson_classes(*card);
-    // The target entities with the cells of each.
-    std::vector<std::pair<QString, std::vector<CellKey>>> targets;
-    if (day_class) {
-      std::vector<int> rows;
-      for (const QString& slot : span_slots) {
-        const auto row = row_index_.constFind(slot);
-        if (row != row_index_.constEnd()) rows.push_back(*row);
-      }
-      if (rows.empty()) continue;
-      for (const QString& class_id : classes) {
-        const auto column = column_index_.find({placement->teaching_day_id, class_id});
-        if (column == column_index_.end()) continue;
-        std::vector<CellKey> keys;
-        for (int row : rows) keys.emplace_back(row, column->second);
-        targets.emplace_back(class_id, std::move(keys));
-      }
-    } else {
-      std::vector<int> columns;
-      for (const QString& slot : span_slots) {
-        const auto column = column_index_.find({placement->teaching_day_id, slot});
-        if (column != column_index_.end()) columns.push_back(column->second);
-      }
-      if (columns.empty()) continue;
-      for (const QString& entity : card_entities(*card)) {
-        const auto row = row_index_.constFind(entity);
-        if (row == row_index_.constEnd()) continue;
-        std::vector<CellKey> keys;
-        for (int column : columns) keys.emplace_back(*row, column);
-        targets.emplace_back(entity, std::move(keys));
-      }
-    }
-    // A refresh of some columns reads only the cards in them: the texts and colours below
-    // are the costly part, and a plan's step refreshes hundreds of cards one by one.
-    if (only_columns) {
-      for (auto& target : targets) {
-        std::erase_if(target.second, [&](const CellKey& key) { return !wanted_columns.contains(key.second); });
-      }
-      std::erase_if(targets, [](const auto& target) { return target.second.empty(); });
-      if (targets.empty()) continue;
-    }
-
-    // Texts of the card, once for all its targets.
-    QString subject = card->title_override;
-    if (subject.isEmpty()) {
-      if (const NamedEntity* record = project.subjects.find(card->subject_id)) subject = record->name;
-    }
-    if (subject.isEmpty()) subject = QStringLiteral("Óra");
-    const QString class_names = aggregate_joined_names(project.classes, classes);
-    const QString teacher_names = aggregate_joined_names(project.teachers, card->all_teacher_ids());
-    const QString room_names = aggregate_joined_names(project.rooms, card->all_room_ids());
-    const bool ab_week = card->week_mode != u"every";
-    QString label = day_class || mode_ == u"all_classes" ? subject : (class_names.isEmpty() ? EN_DASH : class_names);
-    if (ab_week) label += QStringLiteral("  [%1]").arg(card->week_mode);
-    QStringList detail_parts;
-    for (const QString& part : {subject, class_names, teacher_names, room_names,
-                                ab_week ? QStringLiteral("%1 hét").arg(card->week_mode) : QStringLiteral("minden héten")}) {
-      if (!part.isEmpty()) detail_parts << part;
-    }
-    const QString detail = detail_parts.join(QStringLiteral(" · "));
-
-    for (const auto& [entity, keys] : targets) {
-      CardColorView target_view = colour_view;
-      target_view.target_entity_id = entity;
-      const CardColorRoles colours = card_colours(*card, project, target_view);
-      for (const CellKey& key : keys) {
-        CellContent& content = cells[key];
-        if (content.lesson_ids.isEmpty()) {
-          content.background = colours.background;
-          content.accent = colours.accent;
-        }
-        content.lesson_ids << card->id;
-        content.labels << label;
-        content.detail_lines << detail;
-      }
-    }
-  }
-  return cells;
-}
-
 void AggregateTimetableModel::rebuild() {
   const ProjectAggregate& project = session_.commands.project();
-  const QString& profile_id = session_.grid.view().schedule_profile_id;
-  const TimetableProfileScope scope = timetable_profile_scope(project, profile_id);
-  const bool day_class = layout_mode_ == u"day_class";
-  const QString kind = entity_kind();
-
-  std::vector<Entity> entities;
-  if (kind == u"teacher") {
-    entities = entities_of(project.teachers, scope.teacher_ids, false);
-  } else if (kind == u"subject") {
-    entities = entities_of(project.subjects, scope.subject_ids, false);
-  } else if (kind == u"room") {
-    entities = entities_of(project.rooms, scope.room_ids, false);
-  } else {
-    entities = entities_of(project.classes, scope.class_ids, true);
-  }
-
-  const ProfileGrid grid(project, profile_id);
-  std::vector<const TimetableRow*> lesson_rows;
-  for (const int row : grid.lesson_rows()) lesson_rows.push_back(&grid.rows()[static_cast<std::size_t>(row)]);
-
-  std::vector<Entity> all_rows;
-  std::vector<Entity> rows;
-  std::vector<Entity> visible;
-  std::vector<Column> columns;
-  QHash<QString, int> row_targets;
-  QStringList days;
-  for (const TeachingDay* day : grid.days()) days.push_back(day->id);
-  if (day_class) {
-    QStringList available;
-    for (const Entity& entity : entities) {
-      const QString key = class_grade_key(project.classes.at(entity.id));
-      if (!available.contains(key)) available << key;
-    }
-    std::sort(available.begin(), available.end(), grade_key_less);
-    QSet<QString> chosen;
-    for (const QString& grade : day_class_grades_) {
-      if (available.contains(grade)) chosen.insert(grade);
-    }
-    if (chosen.isEmpty() && !available.isEmpty()) chosen.insert(available.front());
-    day_class_grades_ = chosen;
-    for (const Entity& entity : entities) {
-      if (chosen.contains(class_grade_key(project.classes.at(entity.id)))) visible.push_back(entity);
-    }
-    for (const TimetableRow* row : lesson_rows) {
-      all_rows.push_back({*row->period_id, QStringLiteral("%1. óra\n%2%3%4")
-                                               .arg(row->lesson_number ? QString::number(*row->lesson_number)
-                                                                       : QString(), row->start_time, EN_DASH, row->end_time)});
-      row_targets.insert(*row->period_id, row->index);
-    }
-    rows = all_rows;
-    for (qsizetype day = 0; day < days.size(); ++day) {
-      const QString& day_name = project.teaching_days.at(days[day]).name;
-      for (const Entity& entity : visible) {
-        columns.push_back({days[day], entity.id, day_name + QLatin1Char('\n') + entity.name, -1, static_cast<int>(day)});
-      }
-    }
-  } else {
-    all_rows = entities;
-    const std::optional<QSet<QString>>& filter = row_filters_[mode_];
-    for (const Entity& entity : entities) {
-      if (!filter || filter->contains(entity.id)) rows.push_back(entity);
-    }
-    visible = rows;
-    for (qsizetype day = 0; day < days.size(); ++day) {
-      const QString prefix = project.teaching_days.at(days[day]).name.left(2);
-      for (const TimetableRow* row : lesson_rows) {
-        const QString number = row->lesson_number ? QString::number(*row->lesson_number) : QString();
-        columns.push_back({days[day], *row->period_id, prefix + QLatin1Char('\n') + number + QLatin1Char('.'),
-                           row->index, static_cast<int>(day)});
-      }
-    }
-  }
-
+  Arrangement arrangement = arrange(project, session_.grid.view().schedule_profile_id);
   beginResetModel();
-  all_rows_ = std::move(all_rows);
-  rows_ = std::move(rows);
-  all_entities_ = std::move(entities);
-  visible_entities_ = std::move(visible);
-  columns_ = std::move(columns);
-  day_class_row_targets_ = std::move(row_targets);
-  row_index_.clear();
-  for (std::size_t row = 0; row < rows_.size(); ++row) row_index_.insert(rows_[row].id, static_cast<int>(row));
-  column_index_.clear();
-  for (std::size_t column = 0; column < columns_.size(); ++column) {
-    column_index_.emplace(std::pair{columns_[column].day_id, columns_[column].second_key}, static_cast<int>(column));
-  }
-  cells_ = project_cells(std::nullopt);
+  take(std::move(arrangement));
+  cells_ = project_cells(project, session_.grid.view(), std::nullopt);
   availability_cache_.clear();
   highlights_.hovered = {-1, -1};
   endResetModel();
@@ -466,7 +187,7 @@ void AggregateTimetableModel::refresh_batch_columns() {
   }
   if (pending->empty()) return;
   const std::vector<int>& affected = *pending;
-  Cells fresh = project_cells(affected);
+  Cells fresh = project_cells(session_.commands.project(), session_.grid.view(), affected);
   std::vector<CellKey> changed;
   for (int column : affected) {
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
@@ -492,13 +213,6 @@ void AggregateTimetableModel::refresh_batch_columns() {
 }
 
 // --- Reading the table --------------------------------------------------------------------
-
-QString AggregateTimetableModel::day_class_grade() const {
-  QStringList grades(day_class_grades_.begin(), day_class_grades_.end());
-  if (grades.isEmpty()) return {};
-  std::sort(grades.begin(), grades.end(), grade_key_less);
-  return grades.front();
-}
 
 QStringList AggregateTimetableModel::available_day_class_grades() const {
   return profile_grade_keys(session_.commands.project(), session_.grid.view().schedule_profile_id);
@@ -583,6 +297,314 @@ QVariant AggregateTimetableModel::headerData(int section, Qt::Orientation orient
     return section < columnCount() ? QVariant(columns_[static_cast<std::size_t>(section)].label) : QVariant();
   }
   return section < rowCount() ? QVariant(rows_[static_cast<std::size_t>(section)].name) : QVariant();
+}
+
+// --- Interaction --------------------------------------------------------------------------
+
+void AggregateTimetableModel::set_active_lesson(const std::optional<QString>& lesson_id) {
+  const std::optional<QString> next =
+      lesson_id && session_.grid.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+  if (next == highlights_.active_lesson_id) return;
+  const std::optional<QString> previous = highlights_.active_lesson_id;
+  highlights_.active_lesson_id = next;
+  availability_cache_.clear();
+  const bool preview_was_this = session_.previews.preview_lesson_id() == next;
+  session_.previews.set_preview_lesson(next);
+  if (next && !session_.previews.preview_matrix()) {
+    QSet<QString> cards{*next};
+    if (previous) cards.insert(*previous);
+    emit_for_cards(cards, {ActiveLessonIdRole});
+    return;
+  }
+  // Otherwise the session's previewChanged has already repainted everything.
+  if (preview_was_this) emit_interaction_update();
+}
+
+void AggregateTimetableModel::set_attention_lessons(const QStringList& lesson_ids, bool visible) {
+  QSet<QString> next;
+  for (const QString& id : lesson_ids) {
+    if (session_.commands.project().lesson_cards.contains(id)) next.insert(id);
+  }
+  const bool next_visible = !next.isEmpty() && visible;
+  if (next == highlights_.attention_lesson_ids && next_visible == highlights_.attention_visible) return;
+  const QSet<QString> touched = highlights_.attention_lesson_ids + next;
+  highlights_.attention_lesson_ids = std::move(next);
+  highlights_.attention_visible = next_visible;
+  emit_for_cards(touched, {AttentionLessonIdsRole});
+}
+
+void AggregateTimetableModel::set_attention_visible(bool visible) {
+  const bool next = !highlights_.attention_lesson_ids.isEmpty() && visible;
+  if (next == highlights_.attention_visible) return;
+  highlights_.attention_visible = next;
+  emit_for_cards(highlights_.attention_lesson_ids, {AttentionLessonIdsRole});
+}
+
+bool AggregateTimetableModel::set_hover_index(int row, int column) {
+  const int next_row = row >= 0 && row < rowCount() ? row : -1;
+  const int next_column = column >= 0 && column < columnCount() ? column : -1;
+  const std::pair<int, int> next{next_row, next_column};
+  if (next == highlights_.hovered) return false;
+  const std::pair<int, int> previous = highlights_.hovered;
+  highlights_.hovered = next;
+  for (const auto& [r, c] : {previous, next}) {
+    if (r < 0 || c < 0) continue;
+    const QModelIndex at = index(r, c);
+    emit dataChanged(at, at, {Qt::BackgroundRole});
+  }
+  return true;
+}
+
+void AggregateTimetableModel::preview_changed() {
+  availability_cache_.clear();
+  emit_interaction_update();
+}
+
+void AggregateTimetableModel::emit_interaction_update() {
+  if (rowCount() == 0 || columnCount() == 0) return;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {ActiveLessonIdRole, AvailabilityRole, Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+}
+
+void AggregateTimetableModel::emit_for_cards(const QSet<QString>& lesson_ids, const QList<int>& roles) {
+  if (lesson_ids.isEmpty()) return;
+  for (const auto& [key, content] : cells_) {
+    const bool holds = std::any_of(content.lesson_ids.begin(), content.lesson_ids.end(),
+                                   [&lesson_ids](const QString& id) { return lesson_ids.contains(id); });
+    if (!holds) continue;
+    const QModelIndex at = index(key.first, key.second);
+    emit dataChanged(at, at, roles);
+  }
+}
+
+// --- Labels and belonging -----------------------------------------------------------------
+
+QStringList AggregateTimetableModel::cell_short_labels(const QModelIndex& index) const {
+  QStringList labels = cell_labels(index);
+  if (mode_ != u"all_classes" && layout_mode_ != u"day_class") return labels;
+  const ProjectAggregate& project = session_.commands.project();
+  const QStringList ids = lesson_ids(index);
+  for (qsizetype position = 0; position < labels.size() && position < ids.size(); ++position) {
+    const LessonCard* card = project.lesson_cards.find(ids[position]);
+    if (!card || !card->title_override.isEmpty()) continue;
+    const NamedEntity* subject = project.subjects.find(card->subject_id);
+    if (!subject || subject->code.trimmed().isEmpty()) continue;
+    labels[position] = subject->code.trimmed() + week_mark(*card);
+  }
+  return labels;
+}
+
+QString AggregateTimetableModel::compact_lesson_label(const QString& lesson_id) const {
+  const QString fallback = QStringLiteral("Ó");
+  const ProjectAggregate& project = session_.commands.project();
+  const LessonCard* card = project.lesson_cards.find(lesson_id);
+  if (!card) return fallback;
+  const NamedEntity* subject = project.subjects.find(card->subject_id);
+  const QString subject_code = subject ? subject->code : QString();
+  QStringList candidates;
+  if (mode_ == u"all_classes") {
+    candidates = {subject_code, subject ? subject->name : QString(), card->title_override};
+  } else {
+    QStringList codes;
+    QStringList names;
+    for (const QString& id : full_view_card_classes(project, *card)) {
+      const NamedEntity* school_class = project.classes.find(id);
+      if (!school_class) continue;
+      if (!school_class->code.trimmed().isEmpty()) codes << school_class->code;
+      names << school_class->name;
+    }
+    candidates = {codes.join(QLatin1Char('+')), names.join(QLatin1Char('+')), subject_code};
+  }
+  QString chosen;
+  for (const QString& candidate : candidates) {
+    if (!candidate.trimmed().isEmpty()) {
+      chosen = candidate.trimmed();
+      break;
+    }
+  }
+  QString kept;
+  for (const QChar character : chosen) {
+    if (character.isLetterOrNumber() || character == u'+' || character == u'-') kept.append(character);
+  }
+  if (kept.isEmpty()) return fallback;
+  return kept.left(6);
+}
+
+bool AggregateTimetableModel::card_matches_row(const QString& lesson_id, int row) const {
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
+  if (!card || row < 0 || row >= rowCount()) return false;
+  if (layout_mode_ == u"day_class") {
+    const QStringList classes = full_view_card_classes(session_.commands.project(), *card);
+    return std::any_of(visible_entities_.begin(), visible_entities_.end(),
+                       [&classes](const Entity& entity) { return classes.contains(entity.id); });
+  }
+  return card_entities(session_.commands.project(), *card).contains(rows_[static_cast<std::size_t>(row)].id);
+}
+
+bool AggregateTimetableModel::card_matches_index(const QString& lesson_id, const QModelIndex& index) const {
+  if (!is_valid_cell(index)) return false;
+  if (layout_mode_ != u"day_class") return card_matches_row(lesson_id, index.row());
+  const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
+  return card && full_view_card_classes(session_.commands.project(), *card)
+                     .contains(columns_[static_cast<std::size_t>(index.column())].second_key);
+}
+
+QString AggregateTimetableModel::card_mismatch_message(bool include_relation_warning) const {
+  QString text = QStringLiteral("A kártya nem %1 tartozik")
+                     .arg(layout_mode_ == u"day_class" ? QStringLiteral("ehhez az osztályhoz")
+                                                       : QStringLiteral("ehhez a sorhoz"));
+  if (include_relation_warning) text += QStringLiteral("; a kapcsolat nem módosul automatikusan");
+  return text + QLatin1Char('.');
+}
+
+// --- Roles --------------------------------------------------------------------------------
+
+std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, int column) const {
+  const std::optional<QString>& card = session_.previews.preview_lesson_id();
+  if (!card) return std::nullopt;
+  const auto key = std::tuple{*card, row, column};
+  const auto cached = availability_cache_.find(key);
+  if (cached != availability_cache_.end()) return cached->second;
+  const QModelIndex at = index(row, column);
+  if (!card_matches_index(*card, at)) {
+    const PreviewCellStatus blocked{.status = QStringLiteral("blocked"), .message = card_mismatch_message(true)};
+    availability_cache_.emplace(key, blocked);
+    return blocked;
+  }
+  const GridTarget target = target_cell(at);
+  if (!target) return std::nullopt;
+  const std::optional<PreviewCellStatus> status = session_.previews.cached_cell_placement_preview(target->row, target->column);
+  if (status) availability_cache_.emplace(key, *status);
+  return status;
+}
+
+QVariant AggregateTimetableModel::background(int row, int column) const {
+  const bool hovered = highlights_.hovered == std::pair{row, column};
+  if (const std::optional<QString>& card = session_.previews.preview_lesson_id()) {
+    const QModelIndex at = index(row, column);
+    std::optional<QString> status;
+    if (!card_matches_index(*card, at)) {
+      status = QStringLiteral("blocked");
+    } else if (const GridTarget target = target_cell(at)) {
+      if (const auto preview = session_.previews.cached_cell_placement_preview(target->row, target->column)) {
+        status = preview->status;
+      }
+    }
+    if (status) return status_colour(*status);
+  }
+  if (const CellContent* content = cell_at(row, column)) {
+    QColor colour(content->background.isEmpty() ? QString(FULL_VIEW_COLORS.selected) : content->background);
+    return hovered ? colour.lighter(112) : colour;
+  }
+  if (hovered) return QColor(QStringLiteral("#fff8d6"));
+  return {};
+}
+
+QString AggregateTimetableModel::tooltip(int row, int column) const {
+  QStringList parts;
+  if (const std::optional<PreviewCellStatus> status = availability(row, column)) {
+    QString prefix = status_prefix(status->status);
+    if (!status->message.isEmpty()) prefix += QStringLiteral(": ") + status->message;
+    if (!prefix.isEmpty()) parts << prefix;
+  }
+  if (const CellContent* content = cell_at(row, column)) {
+    const QString details = content->detail_lines.join(QLatin1Char('\n'));
+    if (!details.isEmpty()) parts << details;
+  }
+  return parts.join(QLatin1Char('\n'));
+}
+
+QVariant AggregateTimetableModel::data(const QModelIndex& index, int role) const {
+  if (!is_valid_cell(index)) return {};
+  const int row = index.row();
+  const int column = index.column();
+  const CellContent* content = cell_at(row, column);
+  switch (role) {
+    case Qt::DisplayRole:
+      return content ? content->labels.join(QLatin1Char('\n')) : QString();
+    case Qt::ToolTipRole:
+      return tooltip(row, column);
+    case Qt::AccessibleTextRole: {
+      const QString text = tooltip(row, column);
+      return text.isEmpty() ? EMPTY_CELL : text;
+    }
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::BackgroundRole:
+      return background(row, column);
+    case EntityIdRole:
+      return cell_entity_id(index);
+    case LessonIdsRole:
+      return content ? content->lesson_ids : QStringList();
+    case EntityKindRole:
+      return entity_kind();
+    case TargetCellRole: {
+      const GridTarget target = target_cell(index);
+      return target ? QVariant::fromValue(*target) : QVariant();
+    }
+    case ActiveLessonIdRole:
+      if (highlights_.active_lesson_id && content && content->lesson_ids.contains(*highlights_.active_lesson_id)) return *highlights_.active_lesson_id;
+      return {};
+    case AvailabilityRole: {
+      const std::optional<PreviewCellStatus> status = availability(row, column);
+      return status ? QVariant::fromValue(*status) : QVariant();
+    }
+    case AccentRole:
+      return content ? QVariant(content->accent) : QVariant();
+    case AttentionLessonIdsRole: {
+      QStringList ids;
+      if (highlights_.attention_visible && content) {
+        for (const QString& id : content->lesson_ids) {
+          if (highlights_.attention_lesson_ids.contains(id)) ids << id;
+        }
+      }
+      return ids;
+    }
+    default:
+      return {};
+  }
+}
+
+// --- Drag and drop ------------------------------------------------------------------------
+
+Qt::ItemFlags AggregateTimetableModel::flags(const QModelIndex& index) const {
+  if (!is_valid_cell(index)) return Qt::NoItemFlags;
+  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+  for (const QString& id : lesson_ids(index)) {
+    if (is_movable_card(session_.commands.project(), id)) return result | Qt::ItemIsDragEnabled;
+  }
+  return result;
+}
+
+QStringList AggregateTimetableModel::mimeTypes() const { return {MIME_TYPE}; }
+
+QMimeData* AggregateTimetableModel::mimeData(const QModelIndexList& indexes) const {
+  auto* data = new QMimeData;
+  std::optional<QString> dragged = highlights_.active_lesson_id;
+  for (const QModelIndex& index : indexes) {
+    if (dragged) break;
+    const QStringList ids = lesson_ids(index);
+    if (!ids.isEmpty()) dragged = ids.front();
+  }
+  if (dragged && is_movable_card(session_.commands.project(), *dragged)) {
+    data->setData(MIME_TYPE, lesson_drag_payload(*dragged));
+  }
+  return data;
+}
+
+bool AggregateTimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAction /*action*/, int /*row*/,
+                                              int /*column*/, const QModelIndex& parent) const {
+  if (!is_valid_cell(parent)) return false;
+  const std::optional<QString> id = lesson_id_from_drag_data(data);
+  return id && is_movable_card(session_.commands.project(), *id) && card_matches_index(*id, parent);
+}
+
+bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                           const QModelIndex& parent) {
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  const GridTarget target = target_cell(parent);
+  if (!target) return false;
+  return move_dropped_lesson(session_.placement, session_.events, *lesson_id_from_drag_data(data), target);
 }
 
 }  // namespace zorvek

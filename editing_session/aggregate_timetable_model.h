@@ -24,14 +24,6 @@ struct NamedEntity;
 struct Placement;
 struct ProjectAggregate;
 
-// The grade key of a class for the day-class layout: its grade number as text ("1" to "13"),
-// or "other" when it has none.
-QString class_grade_key(const NamedEntity& school_class);
-
-// The grade keys of the active classes in a profile's scope: the numbers in ascending order,
-// then "other".
-QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
-
 // What the full view marks beside its cards: the active card, the cards asking for attention
 // and the hovered cell.
 struct FullViewHighlights {
@@ -78,7 +70,6 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
   void rebuild();
 
   // --- Reading the table ----------------------------------------------------------------
-  QString day_class_grade() const;
   // The grade keys of the profile's active classes, in grade order (the day-class choices).
   QStringList available_day_class_grades() const;
   std::pair<QString, QString> column_header_parts(int column) const;
@@ -124,9 +115,6 @@ class AggregateTimetableModel final : public QAbstractTableModel, public Aggrega
 
  private:
   bool is_valid_cell(const QModelIndex& index) const;
-  QStringList lesson_classes(const LessonCard& card) const;
-  QStringList card_entities(const LessonCard& card) const;
-  Cells project_cells(const std::optional<std::vector<int>>& only_columns) const;
   // A card of a placement batch notes the columns it left and took; the batch's end projects
   // them again.
   void refresh_placement(const QString& lesson_id, const std::optional<Placement>& old_placement,

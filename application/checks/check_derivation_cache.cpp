@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -44,10 +45,16 @@ std::shared_ptr<const CompoundPlanningGraph> CheckDerivationCache::compound_grap
   // other placements over the same cards is judged against the live pairs, and needs no
   // graph of its own.
   const ProjectAggregate& live = owner_.project();
-  const OrderedMap<QString, Placement>& pairing =
-      project.lesson_cards.shares_storage_with(live.lesson_cards) ? live.placements : project.placements;
+  const bool live_pairing = project.lesson_cards.shares_storage_with(live.lesson_cards);
+  const OrderedMap<QString, Placement>& pairing = live_pairing ? live.placements : project.placements;
+  // The pairing cells were last read from these very placements: nothing to compare. The
+  // trials of a layout search ask for the graph many times between two moves.
+  const std::optional<std::uint64_t> generation =
+      live_pairing ? owner_.placements_generation() : std::optional<std::uint64_t>{};
+  const bool same_generation = generation && read_generation_ == generation;
+  read_generation_ = generation;
   if (graph_key_ && graph_key_->same_as(project)) {
-    if (graph_key_->pairing.pair_alike(pairing)) return graph_value_;
+    if (same_generation || graph_key_->pairing.pair_alike(pairing)) return graph_value_;
     if (std::optional<QStringList> read = graph_key_->decisions.replay(pairing)) {
       // Other cells, the same pairs. Only the order in which a compile would read the cells
       // can differ; the parallel pairs stay those of the graph.

@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,9 @@ class CheckDerivationCache {
   CardPairSet pairs_value_;
   std::optional<GraphKey> graph_key_;
   std::shared_ptr<const CompoundPlanningGraph> graph_value_;
+  // The owner's placements generation that the graph's pairing cells were last read at; none
+  // when they were read from a candidate's own placements or the owner keeps no count.
+  std::optional<std::uint64_t> read_generation_;
 };
 
 }  // namespace zorvek

@@ -487,6 +487,15 @@ std::vector<TeacherOccurrence> PlacementFeasibilityIndex::travel_occurrences() c
   return all;
 }
 
+std::vector<TeacherOccurrence> PlacementFeasibilityIndex::travel_occurrences_under(const std::set<TravelKey>& keys) const {
+  std::vector<TeacherOccurrence> under;
+  for (const TravelKey& key : keys) {
+    const auto found = occurrences_by_key_.find(key);
+    if (found != occurrences_by_key_.end()) under.insert(under.end(), found->second.begin(), found->second.end());
+  }
+  return under;
+}
+
 PlacementFeasibilityIndex PlacementFeasibilityIndex::clone_for_project(const ProjectAggregate& copy) const {
   std::vector<PlacementFact> rebound;
   rebound.reserve(facts_.size());

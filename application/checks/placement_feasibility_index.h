@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -112,6 +113,10 @@ class PlacementFeasibilityIndex {
   const Facts& student_conflict_facts_for_card(const QString& card_id);
   // Every indexed teacher occurrence, by ascending (teacher, weekday, week).
   std::vector<TeacherOccurrence> travel_occurrences() const;
+  using TravelKey = std::tuple<QString, int, QString>;  // teacher, weekday, effective week
+  // The indexed occurrences under the given keys, in the order travel_occurrences() has
+  // them: a preview of a few added cards reads only the days they touch.
+  std::vector<TeacherOccurrence> travel_occurrences_under(const std::set<TravelKey>& keys) const;
 
   // A new index of the same revision over a copy of the project: each fact rebound to the
   // copy's records (dropped when its card or placement is gone there), caches empty.
@@ -130,7 +135,6 @@ class PlacementFeasibilityIndex {
     bool operator==(const BucketKey&) const = default;
   };
   friend size_t qHash(const BucketKey& key, size_t seed) { return qHashMulti(seed, key.kind, key.id, key.weekday); }
-  using TravelKey = std::tuple<QString, int, QString>;  // teacher, weekday, effective week
 
   PlacementFeasibilityIndex(int revision, const ProjectAggregate* project);
 

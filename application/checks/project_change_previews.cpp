@@ -189,8 +189,16 @@ std::vector<CheckIssue> ProjectChangePreviews::preview_added_placement_issues(co
   }
   const QSet<QString> added_set(added.begin(), added.end());
   Facts added_facts;
-  for (const PlacementFact* fact : facts) {
-    if (fact->card && added_set.contains(fact->card->id)) added_facts.push_back(fact);
+  if (context.existing_facts != nullptr) {
+    // The live facts hold none of the added cards, which are unplaced there: the added facts
+    // are the built ones, and the school's facts need not be walked per trial.
+    for (const PlacementFact& fact : built) {
+      if (fact.card) added_facts.push_back(&fact);
+    }
+  } else {
+    for (const PlacementFact* fact : facts) {
+      if (fact->card && added_set.contains(fact->card->id)) added_facts.push_back(fact);
+    }
   }
 
   RealtimeIssueInputs inputs{.facts = &facts, .rule_scope_facts = &added_facts, .whole_plan_rules = false};
@@ -210,7 +218,8 @@ std::vector<CheckIssue> ProjectChangePreviews::preview_added_placement_issues(co
     inputs.index = context.index;
   }
   std::vector<TeacherOccurrence> occurrences;
-  if (context.existing_occurrences != nullptr) {
+  const bool indexed_occurrences = context.occurrences_from_index && context.index != nullptr;
+  if (indexed_occurrences || context.existing_occurrences != nullptr) {
     Facts ordered_added;
     for (const PlacementFact& fact : built) {
       if (fact.card && added_set.contains(fact.card->id)) ordered_added.push_back(&fact);
@@ -219,13 +228,17 @@ std::vector<CheckIssue> ProjectChangePreviews::preview_added_placement_issues(co
       return code_point_less(a->card->id, b->card->id);
     });
     const std::vector<TeacherOccurrence> added_occurrences = teacher_occurrences(candidate, ordered_added);
-    std::set<std::tuple<QString, int, QString>> touched;
+    std::set<PlacementFeasibilityIndex::TravelKey> touched;
     for (const TeacherOccurrence& occurrence : added_occurrences) {
       touched.insert({occurrence.teacher_id, occurrence.weekday, occurrence.effective_week});
     }
-    for (const TeacherOccurrence& occurrence : *context.existing_occurrences) {
-      if (touched.contains({occurrence.teacher_id, occurrence.weekday, occurrence.effective_week})) {
-        occurrences.push_back(occurrence);
+    if (indexed_occurrences) {
+      occurrences = context.index->travel_occurrences_under(touched);
+    } else {
+      for (const TeacherOccurrence& occurrence : *context.existing_occurrences) {
+        if (touched.contains({occurrence.teacher_id, occurrence.weekday, occurrence.effective_week})) {
+          occurrences.push_back(occurrence);
+        }
       }
     }
     occurrences.insert(occurrences.end(), added_occurrences.begin(), added_occurrences.end());

@@ -34,6 +34,9 @@ struct AddedPlacementContext {
   const std::vector<PlacementFact>* existing_facts = nullptr;  // of every live placement
   const std::vector<TeacherOccurrence>* existing_occurrences = nullptr;  // of every live placement
   PlacementFeasibilityIndex* index = nullptr;
+  // The live occurrences are the current index's, read under the days the added cards
+  // touch; a judge of many trials then never walks every occurrence of the school.
+  bool occurrences_from_index = false;
 };
 
 // Previews of hypothetical changes against the owner's project, which they never write: the

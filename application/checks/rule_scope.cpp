@@ -45,6 +45,20 @@ QStringList student_partitions(const ProjectAggregate& project, const PlacementF
   return partitions;
 }
 
+QString partition_member_id(const QString& partition) {
+  for (QStringView prefix : {u"class:", u"group:"}) {
+    if (partition.startsWith(prefix)) return partition.mid(prefix.size());
+  }
+  return partition;
+}
+
+QString partition_class_id(const ProjectAggregate& project, const QString& partition) {
+  const QString id = partition_member_id(partition);
+  if (partition.startsWith(u"class:")) return id;
+  if (const Group* group = project.groups.find(id)) return group->class_id;
+  return id;
+}
+
 QStringList judged_ids(const QStringList& ids, const QStringList& targets) {
   if (targets.isEmpty()) return ids;
   QStringList kept;

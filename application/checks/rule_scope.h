@@ -22,4 +22,10 @@ QStringList judged_ids(const QStringList& ids, const QStringList& targets);
 // classes, else the card's group, else each of its classes ("group:" / "class:" keys).
 QStringList student_partitions(const ProjectAggregate& project, const PlacementFact& fact, const TimetableRule& rule);
 
+// The class or group id a partition key names, without its "class:" / "group:" prefix (an id
+// without a prefix is returned as it is).
+QString partition_member_id(const QString& partition);
+// The class whose students a partition key judges: the class itself, or the group's class.
+QString partition_class_id(const ProjectAggregate& project, const QString& partition);
+
 }  // namespace zorvek

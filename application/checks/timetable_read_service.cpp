@@ -122,26 +122,35 @@ std::optional<QString> TimetableReadService::resolved_placement_period(
   throw ValidationError(QStringLiteral("Érvénytelen tanítási időszak-hatókör."));
 }
 
+Placement TimetableReadService::unstacked_placement_for_target(const QString& lesson_id, GridCell target,
+                                                           const QString& profile_id,
+                                                           const std::optional<QString>& teaching_period_id,
+                                                           const Placement& previous) const {
+  const TeachingDay day = day_in_profile(target.column, profile_id);
+  const BellPeriod period = period_in_profile(target.row, profile_id);
+  validate_card_span(lesson_id, profile_id, period.id);
+  return Placement{.id = previous.id,
+                   .lesson_card_id = lesson_id,
+                   .teaching_day_id = day.id,
+                   .bell_period_id = period.id,
+                   .stack_order = 0,
+                   .teaching_period_id = resolved_placement_period(lesson_id, teaching_period_id, profile_id),
+                   .created_at = previous.created_at,
+                   .updated_at = utc_now()};
+}
+
 Placement TimetableReadService::placement_for_target(const QString& lesson_id, GridCell target,
                                                  const QString& profile_id,
                                                  const std::optional<QString>& teaching_period_id,
                                                  const Placement& previous) const {
-  const TeachingDay day = day_in_profile(target.column, profile_id);
-  const BellPeriod period = period_in_profile(target.row, profile_id);
-  validate_card_span(lesson_id, profile_id, period.id);
-  Placement candidate{.id = previous.id,
-                      .lesson_card_id = lesson_id,
-                      .teaching_day_id = day.id,
-                      .bell_period_id = period.id,
-                      .stack_order = 0,
-                      .teaching_period_id =
-                          resolved_placement_period(lesson_id, teaching_period_id, profile_id),
-                      .created_at = previous.created_at,
-                      .updated_at = utc_now()};
+  Placement candidate = unstacked_placement_for_target(lesson_id, target, profile_id, teaching_period_id, previous);
   // The card goes on top of the cards that start in the same cell and can be taught with it.
   int highest = -1;
   for (const auto& [card_id, other] : project().placements) {
-    if (card_id == lesson_id || other.teaching_day_id != day.id || other.bell_period_id != period.id) continue;
+    if (card_id == lesson_id || other.teaching_day_id != candidate.teaching_day_id ||
+        other.bell_period_id != candidate.bell_period_id) {
+      continue;
+    }
     if (placement_periods_overlap(other, candidate)) highest = std::max(highest, other.stack_order);
   }
   candidate.stack_order = highest + 1;
@@ -164,17 +173,33 @@ bool TimetableReadService::can_place_lesson(const QString& lesson_id, GridCell t
   return true;
 }
 
+namespace {
+
+// What a preview keeps of the card's placement: a placed card its own, an unplaced one a
+// preview id and creation time.
+Placement previewed_placement_origin(const ProjectAggregate& project, const QString& lesson_id) {
+  const Placement* current = project.placements.find(lesson_id);
+  return current ? *current
+                 : Placement{.id = QStringLiteral("preview-") + lesson_id, .lesson_card_id = lesson_id,
+                             .created_at = QStringLiteral("preview"), .updated_at = QStringLiteral("preview")};
+}
+
+}  // namespace
+
 Placement TimetableReadService::preview_placement(const QString& lesson_id, GridCell target,
                                               const std::optional<QString>& profile_id,
                                               const std::optional<QString>& teaching_period_id) const {
   existing_card(project(), lesson_id);
-  const Placement* current = project().placements.find(lesson_id);
-  const Placement previous =
-      current ? *current
-              : Placement{.id = QStringLiteral("preview-") + lesson_id, .lesson_card_id = lesson_id,
-                          .created_at = QStringLiteral("preview"), .updated_at = QStringLiteral("preview")};
   return placement_for_target(lesson_id, target, profile_or_selected(profile_id), teaching_period_id,
-                              previous);
+                              previewed_placement_origin(project(), lesson_id));
+}
+
+Placement TimetableReadService::unstacked_preview_placement(const QString& lesson_id, GridCell target,
+                                                        const std::optional<QString>& profile_id,
+                                                        const std::optional<QString>& teaching_period_id) const {
+  existing_card(project(), lesson_id);
+  return unstacked_placement_for_target(lesson_id, target, profile_or_selected(profile_id), teaching_period_id,
+                                        previewed_placement_origin(project(), lesson_id));
 }
 
 TeachingDay TimetableReadService::day_for_column(int column, const std::optional<QString>& profile_id) const {

@@ -39,6 +39,12 @@ class TimetableReadService {
                               const std::optional<QString>& profile_id = std::nullopt,
                               const std::optional<QString>& teaching_period_id = std::nullopt) const;
 
+  // The same placement before it is stacked over the cell's cards (stack order 0), for a
+  // caller that stacks its trials itself and so need not read every placement per target.
+  Placement unstacked_preview_placement(const QString& lesson_id, GridCell target,
+                                        const std::optional<QString>& profile_id = std::nullopt,
+                                        const std::optional<QString>& teaching_period_id = std::nullopt) const;
+
   // The day and bell period of a cell, as the grid labels it. Raise ValidationError.
   TeachingDay day_for_column(int column, const std::optional<QString>& profile_id = std::nullopt) const;
   BellPeriod period_for_row(int row, const std::optional<QString>& profile_id = std::nullopt) const;
@@ -60,6 +66,9 @@ class TimetableReadService {
   Placement placement_for_target(const QString& lesson_id, GridCell target, const QString& profile_id,
                                  const std::optional<QString>& teaching_period_id,
                                  const Placement& previous) const;
+  Placement unstacked_placement_for_target(const QString& lesson_id, GridCell target, const QString& profile_id,
+                                           const std::optional<QString>& teaching_period_id,
+                                           const Placement& previous) const;
 
  private:
   const ProjectReader& projects_;

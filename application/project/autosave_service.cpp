@@ -1,7 +1,7 @@
 #include "application/project/autosave_service.h"
 
 #include "application/project/autosave_write.h"
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 #include "local_logging/library_log.h"
 #include "local_logging/local_logging.h"
 
@@ -24,11 +24,12 @@ struct AutosaveService::InFlightWrite {
   std::future<std::optional<FileStamp>> stamp_after{};
 };
 
-AutosaveService::AutosaveService(ProjectService& projects) : projects_(projects), timer_(new QTimer(this)) {
+AutosaveService::AutosaveService(ProjectChangeListeners& changes, AutosaveSteps steps)
+    : steps_(std::move(steps)), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(DELAY_MS);
   connect(timer_, &QTimer::timeout, this, [this] { due(); });
-  changes_ = projects_.listeners().on_domain_change([this] { schedule(); });
+  changes_ = changes.on_domain_change([this] { schedule(); });
 }
 
 AutosaveService::~AutosaveService() {
@@ -41,8 +42,9 @@ void AutosaveService::report_to(AutosaveReports reports) { reports_ = std::move(
 
 bool AutosaveService::run() {
   settle_write();
-  if (!projects_.dirty()) return false;
-  projects_.autosave();
+  std::optional<AutosaveWrite> write = steps_.prepare();
+  if (!write) return false;
+  steps_.adopt(*write, write->run());
   ++run_count_;
   return true;
 }
@@ -85,7 +87,7 @@ bool AutosaveService::pause_for_question() {
 }
 
 void AutosaveService::resume_after_question(bool was_pending) {
-  if (was_pending && projects_.dirty()) timer_->start();
+  if (was_pending && steps_.unsaved()) timer_->start();
 }
 
 void AutosaveService::due() {
@@ -102,7 +104,7 @@ void AutosaveService::start_write() {
   // A timer's body: nothing may escape it.
   try {
     settle_write();
-    std::optional<AutosaveWrite> prepared = AutosaveWrites::prepare(projects_);
+    std::optional<AutosaveWrite> prepared = steps_.prepare();
     if (!prepared) return;
     auto flight = std::make_unique<InFlightWrite>(std::move(*prepared), ++writes_started_);
     const AutosaveWrite* write = &flight->write;
@@ -127,7 +129,7 @@ void AutosaveService::settle_write() {
   const std::unique_ptr<InFlightWrite> flight = std::move(in_flight_);
   // Reached from slots and timers as well: nothing may escape it.
   try {
-    AutosaveWrites::adopt(projects_, flight->write, flight->stamp_after.get());
+    steps_.adopt(flight->write, flight->stamp_after.get());
     ++run_count_;
   } catch (...) {
     report_failure();

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "application/project/autosave_write.h"
 #include "application/project/project_service_listeners.h"
+#include "persistence/file_stamp.h"
 
 #include <QObject>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
 namespace zorvek {
 
+class ProjectChangeListeners;
 class ProjectService;
 
 // How a due autosave is reported: `written` after a write, `failed` with its cause (the project
@@ -19,6 +23,15 @@ class ProjectService;
 struct AutosaveReports {
   std::function<void()> written{};
   std::function<void(std::exception_ptr)> failed{};
+};
+
+// What the autosave does with the open project, given by its owner and run on the owner's
+// thread: whether changes are unsaved, the copy of the project and where it goes (none when
+// nothing is unsaved), and the write's result taken back.
+struct AutosaveSteps {
+  std::function<bool()> unsaved{};
+  std::function<std::optional<AutosaveWrite>()> prepare{};
+  std::function<void(const AutosaveWrite&, const std::optional<FileStamp>&)> adopt{};
 };
 
 // The autosave of the open project, owned by its ProjectService. Every change of the project
@@ -81,8 +94,9 @@ class AutosaveService : public QObject {
   struct InFlightWrite;
 
   // Only the project service makes it (ProjectService::autosave_service), so that every
-  // operation on the project can wait for its write.
-  explicit AutosaveService(ProjectService& projects);
+  // operation on the project can wait for its write. A change the listeners announce starts
+  // the delay again.
+  AutosaveService(ProjectChangeListeners& changes, AutosaveSteps steps);
 
   // The delay has passed.
   void due();
@@ -91,7 +105,7 @@ class AutosaveService : public QObject {
   void start_write();
   void report_failure();
 
-  ProjectService& projects_;
+  const AutosaveSteps steps_;
   AutosaveReports reports_;
   QTimer* timer_ = nullptr;
   std::unique_ptr<InFlightWrite> in_flight_;

@@ -12,13 +12,12 @@
 namespace zorvek {
 
 class ProjectRepository;
-class ProjectService;
 class RecoveryStore;
 
 // One autosave's write, detached from the open project so that the file work can run on any
 // thread: the project as it stood when the write began, where it goes and what it needs. The
 // owner of the open project makes it and takes its result back on its own thread
-// (AutosaveWrites, below).
+// (ProjectService::prepare_autosave_write and adopt_autosave_write).
 struct AutosaveWrite {
   ProjectAggregate snapshot;
   // The open project's revision when the snapshot was taken: a change made during the write
@@ -37,16 +36,6 @@ struct AutosaveWrite {
   // it in one transaction; returns the file's stamp after the save. Without a file: the
   // recovery snapshot, and no stamp. A failure propagates, and the file on disk stays whole.
   std::optional<FileStamp> run() const;
-};
-
-// The open project's side of an autosave cut in three, so that its file work can run on
-// another thread: the copy of the project and where it goes, taken on the project service's
-// thread (none when nothing is unsaved); `AutosaveWrite::run` anywhere; and its result taken
-// back on the service's thread. A change made meanwhile keeps the project unsaved.
-class AutosaveWrites {
- public:
-  static std::optional<AutosaveWrite> prepare(ProjectService& projects);
-  static void adopt(ProjectService& projects, const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after);
 };
 
 }  // namespace zorvek

@@ -58,8 +58,6 @@ class ProjectChangeListeners {
 
  private:
   friend class ProjectService;
-  // Takes an autosave's result back into the service, and tells of it as a save does.
-  friend class AutosaveWrites;
 
   // An edit of the open project: the editor history first (so no undo step outlives the data
   // it was made on), then the domain views, then the state (dirty flag, title).

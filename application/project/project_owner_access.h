@@ -4,7 +4,9 @@
 #include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zorvek {
@@ -18,6 +20,10 @@ class ProjectReader {
 
   virtual const ProjectAggregate& project() const = 0;
   virtual int domain_revision() const = 0;
+  // A count that moves on with every change of the project's placements, from an owner that
+  // keeps one; none from an owner that cannot tell. What is derived from the placements may
+  // be kept while it holds.
+  virtual std::optional<std::uint64_t> placements_generation() const { return std::nullopt; }
 };
 
 // Reads through a ProjectService, so that a replaced or edited project is seen at once.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "application/project/autosave_write.h"
 #include "application/project/backup_store.h"
+#include "application/project/open_project_file.h"
 #include "application/project/project_change_listeners.h"
 #include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
@@ -59,13 +61,13 @@ class ProjectService {
   const std::shared_ptr<const RecoveryStore>& recovery_store() const noexcept { return recovery_store_; }
   const ProjectBackupStore& project_backups() const noexcept { return project_backups_; }
   // The project file under the name the user chose (a link stays a link here).
-  const std::optional<QString>& file_path() const noexcept { return file_path_; }
+  const std::optional<QString>& file_path() const noexcept { return file_.shown; }
   // The real file behind file_path(), resolved once when it was opened or saved: every
   // read, write, journal, temporary file and backup of the project uses it.
-  const std::optional<QString>& real_file_path() const noexcept { return real_file_path_; }
+  const std::optional<QString>& real_file_path() const noexcept { return file_.real; }
   ReplacementPhase replacement_phase() const noexcept { return replacement_phase_; }
   int domain_revision() const noexcept { return revision_; }
-  bool is_file_backed() const noexcept { return file_path_.has_value(); }
+  bool is_file_backed() const noexcept { return file_.shown.has_value(); }
   // Whether a project is open for the person: one was opened, created or recovered, or given
   // when the service was built. The demonstration project it starts with is not.
   bool project_open() const noexcept { return project_open_; }
@@ -118,11 +120,17 @@ class ProjectService {
   ProjectAggregate open(const QString& path);
   // Writes at once what an autosave writes, on the caller's thread.
   void autosave();
+  // An autosave cut in three, so that its file work can run on another thread: the copy of
+  // the project and where it goes, taken on this service's thread (none when nothing is
+  // unsaved); `AutosaveWrite::run` anywhere; and its result taken back on this service's
+  // thread. A change made meanwhile keeps the project unsaved.
+  std::optional<AutosaveWrite> prepare_autosave_write();
+  void adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after);
   // The autosave of the open project: its delay, holds and writes off the caller's thread.
   // Made on first use by the owner of the window; detached services (planning, previews)
   // never use it and never autosave.
   // Every operation that writes or replaces the project's file or the project first waits for
-  // its write still running (AutosaveWrites).
+  // its write still running.
   AutosaveService& autosave_service();
   std::vector<ProjectBackup> list_project_backups() const;
   ProjectAggregate restore_project_backup(const QString& backup_path);
@@ -131,16 +139,13 @@ class ProjectService {
   bool discard_current_recovery();
 
  private:
-  friend class AutosaveWrites;
   friend class ProjectServiceWriter;
 
   struct OpenState {
     ProjectAggregate project;
-    std::optional<QString> file_path;
+    OpenProjectFile file;
     bool dirty;
     bool owns_recovery;
-    std::optional<QString> real_file_path = std::nullopt;
-    std::optional<FileStamp> file_stamp = std::nullopt;
   };
 
   void publish_with_rollback(ProjectAggregate candidate, const std::function<void()>& publish);
@@ -155,18 +160,13 @@ class ProjectService {
   void retell_restored_project();
   void swap_in(OpenState state);
   void release_recovery_snapshot();
-  // Raises PersistenceError when the project's file is no longer as last read or written.
-  void refuse_file_changed_elsewhere() const;
-  void remember_file(const QString& real_file, std::optional<FileStamp> stamp);
 
   ProjectAggregate project_;
   bool dirty_ = false;
   std::shared_ptr<const ProjectRepository> repository_;
   std::shared_ptr<const RecoveryStore> recovery_store_;
   ProjectBackupStore project_backups_;
-  std::optional<QString> file_path_;
-  std::optional<QString> real_file_path_;
-  std::optional<FileStamp> file_stamp_;
+  OpenProjectFile file_;
   ReplacementPhase replacement_phase_ = ReplacementPhase::None;
   int revision_ = 0;
   bool owns_recovery_ = false;

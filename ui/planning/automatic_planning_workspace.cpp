@@ -1,31 +1,95 @@
-// The planning page's frame: the header, the content area with its two
-// drawers laid out for the page width, and the action bar.
+// The planning page: its frame (the header, the content area with its two drawers laid out
+// for the page width, and the action bar); its four planning modes and everything on it that
+// follows the mode (texts, result filters, the visible settings and the marked mode segment),
+// and what it forgets when the scope, the settings or the project change; and the run
+// lifecycle as the page sees it: the run request with its start dialog and readiness gate, the
+// inputs it hands the run controller, the busy display while the controller works, and what
+// it shows when a run ends.
 
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "editing_session/session_commands.h"
 #include "editing_session/session_events.h"
+#include "editing_session/session_grid.h"
+#include "editing_session/timetable_model.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_content_host.h"
+#include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_run_outcome_texts.h"
+#include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_side_panels.h"
+#include "ui/planning/planning_start_scope_data.h"
 #include "ui/planning/planning_style.h"
+#include "ui/planning/planning_test_dialog.h"
+#include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
+#include "ui_system/components/text_fields.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace zorvek {
+
+namespace {
+
+struct ModeTexts {
+  const char* results_title;
+  const char* subtitle;
+  const char* run_button;
+  const char* apply_description;
+  const char* explanation;
+};
+
+const ModeTexts PLACEMENT_TEXTS{
+    "Érintett órák", "Órák automatikus elhelyezése és a terv ellenőrzése.", "Terv készítése",
+    "Az elkészített elhelyezési terv alkalmazása egyetlen visszavonható műveletként.",
+    "A rendszer elhelyezési tervet készít, és megmutatja, ha egy órát valami miatt nem tudott elhelyezni. A projekt "
+    "csak a Terv alkalmazása gombbal változik."};
+const ModeTexts OPTIMISATION_TEXTS{
+    "Javasolt változtatások", "A már elhelyezett órák minőségének javítása a védett órák megtartásával.",
+    "Optimalizálás indítása", "A javított órarendi terv alkalmazása egyetlen visszavonható műveletként.",
+    "Javítható-e a jelenlegi órarend minősége a kijelölt, mozgatható órák áthelyezésével? Minden kötelező szabályt "
+    "újraellenőriz, és a pontozott ajánlott eltérések összsúlyát csökkenti."};
+const ModeTexts REGENERATION_TEXTS{
+    "Újratervezési javaslatok", "A kijelölt órák újbóli elhelyezése a többi óra megtartásával.",
+    "Újratervezés indítása", "Az újratervezett órák alkalmazása egyetlen visszavonható műveletként.",
+    "A rendszer új helyet keres a kijelölt óráknak. A kijelölésen kívüli kapcsolt órákat automatikusan bevonja; a többi "
+    "és a külön rögzített órák nem változnak."};
+const ModeTexts FULL_REGENERATION_TEXTS{
+    "Újratervezési javaslatok", "A teljes órarend újragenerálása a zárolások megtartásával.",
+    "Teljes újragenerálás indítása", "Az újratervezett órák alkalmazása egyetlen visszavonható műveletként.",
+    "Minden nem zárolt, órarendben elhelyezendő órakártyának új helyet keres. A zárolt órák változatlanok maradnak; a "
+    "kész terv alkalmazása egy lépésben visszavonható."};
+
+const QStringList PLACEMENT_FILTERS{QStringLiteral("Minden"),
+                                    QStringLiteral("Tervbe kerül"),
+                                    QStringLiteral("Beállítás szükséges"),
+                                    QStringLiteral("Beállítás kell"),
+                                    QStringLiteral("Függőségre vár"),
+                                    QStringLiteral("Több idő szükséges"),
+                                    QStringLiteral("Nem talált helyet"),
+                                    QStringLiteral("Zárolt")};
+const QStringList CHANGE_SET_FILTERS{QStringLiteral("Minden"), QStringLiteral("Elhelyezés"),
+                                     QStringLiteral("Áthelyezés")};
+
+}  // namespace
 
 AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PlanningSessionParts session_parts, TimetableModel* model,
                                                        QWidget* parent)
@@ -147,6 +211,323 @@ void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, 
     return;
   }
   emit navigationRequested(target_kind, target_id);
+}
+
+// --- Modes --------------------------------------------------------------------------------
+
+void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
+  static const QStringList MODES{QStringLiteral("placement"), QStringLiteral("optimisation"),
+                                 QStringLiteral("regeneration"), QStringLiteral("full_regeneration")};
+  if (!MODES.contains(mode)) return;
+  if (runs_.is_busy()) {
+    header_->status_label->setText(QStringLiteral("Aktív futás közben a mód nem váltható."));
+    return;
+  }
+  QString stored = mode;
+  if (mode == QLatin1String("full_regeneration")) {
+    settings_->set_full_regeneration(true);
+    stored = QStringLiteral("regeneration");
+    settings_->select_scope_key_silently(QStringLiteral("project"));
+    settings_->set_unplaced_only_silently(false);
+    scope_changed();
+  } else {
+    settings_->set_full_regeneration(false);
+  }
+  settings_->set_mode(stored);
+  if (stored != QLatin1String("regeneration") && settings_->scope_key() == QLatin1String("selected")) {
+    settings_->select_scope_key_silently(QStringLiteral("view"));
+    scope_changed();
+  }
+  const bool full = settings_->full_regeneration();
+  header_->check_mode(full);
+
+  const bool placement = stored == QLatin1String("placement");
+  const bool optimisation = stored == QLatin1String("optimisation");
+  settings_->show_settings_of_mode();
+
+  const ModeTexts& texts = placement      ? PLACEMENT_TEXTS
+                           : optimisation ? OPTIMISATION_TEXTS
+                           : full         ? FULL_REGENERATION_TEXTS
+                                          : REGENERATION_TEXTS;
+  results_->center_panel->results_title->setText(QString::fromUtf8(texts.results_title));
+  header_->subtitle->setText(QString::fromUtf8(texts.subtitle));
+  action_bar->run_button->setText(QString::fromUtf8(texts.run_button));
+  results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
+  results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
+  results_->center_panel->mode_explanation->setText(QString::fromUtf8(texts.explanation));
+  results_->center_panel->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
+  settings_->materialize_scope();
+  results_->refresh_result_view();
+}
+
+const QString& AutomaticPlanningWorkspace::mode() const noexcept { return settings_->mode(); }
+
+void AutomaticPlanningWorkspace::scope_changed() {
+  results_->invalidate_result();
+  settings_->snapshots().forget_test_report();
+  runs_.forget_prepared_domains();
+  const QString key = settings_->scope_key();
+  if (settings_->full_regeneration() && key != QLatin1String("project")) {
+    settings_->set_full_regeneration(false);
+    header_->check_mode(false);
+  }
+  if (key == QLatin1String("selected") && settings_->mode() != QLatin1String("regeneration")) {
+    set_mode(QStringLiteral("regeneration"));
+  }
+  settings_->read_scope(runs_.is_busy());
+}
+
+void AutomaticPlanningWorkspace::session_domain_edited() {
+  // A run of the earlier state can only produce a stale result.
+  runs_.forget_after_domain_edit();
+  settings_->snapshots().forget_key();
+  settings_->snapshots().forget_test_report();
+  results_->forget_results();
+  if (timetable_model) timetable_model->clear_batch_preview();
+  settings_->materialize_scope();
+  results_->refresh_result_view();
+  // The page's own apply says how it ends once it has; until then it is still at work.
+  if (!results_->applying()) {
+    header_->status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+  }
+}
+
+void AutomaticPlanningWorkspace::change_set_configuration_changed() {
+  if (!settings_->change_set_mode()) return;
+  results_->invalidate_result();
+  settings_->materialize_scope();
+  header_->status_label->setText(QStringLiteral("Beállítások módosultak · újraszámítás szükséges"));
+}
+
+void AutomaticPlanningWorkspace::refresh_context() {
+  const ProjectMetadata& metadata = session.commands.project().metadata;
+  header_->project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
+  scope_changed();
+  set_mode(settings_->full_regeneration() ? QStringLiteral("full_regeneration") : settings_->mode());
+}
+
+// --- Request -----------------------------------------------------------------------------
+
+void AutomaticPlanningWorkspace::request_run() {
+  if (is_busy()) return;
+  // Optimisation moves placed cards only: no scope to choose, nothing to test or prepare.
+  if (settings_->mode() == QLatin1String("optimisation")) {
+    runs_.set_next_assign_rooms(false);
+    runs_.start_when_runtime_free();
+    return;
+  }
+  const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session.commands, session.grid);
+  const bool full = settings_->full_regeneration();
+  PlanningModeDialogOptions options{
+      .current_index = settings_->budget_combo->currentIndex(),
+      .action_label = full ? QStringLiteral("Teljes újragenerálás indítása") : QStringLiteral("Tervezés indítása"),
+      .scope_options = start_data.scope_options,
+      .scope_entities_by_key = start_data.entities_by_key,
+      .initial_scope_key = full ? QStringLiteral("project") : start_data.current_key,
+      .initial_selected_ids = full ? QStringList{} : start_data.selected_ids,
+      .unplaced_only = full ? false : settings_->unplaced_only->isChecked(),
+      .scope_locked = full,
+      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString(),
+      .describe_scope = [this](const QString& key, const QStringList& ids, bool unplaced_only, const QString& name,
+                               const QString& kind_label) {
+        const ProjectAggregate& project = session.commands.project();
+        const PlanningScope scope =
+            planning_scope_of_choice(key, ids, unplaced_only, session.grid.view().schedule_profile_id);
+        // The view's scope is named by what the view shows: the class on screen.
+        const QString shown =
+            key == QLatin1String("view") ? viewed_scope_name(project, session.grid.view().filters) : name;
+        return planning_scope_count_text(project, materialize_planning_scope(project, scope, settings_->context()),
+                                         shown, kind_label);
+      }};
+  PlanningModeDialog dialog(std::move(options), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+
+  settings_->budget_combo->setCurrentIndex(valid_planning_depth_index(dialog.selected_index()));
+  if (full) {
+    set_mode(QStringLiteral("full_regeneration"));
+  } else {
+    apply_planning_start_scope(dialog);
+  }
+  settings_->materialize_scope();
+  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
+  open_readiness_gate_and_start();
+}
+
+void AutomaticPlanningWorkspace::plan_whole_project() {
+  if (is_busy()) return;
+  settings_->select_scope_key_silently(QStringLiteral("project"));
+  scope_changed();
+  settings_->materialize_scope();
+  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
+  open_readiness_gate_and_start();
+}
+
+void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
+  PlanningTestReport report = tools_->run_planning_test(false);
+  const PlanningTestLevel level = report.level();
+  if (level != PlanningTestLevel::Green) {
+    const PlanningRepairReport repairs = tools_->planning_repair_report(&report);
+    const bool red = level == PlanningTestLevel::Red;
+    PlanningTestDialog dialog(std::move(report), this,
+                              {.allow_continue = true,
+                               .require_override_confirmation = red,
+                               .repair_action_count = static_cast<int>(repairs.actions.size())});
+    connect(&dialog, &PlanningTestDialog::navigationRequested, this,
+            [this](const QString& kind, const QString& id) {
+              run_guarded("AutomaticPlanningWorkspace::gate_navigation", [&] { request_navigation(kind, id); });
+            });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.repairs_requested() && !repairs.actions.isEmpty()) {
+      tools_->open_planning_repairs(repairs);
+      header_->status_label->setText(QStringLiteral("A beállítások áttekintése után indítsd újra a tervezést"));
+      return;
+    }
+    if (!accepted) {
+      header_->status_label->setText(red ? QStringLiteral("A tervezés nem indult el · bizonyított akadály található")
+                                : QStringLiteral("A tervezés a szűk feltételek áttekintése után megszakítva"));
+      return;
+    }
+  }
+  runs_.start_with_domain_preparation();
+}
+
+void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDialog& dialog) {
+  settings_->select_scope_key_silently(dialog.selected_scope_key());
+  scope_changed();
+  const QStringList ids = dialog.selected_scope_ids();
+  if (!ids.isEmpty()) settings_->select_scope_entities_silently(ids);
+  const bool unplaced = dialog.unplaced_only_selected();
+  settings_->set_unplaced_only_silently(unplaced);
+  set_mode(unplaced ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+  scope_changed();
+}
+
+// --- The run controller's view of the page ---------------------------------------------
+
+void AutomaticPlanningWorkspace::connect_run_controller() {
+  connect(&runs_, &PlanningRunController::busyChanged, this, [this](bool active) {
+    run_guarded("AutomaticPlanningWorkspace::busy_changed", [this, active] { show_running(active); });
+  });
+  connect(&runs_, &PlanningRunController::stageChanged, this, [this](const QString& stage) {
+    run_guarded("AutomaticPlanningWorkspace::stage_changed", [this, &stage] { show_run_stage(stage); });
+  });
+  connect(&runs_, &PlanningRunController::progressReported, this, [this](const QString& stage) {
+    run_guarded("AutomaticPlanningWorkspace::progress_reported", [this, &stage] {
+      results_->center_panel->show_run_progress(stage, runs_.progress().done(), runs_.progress().total());
+    });
+  });
+  connect(&runs_, &PlanningRunController::busyHintChanged, this, [this](const QString& hint) {
+    run_guarded("AutomaticPlanningWorkspace::busy_hint",
+                [this, &hint] { results_->center_panel->show_busy_hint(hint); });
+  });
+  connect(&runs_, &PlanningRunController::runCompleted, this,
+          [this](const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+                 bool assign_rooms) {
+            run_guarded("AutomaticPlanningWorkspace::run_completed",
+                        [&] { run_completed(mode, result, budget, assign_rooms); });
+          });
+  connect(&runs_, &PlanningRunController::runFailed, this, [this](const QString& message) {
+    run_guarded("AutomaticPlanningWorkspace::run_failed", [this, &message] { run_failed(message); });
+  });
+  connect(&runs_, &PlanningRunController::runCancelled, this,
+          [this] { run_guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }); });
+  connect(&runs_, &PlanningRunController::startAbandoned, this, [this] {
+    run_guarded("AutomaticPlanningWorkspace::start_abandoned", [this] {
+      header_->status_label->setText(
+          QStringLiteral("A tervezés nem indult el · az előző tervezőfolyamat nem állt le, próbáld újra később"));
+    });
+  });
+}
+
+PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
+  const std::optional<PlanningSnapshot>& snapshot = settings_->snapshot();
+  return PlanningRunInputs{.mode = settings_->mode(),
+                           .snapshot = snapshot ? &*snapshot : nullptr,
+                           .budget = settings_->current_budget(),
+                           .protection = settings_->protection(),
+                           .settings = settings_->settings(),
+                           .closure_accepted = settings_->closure_accepted()};
+}
+
+void AutomaticPlanningWorkspace::prepare_run_start() {
+  results_->close_preview_dialog();
+  settings_->materialize_scope();
+  results_->stored.drop(settings_->mode());
+  if (timetable_model) timetable_model->clear_batch_preview();
+  // The new run's rows are all shown: a search left from the last result would hide some.
+  results_->center_panel->search->clear();
+  header_->status_label->setToolTip(QString());
+}
+
+void AutomaticPlanningWorkspace::show_running(bool active) {
+  action_bar->run_button->setEnabled(!active);
+  settings_->set_running(active);
+  header_->set_mode_switch_enabled(!active);
+  action_bar->cancel_button->setEnabled(active);
+  action_bar->cancel_button->setVisible(active);
+  if (active) results_->apply_button->setEnabled(false);
+  // An apply shows its own work on the bar; the run state it resets leaves that alone.
+  if (results_->applying()) return;
+  results_->center_panel->progress->setVisible(active);
+  results_->center_panel->phase_label->setVisible(active);
+  if (active) {
+    results_->center_panel->busy_hint->show();
+    results_->center_panel->progress->setRange(0, 0);
+  } else {
+    results_->center_panel->busy_hint->hide();
+    results_->center_panel->phase_label->hide();
+  }
+}
+
+void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
+  const QString phase_text = runs_.progress().phase_text();
+  results_->center_panel->phase_label->setText(phase_text);
+  results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
+  header_->status_label->setText(stage);
+}
+
+// --- Cancel and forget -----------------------------------------------------------------
+
+void AutomaticPlanningWorkspace::cancel_run() {
+  if (!runs_.cancel()) return;
+  header_->status_label->setText(QStringLiteral("Megszakítás folyamatban…"));
+  action_bar->cancel_button->setEnabled(false);
+}
+
+void AutomaticPlanningWorkspace::cancel_and_forget() {
+  results_->close_preview_dialog();
+  runs_.forget();
+  results_->forget_results();
+  if (timetable_model) timetable_model->clear_batch_preview();
+}
+
+// --- End of a run ---------------------------------------------------------------------
+
+void AutomaticPlanningWorkspace::run_completed(const QString& mode, const PlanningRunResult& result,
+                                               const std::optional<SearchBudget>& budget, bool assign_rooms) {
+  results_->keep_result(mode, result, budget, assign_rooms);
+  results_->remember_planning_variant(mode, result, budget, assign_rooms);
+  results_->refresh_result_view();
+  header_->status_label->setText(completed_run_status(mode, result));
+}
+
+void AutomaticPlanningWorkspace::run_failed(const QString& message) {
+  header_->status_label->setText(QStringLiteral("Hiba"));
+  // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
+  header_->status_label->setToolTip(public_planning_text(message));
+  results_->right_panel->set_summary(QStringLiteral("A tervezés nem fejezhető be"), run_failure_advice(message), QString(),
+                                QStringLiteral("danger"));
+}
+
+void AutomaticPlanningWorkspace::run_cancelled() {
+  header_->status_label->setText(QStringLiteral("Megszakítva"));
+  results_->right_panel->set_summary(QStringLiteral("Megszakítva"),
+                                QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
+                                QStringLiteral("warning"));
+}
+
+QString AutomaticPlanningWorkspace::completed_run_status(const QString& mode, const PlanningRunResult& result) const {
+  return completed_run_status_text(mode, settings_->full_regeneration(), result);
 }
 
 }  // namespace zorvek

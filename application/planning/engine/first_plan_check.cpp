@@ -1,6 +1,7 @@
 #include "application/checks/check_type_labels.h"
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/ejection_take_backs.h"
@@ -29,9 +30,7 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
   }
   // The class whose students' day a gap finding judges: its partition, or the partition's class.
   const auto judged_class_of = [&](const CheckIssue& issue) {
-    const QString partition = issue.affected_ids.value(0);
-    if (const Group* group = project.groups.find(partition)) return group->class_id;
-    return partition;
+    return partition_class_id(project, issue.affected_ids.value(0));
   };
   const LessonSlotOrder slot_order(project, false);
   // Cards once put back in another place or placed from the waiting ones: named again, they

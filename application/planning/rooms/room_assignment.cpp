@@ -54,10 +54,6 @@ QHash<QString, QString> RoomAssignmentRecommendation::assignment_map() const {
   return map;
 }
 
-bool AutomaticRoomAssignmentService::time_conflicts(const PlacementFact& first, const PlacementFact& second) {
-  return first.weekday.has_value() && first.weekday == second.weekday && facts_collide(first, second);
-}
-
 QString AutomaticRoomAssignmentService::room_unavailable(const QString& room_id, const PlacementFact& fact) const {
   QString result;
   for (const auto& [id, rule] : project_.timetable_rules) {
@@ -233,7 +229,7 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
     std::vector<RoomCandidate> free;
     for (RoomCandidate& candidate : ranked) {
       const bool held = std::any_of(holders.begin(), holders.end(), [&](const auto& holder) {
-        return holder.second.contains(candidate.room_id) && time_conflicts(fact, *holder.first);
+        return holder.second.contains(candidate.room_id) && room_time_conflicts(fact, *holder.first);
       });
       if (!held) free.push_back(std::move(candidate));
     }
@@ -251,7 +247,7 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
   QHash<QString, QStringList> neighbours;
   for (qsizetype i = 0; i < viable.size(); ++i) {
     for (qsizetype j = i + 1; j < viable.size(); ++j) {
-      if (time_conflicts(facts.at(viable[i]), facts.at(viable[j]))) {
+      if (room_time_conflicts(facts.at(viable[i]), facts.at(viable[j]))) {
         neighbours[viable[i]].push_back(viable[j]);
         neighbours[viable[j]].push_back(viable[i]);
       }
@@ -259,8 +255,8 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
   }
 
   // Weekly minimums first: their cards decide together, the rest work around them.
-  Choice chosen;
-  const std::vector<const TimetableRule*> rules = complete_weekly_minimum_rules(targets, facts);
+  RoomChoice chosen;
+  const std::vector<const TimetableRule*> rules = complete_weekly_minimum_rules(project_, targets, facts);
   if (!rules.empty()) {
     const QSet<QString> viable_set(viable.begin(), viable.end());
     QSet<QString> quota_set;
@@ -272,7 +268,8 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
     QStringList quota(quota_set.begin(), quota_set.end());
     sort_ids(quota);
     if (!quota.isEmpty()) {
-      if (std::optional<Choice> solved = solve_weekly_room_minimums(quota, candidates, facts, rules)) {
+      if (std::optional<RoomChoice> solved =
+              solve_weekly_room_minimums(project_, quota, candidates, facts, rules, WEEKLY_MINIMUM_TIME_LIMIT_SECONDS)) {
         chosen = std::move(*solved);
       } else {
         for (const QString& id : quota) skips.emplace(id, room_assignment_texts::WEEKLY_MINIMUM_FAILED.toString());
@@ -284,7 +281,7 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
         std::vector<RoomCandidate>& list = candidates[id];
         std::erase_if(list, [&](const RoomCandidate& candidate) {
           return std::any_of(chosen.begin(), chosen.end(), [&](const auto& entry) {
-            return entry.second.room_id == candidate.room_id && time_conflicts(facts.at(id), facts.at(entry.first));
+            return entry.second.room_id == candidate.room_id && room_time_conflicts(facts.at(id), facts.at(entry.first));
           });
         });
         if (list.empty()) skips.emplace(id, room_assignment_texts::ALL_ROOMS_TAKEN.toString());
@@ -316,7 +313,8 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend(const QSt
         component.push_back(other);
       }
     }
-    if (std::optional<Choice> solved = solve_component(component, remaining_neighbours, candidates)) {
+    if (std::optional<RoomChoice> solved =
+            search_component_rooms(component, remaining_neighbours, candidates, COMPONENT_STEP_BUDGET)) {
       for (auto& [id, candidate] : *solved) chosen.insert_or_assign(id, std::move(candidate));
     } else {
       for (const QString& id : component) skips.emplace(id, room_assignment_texts::COMPONENT_FAILED.toString());
@@ -378,7 +376,7 @@ RoomAssignmentRecommendation AutomaticRoomAssignmentService::recommend_related(c
     queue.pop_front();
     const PlacementFact& fact = facts.at(current);
     for (const QString& other : unassigned) {
-      if (visited.contains(other) || !time_conflicts(fact, facts.at(other))) continue;
+      if (visited.contains(other) || !room_time_conflicts(fact, facts.at(other))) continue;
       visited.insert(other);
       selected.push_back(other);
       queue.push_back(other);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/placement_fact.h"
+#include "application/planning/rooms/room_assignment_search.h"
 #include "domain/project_aggregate.h"
 
 #include <QHash>
@@ -40,15 +41,6 @@ struct RoomAssignmentRecommendation {
 
   bool operator==(const RoomAssignmentRecommendation&) const = default;
   QHash<QString, QString> assignment_map() const;
-};
-
-// Placement facts keyed by card id.
-using RoomAssignmentFacts = std::map<QString, PlacementFact>;
-
-// One room a card may take, best first in its list.
-struct RoomCandidate {
-  QString room_id{};
-  QString reason{};
 };
 
 // Whether the project has a room to give: without an active one, room assignment has
@@ -95,20 +87,8 @@ class AutomaticRoomAssignmentService {
                                                                    const PlacementFact& fact) const;
   // "mandatory", "recommended" or empty: the strongest room unavailability overlapping the fact.
   QString room_unavailable(const QString& room_id, const PlacementFact& fact) const;
-  // Same weekday, meeting weeks, strictly overlapping clock times and overlapping periods.
-  static bool time_conflicts(const PlacementFact& first, const PlacementFact& second);
 
  private:
-  using Choice = std::map<QString, RoomCandidate>;
-  std::optional<Choice> solve_component(const QStringList& component, const QHash<QString, QStringList>& neighbours,
-                                        const QHash<QString, std::vector<RoomCandidate>>& candidates) const;
-  std::vector<const TimetableRule*> complete_weekly_minimum_rules(const QStringList& target_ids,
-                                                                  const RoomAssignmentFacts& facts) const;
-  std::optional<Choice> solve_weekly_room_minimums(const QStringList& card_ids,
-                                                   const QHash<QString, std::vector<RoomCandidate>>& candidates,
-                                                   const RoomAssignmentFacts& facts,
-                                                   const std::vector<const TimetableRule*>& rules) const;
-
   const ProjectAggregate& project_;
 };
 

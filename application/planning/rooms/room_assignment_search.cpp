@@ -1,6 +1,6 @@
 // The two exact searches of the room assignment: the depth-first search over one group of
 // time-overlapping cards, and the CP-SAT model of the weekly room minimums.
-#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/rooms/room_assignment_search.h"
 
 #include "application/checks/room_minimums.h"
 #include "application/planning/cpsat/cp_model.h"
@@ -15,9 +15,14 @@
 
 namespace zorvek {
 
-std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentService::solve_component(
-    const QStringList& component, const QHash<QString, QStringList>& neighbours,
-    const QHash<QString, std::vector<RoomCandidate>>& candidates) const {
+bool room_time_conflicts(const PlacementFact& first, const PlacementFact& second) {
+  return first.weekday.has_value() && first.weekday == second.weekday && facts_collide(first, second);
+}
+
+std::optional<RoomChoice> search_component_rooms(const QStringList& component,
+                                                 const QHash<QString, QStringList>& neighbours,
+                                                 const QHash<QString, std::vector<RoomCandidate>>& candidates,
+                                                 int step_budget) {
   // Cards and rooms as indices, so that one search step is a few integer comparisons.
   const int size = static_cast<int>(component.size());
   QHash<QString, int> index;
@@ -83,7 +88,7 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
   };
   int steps = 0;
   while (assigned_count < size) {
-    if (++steps > COMPONENT_STEP_BUDGET) return std::nullopt;
+    if (++steps > step_budget) return std::nullopt;
     int best = -1;
     std::vector<int> best_options;
     std::tuple<int, int, QString> best_key;
@@ -112,24 +117,25 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
     if (!dead_end) stack.push_back({.card = best, .options = std::move(best_options)});
     if (!advance()) return std::nullopt;
   }
-  Choice choice;
+  RoomChoice choice;
   for (int card = 0; card < size; ++card) {
     choice.emplace(component[card], candidates.value(component[card])[static_cast<std::size_t>(assigned[static_cast<std::size_t>(card)])]);
   }
   return choice;
 }
 
-std::vector<const TimetableRule*> AutomaticRoomAssignmentService::complete_weekly_minimum_rules(
-    const QStringList& target_ids, const RoomAssignmentFacts& facts) const {
+std::vector<const TimetableRule*> complete_weekly_minimum_rules(const ProjectAggregate& project,
+                                                                const QStringList& target_ids,
+                                                                const RoomAssignmentFacts& facts) {
   const QSet<QString> targets(target_ids.begin(), target_ids.end());
   std::vector<const TimetableRule*> rules;
-  for (const auto& [id, rule] : project_.timetable_rules) {
+  for (const auto& [id, rule] : project.timetable_rules) {
     if (!rule.active || !is_weekly_room_minimum_rule(rule)) continue;
-    const QStringList matching = matching_card_ids(project_, rule);
+    const QStringList matching = matching_card_ids(project, rule);
     if (matching.isEmpty()) continue;
     const bool settled = std::all_of(matching.begin(), matching.end(), [&](const QString& card_id) {
       if (!facts.contains(card_id)) return false;
-      return !project_.lesson_cards.at(card_id).all_room_ids().isEmpty() || targets.contains(card_id);
+      return !project.lesson_cards.at(card_id).all_room_ids().isEmpty() || targets.contains(card_id);
     });
     if (settled) rules.push_back(&rule);
   }
@@ -138,9 +144,11 @@ std::vector<const TimetableRule*> AutomaticRoomAssignmentService::complete_weekl
   return rules;
 }
 
-std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentService::solve_weekly_room_minimums(
-    const QStringList& card_ids, const QHash<QString, std::vector<RoomCandidate>>& candidates,
-    const RoomAssignmentFacts& facts, const std::vector<const TimetableRule*>& rules) const {
+std::optional<RoomChoice> solve_weekly_room_minimums(const ProjectAggregate& project, const QStringList& card_ids,
+                                                     const QHash<QString, std::vector<RoomCandidate>>& candidates,
+                                                     const RoomAssignmentFacts& facts,
+                                                     const std::vector<const TimetableRule*>& rules,
+                                                     double time_limit_seconds) {
   CpModel model;
   // card id → (room id → variable); the rank of a variable is its candidate's position.
   std::map<QString, std::map<QString, CpBoolVar>> variables;
@@ -158,7 +166,7 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
   }
   for (qsizetype i = 0; i < card_ids.size(); ++i) {
     for (qsizetype j = i + 1; j < card_ids.size(); ++j) {
-      if (!time_conflicts(facts.at(card_ids[i]), facts.at(card_ids[j]))) continue;
+      if (!room_time_conflicts(facts.at(card_ids[i]), facts.at(card_ids[j]))) continue;
       const auto& first = variables[card_ids[i]];
       const auto& second = variables[card_ids[j]];
       QStringList shared;
@@ -177,7 +185,7 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
   CpLinearExpr penalties;
   for (const TimetableRule* rule : rules) {
     const QStringList partitions = !rule->targets.classes.isEmpty() ? rule->targets.classes : rule->targets.groups;
-    const QStringList matching = matching_card_ids(project_, *rule);
+    const QStringList matching = matching_card_ids(project, *rule);
     const QMap<QString, int> minimums = room_minimums(*rule);
     QStringList minimum_rooms = minimums.keys();
     std::sort(minimum_rooms.begin(), minimum_rooms.end(), code_point_less);
@@ -185,7 +193,7 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
     for (const QString& partition : partitions) {
       QStringList partition_cards;
       for (const QString& card_id : matching) {
-        if (rule_card_partitions(project_, *rule, project_.lesson_cards.at(card_id)).contains(partition)) {
+        if (rule_card_partitions(project, *rule, project.lesson_cards.at(card_id)).contains(partition)) {
           partition_cards.push_back(card_id);
         }
       }
@@ -194,7 +202,7 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
           const int minimum = minimums.value(room);
           CpLinearExpr actual;
           for (const QString& card_id : partition_cards) {
-            const LessonCard& card = project_.lesson_cards.at(card_id);
+            const LessonCard& card = project.lesson_cards.at(card_id);
             if (!card_counts_in_week(card, week)) continue;
             if (!quota.contains(card_id)) {
               if (card.all_room_ids().contains(room)) actual.add_constant(card.duration_units);
@@ -228,10 +236,10 @@ std::optional<AutomaticRoomAssignmentService::Choice> AutomaticRoomAssignmentSer
   CpSolverParameters parameters;
   parameters.num_workers = 1;
   parameters.random_seed = 0;
-  parameters.max_time_in_seconds = WEEKLY_MINIMUM_TIME_LIMIT_SECONDS;
+  parameters.max_time_in_seconds = time_limit_seconds;
   const CpSolverResult answer = solver.solve(model, parameters);
   if (!answer.has_solution()) return std::nullopt;
-  Choice choice;
+  RoomChoice choice;
   for (const QString& card_id : card_ids) {
     for (const RoomCandidate& candidate : candidates.value(card_id)) {
       if (answer.value(variables.at(card_id).at(candidate.room_id))) {

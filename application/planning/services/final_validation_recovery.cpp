@@ -1,6 +1,7 @@
 #include "application/planning/services/final_validation_recovery.h"
 
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/ejection_take_backs.h"
 #include "domain/sorted_texts.h"
@@ -134,10 +135,8 @@ class Recovery {
     // A students' finding names its partition ("class:" or "group:" and the id); a finding on
     // a group's students concerns its class's lessons as well.
     QSet<QString> entities;
-    for (QString id : issue.affected_ids) {
-      for (QStringView prefix : {u"class:", u"group:"}) {
-        if (id.startsWith(prefix)) id.remove(0, prefix.size());
-      }
+    for (const QString& partition : issue.affected_ids) {
+      const QString id = partition_member_id(partition);
       entities.insert(id);
       if (const Group* group = workspace_.project().groups.find(id)) entities.insert(group->class_id);
     }

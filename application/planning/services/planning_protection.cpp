@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/text_rules.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
 
@@ -70,6 +71,10 @@ PlanningProtection make_planning_protection(QStringList protected_card_ids) {
                            protected_card_ids.end());
   return {.protected_card_ids = std::move(protected_card_ids)};
 }
+
+QString PlanningProtection::fingerprint() const { return stable_fingerprint(canonical_data(*this)); }
+
+QString OptimisationSettings::fingerprint() const { return stable_fingerprint(canonical_data(*this)); }
 
 OptimisationSettings make_optimisation_settings(OptimisationSettings fields) {
   if (fields.change_budget < 0) throw ValidationError(QStringLiteral("A változtatási keret nem lehet negatív."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/services/search_budget.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct PlanningProtection {
   QString fingerprint() const;
 };
 
+// The canonical form that the fingerprint hashes.
+CanonicalData canonical_data(const PlanningProtection& protection);
+
 // Raises ValidationError "A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."
 // for an empty id.
 PlanningProtection make_planning_protection(QStringList protected_card_ids);
@@ -49,6 +53,9 @@ struct OptimisationSettings {
   // Over every field, the budget's six included.
   QString fingerprint() const;
 };
+
+// The canonical form that the fingerprint hashes.
+CanonicalData canonical_data(const OptimisationSettings& settings);
 
 // Raises ValidationError "A változtatási keret nem lehet negatív." for a negative
 // change budget.

@@ -6,6 +6,7 @@
 #include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 
@@ -324,22 +325,26 @@ bool batch_candidate_rooms_feasible(const PlanningWorkspace& detached, const Pro
   return !has_active_room(candidate) || detached.room_feasibility(candidate, affected_card_ids);
 }
 
-CompoundLayoutJudge::CompoundLayoutJudge(PlanningWorkspace& detached,
-                                         const std::vector<TeacherOccurrence>* workspace_occurrences)
-    : detached_(detached), given_occurrences_(workspace_occurrences) {}
-
 CompoundLayoutJudge::MemberPreview& CompoundLayoutJudge::preview(const BatchCompoundAssignment& assignment) {
   MemberKey key{assignment.lesson_id, assignment.target.row, assignment.target.column, assignment.profile_id,
                 assignment.teaching_period_id};
   const auto found = previews_.find(key);
   if (found != previews_.end()) return found->second;
-  const bool placeable = !detached_.project().placements.contains(assignment.lesson_id) &&
-                         detached_.timetable().can_place_lesson(assignment.lesson_id, assignment.target,
-                                                                assignment.profile_id, assignment.teaching_period_id);
-  return previews_.emplace(std::move(key), MemberPreview{.placeable = placeable}).first->second;
+  MemberPreview member;
+  if (!detached_.project().placements.contains(assignment.lesson_id)) {
+    try {
+      member.placement = detached_.timetable().unstacked_preview_placement(
+          assignment.lesson_id, assignment.target, assignment.profile_id, assignment.teaching_period_id);
+    } catch (const ValidationError&) {
+      // The target does not fit the card: the member is not placeable there.
+    }
+  }
+  return previews_.emplace(std::move(key), std::move(member)).first->second;
 }
 
-bool CompoundLayoutJudge::placeable(const BatchCompoundAssignment& assignment) { return preview(assignment).placeable; }
+bool CompoundLayoutJudge::placeable(const BatchCompoundAssignment& assignment) {
+  return preview(assignment).placement.has_value();
+}
 
 bool CompoundLayoutJudge::surely_clashes(const BatchCompoundAssignment& assignment, const Placement& placement) {
   std::pair<MemberKey, int> key{{assignment.lesson_id, assignment.target.row, assignment.target.column,
@@ -379,12 +384,8 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
   QStringList member_ids;
   for (const BatchCompoundAssignment& assignment : assignments) {
     if (member_ids.contains(assignment.lesson_id)) return std::nullopt;
-    MemberPreview& member = preview(assignment);
-    if (!member.placeable) return std::nullopt;
-    if (!member.placement) {
-      member.placement = detached_.timetable().preview_placement(assignment.lesson_id, assignment.target,
-                                                                 assignment.profile_id, assignment.teaching_period_id);
-    }
+    const MemberPreview& member = preview(assignment);
+    if (!member.placement) return std::nullopt;
     Placement placement = *member.placement;
     // Each member stacks above every card already in its cell, earlier members included.
     const auto placed = highest_stack_->find({placement.teaching_day_id, placement.bell_period_id});
@@ -424,11 +425,8 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
                                 .existing_occurrences = options.existing_travel_occurrences,
                                 .index = &detached_.feasibility_index()};
   if (on_workspace) {
-    if (given_occurrences_ == nullptr && !workspace_occurrences_) {
-      workspace_occurrences_ = detached_.feasibility_index().travel_occurrences();
-    }
     context.existing_facts = &detached_.placement_facts();
-    context.existing_occurrences = given_occurrences_ != nullptr ? given_occurrences_ : &*workspace_occurrences_;
+    context.occurrences_from_index = true;
   }
   CompoundCandidateResult result;
   result.issues = detached_.checks().preview_added_placement_issues(candidate, member_ids, context);
@@ -513,7 +511,7 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       return preferred_key(a) < preferred_key(b);
     });
   }
-  CompoundLayoutJudge judge(detached, request.travel_occurrences);
+  CompoundLayoutJudge judge(detached);
   std::vector<RankedLayout> ranked;
   int evaluated = 0;
   for (std::size_t order = 0; order < layouts.size(); ++order) {

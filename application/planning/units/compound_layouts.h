@@ -79,10 +79,7 @@ struct CompoundCandidateResult {
 // workspace must not change while the judge lives.
 class CompoundLayoutJudge {
  public:
-  // The workspace's travel occurrences may come from a caller that judges many units on one
-  // state; they are gathered here otherwise.
-  explicit CompoundLayoutJudge(PlanningWorkspace& detached,
-                               const std::vector<TeacherOccurrence>* workspace_occurrences = nullptr);
+  explicit CompoundLayoutJudge(PlanningWorkspace& detached) : detached_(detached) {}
 
   // Whether the card is unplaced and the target fits it.
   bool placeable(const BatchCompoundAssignment& assignment);
@@ -91,17 +88,17 @@ class CompoundLayoutJudge {
   std::optional<CompoundCandidateResult> judge(const BatchCompoundLayout& assignments,
                                                const CompoundCandidateOptions& options = {});
 
-  // The same judgement against the workspace's own placement facts and travel occurrences;
-  // the occurrences are gathered once, when the first layout gets as far as needing them,
-  // since most layouts of a crowded timetable are refused before.
+  // The same judgement against the workspace's own placement facts and travel occurrences,
+  // the occurrences read from its index under the days each layout touches.
   std::optional<CompoundCandidateResult> judge_on_workspace(const BatchCompoundLayout& assignments,
                                                             bool include_blocking_issues = false);
 
  private:
   using MemberKey = std::tuple<QString, int, int, QString, std::optional<QString>>;
+  // The member's placement before stacking; none when the card is placed or the target does
+  // not fit it. One preview answers both, so the grid is read once per target.
   struct MemberPreview {
-    bool placeable = false;
-    std::optional<Placement> placement{};  // taken when a layout first needs it
+    std::optional<Placement> placement{};
   };
   using CellKey = std::pair<QString, QString>;
 
@@ -116,8 +113,6 @@ class CompoundLayoutJudge {
   std::map<std::pair<MemberKey, int>, bool> clashes_{};
   std::optional<CardPairSet> live_pairs_{};  // the workspace's parallel pairs, read once
   std::optional<ProjectAggregate> scratch_{};
-  const std::vector<TeacherOccurrence>* given_occurrences_ = nullptr;
-  std::optional<std::vector<TeacherOccurrence>> workspace_occurrences_{};
 };
 
 // The judgement of one layout on the workspace, which it never changes: the findings that
@@ -137,7 +132,6 @@ struct CompoundOptionsRequest {
   const TimetablePrinciplesEvaluator* principles = nullptr;  // built over the workspace when absent
   std::function<bool()> should_stop{};
   const std::map<QString, Placement>* preferred_placements = nullptr;
-  const std::vector<TeacherOccurrence>* travel_occurrences = nullptr;  // the workspace's, when at hand
 };
 
 // The validated layouts of a unit without an issue code, best first.

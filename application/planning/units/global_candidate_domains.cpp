@@ -276,7 +276,6 @@ GlobalCandidateDomains global_candidate_domains(PlanningWorkspace& session, cons
   const auto cancelled = [&] { return is_cancelled && is_cancelled(); };
   const QSet<QString> after_source_groups = global_after_source_group_ids(session);
   std::map<QString, std::vector<BatchSingleOption>> option_cache;
-  std::optional<std::vector<TeacherOccurrence>> occurrences;
 
   GlobalCandidateDomains domains;
   auto [units, claimed] = linked_planning_units(project, session.active_rules(), frontier, std::nullopt);
@@ -301,14 +300,8 @@ GlobalCandidateDomains global_candidate_domains(PlanningWorkspace& session, cons
     if (after_source) {
       candidates = global_after_source_compound_candidates(session, unit, candidate_limit);
     } else {
-      // The placements stay as they are for the whole build, and so do their travel occurrences.
-      if (!occurrences) occurrences = session.feasibility_index().travel_occurrences();
-      const std::vector<BatchCompoundOption> options =
-          batch_compound_options(session, unit,
-                                 {.valid_limit = candidate_limit,
-                                  .principles = principles,
-                                  .should_stop = is_cancelled,
-                                  .travel_occurrences = &*occurrences});
+      const std::vector<BatchCompoundOption> options = batch_compound_options(
+          session, unit, {.valid_limit = candidate_limit, .principles = principles, .should_stop = is_cancelled});
       for (std::size_t rank = 0; rank < options.size(); ++rank) {
         const BatchCompoundOption& option = options[rank];
         const auto soft = std::find_if(option.issues.begin(), option.issues.end(), [](const CheckIssue& issue) {

@@ -4,6 +4,7 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace zorvek {
@@ -26,13 +27,16 @@ class PlanningWorkspace::Owner final : public ProjectWriter {
 
   const ProjectAggregate& project() const override { return project_; }
   int domain_revision() const override { return revision_; }
+  std::optional<std::uint64_t> placements_generation() const override { return generation_; }
   ProjectAggregate& live_project() override { return project_; }
 
   void mark_placements_changed(const std::vector<PlacementDiff>& changes) override {
+    ++generation_;
     try {
       workspace_.placements_changed(changes);
     } catch (...) {
       put_back_placement_changes(project_, changes);
+      ++generation_;
       workspace_.rebuild_caches();
       throw;
     }
@@ -41,17 +45,22 @@ class PlanningWorkspace::Owner final : public ProjectWriter {
     candidate.validate();
     project_ = std::move(candidate);
     ++revision_;
+    ++generation_;
     workspace_.rebuild_caches();
   }
   void publish_placement_candidate(ProjectAggregate candidate, const std::vector<PlacementDiff>&) override {
     publish_candidate(std::move(candidate));
   }
 
-  void replace_placements(const OrderedMap<QString, Placement>& placements) { project_.placements = placements; }
+  void replace_placements(const OrderedMap<QString, Placement>& placements) {
+    project_.placements = placements;
+    ++generation_;
+  }
 
  private:
   ProjectAggregate project_;
   int revision_ = 1;
+  std::uint64_t generation_ = 0;
   PlanningWorkspace& workspace_;
 };
 

@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +31,10 @@ class InPlaceOwner final : public ProjectReader {
 
   const ProjectAggregate& project() const override { return project_; }
   int domain_revision() const override { return 1; }
+  std::optional<std::uint64_t> placements_generation() const override { return generation; }
   ProjectAggregate& live() { return project_; }
+
+  std::optional<std::uint64_t> generation;  // none: the owner cannot tell
 
  private:
   ProjectAggregate project_;
@@ -180,6 +185,37 @@ TEST_F(ParallelPairingCacheTest, CachedPairsEqualAFreshCompileAfterEveryMove) {
   // The sequence must both change the pairing and leave it alone, or it proves nothing.
   EXPECT_GT(pairs_changed, 0);
   EXPECT_GE(graph_kept, 12);
+}
+
+// An owner that counts its placement changes, as a planning workspace does, spares the layout
+// judge's many trials between two moves a walk over the pairing cells: while the count holds
+// the pairs are not read again, and once it moves on they are a fresh compile's.
+TEST_F(ParallelPairingCacheTest, ThePairingCellsAreReadAgainOnlyWhenThePlacementsGenerationMovesOn) {
+  owner.generation = 1;
+  const CardPairSet pairs = checks.parallel_card_pairs(owner.project());
+  const QStringList pairing = checks.compound_graph(owner.project())->pairing_card_ids;
+  // A parallel lesson that joins the cell of another changes the pairs.
+  std::optional<std::string> breaking;
+  for (qsizetype a = 0; a < pairing.size() && !breaking; ++a) {
+    for (qsizetype b = 0; b < pairing.size() && !breaking; ++b) {
+      const Placement* first = owner.project().placements.find(pairing[a]);
+      const Placement* second = owner.project().placements.find(pairing[b]);
+      if (a == b || first == nullptr || second == nullptr) continue;
+      const Placement kept = *first;
+      place(pairing[a], *second);
+      const DetachedProjectOwner copy(owner.project(), owner.domain_revision());
+      if (CheckService(copy).parallel_card_pairs(copy.project()) != pairs) {
+        breaking = pairing[a].toStdString() + " joins " + pairing[b].toStdString();
+      } else {
+        place(pairing[a], kept);
+      }
+    }
+  }
+  ASSERT_TRUE(breaking) << "no move changes the pairs";
+  EXPECT_EQ(checks.parallel_card_pairs(owner.project()), pairs) << *breaking << ", the count unchanged";
+  owner.generation = 2;
+  EXPECT_NE(checks.parallel_card_pairs(owner.project()), pairs) << *breaking;
+  expect_fresh_answers(*breaking);
 }
 
 // A planning run places the graph's own units one after another on a cleared timetable: the

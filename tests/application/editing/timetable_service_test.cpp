@@ -69,6 +69,12 @@ TEST_F(TimetableServiceTest, EveryRefusedTargetHasItsOwnMessage) {
     } catch (const ValidationError& error) {
       EXPECT_EQ(error.message(), test.message);
     }
+    try {
+      service.unstacked_preview_placement(test.card, test.cell, std::nullopt, test.period);
+      ADD_FAILURE() << "accepted before stacking: " << test.message;
+    } catch (const ValidationError& error) {
+      EXPECT_EQ(error.message(), test.message);
+    }
   }
 }
 
@@ -96,6 +102,32 @@ TEST_F(TimetableServiceTest, APreviewKeepsAPlacedCardsIdentityAndStacksOnTop) {
   // Cards of two different teaching periods never share a stack.
   EXPECT_EQ(service.preview_placement("any", {0, 0}, std::nullopt, QString("autumn")).stack_order, 0);
   EXPECT_EQ(service.preview_placement("any", {0, 0}, std::nullopt, QString("spring")).stack_order, 5);
+}
+
+TEST_F(TimetableServiceTest, AnUnstackedPreviewIsThePreviewBeforeItIsStacked) {
+  school.place("c", "d1", "l1");
+  school.project.placements.mutable_at("c").stack_order = 4;
+  school.project.placements.mutable_at("c").teaching_period_id = "spring";
+  struct Case {
+    const char* card;
+    GridCell cell;
+    std::optional<QString> period;
+    int stacked;  // the stack order of the full preview
+  };
+  const std::vector<Case> cases{
+      {"double", {0, 0}, std::nullopt, 5}, {"c", {2, 4}, std::nullopt, 0},      {"c", {0, 0}, std::nullopt, 0},
+      {"specific", {0, 0}, std::nullopt, 5}, {"any", {0, 0}, QString("autumn"), 0}, {"any", {0, 0}, QString("spring"), 5},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.card);
+    Placement full = service.preview_placement(test.card, test.cell, std::nullopt, test.period);
+    Placement unstacked = service.unstacked_preview_placement(test.card, test.cell, std::nullopt, test.period);
+    EXPECT_EQ(full.stack_order, test.stacked);
+    EXPECT_EQ(unstacked.stack_order, 0);
+    full.stack_order = 0;
+    unstacked.updated_at = full.updated_at;  // the clock may have moved between the two
+    EXPECT_EQ(unstacked, full);
+  }
 }
 
 TEST_F(TimetableServiceTest, AnUnreadableClockTextRefusesTheCellInsteadOfFailing) {

@@ -255,7 +255,7 @@ TEST(RoomAssignmentDemoTest, EveryRoomlessLessonOfADemonstrationSchoolIsAnswered
       if (a.lesson_card_id >= b.lesson_card_id || a.room_id != b.room_id) continue;
       const PlacementFact fa = placement_fact(project, a.lesson_card_id, project.placements.at(a.lesson_card_id));
       const PlacementFact fb = placement_fact(project, b.lesson_card_id, project.placements.at(b.lesson_card_id));
-      EXPECT_FALSE(AutomaticRoomAssignmentService::time_conflicts(fa, fb)) << a.lesson_card_id.toStdString() << " " << b.lesson_card_id.toStdString();
+      EXPECT_FALSE(room_time_conflicts(fa, fb)) << a.lesson_card_id.toStdString() << " " << b.lesson_card_id.toStdString();
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace zorvek {
 namespace {
@@ -149,6 +150,72 @@ TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckSe
   EXPECT_GT(overlaps, 5) << "the moves should include clashes";
   EXPECT_GT(previews_with_findings, overlaps) << "the moves should include findings other than clashes";
   EXPECT_EQ(single, 70);
+}
+
+// A judge of many layouts reads the live travel occurrences from the index under the days the
+// added cards touch instead of walking every occurrence of the school. Over random states and
+// one to three added cards at once, that answer equals a fresh check service's, and the
+// occurrences under any set of keys are those of the whole list under them, in its order.
+TEST(WorkspacePreviewsDemoTest, TravelOccurrencesReadFromTheIndexAnswerLikeTheWholeList) {
+  DeterministicRandom random(20261228);
+  PlanningWorkspace workspace(thinned_school());
+  int compared = 0, with_travel = 0;
+  for (int step = 0; step < 40; ++step) {
+    const ProjectAggregate& project = workspace.project();
+    std::vector<Move> added;
+    for (int attempt = 0; attempt < 40 && static_cast<int>(added.size()) < 1 + step % 3; ++attempt) {
+      const std::optional<Move> move = random_move(workspace, random);
+      if (!move || project.placements.contains(move->card_id)) continue;
+      if (std::any_of(added.begin(), added.end(), [&](const Move& other) { return other.card_id == move->card_id; })) {
+        continue;
+      }
+      added.push_back(*move);
+    }
+    ASSERT_FALSE(added.empty()) << "no unplaced card found a target at step " << step;
+    const DetachedProjectOwner fresh_owner(project, 1);
+    CheckService fresh(fresh_owner);
+    ProjectAggregate candidate = project;
+    ProjectAggregate fresh_candidate = fresh_owner.project();
+    QStringList ids;
+    for (const Move& move : added) {
+      const Placement placement =
+          workspace.timetable().preview_placement(move.card_id, move.target, move.profile_id, move.period);
+      candidate.placements.insert_or_assign(move.card_id, placement);
+      fresh_candidate.placements.insert_or_assign(move.card_id, placement);
+      ids << move.card_id;
+    }
+    SCOPED_TRACE(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(ids.join(u", "))));
+    const std::vector<CheckIssue> indexed = workspace.checks().preview_added_placement_issues(
+        candidate, ids,
+        {.existing_facts = &workspace.placement_facts(),
+         .index = &workspace.feasibility_index(),
+         .occurrences_from_index = true});
+    const std::vector<CheckIssue> plain = fresh.preview_added_placement_issues(fresh_candidate, ids);
+    EXPECT_EQ(sorted_issue_fingerprints(indexed), sorted_issue_fingerprints(plain));
+    ++compared;
+    with_travel += std::any_of(plain.begin(), plain.end(), [](const CheckIssue& issue) {
+      return issue.check_type.contains(u"travel");
+    });
+
+    const std::vector<TeacherOccurrence> all = workspace.feasibility_index().travel_occurrences();
+    std::set<PlacementFeasibilityIndex::TravelKey> keys{{QStringLiteral("nobody"), 1, QStringLiteral("A")}};
+    for (const TeacherOccurrence& occurrence : all) {
+      if (random.chance(1, 4)) keys.insert({occurrence.teacher_id, occurrence.weekday, occurrence.effective_week});
+    }
+    std::vector<TeacherOccurrence> expected;
+    for (const TeacherOccurrence& occurrence : all) {
+      if (keys.contains({occurrence.teacher_id, occurrence.weekday, occurrence.effective_week})) {
+        expected.push_back(occurrence);
+      }
+    }
+    EXPECT_EQ(workspace.feasibility_index().travel_occurrences_under(keys), expected);
+
+    for (const Move& move : added) {
+      if (random.chance(2, 3)) workspace.move_lesson(move.card_id, move.target, move.profile_id, move.period);
+    }
+  }
+  EXPECT_EQ(compared, 40);
+  EXPECT_GT(with_travel, 0) << "some added cards should bring travel findings";
 }
 
 }  // namespace
