@@ -387,6 +387,18 @@ std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_chang
   return mappings;
 }
 
+QStringList TeachingAssignmentReviewSession::class_ids_outside_scope_site() const {
+  QStringList outside;
+  if (!scope()) return outside;
+  for (const aggregation::ResolvedTeachingAssignment& assignment : outcome_.aggregation().assignments) {
+    const auto* school_class = planning_project().classes.find(assignment.class_id);
+    if (school_class != nullptr && school_class->site_id != scope()->site_id && !outside.contains(assignment.class_id)) {
+      outside.append(assignment.class_id);
+    }
+  }
+  return outside;
+}
+
 LessonCardImportPlan TeachingAssignmentReviewSession::build_card_plan(const std::optional<QDateTime>& created_at,
                                                                       bool remove_missing_assignments) const {
   require_open();

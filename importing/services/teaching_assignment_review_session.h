@@ -101,6 +101,10 @@ class TeachingAssignmentReviewSession {
   void set_group_source_classes(const QString& source_cell_id, const QStringList& class_ids);
   QString create_logical_class(const QString& display_name);
 
+  // The classes that the resolved assignments teach and that belong to another site than the
+  // scope's, each once in the order the assignments name them: their cards cannot be imported
+  // into this scope. Empty without a scope.
+  QStringList class_ids_outside_scope_site() const;
   // The card plan of the current state; changes nothing. ImportCoreError "import_scope_required",
   // "reimport_choice_required" or "mapping_required" while it cannot be built.
   LessonCardImportPlan build_card_plan(const std::optional<QDateTime>& created_at = std::nullopt,

@@ -2,6 +2,7 @@
 // buttons that lie over each other, and keep quiet about what is whole.
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui_system/components/data_table.h"
 #include "ui_system/components/elided_text.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -280,6 +282,43 @@ TEST_F(ReadableLayout, TabsThatTheirBarShortensAreNamed) {
   const QStringList cut = testing::unreachable_content(host);
   EXPECT_FALSE(cut.isEmpty());
   for (const QString& line : cut) EXPECT_TRUE(line.startsWith(QStringLiteral("fül „"))) << line.toStdString();
+}
+
+// A data table's name column as the planner reads it: a cell that its column shortens is named
+// although its tooltip holds the whole name, and so is one that fits only until its row is
+// selected and the row's check mark takes its room.
+TEST_F(ReadableLayout, AShortenedTableCellIsNamedAlsoWithItsTooltipAndInTheSelectedRowsStyle) {
+  const QString name = QStringLiteral("Dr. Kovácsné Szabó Erzsébet Katalin");
+  QStandardItemModel model(2, 2);
+  model.setHorizontalHeaderLabels({QStringLiteral("Tanár"), QStringLiteral("Óra")});
+  model.setItem(0, 0, new QStandardItem(name));
+  model.item(0, 0)->setToolTip(name);
+  model.setItem(1, 0, new QStandardItem(QStringLiteral("Kiss Anna")));
+  for (int row = 0; row < 2; ++row) model.setItem(row, 1, new QStandardItem(QStringLiteral("4")));
+  auto* table = new ZorvekDataTable(&host);
+  table->setModel(&model);
+  table->configure_presentation(-1, -1);
+  // On one line, so that a column narrower than the name shortens it.
+  table->setWordWrap(false);
+  table->setGeometry(0, 0, 860, 300);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  table->horizontalHeader()->setStretchLastSection(true);
+  const int text = table->fontMetrics().horizontalAdvance(name);
+  const auto cut_at = [&](int width) {
+    table->setColumnWidth(0, width);
+    return testing::narrow_columns(host);
+  };
+  // The delegate's own insets and the selected row's mark: this much beyond the text shows it whole.
+  EXPECT_EQ(cut_at(text + 80), QStringList());
+  for (const int width : {text + 40, text, text - 40}) {
+    const QStringList found = cut_at(width);
+    ASSERT_EQ(found.size(), 1) << width;
+    EXPECT_TRUE(found.front().contains(QStringLiteral("oszlop 0 „Tanár”: „%1”").arg(name))) << found.front().toStdString();
+  }
+  // A table that shortens its cells on purpose says so and is left out.
+  mark_elided_text(*table);
+  EXPECT_EQ(cut_at(text - 40), QStringList());
 }
 
 }  // namespace

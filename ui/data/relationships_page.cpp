@@ -24,6 +24,7 @@
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
+#include "ui_system/components/elided_text.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/row_overflow_menu.h"
 #include "ui_system/components/table_footer.h"
@@ -130,6 +131,8 @@ void RelationshipsPage::build() {
   table->setModel(proxy);
   table->configure_presentation(5, 8, true);
   table->stretch_column(2);
+  // The description and the affected names are sentences and lists, whole in their tooltips.
+  mark_elided_columns(*table, {2, 3});
   const std::pair<int, int> widths[] = {{0, 190}, {1, 210}, {3, 160}, {6, 112}, {7, 108}, {8, 84}};
   for (const auto& [column, width] : widths) table->setColumnWidth(column, width);
   frame_layout->addWidget(table, 1);

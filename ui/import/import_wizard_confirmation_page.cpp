@@ -11,21 +11,28 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/data_table.h"
+#include "ui_system/components/event_guard.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace zorvek {
@@ -47,9 +54,63 @@ struct MetricLook {
   const char* tone;
   const char* colour;
 };
-// The plan table's column widths; the columns it never shows have none.
-constexpr std::array<int, 12> PLAN_COLUMN_WIDTHS{90, 100, 100, 115, 68, 76, 0, 62, 38, 0, 72, 170};
 constexpr std::array<int, 2> NEVER_SHOWN_PLAN_COLUMNS{6, 9};
+// The plan table's columns of names, which break onto two lines where the table is narrow, and
+// the one that takes the width the others leave.
+constexpr std::array<int, 4> WRAPPING_PLAN_COLUMNS{0, 1, 2, TeachingAssignmentCardPlanModel::STATE_COLUMN};
+constexpr int SUBJECT_PLAN_COLUMN = 1;
+constexpr int ONE_LINE_PLAN_ROW = 38;
+constexpr int TWO_LINE_PLAN_ROW = 50;
+
+// What a plan cell needs, as the table's delegate measures it: at `width` broken onto lines
+// when `width` is above zero, else on one line; in its own style and in the selected row's,
+// whose left border takes room, for the planner may select any row.
+QSize plan_cell_need(const ZorvekDataTable& table, const QModelIndex& index, int width) {
+  QStyleOptionViewItem option;
+  option.initFrom(&table);
+  option.widget = &table;
+  option.font = table.font();
+  option.decorationSize = table.iconSize();
+  option.rect = QRect(0, 0, width, TWO_LINE_PLAN_ROW);
+  if (width > 0) option.features |= QStyleOptionViewItem::WrapText;
+  QStyleOptionViewItem selected = option;
+  selected.state |= QStyle::State_Selected | QStyle::State_HasFocus;
+  const QAbstractItemDelegate& delegate = *table.itemDelegateForIndex(index);
+  return delegate.sizeHint(option, index).expandedTo(delegate.sizeHint(selected, index));
+}
+
+// The width that shows every row of the column and its title on one line.
+int one_line_plan_width(const ZorvekDataTable& table, int column) {
+  int width = std::max(table.horizontalHeader()->sectionSizeHint(column), table.horizontalHeader()->minimumSectionSize());
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    width = std::max(width, plan_cell_need(table, table.model()->index(row, column), 0).width());
+  }
+  return width;
+}
+
+bool plan_column_fits_two_lines(const ZorvekDataTable& table, int column, int width) {
+  for (int row = 0; row < table.model()->rowCount(); ++row) {
+    const QSize need = plan_cell_need(table, table.model()->index(row, column), width);
+    if (need.width() > width || need.height() > TWO_LINE_PLAN_ROW) return false;
+  }
+  return true;
+}
+
+// The least width at which every row of the column shows whole on at most two lines, found
+// between its title's width and its one-line width.
+int two_line_plan_width(const ZorvekDataTable& table, int column, int one_line) {
+  int low = std::max(table.horizontalHeader()->sectionSizeHint(column), table.horizontalHeader()->minimumSectionSize());
+  int high = one_line;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (plan_column_fits_two_lines(table, column, middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return high;
+}
 
 constexpr std::array<MetricLook, ImportWizardConfirmationPage::METRIC_COUNT> METRIC_LOOKS{{
     {"people", "success", "#078B80"},
@@ -153,17 +214,11 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   plan_table->setAccessibleName(QStringLiteral("Órakártya-importterv hozzárendelésenként"));
   plan_table->setMinimumWidth(0);
   plan_table->setMinimumHeight(190);
-  plan_table->verticalHeader()->setDefaultSectionSize(38);
-  plan_table->horizontalHeader()->setStretchLastSection(true);
+  plan_table->verticalHeader()->setDefaultSectionSize(ONE_LINE_PLAN_ROW);
   plan_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  // A column is never narrower than its own title in the program's font.
-  for (std::size_t index = 0; index < PLAN_COLUMN_WIDTHS.size(); ++index) {
-    const int column = static_cast<int>(index);
-    if (PLAN_COLUMN_WIDTHS[index] == 0) continue;
-    plan_table->setColumnWidth(
-        column, std::max(PLAN_COLUMN_WIDTHS[index], plan_table->horizontalHeader()->sectionSizeHint(column)));
-  }
   for (int column : NEVER_SHOWN_PLAN_COLUMNS) plan_table->setColumnHidden(column, true);
+  plan_table->viewport()->installEventFilter(this);
+  plan_table->installEventFilter(this);
   layout->addWidget(plan_table, 1);
 
   plan_detail = new ElidedLabel(QStringLiteral("Jelölj ki egy sort a teljes importváltozás megtekintéséhez."), this);
@@ -190,7 +245,58 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
 
 void ImportWizardConfirmationPage::show_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan) {
   plan_model->set_plan(planning_project, plan);
+  fit_plan_columns();
   if (plan_model->rowCount() > 0) plan_table->selectRow(0);
+}
+
+bool ImportWizardConfirmationPage::eventFilter(QObject* watched, QEvent* event) {
+  // The widths follow the table's width and the font that the style sheet gives it once the
+  // page is in the wizard.
+  const bool resized = plan_table != nullptr && watched == plan_table->viewport() && event->type() == QEvent::Resize;
+  const bool restyled = plan_table != nullptr && watched == plan_table &&
+                        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange);
+  if (resized || restyled) {
+    run_guarded("ImportWizardConfirmationPage plan table resize", [this] { fit_plan_columns(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ImportWizardConfirmationPage::fit_plan_columns() {
+  if (plan_table == nullptr || fitting_columns_) return;
+  const int room = plan_table->viewport()->width();
+  if (room <= 0) return;
+  // Measured in the font the style sheet gives the table, not the one it had before.
+  plan_table->ensurePolished();
+  // Setting the widths may show or hide the scroll bars, which resizes the viewport again.
+  const QScopedValueRollback guard(fitting_columns_, true);
+  std::map<int, int> widths;
+  int total = 0;
+  for (int column = 0; column < plan_model->columnCount(); ++column) {
+    if (plan_table->isColumnHidden(column)) continue;
+    widths[column] = one_line_plan_width(*plan_table, column);
+    total += widths[column];
+  }
+  bool wrapped = false;
+  if (total > room) {
+    // The column with the most to give gives first, down to two lines of its longest row.
+    std::vector<std::pair<int, int>> savings;
+    for (int column : WRAPPING_PLAN_COLUMNS) {
+      if (!widths.contains(column)) continue;
+      savings.emplace_back(widths[column] - two_line_plan_width(*plan_table, column, widths[column]), column);
+    }
+    std::ranges::sort(savings, std::greater{});
+    for (const auto& [saving, column] : savings) {
+      const int given = std::min(saving, total - room);
+      if (given <= 0) continue;
+      widths[column] -= given;
+      total -= given;
+      wrapped = true;
+    }
+  }
+  if (total < room && widths.contains(SUBJECT_PLAN_COLUMN)) widths[SUBJECT_PLAN_COLUMN] += room - total;
+  plan_table->setWordWrap(wrapped);
+  plan_table->verticalHeader()->setDefaultSectionSize(wrapped ? TWO_LINE_PLAN_ROW : ONE_LINE_PLAN_ROW);
+  for (const auto& [column, width] : widths) plan_table->setColumnWidth(column, width);
 }
 
 void ImportWizardConfirmationPage::refresh_plan_detail(const QModelIndex& current) {

@@ -56,6 +56,12 @@ class ImportWizardConfirmationPage : public QWidget {
   // the import button, held while a commit runs.
   void show_card_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan,
                       bool commit_in_progress);
+  // Teaching-assignment kind: sizes the plan table's shown columns to their rows in the
+  // table's width, each on one line where they all fit; where they do not, the long names
+  // (teacher, subject, class or group, state) break between words onto two lines, and what is
+  // left goes to the subject. The table fits itself as it is resized; the wizard calls this
+  // after it shows or hides columns.
+  void fit_plan_columns();
 
   const bool teaching_assignments;
   QVBoxLayout* layout = nullptr;
@@ -80,12 +86,16 @@ class ImportWizardConfirmationPage : public QWidget {
   SecondaryButton* back_button = nullptr;
   PrimaryButton* import_button = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void build_metrics();
   void build_teaching_assignment_parts();
   void refresh_plan_detail(const QModelIndex& current);
 
   bool compact_ = false;
+  bool fitting_columns_ = false;
 };
 
 }  // namespace zorvek

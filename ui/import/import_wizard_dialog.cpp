@@ -14,6 +14,7 @@
 #include "ui/import/import_wizard_result_page.h"
 #include "ui/import/import_wizard_result_step.h"
 #include "ui/import/teaching_assignment_scope_names.h"
+#include "ui/import/teaching_assignment_scope_page.h"
 #include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -249,6 +250,7 @@ void ImportWizardDialog::apply_width_mode(int width_px) {
   const bool full_table = width_px >= FULL_PLAN_TABLE_MIN_WIDTH;
   for (int column : {3, 5, 7}) confirmation->plan_table->setColumnHidden(column, !full_table);
   for (int column : {6, 9}) confirmation->plan_table->setColumnHidden(column, true);
+  confirmation->fit_plan_columns();
   confirmation->apply_height_mode(height() < NORMAL_SUMMARY_MIN_HEIGHT);
 }
 
@@ -363,6 +365,11 @@ void ImportWizardDialog::next() {
         mapping_error->show_failure(QStringLiteral("Válassz érvényes intézményegységet és feladatellátási helyet."));
         return;
       }
+      if (const std::optional<QString> refusal =
+              classes_outside_site_refusal(*transaction_.teaching_assignment_session())) {
+        mapping_error->show_failure(*refusal);
+        return;
+      }
       if (transaction_.teaching_assignment_session()->outcome().review_required_count() > 0) {
         show_step(2);
         return;
@@ -378,6 +385,12 @@ void ImportWizardDialog::next() {
 bool ImportWizardDialog::build_plan() {
   try {
     if (transaction_.is_teaching_assignments()) {
+      // A class resolved on the relations page may belong to another site as well.
+      if (const std::optional<QString> refusal =
+              classes_outside_site_refusal(*transaction_.teaching_assignment_session())) {
+        mapping_error->show_failure(*refusal);
+        return false;
+      }
       transaction_.plan_cards(false);
       {
         const QSignalBlocker blocker(confirmation->remove_missing);

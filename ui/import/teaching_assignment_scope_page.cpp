@@ -1,6 +1,7 @@
 #include "ui/import/teaching_assignment_scope_page.h"
 
 #include "domain/errors.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/import/teaching_assignment_page_parts.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/panel_parts.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorvek {
 namespace {
@@ -53,6 +56,26 @@ void fill_choices(ComboField* choice, const QString& prompt, const Ids& ids, con
 
 }  // namespace
 
+std::optional<QString> classes_outside_site_refusal(const TeachingAssignmentReviewSession& session) {
+  const QStringList class_ids = session.class_ids_outside_scope_site();
+  if (class_ids.isEmpty() || !session.scope()) return std::nullopt;
+  const ProjectAggregate& project = session.planning_project();
+  QStringList named;
+  for (const QString& class_id : class_ids) {
+    const auto* school_class = project.classes.find(class_id);
+    const auto* site = school_class != nullptr ? project.sites.find(school_class->site_id) : nullptr;
+    const QString name = school_class != nullptr ? school_class->name : class_id;
+    named << (site != nullptr ? QStringLiteral("%1 (%2)").arg(name, site->name)
+                              : QStringLiteral("%1 (nincs feladatellátási helye)").arg(name));
+  }
+  std::ranges::sort(named, {}, [](const QString& text) { return hungarian_natural_key(text); });
+  const auto* chosen = project.sites.find(session.scope()->site_id);
+  return QStringLiteral("Nem %1 feladatellátási helyhez tartozik: %2. Válaszd ki azt a feladatellátási helyet, "
+                        "ahová az osztályok tartoznak, vagy importáld őket külön fájlból.")
+      .arg(chosen != nullptr ? QStringLiteral("a(z) „%1”").arg(chosen->name) : QStringLiteral("a választott"),
+           named.join(QStringLiteral(", ")));
+}
+
 TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentReviewSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("TeachingAssignmentScopePage"));
   auto* layout = vertical_box(this, {28, 22, 28, 0}, 14);
@@ -77,7 +100,8 @@ TeachingAssignmentScopePage::TeachingAssignmentScopePage(TeachingAssignmentRevie
 }
 
 bool TeachingAssignmentScopePage::can_continue() const {
-  return session_.scope().has_value() && session_.outcome().error_count() == 0 && !session_.batch().reimport_selection_required();
+  return session_.scope().has_value() && session_.outcome().error_count() == 0 &&
+         !session_.batch().reimport_selection_required() && session_.class_ids_outside_scope_site().isEmpty();
 }
 
 void TeachingAssignmentScopePage::refresh() {
@@ -263,6 +287,8 @@ void TeachingAssignmentScopePage::scope_changed() {
       return;
     }
     emit reviewChanged();
+    // Said as the site is chosen, beside the choice that mends it, not only at "Tovább".
+    if (const std::optional<QString> refusal = classes_outside_site_refusal(session_)) emit requestFailed(*refusal);
   }
   refresh_batch_choice();
   refresh_review_summary();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QGridLayout;
 class QLabel;
 
@@ -15,6 +17,11 @@ namespace zorvek {
 class ComboField;
 class SectionCard;
 class SummaryCard;
+
+// Why the session's scope cannot take the workbook's cards: the classes that belong to another
+// site than the chosen one, in Hungarian order, each with its own site, and what to do about
+// it; nothing when every class belongs to the chosen site.
+std::optional<QString> classes_outside_site_refusal(const TeachingAssignmentReviewSession& session);
 
 // The first step of a teaching-assignment import: the education branch and site that the
 // imported data goes into (the schedule profile follows from the branch), whether this file

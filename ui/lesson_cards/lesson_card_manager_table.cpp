@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -38,7 +40,10 @@ void LessonCardManagerTable::fit_columns() {
   for (const int column : OPTIONAL_COLUMNS) setColumnHidden(column, false);
   // The least width of a column is what its header text needs in the header's font and
   // padding, with the sort arrow where it shows.
-  const auto least = [header](int column) { return header->sectionSizeHint(column); };
+  const auto least = [this, header](int column) {
+    const int title = header->sectionSizeHint(column);
+    return FLEXIBLE_COLUMNS.contains(column) ? std::max(title, longest_word_width(column)) : title;
+  };
   int fixed_all = 0;
   int fixed_optional = 0;
   for (const auto& [column, width] : FIXED_WIDTHS) {
@@ -84,6 +89,24 @@ void LessonCardManagerTable::fit_columns() {
   // The share above follows what the rows lack in proportion; a column that still cuts its
   // text takes what the others have beyond their own rows.
   give_cut_columns_room();
+}
+
+int LessonCardManagerTable::longest_word_width(int column) const {
+  const QRect shown = viewport()->rect();
+  int widest = 0;
+  for (int row = std::max(rowAt(shown.top()), 0); row < model()->rowCount(rootIndex()); ++row) {
+    const QModelIndex index = model()->index(row, column, rootIndex());
+    const QRect cell = visualRect(index);
+    if (cell.top() > shown.bottom()) break;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.state |= QStyle::State_Selected;
+    option.features |= QStyleOptionViewItem::WrapText;
+    // Lines one pixel wide hold one word each: the widest of them is the longest word.
+    option.rect = QRect(cell.topLeft(), QSize(1, cell.height()));
+    widest = std::max(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+  }
+  return widest;
 }
 
 void LessonCardManagerTable::resizeEvent(QResizeEvent* event) {

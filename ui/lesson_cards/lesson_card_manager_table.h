@@ -40,6 +40,10 @@ class LessonCardManagerTable : public ZorvekDataTable {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The width that the longest word of the column's rows in view needs, with the cell's frame:
+  // the least that shows them, broken between words.
+  int longest_word_width(int column) const;
+
   bool compact_ = false;
 };
 

@@ -254,6 +254,8 @@ QWidget* PlanningTestDialog::category_page(const QString& category) {
   table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  // A long result breaks onto further lines, and its row grows to show them.
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   for (std::size_t position = 0; position < report_.findings.size(); ++position) {
     const PlanningTestFinding& finding = report_.findings[position];
     if (finding.category == category) append_finding(*table, finding, static_cast<int>(position));

@@ -11,6 +11,7 @@
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/elided_text.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
@@ -192,6 +193,8 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   table->setAccessibleName(QStringLiteral("Problémák listája"));
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
   table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  // A finding's description and the names it affects are sentences, whole in their tooltips.
+  mark_elided_columns(*table, {3, 4});
   // "Érintettek" needs 96 px in the header's bold font and padding, a time like "Hétfő 12:10–12:55" 113 px.
   for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 96}, {5, 120}, {6, 100}, {7, 84}}) {
     table->setColumnWidth(column, width);

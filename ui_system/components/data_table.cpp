@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 
@@ -64,7 +65,9 @@ ZorvekDataTable::ZorvekDataTable(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAlternatingRowColors(false);
   setShowGrid(false);
-  setWordWrap(false);
+  // A text longer than its column breaks between words onto the lines its row has room for
+  // before it is shortened.
+  setWordWrap(true);
   setMouseTracking(true);
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(COMPACT_ROW);
@@ -175,7 +178,18 @@ void ZorvekDataTable::give_cut_columns_room() {
       QStyleOptionViewItem option;
       initViewItemOption(&option);
       option.rect = cell;
-      need = std::max(need, itemDelegateForIndex(index)->sizeHint(option, index).width());
+      // Any row may be selected, and the selected row's style may take room of its own.
+      QStyleOptionViewItem selected = option;
+      selected.state |= QStyle::State_Selected | QStyle::State_HasFocus;
+      const QAbstractItemDelegate& delegate = *itemDelegateForIndex(index);
+      const QSize plain = delegate.sizeHint(option, index);
+      const QSize chosen = delegate.sizeHint(selected, index);
+      need = std::max({need, plain.width(), chosen.width()});
+      // A text that needs more lines than its row holds needs the width of one line.
+      if (std::max(plain.height(), chosen.height()) > cell.height()) {
+        selected.features &= ~QStyleOptionViewItem::WrapText;
+        need = std::max(need, delegate.sizeHint(selected, index).width());
+      }
     }
     if (need == 0) continue;
     columns.push_back({.logical = logical,
@@ -187,14 +201,20 @@ void ZorvekDataTable::give_cut_columns_room() {
   for (const TextColumn& column : columns) {
     if (column.stretched) stretched_room += std::max(0, column.given - column.need);
   }
+  // The width that no column takes, right of the last one, is given before any column's.
+  int unused_room = std::max(0, shown.width() - header->length());
   for (TextColumn& cut : columns) {
     int lacking = cut.need - cut.given;
     if (lacking <= 0) continue;
     int gained = 0;
     if (!cut.stretched) {
-      gained = std::min(lacking, stretched_room);
-      stretched_room -= gained;
+      gained = std::min(lacking, unused_room);
+      unused_room -= gained;
       lacking -= gained;
+      const int from_stretched = std::min(lacking, stretched_room);
+      stretched_room -= from_stretched;
+      lacking -= from_stretched;
+      gained += from_stretched;
     }
     for (TextColumn& giver : columns) {
       if (lacking <= 0) break;

@@ -43,9 +43,10 @@ class ZorvekDataTable : public QTableView {
                               int checkable_column = -1);
   void set_compact_rows(bool compact);
   void stretch_column(int column);
-  // Widens each text column that the rows in view need wider, with the room that other text
-  // columns have beyond what their rows and headers need: a stretched column gives first (it
-  // follows the others by itself), then the fixed ones. A cut column stays cut only where no
+  // Widens each text column that the rows in view need wider, with the width right of the
+  // last column that no column takes, then the room that other text columns have beyond what
+  // their rows and headers need: a stretched column gives first (it follows the others by
+  // itself), then the fixed ones. A cut column stays cut only where no
   // other column has room to give. The table does this itself, after its size or its rows
   // change and once the page has laid out its own widths.
   void give_cut_columns_room();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 
 namespace zorvek {
@@ -9,5 +11,14 @@ namespace zorvek {
 inline constexpr char ELIDED_TEXT_PROPERTY[] = "zorvekElidedText";
 
 inline void mark_elided_text(QWidget& widget) { widget.setProperty(ELIDED_TEXT_PROPERTY, true); }
+
+// A table whose columns hold sentences that no column could show on one line, such as a
+// rule's description, names those columns in this property: a cell of theirs may be shortened
+// while its tooltip holds the whole text. A column of names, subjects or states never does.
+inline constexpr char ELIDED_COLUMNS_PROPERTY[] = "zorvekElidedColumns";
+
+inline void mark_elided_columns(QWidget& table, const QList<int>& columns) {
+  table.setProperty(ELIDED_COLUMNS_PROPERTY, QVariant::fromValue(columns));
+}
 
 }  // namespace zorvek

@@ -25,6 +25,8 @@ constexpr int TEXT_RIGHT_INSET = 12;
 constexpr int MARKER_ALLOWANCE = 28;
 constexpr int CELL_ICON = 16;
 constexpr int PILL_HEIGHT = 28;
+// Above and below the lines of a wrapped cell.
+constexpr int WRAPPED_TEXT_MARGIN = 5;
 
 QColor colour(QLatin1String token) { return QColor::fromString(token); }
 
@@ -82,6 +84,27 @@ QSize ZorvekTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
   const QObject* table = parent();
   const bool compact = table != nullptr && table->property("compactRows").toBool();
   size.setHeight(compact ? 44 : CONTROLS.table_row);
+  const int column = index.column();
+  if (column == status_column || column == action_column) return size;
+  // The width that paint() gives the text whole: its insets, the icon before it and, in the
+  // marker column, the room of the selected row's check mark, for any row may be selected.
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  int frame = TEXT_LEFT_INSET + TEXT_RIGHT_INSET;
+  if (!opt.icon.isNull()) frame += CELL_ICON + 6;
+  if (column == selection_marker_column) frame += MARKER_ALLOWANCE;
+  const QFontMetrics metrics(opt.font);
+  const int line = metrics.horizontalAdvance(opt.text);
+  if (!opt.features.testFlag(QStyleOptionViewItem::WrapText) || option.rect.width() <= 0) {
+    size.setWidth(frame + line);
+    return size;
+  }
+  // A wrapping table breaks the text between words within the cell's width: the cell needs
+  // the height of those lines, and the width of its longest word where that is wider.
+  const QRect lines = metrics.boundingRect(QRect(0, 0, std::max(1, option.rect.width() - frame), 1 << 20),
+                                           Qt::TextWordWrap, opt.text);
+  size.setWidth(frame + std::min(line, lines.width()));
+  size.setHeight(lines.height() + 2 * WRAPPED_TEXT_MARGIN);
   return size;
 }
 
@@ -146,10 +169,16 @@ void ZorvekTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
       text_area.setLeft(text_area.left() + CELL_ICON + 6);
     }
     const QFontMetrics metrics(opt.font);
-    const QString text = metrics.elidedText(opt.text, Qt::ElideRight, std::max(0, text_area.width()));
     painter->setFont(opt.font);
     painter->setPen(colour(active ? COLORS.text_primary : COLORS.text_faint));
-    painter->drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const int wrap_flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    if (opt.features.testFlag(QStyleOptionViewItem::WrapText) &&
+        metrics.boundingRect(text_area, wrap_flags, opt.text).height() <= text_area.height()) {
+      painter->drawText(text_area, wrap_flags, opt.text);
+    } else {
+      const QString text = metrics.elidedText(opt.text, Qt::ElideRight, std::max(0, text_area.width()));
+      painter->drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
   }
 
   if (selected && column == selection_marker_column) {

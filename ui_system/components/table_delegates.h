@@ -29,7 +29,9 @@ class ZorvekRowActionButton {
 
 // Paints every cell of a data table: row states, the "Inaktív" pill of the status column and
 // the row buttons of the action column. A row is inactive only when its status cell holds the
-// boolean false under `active_role`.
+// boolean false under `active_role`. A table that wraps its text breaks a cell's text between
+// words into the lines its row has room for; any other cell is one line, shortened with "…".
+// The size hint is the room that the cell's text needs to show whole.
 class ZorvekTableDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

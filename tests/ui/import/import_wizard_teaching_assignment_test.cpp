@@ -1,6 +1,7 @@
 // The import wizard embedded over a teaching-assignment review session: its width and height
 // modes, its steps, the removal of cards whose source disappeared, and the commit.
 #include "importing/services/teaching_assignment_commit.h"
+#include "tests/importing/project_fixture.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
@@ -14,6 +15,7 @@
 #include "ui/import/teaching_assignment_step_actions.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/components/wizard_bars.h"
@@ -435,6 +437,63 @@ TEST(ImportWizardTeachingAssignment, AnOpenRelationLeadsToTheRelationStepWhoseTa
 
 namespace zorvek {
 namespace {
+
+// Chooses the combo box's entry of this text with the arrow keys, as a planner does on the
+// closed box; false when the keys never reach it.
+bool choose_with_keys(QComboBox& combo, const QString& text) {
+  combo.setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(&combo, Qt::Key_Home);
+  for (int step = 0; step < combo.count() && combo.currentText() != text; ++step) QTest::keyClick(&combo, Qt::Key_Down);
+  return combo.currentText() == text;
+}
+
+// The workbook's classes are taught at the school's first site; the planner picks the branch's
+// other site. The page says which classes belong elsewhere as the site is chosen, holds the
+// step back, and lets the planner mend the choice, after which the summary opens.
+TEST(ImportWizardTeachingAssignment, ASiteTheWorkbooksClassesDoNotBelongToIsRefusedWhereItIsChosen) {
+  ProjectAggregate project = test::school_project();
+  test::add_class(project, QStringLiteral("9.b"), QStringLiteral("9b"), QStringLiteral("9"));
+  test::add_class(project, QStringLiteral("10.a"), QStringLiteral("10a"), QStringLiteral("10"));
+  test::add_linked_site(project, QStringLiteral("Keleti telephely"));
+  const QString home_site = project.sites.nth(0).second.name;
+  WizardFixture fixture(project);
+  TeachingAssignmentScopePage* scope = nullptr;
+  ImportWizardPages pages{.teaching_assignments = [&](TeachingAssignmentReviewSession& session, QWidget* parent) {
+    scope = new TeachingAssignmentScopePage(session, parent);
+    return ImportWizardPagePair{host_import_wizard_page(scope), host_import_wizard_page(new ContractReviewPage(parent))};
+  }};
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}), false, std::move(pages));
+  show_at(*wizard, 1300);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_FALSE(wizard->ttf_actions->continue_scope->isEnabled()) << "two sites: nothing is chosen yet";
+
+  ASSERT_TRUE(choose_with_keys(*scope->scope_site, QStringLiteral("Keleti telephely")));
+  EXPECT_TRUE(wizard->mapping_error->isVisible()) << "said as the site is chosen";
+  const QString refusal = wizard->mapping_error->text();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("„Keleti telephely”"))) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(QStringLiteral("9.b (%1), 10.a (%1)").arg(home_site))) << refusal.toStdString();
+  EXPECT_FALSE(wizard->ttf_actions->continue_scope->isEnabled());
+  wizard->mapping_error->hide();
+  QTest::keyClick(wizard.get(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(wizard->current_step(), 1);
+  EXPECT_EQ(wizard->mapping_error->text(), refusal) << "the shortcut says the same";
+  EXPECT_TRUE(wizard->mapping_error->isVisible());
+
+  ASSERT_TRUE(choose_with_keys(*scope->scope_site, home_site));
+  EXPECT_FALSE(wizard->mapping_error->isVisible()) << "the mended choice answers the refusal";
+  ASSERT_TRUE(wizard->ttf_actions->continue_scope->isEnabled());
+  QTest::mouseClick(wizard->ttf_actions->continue_scope, Qt::LeftButton);
+  ASSERT_EQ(wizard->current_step(), 3);
+  EXPECT_EQ(wizard->confirmation->metric_cards[1]->value->text(), QStringLiteral("6"));
+
+  // Back on the scope page, the other site is refused again and the summary's plan is gone.
+  wizard->confirmation->back_button->click();
+  wizard->back();
+  ASSERT_EQ(wizard->current_step(), 1);
+  ASSERT_TRUE(choose_with_keys(*scope->scope_site, QStringLiteral("Keleti telephely")));
+  EXPECT_TRUE(wizard->mapping_error->isVisible());
+  EXPECT_FALSE(wizard->transaction().card_plan().has_value());
+}
 
 TEST(ImportWizardTeachingAssignment, ACommitFailureThatIsNoImportRefusalIsShownAndTheWizardStaysUsable) {
   WizardFixture fixture;

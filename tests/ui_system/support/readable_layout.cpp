@@ -542,17 +542,37 @@ QStringList unreachable_content(const QWidget& root) {
 namespace {
 
 // What the shown rows of a column need: the widest cell as the view's delegate measures it
-// (with the indentation of a tree's first column), and the widest of those cells that the
-// view does not hold whole in its tooltip.
+// (with the indentation of a tree's first column), in the row's own style and in the style of
+// a selected, current row, which a planner gets on any row by clicking it and which may draw a
+// marker beside the text.
 struct ColumnNeed {
   int widest = 0;
   QString widest_text;
-  int widest_untold = 0;
-  QString widest_untold_text;
+  // A wrapping view's cell whose lines need more height than its row has.
+  QString too_high_text;
+  int too_high_need = 0;
+  int too_high_given = 0;
 };
+
+// A list of three or more linked names ("Berki Csaba, Berki Szilvia, Dudás Sándor, …") with the
+// whole list in its tooltip is a summary that no column could hold on one line: it may be
+// shortened, but its first name must show whole. The text that must show, if the cell is one.
+std::optional<QString> shortenable_list_head(const QModelIndex& index, const QString& text) {
+  const QStringList items = text.split(QStringLiteral(", "));
+  if (items.size() < 3 || !index.data(Qt::ToolTipRole).toString().contains(text)) return std::nullopt;
+  return items.front() + QStringLiteral(", …");
+}
+
+bool wraps_text(const QAbstractItemView& view) {
+  if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->wordWrap();
+  if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return tree->wordWrap();
+  return false;
+}
 
 ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header, int column) {
   ColumnNeed need;
+  const bool wrapping = wraps_text(view);
+  const bool sentences = view.property(ELIDED_COLUMNS_PROPERTY).value<QList<int>>().contains(column);
   const QAbstractItemModel& model = *view.model();
   const QRect shown = view.viewport()->rect();
   for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
@@ -561,6 +581,8 @@ ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header,
     if (cell.isEmpty() || !cell.intersects(shown)) continue;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty()) continue;
+    // A column of sentences that its table marks may shorten them, with each whole in its tooltip.
+    if (sentences && index.data(Qt::ToolTipRole).toString().contains(text)) continue;
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.widget = &view;
@@ -568,15 +590,47 @@ ColumnNeed column_need(const QAbstractItemView& view, const QHeaderView& header,
     option.decorationSize = view.iconSize();
     option.textElideMode = view.textElideMode();
     option.rect = cell;
+    if (wrapping) option.features |= QStyleOptionViewItem::WrapText;
     const int indent = std::max(cell.left() - header.sectionViewportPosition(column), 0);
-    const int needed = view.itemDelegateForIndex(index)->sizeHint(option, index).width() + indent;
+    QStyleOptionViewItem selected = option;
+    selected.state |= QStyle::State_Selected | QStyle::State_HasFocus;
+    const QAbstractItemDelegate& delegate = *view.itemDelegateForIndex(index);
+    const QSize plain_need = delegate.sizeHint(option, index);
+    const QSize selected_need = delegate.sizeHint(selected, index);
+    int needed = std::max(plain_need.width(), selected_need.width()) + indent;
+    const int high = std::max(plain_need.height(), selected_need.height());
+    const std::optional<QString> head = shortenable_list_head(index, text);
+    if (head) {
+      // The list on one line in the selected row's style, its first name and the ellipsis kept.
+      QStyleOptionViewItem one_line = selected;
+      one_line.features &= ~QStyleOptionViewItem::WrapText;
+      const QFontMetrics metrics(option.font);
+      needed = delegate.sizeHint(one_line, index).width() - metrics.horizontalAdvance(text) +
+               metrics.horizontalAdvance(*head) + indent;
+    }
+    // Only a text that breaks onto more lines than one is cut by a row too low for them; the
+    // margins that a delegate adds around one line are the row's own business.
+    QStyleOptionViewItem one_line_option = selected;
+    one_line_option.features &= ~QStyleOptionViewItem::WrapText;
+    const QSize one_line_need = delegate.sizeHint(one_line_option, index);
+    const bool breaks = wrapping && high > one_line_need.height();
+    if (wrapping && !head) {
+      // A wrapping cell needs the width of its longest word with the cell's own frame.
+      const QFontMetrics metrics(option.font);
+      int longest_word = 0;
+      for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        longest_word = std::max(longest_word, metrics.horizontalAdvance(word));
+      }
+      needed = one_line_need.width() - metrics.horizontalAdvance(text) + longest_word + indent;
+    }
+    if (breaks && !head && high > cell.height() && need.too_high_text.isEmpty()) {
+      need.too_high_text = text;
+      need.too_high_need = high;
+      need.too_high_given = cell.height();
+    }
     if (needed > need.widest) {
       need.widest = needed;
       need.widest_text = text;
-    }
-    if (needed > need.widest_untold && !index.data(Qt::ToolTipRole).toString().contains(text)) {
-      need.widest_untold = needed;
-      need.widest_untold_text = text;
     }
   }
   return need;
@@ -595,33 +649,31 @@ QStringList narrow_columns(const QWidget& root) {
     if (const auto* table = qobject_cast<const QTableView*>(view)) header = table->horizontalHeader();
     if (const auto* tree = qobject_cast<const QTreeView*>(view)) header = tree->header();
     if (header == nullptr) continue;
-    std::vector<std::pair<int, ColumnNeed>> columns;
-    // The room that the text columns have beyond what their rows and header need.
-    int spare = 0;
     const QVariant action_column = view->property(ACTION_COLUMN_PROPERTY);
     for (int logical = 0; logical < header->count(); ++logical) {
       if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0) continue;
       // The row buttons cover the action column's cells: it shows no text to weigh.
       if (action_column.isValid() && action_column.toInt() == logical) continue;
-      ColumnNeed need = column_need(*view, *header, logical);
-      if (need.widest == 0) continue;
-      spare += std::max(0, header->sectionSize(logical) - std::max(need.widest, header->sectionSizeHint(logical)));
-      columns.emplace_back(logical, std::move(need));
-    }
-    for (const auto& [logical, need] : columns) {
+      const ColumnNeed need = column_need(*view, *header, logical);
       const int given = header->sectionSize(logical);
-      // A cell shortened with its whole text in the tooltip is cut on purpose, unless the other
-      // columns have the room it lacks.
-      const bool untold = need.widest_untold > given;
-      if (!untold && !(need.widest > given && spare >= need.widest - given)) continue;
-      found << QStringLiteral("%1 oszlop %2 „%3”: „%4” %5 px, az oszlop %6 px%7")
+      // A shortened cell hides what its row is about, even with the whole text in its tooltip:
+      // a planner reads the names, subjects and states down the column, not one by one.
+      const QString title = view->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+      if (!need.too_high_text.isEmpty()) {
+        found << QStringLiteral("%1 oszlop %2 „%3”: „%4” sorai %5 px magasak, a sor %6 px")
+                     .arg(widget_name(*view))
+                     .arg(logical)
+                     .arg(title, need.too_high_text.left(60))
+                     .arg(need.too_high_need)
+                     .arg(need.too_high_given);
+      }
+      if (need.widest <= given) continue;
+      found << QStringLiteral("%1 oszlop %2 „%3”: „%4” %5 px, az oszlop %6 px")
                    .arg(widget_name(*view))
                    .arg(logical)
-                   .arg(view->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
-                        (untold ? need.widest_untold_text : need.widest_text).left(60))
-                   .arg(untold ? need.widest_untold : need.widest)
-                   .arg(given)
-                   .arg(untold ? QString() : QStringLiteral(", a többi oszlopban %1 px üres").arg(spare));
+                   .arg(title, need.widest_text.left(60))
+                   .arg(need.widest)
+                   .arg(given);
     }
   }
   return found;

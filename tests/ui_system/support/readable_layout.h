@@ -40,10 +40,14 @@ QStringList overlapping_buttons(const QWidget& root);
 QStringList unreachable_content(const QWidget& root);
 
 // The shown columns of the tables and trees under `root` that are narrower than a cell they
-// show needs, as the view's delegate measures it: "<view> oszlop N „<header>”: „<text>” W px,
-// az oszlop W px". A cell whose tooltip holds its whole text is shortened on purpose, unless
-// the view's other text columns have the room it lacks to spare; a view marked with
-// mark_elided_text draws its cells itself and is left out.
+// show needs, as the view's delegate measures it in the row's own style and in that of a
+// selected, current row: "<view> oszlop N „<header>”: „<text>” W px, az oszlop W px"; in a view
+// that wraps its text, also a cell whose lines need more height than its row has ("… sorai
+// H px magasak, a sor H px"). A shortened cell is named although its tooltip holds the whole
+// text, for the planner reads the column, not the tooltips. Two kinds of cell may be shortened
+// with the whole text in the tooltip: a list of three or more names, whose first name shows
+// whole, and a sentence in a column that its table marks with mark_elided_columns. A view
+// marked with mark_elided_text draws and shortens its cells itself on purpose and is left out.
 QStringList narrow_columns(const QWidget& root);
 
 // A dialog `root` whose frame does not lie within its screen's available area, judged with
