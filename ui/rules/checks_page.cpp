@@ -195,8 +195,9 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   // A finding's description and the names it affects are sentences, whole in their tooltips.
   mark_elided_columns(*table, {3, 4});
-  // "Érintettek" needs 96 px in the header's bold font and padding, a time like "Hétfő 12:10–12:55" 113 px.
-  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 96}, {5, 120}, {6, 100}, {7, 84}}) {
+  // "Érintettek" needs 96 px in the header's bold font and padding, a time like "Hétfő 12:10–12:55" 113 px,
+  // the category "KRÉTA-export" 112 px beside the selected row's insets.
+  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {2, 140}, {4, 96}, {5, 120}, {6, 100}, {7, 84}}) {
     table->setColumnWidth(column, width);
   }
   // Until the user sorts, the rows keep the service's order.

@@ -1,5 +1,7 @@
 #include "ui_system/components/data_table.h"
 
+#include "ui_system/components/elided_text.h"
+
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/table_delegates.h"
 #include "ui_system/icons.h"
@@ -165,8 +167,18 @@ void ZorvekDataTable::give_cut_columns_room() {
     bool stretched = false;
   };
   std::vector<TextColumn> columns;
+  // A column of sentences shortens them on purpose, whole in the tooltip: it claims no more
+  // than its header, so its width is there for a column of names or states that is cut.
+  const QList<int> sentence_columns = property(ELIDED_COLUMNS_PROPERTY).value<QList<int>>();
   for (int logical = 0; logical < header->count(); ++logical) {
     if (logical == action_column_ || isColumnHidden(logical) || header->sectionSize(logical) == 0) continue;
+    if (sentence_columns.contains(logical)) {
+      columns.push_back({.logical = logical,
+                         .need = header->sectionSizeHint(logical),
+                         .given = header->sectionSize(logical),
+                         .stretched = header->sectionResizeMode(logical) == QHeaderView::Stretch});
+      continue;
+    }
     // Only a column with text in the rows in view has a need to weigh, as the delegate
     // measures those cells; the other columns keep their widths for what they paint.
     int need = 0;
