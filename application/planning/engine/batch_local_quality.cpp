@@ -1,5 +1,6 @@
 #include "application/planning/engine/batch_local_quality.h"
 
+#include "application/planning/workspace/card_class_ids.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 
@@ -20,25 +21,6 @@ namespace {
 
 constexpr int MAXIMUM_ACCEPTED = 8;
 constexpr int MAXIMUM_ATTEMPTS = 64;
-
-// The card's classes with its group's source classes (or the group's own class).
-QStringList quality_classes(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes;
-  const auto add = [&](const QString& id) {
-    if (!id.isEmpty() && !classes.contains(id)) classes.push_back(id);
-  };
-  for (const QString& id : card.all_class_ids()) add(id);
-  if (card.group_id) {
-    if (const Group* group = project.groups.find(*card.group_id)) {
-      if (group->source_class_ids.isEmpty()) {
-        add(group->class_id);
-      } else {
-        for (const QString& id : group->source_class_ids) add(id);
-      }
-    }
-  }
-  return classes;
-}
 
 int gaps_of(const std::set<int>& positions) {
   if (positions.size() < 2) return 0;
@@ -92,7 +74,7 @@ BatchQualityMetrics batch_quality_metrics(const PlanningWorkspace& detached) {
     for (const QString& id : ids) {
       const LessonCard* card = project.lesson_cards.find(id);
       if (card == nullptr) continue;
-      const QStringList classes = quality_classes(project, *card);
+      const QStringList classes = card_and_group_class_ids(project, *card);
       if (classes.isEmpty()) continue;
       for (const QString& class_id : classes) {
         class_rows[{class_id, cell.column}].insert(*position);
