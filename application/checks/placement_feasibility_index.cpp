@@ -276,9 +276,14 @@ const QList<TimetableRule>& PlacementFeasibilityIndex::relevant_rules(const Plac
 
 const Facts& PlacementFeasibilityIndex::facts_for_rule(const TimetableRule& rule) {
   return cached_or_computed(rule_facts_, rule.id, [&] {
+    const RuleScopeMatcher scope(rule);
     Facts matching;
     for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-      if (rule_matches_fact(*fact, rule)) matching.push_back(fact.get());
+      if (fact->card == nullptr) continue;
+      // Without a project the classes are the card's own.
+      if (project_ != nullptr ? scope.matches(*project_, *fact) : scope.matches(*fact, fact->card->all_class_ids())) {
+        matching.push_back(fact.get());
+      }
     }
     return matching;
   });

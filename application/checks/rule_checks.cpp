@@ -83,11 +83,12 @@ int longest_run(const std::vector<int>& orders) {
 
 class RuleEvaluation {
  public:
-  RuleEvaluation(const ProjectAggregate& project, const TimetableRule& rule, Facts selected,
-                 DailyCountingCards& daily_counting)
+  RuleEvaluation(const ProjectAggregate& project, const TimetableRule& rule, const RuleScopeMatcher& scope,
+                 Facts selected, DailyCountingCards& daily_counting)
       : project_(project),
         daily_counting_(daily_counting),
         rule_(rule),
+        scope_(scope),
         config_(rule.config),
         severity_(rule.requirement_level == u"mandatory" ? QStringLiteral("error") : QStringLiteral("warning")),
         selected_(std::move(selected)) {}
@@ -104,8 +105,8 @@ class RuleEvaluation {
     FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       if (for_class && !daily_counting_.counts(project_, *fact->card)) continue;
-      const QStringList entities = for_class ? judged_ids(fact_class_ids(project_, *fact), rule_.targets.classes)
-                                             : judged_ids(fact->card->all_teacher_ids(), rule_.targets.teachers);
+      const QStringList entities = for_class ? scope_.judged_classes(fact_class_ids(project_, *fact))
+                                             : scope_.judged_teachers(fact->card->all_teacher_ids());
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& entity : entities) {
         for (const QString& period : periods) {
@@ -191,7 +192,7 @@ class RuleEvaluation {
     for (const PlacementFact* fact : selected_) {
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
       const QStringList weeks = by_concrete_week ? effective_weeks(fact->week_mode) : QStringList{fact->week_mode};
-      for (const QString& teacher : judged_ids(fact->card->all_teacher_ids(), rule_.targets.teachers)) {
+      for (const QString& teacher : scope_.judged_teachers(fact->card->all_teacher_ids())) {
         for (const QString& period : periods) {
           for (const QString& week : weeks) days.add({teacher, week, period, fact->weekday.value_or(0)}, fact);
         }
@@ -267,7 +268,7 @@ class RuleEvaluation {
     for (const PlacementFact* fact : selected_) {
       if (!daily_counting_.counts(project_, *fact->card)) continue;
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
-      for (const QString& partition : student_partitions(project_, *fact, rule_)) {
+      for (const QString& partition : scope_.student_partitions(project_, *fact)) {
         for (const QString& period : periods) {
           for (const QString& week : effective_weeks(fact->week_mode)) {
             buckets.add({partition, fact->weekday.value_or(0), week, period}, fact);
@@ -298,34 +299,44 @@ class RuleEvaluation {
     return issues;
   }
 
-  std::vector<CheckIssue> unavailable_time() {
+  // The selected lessons that fall into the rule's unavailable time.
+  Facts unavailable_time_breaches() {
     const int weekday = config_.integer(u"weekday");
     const std::optional<int> from = clock_minutes(config_.text(u"start_time"));
     const std::optional<int> to = clock_minutes(config_.text(u"end_time"));
     if (!from || !to) throw DamagedRuleConfig(QStringLiteral("start_time"));
     const bool ordinary_only = rule_.rule_type == u"teacher_unavailable_time" && !rule_.targets.classes.isEmpty() &&
                                config_.text_or(u"applies_to", QStringLiteral("all_activities")) == u"ordinary_lessons";
+    return clock_time_breaches([&](const PlacementFact& fact) { return fact.weekday == weekday; },
+                               [&](const PlacementFact& fact, int start, int end) {
+                                 if (ordinary_only && card_is_terminal_activity(project_, fact.card)) return false;
+                                 return start < *to && end > *from;
+                               });
+  }
+
+  std::vector<CheckIssue> unavailable_time() {
     const RuleTargets& targets = rule_.targets;
     return clock_time_issues(QStringLiteral("Elérhetőség"),
                              QStringLiteral("Az óra a megadott nem elérhető időszakba esik."),
                              targets.teachers + targets.classes + targets.groups + targets.rooms,
-                             [&](const PlacementFact& fact) { return fact.weekday == weekday; },
-                             [&](const PlacementFact& fact, int start, int end) {
-                               if (ordinary_only && card_is_terminal_activity(project_, fact.card)) return false;
-                               return start < *to && end > *from;
-                             });
+                             unavailable_time_breaches());
   }
 
-  std::vector<CheckIssue> subject_time_window() {
+  // The selected lessons that begin before or end after the rule's time window.
+  Facts subject_time_window_breaches() {
     const std::optional<int> earliest = clock_minutes(config_.text(u"earliest_time"));
     const std::optional<int> latest = clock_minutes(config_.text(u"latest_time"));
     if (!earliest || !latest) throw DamagedRuleConfig(QStringLiteral("earliest_time"));
+    return clock_time_breaches([](const PlacementFact&) { return true; }, [&](const PlacementFact&, int start, int end) {
+      return start < *earliest || end > *latest;
+    });
+  }
+
+  std::vector<CheckIssue> subject_time_window() {
     const RuleTargets& targets = rule_.targets;
     return clock_time_issues(QStringLiteral("Időablak"),
                              QStringLiteral("A tantárgyi óra a megadott időablakon kívülre esik."),
-                             targets.subjects + targets.classes + targets.groups,
-                             [](const PlacementFact&) { return true; },
-                             [&](const PlacementFact&, int start, int end) { return start < *earliest || end > *latest; });
+                             targets.subjects + targets.classes + targets.groups, subject_time_window_breaches());
   }
 
   std::vector<CheckIssue> consecutive_lessons() {
@@ -337,7 +348,7 @@ class RuleEvaluation {
     FactBuckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       const QStringList periods = sorted_texts(fact->teaching_period_ids);
-      for (const QString& partition : student_partitions(project_, *fact, rule_)) {
+      for (const QString& partition : scope_.student_partitions(project_, *fact)) {
         for (const QString& period : periods) {
           buckets.add({partition, fact->profile_id, fact->weekday.value_or(0), fact->week_mode, period}, fact);
         }
@@ -418,18 +429,26 @@ class RuleEvaluation {
   }
 
  private:
-  // One finding for each selected lesson whose clock times can be read and that `breaks`
-  // the rule, given the lesson's start and end in minutes; a lesson that `may_break` rules
-  // out (another weekday) is passed over before its clock times are read.
+  // Each selected lesson whose clock times can be read and that `breaks` the rule, given the
+  // lesson's start and end in minutes; a lesson that `may_break` rules out (another weekday)
+  // is passed over before its clock times are read.
   template <class MayBreak, class Breaks>
-  std::vector<CheckIssue> clock_time_issues(const QString& category, const QString& description,
-                                            const QStringList& affected_ids, MayBreak&& may_break, Breaks&& breaks) {
-    std::vector<CheckIssue> issues;
+  Facts clock_time_breaches(MayBreak&& may_break, Breaks&& breaks) const {
+    Facts breaching;
     for (const PlacementFact* fact : selected_) {
       if (!may_break(*fact)) continue;
       const std::optional<int> start = clock_minutes(fact->start);
       const std::optional<int> end = clock_minutes(fact->end);
-      if (!start || !end || !breaks(*fact, *start, *end)) continue;
+      if (start && end && breaks(*fact, *start, *end)) breaching.push_back(fact);
+    }
+    return breaching;
+  }
+
+  // One finding for each lesson that breaks the rule.
+  std::vector<CheckIssue> clock_time_issues(const QString& category, const QString& description,
+                                            const QStringList& affected_ids, const Facts& breaching) {
+    std::vector<CheckIssue> issues;
+    for (const PlacementFact* fact : breaching) {
       issues.push_back(fact_issue({.check_type = rule_.rule_type,
                                    .severity = severity_,
                                    .category = category,
@@ -536,6 +555,7 @@ class RuleEvaluation {
   const ProjectAggregate& project_;
   DailyCountingCards& daily_counting_;
   const TimetableRule& rule_;
+  const RuleScopeMatcher& scope_;
   RuleConfig config_;
   QString severity_;
   Facts selected_;
@@ -551,19 +571,16 @@ Facts complete_facts(const Facts& facts) {
   return complete;
 }
 
-Facts selected_facts(const ProjectAggregate& project, const Facts& complete, const TimetableRule& rule) {
-  const RuleTargets& targets = rule.targets;
-  const bool room_filter = !targets.rooms.isEmpty() && rule.rule_type != ROOM_PREFERENCE_RULE_TYPE;
+// The scope the rule's evaluation over the facts asks about them; a room preference judges
+// the rooms itself.
+RuleScopeMatcher evaluation_scope(const TimetableRule& rule, const Facts& complete) {
+  return RuleScopeMatcher(rule, {.judge_rooms = rule.rule_type != ROOM_PREFERENCE_RULE_TYPE, .hashed = complete.size() > 1});
+}
+
+Facts selected_facts(const ProjectAggregate& project, const Facts& complete, const RuleScopeMatcher& scope) {
   Facts selected;
   for (const PlacementFact* fact : complete) {
-    const LessonCard& card = *fact->card;
-    if (!targets.schedule_profiles.isEmpty() && !targets.schedule_profiles.contains(fact->profile_id)) continue;
-    if (!targets.teachers.isEmpty() && !any_target(card.all_teacher_ids(), targets.teachers)) continue;
-    if (!targets.classes.isEmpty() && !any_target(fact_class_ids(project, *fact), targets.classes)) continue;
-    if (!targets.groups.isEmpty() && !(card.group_id && targets.groups.contains(*card.group_id))) continue;
-    if (!targets.subjects.isEmpty() && !targets.subjects.contains(card.subject_id)) continue;
-    if (room_filter && !any_target(card.all_room_ids(), targets.rooms)) continue;
-    selected.push_back(fact);
+    if (scope.matches(project, *fact)) selected.push_back(fact);
   }
   return selected;
 }
@@ -652,10 +669,39 @@ std::vector<CheckIssue> RuleChecks::evaluate_rule(const ProjectAggregate& projec
   }
 }
 
+std::vector<const PlacementFact*> RuleChecks::refused_facts(const ProjectAggregate& project, const Facts& facts,
+                                                            const TimetableRule& rule) {
+  const QString& type = rule.rule_type;
+  const bool unavailable_time = type == u"room_unavailable_time" || type == u"teacher_unavailable_time";
+  if (unavailable_time || type == u"subject_time_window") {
+    try {
+      const Facts complete = complete_facts(facts);
+      const RuleScopeMatcher scope = evaluation_scope(rule, complete);
+      RuleEvaluation evaluation(project, rule, scope, selected_facts(project, complete, scope), daily_counting_);
+      Facts refused =
+          unavailable_time ? evaluation.unavailable_time_breaches() : evaluation.subject_time_window_breaches();
+      std::erase_if(refused, [](const PlacementFact* fact) { return fact->placement.id.isEmpty(); });
+      return refused;
+    } catch (const DamagedRuleConfig&) {
+      return {};  // the rule's one finding names no placement
+    }
+  }
+  QSet<QString> named;
+  for (const CheckIssue& issue : evaluate_rule(project, facts, rule)) {
+    for (const QString& id : issue.placement_ids) named.insert(id);
+  }
+  Facts refused;
+  for (const PlacementFact* fact : facts) {
+    if (named.contains(fact->placement.id)) refused.push_back(fact);
+  }
+  return refused;
+}
+
 std::vector<CheckIssue> RuleChecks::evaluate_valid_rule(const ProjectAggregate& project, const Facts& facts,
                                                           const TimetableRule& rule, bool allow_incomplete_relations) {
   const Facts complete = complete_facts(facts);
-  RuleEvaluation evaluation(project, rule, selected_facts(project, complete, rule), daily_counting_);
+  const RuleScopeMatcher scope = evaluation_scope(rule, complete);
+  RuleEvaluation evaluation(project, rule, scope, selected_facts(project, complete, scope), daily_counting_);
   const QString& type = rule.rule_type;
   if (type == u"group_placement_policy") {
     return group_placement_policy_issues(project, complete, evaluation.selected(), rule, evaluation.severity(),

@@ -32,6 +32,14 @@ class RuleChecks {
   std::vector<CheckIssue> evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                         const TimetableRule& rule, bool allow_incomplete_relations = false);
 
+  // The facts among the given ones that a finding of the rule names by their placement, in
+  // their order: which starts a rule refuses, where a search needs no more of its findings.
+  // The rules judged on each lesson's clock times alone name those lessons without writing
+  // out a finding for each.
+  std::vector<const PlacementFact*> refused_facts(const ProjectAggregate& project,
+                                                  const std::vector<const PlacementFact*>& facts,
+                                                  const TimetableRule& rule);
+
   // A single-placement preview judges its target over the owner's project as it stands,
   // with the card's fact at the target: while the scope lives, that project counts the card
   // as placed. Every exit, an exception included, puts back what was counted before.

@@ -141,12 +141,10 @@ std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> classify_candidat
   if (absent_card_ids.isEmpty()) {
     context = subject_run_context(indexes, card_id, profile);
   } else {
-    std::vector<const Placement*> placed = indexes.placed_by_card();
-    for (const QString& id : absent_card_ids) {
-      if (const PrincipleCard* absent = indexes.card(id)) placed[static_cast<std::size_t>(indexes.number_of(*absent))] = nullptr;
-    }
+    // The context reads the placements of the few cards that share a subject and a class with
+    // this one: asking those whether they are absent costs less than a copy of every card's.
     auto own = std::make_shared<SubjectRunContext>();
-    indexes.fill_subject_run_context(card, indexes.profile(profile), *own, &placed);
+    indexes.fill_subject_run_context(card, indexes.profile(profile), *own, nullptr, &absent_card_ids);
     context = std::move(own);
   }
   std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> verdicts;

@@ -397,8 +397,8 @@ void PrincipleIndexes::span_orders(const PrincipleProfile& profile, const QStrin
 }
 
 void PrincipleIndexes::fill_subject_run_context(const PrincipleCard* card, const PrincipleProfile* profile,
-                                                SubjectRunContext& context,
-                                                const std::vector<const Placement*>* placed) const {
+                                                SubjectRunContext& context, const std::vector<const Placement*>* placed,
+                                                const QSet<QString>* absent) const {
   context.profile = profile;
   context.eligible = card && card->core;
   context.candidate_block = false;
@@ -416,6 +416,7 @@ void PrincipleIndexes::fill_subject_run_context(const PrincipleCard* card, const
       return std::find(card->student_targets.begin(), card->student_targets.end(), target) != card->student_targets.end();
     });
     if (!shares_class) continue;
+    if (absent && absent->contains(other.id)) continue;
     const Placement* placement =
         placed ? (*placed)[static_cast<std::size_t>(other_number)] : project.placements.find(other.id);
     if (!placement) continue;

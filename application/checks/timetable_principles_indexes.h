@@ -154,9 +154,11 @@ struct PrincipleIndexes {
   void span_orders(const PrincipleProfile& profile, const QString& period_id, int duration,
                    QVarLengthArray<int, 12>& orders) const;
   // Refills the context of the card in the profile from the project's placements, or from
-  // `placed` (the project's placement of every card by card number) when given.
+  // `placed` (the project's placement of every card by card number) when given; the cards in
+  // `absent` count as not placed.
   void fill_subject_run_context(const PrincipleCard* card, const PrincipleProfile* profile, SubjectRunContext& context,
-                                const std::vector<const Placement*>* placed = nullptr) const;
+                                const std::vector<const Placement*>* placed = nullptr,
+                                const QSet<QString>* absent = nullptr) const;
   std::vector<const Placement*> placed_by_card() const;
 
   const PrincipleGraphFacts& graph() const;

@@ -369,12 +369,10 @@ void refuse_by_card_local_rules(PlanningWorkspace& session, const StartIndex& in
       }
     }
     if (concerned.empty()) continue;
-    for (const CheckIssue& issue : session.checks().rule_checks().evaluate_rule(session.project(), concerned, rule)) {
-      for (const QString& placement_id : issue.placement_ids) {
-        if (MemberStart* start = index.by_placement_id.value(placement_id)) {
-          start->refused = true;
-          *start->cell_refused = 1;
-        }
+    for (const PlacementFact* fact : session.checks().rule_checks().refused_facts(session.project(), concerned, rule)) {
+      if (MemberStart* start = index.by_placement_id.value(fact->placement.id)) {
+        start->refused = true;
+        *start->cell_refused = 1;
       }
     }
   }

@@ -193,7 +193,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
         }
       }
     }
-    return removed ? TakeBackRound::TookBack : TakeBackRound::NothingToTakeBack;
+    if (!removed) return TakeBackRound::NothingToTakeBack;
+    return placed_frontier(session_.placements()) > placed_before ? TakeBackRound::TookBack : TakeBackRound::NoGainLeft;
   };
   const bool clean = take_back_until_clean(problem->units.size(), take_back_named);
   const OrderedMap<QString, Placement> proposed = session_.placements();

@@ -42,11 +42,14 @@ QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& name
                                 const std::function<bool(const QString&)>& movable,
                                 const std::function<bool(const QString&)>& run_own);
 
-// What one round of checking the plan and taking back what a new error names found.
-enum class TakeBackRound { Clean, TookBack, NothingToTakeBack };
+// What one round of checking the plan and taking back what a new error names found. A round
+// whose take-backs leave no more cards placed than the search began with ends the rounds as
+// a lost one: take-backs only take cards off, so no later round could make the answer worth
+// keeping, and each would cost a check of the whole plan.
+enum class TakeBackRound { Clean, TookBack, NothingToTakeBack, NoGainLeft };
 
 // The rounds of checking the plan and taking back what a new error names, until the check
-// finds no new error (true) or a round has nothing it may take back (false). A take-back can
+// finds no new error (true) or a round has nothing it may take back or no gain left (false). A take-back can
 // open another error (a students' day with a gap where a lesson left), so the rounds go on as
 // long as each takes something back: a search that placed hundreds more cards is not thrown
 // away whole for the last few that a fixed number of rounds did not reach. Every round that

@@ -101,24 +101,26 @@ namespace zorvek {
 namespace {
 
 // A plan whose check names a new error until `cascade` rounds have taken something back each
-// (every take-back leaves a gap in a students' day that names the next lesson), or one whose
-// error names only cards the search did not move. A deep cascade still ends clean: the search
-// that placed hundreds more cards is kept without the few the rounds took back.
+// (every take-back leaves a gap in a students' day that names the next lesson), then is clean,
+// names only cards the search did not move, or has had as many cards taken back as the search
+// placed. A deep cascade still ends clean: the search that placed hundreds more cards is kept
+// without the few the rounds took back.
 TEST(EjectionTakeBacksTest, TheRoundsGoOnWhileEachTakesSomethingBackAndEndCleanOnlyWhenTheCheckIs) {
   struct Case {
     const char* name;
-    int cascade;      // rounds that find a new error and take something back
-    bool stuck_after;  // then an error that names nothing the search moved
+    int cascade;           // rounds that find a new error and take something back
+    TakeBackRound ending;  // what the round after them finds
     std::size_t movable_units;
     bool clean;
     int rounds;
   };
   const Case cases[] = {
-      {"a clean plan is checked once", 0, false, 10, true, 1},
-      {"a short cascade", 3, false, 10, true, 4},
-      {"a cascade deeper than a handful of rounds", 9, false, 10, true, 10},
-      {"an error of unmoved cards keeps the plan out", 2, true, 10, false, 3},
-      {"no more rounds than the units could take back", 20, false, 5, false, 6},
+      {"a clean plan is checked once", 0, TakeBackRound::Clean, 10, true, 1},
+      {"a short cascade", 3, TakeBackRound::Clean, 10, true, 4},
+      {"a cascade deeper than a handful of rounds", 9, TakeBackRound::Clean, 10, true, 10},
+      {"an error of unmoved cards keeps the plan out", 2, TakeBackRound::NothingToTakeBack, 10, false, 3},
+      {"a plan that lost what the search gained is checked no more", 2, TakeBackRound::NoGainLeft, 10, false, 3},
+      {"no more rounds than the units could take back", 20, TakeBackRound::Clean, 5, false, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,7 +128,7 @@ TEST(EjectionTakeBacksTest, TheRoundsGoOnWhileEachTakesSomethingBackAndEndCleanO
     const bool clean = take_back_until_clean(c.movable_units, [&] {
       ++rounds;
       if (rounds <= c.cascade) return TakeBackRound::TookBack;
-      return c.stuck_after ? TakeBackRound::NothingToTakeBack : TakeBackRound::Clean;
+      return c.ending;
     });
     EXPECT_EQ(clean, c.clean);
     EXPECT_EQ(rounds, c.rounds);
