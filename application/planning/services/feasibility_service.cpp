@@ -1,7 +1,6 @@
 #include "application/planning/services/feasibility_service.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/services/background_contradiction_proof.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/continued_stage.h"
@@ -201,10 +200,6 @@ struct StageGroundwork {
   std::optional<FeasibilityResult> best_ending{};
   // The plan the stage's current run goes on from (none: from the snapshot's own timetable).
   const FeasibilityResult* start_from = nullptr;
-  // The frontier's compiled starts as the last stage's planner left them: the stages plan the
-  // same frontier of the same project, so a deeper stage follows its starting timetable on them
-  // instead of judging every start again (the cache compiles anew when they no longer hold).
-  std::optional<CompiledProblemCache> compiled_problems{};
 };
 
 // One placement run at the budget of its options, without a shallower stage: what its
@@ -463,9 +458,7 @@ class PlacementRun {
       planner_options.starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
     }
     IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
-    if (groundwork_.compiled_problems) planner.compiled_problems() = std::move(*groundwork_.compiled_problems);
     outcome_ = planner.run(frontier_);
-    groundwork_.compiled_problems = std::move(planner.compiled_problems());
     if (cancel_requested()) return cancelled();
     return std::nullopt;
   }
