@@ -49,9 +49,9 @@ QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& name
 enum class TakeBackRound { Clean, TookBack, NothingToTakeBack, NoGainLeft };
 
 // The rounds of checking the plan and taking back what a new error names, until the check
-// finds no new error (true) or a round has nothing it may take back or no gain left (false). A take-back can
-// open another error (a students' day with a gap where a lesson left), so the rounds go on as
-// long as each takes something back: a search that placed hundreds more cards is not thrown
+// finds no new error (true) or a round has nothing it may take back or no gain left (false).
+// A take-back can open another error (a students' day with a gap where a lesson left), so the
+// rounds go on as long as each takes something back: a search that placed hundreds more cards is not thrown
 // away whole for the last few that a fixed number of rounds did not reach. Every round that
 // takes back takes at least one of the `movable_units` off the grid, so at most that many
 // rounds follow the first.
