@@ -55,6 +55,12 @@ constexpr int MENDINGS_PER_PATIENCE = 16;
 // The mendings in a row, with no mandatory measure better in between, after which such a walk
 // ends.
 constexpr int FRUITLESS_MENDINGS = 3;
+// A walk left with only such days, that has gone as many iterations without a mandatory
+// measure better as it took to make its last gain (and at least this many), ends: on a large
+// school the mendings' interval is long, and the walk would wander around the few days that no
+// move mends for seconds that the check, which takes them back, and the next round's chains
+// use better. The mending still runs once after the walk.
+constexpr int LEAST_STALL_ITERATIONS = 50'000;
 
 // The empty orders between a day's first and last taken order, as bits.
 std::uint32_t empty_orders_within(std::uint32_t taken) {
@@ -151,12 +157,17 @@ class CompactnessSearch {
     int last_mending = 0;
     std::vector<int> mended_from;
     int fruitless_mendings = 0;
+    int last_mandatory_gain = 0;
     bool quenched = false;
     int iteration = 0;
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
         if (settled(result.after)) break;
+        if (only_days_left(result.after) &&
+            iteration - last_mandatory_gain > std::max(LEAST_STALL_ITERATIONS, last_mandatory_gain)) {
+          break;
+        }
         // A walk stuck on a few days that need a move it seldom makes tries the mending from its
         // best state now and then, and walks on from where it was when that finds nothing. A
         // day that neither mends (a grade-wide block alone on its teachers' day) the check
@@ -174,6 +185,7 @@ class CompactnessSearch {
           }
           if (mended) {
             last_improvement = iteration;
+            last_mandatory_gain = iteration;
             fruitless_mendings = 0;
             if (settled(result.after)) break;
           } else if (++fruitless_mendings >= FRUITLESS_MENDINGS) {
@@ -208,6 +220,7 @@ class CompactnessSearch {
         last_improvement = iteration;
         if (!std::equal(current_.begin(), current_.begin() + MANDATORY_TIER_COUNT, result.after.begin())) {
           fruitless_mendings = 0;
+          last_mandatory_gain = iteration;
         }
         result.after = current_;
         result.starts = occupancy_.starts();

@@ -242,6 +242,28 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   EXPECT_LT(walked.iterations, 50'000);
 }
 
+// On a large school the mendings come far apart: a walk that is left with only a day no move
+// closes, and has made no mandatory gain since, ends long before its third fruitless mending,
+// where it would otherwise wander on around that day for seconds of the run.
+TEST(CompactnessSearchTest, AWalkThatNoLongerGainsOnALargeSchoolEndsBeforeItsMendingsRunOut) {
+  const Lesson a{{0}, {{0, 0}}};
+  const Lesson c{{0, 1}, {{0, 2}, {0, 1}}};
+  const Lesson x_staying{{1, 2}, {{0, 1}}};
+  std::vector<Lesson> lessons{a, c, x_staying};
+  // Lessons of their own teachers, free to wander between the days.
+  constexpr int WANDERING = 300;
+  for (int k = 0; k < WANDERING; ++k) lessons.push_back({{3 + k}, {{0, 0}, {1, 0}}});
+  const CompiledPlanningProblem stuck = two_day_problem(lessons, 3 + WANDERING);
+  const CompactnessModel model =
+      two_day_model(stuck, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
+                    [](int resource, int day) { return resource == 0 ? day : -1; });
+  const CompactnessSearchResult walked =
+      compactness_search(stuck, model, {.iteration_limit = 10'000'000, .mandatory_only = true});
+  EXPECT_EQ(walked.after[ClassGapLimitTier], 1);
+  // Three mendings at this size are 3 × 3,000 × 303 / 16 ≈ 170,000 iterations apart from the start.
+  EXPECT_LT(walked.iterations, 100'000);
+}
+
 // A unit off the grid whose only start another unit holds: a walk that may place units
 // pushes that one off and places it again at its other start; any other walk leaves the grid
 // as it is.
