@@ -237,11 +237,17 @@ class CompactnessSearch {
   }
 
  private:
-  // The mandatory measures left are teachers' days short of their minimum or students' days
-  // over their gap limit, and nothing else: what the mending mends.
+  // The mandatory measures left are teachers' days short of their minimum, students' days
+  // over their gap limit or, where the walk weighs them, class days that begin late, and
+  // nothing else: what the mending mends and the check takes back. A walk that may not place
+  // units keeps those off the grid where they are: they are no part of what it has left to do.
   bool only_days_left(const CompactnessMeasures& measures) const {
-    return limits_.mandatory_only && measures[UnplacedTier] == 0 && measures[HardLimitTier] == 0 &&
-           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0);
+    return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) &&
+           measures[HardLimitTier] == 0 &&
+           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0 || late_starts_left(measures));
+  }
+  bool late_starts_left(const CompactnessMeasures& measures) const {
+    return limits_.mandatory_only && limits_.weigh_late_starts && measures[LateStartTier] > 0;
   }
 
   // The walk's random moves seldom clear the way for the few lessons that could fill or
@@ -552,11 +558,14 @@ class CompactnessSearch {
     }
   }
 
-  // Nothing left to improve on the tiers the walk weighs.
+  // Nothing left to improve on the tiers the walk weighs: the units off the grid count only
+  // for a walk that may place them, the late starts for one that weighs them.
   bool settled(const CompactnessMeasures& measures) const {
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
-    return std::all_of(measures.begin(), measures.begin() + static_cast<std::ptrdiff_t>(tiers),
-                       [](int value) { return value == 0; });
+    const std::size_t first = limits_.place_unplaced ? UnplacedTier : UnplacedTier + 1;
+    return std::all_of(measures.begin() + static_cast<std::ptrdiff_t>(first),
+                       measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
+           !late_starts_left(measures);
   }
 
   bool frozen(int unit) const {
@@ -812,6 +821,9 @@ class CompactnessSearch {
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
     for (std::size_t tier = 0; tier < tiers; ++tier) {
       weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
+    }
+    if (limits_.mandatory_only && limits_.weigh_late_starts) {
+      weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
     }
     return weighted;
   }

@@ -10,6 +10,12 @@
 
 namespace zorvek {
 
+bool has_mandatory_late_start_limit(const QList<TimetableRule>& rules) {
+  return std::any_of(rules.begin(), rules.end(), [](const TimetableRule& rule) {
+    return rule.rule_type == u"late_start_days_max" && rule.requirement_level == u"mandatory";
+  });
+}
+
 LateStartKnockOn::LateStartKnockOn(const PlanningWorkspace& workspace)
     : workspace_(workspace), slot_order_(workspace.project(), true) {
   const ProjectAggregate& project = workspace.project();

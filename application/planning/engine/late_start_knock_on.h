@@ -13,6 +13,9 @@
 
 namespace zorvek {
 
+// Whether a mandatory limit counts the students' late-beginning days among the rules.
+bool has_mandatory_late_start_limit(const QList<TimetableRule>& rules);
+
 // What the mandatory limits on late-beginning days would take back after a set of placed
 // cards leaves, on the workspace's placements as they stand: a students' day that began at
 // the rule's earliest lesson and would begin later without those cards, in a week that has no
