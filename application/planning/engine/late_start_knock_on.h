@@ -47,7 +47,6 @@ class LateStartKnockOn {
   const LessonSlotOrder slot_order_;
   std::vector<Limit> limits_;
   std::map<DayKey, Day> days_;
-  QHash<QString, const PlacementFact*> fact_by_card_;
   // Per card: the days it starts in, with the order it starts at.
   QHash<QString, std::vector<std::pair<DayKey, int>>> days_of_card_;
 };
