@@ -1,5 +1,6 @@
+#include "application/planning/engine/after_source_compaction.h"
+
 #include "application/planning/engine/assignment_records.h"
-#include "application/planning/engine/compaction_phase.h"
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/plan_errors.h"
@@ -427,7 +428,7 @@ void relocate_one_by_one(AfterSourceRun& run, const std::vector<PlanningAtom>& a
 
 }  // namespace
 
-void CompactionPhase::compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total) {
+void AfterSourceCompaction::compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total) {
   if (planner_.stop_requested() || assignments.empty()) return;
   AfterSourceRun run{
       .planner = planner_, .limits = compaction_limits(planner_.strategy()), .assignments = assignments};

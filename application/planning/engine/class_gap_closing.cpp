@@ -1,10 +1,11 @@
+#include "application/planning/engine/class_gap_closing.h"
+
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
-#include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
@@ -72,8 +73,8 @@ QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
 
 }  // namespace
 
-void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
-                                           std::vector<PlannedAssignment>& assignments, int total) {
+void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
+                                             std::vector<PlannedAssignment>& assignments, int total) {
   const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
     return is_whole_plan_rule_type(rule.rule_type) && rule.requirement_level == u"mandatory";
   });
@@ -148,11 +149,11 @@ void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids,
   }
 }
 
-std::optional<QSet<QString>> MendingRounds::mend_take_backs(const QStringList& frontier_ids,
-                                                            const QStringList& leaving,
-                                                            const QSet<QString>& mendable,
-                                                            const QSet<QString>& waiting,
-                                                            std::vector<PlannedAssignment>& assignments) {
+std::optional<QSet<QString>> ClassGapClosing::mend_take_backs(const QStringList& frontier_ids,
+                                                              const QStringList& leaving,
+                                                              const QSet<QString>& mendable,
+                                                              const QSet<QString>& waiting,
+                                                              std::vector<PlannedAssignment>& assignments) {
   // Finding the cards other places is a search, which the check runs only while the run has
   // time left: at the deadline the check takes them back, and on a loaded machine its
   // repetitions of this search would outlast the deadline several times over.

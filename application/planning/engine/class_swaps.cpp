@@ -1,6 +1,6 @@
-#include "application/planning/engine/plan_errors.h"
-#include "application/planning/engine/quality_phase.h"
+#include "application/planning/engine/class_swaps.h"
 
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/targeted_move_rounds.h"
 #include "application/planning/workspace/id_overlap.h"
@@ -128,9 +128,9 @@ std::set<SwapCandidate> swap_candidates(const ProjectAggregate& project, const T
 
 }  // namespace
 
-PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profile_id,
-                                                            std::vector<PlannedAssignment>& assignments,
-                                                            const PlanQualityKey& incumbent_key, int total) {
+PlanQualityKey ClassSwaps::compact_whole_class_day_blocks(const QString& profile_id,
+                                                          std::vector<PlannedAssignment>& assignments,
+                                                          const PlanQualityKey& incumbent_key, int total) {
   if (planner_.stop_requested()) return incumbent_key;
   const ProjectAggregate& project = planner_.session().project();
   RecordsById records(&code_point_less);
@@ -239,9 +239,9 @@ PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profi
   return kept.key;
 }
 
-PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile_id,
-                                                          std::vector<PlannedAssignment>& assignments,
-                                                          const PlanQualityKey& incumbent_key, int total) {
+PlanQualityKey ClassSwaps::improve_targeted_class_swaps(const QString& profile_id,
+                                                        std::vector<PlannedAssignment>& assignments,
+                                                        const PlanQualityKey& incumbent_key, int total) {
   if (planner_.stop_requested()) return incumbent_key;
   const ProjectAggregate& project = planner_.session().project();
   RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);

@@ -1,5 +1,6 @@
 #include "application/planning/engine/compaction_phase.h"
 
+#include "application/planning/engine/after_source_compaction.h"
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/plan_errors.h"
@@ -102,6 +103,10 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
     planner_.session().restore_placements(baseline);
     if (!newly_frozen || planner_.stop_requested()) return;
   }
+}
+
+void CompactionPhase::compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total) {
+  AfterSourceCompaction(planner_).compact_after_source_activities(assignments, total);
 }
 
 }  // namespace zorvek

@@ -10,7 +10,8 @@ namespace zorvek {
 
 // The compaction of a placed plan: the frontier's cards moved and traded on the compiled
 // problem towards fewer gaps and late starts, and the groups that start after their source
-// classes placed again so that they wait less. It works on the run's shared state.
+// classes placed again so that they wait less (after_source_compaction.h). It works on the
+// run's shared state.
 class CompactionPhase {
  public:
   explicit CompactionPhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}

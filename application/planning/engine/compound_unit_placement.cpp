@@ -1,4 +1,4 @@
-#include "application/planning/engine/frontier_search.h"
+#include "application/planning/engine/compound_unit_placement.h"
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/group_policy_deferrals.h"
@@ -38,13 +38,13 @@ void append_unit(const IncrementalPlacementPlanner& planner, ConstructionState& 
 
 }  // namespace
 
-int FrontierSearch::branch_width() const { return planner_.construction_strategy().frontier_branch_width; }
+int CompoundUnitPlacement::branch_width() const { return planner_.construction_strategy().frontier_branch_width; }
 
-int FrontierSearch::nogood_limit() const {
+int CompoundUnitPlacement::nogood_limit() const {
   return planner_.construction_strategy().frontier_nogood_limit;
 }
 
-std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPlanningUnit& unit) {
+std::vector<BatchCompoundOption> CompoundUnitPlacement::compound_options(const LinkedPlanningUnit& unit) {
   if (!unit.issue_code.isEmpty()) return {};
   return batch_compound_options(planner_.session(), unit,
                                 {.valid_limit = branch_width(),
@@ -54,8 +54,8 @@ std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPl
                                  .preferred_placements = &planner_.options().preferred_placements});
 }
 
-void FrontierSearch::stream_compound_units(const std::vector<const LinkedPlanningUnit*>& order,
-                                           const QString& profile_id, ConstructionState& state) {
+void CompoundUnitPlacement::stream_compound_units(const std::vector<const LinkedPlanningUnit*>& order,
+                                                  const QString& profile_id, ConstructionState& state) {
   const int width = branch_width();
   for (const LinkedPlanningUnit* unit : order) {
     if (planner_.stop_requested()) break;
@@ -78,8 +78,8 @@ void FrontierSearch::stream_compound_units(const std::vector<const LinkedPlannin
   }
 }
 
-void FrontierSearch::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
-                                          ConstructionState& state) {
+void CompoundUnitPlacement::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
+                                                 ConstructionState& state) {
   const std::optional<QString> profile = profile_id.isEmpty() ? std::nullopt : std::optional<QString>(profile_id);
   const std::vector<LinkedPlanningUnit> units =
       linked_planning_units(planner_.session().project(), planner_.session().active_rules(), lesson_ids, profile).first;

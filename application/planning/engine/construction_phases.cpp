@@ -1,12 +1,14 @@
 #include "application/planning/engine/construction_phases.h"
 
 #include "application/checks/compound_planning_graph.h"
+#include "application/planning/engine/construction_pre_pass.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/leftover_explanations.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/card_profile_lookup.h"
 #include "domain/sorted_texts.h"
@@ -28,6 +30,18 @@ QStringList open_cards(const ConstructionRunContext& context, const std::functio
 }
 
 }  // namespace
+
+void ConstructionPhases::sort_out_unplannable(ConstructionRunContext& context) {
+  ConstructionPrePass(planner_).sort_out_unplannable(context);
+}
+
+void ConstructionPhases::index_schedulable(ConstructionRunContext& context) {
+  ConstructionPrePass(planner_).index_schedulable(context);
+}
+
+void ConstructionPhases::take_starting_plan(ConstructionRunContext& context) {
+  ConstructionPrePass(planner_).take_starting_plan(context);
+}
 
 // The global attempt, the linked units that the frontier phases cannot place card by card,
 // the frontier phases (fixed-period groups, whole classes, the other groups, terminal
@@ -157,6 +171,10 @@ void ConstructionPhases::defer_unreached_cards(ConstructionRunContext& context) 
       context.deferred_by_profile.add(context.profile_of.value(id), id);
     }
   }
+}
+
+void ConstructionPhases::explain_leftovers(ConstructionRunContext& context) {
+  LeftoverExplanations(planner_).explain_leftovers(context);
 }
 
 }  // namespace zorvek

@@ -12,14 +12,14 @@
 
 namespace zorvek {
 
-// The construction of a run's first plan: the pre-pass that sorts out what cannot be planned,
-// the linked units across and within profiles, each profile's frontier, and the explanation
-// of every card left over. It works on the run's shared state.
+// The construction of a run's first plan: the pre-pass that sorts out what cannot be planned
+// (construction_pre_pass.h), the linked units across and within profiles, each profile's
+// frontier, and the explanation of every card left over (leftover_explanations.h). It works on
+// the run's shared state.
 class ConstructionPhases {
  public:
   explicit ConstructionPhases(IncrementalPlacementPlanner& planner)
-      : planner_(planner), session_(planner.session()), options_(planner.options()),
-        principles_(planner.principles()) {}
+      : planner_(planner), session_(planner.session()) {}
 
   // The stages of the construction run over its shared lists, in the order run() calls them.
   void sort_out_unplannable(ConstructionRunContext& context);
@@ -37,8 +37,6 @@ class ConstructionPhases {
 
   IncrementalPlacementPlanner& planner_;
   PlanningWorkspace& session_;
-  const PlannerOptions& options_;
-  const TimetablePrinciplesEvaluator& principles_;
 };
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
+#include "application/planning/engine/construction_pre_pass.h"
+
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "domain/sorted_texts.h"
@@ -58,7 +59,7 @@ std::optional<PlanningDeferral> unplannable_deferral(const ProjectAggregate& pro
 
 }  // namespace
 
-void ConstructionPhases::sort_out_unplannable(ConstructionRunContext& context) {
+void ConstructionPrePass::sort_out_unplannable(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   ConstructionState& state = context.state;
   std::map<QString, GroupSchedulingIntent> intents;
@@ -89,7 +90,7 @@ void ConstructionPhases::sort_out_unplannable(ConstructionRunContext& context) {
   planner_.report(static_cast<int>(state.completed.size()), state.total, u"Órarendi adatok előkészítése"_s);
 }
 
-void ConstructionPhases::index_schedulable(ConstructionRunContext& context) {
+void ConstructionPrePass::index_schedulable(ConstructionRunContext& context) {
   const ProjectAggregate& project = session_.project();
   for (const auto& [profile, cards] : context.cards_by_profile) context.profile_order.push_back(profile);
   std::sort(context.profile_order.begin(), context.profile_order.end(), [&](const QString& a, const QString& b) {
@@ -127,7 +128,7 @@ void ConstructionPhases::index_schedulable(ConstructionRunContext& context) {
 }
 
 // A shallower run's plan stands in for the construction: what it left waits for the repairs.
-void ConstructionPhases::take_starting_plan(ConstructionRunContext& context) {
+void ConstructionPrePass::take_starting_plan(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   for (const PlannedAssignment& assignment : options_.starting_assignments) {
     if (!context.schedulable.contains(assignment.lesson_id) || state.completed.contains(assignment.lesson_id)) continue;

@@ -1,12 +1,14 @@
+#include "application/planning/engine/first_plan_check.h"
+
 #include "application/checks/check_type_labels.h"
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_scope.h"
+#include "application/planning/engine/class_gap_closing.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
-#include "application/planning/engine/mending_rounds.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "domain/sorted_texts.h"
 
@@ -19,8 +21,8 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
-void MendingRounds::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
-                                     DeferredByProfile& deferred_by_profile) {
+void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
+                                      DeferredByProfile& deferred_by_profile) {
   if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
   planner_.report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
   const ProjectAggregate& project = session_.project();
@@ -103,7 +105,7 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
       if (!assigned.contains(id) && !moved_once.contains(id)) waiting.insert(id);
     }
     const std::optional<QSet<QString>> kept =
-        mend_take_backs(frontier_ids, rejected, mendable, waiting, state.assignments);
+        ClassGapClosing(planner_).mend_take_backs(frontier_ids, rejected, mendable, waiting, state.assignments);
     if (kept) moved_once.unite(*kept);
     bool removed_any = kept && !kept->isEmpty();
     for (const QString& id : kept.value_or(QSet<QString>{})) {

@@ -1,6 +1,7 @@
 #include "application/planning/engine/frontier_search.h"
 
 #include "application/planning/engine/card_day_rotation.h"
+#include "application/planning/engine/compound_unit_placement.h"
 #include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/resource_pressure.h"
 #include "application/planning/engine/nogood_table.h"
@@ -469,6 +470,19 @@ QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids
     if (!on_best.contains(u"single:"_s + id)) unplaced.push_back(id);
   }
   return unplaced;
+}
+
+void FrontierSearch::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
+                                          ConstructionState& state) {
+  CompoundUnitPlacement(planner_).place_compound_units(profile_id, lesson_ids, state);
+}
+
+int FrontierSearch::nogood_limit() const { return CompoundUnitPlacement(planner_).nogood_limit(); }
+
+int FrontierSearch::branch_width() const { return CompoundUnitPlacement(planner_).branch_width(); }
+
+std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPlanningUnit& unit) {
+  return CompoundUnitPlacement(planner_).compound_options(unit);
 }
 
 }  // namespace zorvek

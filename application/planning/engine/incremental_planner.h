@@ -5,6 +5,7 @@
 #include "application/planning/engine/compilation_inputs.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/finishing_steps.h"
+#include "application/planning/engine/whole_plan_judgement.h"
 #include "application/planning/workspace/batch_records.h"
 #include "application/planning/workspace/planner_strategy.h"
 #include "application/planning/workspace/planning_records.h"
@@ -92,18 +93,6 @@ struct PlanningAtom {
   std::optional<LinkedPlanningUnit> unit{};
 };
 
-// The plan an improvement pass keeps: its quality key and the errors it shows, which a trial
-// may keep but never add to.
-struct KeptPlan {
-  PlanQualityKey key{};
-  QSet<QString> allowed_errors{};
-};
-
-// How much better a trial's key must be than the kept one: better as a whole, or better apart
-// from the stable tie-break (a swap changes which card holds which cell, and only what changed
-// in the timetable may count).
-enum class TrialComparison { WholeKey, WithoutTieBreak };
-
 // The result of the single-card candidate search, compared element by element: rank, warning
 // count, load key, target, period rank. The preview and the period ride along.
 struct PlannerCandidate {
@@ -172,7 +161,8 @@ struct ConstructionHandover {
 // repair of deferred_card_repair.h and the deferrals of group_policy_deferrals.h), the mending
 // rounds (mending_rounds.h, with the ejection chains and their walk of ejection_repair.h and
 // the coverage repair of global_coverage.h) and the finishing phases (finishing_phases.h:
-// compaction_phase.h, daily_balance_phase.h, quality_phase.h).
+// compaction_phase.h, daily_balance_phase.h, quality_phase.h). The whole plan's judgement is
+// a part it owns (whole_plan_judgement.h).
 class IncrementalPlacementPlanner final : public CompilationInputs {
  public:
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
@@ -258,19 +248,18 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
                                                       const BatchCompoundOption& option) const;
 
-  // ---- The whole plan's judgement ----
+  // ---- The whole plan's judgement (whole_plan_judgement.h) ----
 
-  // The whole plan as the checks see it, every placement of the workspace in card id order.
-  // The phases judge each trial by it and begin by judging the plan they were handed, which
-  // is often the one the phase before them judged last: that evaluation is kept and reused
-  // as long as the placements are the same (cards and rules never change during a run).
-  PlacementPreview evaluate_whole_plan();
-  PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
-  int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
-  // The accept step of the improvement passes, once a trial's change is on the workspace: the
-  // whole plan is judged, and a plan without a new error whose key is better becomes the kept
-  // plan; any other plan is undone by giving the workspace `rollback` back.
-  bool keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback, TrialComparison comparison);
+  PlacementPreview evaluate_whole_plan() { return judgement_.evaluate_whole_plan(); }
+  PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const {
+    return judgement_.authoritative_quality_key(preview);
+  }
+  int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const {
+    return judgement_.after_source_wait_for_assignments(assignments);
+  }
+  bool keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback, TrialComparison comparison) {
+    return judgement_.keep_if_better(kept, rollback, comparison);
+  }
   // The global model's solve for a finishing phase. A solver that cannot work (its library
   // missing, an unreadable answer) is a model that did not run: the workspace gets the
   // phase's entry placements back and an unused result comes back. Any other failure also
@@ -292,9 +281,7 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   std::map<std::pair<QString, QString>, std::optional<GridCell>> preferred_targets_{};
   std::map<std::pair<QString, QString>, std::optional<std::set<std::pair<int, int>>>> policy_cells_{};
   QHash<QString, int> subject_daily_caps_{};
-  // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
-  // until the next move) and what the evaluation found.
-  std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
+  WholePlanJudgement judgement_{session_, principles_};
   WalkClock walk_clock_{};
   CompiledProblemCache compiled_problems_{};
   // While the construction phases run at quick: the time left by the caller's clock at which

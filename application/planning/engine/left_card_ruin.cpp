@@ -1,7 +1,8 @@
+#include "application/planning/engine/left_card_ruin.h"
+
 #include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
-#include "application/planning/engine/mending_rounds.h"
 #include "domain/sorted_texts.h"
 
 #include <QSet>
@@ -42,7 +43,7 @@ struct LeftCardResources {
 // A quick run takes a day apart while its time left holds the construction on that day and
 // the round after it: its rounds would otherwise walk the same day until the deadline, and a
 // deeper run would start from the cards left.
-bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
+bool LeftCardRuin::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
   if (!strategy_.ruin_needs_time_left) return true;
@@ -56,7 +57,7 @@ bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& 
 // cards first on the freed day and then the cards taken back, and the round that follows
 // places what it could not. Each attempt takes the next day. Returns whether anything was
 // taken back; the caller keeps the plan only when its round ends with more cards placed.
-bool MendingRounds::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
+bool LeftCardRuin::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
   if (!few_cards_left_to_ruin_around(context) || planner_.stop_requested()) return false;
   ConstructionState& state = context.state;
   const ProjectAggregate& project = session_.project();

@@ -1,4 +1,5 @@
-#include "application/planning/engine/construction_phases.h"
+#include "application/planning/engine/leftover_explanations.h"
+
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/incremental_planner.h"
@@ -25,7 +26,7 @@ PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& 
 // Every card left over is explained: a deferred card by its group's policy, the search limit
 // or why no target took it; after a timeout, every requested card neither placed nor deferred
 // by the time that ran out.
-void ConstructionPhases::explain_leftovers(ConstructionRunContext& context) {
+void LeftoverExplanations::explain_leftovers(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const bool limited = planner_.timed_out || planner_.state_exhausted;
   QSet<QString> deferred_ids;

@@ -1,9 +1,12 @@
 #include "application/planning/engine/mending_rounds.h"
 
+#include "application/planning/engine/class_gap_closing.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/ejection_repair.h"
+#include "application/planning/engine/first_plan_check.h"
 #include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/left_card_ruin.h"
 
 #include <algorithm>
 
@@ -55,6 +58,24 @@ bool MendingRounds::cover_the_few(ConstructionRunContext& context) {
                                                    context.deferred_by_profile, state.completed, state.total,
                                                    EXACT_REPAIR_TIME_SHARE);
   return context.placed_count() > before;
+}
+
+void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                                           int total) {
+  ClassGapClosing(planner_).close_whole_plan_rules(frontier_ids, assignments, total);
+}
+
+void MendingRounds::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
+                                     DeferredByProfile& deferred_by_profile) {
+  FirstPlanCheck(planner_).check_first_plan(frontier_ids, state, deferred_by_profile);
+}
+
+bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
+  return LeftCardRuin(planner_).few_cards_left_to_ruin_around(context);
+}
+
+bool MendingRounds::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
+  return LeftCardRuin(planner_).ruin_around_left_cards(context, attempt);
 }
 
 void MendingRounds::time_the_check(std::optional<double> began_with_s) {

@@ -1,5 +1,6 @@
+#include "application/planning/engine/profile_neighbourhoods.h"
+
 #include "application/planning/engine/assignment_records.h"
-#include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/units/batch_single_options.h"
@@ -446,9 +447,9 @@ bool replan_neighbourhood(IncrementalPlacementPlanner& planner, const Neighbourh
 
 }  // namespace
 
-PlanQualityKey QualityPhase::improve_profile_neighborhoods(const QString& profile_id,
-                                                           std::vector<PlannedAssignment>& assignments,
-                                                           const PlanQualityKey& incumbent_key, int total) {
+PlanQualityKey ProfileNeighbourhoods::improve_profile_neighborhoods(const QString& profile_id,
+                                                                    std::vector<PlannedAssignment>& assignments,
+                                                                    const PlanQualityKey& incumbent_key, int total) {
   PlanQualityKey incumbent = incumbent_key;
   if (!planner_.strategy().profile_neighbourhoods || planner_.stop_requested()) return incumbent;
   const NeighbourhoodLimits limits = neighbourhood_limits(planner_.strategy());

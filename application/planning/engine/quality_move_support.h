@@ -25,13 +25,6 @@ namespace zorvek::quality_moves {
 // The run's records by card id, in code-point order.
 using RecordsById = std::map<QString, PlannedAssignment, decltype(&code_point_less)>;
 
-// The key of a plan without its stable tie-break: the moves that swap two cards compare
-// plans by what changed in the timetable, not by which card holds which cell.
-inline PlanQualityKey without_tie_break(PlanQualityKey key) {
-  key.stable_tie_break.clear();
-  return key;
-}
-
 // The number of the run's assignments as the progress line shows it.
 inline int shown_count(const std::vector<PlannedAssignment>& assignments, int total) {
   return std::min(total, static_cast<int>(assignments.size()));

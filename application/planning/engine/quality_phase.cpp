@@ -1,7 +1,10 @@
 #include "application/planning/engine/quality_phase.h"
 
+#include "application/planning/engine/class_swaps.h"
 #include "application/planning/engine/plan_errors.h"
+#include "application/planning/engine/profile_neighbourhoods.h"
 #include "application/planning/engine/relocations.h"
+#include "application/planning/engine/targeted_daily_balance.h"
 #include "application/planning/engine/teacher_gap_swaps.h"
 
 namespace zorvek {
@@ -49,6 +52,30 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }
+}
+
+PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profile_id,
+                                                            std::vector<PlannedAssignment>& assignments,
+                                                            const PlanQualityKey& incumbent, int total) {
+  return ClassSwaps(planner_).compact_whole_class_day_blocks(profile_id, assignments, incumbent, total);
+}
+
+PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile_id,
+                                                          std::vector<PlannedAssignment>& assignments,
+                                                          const PlanQualityKey& incumbent, int total) {
+  return ClassSwaps(planner_).improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
+}
+
+PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profile_id,
+                                                            std::vector<PlannedAssignment>& assignments,
+                                                            const PlanQualityKey& incumbent, int total) {
+  return TargetedDailyBalance(planner_).improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+}
+
+PlanQualityKey QualityPhase::improve_profile_neighborhoods(const QString& profile_id,
+                                                           std::vector<PlannedAssignment>& assignments,
+                                                           const PlanQualityKey& incumbent, int total) {
+  return ProfileNeighbourhoods(planner_).improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
 }
 
 }  // namespace zorvek

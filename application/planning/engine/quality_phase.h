@@ -9,10 +9,11 @@
 
 namespace zorvek {
 
-// The quality passes over one profile's placed cards: whole class days pulled forward,
-// targeted class swaps, relocations judged like candidates (relocations.h), the targeted daily
-// balance, the teachers' gaps closed by trades (teacher_gap_swaps.h) and, on small runs,
-// neighbourhoods planned again. Each pass keeps a trial only when the whole plan shows no new
+// The quality passes over one profile's placed cards: whole class days pulled forward and
+// targeted class swaps (class_swaps.h), relocations judged like candidates (relocations.h), the
+// targeted daily balance (targeted_daily_balance.h), the teachers' gaps closed by trades
+// (teacher_gap_swaps.h) and, on small runs, neighbourhoods planned again
+// (profile_neighbourhoods.h). Each pass keeps a trial only when the whole plan shows no new
 // error and a better key; it works on the run's shared state.
 class QualityPhase {
  public:
@@ -22,6 +23,7 @@ class QualityPhase {
   // plan that still lacks cards, with at most candidate_cap relocations per stage.
   void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
                                bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
+  // The passes one by one, each over the records and the plan's key it is handed.
   PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent, int total);
   PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,

@@ -1,7 +1,6 @@
-#include "application/planning/engine/plan_errors.h"
-#include "application/planning/engine/quality_phase.h"
+#include "application/planning/engine/targeted_daily_balance.h"
 
-#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/targeted_move_rounds.h"
 #include "application/planning/workspace/id_overlap.h"
@@ -175,9 +174,9 @@ std::vector<BalanceMove> balance_moves(const ProjectAggregate& project, const Ti
 
 }  // namespace
 
-PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profile_id,
-                                                            std::vector<PlannedAssignment>& assignments,
-                                                            const PlanQualityKey& incumbent_key, int total) {
+PlanQualityKey TargetedDailyBalance::improve_targeted_daily_balance(const QString& profile_id,
+                                                                    std::vector<PlannedAssignment>& assignments,
+                                                                    const PlanQualityKey& incumbent_key, int total) {
   if (!planner_.strategy().targeted_daily_balance || planner_.stop_requested()) return incumbent_key;
   const ProjectAggregate& project = planner_.session().project();
   RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);

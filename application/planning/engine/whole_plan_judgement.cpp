@@ -1,14 +1,15 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/whole_plan_judgement.h"
 
 #include "application/checks/timetable_plan_quality.h"
+#include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/engine/plan_errors.h"
-#include "application/planning/engine/quality_move_support.h"
+#include "application/planning/workspace/planning_workspace.h"
 
 #include <algorithm>
 
 namespace zorvek {
 
-PlacementPreview IncrementalPlacementPlanner::evaluate_whole_plan() {
+PlacementPreview WholePlanJudgement::evaluate_whole_plan() {
   const OrderedMap<QString, Placement>& current = session_.project().placements;
   if (last_whole_plan_ && last_whole_plan_->first == current) return last_whole_plan_->second;
   PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
@@ -16,8 +17,8 @@ PlacementPreview IncrementalPlacementPlanner::evaluate_whole_plan() {
   return preview;
 }
 
-bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback,
-                                                 TrialComparison comparison) {
+bool WholePlanJudgement::keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback,
+                                        TrialComparison comparison) {
   const PlacementPreview plan = evaluate_whole_plan();
   const PlanQualityKey key = authoritative_quality_key(plan);
   const bool better = comparison == TrialComparison::WholeKey
@@ -31,7 +32,7 @@ bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMa
   return true;
 }
 
-PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const PlacementPreview& preview) const {
+PlanQualityKey WholePlanJudgement::authoritative_quality_key(const PlacementPreview& preview) const {
   const OrderedMap<QString, Placement>& placements = session_.project().placements;
   const TimetablePlanQuality quality = principles_.plan_quality(placements, preview.warnings);
   QStringList tie_break;
@@ -44,7 +45,7 @@ PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const Plac
                                     .stable_tie_break = tie_break});
 }
 
-int IncrementalPlacementPlanner::after_source_wait_for_assignments(
+int WholePlanJudgement::after_source_wait_for_assignments(
     const std::vector<PlannedAssignment>& assignments) const {
   int total = 0;
   for (const PlannedAssignment& assignment : assignments) {
