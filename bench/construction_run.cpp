@@ -9,6 +9,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/rule_read_service.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/project/demo_catalog.h"
 #include "bench/depth_runs.h"
@@ -52,7 +53,7 @@ void run_construction(benchmark::State& state, const QString& key, const Planner
       };
     }
     IncrementalPlacementPlanner planner(detached, strategy, std::move(options));
-    outcome = planner.run(requested);
+    outcome = run_construction(planner, requested);
     benchmark::DoNotOptimize(outcome);
     state.PauseTiming();
     quality = planner.authoritative_quality_key(planner.evaluate_whole_plan());

@@ -21,7 +21,7 @@ class ConstructionPhases {
   explicit ConstructionPhases(IncrementalPlacementPlanner& planner)
       : planner_(planner), session_(planner.session()) {}
 
-  // The stages of the construction run over its shared lists, in the order run() calls them.
+  // The stages of the construction run over its shared lists, in the order run_construction() calls them.
   void sort_out_unplannable(ConstructionRunContext& context);
   void index_schedulable(ConstructionRunContext& context);
   void take_starting_plan(ConstructionRunContext& context);

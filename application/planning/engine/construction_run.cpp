@@ -1,3 +1,5 @@
+#include "application/planning/engine/construction_run.h"
+
 #include "application/planning/engine/construction_phases.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/finishing_phases.h"
@@ -22,22 +24,42 @@ namespace {
 // apart a day that it cannot mend (a grade-wide block alone on its teachers' day).
 constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
 
+// What the run hands back: its records and the planner's counters.
+IncrementalPlanOutcome run_outcome(IncrementalPlacementPlanner& planner, ConstructionRunContext& context) {
+  ConstructionState& state = context.state;
+  return {.assignments = std::move(state.assignments),
+          .deferrals = std::move(state.deferrals),
+          .explored_targets = planner.explored_targets,
+          .timed_out = planner.timed_out,
+          .completed_cards = static_cast<int>(state.completed.size()),
+          .target_cards = state.total,
+          .state_exhausted = planner.state_exhausted,
+          .backtracks = planner.backtracks,
+          .nogood_hits = planner.nogood_hits,
+          .propagated_values = planner.propagated_values,
+          .backjumps = planner.backjumps,
+          .conflict_edges = static_cast<int>(planner.conflict_edges.size()),
+          .lns_neighborhoods = planner.lns_neighborhoods,
+          .lns_states = planner.lns_states,
+          .lns_improvements = planner.lns_improvements};
+}
+
 }  // namespace
 
 // The run's phases in their order.
-IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesson_ids) {
+IncrementalPlanOutcome run_construction(IncrementalPlacementPlanner& planner, const QStringList& lesson_ids) {
   ConstructionRunContext context;
   context.requested = sorted_distinct(lesson_ids);
   context.state.total = static_cast<int>(context.requested.size());
-  ConstructionPhases construction(*this);
+  ConstructionPhases construction(planner);
   construction.sort_out_unplannable(context);
   construction.index_schedulable(context);
   // The share is read on the caller's clock and is the same share on any machine: the previews
   // and the chains slow down alike under load, so a loaded machine's construction places fewer
   // cards and the chains keep their share of the time to place the rest.
-  if (strategy_.construction_time_share) {
-    if (const std::optional<double> remaining = time_left_s(*this)) {
-      construction_handover_.ends_with_s = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
+  if (planner.strategy().construction_time_share) {
+    if (const std::optional<double> remaining = time_left_s(planner)) {
+      planner.construction_handover().ends_with_s = *remaining * (1.0 - QUICK_CONSTRUCTION_TIME_SHARE);
     }
   }
   // Likewise with the state budget: the construction's previews count every target they
@@ -46,12 +68,12 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // phases of the complete plan need the rest. A regeneration from the cards' former places
   // keeps its budget for the construction, which tries those places first, as the phases that
   // trade places freely stay bounded by it (PastStateBudget).
-  if (options_.max_explored_targets && strategy_.construction_state_share < 1.0 &&
-      options_.preferred_placements.empty()) {
-    construction_handover_.explored_limit = std::max(
-        1, static_cast<int>(std::lround(*options_.max_explored_targets * strategy_.construction_state_share)));
+  if (planner.options().max_explored_targets && planner.strategy().construction_state_share < 1.0 &&
+      planner.options().preferred_placements.empty()) {
+    planner.construction_handover().explored_limit = std::max(
+        1, static_cast<int>(std::lround(*planner.options().max_explored_targets * planner.strategy().construction_state_share)));
   }
-  context.continued = !options_.starting_assignments.empty();
+  context.continued = !planner.options().starting_assignments.empty();
   if (context.continued) {
     construction.take_starting_plan(context);
   } else {
@@ -59,32 +81,13 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   }
   construction.defer_unreached_cards(context);
   {
-    const PastStateBudget repair(*this);
-    MendingRounds(*this).run_mending_rounds(context);
+    const PastStateBudget repair(planner);
+    MendingRounds(planner).run_mending_rounds(context);
   }
   FinishingRun finishing = context.finishing();
-  FinishingPhases(*this).run_finishing_phases(finishing);
+  FinishingPhases(planner).run_finishing_phases(finishing);
   construction.explain_leftovers(context);
-  return run_outcome(context);
-}
-
-IncrementalPlanOutcome IncrementalPlacementPlanner::run_outcome(ConstructionRunContext& context) {
-  ConstructionState& state = context.state;
-  return {.assignments = std::move(state.assignments),
-          .deferrals = std::move(state.deferrals),
-          .explored_targets = explored_targets,
-          .timed_out = timed_out,
-          .completed_cards = static_cast<int>(state.completed.size()),
-          .target_cards = state.total,
-          .state_exhausted = state_exhausted,
-          .backtracks = backtracks,
-          .nogood_hits = nogood_hits,
-          .propagated_values = propagated_values,
-          .backjumps = backjumps,
-          .conflict_edges = static_cast<int>(conflict_edges.size()),
-          .lns_neighborhoods = lns_neighborhoods,
-          .lns_states = lns_states,
-          .lns_improvements = lns_improvements};
+  return run_outcome(planner, context);
 }
 
 }  // namespace zorvek

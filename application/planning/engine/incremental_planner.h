@@ -31,7 +31,6 @@
 
 namespace zorvek {
 
-struct ConstructionRunContext;
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What a construction run is given besides its workspace and strategy. The callbacks are the
@@ -156,13 +155,13 @@ struct ConstructionHandover {
 // profile load index. One object serves one run; the optimiser also builds short-lived ones
 // for their candidate search. It is the run's shared state (the candidate search, the
 // single-card moves and the whole plan's judgement); each phase of the run is a class of its
-// own built over it, and run() lists them in their order: the construction
-// (construction_phases.h, with the frontier search of frontier_search.h, the deferred-card
-// repair of deferred_card_repair.h and the deferrals of group_policy_deferrals.h), the mending
-// rounds (mending_rounds.h, with the ejection chains and their walk of ejection_repair.h and
-// the coverage repair of global_coverage.h) and the finishing phases (finishing_phases.h:
-// compaction_phase.h, daily_balance_phase.h, quality_phase.h). The whole plan's judgement is
-// a part it owns (whole_plan_judgement.h).
+// own built over it, and run_construction() (construction_run.h) calls them in their order:
+// the construction (construction_phases.h, with the frontier search of frontier_search.h, the
+// deferred-card repair of deferred_card_repair.h and the deferrals of
+// group_policy_deferrals.h), the mending rounds (mending_rounds.h, with the ejection chains and
+// their walk of ejection_repair.h and the coverage repair of global_coverage.h) and the
+// finishing phases (finishing_phases.h: compaction_phase.h, daily_balance_phase.h,
+// quality_phase.h). The whole plan's judgement is a part it owns (whole_plan_judgement.h).
 class IncrementalPlacementPlanner final : public CompilationInputs {
  public:
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
@@ -195,10 +194,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   int lns_neighborhoods = 0;
   int lns_states = 0;
   int lns_improvements = 0;
-
-  // The construction run: every requested card ends placed, explained, or (locked or
-  // missing) left alone.
-  IncrementalPlanOutcome run(const QStringList& lesson_ids);
 
   // ---- Candidate generation ----
 
@@ -271,8 +266,6 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   void report(int done, int total, const QString& stage) const;
 
  private:
-  IncrementalPlanOutcome run_outcome(ConstructionRunContext& context);
-
   PlanningWorkspace& session_;
   PlannerStrategy strategy_;
   PlannerStrategy construction_strategy_;

@@ -26,7 +26,7 @@ struct Charge {
   int gaps = 0;
 };
 
-using BucketState = OrderCounts;
+using ReinsertionBucketState = OrderCounts;
 
 // A unit's way back: its start, and the one unit in the way with where that one goes.
 struct Return {
@@ -174,7 +174,7 @@ class Reinsertion {
     Charge sum;
     for (const int bucket : touched_.members()) {
       const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
-      const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
+      const ReinsertionBucketState& state = buckets_[static_cast<std::size_t>(bucket)];
       switch (model.kind) {
         case QualityBucket::Kind::ClassDay:
         case QualityBucket::Kind::TeacherDay:
@@ -210,7 +210,7 @@ class Reinsertion {
   const CompiledPlanningProblem& problem_;
   const CompactnessModel& model_;
   CompiledOccupancy occupancy_;
-  std::vector<BucketState> buckets_;
+  std::vector<ReinsertionBucketState> buckets_;
   StampedSet touched_;
   std::vector<char> fixed_;  // per unit: never moves
 };

@@ -1,6 +1,7 @@
 #include "application/planning/services/feasibility_service.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/services/background_contradiction_proof.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/continued_stage.h"
@@ -458,7 +459,7 @@ class PlacementRun {
       planner_options.starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
     }
     IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
-    outcome_ = planner.run(frontier_);
+    outcome_ = run_construction(planner, frontier_);
     if (cancel_requested()) return cancelled();
     return std::nullopt;
   }

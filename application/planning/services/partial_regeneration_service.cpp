@@ -1,6 +1,7 @@
 #include "application/planning/services/partial_regeneration_service.h"
 #include "application/checks/placement_fact.h"
 
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/continued_stage.h"
@@ -339,7 +340,7 @@ class RegenerationRun {
     }
     if (shallower_ != nullptr) planner_options.starting_assignments = continue_from(*shallower_);
     IncrementalPlacementPlanner planner(*working_, depth.strategy, std::move(planner_options));
-    outcome_ = planner.run(targets_);
+    outcome_ = run_construction(planner, targets_);
     planned_ = working_->placements();
     if (cancel_requested()) return cancelled();
     // Work finished past the hard limit is dropped: the run's time was promised to the user.

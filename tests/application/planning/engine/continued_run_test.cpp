@@ -4,6 +4,7 @@
 // the card's class and teacher apart and places it again with the construction, the card
 // first; a day taken apart that places no more leaves the plan as it was.
 
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
@@ -63,7 +64,7 @@ TEST_F(ContinuedRunTest, ARunGoesOnFromTheGivenPlanAndPlacesWhatItLeftOut) {
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
                                       {.improve_quality = false,
                                        .starting_assignments = testing::placed_records(workspace)});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_EQ(outcome.explored_targets, 0) << "no card was constructed anew";
   EXPECT_EQ(outcome.assignments.size(), 12u);
@@ -89,7 +90,7 @@ TEST_F(ContinuedRunTest, ACardThatNoRepairCanPlaceLeavesTheGivenPlanAsItWas) {
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
                                       {.improve_quality = false, .starting_assignments = plan});
-  const IncrementalPlanOutcome outcome = planner.run(ids + QStringList{"z"});
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids + QStringList{"z"});
 
   EXPECT_EQ(outcome.assignments, plan);
   ASSERT_EQ(outcome.deferrals.size(), 1u);
@@ -125,7 +126,7 @@ TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
                                       {.improve_quality = false,
                                        .global_solve = counted_exact_model(solves),
                                        .starting_assignments = testing::placed_records(workspace)});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_TRUE(outcome.deferrals.empty());
   EXPECT_EQ(workspace.project().placements.size(), 40u);
@@ -182,7 +183,7 @@ TEST_F(LeftCardRuinTest, AStalledCardGetsItsDayTakenApartAndEveryLessonPlaced) {
   ASSERT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(),
                                       continued_from(testing::placed_records(workspace)));
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_TRUE(outcome.deferrals.empty());
   EXPECT_EQ(outcome.assignments.size(), 30u);
@@ -201,7 +202,7 @@ TEST_F(LeftCardRuinTest, AQuickRunTakesTheDayApartOnlyWithTheTimeForIt) {
     PlannerOptions options = continued_from(testing::placed_records(workspace));
     options.remaining_time_s = [&]() -> std::optional<double> { return expected.remaining_s; };
     IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick(), options);
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
     EXPECT_EQ(workspace.project().placements.contains("x"), expected.placed) << expected.remaining_s;
     EXPECT_EQ(outcome.deferrals.empty(), expected.placed) << expected.remaining_s;
@@ -229,7 +230,7 @@ TEST_F(LeftCardRuinTest, TheDayIsTakenApartBeforeTheExactModelIsAsked) {
   PlannerOptions options = continued_from(testing::placed_records(workspace));
   options.global_solve = counted_exact_model(solves);
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), options);
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_TRUE(outcome.deferrals.empty());
   EXPECT_EQ(solves, 0);
@@ -245,7 +246,7 @@ TEST_F(LeftCardRuinTest, ADayTakenApartThatPlacesNoMoreLeavesThePlanAsItWas) {
   const std::vector<PlannedAssignment> plan = testing::placed_records(workspace);
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal(), continued_from(plan));
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_EQ(outcome.assignments, plan);
   ASSERT_EQ(outcome.deferrals.size(), 1u);
@@ -282,7 +283,7 @@ TEST(QuickConstructionShareTest, TheConstructionEndsByTheCallersClockAndTheRepai
            [&](int done, int, const QString& stage) {
              if (stage == u"Az órák helyének összeállítása") most_constructed = std::max(most_constructed, done);
            }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_LT(most_constructed, 12) << "the construction had only its share of the caller's clock";
   EXPECT_EQ(outcome.completed_cards, 12);
 }
@@ -331,7 +332,7 @@ TEST(QuickFirstCheckTest, AConstructionThatPlacedEveryCardEndsComplete) {
            },
        .global_solve = {},
        .global_attempt = {}});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   EXPECT_EQ(most_constructed, 60) << "the construction placed every card";
   EXPECT_TRUE(outcome.deferrals.empty()) << outcome.deferrals.size() << " cards left out";
@@ -363,7 +364,7 @@ TEST(QuickRepairShareTest, TheChainsEndByTheCallersClock) {
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
       {.remaining_time_s = [&] { return std::optional<double>(left_s = std::max(0.0, left_s - 0.5)); }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_EQ(outcome.assignments.size(), 30U);
   // A reading every 256 steps of the chains and every 512 of the walk.
   EXPECT_LT(outcome.lns_states, 20 * 512) << "the repairs had only their share of the caller's clock";

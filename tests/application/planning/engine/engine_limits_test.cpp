@@ -5,6 +5,7 @@
 
 #include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/frontier_search.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/move_optimizer.h"
 #include "application/planning/engine/nogood_table.h"
@@ -255,7 +256,7 @@ TEST_F(EngineLimitsTest, TheAuthoritativeCheckRemovesALinkedUnitWholeAndKeepsEar
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
       {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); }, .improve_quality = false});
-  const IncrementalPlanOutcome outcome = planner.run({"first", "second", "solo"});
+  const IncrementalPlanOutcome outcome = run_construction(planner, {"first", "second", "solo"});
   ASSERT_TRUE(stages.contains("Az első terv hiteles ellenőrzése"));
   ASSERT_EQ(outcome.assignments.size(), 1u);
   EXPECT_EQ(outcome.assignments[0].lesson_id, "solo");
@@ -296,7 +297,7 @@ TEST_F(EngineLimitsTest, EveryReportTellsTheCardsThePlanHoldsNotTheCardsDealtWit
          reported.push_back(static_cast<int>(placements.size()));
        },
        .improve_quality = false});
-  const IncrementalPlanOutcome outcome = planner.run({"free", "z"});
+  const IncrementalPlanOutcome outcome = run_construction(planner, {"free", "z"});
   ASSERT_EQ(outcome.assignments.size(), 1u);
   ASSERT_EQ(reported.size(), done_and_placed.size());
   for (std::size_t index = 0; index < reported.size(); ++index) {

@@ -1,4 +1,5 @@
 #include "application/planning/engine/global_coverage.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/cpsat/solver_error.h"
@@ -74,7 +75,7 @@ TEST_F(FinishingRunTest, TheQualityPhaseStartsOnceForACompletePlanAndNeverWithou
            ++started;
            stages.push_back(u"begin"_qs);
          }});
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
     ASSERT_EQ(outcome.assignments.size(), 20u);
     EXPECT_EQ(started, improve ? 1 : 0);
     const qsizetype begin = stages.indexOf(u"begin"_qs);
@@ -98,7 +99,7 @@ TEST_F(FinishingRunTest, APartialPlanIsRescuedWithoutStartingTheQualityPhase) {
   IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick(),
                                       {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
                                        .begin_quality_phase = [&] { ++started; }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_EQ(outcome.assignments.size(), 30u);
   EXPECT_EQ(started, 0);
   EXPECT_TRUE(stages.contains(u"A szabályos részterv lyukasóráinak csökkentése"_qs));
@@ -126,7 +127,7 @@ TEST_F(FinishingRunTest, AFailedRoomCheckRestoresTheConstructionResult) {
     };
     IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
                                         {.preferred_placements = former, .improve_quality = improve});
-    IncrementalPlanOutcome outcome = planner.run(ids);
+    IncrementalPlanOutcome outcome = run_construction(planner, ids);
     return std::make_pair(std::move(outcome), detached->project().placements);
   };
   const auto [constructed, constructed_placements] = run(false, false);
@@ -159,7 +160,7 @@ TEST_F(FinishingRunTest, TheGlobalAttemptStepSeesTheSchedulableCardsAndItsPlacem
          run.state.assignments.push_back({.lesson_id = "a03", .profile_id = "p", .target = corner, .status = "allowed"});
          run.state.completed.insert("a03");
        }});
-  const IncrementalPlanOutcome outcome = planner.run(QStringList(ids) << "pending");
+  const IncrementalPlanOutcome outcome = run_construction(planner, QStringList(ids) << "pending");
   EXPECT_EQ(seen, ids);
   EXPECT_TRUE(deferred_before);
   EXPECT_EQ(outcome.assignments.size(), 6u);
@@ -215,7 +216,7 @@ class CoverageTest : public FinishingRunTest {
     }
     detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
     IncrementalPlacementPlanner builder(*detached, PlannerStrategy::quick(), {.improve_quality = false});
-    state.assignments = builder.run(placed).assignments;
+    state.assignments = run_construction(builder, placed).assignments;
     ASSERT_EQ(static_cast<qsizetype>(state.assignments.size()), placed.size());
     for (const QString& id : placed) state.completed.insert(id);
     deferred.add_all("p", {"x1", "x2"});
@@ -309,7 +310,7 @@ TEST_F(FinishingRunTest, CoverageRunsForAPartialPlanUnderQuickEvenWithoutQuality
                                          .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                            return model(session, request);
                                          }});
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
     EXPECT_EQ(outcome.assignments.size(), 44u) << improve;
     ASSERT_EQ(model.requests.size(), 1u) << improve;
     EXPECT_EQ(model.requests[0].lesson_ids, ids) << improve;
@@ -447,7 +448,7 @@ TEST_F(CoverageTest, ARunHandedAnIncompletePlanGoesOnPlacingBeforeTheGapReductio
          // Neighbourhoods of the pair and its competitors, never the whole frontier at once.
          .coverage_neighbourhood_limit = 8,
          .starting_assignments = state.assignments});
-    const IncrementalPlanOutcome outcome = planner.run(frontier);
+    const IncrementalPlanOutcome outcome = run_construction(planner, frontier);
     EXPECT_GT(longest_pair_solve_s, first_solve_s) << name;
     EXPECT_EQ(static_cast<qsizetype>(outcome.assignments.size()), frontier.size()) << name;
     EXPECT_TRUE(outcome.deferrals.empty()) << name;

@@ -1,4 +1,5 @@
 #include "application/planning/engine/global_attempt.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "tests/application/planning/global_placement_fixture.h"
@@ -38,7 +39,7 @@ TEST(GlobalAttempt, ADeepRunPlacesAFrontierThatFitsWholeWithTheGlobalModel) {
   IncrementalPlacementPlanner planner(
       *session, PlannerStrategy::deep(),
       {.progress = log.callback(), .improve_quality = false, .global_attempt_work_limit = 4.0});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_EQ(outcome.assignments.size(), 50u);
   EXPECT_TRUE(outcome.deferrals.empty());
   EXPECT_TRUE(log.stages.contains(GLOBAL_START));
@@ -70,7 +71,7 @@ TEST(GlobalAttempt, OnlyADeepRunWithoutPrePassDeferralsTriesTheGlobalModel) {
     const auto session = school.workspace();
     StageLog log;
     IncrementalPlacementPlanner planner(*session, test.strategy, {.progress = log.callback(), .improve_quality = false});
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
     EXPECT_FALSE(log.stages.contains(GLOBAL_START)) << test.name;
     EXPECT_EQ(outcome.assignments.size(), 32u) << test.name;
   }
@@ -88,7 +89,7 @@ TEST(GlobalAttempt, ACancelledDeepRunKeepsNothingOfTheGlobalModel) {
   };
   IncrementalPlacementPlanner planner(*session, PlannerStrategy::deep(),
                                       {.should_stop = cancelled, .is_cancelled = cancelled, .progress = log.callback()});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_TRUE(outcome.assignments.empty());
   EXPECT_TRUE(session->project().placements.empty());
 }

@@ -1,6 +1,7 @@
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/group_policy_deferrals.h"
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/engine/frontier_search.h"
@@ -158,7 +159,7 @@ TEST_F(PlannerTest, ReplacingAMissingCardLeavesTheListAndRestoreRemovedPutsCards
 TEST_F(PlannerTest, ARequestOfOnlyLockedOrMissingCardsChangesNothing) {
   school.add_card("locked", {}).is_locked = true;
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick());
-  const IncrementalPlanOutcome outcome = planner.run({"locked", "missing", "missing"});
+  const IncrementalPlanOutcome outcome = run_construction(planner, {"locked", "missing", "missing"});
   EXPECT_TRUE(outcome.assignments.empty());
   EXPECT_TRUE(outcome.deferrals.empty());
   EXPECT_EQ(outcome.completed_cards, 2);
@@ -169,7 +170,7 @@ TEST_F(PlannerTest, ARequestOfOnlyLockedOrMissingCardsChangesNothing) {
 TEST_F(PlannerTest, APendingWeekCardIsDeferredBeforeAnyPhase) {
   school.add_card("pending", {.week_mode = "pending"});
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick());
-  const IncrementalPlanOutcome outcome = planner.run({"pending"});
+  const IncrementalPlanOutcome outcome = run_construction(planner, {"pending"});
   ASSERT_EQ(outcome.deferrals.size(), 1u);
   EXPECT_EQ(outcome.deferrals[0].reason_code, "pending_week");
   EXPECT_EQ(outcome.deferrals[0].title, "Az A/B hét még nincs eldöntve");
@@ -179,7 +180,7 @@ TEST_F(PlannerTest, APendingWeekCardIsDeferredBeforeAnyPhase) {
 TEST_F(PlannerTest, AStopAtTheStartExplainsEveryCardAsTheSearchLimit) {
   const QStringList ids = add_cards("a", "k1", "t1", 3);
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick(), {.should_stop = [] { return true; }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_TRUE(outcome.assignments.empty());
   EXPECT_TRUE(outcome.timed_out);
   ASSERT_EQ(outcome.deferrals.size(), 3u);
@@ -199,7 +200,7 @@ TEST_F(PlannerTest, TwoClassesOfTwentyCardsArePlacedWholeAndTheSameWayTwice) {
     // The construction alone: the quality phases stop on the clock, so on a loaded machine two
     // runs may polish the same plan to a different point.
     IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick(), {.improve_quality = false});
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
     EXPECT_EQ(outcome.assignments.size(), 40u);
     EXPECT_TRUE(outcome.deferrals.empty());
     EXPECT_EQ(outcome.completed_cards, 40);
@@ -248,7 +249,7 @@ TEST_F(PlannerTest, AStopInAnyPhaseLeavesExactlyTheReportedAssignments) {
     int calls = 0;
     IncrementalPlacementPlanner planner(detached, PlannerStrategy::normal(),
                                         {.should_stop = [&] { return ++calls > stop_after; }});
-    const IncrementalPlanOutcome outcome = planner.run(ids);
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
     const OrderedMap<QString, Placement>& now = detached.project().placements;
     EXPECT_EQ(now.size(), entry.size() + outcome.assignments.size()) << stop_after;
     EXPECT_EQ(now.at("pre"), entry.at("pre")) << stop_after;
@@ -296,7 +297,7 @@ TEST_F(PlannerTest, ADeferredCardIsRepairedByMovingACompetingCard) {
   school.add_card("z", {.teacher = "t1", .class_id = "k3"});
   PlanningWorkspace& detached = workspace();
   IncrementalPlacementPlanner planner(detached, PlannerStrategy::normal());
-  const IncrementalPlanOutcome outcome = planner.run(QStringList(ids) << "z");
+  const IncrementalPlanOutcome outcome = run_construction(planner, QStringList(ids) << "z");
   EXPECT_EQ(outcome.assignments.size(), 30u);
   EXPECT_TRUE(outcome.deferrals.empty());
 }

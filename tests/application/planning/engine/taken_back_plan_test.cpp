@@ -4,6 +4,7 @@
 // the next rounds' chains and walk, as the cards do that the construction leaves out, so the
 // run still ends with every card placed.
 
+#include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/engine/tight_three_day_school.h"
@@ -51,7 +52,7 @@ TEST(TakenBackPlanTest, WhatTheFirstCheckTakesBackOfAWholeConstructionIsPlacedAg
                placed_after_check = done;
              }
            }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   ASSERT_EQ(constructed, 29) << "the construction placed every card before the walk";
   ASSERT_TRUE(placed_after_check);
@@ -75,7 +76,7 @@ TEST(TakenBackPlanTest, AConstructionThatUsesUpTheTimeEndsWithACheckedPlan) {
        .plan_at_report = [&](const OrderedMap<QString, Placement>& placements) {
          out_of_time = out_of_time || placements.size() == 29;
        }});
-  const IncrementalPlanOutcome outcome = planner.run(ids);
+  const IncrementalPlanOutcome outcome = run_construction(planner, ids);
 
   ASSERT_TRUE(out_of_time) << "the construction placed every card";
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
