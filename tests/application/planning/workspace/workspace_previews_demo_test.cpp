@@ -9,12 +9,12 @@
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/timetable_read_service.h"
-#include "application/planning/workspace/card_class_ids.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/planning/workspace/resource_day_loads.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/checks/issue_fingerprints.h"
 #include "tools/demo_builder/generator/demo_projects.h"
+#include "domain/card_class_ids.h"
 #include "domain/deterministic_random.h"
 
 #include <gtest/gtest.h>
