@@ -3,6 +3,7 @@
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/card_class_ids.h"
 #include "domain/colour_policy.h"
 #include "domain/errors.h"
 #include "domain/folded_text.h"
@@ -102,24 +103,6 @@ QStringList profile_grade_keys(const ProjectAggregate& project, const QString& p
   }
   std::sort(available.begin(), available.end(), grade_key_less);
   return available;
-}
-
-QStringList full_view_card_classes(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes;
-  const auto add = [&classes](const QString& id) {
-    if (!id.isEmpty() && !classes.contains(id)) classes << id;
-  };
-  for (const QString& id : card.all_class_ids()) add(id);
-  if (card.group_id) {
-    if (const Group* group = project.groups.find(*card.group_id)) {
-      if (group->source_class_ids.isEmpty()) {
-        add(group->class_id);
-      } else {
-        for (const QString& id : group->source_class_ids) add(id);
-      }
-    }
-  }
-  return classes;
 }
 
 QString AggregateTimetableLayout::day_class_grade() const {
@@ -287,7 +270,7 @@ QStringList AggregateTimetableLayout::card_entities(const ProjectAggregate& proj
   if (kind == u"teacher") return card.all_teacher_ids();
   if (kind == u"subject") return {card.subject_id};
   if (kind == u"room") return card.all_room_ids();
-  return full_view_card_classes(project, card);
+  return card_and_group_class_ids(project, card);
 }
 
 AggregateTimetableLayout::Cells AggregateTimetableLayout::project_cells(
@@ -327,7 +310,7 @@ AggregateTimetableLayout::Cells AggregateTimetableLayout::project_cells(
     }
     if (span_slots.isEmpty()) span_slots << placement->bell_period_id;
 
-    const QStringList classes = full_view_card_classes(project, *card);
+    const QStringList classes = card_and_group_class_ids(project, *card);
     // The target entities with the cells of each.
     std::vector<std::pair<QString, std::vector<CellKey>>> targets;
     if (day_class) {

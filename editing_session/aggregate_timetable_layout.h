@@ -25,10 +25,6 @@ QString class_grade_key(const NamedEntity& school_class);
 // then "other".
 QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
 
-// The classes a card is taught to: its own, then those of its group (the group's source
-// classes, or the group's class when it names none), each once.
-QStringList full_view_card_classes(const ProjectAggregate& project, const LessonCard& card);
-
 // What the full view has laid out: the mode ("all_classes", "all_teachers", …), the layout
 // ("weekly" or "day_class") with its grades and colour basis, the rows, the columns and the
 // content of every cell. The full view's table model derives from it: on each rebuild the

@@ -1,6 +1,7 @@
 #include "editing_session/aggregate_timetable_model.h"
 
 #include "application/timetable/timetable_view_state.h"
+#include "domain/card_class_ids.h"
 #include "domain/colour_policy.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/full_view_colors.h"
@@ -407,7 +408,7 @@ QString AggregateTimetableModel::compact_lesson_label(const QString& lesson_id) 
   } else {
     QStringList codes;
     QStringList names;
-    for (const QString& id : full_view_card_classes(project, *card)) {
+    for (const QString& id : card_and_group_class_ids(project, *card)) {
       const NamedEntity* school_class = project.classes.find(id);
       if (!school_class) continue;
       if (!school_class->code.trimmed().isEmpty()) codes << school_class->code;
@@ -434,7 +435,7 @@ bool AggregateTimetableModel::card_matches_row(const QString& lesson_id, int row
   const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
   if (!card || row < 0 || row >= rowCount()) return false;
   if (layout_mode_ == u"day_class") {
-    const QStringList classes = full_view_card_classes(session_.commands.project(), *card);
+    const QStringList classes = card_and_group_class_ids(session_.commands.project(), *card);
     return std::any_of(visible_entities_.begin(), visible_entities_.end(),
                        [&classes](const Entity& entity) { return classes.contains(entity.id); });
   }
@@ -445,7 +446,7 @@ bool AggregateTimetableModel::card_matches_index(const QString& lesson_id, const
   if (!is_valid_cell(index)) return false;
   if (layout_mode_ != u"day_class") return card_matches_row(lesson_id, index.row());
   const LessonCard* card = session_.commands.project().lesson_cards.find(lesson_id);
-  return card && full_view_card_classes(session_.commands.project(), *card)
+  return card && card_and_group_class_ids(session_.commands.project(), *card)
                      .contains(columns_[static_cast<std::size_t>(index.column())].second_key);
 }
 

@@ -4,7 +4,7 @@
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
-#include "application/planning/units/global_placement_records.h"
+#include "application/planning/units/prepared_global_placement_domains.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "domain/project_aggregate.h"
 #include "editing_session/planning_service_entries.h"

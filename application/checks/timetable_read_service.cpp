@@ -1,7 +1,5 @@
 #include "application/checks/timetable_read_service.h"
 
-#include "application/timetable/profile_days.h"
-#include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
@@ -17,12 +15,6 @@ namespace {
 const QString CARD_NOT_FOUND = QStringLiteral("Az órakártya nem található.");
 const QString PERIOD_OF_OTHER_PROFILE =
     QStringLiteral("A tanítási időszak nem a kiválasztott órarendi profilhoz tartozik.");
-
-// A profile whose clock texts cannot be read has no usable slots, so every cell of it is
-// refused.
-std::vector<TimetableRow> readable_rows(const ProjectAggregate& project, const QString& profile_id) {
-  return profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{});
-}
 
 }  // namespace
 
@@ -43,17 +35,19 @@ QString TimetableReadService::profile_or_selected(const std::optional<QString>& 
 }
 
 TeachingDay TimetableReadService::day_in_profile(int column, const QString& profile_id) const {
-  const std::vector<const TeachingDay*> days = profile_active_days(project(), profile_id);
+  const std::vector<TeachingDay>& days = shape(profile_id).days;
   if (column < 0 || column >= static_cast<int>(days.size())) {
     throw ValidationError(QStringLiteral("A céloszlophoz nem tartozik aktív tanítási nap."));
   }
-  return *days[static_cast<std::size_t>(column)];
+  return days[static_cast<std::size_t>(column)];
 }
 
 BellPeriod TimetableReadService::period_in_profile(int row, const QString& profile_id) const {
-  const std::vector<TimetableRow> rows = readable_rows(project(), profile_id);
-  if (row >= 0 && row < static_cast<int>(rows.size())) {
-    const TimetableRow& found = rows[static_cast<std::size_t>(row)];
+  // A profile whose clock texts cannot be read has no usable slots, so every cell of it is
+  // refused.
+  const std::optional<std::vector<TimetableRow>>& rows = shape(profile_id).rows;
+  if (rows && row >= 0 && row < static_cast<int>(rows->size())) {
+    const TimetableRow& found = (*rows)[static_cast<std::size_t>(row)];
     if (found.accepts_lessons()) {
       if (const BellPeriod* period = project().bell_periods.find(*found.period_id)) return *period;
     }
@@ -66,7 +60,9 @@ std::vector<BellPeriod> TimetableReadService::validate_card_span(const QString& 
                                                              const QString& start_period_id,
                                                              std::optional<int> duration) const {
   const int span = duration ? *duration : existing_card(project(), lesson_id).duration_units;
-  std::vector<BellPeriod> occupied = occupied_lesson_periods(project(), profile_id, start_period_id, span);
+  const std::optional<std::vector<BellPeriod>>& lessons = shape(profile_id).lesson_periods;
+  std::vector<BellPeriod> occupied =
+      lessons ? occupied_from_ordered_lessons(*lessons, start_period_id, span) : std::vector<BellPeriod>{};
   if (occupied.empty() || static_cast<int>(occupied.size()) != span) {
     throw ValidationError(
         QStringLiteral("Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól."));
@@ -145,16 +141,40 @@ Placement TimetableReadService::placement_for_target(const QString& lesson_id, G
                                                  const Placement& previous) const {
   Placement candidate = unstacked_placement_for_target(lesson_id, target, profile_id, teaching_period_id, previous);
   // The card goes on top of the cards that start in the same cell and can be taught with it.
-  int highest = -1;
-  for (const auto& [card_id, other] : project().placements) {
-    if (card_id == lesson_id || other.teaching_day_id != candidate.teaching_day_id ||
-        other.bell_period_id != candidate.bell_period_id) {
-      continue;
-    }
-    if (placement_periods_overlap(other, candidate)) highest = std::max(highest, other.stack_order);
-  }
-  candidate.stack_order = highest + 1;
+  candidate.stack_order = highest_stack_below(lesson_id, candidate) + 1;
   return candidate;
+}
+
+int TimetableReadService::highest_stack_below(const QString& lesson_id, const Placement& candidate) const {
+  int highest = -1;
+  const auto consider = [&](const QString& card_id, const Placement& other) {
+    if (card_id != lesson_id && placement_periods_overlap(other, candidate)) {
+      highest = std::max(highest, other.stack_order);
+    }
+  };
+  const std::optional<std::uint64_t> generation = projects_.placements_generation();
+  if (!generation || stacks_.generation != generation) {
+    stacks_ = CellStacks{.generation = generation};
+  } else if (!stacks_.cells && stacks_.asked_once) {
+    auto& cells = stacks_.cells.emplace();
+    for (const auto& [card_id, other] : project().placements) {
+      cells[{other.teaching_day_id, other.bell_period_id}].emplace_back(card_id, other);
+    }
+  }
+  if (stacks_.cells) {
+    const auto found = stacks_.cells->constFind({candidate.teaching_day_id, candidate.bell_period_id});
+    if (found != stacks_.cells->constEnd()) {
+      for (const auto& [card_id, other] : *found) consider(card_id, other);
+    }
+    return highest;
+  }
+  stacks_.asked_once = generation.has_value();
+  for (const auto& [card_id, other] : project().placements) {
+    if (other.teaching_day_id == candidate.teaching_day_id && other.bell_period_id == candidate.bell_period_id) {
+      consider(card_id, other);
+    }
+  }
+  return highest;
 }
 
 bool TimetableReadService::can_place_lesson(const QString& lesson_id, GridCell target,

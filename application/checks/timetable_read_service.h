@@ -2,11 +2,15 @@
 
 #include "application/project/project_owner_access.h"
 #include "application/timetable/grid_cell.h"
+#include "application/timetable/profile_shapes.h"
 #include "domain/project_aggregate.h"
 
+#include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorvek {
@@ -16,7 +20,10 @@ namespace zorvek {
 // store. Conflicts between lessons are the check service's work. It stands over any owner,
 // a read-only one included, so the previews can judge targets on a detached copy; the
 // editing layer's TimetableService adds the operations that store placements. Every
-// operation reads the owner's current project anew.
+// operation reads the owner's current project anew; only the parsed profile layouts are
+// kept, while the project's bell periods and teaching days stay those they were read from,
+// and the cards of each cell, while the placements generation of an owner that counts one
+// stays where it was. One thread at a time.
 class TimetableReadService {
  public:
   explicit TimetableReadService(const ProjectReader& projects) : projects_(projects) {}
@@ -71,7 +78,22 @@ class TimetableReadService {
                                            const Placement& previous) const;
 
  private:
+  const ProfileShapes::Shape& shape(const QString& profile_id) const { return shapes_.of(project(), profile_id); }
+  // The highest stack order among the other cards starting in the candidate's cell that can
+  // be taught with it; -1 for none.
+  int highest_stack_below(const QString& lesson_id, const Placement& candidate) const;
+
   const ProjectReader& projects_;
+  ProfileShapes shapes_{};
+  // The placements of each (teaching day, bell period) cell at one placements generation. A
+  // planner tries many cells between two moves, while a move previews only its own target:
+  // the cells are sorted out on the second stacking of a generation, never on the first.
+  struct CellStacks {
+    std::optional<std::uint64_t> generation{};
+    bool asked_once = false;
+    std::optional<QHash<std::pair<QString, QString>, std::vector<std::pair<QString, Placement>>>> cells{};
+  };
+  mutable CellStacks stacks_{};
 };
 
 // Whether two placements can be taught at the same time: either has no teaching period, or

@@ -2,9 +2,9 @@
 // for the page width, and the action bar); its four planning modes and everything on it that
 // follows the mode (texts, result filters, the visible settings and the marked mode segment),
 // and what it forgets when the scope, the settings or the project change; and the run
-// lifecycle as the page sees it: the run request with its start dialog and readiness gate, the
-// inputs it hands the run controller, the busy display while the controller works, and what
-// it shows when a run ends.
+// lifecycle as the page sees it: the run request with its start dialog and readiness gate and
+// the inputs it hands the run controller. The busy display while the controller works, and
+// what the page shows when a run ends, are the run display's.
 
 #include "ui/planning/automatic_planning_workspace.h"
 
@@ -17,7 +17,7 @@
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_results_view.h"
-#include "ui/planning/planning_run_outcome_texts.h"
+#include "ui/planning/planning_run_display.h"
 #include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_side_panels.h"
@@ -37,7 +37,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -173,7 +172,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
   connect(action_bar->run_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
   tools_->connect_buttons(*header_->test_button, *action_bar->quality_button);
-  connect_run_controller();
+  run_display_ = std::make_unique<PlanningRunDisplay>(runs_, *header_, *action_bar, *settings_, *results_);
 }
 
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
@@ -404,41 +403,6 @@ void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDi
 
 // --- The run controller's view of the page ---------------------------------------------
 
-void AutomaticPlanningWorkspace::connect_run_controller() {
-  connect(&runs_, &PlanningRunController::busyChanged, this, [this](bool active) {
-    run_guarded("AutomaticPlanningWorkspace::busy_changed", [this, active] { show_running(active); });
-  });
-  connect(&runs_, &PlanningRunController::stageChanged, this, [this](const QString& stage) {
-    run_guarded("AutomaticPlanningWorkspace::stage_changed", [this, &stage] { show_run_stage(stage); });
-  });
-  connect(&runs_, &PlanningRunController::progressReported, this, [this](const QString& stage) {
-    run_guarded("AutomaticPlanningWorkspace::progress_reported", [this, &stage] {
-      results_->center_panel->show_run_progress(stage, runs_.progress().done(), runs_.progress().total());
-    });
-  });
-  connect(&runs_, &PlanningRunController::busyHintChanged, this, [this](const QString& hint) {
-    run_guarded("AutomaticPlanningWorkspace::busy_hint",
-                [this, &hint] { results_->center_panel->show_busy_hint(hint); });
-  });
-  connect(&runs_, &PlanningRunController::runCompleted, this,
-          [this](const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
-                 bool assign_rooms) {
-            run_guarded("AutomaticPlanningWorkspace::run_completed",
-                        [&] { run_completed(mode, result, budget, assign_rooms); });
-          });
-  connect(&runs_, &PlanningRunController::runFailed, this, [this](const QString& message) {
-    run_guarded("AutomaticPlanningWorkspace::run_failed", [this, &message] { run_failed(message); });
-  });
-  connect(&runs_, &PlanningRunController::runCancelled, this,
-          [this] { run_guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }); });
-  connect(&runs_, &PlanningRunController::startAbandoned, this, [this] {
-    run_guarded("AutomaticPlanningWorkspace::start_abandoned", [this] {
-      header_->status_label->setText(
-          QStringLiteral("A tervezés nem indult el · az előző tervezőfolyamat nem állt le, próbáld újra később"));
-    });
-  });
-}
-
 PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
   const std::optional<PlanningSnapshot>& snapshot = settings_->snapshot();
   return PlanningRunInputs{.mode = settings_->mode(),
@@ -459,33 +423,6 @@ void AutomaticPlanningWorkspace::prepare_run_start() {
   header_->status_label->setToolTip(QString());
 }
 
-void AutomaticPlanningWorkspace::show_running(bool active) {
-  action_bar->run_button->setEnabled(!active);
-  settings_->set_running(active);
-  header_->set_mode_switch_enabled(!active);
-  action_bar->cancel_button->setEnabled(active);
-  action_bar->cancel_button->setVisible(active);
-  if (active) results_->apply_button->setEnabled(false);
-  // An apply shows its own work on the bar; the run state it resets leaves that alone.
-  if (results_->applying()) return;
-  results_->center_panel->progress->setVisible(active);
-  results_->center_panel->phase_label->setVisible(active);
-  if (active) {
-    results_->center_panel->busy_hint->show();
-    results_->center_panel->progress->setRange(0, 0);
-  } else {
-    results_->center_panel->busy_hint->hide();
-    results_->center_panel->phase_label->hide();
-  }
-}
-
-void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
-  const QString phase_text = runs_.progress().phase_text();
-  results_->center_panel->phase_label->setText(phase_text);
-  results_->center_panel->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
-  header_->status_label->setText(stage);
-}
-
 // --- Cancel and forget -----------------------------------------------------------------
 
 void AutomaticPlanningWorkspace::cancel_run() {
@@ -501,33 +438,8 @@ void AutomaticPlanningWorkspace::cancel_and_forget() {
   if (timetable_model) timetable_model->clear_batch_preview();
 }
 
-// --- End of a run ---------------------------------------------------------------------
-
-void AutomaticPlanningWorkspace::run_completed(const QString& mode, const PlanningRunResult& result,
-                                               const std::optional<SearchBudget>& budget, bool assign_rooms) {
-  results_->keep_result(mode, result, budget, assign_rooms);
-  results_->remember_planning_variant(mode, result, budget, assign_rooms);
-  results_->refresh_result_view();
-  header_->status_label->setText(completed_run_status(mode, result));
-}
-
-void AutomaticPlanningWorkspace::run_failed(const QString& message) {
-  header_->status_label->setText(QStringLiteral("Hiba"));
-  // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
-  header_->status_label->setToolTip(public_planning_text(message));
-  results_->right_panel->set_summary(QStringLiteral("A tervezés nem fejezhető be"), run_failure_advice(message), QString(),
-                                QStringLiteral("danger"));
-}
-
-void AutomaticPlanningWorkspace::run_cancelled() {
-  header_->status_label->setText(QStringLiteral("Megszakítva"));
-  results_->right_panel->set_summary(QStringLiteral("Megszakítva"),
-                                QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
-                                QStringLiteral("warning"));
-}
-
 QString AutomaticPlanningWorkspace::completed_run_status(const QString& mode, const PlanningRunResult& result) const {
-  return completed_run_status_text(mode, settings_->full_regeneration(), result);
+  return run_display_->completed_run_status(mode, result);
 }
 
 }  // namespace zorvek

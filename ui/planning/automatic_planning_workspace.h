@@ -24,14 +24,16 @@ class PlanningContentHost;
 class PlanningModeDialog;
 class PlanningPageTools;
 class PlanningResultsView;
+class PlanningRunDisplay;
 class PlanningSettingsPanel;
 class TimetableModel;
 
 // The automatic planning page of the main window: the layout of its parts and the action bar.
 // The parts are classes of their own, owned and wired here: the header with the mode row, the
 // settings panel (what a run may change and how deeply it searches), the results view
-// (results, advisor, previews and apply), the run controller (the runs themselves) and the
-// tools (the readiness test with its repairs, the quality report, the plan variants).
+// (results, advisor, previews and apply), the run controller (the runs themselves), the run
+// display (how the page shows the controller's work and a run's end) and the tools (the
+// readiness test with its repairs, the quality report, the plan variants).
 // Built once per window on first use; it owns its two drawers. The widgets are public so that
 // the window and the tests can reach them by name.
 class AutomaticPlanningWorkspace : public QWidget {
@@ -127,7 +129,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   void build_interface();
   void build_content();
   void connect_controls();
-  void connect_run_controller();
 
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.
@@ -136,19 +137,12 @@ class AutomaticPlanningWorkspace : public QWidget {
   // The run controller's view of the page.
   PlanningRunInputs run_inputs() const;
   void prepare_run_start();
-  // Disables what would change the request, shows the cancel button, the phase and the
-  // busy hint while a run is active; off restores the controls.
-  void show_running(bool active);
-  void show_run_stage(const QString& stage);
-  void run_completed(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
-                     bool assign_rooms);
-  void run_failed(const QString& message);
-  void run_cancelled();
   // The readiness test of the request; a RED or YELLOW level asks the user first.
   void open_readiness_gate_and_start();
 
-  // Outlives the run controller, whose last reports still reach the status line.
+  // Outlive the run controller, whose last reports still reach the status line.
   std::unique_ptr<PlanningPageHeader> header_;
+  std::unique_ptr<PlanningRunDisplay> run_display_;
   // Made before the parts that read it, and ended (its pool work with it) before the page's
   // child widgets go.
   PlanningRunController runs_;

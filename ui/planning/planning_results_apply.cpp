@@ -1,37 +1,27 @@
-// The previews of the result view and the apply of a result. The previews list the cards of
-// the current scope and protection, or open the read-only timetable of a proposed result, the
-// step that makes a change set applicable. An apply runs the currency tests first, then hands
-// the result to the applier and shows what came of it.
+#include "ui/planning/planning_results_apply.h"
 
-#include "ui/planning/planning_results_view.h"
-
-#include "application/editing/lesson_card_plans.h"
-#include "application/planning/rooms/room_assignment.h"
 #include "application/planning/services/batch_plan_currency.h"
-#include "application/timetable/card_profile_lookup.h"
-#include "application/timetable/timetable_view_state.h"
-#include "domain/sorted_texts.h"
+#include "application/planning/services/planning_change_set.h"
 #include "editing_session/batch_plans.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"
 #include "local_logging/library_log.h"
+#include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_center_panel.h"
+#include "ui/planning/planning_result_currency.h"
+#include "ui/planning/planning_result_texts.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
-#include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui/planning/planning_stored_results.h"
 #include "ui/planning/planning_wait_cursor.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
-#include "ui_system/components/text_fields.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QTableWidget>
-#include <QSet>
+#include <QWidget>
 
-#include <algorithm>
+#include <exception>
 
 namespace zorvek {
 namespace {
@@ -59,7 +49,22 @@ QString preferred_preview_profile(const QString& viewed, const MaterializedPlann
 
 }  // namespace
 
-void PlanningResultsView::apply_plan() {
+PlanningResultsApply::PlanningResultsApply(PlanningResultsSession session, PlanningResultsReading reading,
+                                           PlanningResultsWidgets widgets, QWidget* page)
+    : session_(session),
+      texts_(reading.texts),
+      stored_(reading.stored),
+      currency_(reading.currency),
+      settings_(reading.settings),
+      runs_(reading.runs),
+      center_panel_(widgets.center_panel),
+      right_panel_(widgets.right_panel),
+      preview_button_(widgets.preview_button),
+      apply_button_(widgets.apply_button),
+      page_(page),
+      preview_(session.commands, page) {}
+
+void PlanningResultsApply::apply_plan() {
   // A preparation keeps the earlier result until its run starts; applying it then would edit
   // the project under the engine's work and end that work as stale.
   if (runs_.is_busy()) return;
@@ -70,22 +75,22 @@ void PlanningResultsView::apply_plan() {
   }
 }
 
-void PlanningResultsView::refuse_apply(const QString& reason) {
-  apply_button->setEnabled(false);
+void PlanningResultsApply::refuse_apply(const QString& reason) {
+  apply_button_->setEnabled(false);
   emit statusChanged(reason);
 }
 
-std::optional<MaterializedPlanningScope> PlanningResultsView::scope_to_apply() {
-  std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
+std::optional<MaterializedPlanningScope> PlanningResultsApply::scope_to_apply() {
+  std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
   if (!scope) refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
   return scope;
 }
 
-void PlanningResultsView::apply_change_set() {
-  const PlanningChangeSet* kept = stored.change_set(settings_.mode());
+void PlanningResultsApply::apply_change_set() {
+  const PlanningChangeSet* kept = stored_.change_set(settings_.mode());
   // A change set is applied only as it was seen: its preview must have been opened.
   if (kept == nullptr || previewed_run_id_.isEmpty() || previewed_run_id_ != kept->run_id ||
-      !change_set_is_current(*kept)) {
+      !currency_.change_set_is_current(*kept)) {
     refuse_apply(QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
     return;
   }
@@ -96,7 +101,7 @@ void PlanningResultsView::apply_change_set() {
   const QString command_text =
       settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
-  const bool assign_rooms = settings_.mode() == u"regeneration" && stored.assigns_rooms(settings_.mode());
+  const bool assign_rooms = settings_.mode() == u"regeneration" && stored_.assigns_rooms(settings_.mode());
 
   PlanningResultApplier::Request request{
       .apply_to_session =
@@ -119,49 +124,49 @@ void PlanningResultsView::apply_change_set() {
   run_apply(request);
 }
 
-void PlanningResultsView::apply_placement_plan() {
-  if (!stored.placement_plan || !plan_is_current(*stored.placement_plan)) {
+void PlanningResultsApply::apply_placement_plan() {
+  if (!stored_.placement_plan || !currency_.plan_is_current(*stored_.placement_plan)) {
     refuse_apply(QStringLiteral("Elavult eredmény"));
     return;
   }
   const std::optional<MaterializedPlanningScope> scope = scope_to_apply();
   if (!scope) return;
-  const bool assign_rooms = stored.assigns_rooms(settings_.mode());
+  const bool assign_rooms = stored_.assigns_rooms(settings_.mode());
   PlanningResultApplier::Request request{
-      .apply_to_session = [this, plan = *stored.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
+      .apply_to_session = [this, plan = *stored_.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
-      .count = static_cast<int>(stored.placement_plan->items.size()),
+      .count = static_cast<int>(stored_.placement_plan->items.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
-    request.planned = batch_plan_candidate(session_.commands.project(), *stored.placement_plan);
-    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored.placement_plan, *scope);
+    request.planned = batch_plan_candidate(session_.commands.project(), *stored_.placement_plan);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored_.placement_plan, *scope);
   }
   run_apply(request);
 }
 
-void PlanningResultsView::show_apply_busy() {
+void PlanningResultsApply::show_apply_busy() {
   applying_ = true;
   // Every way out of an apply leaves the button off: applied, refused or to be computed again.
-  apply_button->setEnabled(false);
-  center_panel->phase_label->setText(APPLY_BUSY_TEXT);
-  center_panel->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
-  center_panel->phase_label->show();
-  center_panel->progress->setRange(0, 0);
-  center_panel->progress->show();
+  apply_button_->setEnabled(false);
+  center_panel_->phase_label->setText(APPLY_BUSY_TEXT);
+  center_panel_->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
+  center_panel_->phase_label->show();
+  center_panel_->progress->setRange(0, 0);
+  center_panel_->progress->show();
   emit statusChanged(APPLY_BUSY_TEXT);
   // The apply holds this thread until it ends: the window is painted now, with no event
   // handled in between, so that nothing can change the project under the apply.
   if (QWidget* window = page_->window()) window->repaint();
 }
 
-void PlanningResultsView::end_apply_busy() {
+void PlanningResultsApply::end_apply_busy() {
   applying_ = false;
-  center_panel->progress->hide();
-  center_panel->phase_label->hide();
+  center_panel_->progress->hide();
+  center_panel_->phase_label->hide();
 }
 
-void PlanningResultsView::run_apply(const PlanningResultApplier::Request& request) {
+void PlanningResultsApply::run_apply(const PlanningResultApplier::Request& request) {
   const PlanningWaitCursor wait;
   show_apply_busy();
   const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
@@ -172,8 +177,8 @@ void PlanningResultsView::run_apply(const PlanningResultApplier::Request& reques
       QString text = QStringLiteral("A terv alkalmazása sikerült");
       if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(result.rooms.assigned);
       emit statusChanged(text);
-      apply_button->setEnabled(false);
-      preview_button->setEnabled(false);
+      apply_button_->setEnabled(false);
+      preview_button_->setEnabled(false);
       emit applied(request.count, request.resolved_scope.class_ids);
       return;
     }
@@ -186,7 +191,7 @@ void PlanningResultsView::run_apply(const PlanningResultApplier::Request& reques
   }
 }
 
-void PlanningResultsView::show_room_failure(const PlanningResultApplier::AppliedRooms& rooms) {
+void PlanningResultsApply::show_room_failure(const PlanningResultApplier::AppliedRooms& rooms) {
   QString text = QStringLiteral(
       "A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
   // The card that blocks the assignment is named, so the person knows where to look; the
@@ -198,73 +203,17 @@ void PlanningResultsView::show_room_failure(const PlanningResultApplier::Applied
   }
   refuse_apply(text);
   const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
-  right_panel->set_summary(QStringLiteral("A terv nem alkalmazható"),
+  right_panel_->set_summary(QStringLiteral("A terv nem alkalmazható"),
                       QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
                           .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
                       {}, QStringLiteral("warning"));
 }
 
-// --- Scope and protection previews ----------------------------------------------------
-
-void PlanningResultsView::show_card_preview(const QStringList& card_ids,
-                                            const std::function<QString(const QString&)>& status_of,
-                                            const QString& note, const QString& title) {
-  // Every row is listed: a search or filter left from the result would hide some of them.
-  center_panel->search->clear();
-  center_panel->result_filter->setCurrentIndex(0);
-  center_panel->table_stack->table->setRowCount(0);
-  // A row target of the replaced rows no longer names a listed row.
-  right_panel->forget_row_target();
-  const ProjectAggregate& project = session_.commands.project();
-  for (const QString& id : card_ids) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
-            QStringLiteral("—"), note);
-  }
-  center_panel->results_title->setText(title);
-  if (center_panel->table_stack->table->rowCount() > 0) {
-    center_panel->filter_rows();
-  } else {
-    center_panel->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
-                       QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
-  }
-}
-
-void PlanningResultsView::show_scope_preview() {
-  if (!settings_.snapshot()) return;
-  const ProjectAggregate& project = session_.commands.project();
-  show_card_preview(
-      settings_.snapshot()->scope.card_ids,
-      [&project](const QString& id) {
-        return project.placements.contains(id) ? QStringLiteral("Rögzített") : QStringLiteral("Elhelyezetlen");
-      },
-      QStringLiteral("Az érintett órák előnézete"), QStringLiteral("Érintett órák előnézete"));
-  emit statusChanged(QStringLiteral("Az érintett órák előnézete"));
-}
-
-void PlanningResultsView::show_protection_preview() {
-  if (!settings_.snapshot()) return;
-  const MaterializedMovableScope movable = settings_.current_movable_scope();
-  show_card_preview(
-      movable.scope_card_ids,
-      [&movable](const QString& id) {
-        if (movable.protected_card_ids.contains(id)) return QStringLiteral("Védett");
-        if (movable.movable_card_ids.contains(id)) return QStringLiteral("Mozgatható");
-        return QStringLiteral("Elhelyezetlen");
-      },
-      QStringLiteral("Ez az óra a kiválasztott védelem szerint kezelhető."), QStringLiteral("Védelem előnézete"));
-  const auto protected_count = std::count_if(movable.scope_card_ids.begin(), movable.scope_card_ids.end(),
-                                             [&movable](const QString& id) {
-                                               return movable.protected_card_ids.contains(id);
-                                             });
-  emit statusChanged(QStringLiteral("Védelem előnézete · %1 védett").arg(protected_count));
-}
-
 // --- The timetable preview dialog ---------------------------------------------------------
 
-void PlanningResultsView::close_preview_dialog() { preview_.close(); }
+void PlanningResultsApply::close_preview_dialog() { preview_.close(); }
 
-bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& placements,
+bool PlanningResultsApply::open_timetable_preview(const std::vector<Placement>& placements,
                                                  const MaterializedPlanningScope& resolved_scope,
                                                  const QString& title, const QString& summary,
                                                  const QString& preferred_profile_id,
@@ -279,9 +228,9 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
                       .resolved_scope = resolved_scope, .title = title, .summary = summary, .deviations = deviations},
                   assign_rooms, room_card_ids);
   } catch (const std::exception& error) {
-    qCWarning(library_log).noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
+    qCWarning(library_log).noquote() << "PlanningResultsApply::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
-    right_panel->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
+    right_panel_->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
                         QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "
                                        "előnézetet."),
                         {}, QStringLiteral("warning"));
@@ -290,11 +239,11 @@ bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& p
   return true;
 }
 
-void PlanningResultsView::show_preview() {
+void PlanningResultsApply::show_preview() {
   if (settings_.change_set_mode()) {
-    const PlanningChangeSet* kept = stored.change_set(settings_.mode());
-    if (kept == nullptr || !change_set_is_current(*kept)) return;
-    const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
+    const PlanningChangeSet* kept = stored_.change_set(settings_.mode());
+    if (kept == nullptr || !currency_.change_set_is_current(*kept)) return;
+    const std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
     if (!scope) return;
     // The page's own copy: whatever the preview's construction triggers, this stays intact.
     const PlanningChangeSet change_set = *kept;
@@ -308,26 +257,26 @@ void PlanningResultsView::show_preview() {
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
             preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            stored.assigns_rooms(settings_.mode()),
+            stored_.assigns_rooms(settings_.mode()),
             PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
     if (preview_.room_assignment_skipped() > 0) {
       emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
-      apply_button->setEnabled(false);
+      apply_button_->setEnabled(false);
     } else {
       emit statusChanged(QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
       // The busy display holds apply off until the engine's work has ended.
-      apply_button->setEnabled(!runs_.is_busy());
+      apply_button_->setEnabled(!runs_.is_busy());
     }
     return;
   }
 
-  if (!stored.placement_plan) return;
-  const std::optional<MaterializedPlanningScope> scope = stored.scope(settings_.mode());
+  if (!stored_.placement_plan) return;
+  const std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
   if (!scope) return;
-  const BatchPlacementPlan plan = *stored.placement_plan;
+  const BatchPlacementPlan plan = *stored_.placement_plan;
   QStringList deviations;
   for (const BatchPlacementItem& item : plan.items) {
     if (is_emergency(item.message)) deviations.push_back(item.message);
@@ -336,13 +285,13 @@ void PlanningResultsView::show_preview() {
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
                               preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            stored.assigns_rooms(settings_.mode()),
+            stored_.assigns_rooms(settings_.mode()),
                               PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }
   if (preview_.room_assignment_skipped() > 0) {
     emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
-    apply_button->setEnabled(false);
+    apply_button_->setEnabled(false);
   } else {
     // A placement plan needs no preview to be applied, so the preview leaves apply as it was.
     emit statusChanged(QStringLiteral("Tervelőnézet megnyitva"));

@@ -1,23 +1,32 @@
-// What the result view shows of a stored result: the rows, metrics, summary and advice of a
-// placement result, and the comparison of a change set with the current timetable.
-
-#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_results_outcomes.h"
 
 #include "application/planning/readiness/cards_without_room.h"
 #include "application/planning/services/planning_deferral_categories.h"
+#include "application/timetable/card_profile_lookup.h"
 #include "application/timetable/timetable_view_state.h"
 #include "editing_session/session_commands.h"
+#include "ui/planning/planning_advisor_panel.h"
+#include "ui/planning/planning_center_panel.h"
 #include "ui/planning/planning_check_counts.h"
 #include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_result_currency.h"
+#include "ui/planning/planning_result_table.h"
+#include "ui/planning/planning_result_texts.h"
+#include "ui/planning/planning_results_apply.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_scope_counts.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_stored_results.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/text_fields.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <array>
@@ -29,7 +38,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using Target = std::pair<QString, QString>;
-
 
 // The status and category column texts of a card left out for one deferral category.
 struct DeferralTexts {
@@ -45,7 +53,7 @@ DeferralTexts deferral_texts(const QString& category) {
   return {u"Több idő szükséges"_s, u"A tervezés nem ért végig"_s};
 }
 
-
+// The counts a placement result shows, from its breakdown or, when a result carries none,
 // derived from its witness plan.
 struct PlacementCounts {
   int planned = 0;
@@ -165,41 +173,92 @@ int waiting_card_count(const ProjectAggregate& project, const std::optional<Plan
 
 }  // namespace
 
-void PlanningResultsView::show_placement_result() {
+PlanningResultsOutcomes::PlanningResultsOutcomes(SessionCommands& commands, PlanningResultsReading reading,
+                                                 PlanningResultsWidgets widgets, const PlanningResultsApply& apply)
+    : commands_(commands),
+      texts_(reading.texts),
+      stored_(reading.stored),
+      currency_(reading.currency),
+      settings_(reading.settings),
+      runs_(reading.runs),
+      center_panel_(widgets.center_panel),
+      right_panel_(widgets.right_panel),
+      preview_button_(widgets.preview_button),
+      apply_button_(widgets.apply_button),
+      apply_(apply) {}
+
+void PlanningResultsOutcomes::refresh_result_view() {
+  if (settings_.mode() == u"placement") {
+    show_placement_result();
+  } else if (settings_.mode() == u"optimisation") {
+    show_change_set_outcome(stored_.optimization_result ? &*stored_.optimization_result : nullptr);
+  } else {
+    show_change_set_outcome(stored_.regeneration_result ? &*stored_.regeneration_result : nullptr);
+  }
+}
+
+void PlanningResultsOutcomes::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
+  center_panel_->table_stack->reset(heads, widths);
+  right_panel_->clear_entries();
+}
+
+void PlanningResultsOutcomes::add_row(const QString& card_id, const QString& profile_id,
+                                      const std::optional<GridCell>& target, const QString& week_mode,
+                                      const QString& status, const QString& sixth, const QString& note,
+                                      const QString& detail,
+                                      const std::optional<std::pair<QString, QString>>& row_target) {
+  center_panel_->table_stack->append_row(
+      card_id,
+      {texts_.card_label(card_id), texts_.profile_name(profile_id), texts_.target_text(target, profile_id),
+       week_mode_label(week_mode), status, sixth, note},
+      false, detail, row_target);
+}
+
+void PlanningResultsOutcomes::result_row_selection_changed() {
+  const QTableWidget* table = center_panel_->table_stack->table;
+  const int row = table->currentRow();
+  const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
+  if (first == nullptr) return;
+  const QString detail = first->data(RESULT_DETAIL_ROLE).toString();
+  if (detail.isEmpty()) return;
+  right_panel_->show_row_detail(detail, PlanningAdvisorPanel::item_target(first->data(RESULT_TARGET_ROLE)));
+}
+
+void PlanningResultsOutcomes::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
                      {220, 140, 160, 80, 120, 130});
-  center_panel->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
-  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
-  center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
+  center_panel_->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
+  center_panel_->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
+  center_panel_->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
-  if (!stored.feasibility_result) {
-    const int waiting = waiting_card_count(session_.commands.project(), settings_.snapshot());
-    center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
-    center_panel->metric_primary->set_value(waiting);
-    center_panel->metric_secondary->set_value(QStringLiteral("—"));
-    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel->set_summary(QStringLiteral("Még nincs terv"),
+  if (!stored_.feasibility_result) {
+    const int waiting = waiting_card_count(commands_.project(), settings_.snapshot());
+    center_panel_->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
+    center_panel_->metric_primary->set_value(waiting);
+    center_panel_->metric_secondary->set_value(QStringLiteral("—"));
+    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel_->set_summary(QStringLiteral("Még nincs terv"),
                         QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
-    preview_button->setEnabled(false);
-    apply_button->setEnabled(false);
+    preview_button_->setEnabled(false);
+    apply_button_->setEnabled(false);
     const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
                                      : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
-    center_panel->table_stack->show_empty(QStringLiteral("Még nincs terv"),
+    center_panel_->table_stack->show_empty(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
-    right_panel->refresh_sections();
+    right_panel_->refresh_sections();
     return;
   }
 
-  const FeasibilityResult& result = *stored.feasibility_result;
-  const ProjectAggregate& project = session_.commands.project();
+  const FeasibilityResult& result = *stored_.feasibility_result;
+  const ProjectAggregate& project = commands_.project();
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
   const QString label = feasibility_status_label(result.status);
-  center_panel->metric_primary->set_value(counts.planned);
-  center_panel->metric_secondary->set_value(visible_remaining);
-  center_panel->metric_tertiary->set_value(label);
+  center_panel_->metric_primary->set_value(counts.planned);
+  center_panel_->metric_secondary->set_value(visible_remaining);
+  center_panel_->metric_tertiary->set_value(label);
 
   const auto week_of = [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);
@@ -258,7 +317,7 @@ void PlanningResultsView::show_placement_result() {
                               : affected > 0                ? evidence.affected_card_ids.front()
                                                             : QString();
     QListWidgetItem* item = PlanningAdvisorPanel::add_item(
-        right_panel->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
+        right_panel_->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
         target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
     item->setData(Qt::AccessibleDescriptionRole, detail);
     const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
@@ -272,40 +331,40 @@ void PlanningResultsView::show_placement_result() {
     }
   }
 
-  right_panel->list_suggestions(result.advisor);
+  right_panel_->list_suggestions(result.advisor);
 
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
-                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, stored.budget(settings_.mode()));
-  right_panel->set_summary(label, result.message_hu, stats,
+                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, stored_.budget(settings_.mode()));
+  right_panel_->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
   show_school_remaining(result);
 
   const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
-  const bool current = result.snapshot_fingerprint == current_fingerprint();
+  const bool current = result.snapshot_fingerprint == currency_.current_fingerprint();
   const bool has_error = result.witness_plan &&
                          std::any_of(result.witness_plan->issues.begin(), result.witness_plan->issues.end(),
                                      [](const CheckIssue& issue) { return issue.severity == u"error"; });
-  preview_button->setEnabled(has_items);
+  preview_button_->setEnabled(has_items);
   // A result shown while the engine works (a reopened variant) waits for the work to end.
-  apply_button->setEnabled(has_items && current && !has_error && !runs_.is_busy());
+  apply_button_->setEnabled(has_items && current && !has_error && !runs_.is_busy());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    apply_button->setEnabled(false);
-    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
+    apply_button_->setEnabled(false);
+    right_panel_->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt az elemzés óta megváltozott. A tervet újra kell számítani."), {},
                         QStringLiteral("warning"));
   }
-  right_panel->refresh_sections();
-  center_panel->table_stack->fit_columns();
-  center_panel->filter_rows();
+  right_panel_->refresh_sections();
+  center_panel_->table_stack->fit_columns();
+  center_panel_->filter_rows();
 }
 
-void PlanningResultsView::show_school_remaining(const FeasibilityResult& result) {
+void PlanningResultsOutcomes::show_school_remaining(const FeasibilityResult& result) {
   // A plan of one class says nothing of the rest of the school: what stays without a place
   // there, and the cards of the plan that have no room, are said beside it.
-  const ProjectAggregate& project = session_.commands.project();
+  const ProjectAggregate& project = commands_.project();
   QSet<QString> planned;
   QStringList planned_ids;
   if (result.witness_plan) {
@@ -324,7 +383,7 @@ void PlanningResultsView::show_school_remaining(const FeasibilityResult& result)
                         .arg(lessons_of_total_text(waiting, static_cast<int>(project.lesson_cards.size()))));
   }
   const int roomless = cards_without_room(project, planned_ids);
-  if (roomless > 0 && stored.assigns_rooms(settings_.mode())) {
+  if (roomless > 0 && stored_.assigns_rooms(settings_.mode())) {
     // The apply looks for their rooms; what it found is said once it has run.
     lines.push_back(QStringLiteral("A tervben %1 órának még nincs helyisége; alkalmazáskor a tervező megpróbál "
                                    "termet rendelni hozzájuk.")
@@ -332,91 +391,91 @@ void PlanningResultsView::show_school_remaining(const FeasibilityResult& result)
   } else if (roomless > 0) {
     lines.push_back(QStringLiteral("A tervben: ") + cards_without_room_text(roomless));
   }
-  right_panel->show_school_remaining(lines.join(u'\n'),
+  right_panel_->show_school_remaining(lines.join(u'\n'),
                                      waiting > 0 && settings_.scope_key() != QLatin1String("project"));
 }
 
-void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
+void PlanningResultsOutcomes::show_change_set_outcome(const OptimizationResult* result) {
   show_change_set_result(result);
 }
 
-void PlanningResultsView::show_change_set_outcome(const RegenerationResult* result) {
+void PlanningResultsOutcomes::show_change_set_outcome(const RegenerationResult* result) {
   show_change_set_result(result);
 }
 
 template <typename Result>
-void PlanningResultsView::show_change_set_result(const Result* result) {
+void PlanningResultsOutcomes::show_change_set_result(const Result* result) {
   reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
                       u"Kötelező szabály"_s, u"Megjegyzés"_s},
                      {180, 115, 145, 145, 122, 130});
-  center_panel->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
-  center_panel->metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
-  center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
-  center_panel->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
+  center_panel_->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
+  center_panel_->metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
+  center_panel_->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
+  center_panel_->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
 
   // Before a run, and after one that proposes nothing, the tiles count what the project
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
-    center_panel->metric_primary->set_value(QStringLiteral("—"));
-    center_panel->metric_secondary->set_value(waiting_card_count(session_.commands.project(), settings_.snapshot()));
-    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
+    center_panel_->metric_primary->set_value(QStringLiteral("—"));
+    center_panel_->metric_secondary->set_value(waiting_card_count(commands_.project(), settings_.snapshot()));
+    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel_->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
-    preview_button->setEnabled(false);
-    apply_button->setEnabled(false);
-    center_panel->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
+    preview_button_->setEnabled(false);
+    apply_button_->setEnabled(false);
+    center_panel_->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
-    right_panel->refresh_sections();
+    right_panel_->refresh_sections();
     return;
   }
 
   const QString label = status_label_of(*result);
   const QString search_stats =
-      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, stored.budget(settings_.mode()));
+      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, stored_.budget(settings_.mode()));
 
   if (!result->change_set) {
     bool measured = false;
     if constexpr (std::is_same_v<Result, OptimizationResult>) {
       if (result->baseline_metrics) {
         const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
-        center_panel->metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
-        center_panel->metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
+        center_panel_->metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
+        center_panel_->metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
         measured = true;
       }
     }
     if (!measured) {
-      center_panel->metric_primary->set_value(QStringLiteral("—"));
-      center_panel->metric_secondary->set_value(waiting_card_count(session_.commands.project(), settings_.snapshot()));
+      center_panel_->metric_primary->set_value(QStringLiteral("—"));
+      center_panel_->metric_secondary->set_value(waiting_card_count(commands_.project(), settings_.snapshot()));
     }
-    center_panel->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel->set_summary(label, result->message_hu, search_stats,
+    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
+    right_panel_->set_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
-    preview_button->setEnabled(false);
-    apply_button->setEnabled(false);
+    preview_button_->setEnabled(false);
+    apply_button_->setEnabled(false);
     if (result->movable_scope.closure_required) {
-      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel->bottlenecks);
+      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel_->bottlenecks);
     }
-    right_panel->list_suggestions(result->advisor);
-    center_panel->table_stack->show_empty(label, result->message_hu);
-    right_panel->refresh_sections();
+    right_panel_->list_suggestions(result->advisor);
+    center_panel_->table_stack->show_empty(label, result->message_hu);
+    right_panel_->refresh_sections();
     return;
   }
 
   const PlanningChangeSet& change_set = *result->change_set;
   const PlanningComparisonMetrics& before = change_set.before_metrics;
   const PlanningComparisonMetrics& after = change_set.after_metrics;
-  center_panel->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
-  center_panel->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
-  center_panel->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
+  center_panel_->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
+  center_panel_->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
+  center_panel_->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
 
-  const ProjectAggregate& project = session_.commands.project();
+  const ProjectAggregate& project = commands_.project();
   for (const PlacementChange& change : change_set.changes) {
     const LessonCard* card = project.lesson_cards.find(change.card_id);
     const bool emergency = change.reason_hu.startsWith(QStringLiteral("Kényszermegoldás"));
     const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
-    center_panel->table_stack->append_row(change.card_id,
+    center_panel_->table_stack->append_row(change.card_id,
                       {texts_.card_label(change.card_id), texts_.profile_name(card ? card_profile_id(project, *card) : QString()),
                        texts_.placement_text(change.before), texts_.placement_text(change.after), status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
@@ -426,8 +485,8 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
 
   const QStringList stats{
       QStringLiteral("Kötelező hibák: %1")
-          .arg(before_after(check_error_count(session_.commands.check_service(), change_set.before_placements),
-                            check_error_count(session_.commands.check_service(), change_set.after_placements))),
+          .arg(before_after(check_error_count(commands_.check_service(), change_set.before_placements),
+                            check_error_count(commands_.check_service(), change_set.after_placements))),
       QStringLiteral("Elhelyezetlen órák: %1").arg(before_after(before.unplaced_count, after.unplaced_count)),
       QStringLiteral("Súlyos eltérések: %1").arg(before_after(before.severe_deviations, after.severe_deviations)),
       QStringLiteral("Tanulói minőség: %1")
@@ -438,40 +497,96 @@ void PlanningResultsView::show_change_set_result(const Result* result) {
       QStringLiteral("Az érintett órákon kívüli módosítás: %1").arg(after.outside_scope_changes),
       QStringLiteral("Változatlanul védett órák: %1").arg(after.protected_placements),
       search_stats};
-  right_panel->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
+  right_panel_->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
 
   if (after.student_quality_penalty < before.student_quality_penalty) {
     new QListWidgetItem(QStringLiteral("A tanulói órarend minőségi eltérése %1 egységgel csökkent")
                             .arg(before.student_quality_penalty - after.student_quality_penalty),
-                        right_panel->bottlenecks);
+                        right_panel_->bottlenecks);
   }
   if (!result->movable_scope.protected_card_ids.isEmpty()) {
-    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), right_panel->advisor);
+    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), right_panel_->advisor);
     item->setData(Qt::UserRole, QStringList{QStringLiteral("cards"), result->movable_scope.protected_card_ids.front()});
     item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
                                                   "szeretnél, vizsgáld felül a védelmet."));
   }
 
   // A run that left cards out says why beside the part of the plan it offers.
-  right_panel->list_suggestions(result->advisor);
+  right_panel_->list_suggestions(result->advisor);
 
-  const bool current = change_set_is_current(change_set);
-  preview_button->setEnabled(current && !change_set.changes.empty());
+  const bool current = currency_.change_set_is_current(change_set);
+  preview_button_->setEnabled(current && !change_set.changes.empty());
   // A change set is applied only after its preview was opened.
-  apply_button->setEnabled(current && previewed_run_id_ == change_set.run_id && !runs_.is_busy());
+  apply_button_->setEnabled(current && apply_.previewed_run_id() == change_set.run_id && !runs_.is_busy());
   // A disabled button says why: the plan waits for its preview, not for another run.
-  const bool awaits_preview = current && !change_set.changes.empty() && previewed_run_id_ != change_set.run_id;
-  apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
+  const bool awaits_preview = current && !change_set.changes.empty() && apply_.previewed_run_id() != change_set.run_id;
+  apply_button_->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    right_panel->set_summary(QStringLiteral("Elavult eredmény"),
+    right_panel_->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt vagy a tervezési beállítások az eredmény elkészítése óta "
                                        "megváltoztak. A tervet újra kell számítani."),
                         {}, QStringLiteral("warning"));
   }
-  right_panel->refresh_sections();
-  center_panel->table_stack->fit_columns();
-  center_panel->filter_rows();
+  right_panel_->refresh_sections();
+  center_panel_->table_stack->fit_columns();
+  center_panel_->filter_rows();
+}
+
+// --- Scope and protection previews ----------------------------------------------------
+
+void PlanningResultsOutcomes::show_card_preview(const QStringList& card_ids,
+                                            const std::function<QString(const QString&)>& status_of,
+                                            const QString& note, const QString& title) {
+  // Every row is listed: a search or filter left from the result would hide some of them.
+  center_panel_->search->clear();
+  center_panel_->result_filter->setCurrentIndex(0);
+  center_panel_->table_stack->table->setRowCount(0);
+  // A row target of the replaced rows no longer names a listed row.
+  right_panel_->forget_row_target();
+  const ProjectAggregate& project = commands_.project();
+  for (const QString& id : card_ids) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
+            QStringLiteral("—"), note);
+  }
+  center_panel_->results_title->setText(title);
+  if (center_panel_->table_stack->table->rowCount() > 0) {
+    center_panel_->filter_rows();
+  } else {
+    center_panel_->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
+                       QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
+  }
+}
+
+void PlanningResultsOutcomes::show_scope_preview() {
+  if (!settings_.snapshot()) return;
+  const ProjectAggregate& project = commands_.project();
+  show_card_preview(
+      settings_.snapshot()->scope.card_ids,
+      [&project](const QString& id) {
+        return project.placements.contains(id) ? QStringLiteral("Rögzített") : QStringLiteral("Elhelyezetlen");
+      },
+      QStringLiteral("Az érintett órák előnézete"), QStringLiteral("Érintett órák előnézete"));
+  emit statusChanged(QStringLiteral("Az érintett órák előnézete"));
+}
+
+void PlanningResultsOutcomes::show_protection_preview() {
+  if (!settings_.snapshot()) return;
+  const MaterializedMovableScope movable = settings_.current_movable_scope();
+  show_card_preview(
+      movable.scope_card_ids,
+      [&movable](const QString& id) {
+        if (movable.protected_card_ids.contains(id)) return QStringLiteral("Védett");
+        if (movable.movable_card_ids.contains(id)) return QStringLiteral("Mozgatható");
+        return QStringLiteral("Elhelyezetlen");
+      },
+      QStringLiteral("Ez az óra a kiválasztott védelem szerint kezelhető."), QStringLiteral("Védelem előnézete"));
+  const auto protected_count = std::count_if(movable.scope_card_ids.begin(), movable.scope_card_ids.end(),
+                                             [&movable](const QString& id) {
+                                               return movable.protected_card_ids.contains(id);
+                                             });
+  emit statusChanged(QStringLiteral("Védelem előnézete · %1 védett").arg(protected_count));
 }
 
 }  // namespace zorvek

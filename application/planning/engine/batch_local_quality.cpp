@@ -1,6 +1,6 @@
 #include "application/planning/engine/batch_local_quality.h"
 
-#include "application/planning/workspace/card_class_ids.h"
+#include "domain/card_class_ids.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 

@@ -6,6 +6,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
@@ -116,7 +117,8 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,
          .seed = static_cast<std::uint64_t>(round + 1),
-         .mandatory_only = true});
+         .mandatory_only = true,
+         .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules())});
     ++planner_.lns_neighborhoods;
     planner_.lns_states += found.iterations;
     // A walk that finds nothing better ends the closing: the next try would start from the

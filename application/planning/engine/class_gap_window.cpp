@@ -26,7 +26,7 @@ int gaps_of(const std::set<int>& orders) {
 
 QStringList cards_outside_gap_window(const ProjectAggregate& project, const LessonSlotOrder& order,
                                      const CheckIssue& issue, const QSet<QString>& removable,
-                                     const RemovalCost& cost) {
+                                     const RemovalCost& cost, const LeavingCost& leaving_cost) {
   QStringList all_removable;
   std::vector<DayLesson> lessons;
   bool readable = true;
@@ -70,6 +70,7 @@ QStringList cards_outside_gap_window(const ProjectAggregate& project, const Less
         }
       }
       if (!holds_fixed || gaps_of(kept_orders) > maximum) continue;
+      if (leaving_cost) removal_cost += leaving_cost(removed);
       const std::tuple<int, int, int> score{-removal_cost, kept, -low.first};
       if (!best || score > *best) {
         best = score;

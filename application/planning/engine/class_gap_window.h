@@ -19,16 +19,20 @@ inline constexpr QStringView CLASS_GAP_CHECK_TYPE = u"class_daily_gaps_max";
 // What taking one card back costs in all: the card itself and whatever its removal drags
 // after it (a teacher's day that falls under her minimum loses its other lessons too).
 using RemovalCost = std::function<int(const QString& card_id)>;
+// What the cards leaving a day cost together beyond their own costs: what their leaving
+// makes the next check take back as a whole (a day that then begins late).
+using LeavingCost = std::function<int(const QStringList& leaving_ids)>;
 
 // The cards that must leave a students' day which has more empty lessons than its rule
 // allows, so that the rest of the day keeps within the limit: the removable cards of the
 // cheapest removal, keeping one unbroken stretch of the day (then the most lessons kept, then
 // the earlier stretch). Taking the whole day off would throw away lessons that are fine where
 // they are; only lessons beyond the gap need another place. Without a cost each card costs
-// one. When no such stretch holds every card that may not move, all removable cards of the
-// finding are named.
+// one; the leaving cost, where given, is added for the cards of each stretch's removal
+// together. When no such stretch holds every card that may not move, all removable cards of
+// the finding are named.
 QStringList cards_outside_gap_window(const ProjectAggregate& project, const LessonSlotOrder& order,
                                      const CheckIssue& issue, const QSet<QString>& removable,
-                                     const RemovalCost& cost = {});
+                                     const RemovalCost& cost = {}, const LeavingCost& leaving_cost = {});
 
 }  // namespace zorvek

@@ -24,9 +24,11 @@ const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 
 // The search's share of the run, per 800 units (a larger school gets more): it is the
 // quality phase that does most for the fewest whole-plan checks, so it gets the larger part
-// of what the phases after it would spend.
+// of what the phases after it would spend. At quick its checks after the search take about
+// as long again on a large school, and the teachers' gap trades after it, which keep every
+// class day as it is, need the seconds that a longer search would leave them short of.
 constexpr SearchSliceLimits COMPACTNESS_LIMITS{
-    .quick = {2.0, 4'000'000}, .normal = {10.0, 12'000'000}, .thorough = {30.0, 40'000'000}, .share_of_time_left = 0.4};
+    .quick = {1.0, 4'000'000}, .normal = {10.0, 12'000'000}, .thorough = {30.0, 40'000'000}, .share_of_time_left = 0.4};
 // Tries after the first: each keeps the cards named in the last try's new errors in place.
 constexpr int COMPACTNESS_ROUNDS = 3;
 

@@ -55,6 +55,12 @@ constexpr int MENDINGS_PER_PATIENCE = 16;
 // The mendings in a row, with no mandatory measure better in between, after which such a walk
 // ends.
 constexpr int FRUITLESS_MENDINGS = 3;
+// A walk left with only such days, that has gone as many iterations without a mandatory
+// measure better as it took to make its last gain (and at least this many), ends: on a large
+// school the mendings' interval is long, and the walk would wander around the few days that no
+// move mends for seconds that the check, which takes them back, and the next round's chains
+// use better. The mending still runs once after the walk.
+constexpr int LEAST_STALL_ITERATIONS = 50'000;
 
 // The empty orders between a day's first and last taken order, as bits.
 std::uint32_t empty_orders_within(std::uint32_t taken) {
@@ -151,12 +157,17 @@ class CompactnessSearch {
     int last_mending = 0;
     std::vector<int> mended_from;
     int fruitless_mendings = 0;
+    int last_mandatory_gain = 0;
     bool quenched = false;
     int iteration = 0;
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
         if (settled(result.after)) break;
+        if (only_days_left(result.after) &&
+            iteration - last_mandatory_gain > std::max(LEAST_STALL_ITERATIONS, last_mandatory_gain)) {
+          break;
+        }
         // A walk stuck on a few days that need a move it seldom makes tries the mending from its
         // best state now and then, and walks on from where it was when that finds nothing. A
         // day that neither mends (a grade-wide block alone on its teachers' day) the check
@@ -174,6 +185,7 @@ class CompactnessSearch {
           }
           if (mended) {
             last_improvement = iteration;
+            last_mandatory_gain = iteration;
             fruitless_mendings = 0;
             if (settled(result.after)) break;
           } else if (++fruitless_mendings >= FRUITLESS_MENDINGS) {
@@ -208,6 +220,7 @@ class CompactnessSearch {
         last_improvement = iteration;
         if (!std::equal(current_.begin(), current_.begin() + MANDATORY_TIER_COUNT, result.after.begin())) {
           fruitless_mendings = 0;
+          last_mandatory_gain = iteration;
         }
         result.after = current_;
         result.starts = occupancy_.starts();
@@ -224,11 +237,17 @@ class CompactnessSearch {
   }
 
  private:
-  // The mandatory measures left are teachers' days short of their minimum or students' days
-  // over their gap limit, and nothing else: what the mending mends.
+  // The mandatory measures left are teachers' days short of their minimum, students' days
+  // over their gap limit or, where the walk weighs them, class days that begin late, and
+  // nothing else: what the mending mends and the check takes back. A walk that may not place
+  // units keeps those off the grid where they are: they are no part of what it has left to do.
   bool only_days_left(const CompactnessMeasures& measures) const {
-    return limits_.mandatory_only && measures[UnplacedTier] == 0 && measures[HardLimitTier] == 0 &&
-           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0);
+    return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) &&
+           measures[HardLimitTier] == 0 &&
+           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0 || late_starts_left(measures));
+  }
+  bool late_starts_left(const CompactnessMeasures& measures) const {
+    return limits_.mandatory_only && limits_.weigh_late_starts && measures[LateStartTier] > 0;
   }
 
   // The walk's random moves seldom clear the way for the few lessons that could fill or
@@ -539,11 +558,14 @@ class CompactnessSearch {
     }
   }
 
-  // Nothing left to improve on the tiers the walk weighs.
+  // Nothing left to improve on the tiers the walk weighs: the units off the grid count only
+  // for a walk that may place them, the late starts for one that weighs them.
   bool settled(const CompactnessMeasures& measures) const {
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
-    return std::all_of(measures.begin(), measures.begin() + static_cast<std::ptrdiff_t>(tiers),
-                       [](int value) { return value == 0; });
+    const std::size_t first = limits_.place_unplaced ? UnplacedTier : UnplacedTier + 1;
+    return std::all_of(measures.begin() + static_cast<std::ptrdiff_t>(first),
+                       measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
+           !late_starts_left(measures);
   }
 
   bool frozen(int unit) const {
@@ -799,6 +821,9 @@ class CompactnessSearch {
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
     for (std::size_t tier = 0; tier < tiers; ++tier) {
       weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
+    }
+    if (limits_.mandatory_only && limits_.weigh_late_starts) {
+      weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
     }
     return weighted;
   }

@@ -29,6 +29,10 @@ struct CompactnessSearchLimits {
   // The walk weighs the mandatory tiers alone, so that no quality measure holds a move back
   // that mends a mandatory one (the best state is still chosen on every measure in order).
   bool mandatory_only = false;
+  // A walk that weighs the mandatory tiers alone weighs the class days' late starts with them
+  // as heavily as a students' day over its gap limit: where a mandatory limit counts late
+  // beginnings, the check takes a late day back whole, which the compiled tiers do not see.
+  bool weigh_late_starts = false;
   // The units off the grid move too: one takes any start that nothing fixed holds, and the
   // units in its way leave the grid and wait their turn, so that placing every unit and
   // keeping the mandatory tiers are traded in one walk.

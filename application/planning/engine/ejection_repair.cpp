@@ -9,6 +9,7 @@
 #include "application/planning/engine/ejection_search.h"
 #include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/search_slice_limits.h"
@@ -137,6 +138,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
            .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
            .seed = ++walk_clock_.walks,
            .mandatory_only = true,
+           .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules()),
            .place_unplaced = place_unplaced,
            .starts = starts});
       planner_.lns_states += walked.iterations;

@@ -9,6 +9,7 @@
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "domain/sorted_texts.h"
 
@@ -50,6 +51,7 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
     QSet<QString> whole_plan_named;
     QSet<QString> otherwise_named;
     const RemovalKnockOn knock_on(session_);
+    const LateStartKnockOn late_starts(session_);
     for (const CheckIssue& issue : preview.errors) {
       QStringList cards;
       if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
@@ -62,7 +64,35 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
           for (const QString& member : component->card_ids) total += knock_on.cost(member, judged_class);
           return total;
         };
-        cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost);
+        // A stretch that keeps the later lessons makes a late start, which the next repetition
+        // would take back as a whole day; weighed with what this repetition takes back already
+        // (the other partitions of the class may lose its other early lessons).
+        const QStringList leaving_already(invalid.begin(), invalid.end());
+        // Each linked unit once: its card's cost is the whole unit's.
+        const auto cost_of = [&](const QStringList& ids) {
+          QSet<const void*> counted;
+          int total = 0;
+          for (const QString& id : ids) {
+            const CompoundPlanningComponent* component = component_of.value(id);
+            if (component) {
+              if (counted.contains(component)) continue;
+              counted.insert(component);
+            }
+            total += removal_cost(id);
+          }
+          return total;
+        };
+        const int late_already = cost_of(late_starts.taken_back(leaving_already));
+        const LeavingCost leaving_cost = [&](const QStringList& leaving) {
+          QStringList units = leaving_already;
+          for (const QString& id : leaving) {
+            const CompoundPlanningComponent* component = component_of.value(id);
+            if (component) units += component->card_ids;
+            else units.push_back(id);
+          }
+          return cost_of(late_starts.taken_back(units)) - late_already;
+        };
+        cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost, leaving_cost);
       } else {
         cards = issue.lesson_card_ids;
         for (const QString& placement_id : issue.placement_ids) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/units/global_placement_records.h"
+#include "application/planning/units/prepared_global_placement_domains.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -4,6 +4,7 @@
 #include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/ejection_take_backs.h"
+#include "application/planning/engine/late_start_knock_on.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -102,15 +103,30 @@ class Recovery {
   // A students' day over its gap limit loses the planned lessons outside its cheapest lawful
   // stretch, each with its linked unit: taking back one lesson at a time from the start of the
   // day opens a late start or a hole in the next pass, and the day goes lesson by lesson.
-  QStringList gap_take_backs(const CheckIssue& issue) const {
+  QStringList gap_take_backs(const CheckIssue& issue, const QStringList& leaving_already) const {
     const QSet<QString> removable(active_.keyBegin(), active_.keyEnd());
     const RemovalCost unit_cost = [this](const QString& id) {
       const auto [fresh, planned] = unit_key(unit_of(id));
       return fresh + planned;
     };
+    // Keeping the later lessons makes a late start that the next pass takes back whole,
+    // weighed with what the pass takes back already.
+    const LateStartKnockOn late_starts(workspace_);
+    const auto cost_of = [&](const QStringList& ids) {
+      QStringList units;
+      for (const QString& id : ids) units += unit_of(id);
+      const auto [fresh, planned] = unit_key(sorted_distinct(units));
+      return fresh + planned;
+    };
+    const int late_already = cost_of(late_starts.taken_back(leaving_already));
+    const LeavingCost leaving_cost = [&](const QStringList& leaving) {
+      QStringList units = leaving_already;
+      for (const QString& id : leaving) units += unit_of(id);
+      return cost_of(late_starts.taken_back(units)) - late_already;
+    };
     QStringList cards;
     for (const QString& id :
-         cards_outside_gap_window(workspace_.project(), slot_order_, issue, removable, unit_cost)) {
+         cards_outside_gap_window(workspace_.project(), slot_order_, issue, removable, unit_cost, leaving_cost)) {
       if (active_.contains(id)) cards += unit_of(id);
     }
     return sorted_distinct(cards);
@@ -184,11 +200,13 @@ class Recovery {
       QStringList named;
     };
     std::vector<Choice> choices;
+    QStringList chosen;
     for (const CheckIssue& issue : introduced_) {
       const QStringList named = named_cards(issue);
       if (issue.check_type == CLASS_GAP_CHECK_TYPE || counts_days_over_limit(issue.check_type)) {
-        const QStringList fewest = issue.check_type == CLASS_GAP_CHECK_TYPE ? gap_take_backs(issue)
+        const QStringList fewest = issue.check_type == CLASS_GAP_CHECK_TYPE ? gap_take_backs(issue, chosen)
                                                                             : surplus_day_units(issue, named);
+        chosen += fewest;
         if (!fewest.isEmpty()) {
           choices.push_back({fewest, issue, named});
           continue;
@@ -201,6 +219,7 @@ class Recovery {
         if (!best || unit_less(unit, *best)) best = unit;
       }
       if (best) {
+        chosen += *best;
         choices.push_back({*best, issue, named});
       } else if (const QStringList around = entity_take_backs(issue); !around.isEmpty()) {
         choices.push_back({around, issue, around});

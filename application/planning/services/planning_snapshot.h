@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/readiness/planning_preflight.h"
-#include "application/planning/units/global_placement_records.h"
+#include "application/planning/units/prepared_global_placement_domains.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "domain/project_aggregate.h"
 

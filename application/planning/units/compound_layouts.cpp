@@ -364,10 +364,15 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
   const ProjectAggregate& project = detached_.project();
   if (!highest_stack_) {
     highest_stack_.emplace();
+    highest_stack_->reserve(static_cast<qsizetype>(project.placements.size()));
     for (const auto& [id, other] : project.placements) {
-      const auto [entry, added] =
-          highest_stack_->try_emplace({other.teaching_day_id, other.bell_period_id}, other.stack_order);
-      if (!added) entry->second = std::max(entry->second, other.stack_order);
+      const CellKey cell{other.teaching_day_id, other.bell_period_id};
+      const auto entry = highest_stack_->find(cell);
+      if (entry == highest_stack_->end()) {
+        highest_stack_->insert(cell, other.stack_order);
+      } else {
+        *entry = std::max(*entry, other.stack_order);
+      }
     }
   }
   std::vector<Placement> placements;
@@ -378,8 +383,8 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
     if (!member.placement) return std::nullopt;
     Placement placement = *member.placement;
     // Each member stacks above every card already in its cell, earlier members included.
-    const auto placed = highest_stack_->find({placement.teaching_day_id, placement.bell_period_id});
-    int highest = placed == highest_stack_->end() ? -1 : placed->second;
+    const auto placed = highest_stack_->constFind(CellKey{placement.teaching_day_id, placement.bell_period_id});
+    int highest = placed == highest_stack_->constEnd() ? -1 : *placed;
     for (const Placement& other : placements) {
       if (other.teaching_day_id == placement.teaching_day_id && other.bell_period_id == placement.bell_period_id) {
         highest = std::max(highest, other.stack_order);

@@ -7,6 +7,7 @@
 #include "application/planning/workspace/planning_workspace.h"
 #include "domain/project_aggregate.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -109,7 +110,7 @@ class CompoundLayoutJudge {
 
   PlanningWorkspace& detached_;
   std::map<MemberKey, MemberPreview> previews_{};
-  std::optional<std::map<CellKey, int>> highest_stack_{};
+  std::optional<QHash<CellKey, int>> highest_stack_{};
   std::map<std::pair<MemberKey, int>, bool> clashes_{};
   std::optional<CardPairSet> live_pairs_{};  // the workspace's parallel pairs, read once
   std::optional<ProjectAggregate> scratch_{};

@@ -2,6 +2,7 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/units/global_placement_records.h"
+#include "application/planning/units/prepared_global_placement_domains.h"
 #include "application/planning/workspace/planner_strategy.h"
 #include "application/planning/workspace/planning_workspace.h"
 

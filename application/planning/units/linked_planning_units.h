@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/workspace/batch_records.h"
-#include "application/planning/workspace/card_class_ids.h"
+#include "domain/card_class_ids.h"
 #include "domain/project_aggregate.h"
 #include "domain/student_conflict_pairs.h"
 

@@ -1,6 +1,6 @@
 #include "application/planning/workspace/resource_day_loads.h"
 
-#include "application/planning/workspace/card_class_ids.h"
+#include "domain/card_class_ids.h"
 
 namespace zorvek {
 

@@ -4,6 +4,7 @@
 
 #include "application/checks/lesson_slot_order.h"
 #include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct GapCase {
   int maximum;
   QStringList fixed;     // cards placed before the run
   QStringList expected;  // cards that leave the day
+  // The late-beginning days k1's week may have, where a mandatory limit counts them (a day
+  // begins late after its first lesson), and k1's lessons on Tuesday (named "d2" and the slot).
+  std::optional<int> most_late_days = std::nullopt;
+  QStringList tuesday = {};
 };
 
 // Cards are named after their first slot.
@@ -39,6 +45,13 @@ TEST(ClassGapWindow, OnlyTheLessonsBeyondTheLongestLawfulStretchLeave) {
       {"a fixed lesson holds its side", {{"l1", 1}, {"l2", 1}, {"l4", 1}}, 0, {"l4"}, {"l1", "l2"}},
       {"a double lesson counts as two", {{"l1", 1}, {"l3", 2}, {"l6", 1}}, 1, {}, {"l6"}},
       {"one allowed hole of two", {{"l1", 1}, {"l3", 1}, {"l5", 1}, {"l6", 1}}, 1, {}, {"l1"}},
+      // Taking the first lesson back alone would make the day begin late, and the check would
+      // then take the rest of it back too.
+      {"a late start the week cannot afford", {{"l1", 1}, {"l3", 1}, {"l4", 1}}, 0, {}, {"l3", "l4"}, 0},
+      {"a late start the week can afford", {{"l1", 1}, {"l3", 1}, {"l4", 1}}, 0, {}, {"l1"}, 1},
+      {"a week whose late day is taken", {{"l1", 1}, {"l3", 1}, {"l4", 1}}, 0, {}, {"l3", "l4"}, 1, {"l2", "l3"}},
+      {"a lighter late day goes instead", {{"l1", 1}, {"l3", 1}, {"l4", 1}, {"l5", 1}}, 0, {}, {"l1"}, 1, {"l2"}},
+      {"a day that still begins on time", {{"l1", 1}, {"l2", 1}, {"l4", 1}}, 0, {}, {"l4"}, 0},
   };
   for (const GapCase& test : cases) {
     BatchSchool school;
@@ -48,15 +61,26 @@ TEST(ClassGapWindow, OnlyTheLessonsBeyondTheLongestLawfulStretchLeave) {
       school.place(slot, "d1", slot);
       if (!test.fixed.contains(slot)) removable.insert(slot);
     }
+    for (const QString& slot : test.tuesday) {
+      school.add_card("d2" + slot, {.teacher = "t2"});
+      school.place("d2" + slot, "d2", slot);
+      removable.insert("d2" + slot);
+    }
     school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory",
                     {{"max_gaps_per_day", test.maximum}});
+    if (test.most_late_days) {
+      school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, "mandatory",
+                      {{"earliest_period_id", "l1"}, {"max_days_per_week", *test.most_late_days}});
+    }
     const ProjectAggregate project = school.valid_project();
     PlanningWorkspace workspace(project);
     const PlacementPreview check = workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements());
     const auto found = std::find_if(check.errors.begin(), check.errors.end(),
                                     [](const CheckIssue& issue) { return issue.check_type == CLASS_GAP_CHECK_TYPE; });
     ASSERT_NE(found, check.errors.end()) << test.name;
-    QStringList removed = cards_outside_gap_window(project, LessonSlotOrder(project, false), *found, removable);
+    const LateStartKnockOn late_starts(workspace);
+    QStringList removed = cards_outside_gap_window(project, LessonSlotOrder(project, false), *found, removable, {},
+                                                   [&](const QStringList& ids) { return static_cast<int>(late_starts.taken_back(ids).size()); });
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, test.expected) << test.name;
   }

@@ -242,6 +242,63 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   EXPECT_LT(walked.iterations, 50'000);
 }
 
+// Class K (resource 0) has A at order 0 and C at order 2 of day 0, a gap over its limit of
+// none. A may move down to order 1 and C up to order 1, each closing the gap; A's move leaves
+// K's day beginning late, which a mandatory late-start limit takes back whole at the check.
+// The walk that weighs the late starts closes the gap with C, whatever its seed.
+TEST(CompactnessSearchTest, AWalkThatWeighsLateStartsClosesAGapWithoutMakingOne) {
+  const Lesson a{{0, 1}, {{0, 0}, {0, 1}}};
+  const Lesson c{{0, 2}, {{0, 2}, {0, 1}}};
+  const CompiledPlanningProblem problem = two_day_problem({a, c}, 3);
+  // Buckets: K's day 0 under the gap limit, and as a class day that begins at order 0.
+  CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0},
+                                     {.kind = QualityBucket::Kind::ClassDay, .first_regular_order = 0}}};
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      const std::uint32_t orders = std::uint32_t{1} << start.cell.row;
+      per_start.push_back({{.bucket = 0, .orders = orders}, {.bucket = 1, .orders = orders}});
+    }
+  }
+  int late_without_weighing = 0;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE(seed);
+    const CompactnessSearchResult weighed = compactness_search(
+        problem, model, {.iteration_limit = 2000, .seed = seed, .mandatory_only = true, .weigh_late_starts = true});
+    EXPECT_EQ(weighed.after[ClassGapLimitTier], 0);
+    EXPECT_EQ(weighed.after[LateStartTier], 0);
+    EXPECT_EQ(weighed.starts, (std::vector<int>{0, 1}));
+    const CompactnessSearchResult unweighed =
+        compactness_search(problem, model, {.iteration_limit = 2000, .seed = seed, .mandatory_only = true});
+    EXPECT_EQ(unweighed.after[ClassGapLimitTier], 0);
+    late_without_weighing += unweighed.after[LateStartTier];
+  }
+  // Without the weighing the walk ends at whichever closing it meets first.
+  EXPECT_GT(late_without_weighing, 0);
+}
+
+// On a large school the mendings come far apart: a walk that is left with only a day no move
+// closes, and has made no mandatory gain since, ends long before its third fruitless mending,
+// where it would otherwise wander on around that day for seconds of the run.
+TEST(CompactnessSearchTest, AWalkThatNoLongerGainsOnALargeSchoolEndsBeforeItsMendingsRunOut) {
+  const Lesson a{{0}, {{0, 0}}};
+  const Lesson c{{0, 1}, {{0, 2}, {0, 1}}};
+  const Lesson x_staying{{1, 2}, {{0, 1}}};
+  std::vector<Lesson> lessons{a, c, x_staying};
+  // Lessons of their own teachers, free to wander between the days.
+  constexpr int WANDERING = 300;
+  for (int k = 0; k < WANDERING; ++k) lessons.push_back({{3 + k}, {{0, 0}, {1, 0}}});
+  const CompiledPlanningProblem stuck = two_day_problem(lessons, 3 + WANDERING);
+  const CompactnessModel model =
+      two_day_model(stuck, std::vector<QualityBucket>(2, {.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0}),
+                    [](int resource, int day) { return resource == 0 ? day : -1; });
+  const CompactnessSearchResult walked =
+      compactness_search(stuck, model, {.iteration_limit = 10'000'000, .mandatory_only = true});
+  EXPECT_EQ(walked.after[ClassGapLimitTier], 1);
+  // Three mendings at this size are 3 × 3,000 × 303 / 16 ≈ 170,000 iterations apart from the start.
+  EXPECT_LT(walked.iterations, 100'000);
+}
+
 // A unit off the grid whose only start another unit holds: a walk that may place units
 // pushes that one off and places it again at its other start; any other walk leaves the grid
 // as it is.

@@ -118,6 +118,15 @@ TEST(FinalValidationTakeBacks, OnlyTheLessonsThatCauseTheErrorGoBack) {
         {"c", "t1", "k1", OFF, GridCell{1, 1}},
         {"d", "t2", "k1", OFF, GridCell{0, 2}}},
        {"a", "b", "d"}},
+      // Taking the first lesson back would make Monday a second late day, and then the
+      // lightest late day would go as well: the lessons after the hole go instead.
+      {"a hole after the first lesson of a week whose late day is taken loses the later lessons",
+       {{"b", "t1", "k1", OFF, GridCell{0, 0}},
+        {"a", "t2", "k1", OFF, GridCell{2, 0}},
+        {"c", "t1", "k1", OFF, GridCell{3, 0}},
+        {"e", "t2", "k1", OFF, GridCell{1, 1}},
+        {"f", "t1", "k1", OFF, GridCell{2, 1}}},
+       {"b", "e", "f"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

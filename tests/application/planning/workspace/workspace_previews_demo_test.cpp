@@ -8,12 +8,13 @@
 #include "application/checks/check_service.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
-#include "application/planning/workspace/card_class_ids.h"
+#include "application/checks/timetable_read_service.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/planning/workspace/resource_day_loads.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/checks/issue_fingerprints.h"
 #include "tools/demo_builder/generator/demo_projects.h"
+#include "domain/card_class_ids.h"
 #include "domain/deterministic_random.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,48 @@ TEST(WorkspacePreviewsDemoTest, KeptResourceDayLoadsEqualACountOfThePlacements) 
   EXPECT_EQ(rebuilt, 3);
   EXPECT_GT(patched, 40);
   EXPECT_GT(group_keys, 0) << "the school should have group cards";
+}
+
+// A planner previews many targets between two moves, and the workspace's timetable service
+// sorts the placements into their cells once per placements generation to stack each
+// preview. Over random states, reached by moves, shelvings and restores, every preview of
+// several targets in a row equals that of a read service over a plain copy, which counts no
+// generation and reads every placement for each target.
+TEST(WorkspacePreviewsDemoTest, PreviewsOfManyTargetsStackLikeAPlainReadService) {
+  DeterministicRandom random(20261230);
+  PlanningWorkspace workspace(thinned_school());
+  int compared = 0, stacked = 0;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    const ProjectAggregate& project = workspace.project();
+    const DetachedProjectOwner plain_owner(project, 1);
+    const TimetableReadService plain(plain_owner);
+    std::vector<Move> tried;
+    for (int target = 0; target < 6; ++target) {
+      const std::optional<Move> move = random_move(workspace, random);
+      ASSERT_TRUE(move) << "no placeable move was drawn";
+      const Placement fast =
+          workspace.timetable().preview_placement(move->card_id, move->target, move->profile_id, move->period);
+      Placement expected = plain.preview_placement(move->card_id, move->target, move->profile_id, move->period);
+      expected.updated_at = fast.updated_at;
+      EXPECT_EQ(fast, expected) << qPrintable(move->card_id) << " @ " << move->target.row << ',' << move->target.column;
+      ++compared;
+      stacked += fast.stack_order > 0 ? 1 : 0;
+      tried.push_back(*move);
+    }
+    const Move& chosen = tried[static_cast<std::size_t>(random.below(static_cast<int>(tried.size())))];
+    if (step % 9 == 8) {
+      OrderedMap<QString, Placement> restored = workspace.placements();
+      restored.erase(chosen.card_id);
+      workspace.restore_placements(restored);
+    } else if (random.chance(1, 5)) {
+      workspace.move_lesson(chosen.card_id, std::nullopt, chosen.profile_id, std::nullopt);
+    } else {
+      workspace.move_lesson(chosen.card_id, chosen.target, chosen.profile_id, chosen.period);
+    }
+  }
+  EXPECT_EQ(compared, 240);
+  EXPECT_GT(stacked, 20) << "the targets should include cells that other cards start in";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "application/planning/workspace/card_class_ids.h"
+#include "domain/card_class_ids.h"
 
 namespace zorvek {
 
@@ -17,7 +17,10 @@ void append_missing_ids(QStringList& list, const QStringList& more) {
 }
 
 QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card) {
-  QStringList classes = card.all_class_ids();
+  // A card's own list can repeat or hold an empty id while it is being edited: each class
+  // still counts once, or a view would show the card twice in one row.
+  QStringList classes;
+  append_missing_ids(classes, card.all_class_ids());
   append_missing_ids(classes, group_class_ids(project, card.group_id));
   return classes;
 }

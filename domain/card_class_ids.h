@@ -15,8 +15,9 @@ QStringList group_class_ids(const ProjectAggregate& project, const std::optional
 // Adds each non-empty id of more that the list lacks, in order.
 void append_missing_ids(QStringList& list, const QStringList& more);
 
-// Every class of the card, then each class of its group (its source classes, or its own class
-// when it lists none) that the card does not list already.
+// The classes a card is taught to: its own, then those of its group (its source classes, or
+// its own class when it lists none), each non-empty id once. The timetable views list a card
+// once in each of these classes' rows; the planner counts the card in each class's day.
 QStringList card_and_group_class_ids(const ProjectAggregate& project, const LessonCard& card);
 
 }  // namespace zorvek
