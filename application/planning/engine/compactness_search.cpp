@@ -93,6 +93,49 @@ struct Step {
   int to;
 };
 
+// What a walk weighs of the measures, as its limits say: which tiers count, whether the units
+// off the grid and the late starts are its to mend, and when nothing is left for it to do.
+class WalkedMeasures {
+ public:
+  explicit WalkedMeasures(const CompactnessSearchLimits& limits) : limits_(limits) {}
+
+  // The mandatory measures left are teachers' days short of their minimum, students' days
+  // over their gap limit or, where the walk weighs them, class days that begin late, and
+  // nothing else: what the mending mends and the check takes back. A walk that may not place
+  // units keeps those off the grid where they are: they are no part of what it has left to do.
+  bool only_days_left(const CompactnessMeasures& measures) const {
+    return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) &&
+           measures[HardLimitTier] == 0 &&
+           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0 || late_starts_left(measures));
+  }
+  bool late_starts_left(const CompactnessMeasures& measures) const {
+    return limits_.mandatory_only && limits_.weigh_late_starts && measures[LateStartTier] > 0;
+  }
+  // Nothing left to improve on the tiers the walk weighs: the units off the grid count only
+  // for a walk that may place them, the late starts for one that weighs them.
+  bool settled(const CompactnessMeasures& measures) const {
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
+    const std::size_t first = limits_.place_unplaced ? UnplacedTier : UnplacedTier + 1;
+    return std::all_of(measures.begin() + static_cast<std::ptrdiff_t>(first),
+                       measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
+           !late_starts_left(measures);
+  }
+  long long weigh(const CompactnessMeasures& measures) const {
+    long long weighted = 0;
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
+    for (std::size_t tier = 0; tier < tiers; ++tier) {
+      weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
+    }
+    if (limits_.mandatory_only && limits_.weigh_late_starts) {
+      weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
+    }
+    return weighted;
+  }
+
+ private:
+  const CompactnessSearchLimits& limits_;
+};
+
 class CompactnessSearch {
  public:
   CompactnessSearch(const CompiledPlanningProblem& problem, const CompactnessModel& model,
@@ -100,6 +143,7 @@ class CompactnessSearch {
       : problem_(problem),
         model_(model),
         limits_(limits),
+        walked_(limits),
         random_(limits.seed),
         occupancy_(problem),
         tally_(model),
@@ -142,7 +186,7 @@ class CompactnessSearch {
     if (movable_.empty() || limits_.iteration_limit <= 0) return result;
     start_at_cell_.build(problem_);
 
-    long long weighted = weigh(current_);
+    long long weighted = walked_.weigh(current_);
     const double ratio = LAST_TEMPERATURE / FIRST_TEMPERATURE;
     const auto began = std::chrono::steady_clock::now();
     double temperature = 0;
@@ -163,8 +207,8 @@ class CompactnessSearch {
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
-        if (settled(result.after)) break;
-        if (only_days_left(result.after) &&
+        if (walked_.settled(result.after)) break;
+        if (walked_.only_days_left(result.after) &&
             iteration - last_mandatory_gain > std::max(LEAST_STALL_ITERATIONS, last_mandatory_gain)) {
           break;
         }
@@ -173,7 +217,7 @@ class CompactnessSearch {
         // day that neither mends (a grade-wide block alone on its teachers' day) the check
         // takes back and the next round takes apart: the rest of the walk's time would go on
         // wandering around it.
-        if (iteration - last_mending >= mending_interval && only_days_left(result.after)) {
+        if (iteration - last_mending >= mending_interval && walked_.only_days_left(result.after)) {
           last_mending = iteration;
           bool mended = false;
           if (result.starts != mended_from) {
@@ -181,13 +225,13 @@ class CompactnessSearch {
             const std::vector<int> walking = occupancy_.starts();
             mended = mend_days_of(result);
             if (!mended) return_to(walking);
-            weighted = weigh(current_);
+            weighted = walked_.weigh(current_);
           }
           if (mended) {
             last_improvement = iteration;
             last_mandatory_gain = iteration;
             fruitless_mendings = 0;
-            if (settled(result.after)) break;
+            if (walked_.settled(result.after)) break;
           } else if (++fruitless_mendings >= FRUITLESS_MENDINGS) {
             break;
           }
@@ -207,7 +251,7 @@ class CompactnessSearch {
       }
       if (!propose()) continue;
       const CompactnessMeasures proposed = added(current_, delta_);
-      const long long change = weigh(proposed) - weighted;
+      const long long change = walked_.weigh(proposed) - weighted;
       const bool accept =
           change <= 0 || static_cast<double>(random_.next() >> 11) * 0x1.0p-53 < std::exp(-change / temperature);
       if (!accept) {
@@ -237,18 +281,6 @@ class CompactnessSearch {
   }
 
  private:
-  // The mandatory measures left are teachers' days short of their minimum, students' days
-  // over their gap limit or, where the walk weighs them, class days that begin late, and
-  // nothing else: what the mending mends and the check takes back. A walk that may not place
-  // units keeps those off the grid where they are: they are no part of what it has left to do.
-  bool only_days_left(const CompactnessMeasures& measures) const {
-    return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) &&
-           measures[HardLimitTier] == 0 &&
-           (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0 || late_starts_left(measures));
-  }
-  bool late_starts_left(const CompactnessMeasures& measures) const {
-    return limits_.mandatory_only && limits_.weigh_late_starts && measures[LateStartTier] > 0;
-  }
 
   // The walk's random moves seldom clear the way for the few lessons that could fill or
   // empty a teacher's day short of its minimum, or fill a students' day's gap over its
@@ -558,15 +590,6 @@ class CompactnessSearch {
     }
   }
 
-  // Nothing left to improve on the tiers the walk weighs: the units off the grid count only
-  // for a walk that may place them, the late starts for one that weighs them.
-  bool settled(const CompactnessMeasures& measures) const {
-    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
-    const std::size_t first = limits_.place_unplaced ? UnplacedTier : UnplacedTier + 1;
-    return std::all_of(measures.begin() + static_cast<std::ptrdiff_t>(first),
-                       measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
-           !late_starts_left(measures);
-  }
 
   bool frozen(int unit) const {
     if (pinned_[static_cast<std::size_t>(unit)] != 0) return true;
@@ -816,21 +839,11 @@ class CompactnessSearch {
     return sum;
   }
 
-  long long weigh(const CompactnessMeasures& measures) const {
-    long long weighted = 0;
-    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
-    for (std::size_t tier = 0; tier < tiers; ++tier) {
-      weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
-    }
-    if (limits_.mandatory_only && limits_.weigh_late_starts) {
-      weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
-    }
-    return weighted;
-  }
 
   const CompiledPlanningProblem& problem_;
   const CompactnessModel& model_;
   const CompactnessSearchLimits& limits_;
+  const WalkedMeasures walked_;
   DeterministicRandom random_;
   CompiledOccupancy occupancy_;
   CompactnessTally tally_;
