@@ -242,6 +242,43 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   EXPECT_LT(walked.iterations, 50'000);
 }
 
+// Teacher T (resource 0) may teach one day a week. One lesson of hers stays on Monday; another
+// may go to any order of Tuesday alone, standing there or waiting off the grid. No move mends
+// her week: standing, the Tuesday lesson breaks the limit; waiting, it stays unplaced, as a
+// Tuesday start would break it. Given a long walk, either ends once the walk has gone long
+// without a mandatory measure better, instead of wandering for its whole patience: the check
+// takes the lesson back and the next round's chains place it better.
+TEST(CompactnessSearchTest, AWalkLeftWithAWeekOverItsDaysLimitOrAUnitWithoutAPlaceEndsOnceItStalls) {
+  struct StallCase {
+    const char* name;
+    int tuesday_start;  // -1: off the grid
+    bool place_unplaced;
+    CompactnessTier left;
+  };
+  const StallCase cases[] = {
+      {"a week over its days limit", 0, false, HardLimitTier},
+      {"a unit whose every start breaks the limit", -1, true, UnplacedTier},
+  };
+  for (const StallCase& stall : cases) {
+    SCOPED_TRACE(stall.name);
+    CompiledPlanningProblem problem = two_day_problem({{{0}, {{0, 0}}}, {{0}, {{1, 0}, {1, 1}, {1, 2}}}}, 1);
+    problem.units[1].placed_start = stall.tuesday_start;
+    CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
+    for (const CompiledUnit& unit : problem.units) {
+      auto& per_start = model.contributions.emplace_back();
+      for (const CompiledStart& start : unit.starts) {
+        per_start.push_back({{.bucket = 0, .orders = std::uint32_t{1} << start.day}});
+      }
+    }
+    const CompactnessSearchResult walked = compactness_search(
+        problem, model,
+        {.iteration_limit = 1'000'000, .mandatory_only = true, .place_unplaced = stall.place_unplaced});
+    EXPECT_EQ(walked.after[stall.left], 1);
+    EXPECT_EQ(walked.starts[1], stall.tuesday_start);
+    EXPECT_LT(walked.iterations, 100'000);
+  }
+}
+
 // Class K (resource 0) has A at order 0 and C at order 2 of day 0, a gap over its limit of
 // none. A may move down to order 1 and C up to order 1, each closing the gap; A's move leaves
 // K's day beginning late, which a mandatory late-start limit takes back whole at the check.
