@@ -243,26 +243,17 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
 }
 
 // Teacher T (resource 0) may teach one day a week. One lesson of hers stays on Monday; another
-// may go to any order of Tuesday alone, standing there or waiting off the grid. No move mends
-// her week: standing, the Tuesday lesson breaks the limit; waiting, it stays unplaced, as a
-// Tuesday start would break it. Given a long walk, either ends once the walk has gone long
+// may go to any order of Tuesday alone. No move mends her week, with or without a unit that the
+// walk may not place waiting off the grid. Given a long walk, it ends once it has gone long
 // without a mandatory measure better, instead of wandering for its whole patience: the check
-// takes the lesson back and the next round's chains place it better.
-TEST(CompactnessSearchTest, AWalkLeftWithAWeekOverItsDaysLimitOrAUnitWithoutAPlaceEndsOnceItStalls) {
-  struct StallCase {
-    const char* name;
-    int tuesday_start;  // -1: off the grid
-    bool place_unplaced;
-    CompactnessTier left;
-  };
-  const StallCase cases[] = {
-      {"a week over its days limit", 0, false, HardLimitTier},
-      {"a unit whose every start breaks the limit", -1, true, UnplacedTier},
-  };
-  for (const StallCase& stall : cases) {
-    SCOPED_TRACE(stall.name);
-    CompiledPlanningProblem problem = two_day_problem({{{0}, {{0, 0}}}, {{0}, {{1, 0}, {1, 1}, {1, 2}}}}, 1);
-    problem.units[1].placed_start = stall.tuesday_start;
+// takes the Tuesday lesson back and the next round's chains place it better.
+TEST(CompactnessSearchTest, AWalkLeftWithAWeekOverItsDaysLimitEndsOnceItStalls) {
+  for (const bool one_waits : {false, true}) {
+    SCOPED_TRACE(one_waits);
+    std::vector<Lesson> lessons = {{{0}, {{0, 0}}}, {{0}, {{1, 0}, {1, 1}, {1, 2}}}};
+    if (one_waits) lessons.push_back({{0}, {{0, 1}}});
+    CompiledPlanningProblem problem = two_day_problem(lessons, 1);
+    if (one_waits) problem.units[2].placed_start = -1;
     CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
     for (const CompiledUnit& unit : problem.units) {
       auto& per_start = model.contributions.emplace_back();
@@ -270,11 +261,10 @@ TEST(CompactnessSearchTest, AWalkLeftWithAWeekOverItsDaysLimitOrAUnitWithoutAPla
         per_start.push_back({{.bucket = 0, .orders = std::uint32_t{1} << start.day}});
       }
     }
-    const CompactnessSearchResult walked = compactness_search(
-        problem, model,
-        {.iteration_limit = 1'000'000, .mandatory_only = true, .place_unplaced = stall.place_unplaced});
-    EXPECT_EQ(walked.after[stall.left], 1);
-    EXPECT_EQ(walked.starts[1], stall.tuesday_start);
+    const CompactnessSearchResult walked =
+        compactness_search(problem, model, {.iteration_limit = 1'000'000, .mandatory_only = true});
+    EXPECT_EQ(walked.after[HardLimitTier], 1);
+    EXPECT_EQ(walked.starts[1], 0);
     EXPECT_LT(walked.iterations, 100'000);
   }
 }
