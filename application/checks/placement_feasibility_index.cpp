@@ -374,7 +374,9 @@ Facts PlacementFeasibilityIndex::neighbourhood(const TimetableRule& rule, const 
   }
   if (type.startsWith(u"teacher_")) {
     const QStringList teachers = card.all_teacher_ids();
-    return rule_facts_where([&](const PlacementFact& fact) { return share_any(fact.card->all_teacher_ids(), teachers); });
+    return rule_facts_where([&](const PlacementFact& fact) {
+      return fact.card->any_teacher_id([&teachers](const QString& id) { return teachers.contains(id); });
+    });
   }
   return facts_for_rule(rule);
 }
@@ -429,7 +431,9 @@ const Facts& PlacementFeasibilityIndex::travel_facts_for_card(const QString& car
     if (card != nullptr) {
       const QStringList teachers = card->all_teacher_ids();
       for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-        if (share_any(fact->card->all_teacher_ids(), teachers)) facts.push_back(fact.get());
+        if (fact->card->any_teacher_id([&teachers](const QString& id) { return teachers.contains(id); })) {
+          facts.push_back(fact.get());
+        }
       }
     }
     return facts;
