@@ -132,16 +132,20 @@ void PlacementFeasibilityIndex::add_fact(PlacementFact fact) {
   facts_.push_back(std::make_unique<PlacementFact>(std::move(fact)));
   const PlacementFact* stored = facts_.back().get();
   by_card_.insert(card_id, stored);
-  for (const BucketKey& key : bucket_keys(*stored)) buckets_[key].push_back(stored);
+  std::vector<BucketKey> keys = bucket_keys(*stored);
+  for (const BucketKey& key : keys) buckets_[key].push_back(stored);
+  bucket_keys_by_card_.insert(card_id, std::move(keys));
 }
 
 void PlacementFeasibilityIndex::remove_fact(const QString& card_id) {
   const PlacementFact* old = by_card_.take(card_id);
   if (old == nullptr) return;
-  for (auto bucket = buckets_.begin(); bucket != buckets_.end();) {
+  for (const BucketKey& key : bucket_keys_by_card_.take(card_id)) {
+    const auto bucket = buckets_.find(key);
+    if (bucket == buckets_.end()) continue;  // a key the fact was filed under twice
     Facts& members = bucket.value();
     members.erase(std::remove(members.begin(), members.end(), old), members.end());
-    bucket = members.empty() ? buckets_.erase(bucket) : std::next(bucket);
+    if (members.empty()) buckets_.erase(bucket);
   }
   facts_.erase(std::find_if(facts_.begin(), facts_.end(),
                             [old](const std::unique_ptr<PlacementFact>& fact) { return fact.get() == old; }));
