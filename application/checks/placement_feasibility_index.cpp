@@ -132,16 +132,20 @@ void PlacementFeasibilityIndex::add_fact(PlacementFact fact) {
   facts_.push_back(std::make_unique<PlacementFact>(std::move(fact)));
   const PlacementFact* stored = facts_.back().get();
   by_card_.insert(card_id, stored);
-  for (const BucketKey& key : bucket_keys(*stored)) buckets_[key].push_back(stored);
+  std::vector<BucketKey> keys = bucket_keys(*stored);
+  for (const BucketKey& key : keys) buckets_[key].push_back(stored);
+  bucket_keys_by_card_.insert(card_id, std::move(keys));
 }
 
 void PlacementFeasibilityIndex::remove_fact(const QString& card_id) {
   const PlacementFact* old = by_card_.take(card_id);
   if (old == nullptr) return;
-  for (auto bucket = buckets_.begin(); bucket != buckets_.end();) {
+  for (const BucketKey& key : bucket_keys_by_card_.take(card_id)) {
+    const auto bucket = buckets_.find(key);
+    if (bucket == buckets_.end()) continue;  // a key the fact was filed under twice
     Facts& members = bucket.value();
     members.erase(std::remove(members.begin(), members.end(), old), members.end());
-    bucket = members.empty() ? buckets_.erase(bucket) : std::next(bucket);
+    if (members.empty()) buckets_.erase(bucket);
   }
   facts_.erase(std::find_if(facts_.begin(), facts_.end(),
                             [old](const std::unique_ptr<PlacementFact>& fact) { return fact.get() == old; }));
@@ -374,7 +378,9 @@ Facts PlacementFeasibilityIndex::neighbourhood(const TimetableRule& rule, const 
   }
   if (type.startsWith(u"teacher_")) {
     const QStringList teachers = card.all_teacher_ids();
-    return rule_facts_where([&](const PlacementFact& fact) { return share_any(fact.card->all_teacher_ids(), teachers); });
+    return rule_facts_where([&](const PlacementFact& fact) {
+      return fact.card->any_teacher_id([&teachers](const QString& id) { return teachers.contains(id); });
+    });
   }
   return facts_for_rule(rule);
 }
@@ -429,7 +435,9 @@ const Facts& PlacementFeasibilityIndex::travel_facts_for_card(const QString& car
     if (card != nullptr) {
       const QStringList teachers = card->all_teacher_ids();
       for (const std::unique_ptr<PlacementFact>& fact : facts_) {
-        if (share_any(fact->card->all_teacher_ids(), teachers)) facts.push_back(fact.get());
+        if (fact->card->any_teacher_id([&teachers](const QString& id) { return teachers.contains(id); })) {
+          facts.push_back(fact.get());
+        }
       }
     }
     return facts;

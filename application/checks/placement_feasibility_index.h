@@ -155,6 +155,8 @@ class PlacementFeasibilityIndex {
   std::vector<std::unique_ptr<PlacementFact>> facts_;
   QHash<QString, const PlacementFact*> by_card_;
   QHash<BucketKey, Facts> buckets_;
+  // The buckets each card's fact was filed in, so that a move empties only those.
+  QHash<QString, std::vector<BucketKey>> bucket_keys_by_card_;
   std::map<TravelKey, std::vector<TeacherOccurrence>> occurrences_by_key_;
   QHash<QString, std::vector<TravelKey>> occurrence_keys_by_card_;
 

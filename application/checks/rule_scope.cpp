@@ -40,7 +40,9 @@ bool RuleScopeMatcher::matches(const PlacementFact& fact, const QStringList& cla
   if (fact.card == nullptr) return false;
   const LessonCard& card = *fact.card;
   if (!profiles_.empty() && !profiles_.contains(fact.profile_id)) return false;
-  if (!teachers_.empty() && !teachers_.contains_any(card.all_teacher_ids())) return false;
+  if (!teachers_.empty() && !card.any_teacher_id([this](const QString& id) { return teachers_.contains(id); })) {
+    return false;
+  }
   if (!classes_.empty() && !classes_.contains_any(class_ids)) return false;
   if (!groups_.empty() && !(card.group_id && groups_.contains(*card.group_id))) return false;
   if (!subjects_.empty() && !subjects_.contains(card.subject_id)) return false;

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace zorvek {
 namespace {
@@ -112,6 +113,17 @@ class FactsByPlacement {
   QHash<QString, const PlacementFact*> table_;
 };
 
+bool spans_two_sites(const std::vector<TeacherOccurrence>& occurrences) {
+  std::optional<QString> seen;
+  for (const TeacherOccurrence& occurrence : occurrences) {
+    const std::optional<QString> site = occurrence.site.site_id();
+    if (!site) continue;
+    if (!seen) seen = site;
+    else if (*seen != *site) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<TeacherOccurrence> teacher_occurrences(const ProjectAggregate& project,
@@ -162,6 +174,9 @@ std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
                      {QStringLiteral("site_ids"), site.site_ids}}}));
   }
 
+  // Only neighbouring lessons at two sites raise a finding, so a timetable whose lessons all
+  // stand at one site (or none known) needs no pairing of neighbours.
+  if (!spans_two_sites(built)) return issues;
   for (const AdjacentTravelEvaluation& evaluation : evaluate_adjacent_travel(built, DirectionalSiteTravelResolver(project))) {
     const std::optional<QString> from = evaluation.previous.site.site_id();
     const std::optional<QString> to = evaluation.following.site.site_id();

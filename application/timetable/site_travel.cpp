@@ -4,6 +4,8 @@
 #include "domain/timetable_spans.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <numeric>
 
 namespace zorvek {
 namespace {
@@ -250,16 +252,24 @@ std::vector<TeacherOccurrence> build_daily_teacher_occurrences(
       }
     }
   }
-  std::stable_sort(occurrences.begin(), occurrences.end(),
-                   [](const TeacherOccurrence& a, const TeacherOccurrence& b) {
-                     if (const int order = compare_text(a.teacher_id, b.teacher_id)) return order < 0;
-                     if (a.weekday != b.weekday) return a.weekday < b.weekday;
-                     if (const int order = compare_text(a.effective_week, b.effective_week)) return order < 0;
-                     if (a.start_minute != b.start_minute) return a.start_minute < b.start_minute;
-                     if (a.end_minute != b.end_minute) return a.end_minute < b.end_minute;
-                     return compare_text(a.card_id, b.card_id) < 0;
-                   });
-  return occurrences;
+  // The positions are sorted, not the occurrences: an occurrence is large, and a merge sort
+  // moves each element many times. The stable order of the positions is the occurrences' own.
+  std::vector<std::size_t> order(occurrences.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&occurrences](std::size_t left, std::size_t right) {
+    const TeacherOccurrence& a = occurrences[left];
+    const TeacherOccurrence& b = occurrences[right];
+    if (const int by_teacher = compare_text(a.teacher_id, b.teacher_id)) return by_teacher < 0;
+    if (a.weekday != b.weekday) return a.weekday < b.weekday;
+    if (const int by_week = compare_text(a.effective_week, b.effective_week)) return by_week < 0;
+    if (a.start_minute != b.start_minute) return a.start_minute < b.start_minute;
+    if (a.end_minute != b.end_minute) return a.end_minute < b.end_minute;
+    return compare_text(a.card_id, b.card_id) < 0;
+  });
+  std::vector<TeacherOccurrence> sorted;
+  sorted.reserve(occurrences.size());
+  for (const std::size_t position : order) sorted.push_back(std::move(occurrences[position]));
+  return sorted;
 }
 
 std::vector<AdjacentTravelEvaluation> evaluate_adjacent_travel(

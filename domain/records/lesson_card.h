@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -64,6 +65,14 @@ struct LessonCard {
   QStringList all_teacher_ids() const;
   QStringList all_class_ids() const;
   QStringList all_room_ids() const;
+  // Whether any id of all_teacher_ids() passes the test, without building the list: a rule's
+  // scope asks this of every lesson it may judge. The list's first element only ever stands
+  // beside or in place of the primary, so the primary and the rest of the list decide.
+  template <class Test>
+  bool any_teacher_id(const Test& test) const {
+    if (teacher_id.isEmpty()) return std::any_of(teacher_ids.begin(), teacher_ids.end(), test);
+    return test(teacher_id) || (teacher_ids.size() > 1 && std::any_of(teacher_ids.begin() + 1, teacher_ids.end(), test));
+  }
 
   bool is_import_owned() const { return import_contract_kind.has_value(); }
   void clear_import_ownership();

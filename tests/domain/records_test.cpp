@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace zorvek {
@@ -71,6 +72,37 @@ TEST(LessonCardTest, ConstructionPutsThePrimaryTeacherFirst) {
     EXPECT_EQ(card.teacher_ids, c.expected_ids);
     EXPECT_EQ(card.teacher_id, c.expected_ids.first());
     EXPECT_EQ(card.class_ids, QStringList{"k1"});
+  }
+}
+
+// Asking whether any teacher of a card passes a test gives the answer of the card's list
+// of teachers, for every shape the fields may take after an edit of the primary.
+TEST(LessonCardTest, AnyTeacherIdAnswersAsTheListOfTeachers) {
+  struct Case {
+    QString teacher_id;
+    QStringList teacher_ids;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"t", {}},
+      {"", {"a", "b"}},
+      {"a", {"a", "b"}},
+      {"c", {"a", "b"}},       // the primary stands in place of "a"
+      {"b", {"a", "b", "c"}},  // the primary also later in the list
+      {"c", {"a"}},
+  };
+  const QStringList asked[] = {{}, {"a"}, {"b"}, {"c"}, {"t"}, {"a", "c"}, {"x"}};
+  for (const Case& c : cases) {
+    LessonCard card;
+    card.teacher_id = c.teacher_id;
+    card.teacher_ids = c.teacher_ids;
+    const QStringList listed = card.all_teacher_ids();
+    for (const QStringList& targets : asked) {
+      const auto in_targets = [&targets](const QString& id) { return targets.contains(id); };
+      EXPECT_EQ(card.any_teacher_id(in_targets), std::any_of(listed.begin(), listed.end(), in_targets))
+          << "primary " << c.teacher_id.toStdString() << ", list " << c.teacher_ids.join(u',').toStdString()
+          << ", asked " << targets.join(u',').toStdString();
+    }
   }
 }
 

@@ -11,9 +11,15 @@ namespace zorvek {
 
 PlacementPreview WholePlanJudgement::evaluate_whole_plan() {
   const OrderedMap<QString, Placement>& current = session_.project().placements;
-  if (last_whole_plan_ && last_whole_plan_->first == current) return last_whole_plan_->second;
+  const auto judged = std::find_if(recent_plans_.begin(), recent_plans_.end(),
+                                   [&current](const JudgedPlan& plan) { return plan.first == current; });
+  if (judged != recent_plans_.end()) {
+    std::rotate(recent_plans_.begin(), judged, judged + 1);
+    return recent_plans_.front().second;
+  }
   PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
-  last_whole_plan_.emplace(current, preview);
+  if (recent_plans_.size() == RECENT_PLANS) recent_plans_.pop_back();
+  recent_plans_.emplace_front(current, preview);
   return preview;
 }
 

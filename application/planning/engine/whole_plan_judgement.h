@@ -9,7 +9,8 @@
 #include <QSet>
 #include <QString>
 
-#include <optional>
+#include <cstddef>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -50,8 +51,9 @@ class WholePlanJudgement {
 
   // Every placement of the workspace in card id order. The phases judge each trial by it and
   // begin by judging the plan they were handed, which is often the one the phase before them
-  // judged last: that evaluation is kept and reused as long as the placements are the same
-  // (cards and rules never change during a run).
+  // judged last, and a mending that fails puts back a plan judged a few trials before: the
+  // last few evaluations are kept and reused while the placements are the same (cards and
+  // rules never change during a run).
   PlacementPreview evaluate_whole_plan();
   PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
   int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
@@ -63,9 +65,11 @@ class WholePlanJudgement {
  private:
   PlanningWorkspace& session_;
   const TimetablePrinciplesEvaluator& principles_;
-  // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
-  // until the next move) and what the evaluation found.
-  std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
+  // The placements of the last whole-plan evaluations, the latest first (copies sharing the
+  // workspace's storage until the next move), and what each evaluation found.
+  using JudgedPlan = std::pair<OrderedMap<QString, Placement>, PlacementPreview>;
+  static constexpr std::size_t RECENT_PLANS = 4;
+  std::deque<JudgedPlan> recent_plans_{};
 };
 
 }  // namespace zorvek
