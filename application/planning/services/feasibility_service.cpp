@@ -726,6 +726,7 @@ FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const Feasibili
           },
       .complete = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Feasible; },
       .placed = [](const FeasibilityResult& ending) { return ending.breakdown.planned_now; },
+      .total = [](const FeasibilityResult& ending) { return ending.breakdown.eligible_total; },
       .settled = [](const FeasibilityResult& ending) { return !continues_after(ending); },
       .cancelled = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Cancelled; },
       .ends_better = [&](const FeasibilityResult& candidate,

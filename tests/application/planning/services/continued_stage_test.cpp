@@ -11,12 +11,14 @@ namespace zorvek {
 namespace {
 
 // A stage after a shallower one whose plan leaves many cards out, on a fake clock: each run
-// takes two seconds and ends as the case says; the runs are told where they start from.
+// takes two seconds and ends as the case says, of 64 cards; the runs are told where they
+// start from.
 TEST(ContinuedStageTest, AContinuationThatPlacedMoreGoesOnFromItsOwnPlanAndOneThatPlacedNoneConstructsAgain) {
   struct Ending {
     QString name{};
     int placed = 0;
     bool complete = false;
+    int total = 64;
     double elapsed_ms = -1.0;
   };
   struct Case {
@@ -47,9 +49,14 @@ TEST(ContinuedStageTest, AContinuationThatPlacedMoreGoesOnFromItsOwnPlanAndOneTh
        {{"continued", 60}, {"fresh", 55}},
        {"quick", ""},
        "continued"},
+      {"a continuation that placed more but still leaves over a fifth out may be on a dead end",
+       {"quick", 40},
+       {{"continued", 50}, {"fresh", 60}},
+       {"quick", ""},
+       "fresh"},
       {"a continuation that completed the plan is improved further",
        {"quick", 60},
-       {{"continued", 100, true}, {"improved", 100, true}},
+       {{"continued", 64, true}, {"improved", 64, true}},
        {"quick", "continued"},
        "continued"},
   };
@@ -68,6 +75,7 @@ TEST(ContinuedStageTest, AContinuationThatPlacedMoreGoesOnFromItsOwnPlanAndOneTh
         .far_from_complete = [](const Ending& ending) { return !ending.complete; },
         .complete = [](const Ending& ending) { return ending.complete; },
         .placed = [](const Ending& ending) { return ending.placed; },
+        .total = [](const Ending& ending) { return ending.total; },
         .settled = [](const Ending&) { return false; },
         .cancelled = [](const Ending&) { return false; },
         .ends_better = [](const Ending& candidate, const Ending& kept) { return candidate.placed > kept.placed; },
