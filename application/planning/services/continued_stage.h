@@ -18,6 +18,11 @@ inline constexpr double LEAST_FRESH_CONSTRUCTION_SHARE = 0.4;
 // continuation finishes it, however long that takes, sooner than a construction from scratch.
 inline constexpr double NEARLY_COMPLETE_LEFT_SHARE = 0.05;
 
+// A continuation that placed more than the shallower plan and leaves out at most this share of
+// the cards is no dead end. One that leaves out more may have gained a few cards on a dead end,
+// where a construction from scratch places far more.
+inline constexpr double GOING_ON_MOST_LEFT_SHARE = 0.2;
+
 // Whether a plan that leaves `left_out` of `total` cards out is far from complete.
 inline bool far_from_complete(int left_out, int total) {
   return left_out > NEARLY_COMPLETE_LEFT_SHARE * total;
@@ -32,8 +37,10 @@ struct ContinuedStage {
   std::function<Ending(const SearchBudget&, const Ending* from, bool deeper_follows)> run;
   // Whether a shallower ending leaves out so many cards that its plan may be a dead end.
   std::function<bool(const Ending&)> far_from_complete;
-  // Whether an ending places every card.
+  // Whether an ending places every card, how many it places, and of how many.
   std::function<bool(const Ending&)> complete;
+  std::function<int(const Ending&)> placed;
+  std::function<int(const Ending&)> total;
   // An ending that another run could not change: cancelled, or decided before any search.
   std::function<bool(const Ending&)> settled;
   std::function<bool(const Ending&)> cancelled;
@@ -45,9 +52,13 @@ struct ContinuedStage {
 // fits, an incomplete shallower plan can be a dead end: the stronger means then spend the
 // whole stage without placing one more card, while the same depth from scratch places far
 // more. So the continuation of a plan that is not nearly complete hands over once it stalls
-// or has spent its share, the stage constructs again from scratch in the time left (or, when
-// the continuation completed the plan, improves that plan further), and the better of the two
-// ends the stage. The staging keeps the shallower ending when neither beats it.
+// or has spent its share. A continuation that placed more than the shallower plan had, and
+// leaves out no more than GOING_ON_MOST_LEFT_SHARE, is no dead end: the stage goes on from its
+// plan in the time left, with the repair that gave it those cards, since a construction from
+// scratch at this depth spends most of that time on what the shallower stage had already
+// placed and ends below it. Any other continuation lets the stage construct again from
+// scratch (or, when it completed the plan, improve that plan further), and the better of the
+// two ends the stage. The staging keeps the shallower ending when neither beats it.
 template <typename Ending>
 Ending continued_stage_ending(const SearchBudget& budget, const PlanningClock& clock, const Ending* shallower,
                               bool deeper_follows, const ContinuedStage<Ending>& stage) {
@@ -61,7 +72,11 @@ Ending continued_stage_ending(const SearchBudget& budget, const PlanningClock& c
       *rest.hard_time_limit_s < LEAST_FRESH_CONSTRUCTION_SHARE * *budget.hard_time_limit_s) {
     return continued;
   }
-  Ending next = stage.run(rest, stage.complete(continued) ? &continued : nullptr, deeper_follows);
+  const bool goes_on = stage.complete(continued) ||
+                       (stage.placed(continued) > stage.placed(*shallower) &&
+                        stage.total(continued) - stage.placed(continued) <=
+                            GOING_ON_MOST_LEFT_SHARE * stage.total(continued));
+  Ending next = stage.run(rest, goes_on ? &continued : nullptr, deeper_follows);
   if (stage.cancelled(next)) return next;
   Ending kept = stage.ends_better(next, continued) ? std::move(next) : std::move(continued);
   stage.set_elapsed_ms(kept, (clock() - started) * 1000.0);

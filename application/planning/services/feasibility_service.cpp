@@ -725,6 +725,8 @@ FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const Feasibili
                    far_from_complete(counts.eligible_total - counts.planned_now, counts.eligible_total);
           },
       .complete = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Feasible; },
+      .placed = [](const FeasibilityResult& ending) { return ending.breakdown.planned_now; },
+      .total = [](const FeasibilityResult& ending) { return ending.breakdown.eligible_total; },
       .settled = [](const FeasibilityResult& ending) { return !continues_after(ending); },
       .cancelled = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Cancelled; },
       .ends_better = [&](const FeasibilityResult& candidate,

@@ -648,13 +648,16 @@ bool ends_better(const RegenerationStage& candidate, const RegenerationStage& ke
 struct RegenerationLeftOut {
   bool complete = false;
   bool far = false;  // so much that a deeper stage's continuation of it may be a dead end
+  int placed = 0;
+  int total = 0;  // placed and left out
 };
 
 RegenerationLeftOut regeneration_left_out(const RegenerationStage& stage) {
   if (!stage.result.change_set) return {};
   const int unplaced = stage.key.tiers[1];  // the key's second tier: the unplaced count
   const int placed = static_cast<int>(stage.result.change_set->after_placements.size());
-  return {.complete = unplaced == 0, .far = far_from_complete(unplaced, placed + unplaced)};
+  return {.complete = unplaced == 0, .far = far_from_complete(unplaced, placed + unplaced), .placed = placed,
+          .total = placed + unplaced};
 }
 
 }  // namespace
@@ -674,6 +677,8 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
           },
       .far_from_complete = [](const RegenerationStage& shallower) { return regeneration_left_out(shallower).far; },
       .complete = [](const RegenerationStage& ending) { return regeneration_left_out(ending).complete; },
+      .placed = [](const RegenerationStage& ending) { return regeneration_left_out(ending).placed; },
+      .total = [](const RegenerationStage& ending) { return regeneration_left_out(ending).total; },
       // Before any search the answer is the same at every depth.
       .settled = [was_cancelled](const RegenerationStage& ending) { return !ending.searched || was_cancelled(ending); },
       .cancelled = was_cancelled,
