@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
 
 namespace zorvek {
 
@@ -98,7 +99,10 @@ void CompoundUnitPlacement::place_compound_units(const QString& profile_id, cons
       initial_counts[unit.identifier] = static_cast<int>(compound_options(unit).size());
     }
   }
-  const auto stable_priority = [&](const LinkedPlanningUnit& unit) {
+  // Each unit's priority is fixed for the whole placement, and reading whether a card is a
+  // terminal activity compares its words: counted once per unit, not once per comparison.
+  std::unordered_map<const LinkedPlanningUnit*, std::tuple<int, int, int, int>> stable_priority;
+  for (const LinkedPlanningUnit& unit : units) {
     bool terminal = false;
     int pressure_sum = 0;
     int duration_sum = 0;
@@ -108,11 +112,12 @@ void CompoundUnitPlacement::place_compound_units(const QString& profile_id, cons
       pressure_sum += pressure.value(id);
       duration_sum += card == nullptr ? 0 : card->duration_units;
     }
-    return std::make_tuple(initial_counts[unit.identifier], terminal ? 0 : 1, -pressure_sum, -duration_sum);
-  };
+    stable_priority.emplace(
+        &unit, std::make_tuple(initial_counts[unit.identifier], terminal ? 0 : 1, -pressure_sum, -duration_sum));
+  }
   const auto priority_less = [&](const LinkedPlanningUnit* a, const LinkedPlanningUnit* b) {
-    const auto pa = stable_priority(*a);
-    const auto pb = stable_priority(*b);
+    const auto& pa = stable_priority.at(a);
+    const auto& pb = stable_priority.at(b);
     if (pa != pb) return pa < pb;
     return code_point_less(a->identifier, b->identifier);
   };

@@ -87,7 +87,7 @@ std::optional<PlanningDeferral> GroupPolicyDeferrals::group_policy_deferral(cons
   const ProjectAggregate& project = session_.project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (card == nullptr || !card->group_id) return std::nullopt;
-  const QList<TimetableRule> effective = effective_planning_rules(project, session_.active_rules());
+  const QList<TimetableRule>& effective = session_.effective_rules();
   std::vector<const TimetableRule*> candidates;
   for (const TimetableRule& rule : effective) {
     if (!is_mandatory_policy(rule) || !rule.targets.groups.contains(*card->group_id)) continue;

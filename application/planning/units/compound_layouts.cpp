@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <tuple>
@@ -358,9 +359,7 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_on_workspace(c
   return judge_layout(assignments, {.include_blocking_issues = include_blocking_issues}, true);
 }
 
-std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const BatchCompoundLayout& assignments,
-                                                                         const CompoundCandidateOptions& options,
-                                                                         bool on_workspace) {
+std::optional<std::vector<Placement>> CompoundLayoutJudge::stacked_members(const BatchCompoundLayout& assignments) {
   const ProjectAggregate& project = detached_.project();
   if (!highest_stack_) {
     highest_stack_.emplace();
@@ -394,6 +393,26 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
     placements.push_back(std::move(placement));
     member_ids.push_back(assignment.lesson_id);
   }
+  return placements;
+}
+
+bool CompoundLayoutJudge::refused_without_preview(const BatchCompoundLayout& assignments) {
+  const std::optional<std::vector<Placement>> placements = stacked_members(assignments);
+  if (!placements) return true;
+  for (std::size_t member = 0; member < placements->size(); ++member) {
+    if (surely_clashes(assignments[member], (*placements)[member])) return true;
+  }
+  return false;
+}
+
+std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const BatchCompoundLayout& assignments,
+                                                                         const CompoundCandidateOptions& options,
+                                                                         bool on_workspace) {
+  std::optional<std::vector<Placement>> stacked = stacked_members(assignments);
+  if (!stacked) return std::nullopt;
+  std::vector<Placement>& placements = *stacked;
+  QStringList member_ids;
+  for (const BatchCompoundAssignment& assignment : assignments) member_ids.push_back(assignment.lesson_id);
   // Most layouts of a crowded timetable clash with a placed card; such a layout is refused
   // without the whole preview.
   if (!options.include_blocking_issues) {
@@ -403,7 +422,7 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
   }
   // The trial's members go into the scratch copy and leave it again however the judgement
   // ends; being new keys, they go to the end of the map and leave it as it was.
-  if (!scratch_) scratch_.emplace(project);
+  if (!scratch_) scratch_.emplace(detached_.project());
   ProjectAggregate& candidate = *scratch_;
   struct Withdraw {
     ProjectAggregate& candidate;
@@ -485,19 +504,32 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       return preferred_key(a) < preferred_key(b);
     });
   }
+  // The ranking's leading terms need no preview, and most layouts that pass the quick
+  // refusal rank behind the few options asked for: the whole preview, which may still refuse
+  // a layout, is taken in the order of those terms, a tie of them at a time, until the
+  // options asked for are found. A layout the previews did not reach ranks behind every one
+  // found, so the options are those of previewing every layout.
   CompoundLayoutJudge judge(detached);
-  std::vector<RankedLayout> ranked;
+  struct Pending {
+    std::array<long long, 5> leading{};
+    std::array<long long, 5> trailing{};
+    std::size_t order = 0;
+  };
+  std::vector<Pending> pending;
   int evaluated = 0;
+  bool stopped = false;
   for (std::size_t order = 0; order < layouts.size(); ++order) {
-    if (request.should_stop && request.should_stop()) break;
+    if (request.should_stop && request.should_stop()) {
+      stopped = true;
+      break;
+    }
     if (request.evaluation_limit && evaluated >= *request.evaluation_limit) break;
     const BatchCompoundLayout& layout = layouts[order];
     const bool placeable = std::all_of(layout.begin(), layout.end(),
                                        [&](const BatchCompoundAssignment& a) { return judge.placeable(a); });
     if (!placeable) continue;
     ++evaluated;
-    std::optional<CompoundCandidateResult> result = judge.judge_on_workspace(layout);
-    if (!result) continue;
+    if (judge.refused_without_preview(layout)) continue;
     long long row_total = 0, column_total = 0, stack_load = 0;
     std::set<ResourceDayKey> day_keys;
     for (const BatchCompoundAssignment& assignment : layout) {
@@ -527,11 +559,34 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
     long long shared_load = 0;
     for (const ResourceDayKey& key : day_keys) shared_load += loads.resource_load(key);
     const auto [changed, displacement] = preferred_key(layout);
-    ranked.push_back({.key = {changed, displacement, cost->severe_deviations, waiting, cost->student_penalty,
-                              result->soft_penalty, result->warning_count, shared_load, all_regular ? row_total : 0,
-                              row_total, stack_load, column_total},
-                      .order = order,
-                      .option = {.layout = layout, .issues = std::move(result->issues)}});
+    pending.push_back({.leading = {changed, displacement, cost->severe_deviations, waiting, cost->student_penalty},
+                       .trailing = {shared_load, all_regular ? row_total : 0, row_total, stack_load, column_total},
+                       .order = order});
+  }
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const Pending& a, const Pending& b) { return a.leading < b.leading; });
+  std::vector<RankedLayout> ranked;
+  for (std::size_t tie = 0; tie < pending.size() && !stopped;) {
+    if (request.valid_limit && static_cast<int>(ranked.size()) >= *request.valid_limit) break;
+    std::size_t tie_end = tie;
+    while (tie_end < pending.size() && pending[tie_end].leading == pending[tie].leading) ++tie_end;
+    for (; tie < tie_end; ++tie) {
+      if (request.should_stop && request.should_stop()) {
+        stopped = true;
+        break;
+      }
+      const Pending& entry = pending[tie];
+      const BatchCompoundLayout& layout = layouts[entry.order];
+      std::optional<CompoundCandidateResult> result = judge.judge_on_workspace(layout);
+      if (!result) continue;
+      std::vector<long long> key(entry.leading.begin(), entry.leading.end());
+      key.push_back(result->soft_penalty);
+      key.push_back(result->warning_count);
+      key.insert(key.end(), entry.trailing.begin(), entry.trailing.end());
+      ranked.push_back({.key = std::move(key),
+                        .order = entry.order,
+                        .option = {.layout = layout, .issues = std::move(result->issues)}});
+    }
   }
   std::sort(ranked.begin(), ranked.end(), [](const RankedLayout& a, const RankedLayout& b) {
     if (a.key != b.key) return a.key < b.key;

@@ -94,6 +94,11 @@ class CompoundLayoutJudge {
   std::optional<CompoundCandidateResult> judge_on_workspace(const BatchCompoundLayout& assignments,
                                                             bool include_blocking_issues = false);
 
+  // Whether the judgement would refuse the layout before any preview: a member already
+  // placed, named twice or not fitting its cell, or a member that surely clashes with a
+  // placed card. It reads only what the judgement keeps between trials.
+  bool refused_without_preview(const BatchCompoundLayout& assignments);
+
  private:
   using MemberKey = std::tuple<QString, int, int, QString, std::optional<QString>>;
   // The member's placement before stacking; none when the card is placed or the target does
@@ -105,6 +110,9 @@ class CompoundLayoutJudge {
 
   MemberPreview& preview(const BatchCompoundAssignment& assignment);
   bool surely_clashes(const BatchCompoundAssignment& assignment, const Placement& placement);
+  // The members' placements, each stacked above every card already in its cell and above
+  // the earlier members; none when a member is placed, named twice or does not fit.
+  std::optional<std::vector<Placement>> stacked_members(const BatchCompoundLayout& assignments);
   std::optional<CompoundCandidateResult> judge_layout(const BatchCompoundLayout& assignments,
                                                       const CompoundCandidateOptions& options, bool on_workspace);
 

@@ -152,7 +152,7 @@ bool global_target_matches_group_policies(const PlanningWorkspace& session, cons
   if (card == nullptr) return false;
   if (!card->group_id) return true;
   const int weekday = grid.days()[static_cast<std::size_t>(member.target.column)]->weekday_key;
-  for (const TimetableRule& rule : effective_planning_rules(project, session.active_rules())) {
+  for (const TimetableRule& rule : session.effective_rules()) {
     if (rule.rule_type != u"group_placement_policy" || rule.requirement_level != u"mandatory") continue;
     if (!rule.targets.groups.contains(*card->group_id)) continue;
     if (!batch_card_matches_rule(project, *card, rule, member.profile_id)) continue;

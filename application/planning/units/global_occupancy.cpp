@@ -43,7 +43,7 @@ std::pair<int, int> five_minute_buckets(int start_minute, int end_minute) {
 
 QSet<QString> global_after_source_group_ids(const PlanningWorkspace& session) {
   QSet<QString> groups;
-  for (const TimetableRule& rule : effective_planning_rules(session.project(), session.active_rules())) {
+  for (const TimetableRule& rule : session.effective_rules()) {
     if (rule.rule_type != u"group_placement_policy" || rule.requirement_level != u"mandatory") continue;
     if (rule.config.value(u"mode"_s).toString() != u"after_source_classes") continue;
     for (const QString& group : rule.targets.groups) groups.insert(group);

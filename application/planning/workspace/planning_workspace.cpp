@@ -1,5 +1,7 @@
 #include "application/planning/workspace/planning_workspace.h"
 
+#include "application/checks/group_scheduling_intent.h"
+
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -83,6 +85,11 @@ PlanningWorkspace::PlanningWorkspace(ProjectAggregate project, PlanningView view
 PlanningWorkspace::~PlanningWorkspace() = default;
 
 const ProjectAggregate& PlanningWorkspace::project() const { return owner_->project(); }
+
+const QList<TimetableRule>& PlanningWorkspace::effective_rules() const {
+  if (!effective_rules_) effective_rules_ = effective_planning_rules(project(), active_rules_);
+  return *effective_rules_;
+}
 
 void PlanningWorkspace::set_view(const PlanningView& view) { view_ = view; }
 

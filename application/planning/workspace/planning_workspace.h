@@ -55,6 +55,10 @@ class PlanningWorkspace {
   CheckService& checks() noexcept { return *checks_; }
   // The active rules of the copy, in the rule service's order.
   const QList<TimetableRule>& active_rules() const noexcept { return active_rules_; }
+  // The active rules plus the run-time default placement rules of study-hall groups. They
+  // follow rules, groups and cards, which a workspace never changes, so they are derived once
+  // when first asked for; the planners ask for every card they defer.
+  const QList<TimetableRule>& effective_rules() const;
 
   // The cached facts of every placement and the index over them, both for the current state.
   const std::vector<PlacementFact>& placement_facts() const noexcept { return facts_.facts(); }
@@ -105,6 +109,7 @@ class PlanningWorkspace {
   std::shared_ptr<RuleReadService> rules_;
   std::unique_ptr<CheckService> checks_;
   QList<TimetableRule> active_rules_;
+  mutable std::optional<QList<TimetableRule>> effective_rules_;
   CardPairSet parallel_pairs_;
   PlacementFactSet facts_;
   mutable std::optional<ResourceDayLoads> loads_;

@@ -6,6 +6,7 @@
 // everything from the project alone.
 
 #include "application/checks/check_service.h"
+#include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/timetable_read_service.h"
@@ -340,6 +341,38 @@ TEST(WorkspacePreviewsDemoTest, PreviewsOfManyTargetsStackLikeAPlainReadService)
   }
   EXPECT_EQ(compared, 240);
   EXPECT_GT(stacked, 20) << "the targets should include cells that other cards start in";
+}
+
+// The deferrals and the group-policy checks of the planners read the effective rules (the
+// active ones plus the run-time default placement of study-hall groups) from the workspace,
+// which derives them once. After random moves they equal a fresh derivation from the
+// workspace's project and active rules, rule for rule (the default rules' timestamps apart).
+TEST(WorkspacePreviewsDemoTest, KeptEffectiveRulesEqualAFreshDerivation) {
+  DeterministicRandom random(20261230);
+  ProjectAggregate school = thinned_school();
+  // Study halls get the default placement when no policy of their own names them.
+  const std::vector<QString> group_ids = school.groups.keys();
+  for (std::size_t k = 0; k < group_ids.size(); k += 4) {
+    Group& group = school.groups.mutable_at(group_ids[k]);
+    group.name = QStringLiteral("Napközi ") + group.name;
+  }
+  PlanningWorkspace workspace(std::move(school));
+  const auto untimed = [](QList<TimetableRule> rules) {
+    for (TimetableRule& rule : rules) rule.created_at = rule.updated_at = QString();
+    return rules;
+  };
+  int defaults = 0;
+  for (int step = 0; step < 12; ++step) {
+    SCOPED_TRACE(step);
+    if (const std::optional<Move> move = random_move(workspace, random)) {
+      workspace.move_lesson(move->card_id, move->target, move->profile_id, move->period);
+    }
+    const QList<TimetableRule> fresh = effective_planning_rules(workspace.project(), workspace.active_rules());
+    EXPECT_EQ(untimed(workspace.effective_rules()), untimed(fresh));
+    defaults = 0;
+    for (const TimetableRule& rule : fresh) defaults += rule.id.startsWith(DEFAULT_AFTER_SOURCE_RULE_PREFIX) ? 1 : 0;
+  }
+  EXPECT_GT(defaults, 0) << "the school should have study-hall groups placed by the default rule";
 }
 
 }  // namespace
