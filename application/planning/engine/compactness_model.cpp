@@ -41,6 +41,7 @@ struct WholePlanRule {
   const TimetableRule* rule = nullptr;
   QualityBucket::Kind kind = QualityBucket::Kind::TeacherMinimumDay;
   int limit = 0;
+  int earliest = 0;  // late-start limit: the active lesson order a day may begin at, latest
 };
 
 // The model visits hundreds of thousands of (start, bucket) pairs; the names of what a bucket
@@ -53,7 +54,17 @@ struct IntKeyHash {
 };
 
 // Which kind of thing a bucket key names; each has its own fields after the tag.
-enum KeyTag : int { SubjectDayKey, ClassWeekKey, ClassDayKey, TeacherDayKey, RuleWeekKey, RuleRunKey, RuleDayKey };
+enum KeyTag : int {
+  SubjectDayKey,
+  ClassWeekKey,
+  ClassDayKey,
+  TeacherDayKey,
+  RuleWeekKey,
+  RuleRunKey,
+  RuleDayKey,
+  LateWeekKey,
+  LateDayKey
+};
 
 // What the measures read of a card in one profile, worked out once per card.
 struct CardTerms {
@@ -106,6 +117,13 @@ class ModelBuilder {
         rules_.push_back({&rule, QualityBucket::Kind::ClassGapLimitDay, config.integer(u"max_gaps_per_day")});
       } else if (rule.rule_type == u"teacher_daily_gaps_max") {
         rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_day")});
+      } else if (rule.rule_type == u"late_start_days_max") {
+        const BellPeriod* earliest = project_.bell_periods.find(config.text(u"earliest_period_id"));
+        if (earliest == nullptr || !earliest->active || earliest->slot_type != u"lesson") continue;
+        const std::optional<int> order = active_slot_order_.order(earliest->id);
+        if (!order) continue;
+        rules_.push_back(
+            {&rule, QualityBucket::Kind::LateStartDay, config.integer(u"max_days_per_week"), *order});
       }
     }
   }
@@ -275,6 +293,16 @@ class ModelBuilder {
             if (rule.targets.classes.isEmpty() || rule.targets.classes.contains(id)) entities.push_back(id);
           }
         }
+      } else if (entry.kind == QualityBucket::Kind::LateStartDay) {
+        // The check's owners of a late start: the rule's classes among the card's and its
+        // group's source classes, and its group.
+        QStringList classes = card.all_class_ids();
+        const Group* group = card.group_id ? project_.groups.find(*card.group_id) : nullptr;
+        if (group != nullptr) classes += group->source_class_ids;
+        for (const QString& id : classes) {
+          if (rule.targets.classes.contains(id) && !entities.contains(id)) entities.push_back(id);
+        }
+        if (group != nullptr && rule.targets.groups.contains(group->id)) entities.push_back(group->id);
       } else if (entry.kind != QualityBucket::Kind::ClassGapLimitDay) {
         for (const QString& teacher : card.all_teacher_ids()) {
           if (rule.targets.teachers.isEmpty() || rule.targets.teachers.contains(teacher)) entities.push_back(teacher);
@@ -318,6 +346,17 @@ class ModelBuilder {
       }
       return;
     }
+    // A late-start limit counts the late days of a week, each day by the active lesson order its
+    // first lesson starts at.
+    if (entry.kind == QualityBucket::Kind::LateStartDay) {
+      if (shape.active_orders == 0) return;
+      for (const int entity : *known) {
+        for (const int week : terms.weeks) {
+          found.push_back({late_start_day(rule, entry, entity, shape.weekday, week), shape.active_orders});
+        }
+      }
+      return;
+    }
     if (entry.kind == QualityBucket::Kind::TeacherGapLimitDay) {
       if (shape.active_orders == 0) return;
       for (const int entity : *known) {
@@ -333,6 +372,19 @@ class ModelBuilder {
             {bucket({RuleDayKey, rule, shape.profile, entity, shape.weekday, week}, record), shape.rule_orders});
       }
     }
+  }
+
+  // A day of the late-start limit, made with its week.
+  int late_start_day(int rule, const WholePlanRule& entry, int entity, int weekday, int week) {
+    const IntKey day_key{LateDayKey, rule, entity, weekday, week, 0};
+    if (const auto found = buckets_.find(day_key); found != buckets_.end()) return found->second;
+    const int week_bucket = bucket({LateWeekKey, rule, entity, week, 0, 0}, [&] {
+      return QualityBucket{
+          .kind = QualityBucket::Kind::LateStartWeek, .limit = entry.limit, .first_regular_order = entry.earliest};
+    });
+    const int day = bucket(day_key, [&] { return QualityBucket{.kind = QualityBucket::Kind::LateStartDay, .week = week_bucket}; });
+    model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day);
+    return day;
   }
 
   struct CardInProfileHash {

@@ -36,9 +36,22 @@ enum CompactnessTier : std::uint8_t {
   DayPenaltyTier,
   SubjectCrowdingTier,
   TeacherGapTier,
+  // The lessons that a mandatory limit on a class's late-beginning days takes back: the
+  // lightest late days of a week beyond the days it allows, whole. Last, so that a search
+  // that ranks it with the units off the grid is the only one it changes.
+  LateTakeBackTier,
   TIER_COUNT
 };
 using CompactnessMeasures = std::array<int, TIER_COUNT>;
+// Whether the first measures rank before the second: in order, except that the lessons the
+// late-start limit takes back count with the units off the grid, as the check leaves them.
+inline bool ranks_before(const CompactnessMeasures& left, const CompactnessMeasures& right) {
+  CompactnessMeasures first = left;
+  CompactnessMeasures second = right;
+  first[UnplacedTier] += first[LateTakeBackTier];
+  second[UnplacedTier] += second[LateTakeBackTier];
+  return first < second;
+}
 // The leading tiers that mandatory rules ask for (every unit placed among them).
 inline constexpr std::size_t MANDATORY_TIER_COUNT = ClassGapLimitTier + 1;
 
@@ -54,7 +67,8 @@ struct QualityContribution {
 // counts, as the check counts it: a teacher's day under a daily minimum, a daily maximum or a
 // consecutive maximum, a teacher's week under a weekly days maximum (its "orders" are the weekdays
 // taught), a class's day under a daily maximum, a students' partition's day under a gap
-// limit (in the check's lesson orders).
+// limit (in the check's lesson orders), a class's (or group's) day and week under a limit on
+// the late-beginning days of a week (its limit: the late days a week may have).
 struct QualityBucket {
   enum class Kind : std::uint8_t {
     ClassDay,
@@ -67,16 +81,19 @@ struct QualityBucket {
     TeacherWeekDays,
     ClassDailyMaxDay,
     ClassGapLimitDay,
-    TeacherGapLimitDay
+    TeacherGapLimitDay,
+    LateStartDay,
+    LateStartWeek
   };
   Kind kind = Kind::ClassDay;
   int limit = 0;                // the rule's: the lessons a day with any must hold, the run or
                                 // the lessons a day may have, the days a week may have, the
                                 // empty lessons a students' or a teacher's day may have
-  int first_regular_order = 0;  // class day: a lesson before it is a late start
+  int first_regular_order = 0;  // class day: a lesson before it is a late start; late-start
+                                // week: a day whose first lesson starts after it begins late
   int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
-  int week = -1;                // class day: its class week
-  std::vector<int> days{};      // class week: a class day per active day
+  int week = -1;                // class day, late-start day: its week
+  std::vector<int> days{};      // class week, late-start week: its days
 };
 
 // The measures' view of a compiled problem: buckets, what each unit's starts and the fixed

@@ -25,8 +25,9 @@ namespace {
 // mandatory measures are what it trades.
 // A unit off the grid weighs more than a mandatory limit it would break on its own, so that
 // the walk places a unit into a day it then has to mend, and less than a limit that the
-// construction keeps.
-constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8};
+// construction keeps. A lesson that the late-start limit takes back weighs as a unit off the
+// grid: the check leaves it off.
+constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8, 1000};
 // The annealing's temperature falls from the first to the second over the iterations.
 // Warm enough at the end to trade a crowded day or a teacher gap for another: the best state
 // is kept, so a warm search loses nothing and leaves fewer local optima behind.
@@ -77,7 +78,8 @@ std::uint32_t empty_orders_within(std::uint32_t taken) {
 // a teacher's minimum than in the base: the mandatory measures other than the students' gaps.
 bool keeps_others(const CompactnessMeasures& measures, const CompactnessMeasures& base) {
   return measures[UnplacedTier] <= base[UnplacedTier] && measures[HardLimitTier] <= base[HardLimitTier] &&
-         measures[TeacherMinimumTier] <= base[TeacherMinimumTier];
+         measures[TeacherMinimumTier] <= base[TeacherMinimumTier] &&
+         measures[LateTakeBackTier] <= base[LateTakeBackTier];
 }
 
 // The units that stand on the grid.
@@ -127,7 +129,7 @@ class WalkedMeasures {
     const std::size_t first = limits_.place_unplaced ? UnplacedTier : UnplacedTier + 1;
     return std::all_of(measures.begin() + static_cast<std::ptrdiff_t>(first),
                        measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
-           !late_starts_left(measures);
+           !late_starts_left(measures) && measures[LateTakeBackTier] == 0;
   }
   long long weigh(const CompactnessMeasures& measures) const {
     long long weighted = 0;
@@ -137,6 +139,10 @@ class WalkedMeasures {
     }
     if (limits_.mandatory_only && limits_.weigh_late_starts) {
       weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
+    }
+    // What the check takes back is as mandatory as a unit off the grid.
+    if (limits_.mandatory_only) {
+      weighted += static_cast<long long>(measures[LateTakeBackTier]) * TIER_WEIGHTS[LateTakeBackTier];
     }
     return weighted;
   }
@@ -269,7 +275,8 @@ class CompactnessSearch {
       }
       current_ = proposed;
       weighted += change;
-      if (current_ < result.after) {
+      // A unit placed into a late day beyond the limit is no gain: the check takes the day back.
+      if (ranks_before(current_, result.after)) {
         last_improvement = iteration;
         if (!std::equal(current_.begin(), current_.begin() + MANDATORY_TIER_COUNT, result.after.begin())) {
           fruitless_mendings = 0;
@@ -301,7 +308,7 @@ class CompactnessSearch {
     if (entering_.empty()) index_entering_starts();
     if (current_[TeacherMinimumTier] > 0) mend_teacher_minimums();
     if (current_[ClassGapLimitTier] > 0) close_students_days();
-    if (!(current_ < result.after)) return false;
+    if (!ranks_before(current_, result.after)) return false;
     result.after = current_;
     result.starts = occupancy_.starts();
     return true;
@@ -832,7 +839,7 @@ class CompactnessSearch {
     // A walk that weighs the mandatory tiers alone looks where they are broken: the days of
     // mere quality flaws outnumber them by far.
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
-    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek &&
+    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek && model.kind != QualityBucket::Kind::LateStartWeek &&
                         std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
                                     [](int value) { return value != 0; });
     flawed_.set(bucket, flawed);

@@ -15,7 +15,7 @@ struct CompactnessSearchResult {
   CompactnessMeasures before{};
   CompactnessMeasures after{};
   int iterations = 0;
-  bool improved() const { return after < before; }
+  bool improved() const { return ranks_before(after, before); }
 };
 
 struct CompactnessSearchLimits {

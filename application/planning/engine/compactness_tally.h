@@ -120,6 +120,22 @@ inline void CompactnessTally::measure(int bucket) {
       state.cost[SubjectCrowdingTier] = std::max(0, state.lessons - model.daily_cap) * 3 + adjacent * 4;
       break;
     }
+    case QualityBucket::Kind::LateStartDay:
+      break;
+    case QualityBucket::Kind::LateStartWeek: {
+      // The check takes back the lightest late days beyond the limit, every lesson of each.
+      std::vector<int> late_lessons;
+      for (const int day : model.days) {
+        const BucketState& held = buckets_[static_cast<std::size_t>(day)];
+        if (held.orders != 0 && std::countr_zero(held.orders) > model.first_regular_order)
+          late_lessons.push_back(held.lessons);
+      }
+      const int excess = static_cast<int>(late_lessons.size()) - model.limit;
+      if (excess <= 0) break;
+      std::sort(late_lessons.begin(), late_lessons.end());
+      for (int k = 0; k < excess; ++k) state.cost[LateTakeBackTier] += late_lessons[static_cast<std::size_t>(k)];
+      break;
+    }
     case QualityBucket::Kind::ClassWeek: {
       if (model.days.size() < 2) break;
       int lightest = -1;

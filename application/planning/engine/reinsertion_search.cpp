@@ -201,6 +201,8 @@ class Reinsertion {
           break;
         case QualityBucket::Kind::SubjectDay:
         case QualityBucket::Kind::ClassWeek:
+        case QualityBucket::Kind::LateStartDay:
+        case QualityBucket::Kind::LateStartWeek:
           break;
       }
     }

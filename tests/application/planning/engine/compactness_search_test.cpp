@@ -304,6 +304,56 @@ TEST(CompactnessSearchTest, AWalkThatWeighsLateStartsClosesAGapWithoutMakingOne)
   EXPECT_GT(late_without_weighing, 0);
 }
 
+// Class K (resource 0) begins both days at order 0: D (with teacher T, resource 1) and E, F
+// on day 0, G, H on day 1. U (T and class L, resource 2) waits off the grid for D's start
+// alone; D may make way to order 2 of day 1, which leaves K's day 0 beginning late. Where a
+// mandatory limit allows K no late day, the check takes E and F back for U: the walk keeps U
+// off the grid, whatever its seed. Where it allows one, U is placed.
+TEST(CompactnessSearchTest, AWalkNeverPlacesAUnitByStartingADayLateBeyondTheLimit) {
+  const Lesson d{{0, 1}, {{0, 0}, {1, 2}}};
+  const Lesson u{{1, 2}, {{0, 0}}};
+  CompiledPlanningProblem problem =
+      two_day_problem({d, {{0}, {{0, 1}}}, {{0}, {{0, 2}}}, {{0}, {{1, 0}}}, {{0}, {{1, 1}}}, u}, 3);
+  problem.units[5].placed_start = -1;
+  struct Case {
+    int late_days_allowed;
+    std::vector<int> starts;
+    int unplaced;
+  };
+  for (const Case& expected : {Case{0, {0, 0, 0, 0, 0, -1}, 1}, Case{1, {1, 0, 0, 0, 0, 0}, 0}}) {
+    // Buckets: K's week under the late-start limit, its days as that limit sees them and as
+    // class days that begin at order 0.
+    const CompactnessModel model = two_day_model(
+        problem,
+        {{.kind = QualityBucket::Kind::LateStartWeek, .limit = expected.late_days_allowed, .days = {1, 2}},
+         {.kind = QualityBucket::Kind::LateStartDay, .week = 0},
+         {.kind = QualityBucket::Kind::LateStartDay, .week = 0},
+         {.kind = QualityBucket::Kind::ClassDay},
+         {.kind = QualityBucket::Kind::ClassDay}},
+        [](int resource, int day) { return resource == 0 ? 1 + day : -1; });
+    CompactnessModel with_class_days = model;
+    for (std::size_t unit = 0; unit < problem.units.size(); ++unit) {
+      for (auto& found : with_class_days.contributions[unit]) {
+        const std::size_t count = found.size();
+        for (std::size_t k = 0; k < count; ++k) found.push_back({.bucket = found[k].bucket + 2, .orders = found[k].orders});
+      }
+    }
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(testing::Message() << "late days allowed " << expected.late_days_allowed << ", seed " << seed);
+      const CompactnessSearchResult walked =
+          compactness_search(problem, with_class_days,
+                             {.iteration_limit = 2000,
+                              .seed = seed,
+                              .mandatory_only = true,
+                              .weigh_late_starts = true,
+                              .place_unplaced = true});
+      EXPECT_EQ(walked.starts, expected.starts);
+      EXPECT_EQ(walked.after[UnplacedTier], expected.unplaced);
+      EXPECT_EQ(walked.after[LateTakeBackTier], 0);
+    }
+  }
+}
+
 // On a large school the mendings come far apart: a walk that is left with only a day no move
 // closes, and has made no mandatory gain since, ends long before its third fruitless mending,
 // where it would otherwise wander on around that day for seconds of the run.
