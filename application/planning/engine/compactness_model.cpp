@@ -122,8 +122,7 @@ class ModelBuilder {
         if (earliest == nullptr || !earliest->active || earliest->slot_type != u"lesson") continue;
         const std::optional<int> order = active_slot_order_.order(earliest->id);
         if (!order) continue;
-        rules_.push_back(
-            {&rule, QualityBucket::Kind::LateStartDay, config.integer(u"max_days_per_week"), *order});
+        rules_.push_back({&rule, QualityBucket::Kind::LateStartDay, config.integer(u"max_days_per_week"), *order});
       }
     }
   }
@@ -382,7 +381,8 @@ class ModelBuilder {
       return QualityBucket{
           .kind = QualityBucket::Kind::LateStartWeek, .limit = entry.limit, .first_regular_order = entry.earliest};
     });
-    const int day = bucket(day_key, [&] { return QualityBucket{.kind = QualityBucket::Kind::LateStartDay, .week = week_bucket}; });
+    const int day =
+        bucket(day_key, [&] { return QualityBucket{.kind = QualityBucket::Kind::LateStartDay, .week = week_bucket}; });
     model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day);
     return day;
   }

@@ -830,7 +830,10 @@ class CompactnessSearch {
     // A walk that weighs the mandatory tiers alone looks where they are broken: the days of
     // mere quality flaws outnumber them by far.
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
-    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek && model.kind != QualityBucket::Kind::LateStartWeek &&
+    // A week's measure is made of its days: the days are where a move is found.
+    const bool week =
+        model.kind == QualityBucket::Kind::ClassWeek || model.kind == QualityBucket::Kind::LateStartWeek;
+    const bool flawed = !week &&
                         std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
                                     [](int value) { return value != 0; });
     flawed_.set(bucket, flawed);

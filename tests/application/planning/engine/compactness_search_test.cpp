@@ -308,7 +308,9 @@ TEST(CompactnessSearchTest, AWalkNeverPlacesAUnitByStartingADayLateBeyondTheLimi
     for (std::size_t unit = 0; unit < problem.units.size(); ++unit) {
       for (auto& found : with_class_days.contributions[unit]) {
         const std::size_t count = found.size();
-        for (std::size_t k = 0; k < count; ++k) found.push_back({.bucket = found[k].bucket + 2, .orders = found[k].orders});
+        for (std::size_t k = 0; k < count; ++k) {
+          found.push_back({.bucket = found[k].bucket + 2, .orders = found[k].orders});
+        }
       }
     }
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
