@@ -55,14 +55,11 @@ constexpr int MENDINGS_PER_PATIENCE = 16;
 // The mendings in a row, with no mandatory measure better in between, after which such a walk
 // ends.
 constexpr int FRUITLESS_MENDINGS = 3;
-// A walk that weighs the mandatory measures alone and has left only what the check takes back,
-// that has gone as many iterations without a mandatory measure better as it took to make its
-// last gain (and at least this many), ends: on a large school the mendings' interval is long,
-// and the walk would wander around what no move mends for seconds that the check, which takes
-// it back, and the next round's chains use better. That holds for the few days the mending
-// tries as much as for a teacher's week over its days limit, which only emptying a whole day
-// mends (a single move off it shows no progress): on the largest schools the walk spent its
-// whole slice, round after round, on one such week. The mending still runs once after the walk.
+// A walk left with only such days, that has gone as many iterations without a mandatory
+// measure better as it took to make its last gain (and at least this many), ends: on a large
+// school the mendings' interval is long, and the walk would wander around the few days that no
+// move mends for seconds that the check, which takes them back, and the next round's chains
+// use better. The mending still runs once after the walk.
 constexpr int LEAST_STALL_ITERATIONS = 50'000;
 
 // The empty orders between a day's first and last taken order, as bits.
@@ -110,12 +107,6 @@ class WalkedMeasures {
     return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) &&
            measures[HardLimitTier] == 0 &&
            (measures[TeacherMinimumTier] > 0 || measures[ClassGapLimitTier] > 0 || late_starts_left(measures));
-  }
-  // What the check would take back is left, whichever: a teacher's week over its days limit as
-  // much as a day the mending could mend. A walk that may place units and has some off the grid
-  // is still placing: on a school where not every unit fits, it gains slowly to its end.
-  bool check_findings_left(const CompactnessMeasures& measures) const {
-    return limits_.mandatory_only && (measures[UnplacedTier] == 0 || !limits_.place_unplaced) && !settled(measures);
   }
   bool late_starts_left(const CompactnessMeasures& measures) const {
     return limits_.mandatory_only && limits_.weigh_late_starts && measures[LateStartTier] > 0;
@@ -217,7 +208,7 @@ class CompactnessSearch {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
         if (walked_.settled(result.after)) break;
-        if (walked_.check_findings_left(result.after) &&
+        if (walked_.only_days_left(result.after) &&
             iteration - last_mandatory_gain > std::max(LEAST_STALL_ITERATIONS, last_mandatory_gain)) {
           break;
         }

@@ -242,33 +242,6 @@ TEST(CompactnessSearchTest, AWalkLeavesAStudentsDayOverItsGapLimitOnlyWhenNoMove
   EXPECT_LT(walked.iterations, 50'000);
 }
 
-// Teacher T (resource 0) may teach one day a week. One lesson of hers stays on Monday; another
-// may go to any order of Tuesday alone. No move mends her week, with or without a unit that the
-// walk may not place waiting off the grid. Given a long walk, it ends once it has gone long
-// without a mandatory measure better, instead of wandering for its whole patience: the check
-// takes the Tuesday lesson back and the next round's chains place it better.
-TEST(CompactnessSearchTest, AWalkLeftWithAWeekOverItsDaysLimitEndsOnceItStalls) {
-  for (const bool one_waits : {false, true}) {
-    SCOPED_TRACE(one_waits);
-    std::vector<Lesson> lessons = {{{0}, {{0, 0}}}, {{0}, {{1, 0}, {1, 1}, {1, 2}}}};
-    if (one_waits) lessons.push_back({{0}, {{0, 1}}});
-    CompiledPlanningProblem problem = two_day_problem(lessons, 1);
-    if (one_waits) problem.units[2].placed_start = -1;
-    CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
-    for (const CompiledUnit& unit : problem.units) {
-      auto& per_start = model.contributions.emplace_back();
-      for (const CompiledStart& start : unit.starts) {
-        per_start.push_back({{.bucket = 0, .orders = std::uint32_t{1} << start.day}});
-      }
-    }
-    const CompactnessSearchResult walked =
-        compactness_search(problem, model, {.iteration_limit = 1'000'000, .mandatory_only = true});
-    EXPECT_EQ(walked.after[HardLimitTier], 1);
-    EXPECT_EQ(walked.starts[1], 0);
-    EXPECT_LT(walked.iterations, 100'000);
-  }
-}
-
 // Class K (resource 0) has A at order 0 and C at order 2 of day 0, a gap over its limit of
 // none. A may move down to order 1 and C up to order 1, each closing the gap; A's move leaves
 // K's day beginning late, which a mandatory late-start limit takes back whole at the check.
