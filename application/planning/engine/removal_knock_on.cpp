@@ -2,6 +2,8 @@
 
 #include "application/checks/rule_config.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace zorvek {
@@ -36,6 +38,7 @@ RemovalKnockOn::RemovalKnockOn(const PlanningWorkspace& workspace)
     fact_by_card_.insert(fact.placement.lesson_card_id, &fact);
     for (const QString& teacher : fact.card->all_teacher_ids()) {
       units_by_teacher_day_[{teacher, *fact.weekday}] += fact.card->duration_units;
+      cards_by_teacher_day_[{teacher, *fact.weekday}].push_back(fact.placement.lesson_card_id);
     }
     const std::vector<int> orders = orders_of(fact, slot_order_);
     for (const QString& class_id : fact_class_ids(workspace.project(), fact)) {
@@ -63,21 +66,34 @@ bool RemovalKnockOn::opens_hole(const QString& class_id, int weekday, const std:
   return freed && before && after;
 }
 
+int RemovalKnockOn::holes_opened(const PlacementFact& fact, const QString& judged_class_id) const {
+  const std::vector<int> orders = orders_of(fact, slot_order_);
+  int holes = 0;
+  for (const QString& class_id : fact_class_ids(workspace_.project(), fact)) {
+    if (class_id != judged_class_id && opens_hole(class_id, *fact.weekday, orders)) ++holes;
+  }
+  return holes;
+}
+
 int RemovalKnockOn::cost(const QString& card_id, const QString& judged_class_id) const {
   const PlacementFact* fact = fact_by_card_.value(card_id);
   if (!fact) return 1;
   int total = 1;
+  QSet<QString> dragged;
   for (const QString& teacher : fact->card->all_teacher_ids()) {
     const int minimum = minimum_of(teacher);
     const int units = units_by_teacher_day_.value({teacher, *fact->weekday});
     const int left = units - fact->card->duration_units;
-    if (units >= minimum && left < minimum && left > 0) total += left;
+    if (units < minimum || left >= minimum || left <= 0) continue;
+    total += left;
+    for (const QString& other : cards_by_teacher_day_.value({teacher, *fact->weekday})) {
+      if (other != card_id) dragged.insert(other);
+    }
   }
-  const std::vector<int> orders = orders_of(*fact, slot_order_);
-  for (const QString& class_id : fact_class_ids(workspace_.project(), *fact)) {
-    if (class_id != judged_class_id && opens_hole(class_id, *fact->weekday, orders)) ++total;
-  }
-  return total;
+  // The lessons a teacher's emptied day drags after it open holes of their own; a lesson two
+  // such teachers share is counted once.
+  for (const QString& other : dragged) total += holes_opened(*fact_by_card_.value(other), {});
+  return total + holes_opened(*fact, judged_class_id);
 }
 
 }  // namespace zorvek

@@ -3,6 +3,7 @@
 // beyond its longest lawful stretch, and the plan the final check gets keeps the rule.
 
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/removal_knock_on.h"
@@ -141,6 +142,76 @@ TEST_F(KnockOnSchool, TheGapWindowKeepsTheLessonWhoseRemovalWouldCascade) {
   for (const QString& id : removed) kept.erase(id);
   workspace.restore_placements(kept);
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+}
+
+// Class k1 has a hole at the second lesson on Monday: its first lesson is t1's, the three
+// after the hole t2's. t1, who must teach two lessons a day, has one more that Monday, shared
+// by classes k3 and k4. Where that lesson sits inside their days, taking back the first lesson
+// empties t1's day, and the shared lesson leaves a hole in each class that is trimmed again:
+// the three lessons after the hole are the fewest that restore every limit. Each case follows
+// the check to the end, taking back what each repetition names.
+TEST(ClassGapWindow, ATeachersEmptiedDayCountsTheHolesItsSharedLessonLeaves) {
+  struct SharedLessonCase {
+    const char* name;
+    QString shared_slot;       // t1's lesson shared by k3 and k4
+    QString other_slot;        // the second lesson of each of k3 and k4
+    QStringList expected;      // what the gap window takes back from k1
+    int taken_back_in_all;     // what the check takes back before the plan holds
+  };
+  const std::vector<SharedLessonCase> cases{
+      {"inside both classes' days", "l2", "l3", {"b", "c", "e"}, 3},
+      {"at the end of both classes' days", "l3", "l2", {"a"}, 2},
+  };
+  for (const SharedLessonCase& test : cases) {
+    BatchSchool school;
+    for (const char* id : {"k3", "k4"}) school.add_class(id);
+    for (const char* id : {"t3", "t4"}) school.project.teachers.insert_or_assign(id, Teacher{.id = id, .name = id});
+    const std::vector<std::tuple<QString, QString, QString, QString>> lessons{
+        {"a", "t1", "k1", "l1"}, {"b", "t2", "k1", "l3"}, {"c", "t2", "k1", "l4"}, {"e", "t2", "k1", "l5"},
+        {"m", "t1", "k3", test.shared_slot}, {"x3", "t3", "k3", "l1"}, {"y3", "t3", "k3", test.other_slot},
+        {"x4", "t4", "k4", "l1"}, {"y4", "t4", "k4", test.other_slot}};
+    for (const auto& [id, teacher, class_id, lesson_slot] : lessons) {
+      school.add_card(id, {.teacher = teacher, .class_id = class_id});
+      school.place(id, "d1", lesson_slot);
+    }
+    school.project.lesson_cards.mutable_at("m").set_classes({"k3", "k4"});
+    school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3", "k4"}}, "mandatory",
+                    {{"max_gaps_per_day", 0}});
+    school.add_rule("t1-min", "teacher_daily_min", {.teachers = {"t1"}}, "mandatory", {{"min_lessons_per_day", 2}});
+    const ProjectAggregate project = school.valid_project();
+    PlanningWorkspace workspace(project);
+    const LessonSlotOrder order(project, false);
+    int taken_back = 0;
+    for (int repetition = 0; repetition < 10; ++repetition) {
+      const PlacementPreview check = workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements());
+      if (check.errors.empty()) break;
+      const OrderedMap<QString, Placement>& placed = workspace.placements();
+      QSet<QString> removable;
+      for (const auto& [card_id, placement] : placed) removable.insert(card_id);
+      const RemovalKnockOn knock_on(workspace);
+      QSet<QString> leaving;
+      for (const CheckIssue& issue : check.errors) {
+        if (issue.check_type != CLASS_GAP_CHECK_TYPE) {
+          leaving.unite(QSet<QString>(issue.lesson_card_ids.begin(), issue.lesson_card_ids.end()));
+          continue;
+        }
+        const QString judged = partition_class_id(project, issue.affected_ids.value(0));
+        QStringList removed = cards_outside_gap_window(project, order, issue, removable,
+                                                       [&](const QString& id) { return knock_on.cost(id, judged); });
+        std::sort(removed.begin(), removed.end());
+        if (repetition == 0 && judged == u"k1") {
+          EXPECT_EQ(removed, test.expected) << test.name;
+        }
+        leaving.unite(QSet<QString>(removed.begin(), removed.end()));
+      }
+      OrderedMap<QString, Placement> kept = placed;
+      for (const QString& id : leaving) taken_back += kept.erase(id) ? 1 : 0;
+      workspace.restore_placements(kept);
+    }
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty())
+        << test.name;
+    EXPECT_EQ(taken_back, test.taken_back_in_all) << test.name;
+  }
 }
 
 // The small realistic school, whose planted timetable has no empty lesson inside any class's
