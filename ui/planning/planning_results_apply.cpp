@@ -52,23 +52,16 @@ QString preferred_preview_profile(const QString& viewed, const MaterializedPlann
 PlanningResultsApply::PlanningResultsApply(PlanningResultsSession session, PlanningResultsReading reading,
                                            PlanningResultsWidgets widgets, QWidget* page)
     : session_(session),
-      texts_(reading.texts),
-      stored_(reading.stored),
-      currency_(reading.currency),
-      settings_(reading.settings),
-      runs_(reading.runs),
-      center_panel_(widgets.center_panel),
-      right_panel_(widgets.right_panel),
-      preview_button_(widgets.preview_button),
-      apply_button_(widgets.apply_button),
+      reading_(reading),
+      widgets_(widgets),
       page_(page),
       preview_(session.commands, page) {}
 
 void PlanningResultsApply::apply_plan() {
   // A preparation keeps the earlier result until its run starts; applying it then would edit
   // the project under the engine's work and end that work as stale.
-  if (runs_.is_busy()) return;
-  if (settings_.change_set_mode()) {
+  if (reading_.runs.is_busy()) return;
+  if (reading_.settings.change_set_mode()) {
     apply_change_set();
   } else {
     apply_placement_plan();
@@ -76,32 +69,33 @@ void PlanningResultsApply::apply_plan() {
 }
 
 void PlanningResultsApply::refuse_apply(const QString& reason) {
-  apply_button_->setEnabled(false);
+  widgets_.apply_button->setEnabled(false);
   emit statusChanged(reason);
 }
 
 std::optional<MaterializedPlanningScope> PlanningResultsApply::scope_to_apply() {
-  std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
+  std::optional<MaterializedPlanningScope> scope = reading_.stored.scope(reading_.settings.mode());
   if (!scope) refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
   return scope;
 }
 
 void PlanningResultsApply::apply_change_set() {
-  const PlanningChangeSet* kept = stored_.change_set(settings_.mode());
+  const PlanningChangeSet* kept = reading_.stored.change_set(reading_.settings.mode());
   // A change set is applied only as it was seen: its preview must have been opened.
   if (kept == nullptr || previewed_run_id_.isEmpty() || previewed_run_id_ != kept->run_id ||
-      !currency_.change_set_is_current(*kept)) {
+      !reading_.currency.change_set_is_current(*kept)) {
     refuse_apply(QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
     return;
   }
   const std::optional<MaterializedPlanningScope> scope = scope_to_apply();
   if (!scope) return;
-  const MaterializedMovableScope fresh = settings_.current_movable_scope();
-  const QString settings_fingerprint = settings_.settings().fingerprint();
+  const MaterializedMovableScope fresh = reading_.settings.current_movable_scope();
+  const QString settings_fingerprint = reading_.settings.settings().fingerprint();
   const QString command_text =
-      settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
+      reading_.settings.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
-  const bool assign_rooms = settings_.mode() == u"regeneration" && stored_.assigns_rooms(settings_.mode());
+  const bool assign_rooms = reading_.settings.mode() == u"regeneration"
+      && reading_.stored.assigns_rooms(reading_.settings.mode());
 
   PlanningResultApplier::Request request{
       .apply_to_session =
@@ -125,22 +119,23 @@ void PlanningResultsApply::apply_change_set() {
 }
 
 void PlanningResultsApply::apply_placement_plan() {
-  if (!stored_.placement_plan || !currency_.plan_is_current(*stored_.placement_plan)) {
+  if (!reading_.stored.placement_plan || !reading_.currency.plan_is_current(*reading_.stored.placement_plan)) {
     refuse_apply(QStringLiteral("Elavult eredmény"));
     return;
   }
   const std::optional<MaterializedPlanningScope> scope = scope_to_apply();
   if (!scope) return;
-  const bool assign_rooms = stored_.assigns_rooms(settings_.mode());
+  const bool assign_rooms = reading_.stored.assigns_rooms(reading_.settings.mode());
   PlanningResultApplier::Request request{
-      .apply_to_session = [this, plan = *stored_.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
+      .apply_to_session =
+          [this, plan = *reading_.stored.placement_plan] { return session_.plans.apply_batch_placement_plan(plan); },
       .assign_rooms = assign_rooms,
       .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
-      .count = static_cast<int>(stored_.placement_plan->items.size()),
+      .count = static_cast<int>(reading_.stored.placement_plan->items.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {
-    request.planned = batch_plan_candidate(session_.commands.project(), *stored_.placement_plan);
-    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*stored_.placement_plan, *scope);
+    request.planned = batch_plan_candidate(session_.commands.project(), *reading_.stored.placement_plan);
+    request.touched_card_ids = PlanningResultApplier::room_candidate_ids(*reading_.stored.placement_plan, *scope);
   }
   run_apply(request);
 }
@@ -148,12 +143,12 @@ void PlanningResultsApply::apply_placement_plan() {
 void PlanningResultsApply::show_apply_busy() {
   applying_ = true;
   // Every way out of an apply leaves the button off: applied, refused or to be computed again.
-  apply_button_->setEnabled(false);
-  center_panel_->phase_label->setText(APPLY_BUSY_TEXT);
-  center_panel_->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
-  center_panel_->phase_label->show();
-  center_panel_->progress->setRange(0, 0);
-  center_panel_->progress->show();
+  widgets_.apply_button->setEnabled(false);
+  widgets_.center_panel->phase_label->setText(APPLY_BUSY_TEXT);
+  widgets_.center_panel->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
+  widgets_.center_panel->phase_label->show();
+  widgets_.center_panel->progress->setRange(0, 0);
+  widgets_.center_panel->progress->show();
   emit statusChanged(APPLY_BUSY_TEXT);
   // The apply holds this thread until it ends: the window is painted now, with no event
   // handled in between, so that nothing can change the project under the apply.
@@ -162,8 +157,8 @@ void PlanningResultsApply::show_apply_busy() {
 
 void PlanningResultsApply::end_apply_busy() {
   applying_ = false;
-  center_panel_->progress->hide();
-  center_panel_->phase_label->hide();
+  widgets_.center_panel->progress->hide();
+  widgets_.center_panel->phase_label->hide();
 }
 
 void PlanningResultsApply::run_apply(const PlanningResultApplier::Request& request) {
@@ -177,8 +172,8 @@ void PlanningResultsApply::run_apply(const PlanningResultApplier::Request& reque
       QString text = QStringLiteral("A terv alkalmazása sikerült");
       if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(result.rooms.assigned);
       emit statusChanged(text);
-      apply_button_->setEnabled(false);
-      preview_button_->setEnabled(false);
+      widgets_.apply_button->setEnabled(false);
+      widgets_.preview_button->setEnabled(false);
       emit applied(request.count, request.resolved_scope.class_ids);
       return;
     }
@@ -197,13 +192,13 @@ void PlanningResultsApply::show_room_failure(const PlanningResultApplier::Applie
   // The card that blocks the assignment is named, so the person knows where to look; the
   // reason goes to the advisor, where there is room for it.
   if (!rooms.blocking_card_id.isEmpty()) {
-    text += QStringLiteral(" Nem kap termet: %1").arg(texts_.card_label(rooms.blocking_card_id));
+    text += QStringLiteral(" Nem kap termet: %1").arg(reading_.texts.card_label(rooms.blocking_card_id));
     if (rooms.skipped > 1) text += QStringLiteral(" és további %1 óra").arg(rooms.skipped - 1);
     text += u'.';
   }
   refuse_apply(text);
   const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
-  right_panel_->set_summary(QStringLiteral("A terv nem alkalmazható"),
+  widgets_.right_panel->set_summary(QStringLiteral("A terv nem alkalmazható"),
                       QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
                           .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
                       {}, QStringLiteral("warning"));
@@ -220,7 +215,7 @@ bool PlanningResultsApply::open_timetable_preview(const std::vector<Placement>& 
                                                  const QStringList& deviations, bool assign_rooms,
                                                  const std::optional<QStringList>& room_card_ids) {
   try {
-    PlanningViewContext preview_context = settings_.context();
+    PlanningViewContext preview_context = reading_.settings.context();
     // The preview opens on the preferred profile; the context's profile is the one it views.
     if (!preferred_profile_id.isEmpty()) preview_context.profile_id = preferred_profile_id;
     preview_.open(placements, preview_context,
@@ -230,7 +225,7 @@ bool PlanningResultsApply::open_timetable_preview(const std::vector<Placement>& 
   } catch (const std::exception& error) {
     qCWarning(library_log).noquote() << "PlanningResultsApply::open_timetable_preview" << QString::fromUtf8(error.what());
     emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
-    right_panel_->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
+    widgets_.right_panel->set_summary(QStringLiteral("Az előnézet nem nyitható meg"),
                         QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "
                                        "előnézetet."),
                         {}, QStringLiteral("warning"));
@@ -240,10 +235,10 @@ bool PlanningResultsApply::open_timetable_preview(const std::vector<Placement>& 
 }
 
 void PlanningResultsApply::show_preview() {
-  if (settings_.change_set_mode()) {
-    const PlanningChangeSet* kept = stored_.change_set(settings_.mode());
-    if (kept == nullptr || !currency_.change_set_is_current(*kept)) return;
-    const std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
+  if (reading_.settings.change_set_mode()) {
+    const PlanningChangeSet* kept = reading_.stored.change_set(reading_.settings.mode());
+    if (kept == nullptr || !reading_.currency.change_set_is_current(*kept)) return;
+    const std::optional<MaterializedPlanningScope> scope = reading_.stored.scope(reading_.settings.mode());
     if (!scope) return;
     // The page's own copy: whatever the preview's construction triggers, this stays intact.
     const PlanningChangeSet change_set = *kept;
@@ -251,32 +246,32 @@ void PlanningResultsApply::show_preview() {
     for (const PlacementChange& change : change_set.changes) {
       if (is_deviation_reason(change.reason_hu)) deviations.push_back(change.reason_hu);
     }
-    const bool optimisation = settings_.mode() == u"optimisation";
+    const bool optimisation = reading_.settings.mode() == u"optimisation";
     if (!open_timetable_preview(
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
             preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            stored_.assigns_rooms(settings_.mode()),
+            reading_.stored.assigns_rooms(reading_.settings.mode()),
             PlanningResultApplier::room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
     if (preview_.room_assignment_skipped() > 0) {
       emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
-      apply_button_->setEnabled(false);
+      widgets_.apply_button->setEnabled(false);
     } else {
       emit statusChanged(QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
       // The busy display holds apply off until the engine's work has ended.
-      apply_button_->setEnabled(!runs_.is_busy());
+      widgets_.apply_button->setEnabled(!reading_.runs.is_busy());
     }
     return;
   }
 
-  if (!stored_.placement_plan) return;
-  const std::optional<MaterializedPlanningScope> scope = stored_.scope(settings_.mode());
+  if (!reading_.stored.placement_plan) return;
+  const std::optional<MaterializedPlanningScope> scope = reading_.stored.scope(reading_.settings.mode());
   if (!scope) return;
-  const BatchPlacementPlan plan = *stored_.placement_plan;
+  const BatchPlacementPlan plan = *reading_.stored.placement_plan;
   QStringList deviations;
   for (const BatchPlacementItem& item : plan.items) {
     if (is_emergency(item.message)) deviations.push_back(item.message);
@@ -285,13 +280,13 @@ void PlanningResultsApply::show_preview() {
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
                               preferred_preview_profile(session_.grid.view().schedule_profile_id, *scope), deviations,
-            stored_.assigns_rooms(settings_.mode()),
+            reading_.stored.assigns_rooms(reading_.settings.mode()),
                               PlanningResultApplier::room_candidate_ids(plan, *scope))) {
     return;
   }
   if (preview_.room_assignment_skipped() > 0) {
     emit statusChanged(rooms_missing_text(preview_.room_assignment_skipped()));
-    apply_button_->setEnabled(false);
+    widgets_.apply_button->setEnabled(false);
   } else {
     // A placement plan needs no preview to be applied, so the preview leaves apply as it was.
     emit statusChanged(QStringLiteral("Tervelőnézet megnyitva"));

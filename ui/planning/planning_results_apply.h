@@ -68,15 +68,8 @@ class PlanningResultsApply : public QObject {
   void show_room_failure(const PlanningResultApplier::AppliedRooms& rooms);
 
   PlanningResultsSession session_;
-  const PlanningResultTexts& texts_;
-  const PlanningStoredResults& stored_;
-  const PlanningResultCurrency& currency_;
-  const PlanningSettingsPanel& settings_;
-  const PlanningRunController& runs_;
-  PlanningCenterPanel* center_panel_;
-  PlanningAdvisorPanel* right_panel_;
-  SecondaryButton* preview_button_;
-  PrimaryButton* apply_button_;
+  PlanningResultsReading reading_;
+  PlanningResultsWidgets widgets_;
   QWidget* page_;
   PlanningPreviewWindow preview_;
   bool applying_ = false;

@@ -176,30 +176,23 @@ int waiting_card_count(const ProjectAggregate& project, const std::optional<Plan
 PlanningResultsOutcomes::PlanningResultsOutcomes(SessionCommands& commands, PlanningResultsReading reading,
                                                  PlanningResultsWidgets widgets, const PlanningResultsApply& apply)
     : commands_(commands),
-      texts_(reading.texts),
-      stored_(reading.stored),
-      currency_(reading.currency),
-      settings_(reading.settings),
-      runs_(reading.runs),
-      center_panel_(widgets.center_panel),
-      right_panel_(widgets.right_panel),
-      preview_button_(widgets.preview_button),
-      apply_button_(widgets.apply_button),
+      reading_(reading),
+      widgets_(widgets),
       apply_(apply) {}
 
 void PlanningResultsOutcomes::refresh_result_view() {
-  if (settings_.mode() == u"placement") {
+  if (reading_.settings.mode() == u"placement") {
     show_placement_result();
-  } else if (settings_.mode() == u"optimisation") {
-    show_change_set_outcome(stored_.optimization_result ? &*stored_.optimization_result : nullptr);
+  } else if (reading_.settings.mode() == u"optimisation") {
+    show_change_set_outcome(reading_.stored.optimization_result ? &*reading_.stored.optimization_result : nullptr);
   } else {
-    show_change_set_outcome(stored_.regeneration_result ? &*stored_.regeneration_result : nullptr);
+    show_change_set_outcome(reading_.stored.regeneration_result ? &*reading_.stored.regeneration_result : nullptr);
   }
 }
 
 void PlanningResultsOutcomes::reset_result_table(const QStringList& heads, const std::array<int, 6>& widths) {
-  center_panel_->table_stack->reset(heads, widths);
-  right_panel_->clear_entries();
+  widgets_.center_panel->table_stack->reset(heads, widths);
+  widgets_.right_panel->clear_entries();
 }
 
 void PlanningResultsOutcomes::add_row(const QString& card_id, const QString& profile_id,
@@ -207,58 +200,59 @@ void PlanningResultsOutcomes::add_row(const QString& card_id, const QString& pro
                                       const QString& status, const QString& sixth, const QString& note,
                                       const QString& detail,
                                       const std::optional<std::pair<QString, QString>>& row_target) {
-  center_panel_->table_stack->append_row(
+  widgets_.center_panel->table_stack->append_row(
       card_id,
-      {texts_.card_label(card_id), texts_.profile_name(profile_id), texts_.target_text(target, profile_id),
+      {reading_.texts.card_label(card_id), reading_.texts.profile_name(profile_id),
+          reading_.texts.target_text(target, profile_id),
        week_mode_label(week_mode), status, sixth, note},
       false, detail, row_target);
 }
 
 void PlanningResultsOutcomes::result_row_selection_changed() {
-  const QTableWidget* table = center_panel_->table_stack->table;
+  const QTableWidget* table = widgets_.center_panel->table_stack->table;
   const int row = table->currentRow();
   const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
   if (first == nullptr) return;
   const QString detail = first->data(RESULT_DETAIL_ROLE).toString();
   if (detail.isEmpty()) return;
-  right_panel_->show_row_detail(detail, PlanningAdvisorPanel::item_target(first->data(RESULT_TARGET_ROLE)));
+  widgets_.right_panel->show_row_detail(detail, PlanningAdvisorPanel::item_target(first->data(RESULT_TARGET_ROLE)));
 }
 
 void PlanningResultsOutcomes::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
                      {220, 140, 160, 80, 120, 130});
-  center_panel_->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
-  center_panel_->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
-  center_panel_->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
+  widgets_.center_panel->metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
+  widgets_.center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
+  widgets_.center_panel->metric_tertiary->title->setText(QStringLiteral("Eredmény"));
 
-  if (!stored_.feasibility_result) {
-    const int waiting = waiting_card_count(commands_.project(), settings_.snapshot());
-    center_panel_->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
-    center_panel_->metric_primary->set_value(waiting);
-    center_panel_->metric_secondary->set_value(QStringLiteral("—"));
-    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel_->set_summary(QStringLiteral("Még nincs terv"),
+  if (!reading_.stored.feasibility_result) {
+    const int waiting = waiting_card_count(commands_.project(), reading_.settings.snapshot());
+    widgets_.center_panel->metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
+    widgets_.center_panel->metric_primary->set_value(waiting);
+    widgets_.center_panel->metric_secondary->set_value(QStringLiteral("—"));
+    widgets_.center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    widgets_.right_panel->set_summary(QStringLiteral("Még nincs terv"),
                         QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
-    preview_button_->setEnabled(false);
-    apply_button_->setEnabled(false);
+    widgets_.preview_button->setEnabled(false);
+    widgets_.apply_button->setEnabled(false);
     const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
                                      : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
-    center_panel_->table_stack->show_empty(QStringLiteral("Még nincs terv"),
+    widgets_.center_panel->table_stack->show_empty(QStringLiteral("Még nincs terv"),
                        lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
                                              "megjelenítéséhez."));
-    right_panel_->refresh_sections();
+    widgets_.right_panel->refresh_sections();
     return;
   }
 
-  const FeasibilityResult& result = *stored_.feasibility_result;
+  const FeasibilityResult& result = *reading_.stored.feasibility_result;
   const ProjectAggregate& project = commands_.project();
   const PlacementCounts counts = placement_counts(result);
   const int visible_remaining = counts.remaining + counts.locked;
   const QString label = feasibility_status_label(result.status);
-  center_panel_->metric_primary->set_value(counts.planned);
-  center_panel_->metric_secondary->set_value(visible_remaining);
-  center_panel_->metric_tertiary->set_value(label);
+  widgets_.center_panel->metric_primary->set_value(counts.planned);
+  widgets_.center_panel->metric_secondary->set_value(visible_remaining);
+  widgets_.center_panel->metric_tertiary->set_value(label);
 
   const auto week_of = [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);
@@ -317,7 +311,8 @@ void PlanningResultsOutcomes::show_placement_result() {
                               : affected > 0                ? evidence.affected_card_ids.front()
                                                             : QString();
     QListWidgetItem* item = PlanningAdvisorPanel::add_item(
-        right_panel_->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
+        widgets_.right_panel->bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected),
+            public_planning_text(evidence.title_hu)),
         target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
     item->setData(Qt::AccessibleDescriptionRole, detail);
     const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
@@ -331,34 +326,35 @@ void PlanningResultsOutcomes::show_placement_result() {
     }
   }
 
-  right_panel_->list_suggestions(result.advisor);
+  widgets_.right_panel->list_suggestions(result.advisor);
 
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
-                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, stored_.budget(settings_.mode()));
-  right_panel_->set_summary(label, result.message_hu, stats,
+                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms,
+                            reading_.stored.budget(reading_.settings.mode()));
+  widgets_.right_panel->set_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
   show_school_remaining(result);
 
   const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
-  const bool current = result.snapshot_fingerprint == currency_.current_fingerprint();
+  const bool current = result.snapshot_fingerprint == reading_.currency.current_fingerprint();
   const bool has_error = result.witness_plan &&
                          std::any_of(result.witness_plan->issues.begin(), result.witness_plan->issues.end(),
                                      [](const CheckIssue& issue) { return issue.severity == u"error"; });
-  preview_button_->setEnabled(has_items);
+  widgets_.preview_button->setEnabled(has_items);
   // A result shown while the engine works (a reopened variant) waits for the work to end.
-  apply_button_->setEnabled(has_items && current && !has_error && !runs_.is_busy());
+  widgets_.apply_button->setEnabled(has_items && current && !has_error && !reading_.runs.is_busy());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    apply_button_->setEnabled(false);
-    right_panel_->set_summary(QStringLiteral("Elavult eredmény"),
+    widgets_.apply_button->setEnabled(false);
+    widgets_.right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt az elemzés óta megváltozott. A tervet újra kell számítani."), {},
                         QStringLiteral("warning"));
   }
-  right_panel_->refresh_sections();
-  center_panel_->table_stack->fit_columns();
-  center_panel_->filter_rows();
+  widgets_.right_panel->refresh_sections();
+  widgets_.center_panel->table_stack->fit_columns();
+  widgets_.center_panel->filter_rows();
 }
 
 void PlanningResultsOutcomes::show_school_remaining(const FeasibilityResult& result) {
@@ -383,7 +379,7 @@ void PlanningResultsOutcomes::show_school_remaining(const FeasibilityResult& res
                         .arg(lessons_of_total_text(waiting, static_cast<int>(project.lesson_cards.size()))));
   }
   const int roomless = cards_without_room(project, planned_ids);
-  if (roomless > 0 && stored_.assigns_rooms(settings_.mode())) {
+  if (roomless > 0 && reading_.stored.assigns_rooms(reading_.settings.mode())) {
     // The apply looks for their rooms; what it found is said once it has run.
     lines.push_back(QStringLiteral("A tervben %1 órának még nincs helyisége; alkalmazáskor a tervező megpróbál "
                                    "termet rendelni hozzájuk.")
@@ -391,8 +387,8 @@ void PlanningResultsOutcomes::show_school_remaining(const FeasibilityResult& res
   } else if (roomless > 0) {
     lines.push_back(QStringLiteral("A tervben: ") + cards_without_room_text(roomless));
   }
-  right_panel_->show_school_remaining(lines.join(u'\n'),
-                                     waiting > 0 && settings_.scope_key() != QLatin1String("project"));
+  widgets_.right_panel->show_school_remaining(lines.join(u'\n'),
+                                     waiting > 0 && reading_.settings.scope_key() != QLatin1String("project"));
 }
 
 void PlanningResultsOutcomes::show_change_set_outcome(const OptimizationResult* result) {
@@ -408,65 +404,72 @@ void PlanningResultsOutcomes::show_change_set_result(const Result* result) {
   reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
                       u"Kötelező szabály"_s, u"Megjegyzés"_s},
                      {180, 115, 145, 145, 122, 130});
-  center_panel_->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
-  center_panel_->metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
-  center_panel_->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
-  center_panel_->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
+  widgets_.center_panel->metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
+  widgets_.center_panel->metric_primary->setToolTip(
+      QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
+  widgets_.center_panel->metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
+  widgets_.center_panel->metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
 
   // Before a run, and after one that proposes nothing, the tiles count what the project
   // holds: no change is counted while there is no proposal to change anything.
   if (result == nullptr) {
-    center_panel_->metric_primary->set_value(QStringLiteral("—"));
-    center_panel_->metric_secondary->set_value(waiting_card_count(commands_.project(), settings_.snapshot()));
-    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel_->set_summary(QStringLiteral("Még nincs elemzés"),
+    widgets_.center_panel->metric_primary->set_value(QStringLiteral("—"));
+    widgets_.center_panel->metric_secondary->set_value(waiting_card_count(commands_.project(),
+        reading_.settings.snapshot()));
+    widgets_.center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    widgets_.right_panel->set_summary(QStringLiteral("Még nincs elemzés"),
                         QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
-    preview_button_->setEnabled(false);
-    apply_button_->setEnabled(false);
-    center_panel_->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
+    widgets_.preview_button->setEnabled(false);
+    widgets_.apply_button->setEnabled(false);
+    widgets_.center_panel->table_stack->show_empty(QStringLiteral("Még nincs javaslat"),
                        QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
-    right_panel_->refresh_sections();
+    widgets_.right_panel->refresh_sections();
     return;
   }
 
   const QString label = status_label_of(*result);
   const QString search_stats =
-      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, stored_.budget(settings_.mode()));
+      result_search_stats_for_budget(result->explored_states, result->elapsed_ms,
+          reading_.stored.budget(reading_.settings.mode()));
 
   if (!result->change_set) {
     bool measured = false;
     if constexpr (std::is_same_v<Result, OptimizationResult>) {
       if (result->baseline_metrics) {
         const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
-        center_panel_->metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
-        center_panel_->metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
+        widgets_.center_panel->metric_primary->set_value(before_after(baseline.severe_deviations,
+            baseline.severe_deviations));
+        widgets_.center_panel->metric_secondary->set_value(before_after(baseline.unplaced_count,
+            baseline.unplaced_count));
         measured = true;
       }
     }
     if (!measured) {
-      center_panel_->metric_primary->set_value(QStringLiteral("—"));
-      center_panel_->metric_secondary->set_value(waiting_card_count(commands_.project(), settings_.snapshot()));
+      widgets_.center_panel->metric_primary->set_value(QStringLiteral("—"));
+      widgets_.center_panel->metric_secondary->set_value(waiting_card_count(commands_.project(),
+          reading_.settings.snapshot()));
     }
-    center_panel_->metric_tertiary->set_value(QStringLiteral("—"));
-    right_panel_->set_summary(label, result->message_hu, search_stats,
+    widgets_.center_panel->metric_tertiary->set_value(QStringLiteral("—"));
+    widgets_.right_panel->set_summary(label, result->message_hu, search_stats,
                         result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
-    preview_button_->setEnabled(false);
-    apply_button_->setEnabled(false);
+    widgets_.preview_button->setEnabled(false);
+    widgets_.apply_button->setEnabled(false);
     if (result->movable_scope.closure_required) {
-      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), right_panel_->bottlenecks);
+      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"),
+          widgets_.right_panel->bottlenecks);
     }
-    right_panel_->list_suggestions(result->advisor);
-    center_panel_->table_stack->show_empty(label, result->message_hu);
-    right_panel_->refresh_sections();
+    widgets_.right_panel->list_suggestions(result->advisor);
+    widgets_.center_panel->table_stack->show_empty(label, result->message_hu);
+    widgets_.right_panel->refresh_sections();
     return;
   }
 
   const PlanningChangeSet& change_set = *result->change_set;
   const PlanningComparisonMetrics& before = change_set.before_metrics;
   const PlanningComparisonMetrics& after = change_set.after_metrics;
-  center_panel_->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
-  center_panel_->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
-  center_panel_->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
+  widgets_.center_panel->metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
+  widgets_.center_panel->metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
+  widgets_.center_panel->metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
 
   const ProjectAggregate& project = commands_.project();
   for (const PlacementChange& change : change_set.changes) {
@@ -475,9 +478,11 @@ void PlanningResultsOutcomes::show_change_set_result(const Result* result) {
     const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
                            : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
                                                             : QStringLiteral("Áthelyezés");
-    center_panel_->table_stack->append_row(change.card_id,
-                      {texts_.card_label(change.card_id), texts_.profile_name(card ? card_profile_id(project, *card) : QString()),
-                       texts_.placement_text(change.before), texts_.placement_text(change.after), status,
+    widgets_.center_panel->table_stack->append_row(change.card_id,
+                      {reading_.texts.card_label(change.card_id),
+                       reading_.texts.profile_name(card ? card_profile_id(project, *card) : QString()),
+                       reading_.texts.placement_text(change.before), reading_.texts.placement_text(change.after),
+                       status,
                        emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"),
                        plain_planning_note(change.reason_hu)},
                       true, {}, std::nullopt);
@@ -497,40 +502,43 @@ void PlanningResultsOutcomes::show_change_set_result(const Result* result) {
       QStringLiteral("Az érintett órákon kívüli módosítás: %1").arg(after.outside_scope_changes),
       QStringLiteral("Változatlanul védett órák: %1").arg(after.protected_placements),
       search_stats};
-  right_panel_->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
+  widgets_.right_panel->set_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")),
+      QStringLiteral("success"));
 
   if (after.student_quality_penalty < before.student_quality_penalty) {
     new QListWidgetItem(QStringLiteral("A tanulói órarend minőségi eltérése %1 egységgel csökkent")
                             .arg(before.student_quality_penalty - after.student_quality_penalty),
-                        right_panel_->bottlenecks);
+                        widgets_.right_panel->bottlenecks);
   }
   if (!result->movable_scope.protected_card_ids.isEmpty()) {
-    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), right_panel_->advisor);
+    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"),
+        widgets_.right_panel->advisor);
     item->setData(Qt::UserRole, QStringList{QStringLiteral("cards"), result->movable_scope.protected_card_ids.front()});
     item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
                                                   "szeretnél, vizsgáld felül a védelmet."));
   }
 
   // A run that left cards out says why beside the part of the plan it offers.
-  right_panel_->list_suggestions(result->advisor);
+  widgets_.right_panel->list_suggestions(result->advisor);
 
-  const bool current = currency_.change_set_is_current(change_set);
-  preview_button_->setEnabled(current && !change_set.changes.empty());
+  const bool current = reading_.currency.change_set_is_current(change_set);
+  widgets_.preview_button->setEnabled(current && !change_set.changes.empty());
   // A change set is applied only after its preview was opened.
-  apply_button_->setEnabled(current && apply_.previewed_run_id() == change_set.run_id && !runs_.is_busy());
+  widgets_.apply_button->setEnabled(current && apply_.previewed_run_id() == change_set.run_id
+      && !reading_.runs.is_busy());
   // A disabled button says why: the plan waits for its preview, not for another run.
   const bool awaits_preview = current && !change_set.changes.empty() && apply_.previewed_run_id() != change_set.run_id;
-  apply_button_->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
+  widgets_.apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
   if (!current) {
     emit statusChanged(QStringLiteral("Elavult eredmény"));
-    right_panel_->set_summary(QStringLiteral("Elavult eredmény"),
+    widgets_.right_panel->set_summary(QStringLiteral("Elavult eredmény"),
                         QStringLiteral("A projekt vagy a tervezési beállítások az eredmény elkészítése óta "
                                        "megváltoztak. A tervet újra kell számítani."),
                         {}, QStringLiteral("warning"));
   }
-  right_panel_->refresh_sections();
-  center_panel_->table_stack->fit_columns();
-  center_panel_->filter_rows();
+  widgets_.right_panel->refresh_sections();
+  widgets_.center_panel->table_stack->fit_columns();
+  widgets_.center_panel->filter_rows();
 }
 
 // --- Scope and protection previews ----------------------------------------------------
@@ -539,31 +547,31 @@ void PlanningResultsOutcomes::show_card_preview(const QStringList& card_ids,
                                             const std::function<QString(const QString&)>& status_of,
                                             const QString& note, const QString& title) {
   // Every row is listed: a search or filter left from the result would hide some of them.
-  center_panel_->search->clear();
-  center_panel_->result_filter->setCurrentIndex(0);
-  center_panel_->table_stack->table->setRowCount(0);
+  widgets_.center_panel->search->clear();
+  widgets_.center_panel->result_filter->setCurrentIndex(0);
+  widgets_.center_panel->table_stack->table->setRowCount(0);
   // A row target of the replaced rows no longer names a listed row.
-  right_panel_->forget_row_target();
+  widgets_.right_panel->forget_row_target();
   const ProjectAggregate& project = commands_.project();
   for (const QString& id : card_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
     add_row(id, card_profile_id_or_empty(project, id), std::nullopt, card ? card->week_mode : QString(), status_of(id),
             QStringLiteral("—"), note);
   }
-  center_panel_->results_title->setText(title);
-  if (center_panel_->table_stack->table->rowCount() > 0) {
-    center_panel_->filter_rows();
+  widgets_.center_panel->results_title->setText(title);
+  if (widgets_.center_panel->table_stack->table->rowCount() > 0) {
+    widgets_.center_panel->filter_rows();
   } else {
-    center_panel_->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
+    widgets_.center_panel->table_stack->show_empty(QStringLiteral("Nincs érintett óra"),
                        QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
   }
 }
 
 void PlanningResultsOutcomes::show_scope_preview() {
-  if (!settings_.snapshot()) return;
+  if (!reading_.settings.snapshot()) return;
   const ProjectAggregate& project = commands_.project();
   show_card_preview(
-      settings_.snapshot()->scope.card_ids,
+      reading_.settings.snapshot()->scope.card_ids,
       [&project](const QString& id) {
         return project.placements.contains(id) ? QStringLiteral("Rögzített") : QStringLiteral("Elhelyezetlen");
       },
@@ -572,8 +580,8 @@ void PlanningResultsOutcomes::show_scope_preview() {
 }
 
 void PlanningResultsOutcomes::show_protection_preview() {
-  if (!settings_.snapshot()) return;
-  const MaterializedMovableScope movable = settings_.current_movable_scope();
+  if (!reading_.settings.snapshot()) return;
+  const MaterializedMovableScope movable = reading_.settings.current_movable_scope();
   show_card_preview(
       movable.scope_card_ids,
       [&movable](const QString& id) {

@@ -59,15 +59,8 @@ class PlanningResultsOutcomes : public QObject {
                          const QString& note, const QString& title);
 
   SessionCommands& commands_;
-  const PlanningResultTexts& texts_;
-  const PlanningStoredResults& stored_;
-  const PlanningResultCurrency& currency_;
-  const PlanningSettingsPanel& settings_;
-  const PlanningRunController& runs_;
-  PlanningCenterPanel* center_panel_;
-  PlanningAdvisorPanel* right_panel_;
-  SecondaryButton* preview_button_;
-  PrimaryButton* apply_button_;
+  PlanningResultsReading reading_;
+  PlanningResultsWidgets widgets_;
   const PlanningResultsApply& apply_;
 };
 
