@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -170,7 +171,12 @@ class CoreModel {
 
   ExactResourceCoreOutcome run(const ExactResourceCoreOptions& options) {
     ExactResourceCoreOutcome outcome;
-    collect_atoms();
+    // Building the model of a large school takes longer than its solve: a caller that gives up
+    // meanwhile (a run at its deadline) must not wait for the building to end.
+    const auto stop_if_cancelled = [&options] {
+      if (options.is_cancelled && options.is_cancelled()) throw BatchPlanningCancelled();
+    };
+    collect_atoms(stop_if_cancelled);
     outcome.modelled_units = static_cast<int>(atoms_.size());
     if (atoms_.size() < 2) return outcome;
     collect_fixed_stretches();
@@ -179,6 +185,7 @@ class CoreModel {
     std::vector<Stretch> stretches;
     std::map<int, std::size_t> atom_of_literal;
     for (std::size_t n = 0; n < atoms_.size(); ++n) {
+      stop_if_cancelled();
       Atom& atom = atoms_[n];
       const std::vector<std::pair<int, int>> lines = atom_resource_weeks(atom);
       const std::optional<PlanningSlotKey> current = current_slot(atom);
@@ -229,6 +236,7 @@ class CoreModel {
       if (current_variable) model.add_hint(*current_variable, true);
     }
 
+    stop_if_cancelled();
     std::map<int, std::size_t> atom_of_variable;
     for (std::size_t n = 0; n < atoms_.size(); ++n) {
       for (const int reference : atoms_[n].candidate_references) atom_of_variable.emplace(reference, n);
@@ -239,12 +247,14 @@ class CoreModel {
       model.add_linear_constraint(CpLinearExpr::sum(required), 0, crowd.capacity);
     }
 
+    stop_if_cancelled();
     for (const std::vector<int>& references : exclusive_sets(std::move(stretches))) {
       std::vector<CpBoolVar> literals;
       for (const int reference : references) literals.emplace_back(reference);
       model.add_at_most_one(literals);
     }
 
+    stop_if_cancelled();
     CpSolverParameters parameters;
     parameters.num_workers = 1;
     parameters.random_seed = 0;
@@ -272,9 +282,10 @@ class CoreModel {
  private:
   // The selected unit-length lessons that can move, one atom per card or per ready unit whose
   // members are all selected and start together.
-  void collect_atoms() {
+  void collect_atoms(const std::function<void()>& stop_if_cancelled) {
     QSet<QString> handled;
     for (const QString& id : terms_.selection()) {
+      stop_if_cancelled();
       if (handled.contains(id) || !project_.lesson_cards.contains(id)) continue;
       Atom atom;
       if (const CompoundPlanningComponent* unit = terms_.ready_unit(id)) {

@@ -16,8 +16,9 @@ inline constexpr double EXACT_RESOURCE_TIME_LIMIT_S = 1.25;
 
 struct ExactResourceCoreOptions {
   double time_limit_s = EXACT_RESOURCE_TIME_LIMIT_S;  // raised to at least 0.1
-  // Polled from a watcher thread while the solver runs; true stops the solve and the test
-  // ends with BatchPlanningCancelled.
+  // Asked between the steps of building the model and, from a watcher thread, while the
+  // solver runs; true stops the building or the solve and the test ends with
+  // BatchPlanningCancelled.
   std::function<bool()> is_cancelled{};
 };
 

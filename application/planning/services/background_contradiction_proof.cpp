@@ -2,6 +2,8 @@
 
 #include "application/planning/workspace/batch_records.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #if defined(__linux__)
@@ -47,11 +49,21 @@ void BackgroundContradictionProof::prove() {
       return abandoned_.load(std::memory_order_relaxed) || cancel_event_.is_set();
     });
     if (contradiction_) proven_.store(true, std::memory_order_release);
+    finished_.store(true, std::memory_order_release);
   } catch (const BatchPlanningCancelled&) {
     // The run ended or was cancelled first; nothing was proven.
   } catch (...) {
     fault_ = std::current_exception();
+    finished_.store(true, std::memory_order_release);
   }
+}
+
+std::optional<ProvenContradiction> BackgroundContradictionProof::verdict(const std::function<bool()>& give_up) {
+  // The wait is the run's only pause, and a run that gives up must stop at once.
+  constexpr std::chrono::milliseconds POLL{2};
+  while (!finished() && !give_up()) std::this_thread::sleep_for(POLL);
+  if (!finished()) abandoned_.store(true, std::memory_order_relaxed);
+  return verdict();
 }
 
 std::optional<ProvenContradiction> BackgroundContradictionProof::verdict() {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -35,6 +36,12 @@ class BackgroundContradictionProof {
   // The contradiction once the test has ended, waiting for it: none when it proved nothing
   // or the run was cancelled while it worked. A fault of the test reaches the caller.
   std::optional<ProvenContradiction> verdict();
+  // The same, unless `give_up` says so before the test has ended: the test is then stopped and
+  // its verdict is none, with finished() false, so that a run past its time does not wait for
+  // a proof that its time never covered.
+  std::optional<ProvenContradiction> verdict(const std::function<bool()>& give_up);
+  // Whether the test ran to its end (a verdict after which it is known whether it proved one).
+  bool finished() const noexcept { return finished_.load(std::memory_order_acquire); }
 
  private:
   void prove();
@@ -45,6 +52,7 @@ class BackgroundContradictionProof {
   const CancellationEvent cancel_event_;
   std::atomic<bool> proven_{false};
   std::atomic<bool> abandoned_{false};
+  std::atomic<bool> finished_{false};
   std::optional<ProvenContradiction> contradiction_{};
   std::exception_ptr fault_{};
   std::thread thread_{};  // started last, once every field it reads is set

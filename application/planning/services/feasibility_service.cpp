@@ -396,13 +396,17 @@ class PlacementRun {
   }
 
   // The proof's verdict, waited for once the search has ended: a proven contradiction drops
-  // whatever the search built.
+  // whatever the search built. A search that ended at its time does not wait for a proof still
+  // at work (on a loaded machine the proof, which yields to the search, may be far from done):
+  // the run keeps its plan, and a deeper stage tries the proof again.
   Exit rule_out_proven_contradiction() {
     if (!contradiction_proof_) return std::nullopt;
-    const std::optional<ProvenContradiction> contradiction = contradiction_proof_->verdict();
+    const std::optional<ProvenContradiction> contradiction =
+        contradiction_proof_->verdict([this] { return search_time_spent(); });
+    const bool finished = contradiction_proof_->finished();
     contradiction_proof_.reset();
     if (!contradiction) {
-      groundwork_.contradiction_ruled_out = true;
+      if (finished) groundwork_.contradiction_ruled_out = true;
       return std::nullopt;
     }
     FeasibilityResult result =
@@ -410,6 +414,13 @@ class PlacementRun {
     result.evidence = {contradiction->evidence};
     result.advisor = rank_advisor_suggestions(result.evidence);
     return result;
+  }
+
+  // Whether the search's share of the run is spent: the engine's stop test holds (cancelled, a
+  // deadline, a stalled stage) or only the reserve of the finalisation is left.
+  bool search_time_spent() const {
+    const std::optional<double> remaining = control_.remaining_s();
+    return control_.search_should_stop() || (remaining && *remaining <= finalization_reserve_s(budget()));
   }
 
   // The construction and improvement search over the frontier. It leaves the end of the

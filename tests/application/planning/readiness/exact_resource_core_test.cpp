@@ -1,8 +1,11 @@
 #include "application/planning/readiness/exact_resource_core.h"
 
+#include "application/planning/workspace/batch_records.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zorvek {
 namespace {
@@ -166,6 +169,22 @@ TEST(ExactResourceCoreTest, LessonsOfTwoProfilesMeetWhenTheyTouchTheSameFiveMinu
     school.add_card("b", {.teacher = "t1", .class_id = "kq"});
     EXPECT_EQ(exact(school, {"a", "b"}).solver_status == CpSolverStatus::Infeasible, c.conflict);
   }
+}
+
+// Building a large school's model takes far longer than its solve, so a caller that gives up
+// while the model is built (a run at its deadline) is answered at once, without a finding,
+// instead of after the building and the solve. Here the caller gives up after its first answer.
+TEST(ExactResourceCoreTest, ACallerThatGivesUpWhileTheModelIsBuiltGetsNoFinding) {
+  CheckProject school = one_slot_school();
+  school.add_card("a", {.teacher = "t1", .class_id = "k1", .room = "r1"});
+  school.add_card("b", {.teacher = "t2", .class_id = "k2", .room = "r1"});
+  ASSERT_TRUE(exact(school, {"a", "b"}).finding.has_value());
+
+  std::atomic<int> asked = 0;
+  const auto gives_up_after_first_answer = [&asked] { return ++asked > 1; };
+  EXPECT_THROW(exact_resource_core_finding(school.project, {"a", "b"}, compile_compound_planning_graph(school.project),
+                                           {.is_cancelled = gives_up_after_first_answer}),
+               BatchPlanningCancelled);
 }
 
 }  // namespace

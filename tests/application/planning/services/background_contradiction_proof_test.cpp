@@ -56,6 +56,11 @@ TEST(BackgroundContradictionProofTest, GivesTheVerdictOfTheTestOnItsOwn) {
     const std::optional<ProvenContradiction> beside = proof.verdict();
     ASSERT_EQ(beside.has_value(), test.contradiction) << test.name;
     EXPECT_EQ(proof.proven(), test.contradiction) << test.name;
+    // A caller that never gives up waits for the test's end and gets the same verdict.
+    BackgroundContradictionProof patient(morning_subjects(test.art_lessons).valid_project(), cards, graph,
+                                         CancellationEvent());
+    EXPECT_EQ(patient.verdict([] { return false; }).has_value(), test.contradiction) << test.name;
+    EXPECT_TRUE(patient.finished()) << test.name;
     if (beside) {
       EXPECT_EQ(beside->message_hu, alone->message_hu) << test.name;
       EXPECT_EQ(beside->evidence.affected_card_ids, alone->evidence.affected_card_ids) << test.name;
