@@ -40,4 +40,12 @@ class DeterministicRandom {
   std::uint64_t state_;
 };
 
+// The seed of one randomised search among several run side by side: the base seed itself for
+// the search numbered 0, so that a lone search draws exactly as it always has, and for every
+// other number a seed that the base and the number both decide.
+inline std::uint64_t mixed_seed(std::uint64_t base, std::uint64_t search) {
+  if (search == 0) return base;
+  return DeterministicRandom(base ^ (search * 0xD1B54A32D192ED03ULL)).next();
+}
+
 }  // namespace zorvek

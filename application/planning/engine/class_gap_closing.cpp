@@ -11,6 +11,7 @@
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
 #include "application/planning/engine/search_slice_limits.h"
+#include "domain/deterministic_random.h"
 
 #include <QHash>
 #include <QSet>
@@ -116,7 +117,7 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,
-         .seed = static_cast<std::uint64_t>(round + 1),
+         .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed),
          .mandatory_only = true,
          .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules())});
     ++planner_.lns_neighborhoods;

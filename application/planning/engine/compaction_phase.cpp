@@ -6,6 +6,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/search_slice_limits.h"
+#include "domain/deterministic_random.h"
 
 #include <QHash>
 #include <QSet>
@@ -70,7 +71,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
          .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
          .frozen = frozen,
-         .seed = static_cast<std::uint64_t>(round + 1)});
+         .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed)});
     ++planner_.lns_neighborhoods;
     planner_.lns_states += found.iterations;
     if (!found.improved()) return;

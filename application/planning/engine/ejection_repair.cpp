@@ -13,6 +13,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/search_slice_limits.h"
+#include "domain/deterministic_random.h"
 
 #include <QHash>
 
@@ -117,7 +118,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   const CallerDeadline chains_end(planner_, limit_s);
   const EjectionSearchResult found = ejection_search(
       *problem, EJECTION_ITERATION_LIMIT, [&] { return planner_.stop_signalled() || chains_end.passed(); },
-      /*seed=*/1, model);
+      mixed_seed(/*base=*/1, planner_.options().search_seed), model);
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!planner_.stop_requested()) {
@@ -136,7 +137,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
           {.iteration_limit = COMPLETION_LIMITS.iteration_limit(strategy_),
            .time_limit_s = stage_end.left_s(),
            .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
-           .seed = ++walk_clock_.walks,
+           .seed = mixed_seed(++walk_clock_.walks, planner_.options().search_seed),
            .mandatory_only = true,
            .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules()),
            .place_unplaced = place_unplaced,

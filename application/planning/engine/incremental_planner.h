@@ -82,6 +82,10 @@ struct PlannerOptions {
   // A checked plan of a shallower run, already on the workspace: the run takes it as its
   // construction and goes on to place what it left out, then to the quality phases.
   std::vector<PlannedAssignment> starting_assignments{};
+  // Which of several searches run side by side this one is: it varies the seeds of the
+  // randomised phases (mixed_seed), so that each search walks its own way. 0 draws as a lone
+  // search does.
+  std::uint64_t search_seed = 0;
 };
 
 // One thing that a finishing phase places as a whole: a linked unit or one unlinked card.

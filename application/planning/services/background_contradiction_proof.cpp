@@ -1,33 +1,13 @@
 #include "application/planning/services/background_contradiction_proof.h"
 
+#include "application/planning/services/yielding_thread.h"
 #include "application/planning/workspace/batch_records.h"
 
 #include <chrono>
 #include <thread>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace zorvek {
-
-namespace {
-
-// The proof only ever stops a search that could not succeed, so where the cores are shared
-// the search comes first: the proof's thread, and the solver's threads that it starts, yield
-// to it. A core of its own the proof still uses in full. On Linux the niceness is the
-// thread's own; elsewhere the proof keeps the normal priority.
-void yield_to_the_search() {
-#if defined(__linux__)
-  constexpr int PROOF_NICENESS = 10;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), PROOF_NICENESS);
-#endif
-}
-
-}  // namespace
 
 BackgroundContradictionProof::BackgroundContradictionProof(ProjectAggregate project, QStringList card_ids,
                                                            CompoundPlanningGraph graph, CancellationEvent cancel_event)
@@ -43,7 +23,7 @@ BackgroundContradictionProof::~BackgroundContradictionProof() {
 }
 
 void BackgroundContradictionProof::prove() {
-  yield_to_the_search();
+  yield_this_thread_to_the_search();
   try {
     contradiction_ = proven_resource_contradiction(project_, card_ids_, graph_, [this] {
       return abandoned_.load(std::memory_order_relaxed) || cancel_event_.is_set();

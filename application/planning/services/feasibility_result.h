@@ -94,6 +94,11 @@ struct FeasibilityResult {
   int lns_neighborhoods = 0;
   int lns_states = 0;
   int lns_improvements = 0;
+  // How many searches the placement ran side by side, and the number of the one whose plan it
+  // kept (0: the primary). How the run got its answer, not part of the answer: equality and the
+  // JSON form leave them out.
+  int parallel_searches = 1;
+  int winning_search = 0;
 
   bool operator==(const FeasibilityResult& other) const;
 };

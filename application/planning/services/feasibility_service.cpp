@@ -9,12 +9,14 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
+#include "application/planning/services/parallel_searches.h"
 #include "application/planning/services/free_cell_sweep.h"
 #include "application/planning/services/placement_quarantine.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/proven_contradiction.h"
+#include "application/planning/workspace/batch_records.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -440,37 +443,74 @@ class PlacementRun {
     if (deeper_follows_ && budget().hard_time_limit_s) {
       control_.watch_for_stall(stall_window_s(*budget().hard_time_limit_s, static_cast<std::size_t>(frontier_.size())));
     }
-    PlannerOptions planner_options{
-        .should_stop =
-            [this, search_remaining_s] {
-              const std::optional<double> remaining = search_remaining_s();
-              return control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
-                     (contradiction_proof_ && contradiction_proof_->proven());
-            },
-        .is_cancelled = [event = options_.cancel_event] { return event.is_set(); },
-        .remaining_time_s = search_remaining_s,
-        .progress =
-            [this](int done, int total, const QString& stage) {
-              if (options_.progress) options_.progress(done, total, stage);
-            },
-        .plan_at_report = [this](const OrderedMap<QString, Placement>& placements) { control_.note_plan(placements); },
-        .max_explored_targets = budget().state_limit,
-        .improve_quality = true,
-        .begin_quality_phase =
-            [this] {
-              control_.start_timed_phase();
-              if (options_.timed_phase_started) options_.timed_phase_started();
-            },
-        .deeper_stage_follows = deeper_follows_,
-        .prepared_global_domains = snapshot_.prepared_global_domains,
-        .large_global_construction = depth.large_global_construction,
-        .global_construction_time_limit_s = depth.global_construction_time_limit_s,
-    };
+    std::vector<PlannedAssignment> starting_assignments;
     if (groundwork_.start_from && groundwork_.start_from->witness_plan) {
-      planner_options.starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
+      starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
     }
-    IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
-    outcome_ = run_construction(planner, frontier_);
+    // Several searches side by side, each with its own seed, while the plan is not complete:
+    // the first to complete goes on alone, the others stop at once. Each extra search starts
+    // from the primary's placements on a workspace of its own.
+    const int searches = parallel_search_count(depth.strategy.parallel_searches, static_cast<int>(frontier_.size()));
+    const OrderedMap<QString, Placement> start = workspace_->placements();
+    std::vector<std::unique_ptr<PlanningWorkspace>> workspaces(static_cast<std::size_t>(searches));
+    std::vector<IncrementalPlanOutcome> outcomes(static_cast<std::size_t>(searches));
+    const auto search = [&](SearchRace& race, int index) {
+      const auto slot = static_cast<std::size_t>(index);
+      PlanningWorkspace* workspace = workspace_.get();
+      if (index > 0) {
+        workspaces[slot] = detached_planning_workspace(project(), snapshot_.context);
+        workspaces[slot]->restore_placements(start);
+        workspace = workspaces[slot].get();
+      }
+      PlannerOptions planner_options{
+          .should_stop =
+              [this, search_remaining_s, &race, index] {
+                const std::optional<double> remaining = search_remaining_s();
+                return race.lost(index) || control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
+                       (contradiction_proof_ && contradiction_proof_->proven());
+              },
+          .is_cancelled = [event = options_.cancel_event, &race, index] { return event.is_set() || race.lost(index); },
+          .remaining_time_s = search_remaining_s,
+          .progress =
+              [this, &race, index](int done, int total, const QString& stage) {
+                if (options_.progress) race.report(index, [&] { options_.progress(done, total, stage); });
+              },
+          .plan_at_report =
+              [this, &race, index](const OrderedMap<QString, Placement>& placements) {
+                race.report(index, [&] { control_.note_plan(placements); });
+              },
+          .max_explored_targets = budget().state_limit,
+          .improve_quality = true,
+          .begin_quality_phase =
+              [this, &race, index] {
+                if (!race.claim_win(index)) return;
+                race.report(index, [this] {
+                  control_.start_timed_phase();
+                  if (options_.timed_phase_started) options_.timed_phase_started();
+                });
+              },
+          .deeper_stage_follows = deeper_follows_,
+          .prepared_global_domains = snapshot_.prepared_global_domains,
+          .large_global_construction = depth.large_global_construction,
+          .global_construction_time_limit_s = depth.global_construction_time_limit_s,
+          .starting_assignments = starting_assignments,
+          .search_seed = static_cast<std::uint64_t>(index),
+      };
+      IncrementalPlacementPlanner planner(*workspace, depth.strategy, std::move(planner_options));
+      try {
+        outcomes[slot] = run_construction(planner, frontier_);
+      } catch (const BatchPlanningCancelled&) {
+        // A search that another one beat, or an extra one cancelled with the run, ends here;
+        // the primary's own cancellation reaches the caller as it always has.
+        if (index == 0 && !race.lost(index)) throw;
+      }
+      return static_cast<int>(outcomes[slot].assignments.size());
+    };
+    const std::vector<RacedSearch> raced(static_cast<std::size_t>(searches), search);
+    race_ = run_search_race(raced, [event = options_.cancel_event] { return event.is_set(); });
+    const auto winner = static_cast<std::size_t>(race_.winner);
+    if (winner > 0) workspace_ = std::move(workspaces[winner]);
+    outcome_ = std::move(outcomes[winner]);
     if (cancel_requested()) return cancelled();
     return std::nullopt;
   }
@@ -631,6 +671,8 @@ class PlacementRun {
     result.evidence = evidence_from_plan(plan);
     result.advisor = rank_advisor_suggestions(result.evidence);
     copy_counters(outcome_, result);
+    result.parallel_searches = race_.searches;
+    result.winning_search = race_.winner;
     if (!plan.items.empty()) result.witness_plan = std::move(plan);
     return result;
   }
@@ -702,6 +744,7 @@ class PlacementRun {
   PlacementPreview baseline_{};
   int preserved_ = 0;  // starting errors left in place
   IncrementalPlanOutcome outcome_{};
+  SearchRaceOutcome race_{};  // how many searches ran and which one's plan the run kept
   QSet<QString> failed_cards_{};  // of the linked units put back where they were
   std::vector<BatchPlacementItem> items_{};
   std::vector<BatchPlacementSkip> skipped_{};

@@ -43,7 +43,9 @@ PlanningClock steady_planning_clock();
 // The clocks and the stop test of one planning run. The hard clock runs from creation and
 // bounds the whole run; the soft clock bounds the improvement phase and starts either at
 // creation or, for placement, when the engine holds its first complete plan. The
-// cancellation event is only read here.
+// cancellation event is only read here. Searches run side by side share one control: its
+// stop test and its clocks may be read from any thread while one thread at a time reports
+// plans and starts the soft clock.
 class SearchControl {
  public:
   SearchControl(SearchBudget budget, CancellationEvent cancel_event, PlanningClock clock = steady_planning_clock(),
@@ -81,7 +83,7 @@ class SearchControl {
   // The plan at one of the planner's reports: its cards judge as note_placed does, and after
   // the first complete plan any change of a placement restarts the window.
   void note_plan(const OrderedMap<QString, Placement>& placements);
-  bool stalled() const { return stalled_; }
+  bool stalled() const { return stalled_.load(std::memory_order_relaxed); }
   // The engine's stop callback: cancelled, either deadline reached, or stalled.
   bool search_should_stop() const;
   // Whether the preparation around the search gives up: cancelled or past the hard limit.
@@ -93,12 +95,15 @@ class SearchControl {
   SearchBudget budget_;
   CancellationEvent cancel_event_;
   PlanningClock clock_;
+  std::optional<double> timed_phase_start() const;
+
   double started_ = 0.0;
-  std::optional<double> timed_phase_started_{};
+  // When the soft clock started; NaN while it has not.
+  std::atomic<double> timed_phase_started_;
   std::optional<double> stall_window_s_{};
   double last_rise_ = 0.0;  // when the placed count last rose
   int last_placed_ = 0;
-  bool stalled_ = false;
+  std::atomic<bool> stalled_{false};
   // The complete plan at the last report, while the watch judges its changes.
   std::optional<OrderedMap<QString, Placement>> reported_plan_{};
   bool judging_changes_ = false;

@@ -43,7 +43,7 @@ PlannerStrategy PlannerStrategy::quick() {
           .targeted_daily_balance = false, .daily_balance_tries = 96, .daily_balance_accepts = 12,
           .global_daily_balance = false, .teacher_gap_tries = 400,
           .deep_relocation_stages = false, .partial_rescue_relocation_stages = 1,
-          .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = false, .move_stages = 1};
+          .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = false, .move_stages = 1, .parallel_searches = 3};
 }
 
 PlannerStrategy PlannerStrategy::normal() {
@@ -62,7 +62,7 @@ PlannerStrategy PlannerStrategy::normal() {
           .targeted_daily_balance = true, .daily_balance_tries = 96, .daily_balance_accepts = 12,
           .global_daily_balance = true, .teacher_gap_tries = 2000,
           .deep_relocation_stages = false, .partial_rescue_relocation_stages = 2,
-          .relocations_end_unchanged = true, .relocation_stage_ends_unchanged = false, .move_stages = 2};
+          .relocations_end_unchanged = true, .relocation_stage_ends_unchanged = false, .move_stages = 2, .parallel_searches = 3};
 }
 
 PlannerStrategy PlannerStrategy::deep() {
@@ -81,7 +81,7 @@ PlannerStrategy PlannerStrategy::deep() {
           .targeted_daily_balance = true, .daily_balance_tries = 240, .daily_balance_accepts = 40,
           .global_daily_balance = true, .teacher_gap_tries = 8000,
           .deep_relocation_stages = true, .partial_rescue_relocation_stages = 3,
-          .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = true, .move_stages = 4};
+          .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = true, .move_stages = 4, .parallel_searches = 3};
 }
 
 PlannerStrategy PlannerStrategy::very_deep() {

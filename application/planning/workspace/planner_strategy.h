@@ -121,6 +121,12 @@ struct PlannerStrategy {
   // 4 adds two deep stages and the deep swaps.
   int move_stages = 0;
 
+  // Side by side.
+  // How many searches of a stage run at once, each on its own copy of the workspace with its own
+  // seed, while the plan is not complete: the first to complete goes on alone. The cores the
+  // process may use, and the school's size, bound the number actually run.
+  int parallel_searches = 1;
+
   bool operator==(const PlannerStrategy&) const = default;
 
   static PlannerStrategy quick();
