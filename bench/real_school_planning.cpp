@@ -126,10 +126,11 @@ void run_file(const QString& file, const BenchRequest& request) {
            .timed_phase_started = [&] { first_complete_s = seconds(); },
            .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
              stages.end_depth(budget.strategy);
-             char line[160];
-             std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s", name.c_str(),
-                           qPrintable(depth.depth), run, qPrintable(budget.strategy), ending.breakdown.planned_now,
-                           ending.breakdown.eligible_total, seconds());
+             char line[200];
+             std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s  searches %d won %d",
+                           name.c_str(), qPrintable(depth.depth), run, qPrintable(budget.strategy),
+                           ending.breakdown.planned_now, ending.breakdown.eligible_total, seconds(),
+                           ending.parallel_searches, ending.winning_search);
              depth_endings.emplace_back(line);
            }});
       const double total_s = seconds();
@@ -139,10 +140,11 @@ void run_file(const QString& file, const BenchRequest& request) {
       char first[32] = "-";
       if (first_complete_s) std::snprintf(first, sizeof first, "%.2f s", *first_complete_s);
       std::printf("%s %s run %d: placed %d/%d  first_complete %s  total %.2f s  teacher_gaps %d  class_gaps %d  "
-                  "peak_memory_mb %.0f\n",
+                  "peak_memory_mb %.0f  searches %d won %d\n",
                   name.c_str(), qPrintable(depth.depth), run, result.breakdown.planned_now,
                   result.breakdown.eligible_total, first, total_s, quality ? quality->teacher_gap_period_count : -1,
-                  quality ? quality->class_gap_period_count : -1, peak_mb);
+                  quality ? quality->class_gap_period_count : -1, peak_mb, result.parallel_searches,
+                  result.winning_search);
       if (request.stages) {
         stages.print(name + " " + depth.depth.toStdString() + " run " + std::to_string(run));
         for (const std::string& line : depth_endings) std::printf("%s\n", line.c_str());

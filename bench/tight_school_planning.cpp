@@ -142,13 +142,15 @@ void run_tight_school(benchmark::State& state, const std::string& name, const st
                          // The quality each depth hands on: a deeper depth never ends worse.
                          std::optional<Judged> judged;
                          if (ending.witness_plan) judged = judge(batch_plan_candidate(school.cleared, *ending.witness_plan));
-                         char line[200];
+                         char line[240];
                          std::snprintf(line, sizeof line,
-                                       "%s depth %-7s placed %d/%d at %.2f s  teacher_gaps %d  class_gaps %d",
+                                       "%s depth %-7s placed %d/%d at %.2f s  teacher_gaps %d  class_gaps %d  "
+                                       "searches %d won %d",
                                        name.c_str(), qPrintable(depth.strategy), ending.breakdown.planned_now,
                                        ending.breakdown.eligible_total, at_s,
                                        judged ? judged->quality.teacher_gap_period_count : -1,
-                                       judged ? judged->quality.class_gap_period_count : -1);
+                                       judged ? judged->quality.class_gap_period_count : -1, ending.parallel_searches,
+                                       ending.winning_search);
                          depth_endings.emplace_back(line);
                        }});
     total_s = std::chrono::duration<double>(Clock::now() - started).count();
@@ -172,6 +174,9 @@ void run_tight_school(benchmark::State& state, const std::string& name, const st
   state.counters["first_complete_s"] = first_complete_s.value_or(-1.0);
   state.counters["total_s"] = total_s;
   state.counters["peak_mb"] = peak;
+  // How many searches the last stage ran side by side, and which one's plan it kept.
+  state.counters["searches"] = result.parallel_searches;
+  state.counters["winner"] = result.winning_search;
   state.counters["remedial"] = static_cast<double>(school.remedial_lessons);
   state.counters["planted_class_gaps"] = planted.quality.class_gap_period_count;
   state.counters["planted_teacher_gaps"] = planted.quality.teacher_gap_period_count;

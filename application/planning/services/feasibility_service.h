@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zorvek {
 
@@ -33,6 +34,9 @@ struct FeasibilityRunOptions {
   // The ending of each depth as the run reaches it, shallowest first: a normal run reports its
   // quick stage and then itself. Called on the run's thread.
   std::function<void(const SearchBudget&, const FeasibilityResult&)> depth_ended{};
+  // How many searches a stage runs side by side on a large school (none: its strategy's), still
+  // bounded by the cores the process may use.
+  std::optional<int> parallel_searches{};
   // Made once per run, by its first stage, unless the snapshot brings one for these cards.
   PlanningPreflight preflight = [](const ProjectAggregate& project, const QStringList& card_ids) {
     return run_planning_preflight(project, card_ids);
