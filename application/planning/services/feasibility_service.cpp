@@ -449,9 +449,13 @@ class PlacementRun {
     }
     // Several searches side by side, each with its own seed, while the plan is not complete:
     // the first to complete goes on alone, the others stop at once. Each extra search starts
-    // from the primary's placements on a workspace of its own.
-    const int searches = parallel_search_count(options_.parallel_searches.value_or(depth.strategy.parallel_searches),
-                                               static_cast<int>(frontier_.size()));
+    // from the primary's placements on a workspace of its own. A stage that goes on from a
+    // complete plan has nothing to race for.
+    const bool starts_complete = starting_assignments.size() >= static_cast<std::size_t>(frontier_.size());
+    const int searches =
+        starts_complete ? 1
+                        : parallel_search_count(options_.parallel_searches.value_or(depth.strategy.parallel_searches),
+                                                static_cast<int>(frontier_.size()));
     const OrderedMap<QString, Placement> start = workspace_->placements();
     std::vector<std::unique_ptr<PlanningWorkspace>> workspaces(static_cast<std::size_t>(searches));
     std::vector<IncrementalPlanOutcome> outcomes(static_cast<std::size_t>(searches));
