@@ -11,20 +11,11 @@
 #include <thread>
 #include <utility>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace zorvek {
 
-int usable_cores() {
-#if defined(__linux__)
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-#endif
-  return std::max(1, QThread::idealThreadCount());
-}
+// On Linux Qt counts the process's affinity mask, not the machine's cores: a run started
+// under `taskset -c 0-2` on a larger machine gets 3.
+int usable_cores() { return std::max(1, QThread::idealThreadCount()); }
 
 int parallel_search_count(int wanted, int frontier_cards, int cores) {
   if (frontier_cards < PARALLEL_SEARCH_MIN_FRONTIER) return 1;

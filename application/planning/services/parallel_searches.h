@@ -12,7 +12,7 @@ namespace zorvek {
 // completes quickly on one core, and its answer stays the same from run to run.
 inline constexpr int PARALLEL_SEARCH_MIN_FRONTIER = 400;
 
-// The cores this process may run on (its affinity mask where the system has one), at least 1.
+// The cores this process may run on, at least 1.
 int usable_cores();
 
 // How many searches a stage runs side by side: the strategy's number, bounded by the cores the
