@@ -9,8 +9,8 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
-#include "application/planning/services/parallel_searches.h"
 #include "application/planning/services/free_cell_sweep.h"
+#include "application/planning/services/parallel_searches.h"
 #include "application/planning/services/placement_quarantine.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_deferral_categories.h"
@@ -467,40 +467,8 @@ class PlacementRun {
         workspaces[slot]->restore_placements(start);
         workspace = workspaces[slot].get();
       }
-      PlannerOptions planner_options{
-          .should_stop =
-              [this, search_remaining_s, &race, index] {
-                const std::optional<double> remaining = search_remaining_s();
-                return race.lost(index) || control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
-                       (contradiction_proof_ && contradiction_proof_->proven());
-              },
-          .is_cancelled = [event = options_.cancel_event, &race, index] { return event.is_set() || race.lost(index); },
-          .remaining_time_s = search_remaining_s,
-          .progress =
-              [this, &race, index](int done, int total, const QString& stage) {
-                if (options_.progress) race.report(index, [&] { options_.progress(done, total, stage); });
-              },
-          .plan_at_report =
-              [this, &race, index](const OrderedMap<QString, Placement>& placements) {
-                race.report(index, [&] { control_.note_plan(placements); });
-              },
-          .max_explored_targets = budget().state_limit,
-          .improve_quality = true,
-          .begin_quality_phase =
-              [this, &race, index] {
-                if (!race.claim_win(index)) return;
-                race.report(index, [this] {
-                  control_.start_timed_phase();
-                  if (options_.timed_phase_started) options_.timed_phase_started();
-                });
-              },
-          .deeper_stage_follows = deeper_follows_,
-          .prepared_global_domains = snapshot_.prepared_global_domains,
-          .large_global_construction = depth.large_global_construction,
-          .global_construction_time_limit_s = depth.global_construction_time_limit_s,
-          .starting_assignments = starting_assignments,
-          .search_seed = static_cast<std::uint64_t>(index),
-      };
+      PlannerOptions planner_options = search_options(race, index, depth, search_remaining_s);
+      planner_options.starting_assignments = starting_assignments;
       IncrementalPlacementPlanner planner(*workspace, depth.strategy, std::move(planner_options));
       try {
         outcomes[slot] = run_construction(planner, frontier_);
@@ -518,6 +486,47 @@ class PlacementRun {
     outcome_ = std::move(outcomes[winner]);
     if (cancel_requested()) return cancelled();
     return std::nullopt;
+  }
+
+  // The planner's callbacks for search `index` of the stage's race: a search that another one
+  // beat stops at once and skips its own final checks, only the winner starts the soft clock
+  // and announces its first complete plan, and the reports come from whichever search speaks
+  // for the race. The searches share the run's stop test and clocks.
+  PlannerOptions search_options(SearchRace& race, int index, const PlanningDepthSettings& depth,
+                                const std::function<std::optional<double>()>& search_remaining_s) {
+    return {
+        .should_stop =
+            [this, search_remaining_s, &race, index] {
+              const std::optional<double> remaining = search_remaining_s();
+              return race.lost(index) || control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
+                     (contradiction_proof_ && contradiction_proof_->proven());
+            },
+        .is_cancelled = [event = options_.cancel_event, &race, index] { return event.is_set() || race.lost(index); },
+        .remaining_time_s = search_remaining_s,
+        .progress =
+            [this, &race, index](int done, int total, const QString& stage) {
+              if (options_.progress) race.report(index, [&] { options_.progress(done, total, stage); });
+            },
+        .plan_at_report =
+            [this, &race, index](const OrderedMap<QString, Placement>& placements) {
+              race.report(index, [&] { control_.note_plan(placements); });
+            },
+        .max_explored_targets = budget().state_limit,
+        .improve_quality = true,
+        .begin_quality_phase =
+            [this, &race, index] {
+              if (!race.claim_win(index)) return;
+              race.report(index, [this] {
+                control_.start_timed_phase();
+                if (options_.timed_phase_started) options_.timed_phase_started();
+              });
+            },
+        .deeper_stage_follows = deeper_follows_,
+        .prepared_global_domains = snapshot_.prepared_global_domains,
+        .large_global_construction = depth.large_global_construction,
+        .global_construction_time_limit_s = depth.global_construction_time_limit_s,
+        .search_seed = static_cast<std::uint64_t>(index),
+    };
   }
 
   // The shallower stage's planned cards where its plan put them, as the planner's starting
