@@ -112,6 +112,14 @@ tight_school::TightSchoolSpec with_teacher_gap_limit(tight_school::TightSchoolSp
   return spec;
 }
 
+// The same shape drawn with another seed: a school of the same size whose classes, teachers and
+// blocks fall differently, so that a figure does not rest on one draw of the generator.
+tight_school::TightSchoolSpec with_seed(tight_school::TightSchoolSpec spec, std::uint64_t seed) {
+  spec.key += QStringLiteral("-seed-%1").arg(static_cast<qulonglong>(seed), 0, 16);
+  spec.seed = seed;
+  return spec;
+}
+
 void run_tight_school(benchmark::State& state, const std::string& name, const std::string& size,
                       const std::string& depth_name, const tight_school::TightSchoolSpec& spec, const SearchBudget& budget) {
   const tight_school::TightSchool school = tight_school::build_tight_school(spec);
@@ -209,6 +217,9 @@ void register_runs() {
       {"1400", tight_school::tight_school_1400()},
       {"2100", tight_school::tight_school_2100()},
       {"2800", tight_school::tight_school_2800()},
+      {"2800-b", with_seed(tight_school::tight_school_2800(), 0xb0a7)},
+      {"2800-c", with_seed(tight_school::tight_school_2800(), 0xc1a55)},
+      {"1400-b", with_seed(tight_school::tight_school_1400(), 0xb0a7)},
       {"760-plain", plain(tight_school::tight_school_760())},
       {"760-teacher-gaps", with_teacher_gap_limit(tight_school::tight_school_760())}};
   for (const auto& [size, spec] : schools) {
