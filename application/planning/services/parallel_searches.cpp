@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -67,22 +68,29 @@ SearchRaceOutcome run_search_race(const std::vector<RacedSearch>& searches, std:
   };
   std::vector<std::thread> threads;
   threads.reserve(count - 1);
-  for (std::size_t index = 1; index < count; ++index) {
-    threads.emplace_back([&run, index] {
-      yield_this_thread_to_the_search();
-      run(index);
-    });
+  std::size_t started = 1;
+  for (; started < count; ++started) {
+    try {
+      threads.emplace_back([&run, index = started] {
+        yield_this_thread_to_the_search();
+        run(index);
+      });
+    } catch (const std::system_error&) {
+      // A system that cannot start another thread now runs the searches it could start: the
+      // primary alone still gives the run's usual answer.
+      break;
+    }
   }
   run(0);
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& fault : faults) {
     if (fault) std::rethrow_exception(fault);
   }
-  SearchRaceOutcome outcome{.searches = static_cast<int>(count), .winner = 0};
+  SearchRaceOutcome outcome{.searches = static_cast<int>(started), .winner = 0};
   if (const std::optional<int> won = race.winner()) {
     outcome.winner = *won;
   } else {
-    for (std::size_t index = 1; index < count; ++index) {
+    for (std::size_t index = 1; index < started; ++index) {
       if (placed[index] > placed[static_cast<std::size_t>(outcome.winner)]) outcome.winner = static_cast<int>(index);
     }
   }
