@@ -206,6 +206,31 @@ struct StageGroundwork {
   const FeasibilityResult* start_from = nullptr;
 };
 
+// The shallower stage's planned cards of the frontier where its plan put them, as the planner's
+// starting assignments; both stages start from the same timetable, so the rest stays as it is.
+std::vector<PlannedAssignment> continue_from(PlanningWorkspace& workspace, const QSet<QString>& frontier,
+                                             const BatchPlacementPlan& plan) {
+  std::map<QString, const Placement*> planned;
+  for (const Placement& placement : plan.after_placements) planned.emplace(placement.lesson_card_id, &placement);
+  OrderedMap<QString, Placement> placements = workspace.placements();
+  std::vector<PlannedAssignment> assignments;
+  for (const BatchPlacementItem& item : plan.items) {
+    const auto found = planned.find(item.lesson_id);
+    if (found == planned.end() || !frontier.contains(item.lesson_id)) continue;
+    placements.insert_or_assign(item.lesson_id, *found->second);
+    assignments.push_back(placed_card_record<PlannedAssignment>(item));
+  }
+  workspace.restore_placements(placements);
+  return assignments;
+}
+
+// Whether the search's share of the run is spent: the engine's stop test holds (cancelled, a
+// deadline, a stalled stage) or only the reserve of the finalisation is left.
+bool search_time_spent(const SearchControl& control) {
+  const std::optional<double> remaining = control.remaining_s();
+  return control.search_should_stop() || (remaining && *remaining <= finalization_reserve_s(control.budget()));
+}
+
 // One placement run at the budget of its options, without a shallower stage: what its
 // stages build, in the order they build it, and the stages themselves. Each stage either
 // leaves its part in the run or returns the run's result.
@@ -405,7 +430,7 @@ class PlacementRun {
   Exit rule_out_proven_contradiction() {
     if (!contradiction_proof_) return std::nullopt;
     const std::optional<ProvenContradiction> contradiction =
-        contradiction_proof_->verdict([this] { return search_time_spent(); });
+        contradiction_proof_->verdict([this] { return search_time_spent(control_); });
     const bool finished = contradiction_proof_->finished();
     contradiction_proof_.reset();
     if (!contradiction) {
@@ -417,13 +442,6 @@ class PlacementRun {
     result.evidence = {contradiction->evidence};
     result.advisor = rank_advisor_suggestions(result.evidence);
     return result;
-  }
-
-  // Whether the search's share of the run is spent: the engine's stop test holds (cancelled, a
-  // deadline, a stalled stage) or only the reserve of the finalisation is left.
-  bool search_time_spent() const {
-    const std::optional<double> remaining = control_.remaining_s();
-    return control_.search_should_stop() || (remaining && *remaining <= finalization_reserve_s(budget()));
   }
 
   // The construction and improvement search over the frontier. It leaves the end of the
@@ -445,7 +463,7 @@ class PlacementRun {
     }
     std::vector<PlannedAssignment> starting_assignments;
     if (groundwork_.start_from && groundwork_.start_from->witness_plan) {
-      starting_assignments = continue_from(*groundwork_.start_from->witness_plan);
+      starting_assignments = continue_from(*workspace_, frontier_set_, *groundwork_.start_from->witness_plan);
     }
     // Several searches side by side, each with its own seed, while the plan is not complete:
     // the first to complete goes on alone, the others stop at once. Each extra search starts
@@ -527,23 +545,6 @@ class PlacementRun {
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
         .search_seed = static_cast<std::uint64_t>(index),
     };
-  }
-
-  // The shallower stage's planned cards where its plan put them, as the planner's starting
-  // assignments; both stages start from the same timetable, so the rest stays as it is.
-  std::vector<PlannedAssignment> continue_from(const BatchPlacementPlan& plan) {
-    std::map<QString, const Placement*> planned;
-    for (const Placement& placement : plan.after_placements) planned.emplace(placement.lesson_card_id, &placement);
-    OrderedMap<QString, Placement> placements = workspace_->placements();
-    std::vector<PlannedAssignment> assignments;
-    for (const BatchPlacementItem& item : plan.items) {
-      const auto found = planned.find(item.lesson_id);
-      if (found == planned.end() || !frontier_set_.contains(item.lesson_id)) continue;
-      placements.insert_or_assign(item.lesson_id, *found->second);
-      assignments.push_back(placed_card_record<PlannedAssignment>(item));
-    }
-    workspace_->restore_placements(placements);
-    return assignments;
   }
 
   // A linked unit that the planner could not complete goes back exactly where it was.
