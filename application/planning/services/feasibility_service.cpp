@@ -519,7 +519,7 @@ class PlacementRun {
               return race.lost(index) || control_.search_should_stop() || (remaining && *remaining <= 0.0) ||
                      (contradiction_proof_ && contradiction_proof_->proven());
             },
-        .is_cancelled = [event = options_.cancel_event, &race, index] { return event.is_set() || race.lost(index); },
+        .is_cancelled = [&race, index] { return race.stops(index); },
         .remaining_time_s = search_remaining_s,
         .progress =
             [this, &race, index](int done, int total, const QString& stage) {

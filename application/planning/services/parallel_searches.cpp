@@ -24,7 +24,7 @@ int parallel_search_count(int wanted, int frontier_cards, int cores) {
 }
 
 SearchRace::SearchRace(int searches, std::function<bool()> cancelled)
-    : searches_(searches), cancelled_(std::move(cancelled)) {
+    : cancelled_(std::move(cancelled)) {
   if (searches < 1) throw std::logic_error("A search race needs at least one search.");
 }
 

@@ -26,7 +26,6 @@ class SearchRace {
  public:
   SearchRace(int searches, std::function<bool()> cancelled);
 
-  int searches() const noexcept { return searches_; }
   // The search that reached a complete plan first, once one has.
   std::optional<int> winner() const;
   // Search `index` reached a complete plan: the first to say so wins (true), any later one has
@@ -46,7 +45,6 @@ class SearchRace {
  private:
   bool speaks(int index) const;
 
-  const int searches_;
   const std::function<bool()> cancelled_;
   std::atomic<int> winner_{-1};
   std::atomic<bool> abandoned_{false};

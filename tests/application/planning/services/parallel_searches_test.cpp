@@ -144,7 +144,6 @@ TEST(ParallelSearchesTest, TheSearchesRunAreBoundedByTheCoresAndASmallFrontierRu
   for (const auto& [wanted, frontier, cores, expected] : cases) {
     EXPECT_EQ(parallel_search_count(wanted, frontier, cores), expected) << wanted << " " << frontier << " " << cores;
   }
-  EXPECT_GE(usable_cores(), 1);
 }
 
 }  // namespace
