@@ -28,6 +28,12 @@ namespace {
 // construction keeps. A lesson that the late-start limit takes back weighs as a unit off the
 // grid: the check leaves it off.
 constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8, 1000};
+// A walk that weighs the mandatory tiers alone still leans towards compact class days: where the
+// construction leaves much of a tight school to the walk that places units, that walk places up
+// to half of the cards, and the state it stops at keeps every students' gap it opened on the
+// way, since the quality walk after it finds no free start left to close them with. Half a
+// mandatory finding, so that a move that mends one is still taken whatever gap it opens.
+constexpr int MANDATORY_WALK_CLASS_GAP_WEIGHT = 200;
 // The annealing's temperature falls from the first to the second over the iterations.
 // Warm enough at the end to trade a crowded day or a teacher gap for another: the best state
 // is kept, so a warm search loses nothing and leaves fewer local optima behind.
@@ -130,6 +136,9 @@ class WalkedMeasures {
     }
     if (limits_.mandatory_only && limits_.weigh_late_starts) {
       weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
+    }
+    if (limits_.mandatory_only) {
+      weighted += static_cast<long long>(measures[ClassGapTier]) * MANDATORY_WALK_CLASS_GAP_WEIGHT;
     }
     // What the check takes back is as mandatory as a unit off the grid.
     if (limits_.mandatory_only) {

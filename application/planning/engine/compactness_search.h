@@ -26,8 +26,9 @@ struct CompactnessSearchLimits {
   std::function<bool()> should_stop{};  // asked every few hundred iterations
   std::vector<char> frozen{};           // per unit: never moved (empty: none)
   std::uint64_t seed = 1;
-  // The walk weighs the mandatory tiers alone, so that no quality measure holds a move back
-  // that mends a mandatory one (the best state is still chosen on every measure in order).
+  // The walk weighs the mandatory tiers alone, and the class gaps lightly, so that no quality
+  // measure holds a move back that mends a mandatory one (the best state is still chosen on
+  // every measure in order).
   bool mandatory_only = false;
   // A walk that weighs the mandatory tiers alone weighs the class days' late starts with them
   // as heavily as a students' day over its gap limit: where a mandatory limit counts late

@@ -576,5 +576,60 @@ TEST(CompactnessSearchTest, TheOffGridListFollowsTheGridThroughRandomWalksWithUn
   }
 }
 
+// A week of classes whose lessons all wait off the grid, every one free to start at any order
+// of any day: lesson k of class c is taught by teacher (c + k) % teachers. The classes'
+// resources come first, then the teachers'; a class's day is the bucket of class c on day d,
+// numbered c * days + d.
+CompiledPlanningProblem unplaced_week(int classes, int teachers, int lessons, int days, int rows) {
+  CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(static_cast<std::size_t>(classes + teachers)),
+                                  .day_count = days};
+  for (int c = 0; c < classes; ++c) {
+    for (int k = 0; k < lessons; ++k) {
+      CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1-%2").arg(c).arg(k)},
+                        .resources = {c, classes + (c + k) % teachers},
+                        .placed_start = -1};
+      for (int day = 0; day < days; ++day) {
+        for (int row = 0; row < rows; ++row) {
+          unit.starts.push_back({.cell = {.row = row, .column = day},
+                                 .masks = std::vector<SlotMask>(2, segment(day * rows + row)),
+                                 .day = day});
+        }
+      }
+      problem.units.push_back(std::move(unit));
+    }
+  }
+  return problem;
+}
+
+// The walk that places what the construction left weighs the mandatory tiers, and on a tight
+// school it places a large part of the week: every students' gap it opens on the way stays in
+// the state it stops at, since the quality walk after it finds no free start to close them
+// with. It leans towards compact class days, so that the week it places has few gaps (a walk
+// blind to them leaves about two a seed here).
+TEST(CompactnessSearchTest, AWalkThatPlacesAWeekLeavesFewStudentsGaps) {
+  constexpr int CLASSES = 6;
+  constexpr int DAYS = 5;
+  CompiledPlanningProblem problem = unplaced_week(CLASSES, /*teachers=*/6, /*lessons=*/28, DAYS, /*rows=*/6);
+  // A lesson of class 0 whose only start its teacher never has free: the walk never places it,
+  // so it walks its whole length.
+  problem.fixed[CLASSES] = segment(0);
+  problem.units.push_back({.lesson_ids = {QStringLiteral("card-held")},
+                           .resources = {0, CLASSES},
+                           .starts = {{.cell = {.row = 0, .column = 0}, .masks = {segment(0), segment(0)}, .day = 0}},
+                           .placed_start = -1});
+  const CompactnessModel model =
+      two_day_model(problem, std::vector<QualityBucket>(CLASSES * DAYS, {.kind = QualityBucket::Kind::ClassDay}),
+                    [](int resource, int day) { return resource < CLASSES ? resource * DAYS + day : -1; });
+  int gaps = 0;
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    const CompactnessSearchResult walked = compactness_search(
+        problem, model, {.iteration_limit = 200'000, .seed = seed, .mandatory_only = true, .place_unplaced = true});
+    EXPECT_EQ(walked.after[UnplacedTier], 1);
+    gaps += walked.after[ClassGapTier];
+  }
+  EXPECT_LE(gaps, 8);
+}
+
 }  // namespace
 }  // namespace zorvek
