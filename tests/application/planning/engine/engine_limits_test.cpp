@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -273,6 +274,29 @@ TEST_F(EngineLimitsTest, TheAuthoritativeCheckRemovesALinkedUnitWholeAndKeepsEar
 // which the progress does not: it counts the cards a phase has dealt with, placed or not. Class
 // k1 holds every cell with teacher t1, so "z" (t1) has no cell, and the plan ends with one card
 // more than the thirty it began with.
+// A run that is cancelled, as a search is that another one beat, ends after the phase it was
+// in: nobody keeps its plan, and the reasons for the cards it left take the longest where it
+// left the most. A run out of time explains them.
+TEST_F(EngineLimitsTest, ACancelledRunEndsWithoutExplainingTheCardsItLeft) {
+  school.add_card("w", {.teacher = "t2", .class_id = "k3", .subject = "s1"});
+  school.add_card("z", {.teacher = "t2", .class_id = "k3", .subject = "s2"});
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "out of time");
+    PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+    // Cancelled once the run has sorted out the cards it schedules.
+    bool reported = false;
+    IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick(),
+                                        {.should_stop = [] { return true; },
+                                         .is_cancelled = [&] { return cancelled && reported; },
+                                         .remaining_time_s = [] { return std::optional<double>(10.0); },
+                                         .progress = [&](int, int, const QString&) { reported = true; },
+                                         .improve_quality = false});
+    const IncrementalPlanOutcome outcome = run_construction(planner, {"w", "z"});
+    EXPECT_TRUE(outcome.assignments.empty());
+    EXPECT_EQ(outcome.deferrals.size(), cancelled ? 0u : 2u);
+  }
+}
+
 TEST_F(EngineLimitsTest, EveryReportTellsTheCardsThePlanHoldsNotTheCardsDealtWith) {
   int number = 0;
   for (int day = 1; day <= 5; ++day) {
