@@ -270,10 +270,6 @@ TEST_F(EngineLimitsTest, TheAuthoritativeCheckRemovesALinkedUnitWholeAndKeepsEar
   EXPECT_EQ(workspace.project().placements.at("before"), kept);
 }
 
-// Each report of the planner's phases also tells how many cards the plan holds at that moment,
-// which the progress does not: it counts the cards a phase has dealt with, placed or not. Class
-// k1 holds every cell with teacher t1, so "z" (t1) has no cell, and the plan ends with one card
-// more than the thirty it began with.
 // A run that is cancelled, as a search is that another one beat, ends after the phase it was
 // in: nobody keeps its plan, and the reasons for the cards it left take the longest where it
 // left the most. A run out of time explains them.
@@ -297,6 +293,10 @@ TEST_F(EngineLimitsTest, ACancelledRunEndsWithoutExplainingTheCardsItLeft) {
   }
 }
 
+// Each report of the planner's phases also tells how many cards the plan holds at that moment,
+// which the progress does not: it counts the cards a phase has dealt with, placed or not. Class
+// k1 holds every cell with teacher t1, so "z" (t1) has no cell, and the plan ends with one card
+// more than the thirty it began with.
 TEST_F(EngineLimitsTest, EveryReportTellsTheCardsThePlanHoldsNotTheCardsDealtWith) {
   int number = 0;
   for (int day = 1; day <= 5; ++day) {
