@@ -28,7 +28,7 @@ namespace {
 // construction keeps. A lesson that the late-start limit takes back weighs as a unit off the
 // grid: the check leaves it off.
 constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8, 1000};
-// A walk that weighs the mandatory tiers alone still leans towards compact class days: where the
+// The walk that weighs the mandatory tiers also leans lightly towards compact class days: where the
 // construction leaves much of a tight school to the walk that places units, that walk places up
 // to half of the cards, and the state it stops at keeps every students' gap it opened on the
 // way, since the quality walk after it finds no free start left to close them with. Half a
@@ -138,11 +138,9 @@ class WalkedMeasures {
       weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
     }
     if (limits_.mandatory_only) {
-      weighted += static_cast<long long>(measures[ClassGapTier]) * MANDATORY_WALK_CLASS_GAP_WEIGHT;
-    }
-    // What the check takes back is as mandatory as a unit off the grid.
-    if (limits_.mandatory_only) {
+      // What the check takes back is as mandatory as a unit off the grid.
       weighted += static_cast<long long>(measures[LateTakeBackTier]) * TIER_WEIGHTS[LateTakeBackTier];
+      weighted += static_cast<long long>(measures[ClassGapTier]) * MANDATORY_WALK_CLASS_GAP_WEIGHT;
     }
     return weighted;
   }

@@ -83,16 +83,15 @@ IncrementalPlanOutcome run_construction(IncrementalPlacementPlanner& planner, co
   // A cancelled run, or a search that another one beat, ends after the phase it was in: nobody
   // keeps its plan, and the check of its plan and the reasons for the cards it left take the
   // longest where it left the most, at the low priority of a race's extra search.
-  const auto cancelled = [&planner] { return planner.options().is_cancelled && planner.options().is_cancelled(); };
-  if (cancelled()) return run_outcome(planner, context);
+  if (planner.cancelled()) return run_outcome(planner, context);
   {
     const PastStateBudget repair(planner);
     MendingRounds(planner).run_mending_rounds(context);
   }
-  if (cancelled()) return run_outcome(planner, context);
+  if (planner.cancelled()) return run_outcome(planner, context);
   FinishingRun finishing = context.finishing();
   FinishingPhases(planner).run_finishing_phases(finishing);
-  if (cancelled()) return run_outcome(planner, context);
+  if (planner.cancelled()) return run_outcome(planner, context);
   construction.explain_leftovers(context);
   return run_outcome(planner, context);
 }

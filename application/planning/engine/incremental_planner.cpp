@@ -95,8 +95,10 @@ void IncrementalPlacementPlanner::report(int done, int total, const QString& sta
   if (options_.progress) options_.progress(done, total, stage);
 }
 
+bool IncrementalPlacementPlanner::cancelled() const { return options_.is_cancelled && options_.is_cancelled(); }
+
 bool IncrementalPlacementPlanner::stop_requested() {
-  if (options_.is_cancelled && options_.is_cancelled()) return true;
+  if (cancelled()) return true;
   if (construction_handover_.ends_with_s) {
     const std::optional<double> left = time_left_s(*this);
     if (left && *left <= *construction_handover_.ends_with_s) return true;
@@ -395,7 +397,7 @@ void IncrementalPlacementPlanner::activate_profile(const QString& profile_id) {
 }
 
 bool IncrementalPlacementPlanner::stop_signalled() const {
-  if (options_.is_cancelled && options_.is_cancelled()) return true;
+  if (cancelled()) return true;
   if (state_budget_spent(*this) && !repairs_past_state_budget_) return true;
   return options_.should_stop && options_.should_stop();
 }

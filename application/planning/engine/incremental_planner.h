@@ -204,6 +204,8 @@ class IncrementalPlacementPlanner final : public CompilationInputs {
   // Cancellation first (no flag), then the spent state budget (outside a repair past it), then
   // the deadline.
   bool stop_requested();
+  // The user cancelled, or another search of the race has won: nobody keeps this run's plan.
+  bool cancelled() const;
   // The stop test without its side effects, safe to call from the global model's watcher
   // thread while the planner waits for the solve.
   bool stop_signalled() const;
