@@ -12,7 +12,11 @@ namespace zorvek {
 
 // What one bucket of a compactness model holds now and what it costs.
 struct BucketState : OrderCounts {
-  std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson
+  // Only a subject's day measures its lessons one by one (two that touch crowd it); every other
+  // bucket counts orders alone, and keeping its spans in order would cost the searches' every
+  // step a sorted insert for nothing.
+  bool keeps_spans = false;
+  std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson, where kept
   CompactnessMeasures cost{};
 };
 
@@ -57,7 +61,10 @@ inline int hard_limit_cost(QualityBucket::Kind kind, int limit, const OrderCount
 // touched, each measure counted as the plan's quality counts it.
 class CompactnessTally {
  public:
-  explicit CompactnessTally(const CompactnessModel& model) : model_(model), buckets_(model.buckets.size()) {}
+  explicit CompactnessTally(const CompactnessModel& model) : model_(model), buckets_(model.buckets.size()) {
+    for (std::size_t b = 0; b < buckets_.size(); ++b)
+      buckets_[b].keeps_spans = model.buckets[b].kind == QualityBucket::Kind::SubjectDay;
+  }
 
   void add(const QualityContribution& contribution, int sign);
   // The bucket's cost from what it holds (a class week after its days' lessons).
@@ -77,7 +84,7 @@ class CompactnessTally {
 inline void CompactnessTally::add(const QualityContribution& contribution, int sign) {
   BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
   state.add(contribution.orders, sign);
-  if (contribution.orders == 0) return;
+  if (contribution.orders == 0 || !state.keeps_spans) return;
   const std::pair<int, int> span{std::countr_zero(contribution.orders), 31 - std::countl_zero(contribution.orders)};
   if (sign > 0) {
     state.spans.insert(std::upper_bound(state.spans.begin(), state.spans.end(), span), span);

@@ -1,0 +1,63 @@
+#include "application/planning/engine/compactness_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using Kind = QualityBucket::Kind;
+
+struct TallyChange {
+  std::uint32_t orders;
+  int sign;
+};
+
+struct TallyCase {
+  const char* name;
+  Kind kind;
+  int daily_cap;
+  std::vector<TallyChange> changes;  // in this order, on bucket 0
+  CompactnessTier tier;
+  int expected;
+};
+
+// Bucket 0 of the case's kind beside a class day and a teacher day that get the same lessons,
+// so that a tally whose buckets share what they keep would show it.
+int tally_cost_after(const TallyCase& tally_case) {
+  const CompactnessModel model{.buckets = {{.kind = tally_case.kind, .daily_cap = tally_case.daily_cap},
+                                           {.kind = Kind::ClassDay},
+                                           {.kind = Kind::TeacherDay}}};
+  CompactnessTally tally(model);
+  for (const TallyChange& change : tally_case.changes) {
+    for (const int bucket : {0, 1, 2}) tally.add({.bucket = bucket, .orders = change.orders}, change.sign);
+  }
+  for (const int bucket : {0, 1, 2}) tally.measure(bucket);
+  return tally.cost(0)[tally_case.tier];
+}
+
+TEST(CompactnessTallyTest, ABucketsCostFollowsTheLessonsAddedAndTakenAway) {
+  const std::vector<TallyCase> cases = {
+      {"two touching lessons of a subject crowd its day", Kind::SubjectDay, 2, {{0b01, +1}, {0b10, +1}},
+       SubjectCrowdingTier, 4},
+      {"a subject's lessons apart do not", Kind::SubjectDay, 2, {{0b001, +1}, {0b100, +1}}, SubjectCrowdingTier, 0},
+      {"a later lesson added first still touches", Kind::SubjectDay, 3, {{0b100, +1}, {0b001, +1}, {0b010, +1}},
+       SubjectCrowdingTier, 8},
+      {"a double lesson is one lesson, not two touching", Kind::SubjectDay, 2, {{0b11, +1}}, SubjectCrowdingTier, 0},
+      {"a lesson taken away no longer touches", Kind::SubjectDay, 2, {{0b01, +1}, {0b10, +1}, {0b10, -1}},
+       SubjectCrowdingTier, 0},
+      {"of two parallel lessons one taken away, the other touches still", Kind::SubjectDay, 3,
+       {{0b01, +1}, {0b10, +1}, {0b10, +1}, {0b10, -1}}, SubjectCrowdingTier, 4},
+      {"a lesson beyond the day's cap", Kind::SubjectDay, 1, {{0b001, +1}, {0b100, +1}}, SubjectCrowdingTier, 3},
+      {"a class's empty lesson between two", Kind::ClassDay, 1, {{0b001, +1}, {0b100, +1}}, ClassGapTier, 1},
+      {"a class's gap closed by a parallel lesson", Kind::ClassDay, 1, {{0b001, +1}, {0b100, +1}, {0b010, +1}},
+       ClassGapTier, 0},
+      {"a teacher's gap opened when a lesson leaves", Kind::TeacherDay, 1,
+       {{0b001, +1}, {0b010, +1}, {0b100, +1}, {0b010, -1}}, TeacherGapTier, 1},
+  };
+  for (const TallyCase& tally_case : cases) EXPECT_EQ(tally_cost_after(tally_case), tally_case.expected) << tally_case.name;
+}
+
+}  // namespace
+}  // namespace zorvek
