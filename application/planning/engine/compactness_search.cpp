@@ -650,8 +650,8 @@ class CompactnessSearch {
       occupancy_.place(unit, to);
       steps_.push_back({unit, from, to});
     } else {
-      const std::vector<int> in_way = occupancy_.clashes(unit, to);
-      const int other = in_way.size() == 1 ? in_way.front() : -1;
+      occupancy_.clashes(unit, to, in_way_);
+      const int other = in_way_.size() == 1 ? in_way_.front() : -1;
       const int other_from = other >= 0 ? occupancy_.start_of(other) : -1;
       const int other_to = other >= 0 && !frozen(other) ? start_at_cell_.start_at(other, start_record(unit, from).cell) : -1;
       // Where the one unit in the way cannot trade places, a walk that places units may push
@@ -698,7 +698,11 @@ class CompactnessSearch {
     for (std::size_t s = 0; s < starts.size(); ++s) {
       const int start = static_cast<int>(s);
       if (occupancy_.blocked(unit, start)) continue;
-      const std::uint64_t in_way = occupancy_.free(unit, start) ? 0 : occupancy_.clashes(unit, start).size();
+      std::uint64_t in_way = 0;
+      if (!occupancy_.free(unit, start)) {
+        occupancy_.clashes(unit, start, in_way_);
+        in_way = in_way_.size();
+      }
       const std::uint64_t key = (in_way << 32) | (random_.next() & 0xFFFFFFFFULL);
       if (key < chosen_key) {
         chosen_key = key;
@@ -713,14 +717,14 @@ class CompactnessSearch {
   bool evict_into(int unit, int from, int to, std::size_t most_in_way = std::numeric_limits<std::size_t>::max()) {
     if (to < 0 || occupancy_.blocked(unit, to)) return false;
     if (from >= 0) occupancy_.remove(unit);
-    std::vector<int> in_way = occupancy_.clashes(unit, to);
-    if (in_way.size() > most_in_way ||
-        std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
+    occupancy_.clashes(unit, to, in_way_);
+    if (in_way_.size() > most_in_way ||
+        std::any_of(in_way_.begin(), in_way_.end(), [&](int other) { return frozen(other); })) {
       if (from >= 0) occupancy_.place(unit, from);
       return false;
     }
     steps_.clear();
-    for (const int other : in_way) {
+    for (const int other : in_way_) {
       steps_.push_back({other, occupancy_.start_of(other), -1});
       occupancy_.remove(other);
     }
@@ -873,6 +877,7 @@ class CompactnessSearch {
   CompactnessMeasures current_{};
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
+  std::vector<int> in_way_{};  // the units a step clashes with, kept so that no step allocates
   std::vector<std::vector<Step>> layers_{};  // the moves of one mending, in order
   // Per bucket of a teacher's day minimum or a students' day gap limit: the (unit, start)
   // pairs that add to it.

@@ -32,6 +32,12 @@ bool CompiledOccupancy::free(int unit, int start) const {
 
 std::vector<int> CompiledOccupancy::clashes(int unit, int start) const {
   std::vector<int> found;
+  clashes(unit, start, found);
+  return found;
+}
+
+void CompiledOccupancy::clashes(int unit, int start, std::vector<int>& found) const {
+  found.clear();
   if (once_a_day(unit)) {
     const int day = day_of(unit, start);
     for (const int key : problem_.units[static_cast<std::size_t>(unit)].spread_keys) {
@@ -49,7 +55,6 @@ std::vector<int> CompiledOccupancy::clashes(int unit, int start) const {
       if (other >= 0 && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
     });
   }
-  return found;
 }
 
 int CompiledOccupancy::same_day(int unit, int start) const {

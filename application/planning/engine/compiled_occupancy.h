@@ -27,6 +27,9 @@ class CompiledOccupancy {
   // The placed units the start clashes with (for a once-a-day unit, also those of its
   // subjects on that day).
   std::vector<int> clashes(int unit, int start) const;
+  // The same into the caller's buffer, which it replaces: a walk that asks at every step keeps
+  // one buffer and allocates nothing.
+  void clashes(int unit, int start, std::vector<int>& found) const;
   // Lessons of the unit's subjects its classes have on the start's day, fixed ones included.
   int same_day(int unit, int start) const;
   int day_of(int unit, int start) const {
