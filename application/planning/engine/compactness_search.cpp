@@ -161,8 +161,14 @@ class CompactnessSearch {
         occupancy_(problem),
         tally_(model),
         members_(model.buckets.size()),
+        keeps_members_(model.buckets.size()),
         flawed_(model.buckets.size()),
-        touched_(model.buckets.size()) {}
+        touched_(model.buckets.size()) {
+    for (std::size_t b = 0; b < model.buckets.size(); ++b) {
+      keeps_members_[b] = limits.check_each_step || !limits.mandatory_only ||
+                          measures_mandatory_tiers(model.buckets[b].kind);
+    }
+  }
 
   CompactnessSearchResult run() {
     CompactnessSearchResult result;
@@ -822,6 +828,7 @@ class CompactnessSearch {
     if (start < 0) return;
     for (const QualityContribution& contribution : contributions(unit, start)) {
       tally_.add(contribution, sign);
+      if (keeps_members_[static_cast<std::size_t>(contribution.bucket)] == 0) continue;
       std::vector<int>& members = members_[static_cast<std::size_t>(contribution.bucket)];
       if (sign > 0) {
         members.push_back(unit);
@@ -869,6 +876,11 @@ class CompactnessSearch {
   CompiledOccupancy occupancy_;
   CompactnessTally tally_;
   std::vector<std::vector<int>> members_;  // per bucket: the placed units adding to it now
+  // Per bucket: whether its members are kept. The walk reads a bucket's members only where it is
+  // flawed on the tiers it weighs, or mends it; a walk that weighs the mandatory tiers alone
+  // never reads those of a class's, a teacher's or a subject's day, the most of all, and keeping
+  // them would cost its every step a search through their lists.
+  std::vector<char> keeps_members_;
   PositionedSet flawed_;                   // the buckets of a day with a flaw
   std::vector<int> movable_{};
   PositionedSet off_grid_{};  // the movable units off the grid

@@ -36,6 +36,13 @@ inline bool is_hard_limit(QualityBucket::Kind kind) {
          kind == QualityBucket::Kind::TeacherGapLimitDay;
 }
 
+// Whether the bucket's measure can fall on a mandatory tier (one before MANDATORY_TIER_COUNT):
+// the limits that the construction keeps, a teacher's daily minimum, a students' gap limit.
+inline bool measures_mandatory_tiers(QualityBucket::Kind kind) {
+  return is_hard_limit(kind) || kind == QualityBucket::Kind::TeacherMinimumDay ||
+         kind == QualityBucket::Kind::ClassGapLimitDay;
+}
+
 // How far a bucket of such a limit, holding what it holds, breaks it: the lessons of a
 // teacher's day, the longest run of her lessons, the empty lessons between them, the days of
 // her week (weekdays as orders) or the lesson orders of a class's day (parallel groups count

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zorvek {
@@ -57,6 +58,32 @@ TEST(CompactnessTallyTest, ABucketsCostFollowsTheLessonsAddedAndTakenAway) {
        {{0b001, +1}, {0b010, +1}, {0b100, +1}, {0b010, -1}}, TeacherGapTier, 1},
   };
   for (const TallyCase& tally_case : cases) EXPECT_EQ(tally_cost_after(tally_case), tally_case.expected) << tally_case.name;
+}
+
+// A walk that weighs the mandatory tiers alone keeps the members only of the buckets said to
+// measure them: a kind whose measure reached one unannounced would go unmended there.
+TEST(CompactnessTallyTest, OnlyTheBucketsSaidToMeasureMandatoryTiersEverDo) {
+  const std::vector<std::uint32_t> days = {0b1, 0b101, 0b1000001, 0b110, 0b1111111, 0b11111111111};
+  for (int k = 0; k <= static_cast<int>(Kind::LateStartWeek); ++k) {
+    const auto kind = static_cast<Kind>(k);
+    bool reached = false;
+    for (const int limit : {0, 1, 3}) {
+      for (const std::uint32_t orders : days) {
+        // The bucket, and two class days that a week's measure reads.
+        const CompactnessModel model{.buckets = {{.kind = kind, .limit = limit, .days = {1, 2}},
+                                                 {.kind = Kind::ClassDay},
+                                                 {.kind = Kind::ClassDay}}};
+        CompactnessTally tally(model);
+        tally.add({.bucket = 0, .orders = orders}, +1);
+        tally.add({.bucket = 1, .orders = orders}, +1);
+        tally.add({.bucket = 2, .orders = 0b1}, +1);
+        for (const int bucket : {1, 2, 0}) tally.measure(bucket);
+        const CompactnessMeasures& cost = tally.cost(0);
+        reached = reached || std::any_of(cost.begin(), cost.begin() + MANDATORY_TIER_COUNT, [](int v) { return v != 0; });
+      }
+    }
+    EXPECT_EQ(reached, measures_mandatory_tiers(kind)) << "kind " << k;
+  }
 }
 
 }  // namespace
