@@ -8,10 +8,10 @@
 //   bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N]
 //                              [--stages] [FILE...]
 //
-// Without files it plans the real school's three solvable files when ../shared/real-schools/
-// is there (run it from the repository root); without --depth it makes five quick and two
-// normal runs of each file. Targets: quick places at least 722 of the 760 cards in every run,
-// and normal's first complete plan comes within 5 s.
+// Without files it plans the real schools' solvable files when ../shared/real-schools/ is
+// there (run it from the repository root); without --depth it makes five quick and two normal
+// runs of each file. Targets: quick places every card of each school in every run, and the
+// first complete plan comes within 5 s.
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
@@ -22,6 +22,7 @@
 #include "bench/stage_clock.h"
 #include "persistence/sqlite_project_repository.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -35,10 +36,18 @@ namespace {
 
 using bench::Clock;
 
-// The real school's files of which a complete plan exists.
+// The real schools' files of which a complete plan exists: the Hungarian school's three, and
+// seven schools of other countries with other mixtures of mandatory rules.
 const char* const REAL_SCHOOL_FILES[] = {"../shared/real-schools/vmg/planning/free-nodays.zorvek",
                                          "../shared/real-schools/vmg/planning/free.zorvek",
-                                         "../shared/real-schools/vmg/planning/like-for-like.zorvek"};
+                                         "../shared/real-schools/vmg/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/tg-mures/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/oradea/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/dgs-pro/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/brazil-1/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/eeblj/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/spain-1/planning/like-for-like.zorvek",
+                                         "../shared/real-schools/le-qui-don/planning/like-for-like.zorvek"};
 
 struct DepthRuns {
   QString depth;
@@ -86,6 +95,14 @@ std::optional<BenchRequest> parse_request(int argc, char** argv) {
   return request;
 }
 
+// Every school's file has the same base name: the school's folder names its runs.
+QString run_name(const QString& file) {
+  const QFileInfo info(file);
+  QDir folder = info.dir();
+  if (folder.dirName() == u"planning" && folder.cdUp()) return folder.dirName() + u'/' + info.completeBaseName();
+  return info.completeBaseName();
+}
+
 // The project with every unlocked placement taken off, as a planner clears it before planning.
 ProjectAggregate cleared_project(const QString& file) {
   ProjectAggregate project = SQLiteProjectRepository().load(file);
@@ -109,7 +126,7 @@ void run_file(const QString& file, const BenchRequest& request) {
   const PlanningSnapshot snapshot =
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
-  const std::string name = QFileInfo(file).completeBaseName().toStdString();
+  const std::string name = run_name(file).toStdString();
   for (const DepthRuns& depth : request.depths) {
     for (int run = 1; run <= depth.runs; ++run) {
       bench::StageClock stages;

@@ -9,6 +9,7 @@
 #include "application/checks/fact_buckets.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_config.h"
+#include "application/checks/weekly_distribution_cards.h"
 #include "application/timetable/site_travel.h"
 #include "application/timetable/timetable_layout.h"
 #include "domain/text_rules.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -447,6 +449,27 @@ class Evaluation {
     return cards;
   }
 
+  // The rule's cards that the plan does not place yet but a planner still may: a plan being
+  // built is judged by what it can still become. Only the spread over distinct days asks for
+  // them, as the one measure of the rule that a further lesson can mend rather than worsen;
+  // without them the first lesson of a subject that must meet on two days would break the
+  // rule for standing alone, and a planner placing one lesson at a time could place none.
+  std::vector<const LessonCard*> unplaced_cards() const {
+    QSet<QString> placed;
+    for (const PlacementFact* fact : facts_) placed.insert(fact->card->id);
+    std::vector<const LessonCard*> unplaced = weekly_distribution_cards(project_, rule_);
+    std::erase_if(unplaced, [&](const LessonCard* card) { return placed.contains(card->id); });
+    return unplaced;
+  }
+
+  // One further day at most for each card still to place in the week and teaching period.
+  static int days_still_open(const std::vector<const LessonCard*>& unplaced, const QString& week,
+                             const QString& teaching_period_id) {
+    return static_cast<int>(std::count_if(unplaced.begin(), unplaced.end(), [&](const LessonCard* card) {
+      return lessons_in_distribution_bucket(*card, week, teaching_period_id);
+    }));
+  }
+
   void weekly_distribution() {
     const QString metric = config_.text(u"metric");
     const int value = config_.integer(u"value");
@@ -467,12 +490,17 @@ class Evaluation {
     }
     QStringList affected = target_names(rule_);
     affected += rule_.targets.subjects;
+    std::optional<std::vector<const LessonCard*>> unplaced;
     for (const auto& [key, facts] : buckets) {
       std::map<int, int> per_day;
       for (const PlacementFact* fact : facts) per_day[fact->weekday.value_or(0)] += 1;
       int amount = 0;
       if (metric == u"min_distinct_days") {
         amount = std::max(0, value - static_cast<int>(per_day.size()));
+        if (amount > 0) {
+          if (!unplaced) unplaced = unplaced_cards();
+          amount = std::max(0, amount - days_still_open(*unplaced, key.first, key.second));
+        }
       } else if (metric == u"min_day_gap") {
         for (auto day = per_day.begin(); day != per_day.end() && std::next(day) != per_day.end(); ++day) {
           amount = std::max(amount, value - (std::next(day)->first - day->first - 1));

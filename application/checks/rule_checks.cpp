@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -239,6 +240,7 @@ class RuleEvaluation {
     struct Week {
       QString teacher;
       QString period;
+      QString week;  // the week mode, or for the gaps the concrete week
       Facts facts;
       int days = 0;
       int total = 0;
@@ -248,16 +250,42 @@ class RuleEvaluation {
     for (const auto& day : days.all()) {
       const auto& [teacher, week_mode, period, weekday] = day.key;
       const auto [found, made] = index.emplace(std::tuple{teacher, week_mode, period}, weeks.size());
-      if (made) weeks.push_back({teacher, period, {}, 0, 0});
+      if (made) weeks.push_back({teacher, period, week_mode, {}, 0, 0});
       Week& week = weeks[found->second];
       week.facts.insert(week.facts.end(), day.facts.begin(), day.facts.end());
       week.days += 1;
       week.total += daily_value(day.facts);
     }
     for (const Week& week : weeks) {
-      raise(week.teacher, week.period, week.facts, type == u"teacher_weekly_days_max" ? week.days : week.total, issues);
+      int value = type == u"teacher_weekly_days_max" ? week.days : week.total;
+      // Each lesson slot still to place fills at most one empty lesson: a plan being built is
+      // judged by the fewest gaps it can still end with.
+      if (type == u"teacher_weekly_gaps_max" && value > maximum) {
+        value = std::max(0, value - unplaced_units(week.teacher, week.week));
+      }
+      raise(week.teacher, week.period, week.facts, value, issues);
     }
     return issues;
+  }
+
+  // The lesson slots of the teacher's cards in the rule's scope that the plan does not place
+  // yet but automatic planning may, in the week.
+  int unplaced_units(const QString& teacher, const QString& week) {
+    if (!placed_cards_) {
+      placed_cards_.emplace();
+      for (const PlacementFact* fact : selected_) placed_cards_->insert(fact->card->id);
+    }
+    int units = 0;
+    for (const auto& [id, card] : project_.lesson_cards) {
+      if (!card.planning_enabled || placed_cards_->contains(id)) continue;
+      if (!card.any_teacher_id([&](const QString& other) { return other == teacher; })) continue;
+      if (!effective_weeks(card.week_mode).contains(week)) continue;
+      PlacementFact probe;
+      probe.card = &card;
+      if (!scope_.matches(project_, probe)) continue;
+      units += card.duration_units;
+    }
+    return units;
   }
 
   std::vector<CheckIssue> class_daily_gaps() {
@@ -560,6 +588,7 @@ class RuleEvaluation {
   QString severity_;
   Facts selected_;
   QHash<QString, QString> sites_;
+  std::optional<QSet<QString>> placed_cards_{};
 };
 
 Facts complete_facts(const Facts& facts) {

@@ -1,7 +1,9 @@
 #include "application/planning/exact/global_rule_constraints.h"
 
 #include "application/checks/clock_minutes.h"
+#include "application/checks/rule_config.h"
 #include "application/checks/rule_scope.h"
+#include "application/checks/weekly_distribution_cards.h"
 
 #include <QSet>
 
@@ -131,6 +133,22 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
     if (mandatory(rule, u"class_daily_max")) class_daily_max_.push_back(rule);
     if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
     if (mandatory(rule, u"teacher_daily_gaps_max")) teacher_gaps_.push_back(rule);
+    if (mandatory(rule, u"teacher_weekly_gaps_max")) teacher_weekly_gaps_.push_back(rule);
+    if (mandatory(rule, u"weekly_distribution")) {
+      const RuleConfig config(rule.config);
+      Distribution distribution{.rule = rule,
+                                .metric = config.text_or(u"metric", {}),
+                                .value = config.integer_or(u"value", 0),
+                                .weeks = config.configured_weeks(),
+                                .cards = weekly_distribution_cards(project, rule)};
+      const QStringList structures = config.ids_or(u"lesson_structure_ids", {});
+      for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
+        if (occurrence.active && structures.contains(occurrence.structure_id)) {
+          distribution.structure_cards.insert(occurrence.lesson_card_id);
+        }
+      }
+      if (distribution.value > 0) distributions_.push_back(std::move(distribution));
+    }
   }
   // Trips matter only where some teacher's cards are taught at two sites.
   QHash<QString, QSet<QString>> teacher_sites;
@@ -145,7 +163,7 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
   }
   needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() ||
             !consecutive_max_.empty() || !class_daily_max_.empty() || !class_gaps_.empty() ||
-            !teacher_gaps_.empty();
+            !teacher_gaps_.empty() || !teacher_weekly_gaps_.empty() || !distributions_.empty();
 }
 
 const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
@@ -169,6 +187,7 @@ void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const 
   add_teacher_loads(shape);
   add_teacher_days(shape);
   if (counts_towards_class_daily_max(project_, *fact.card)) add_class_days(shape);
+  add_distribution_days(shape);
   // Placements that stay were already weighed against every candidate when the candidates
   // were built; only two candidates can make a trip too short for each other.
   if (travel_ && variable) add_stay(shape);
@@ -224,6 +243,20 @@ void GlobalRuleConstraints::add_teacher_days(const FactShape& shape) {
     }
   }
   // A teacher's day in a week holds her every-week lessons and that week's.
+  for (std::size_t index = 0; index < teacher_weekly_gaps_.size(); ++index) {
+    const TimetableRule& rule = teacher_weekly_gaps_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(*fact.card, rule)) {
+      for (const QString& period : shape.periods) {
+        for (const QString& week : shape.weeks) {
+          std::map<int, Cell>& day = teacher_gap_weeks_[{static_cast<int>(index), teacher, week, period}][shape.weekday];
+          for (const BellPeriod* slot : fact.occupied_slots) {
+            if (const std::optional<int> order = active_slot_order_.order(slot->id)) shape.mark(day[*order]);
+          }
+        }
+      }
+    }
+  }
   for (std::size_t index = 0; index < teacher_gaps_.size(); ++index) {
     const TimetableRule& rule = teacher_gaps_[index];
     if (!rule_matches_fact_scope(project_, rule, fact)) continue;
@@ -275,6 +308,33 @@ void GlobalRuleConstraints::add_class_days(const FactShape& shape) {
   }
 }
 
+// The lessons of a weekly distribution's cards by weekday, in each week and teaching period
+// the rule judges, as the check buckets them.
+void GlobalRuleConstraints::add_distribution_days(const FactShape& shape) {
+  const PlacementFact& fact = shape.fact;
+  for (std::size_t index = 0; index < distributions_.size(); ++index) {
+    const Distribution& distribution = distributions_[index];
+    const bool counted = distribution.structure_cards.isEmpty()
+                             ? rule_matches_fact_scope(project_, distribution.rule, fact)
+                             : distribution.structure_cards.contains(fact.card->id);
+    if (!counted) continue;
+    for (const QString& week : shape.weeks) {
+      if (!distribution.weeks.contains(week)) continue;
+      for (const QString& period : shape.periods) {
+        DistributionWeek& days = distribution_weeks_[{static_cast<int>(index), week, period}];
+        Load& day = days.days[shape.weekday];
+        if (shape.variable) {
+          day.terms[shape.literal] += 1;
+          days.candidate_cards.insert(fact.card->id);
+        } else {
+          day.fixed += 1;
+          days.fixed_cards.insert(fact.card->id);
+        }
+      }
+    }
+  }
+}
+
 // A candidate's stay at its site, for the trips of each of its teachers.
 void GlobalRuleConstraints::add_stay(const FactShape& shape) {
   const LessonCard& card = *shape.fact.card;
@@ -298,9 +358,11 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
   limit_weekly_days(writer);
   limit_class_holes(writer);
   limit_teacher_holes(writer);
+  limit_teacher_weekly_holes(writer);
   limit_teacher_runs(writer);
   limit_class_loads(writer);
   forbid_short_trips(writer);
+  spread_distributions(writer);
   return writer.added();
 }
 
@@ -353,70 +415,113 @@ void GlobalRuleConstraints::limit_weekly_days(Writer& writer) const {
   }
 }
 
-// The students' days of a class and the teachers' days hold their gap limits alike: a gap is
-// an empty slot between two taken ones, over the orders each check numbers the day by.
+// The holes of one day that no candidate can fill: between the lessons that stay, where no
+// candidate can go. The day keeps them whatever the model chooses.
+int GlobalRuleConstraints::fixed_holes(const std::map<int, Cell>& day) {
+  const int low = day.begin()->first;
+  const int high = day.rbegin()->first;
+  int fixed_low = high + 1;
+  int fixed_high = low - 1;
+  for (const auto& [order, cell] : day) {
+    if (!cell.fixed) continue;
+    fixed_low = std::min(fixed_low, order);
+    fixed_high = std::max(fixed_high, order);
+  }
+  int holes = 0;
+  for (int order = fixed_low + 1; order < fixed_high; ++order) {
+    const auto found = day.find(order);
+    if (found == day.end()) ++holes;
+  }
+  return holes;
+}
+
+// A gap is an empty slot between two taken ones, over the orders each check numbers the day
+// by. With `forbidden` the day may have none and each possible hole is ruled out at once; else
+// each hole the model may open is counted by a literal of its own, added to `holes`.
+void GlobalRuleConstraints::count_holes(Writer& writer, const std::map<int, Cell>& day, bool forbidden,
+                                        CpLinearExpr& holes, bool& any_hole) {
+  const int low = day.begin()->first;
+  const int high = day.rbegin()->first;
+  const auto size = static_cast<std::size_t>(high - low + 1);
+  std::vector<Slot> day_slots(size);
+  for (const auto& [order, cell] : day) {
+    day_slots[static_cast<std::size_t>(order - low)] = cell.fixed ? Slot{.constant = 1} : writer.any_of(cell.literals);
+  }
+  std::vector<Slot> before(size);
+  std::vector<Slot> after(size);
+  for (std::size_t index = 0; index < size; ++index) {
+    before[index] = index == 0 ? day_slots[index] : writer.at_least_either(before[index - 1], day_slots[index]);
+  }
+  for (std::size_t index = size; index-- > 0;) {
+    after[index] = index + 1 == size ? day_slots[index] : writer.at_least_either(after[index + 1], day_slots[index]);
+  }
+  // A hole at a slot: something before it, something after it, nothing in it.
+  for (std::size_t index = 1; index + 1 < size; ++index) {
+    const Slot& earlier = before[index - 1];
+    const Slot& later = after[index + 1];
+    const Slot& slot = day_slots[index];
+    if ((!earlier.literal && earlier.constant == 0) || (!later.literal && later.constant == 0) ||
+        (!slot.literal && slot.constant == 1)) {
+      continue;
+    }
+    CpLinearExpr hole = earlier.expression();
+    hole.add_scaled(later.expression(), 1);
+    hole.add_scaled(slot.expression(), -1);
+    if (forbidden) {
+      writer.limit(hole, 1);  // before + after − slot ≤ 1
+      continue;
+    }
+    const CpBoolVar counted = writer.fresh();
+    hole.add_term(counted, -1);
+    writer.limit(hole, 1);  // before + after − slot − counted ≤ 1
+    holes.add_term(counted, 1);
+    any_hole = true;
+  }
+}
+
+bool GlobalRuleConstraints::has_candidates(const std::map<int, Cell>& day) {
+  return std::any_of(day.begin(), day.end(), [](const auto& entry) { return !entry.second.literals.empty(); });
+}
+
+// The students' days of a class and the teachers' days hold their daily gap limits alike; a
+// day whose lessons that stay already leave more holes may keep those, and open no more.
 template <typename Key>
 void GlobalRuleConstraints::limit_holes(Writer& writer, const std::map<Key, std::map<int, Cell>>& days,
                                         const std::vector<TimetableRule>& rules) const {
   for (const auto& [key, day] : days) {
-    if (std::none_of(day.begin(), day.end(), [](const auto& entry) { return !entry.second.literals.empty(); })) continue;
+    if (!has_candidates(day)) continue;
     const int maximum = limit_of(rules[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_day"_s);
-    const int low = day.begin()->first;
-    const int high = day.rbegin()->first;
-    const auto size = static_cast<std::size_t>(high - low + 1);
-    std::vector<Slot> day_slots(size);
-    // The holes between the lessons that stay that no candidate can fill: the day keeps them
-    // whatever the model chooses. A hole that a candidate can fill counts as any other.
-    int fixed_low = high + 1;
-    int fixed_high = low - 1;
-    for (const auto& [order, cell] : day) {
-      Slot& slot = day_slots[static_cast<std::size_t>(order - low)];
-      if (cell.fixed) {
-        slot = {.constant = 1};
-        fixed_low = std::min(fixed_low, order);
-        fixed_high = std::max(fixed_high, order);
-      } else {
-        slot = writer.any_of(cell.literals);
-      }
-    }
-    int fixed_gaps = 0;
-    for (int order = fixed_low + 1; order < fixed_high; ++order) {
-      const Slot& slot = day_slots[static_cast<std::size_t>(order - low)];
-      if (!slot.literal && slot.constant == 0) ++fixed_gaps;
-    }
-    std::vector<Slot> before(size);
-    std::vector<Slot> after(size);
-    for (std::size_t index = 0; index < size; ++index) {
-      before[index] = index == 0 ? day_slots[index] : writer.at_least_either(before[index - 1], day_slots[index]);
-    }
-    for (std::size_t index = size; index-- > 0;) {
-      after[index] = index + 1 == size ? day_slots[index] : writer.at_least_either(after[index + 1], day_slots[index]);
-    }
-    // A hole at a slot: something before it, something after it, nothing in it.
+    const int allowed = std::max(maximum, fixed_holes(day));
     CpLinearExpr holes;
     bool any_hole = false;
-    for (std::size_t index = 1; index + 1 < size; ++index) {
-      const Slot& earlier = before[index - 1];
-      const Slot& later = after[index + 1];
-      const Slot& slot = day_slots[index];
-      if ((!earlier.literal && earlier.constant == 0) || (!later.literal && later.constant == 0) ||
-          (!slot.literal && slot.constant == 1)) {
-        continue;
-      }
-      CpLinearExpr hole = earlier.expression();
-      hole.add_scaled(later.expression(), 1);
-      hole.add_scaled(slot.expression(), -1);
-      if (std::max(maximum, fixed_gaps) == 0) {
-        writer.limit(hole, 1);  // before + after − slot ≤ 1
-        continue;
-      }
-      const CpBoolVar counted = writer.fresh();
-      hole.add_term(counted, -1);
-      writer.limit(hole, 1);  // before + after − slot − counted ≤ 1
-      holes.add_term(counted, 1);
-      any_hole = true;
+    count_holes(writer, day, allowed == 0, holes, any_hole);
+    if (any_hole) writer.limit(holes, allowed);
+  }
+}
+
+// A teacher's week holds her weekly gap limit over the holes of all her days, as the check
+// counts them.
+void GlobalRuleConstraints::limit_teacher_weekly_holes(Writer& writer) const {
+  for (const auto& [key, week] : teacher_gap_weeks_) {
+    if (std::none_of(week.begin(), week.end(), [](const auto& entry) { return has_candidates(entry.second); })) {
+      continue;
     }
-    if (any_hole) writer.limit(holes, std::max(maximum, fixed_gaps));
+    const int maximum =
+        limit_of(teacher_weekly_gaps_[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_week"_s);
+    int fixed = 0;
+    for (const auto& [weekday, day] : week) fixed += fixed_holes(day);
+    const int allowed = std::max(maximum, fixed);
+    CpLinearExpr holes;
+    bool any_hole = false;
+    for (const auto& [weekday, day] : week) {
+      if (has_candidates(day)) count_holes(writer, day, allowed == 0, holes, any_hole);
+    }
+    // The days without candidates keep their holes, which count against the week's limit.
+    int kept = 0;
+    for (const auto& [weekday, day] : week) {
+      if (!has_candidates(day)) kept += fixed_holes(day);
+    }
+    if (any_hole) writer.limit(holes, std::max(0, allowed - kept));
   }
 }
 
@@ -481,6 +586,70 @@ void GlobalRuleConstraints::forbid_short_trips(Writer& writer) const {
         for (const int literal : second->second) both.add_term(CpBoolVar(literal), 1);
         writer.limit(both, 1);
       }
+    }
+  }
+}
+
+// The weekly distributions as the check judges them. Days apart: two taken days closer than the
+// gap do not both hold the rule's lessons. At most so many a day: the candidates fill what the
+// lessons that stay leave. Distinct days: the days taken, with one more for each of the rule's
+// cards left unplaced (the check's allowance for a plan still being built), reach the minimum;
+// where even every card on a day of its own could not, the week was short before the model and
+// is left to the check.
+void GlobalRuleConstraints::spread_distributions(Writer& writer) const {
+  for (const auto& [key, week] : distribution_weeks_) {
+    const auto& [index, week_name, period] = key;
+    const Distribution& distribution = distributions_[static_cast<std::size_t>(index)];
+    if (week.candidate_cards.isEmpty()) continue;
+    std::map<int, Slot> taken;
+    for (const auto& [weekday, day] : week.days) {
+      if (day.fixed > 0) {
+        taken[weekday] = {.constant = 1};
+        continue;
+      }
+      std::set<int> literals;
+      for (const auto& [literal, count] : day.terms) literals.insert(literal);
+      taken[weekday] = writer.any_of(literals);
+    }
+    if (distribution.metric == u"daily_occurrence_max") {
+      for (const auto& [weekday, day] : week.days) {
+        if (day.terms.empty()) continue;
+        CpLinearExpr lessons;
+        for (const auto& [literal, count] : day.terms) lessons.add_term(CpBoolVar(literal), count);
+        writer.limit(lessons, std::max<std::int64_t>(0, distribution.value - day.fixed));
+      }
+    } else if (distribution.metric == u"min_day_gap") {
+      for (auto first = taken.begin(); first != taken.end(); ++first) {
+        for (auto second = std::next(first); second != taken.end(); ++second) {
+          if (second->first - first->first - 1 >= distribution.value) continue;
+          if (!first->second.literal && !second->second.literal) continue;  // both stay: the check's
+          CpLinearExpr both = first->second.expression();
+          both.add_scaled(second->second.expression(), 1);
+          writer.limit(both, 1);
+        }
+      }
+    } else if (distribution.metric == u"min_distinct_days") {
+      std::int64_t fixed_days = 0;
+      CpLinearExpr placed_minus_days;  // candidates placed − days they take
+      for (const auto& [weekday, slot] : taken) {
+        if (!slot.literal) {
+          fixed_days += slot.constant;
+        } else {
+          placed_minus_days.add_term(*slot.literal, -1);
+        }
+      }
+      for (const auto& [weekday, day] : week.days) {
+        for (const auto& [literal, count] : day.terms) placed_minus_days.add_term(CpBoolVar(literal), count);
+      }
+      std::int64_t left_out = 0;  // the rule's cards neither staying nor among the candidates
+      for (const LessonCard* card : distribution.cards) {
+        if (week.fixed_cards.contains(card->id) || week.candidate_cards.contains(card->id)) continue;
+        left_out += lessons_in_distribution_bucket(*card, week_name, period);
+      }
+      const auto candidates = static_cast<std::int64_t>(week.candidate_cards.size());
+      const std::int64_t slack = fixed_days + left_out + candidates - distribution.value;
+      if (slack < 0 || slack >= candidates) continue;
+      writer.limit(placed_minus_days, slack);
     }
   }
 }

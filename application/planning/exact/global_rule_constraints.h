@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -20,15 +21,16 @@ namespace zorvek {
 
 // The mandatory rules over several cards that the final check judges and that the global
 // model's resource tokens and ordering constraints do not cover: a teacher's daily maximum
-// and minimum, longest run of lessons, daily gaps and weekly teaching days, a class's daily
-// lessons and holes, and a teacher's trips between two sites. An answer that broke one of them would be
+// and minimum, longest run of lessons, daily and weekly gaps and weekly teaching days, a class's daily
+// lessons and holes, the weekly distribution of lessons over the days, and a teacher's trips
+// between two sites. An answer that broke one of them would be
 // thrown away by the check after the solve, however complete it was. Each candidate member
 // and each placement that stays is judged as the checks judge it (its placement fact, the
 // rule's targets, the same buckets), and the constraints are then stated over the
 // candidates' variables.
 class GlobalRuleConstraints {
  public:
-  // `rules`: the effective planning rules; only the mandatory ones of the eight kinds count.
+  // `rules`: the effective planning rules; only the mandatory ones of the ten kinds count.
   GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
 
   // Whether anything is to be held: without a rule and without two sites to travel between
@@ -67,11 +69,30 @@ class GlobalRuleConstraints {
   using RunKey = std::tuple<int, QString, QString, QString, int>;
   // (rule index, teacher, weekday, week, teaching period) → active slot order → occupants.
   using TeacherGapKey = std::tuple<int, QString, int, QString, QString>;
+  // (rule index, teacher, week, teaching period) → weekday → active slot order → occupants.
+  using TeacherGapWeekKey = std::tuple<int, QString, QString, QString>;
   // (rule index, class, weekday, week, teaching period) → lesson slot → occupants.
   using ClassDayKey = std::tuple<int, QString, int, QString, QString>;
   // (teacher, weekday, week, teaching period) → (site, start, end) → literals.
   using TravelKey = std::tuple<QString, int, QString, QString>;
   using Stay = std::tuple<QString, int, int>;
+  // (rule index, week, teaching period) → weekday → the lessons of the rule's cards that day,
+  // and which of its cards stay placed or are candidates.
+  using DistributionKey = std::tuple<int, QString, QString>;
+  struct DistributionWeek {
+    std::map<int, Load> days{};  // a lesson counts one, whatever its length
+    QSet<QString> fixed_cards{};
+    QSet<QString> candidate_cards{};
+  };
+  // A mandatory weekly distribution with what the check reads of it.
+  struct Distribution {
+    TimetableRule rule;
+    QString metric{};
+    int value = 0;
+    QStringList weeks{};                     // the weeks the rule judges
+    QSet<QString> structure_cards{};         // its lesson structures' cards; empty: its scope
+    std::vector<const LessonCard*> cards{};  // what it spreads, placed or not (planned cards)
+  };
 
   // A placement fact as each kind of rule reads it: a candidate's literal, or a placement that
   // stays.
@@ -99,18 +120,25 @@ class GlobalRuleConstraints {
   void add_teacher_days(const FactShape& shape);
   void add_class_days(const FactShape& shape);
   void add_stay(const FactShape& shape);
+  void add_distribution_days(const FactShape& shape);
 
   void limit_daily_maxima(Writer& writer) const;
   void hold_daily_minima(Writer& writer) const;
   void limit_weekly_days(Writer& writer) const;
+  static int fixed_holes(const std::map<int, Cell>& day);
+  static bool has_candidates(const std::map<int, Cell>& day);
+  static void count_holes(Writer& writer, const std::map<int, Cell>& day, bool forbidden, CpLinearExpr& holes,
+                          bool& any_hole);
   template <typename Key>
   void limit_holes(Writer& writer, const std::map<Key, std::map<int, Cell>>& days,
                    const std::vector<TimetableRule>& rules) const;
   void limit_class_holes(Writer& writer) const;
   void limit_teacher_holes(Writer& writer) const;
+  void limit_teacher_weekly_holes(Writer& writer) const;
   void limit_teacher_runs(Writer& writer) const;
   void limit_class_loads(Writer& writer) const;
   void forbid_short_trips(Writer& writer) const;
+  void spread_distributions(Writer& writer) const;
   const std::optional<QString>& site_of(const LessonCard& card);
 
   const ProjectAggregate& project_;
@@ -121,6 +149,8 @@ class GlobalRuleConstraints {
   std::vector<TimetableRule> class_daily_max_;
   std::vector<TimetableRule> class_gaps_;
   std::vector<TimetableRule> teacher_gaps_;
+  std::vector<TimetableRule> teacher_weekly_gaps_;
+  std::vector<Distribution> distributions_;
   bool travel_ = false;
   bool needed_ = false;
   LessonSlotOrder slot_order_;
@@ -134,8 +164,10 @@ class GlobalRuleConstraints {
   std::map<GapKey, std::map<int, Cell>> class_days_;
   std::map<RunKey, std::map<int, Cell>> teacher_runs_;
   std::map<TeacherGapKey, std::map<int, Cell>> teacher_gap_days_;
+  std::map<TeacherGapWeekKey, std::map<int, std::map<int, Cell>>> teacher_gap_weeks_;
   std::map<ClassDayKey, std::map<QString, Cell>> class_loads_;
   std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;
+  std::map<DistributionKey, DistributionWeek> distribution_weeks_;
 };
 
 }  // namespace zorvek

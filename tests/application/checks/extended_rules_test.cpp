@@ -191,6 +191,35 @@ TEST(ExtendedRulesTest, DistributionAndRelations) {
   });
 }
 
+// A spread over at least N days is judged by what the plan can still become: every lesson of
+// the rule still to place may add a day, so a plan being built is not refused for its first
+// lesson, while lessons that can no longer reach the spread break it.
+TEST(ExtendedRulesTest, DistinctDaysCountTheLessonsStillToPlace) {
+  const auto spread = [](int days, std::vector<const char*> placed_days, int unplaced, bool unplaced_planned = true) {
+    return [=](CheckProject& school) {
+      school.add_rule("r", "weekly_distribution", {.subjects = {"math"}}, "mandatory",
+                      {{"metric", "min_distinct_days"}, {"value", days}, {"lesson_structure_ids", QJsonArray{}},
+                       {"week_mode", "A"}});
+      int next = 0;
+      for (const char* day : placed_days) lesson(school, QStringLiteral("p%1").arg(++next), day, "l1");
+      for (int card = 0; card < unplaced; ++card) {
+        school.add_card(QStringLiteral("u%1").arg(card), {}).planning_enabled = unplaced_planned;
+      }
+      school.add_card("other_subject", {.subject = "art"});
+    };
+  };
+  testing::expect_rule_cases({
+      {"the first of two lessons, the second still to place", spread(2, {"d1"}, 1), {}},
+      {"two lessons on one day, nothing left to place", spread(2, {"d1", "d1"}, 0),
+       {"weekly_distribution_violation:1:math"}},
+      {"two lessons on one day, one left for a third day", spread(3, {"d1", "d1"}, 1),
+       {"weekly_distribution_violation:1:math"}},
+      {"one lesson placed, the other kept out of planning", spread(2, {"d1"}, 1, false),
+       {"weekly_distribution_violation:1:math"}},
+      {"two days reached, a third lesson still to place", spread(2, {"d1", "d2"}, 1), {}},
+  });
+}
+
 // Two lessons named to be at one time: a weekly lesson and one of week B in the same period
 // keep it; a lesson two periods later or on another day does not.
 TEST(ExtendedRulesTest, SameTimeRelations) {

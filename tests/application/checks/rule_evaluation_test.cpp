@@ -139,6 +139,34 @@ TEST(RuleEvaluationTest, TeacherWorkloadAndClassGaps) {
          lessons(school, {"l1", "l4"}, "d2");
        },
        {"teacher_weekly_gaps_max:2:t1"}},
+      // A lesson still to place may fill one empty lesson: the week is judged by the fewest
+      // gaps it can end with, here 3 − 1 against the limit of 1.
+      {"weekly gaps beyond what the lessons still to place can fill",
+       [](CheckProject& school) {
+         school.add_rule("r", "teacher_weekly_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_week", 1));
+         lessons(school, {"l1", "l3"}, "d1");
+         lessons(school, {"l1", "l4"}, "d2");
+         school.add_card("unplaced", {});
+       },
+       {"teacher_weekly_gaps_max:1:t1"}},
+      {"weekly gaps that the lessons still to place can fill",
+       [](CheckProject& school) {
+         school.add_rule("r", "teacher_weekly_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_week", 1));
+         lessons(school, {"l1", "l3"}, "d1");
+         lessons(school, {"l1", "l4"}, "d2");
+         school.add_card("unplaced", {});
+         school.add_card("double unplaced", {.duration = 2});
+       },
+       {}},
+      {"weekly gaps that only another teacher's or an unplanned lesson could fill",
+       [](CheckProject& school) {
+         school.add_rule("r", "teacher_weekly_gaps_max", {.teachers = {"t1"}}, "mandatory", limit("max_gaps_per_week", 1));
+         lessons(school, {"l1", "l3"}, "d1");
+         lessons(school, {"l1", "l3"}, "d2");
+         school.add_card("other teacher's", {.teacher = "t2"});
+         school.add_card("kept out of planning", {}).planning_enabled = false;
+       },
+       {"teacher_weekly_gaps_max:1:t1"}},
   });
 }
 

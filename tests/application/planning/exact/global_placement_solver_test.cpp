@@ -368,18 +368,15 @@ TEST(GlobalPlacementSolver, AnAfterSourceActivityStaysOutWhileALessonOfItsClassD
 }
 
 TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacementsAndNamesItsCheck) {
-  // Every candidate is legal alone, but the model knows no teacher's weekly holes: t1, away
-  // at the third lesson every day, teaches around it to place the most cards, the check after
-  // the apply finds the holes and the solve gives up.
+  // Every candidate is legal alone, but the model knows no weekly limit on a time window: t1,
+  // who may teach the first lesson once a week, fills every first lesson to place the most
+  // cards, the check after the apply finds the window full five times and the solve gives up.
   GlobalSchool school;
   QStringList ids = school.add_cards("a", "k1", "t1", 16);
   ids.append(school.add_cards("c", "k3", "t1", 16));
-  school.add_rule("holes", "teacher_weekly_gaps_max", {.teachers = {"t1"}}, "mandatory",
-                  QJsonObject{{"max_gaps_per_week", 0}});
-  for (int weekday = 1; weekday <= 5; ++weekday) {
-    school.add_rule(QStringLiteral("away-%1").arg(weekday), "teacher_unavailable_time", {.teachers = {"t1"}},
-                    "mandatory", {{"weekday", weekday}, {"start_time", "09:50"}, {"end_time", "10:35"}});
-  }
+  school.add_rule("window", "time_window_weekly_max", {.teachers = {"t1"}, .schedule_profiles = {"p"}}, "mandatory",
+                  QJsonObject{{"period_ids", QJsonArray{"l1"}}, {"max_per_week", 1}, {"week_mode", "every"},
+                              {"count_mode", "period"}});
   school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
   school.place("fixed", "d1", "l1");
   const auto session = school.workspace();
@@ -388,7 +385,7 @@ TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacements
   EXPECT_TRUE(result.used);
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.candidates.empty());
-  EXPECT_EQ(result.diagnostic, "authoritative:teacher_weekly_gaps_max");
+  EXPECT_EQ(result.diagnostic.toStdString(), "authoritative:teacher_time_window_limit_violation");
   EXPECT_EQ(session->placements(), entry);
 }
 

@@ -1,5 +1,7 @@
 #include "application/planning/exact/global_rule_constraints.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -119,6 +121,43 @@ TEST(GlobalRuleConstraints, TheRulesOverSeveralCardsAdmitWhatTheCheckAcceptsAndN
        "t1",
        {"d1", "l2"},
        {"d1", "l6"}},
+      // Day 1 has its one gap already; "m" may go where it opens none.
+      {"a teacher's week keeps its gap limit over all her days",
+       "teacher_weekly_gaps_max",
+       {.teachers = {"t1"}},
+       {{"max_gaps_per_week", 1}},
+       {{"f1", "k1", "t1", "d1", "l1"}, {"f2", "k1", "t1", "d1", "l3"}, {"f3", "k1", "t1", "d2", "l1"}},
+       "k3",
+       "t1",
+       {"d2", "l2"},
+       {"d2", "l3"}},
+      {"a class's lessons spread over at least two days",
+       "weekly_distribution",
+       {.classes = {"k1"}},
+       {{"metric", "min_distinct_days"}, {"value", 2}, {"lesson_structure_ids", QJsonArray{}}, {"week_mode", "every"}},
+       {{"f1", "k1", "t2", "d1", "l1"}},
+       "k1",
+       "t1",
+       {"d2", "l1"},
+       {"d1", "l2"}},
+      {"a class's lessons a day apart",
+       "weekly_distribution",
+       {.classes = {"k1"}},
+       {{"metric", "min_day_gap"}, {"value", 1}, {"lesson_structure_ids", QJsonArray{}}, {"week_mode", "every"}},
+       {{"f1", "k1", "t2", "d1", "l1"}},
+       "k1",
+       "t1",
+       {"d3", "l1"},
+       {"d2", "l1"}},
+      {"a class's lessons at most once a day",
+       "weekly_distribution",
+       {.classes = {"k1"}},
+       {{"metric", "daily_occurrence_max"}, {"value", 1}, {"lesson_structure_ids", QJsonArray{}}, {"week_mode", "every"}},
+       {{"f1", "k1", "t2", "d1", "l1"}},
+       "k1",
+       "t1",
+       {"d2", "l1"},
+       {"d1", "l2"}},
       {"a class's day stays within its maximum",
        "class_daily_max",
        {.classes = {"k1"}},

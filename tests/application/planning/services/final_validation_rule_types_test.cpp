@@ -107,7 +107,8 @@ std::map<QString, RuleTypeCase> cases() {
       {"teacher_consecutive_max",
        {TEACHER, {{"max_consecutive_lessons", 1}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_SECOND}}}},
       {"teacher_daily_gaps_max", {TEACHER, {{"max_gaps_per_day", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
-      {"teacher_weekly_gaps_max", {TEACHER, {{"max_gaps_per_week", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
+      // Three gaps, more than the teacher's two lessons still to place could fill.
+      {"teacher_weekly_gaps_max", {TEACHER, {{"max_gaps_per_week", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_FIFTH}}}},
       {"class_daily_max", {CLASS, {{"max_lessons_per_day", 1}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_SECOND}}}},
       {"class_daily_gaps_max", {CLASS, {{"max_gaps_per_day", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
       {"teacher_unavailable_time", {CLASS_IN_PROFILE, monday_morning, {{"a", MONDAY_FIRST}}}},

@@ -1,0 +1,69 @@
+// Quick planning on the real schools beside the repository (never copied into it), each file's
+// every unlocked placement cleared: a complete plan exists for each of them, and quick finds it.
+// Skipped with a message where ../shared/real-schools/ is not there.
+
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+struct RealSchoolFile {
+  const char* path;  // under ../shared/real-schools/
+  const char* name;
+};
+
+void PrintTo(const RealSchoolFile& file, std::ostream* out) { *out << file.path; }
+
+ProjectAggregate cleared(const QString& file) {
+  ProjectAggregate project = SQLiteProjectRepository().load(file);
+  QStringList unlocked;
+  for (const auto& [id, placement] : project.placements) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (!(card && card->is_locked)) unlocked.push_back(id);
+  }
+  for (const QString& id : unlocked) project.placements.erase(id);
+  return project;
+}
+
+class RealSchoolQuickPlanningTest : public ::testing::TestWithParam<RealSchoolFile> {};
+
+TEST_P(RealSchoolQuickPlanningTest, QuickPlacesEveryCard) {
+  const QString file =
+      QStringLiteral("%1/../shared/real-schools/%2").arg(QStringLiteral(ZORVEK_REPOSITORY_ROOT), GetParam().path);
+  if (!QFileInfo::exists(file)) GTEST_SKIP() << "../shared/real-schools/" << GetParam().path << " is not there";
+  const ProjectAggregate project = cleared(file);
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+  const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible) << result.message_hu.toStdString();
+  EXPECT_EQ(result.breakdown.planned_now, result.breakdown.eligible_total);
+  EXPECT_GT(result.breakdown.eligible_total, 0);
+}
+
+// A mandatory spread of one subject's lessons over distinct days, alone on two cards and over a
+// whole class's week.
+INSTANTIATE_TEST_SUITE_P(WeeklyDistribution, RealSchoolQuickPlanningTest,
+                         ::testing::Values(RealSchoolFile{"brazil-1/planning/two-cards.zorvek", "two_cards"},
+                                           RealSchoolFile{"brazil-1/planning/one-class.zorvek", "one_class"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The Hungarian school's three files of which a complete plan exists.
+INSTANTIATE_TEST_SUITE_P(HungarianSchool, RealSchoolQuickPlanningTest,
+                         ::testing::Values(RealSchoolFile{"vmg/planning/free-nodays.zorvek", "free_nodays"},
+                                           RealSchoolFile{"vmg/planning/free.zorvek", "free"},
+                                           RealSchoolFile{"vmg/planning/like-for-like.zorvek", "like_for_like"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace
+}  // namespace zorvek
