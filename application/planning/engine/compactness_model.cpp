@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -42,7 +43,19 @@ struct WholePlanRule {
   QualityBucket::Kind kind = QualityBucket::Kind::TeacherMinimumDay;
   int limit = 0;
   int earliest = 0;  // late-start limit: the active lesson order a day may begin at, latest
+  // Weekly distribution: what it measures, the weeks it judges and its lesson structures'
+  // cards (none: its scope decides).
+  QualityBucket::Spread spread = QualityBucket::Spread::DistinctDays;
+  QStringList weeks{};
+  QSet<QString> structure_cards{};
 };
+
+std::optional<QualityBucket::Spread> distribution_spread(const QString& metric) {
+  if (metric == u"min_distinct_days") return QualityBucket::Spread::DistinctDays;
+  if (metric == u"min_day_gap") return QualityBucket::Spread::DayGap;
+  if (metric == u"daily_occurrence_max") return QualityBucket::Spread::DailyMax;
+  return std::nullopt;
+}
 
 // The model visits hundreds of thousands of (start, bucket) pairs; the names of what a bucket
 // counts (profiles, classes, teachers, weeks) are turned into numbers once, so that finding a
@@ -117,6 +130,21 @@ class ModelBuilder {
         rules_.push_back({&rule, QualityBucket::Kind::ClassGapLimitDay, config.integer(u"max_gaps_per_day")});
       } else if (rule.rule_type == u"teacher_daily_gaps_max") {
         rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_day")});
+      } else if (rule.rule_type == u"weekly_distribution") {
+        const std::optional<QualityBucket::Spread> spread = distribution_spread(config.text_or(u"metric", {}));
+        if (!spread) continue;
+        WholePlanRule entry{.rule = &rule,
+                            .kind = QualityBucket::Kind::DistributionWeek,
+                            .limit = config.integer_or(u"value", 0),
+                            .spread = *spread,
+                            .weeks = config.configured_weeks()};
+        const QStringList structures = config.ids_or(u"lesson_structure_ids", {});
+        for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
+          if (occurrence.active && structures.contains(occurrence.structure_id)) {
+            entry.structure_cards.insert(occurrence.lesson_card_id);
+          }
+        }
+        rules_.push_back(std::move(entry));
       } else if (rule.rule_type == u"late_start_days_max") {
         const BellPeriod* earliest = project_.bell_periods.find(config.text(u"earliest_period_id"));
         if (earliest == nullptr || !earliest->active || earliest->slot_type != u"lesson") continue;
@@ -285,7 +313,12 @@ class ModelBuilder {
     fact.profile_id = text(profile);
     fact.week_mode = card.week_mode;
     QStringList entities;
-    if (rule_matches_fact_scope(project_, rule, fact)) {
+    if (entry.kind == QualityBucket::Kind::DistributionWeek) {
+      // The rule spreads all its lessons together: one week of its own per week it judges.
+      const bool counted = entry.structure_cards.isEmpty() ? rule_matches_fact_scope(project_, rule, fact)
+                                                           : entry.structure_cards.contains(card.id);
+      if (counted) entities.push_back(QString());
+    } else if (rule_matches_fact_scope(project_, rule, fact)) {
       if (entry.kind == QualityBucket::Kind::ClassDailyMaxDay) {
         if (counts_towards_class_daily_max(project_, card)) {
           for (const QString& id : fact_class_ids(project_, fact)) {
@@ -334,6 +367,21 @@ class ModelBuilder {
       for (const int entity : *known) {
         found.push_back(
             {bucket({RuleWeekKey, rule, entity, terms.week_mode, 0, 0}, record), std::uint32_t{1} << shape.weekday});
+      }
+      return;
+    }
+    if (entry.kind == QualityBucket::Kind::DistributionWeek) {
+      if (shape.weekday < 0 || shape.weekday >= 32) return;
+      for (const int entity : *known) {
+        for (const int week : terms.weeks) {
+          if (!entry.weeks.contains(text(week))) continue;
+          found.push_back({bucket({RuleWeekKey, rule, entity, week, 0, 0},
+                                  [&] {
+                                    return QualityBucket{
+                                        .kind = entry.kind, .limit = entry.limit, .spread = entry.spread};
+                                  }),
+                           std::uint32_t{1} << shape.weekday});
+        }
       }
       return;
     }
@@ -407,6 +455,22 @@ class ModelBuilder {
   std::vector<WholePlanRule> rules_{};
 };
 
+// A weekly distribution's week over distinct days judges the days its lessons can still make
+// up: it holds the lessons that stand and one for each card of the units that may stand there
+// (each unit's every start adds the same cards to the same buckets).
+void count_distribution_lessons(CompactnessModel& model) {
+  const auto count = [&](const std::vector<QualityContribution>& contributions) {
+    for (const QualityContribution& contribution : contributions) {
+      QualityBucket& bucket = model.buckets[static_cast<std::size_t>(contribution.bucket)];
+      if (bucket.kind == QualityBucket::Kind::DistributionWeek) bucket.lessons_total += std::popcount(contribution.orders);
+    }
+  };
+  count(model.fixed);
+  for (const auto& per_start : model.contributions) {
+    if (!per_start.empty()) count(per_start.front());
+  }
+}
+
 }  // namespace
 
 CompactnessModel build_compactness_model(CompilationInputs& inputs, const CompiledPlanningProblem& problem) {
@@ -447,6 +511,7 @@ CompactnessModel build_compactness_model(CompilationInputs& inputs, const Compil
         builder.shape_of(profile, day->weekday_key, placement.bell_period_id, card->duration_units);
     builder.contributions(*card, builder.terms_of(*card, profile), shape, model.fixed);
   }
+  count_distribution_lessons(model);
   return model;
 }
 

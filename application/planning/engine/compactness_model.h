@@ -68,7 +68,8 @@ struct QualityContribution {
 // consecutive maximum, a teacher's week under a weekly days maximum (its "orders" are the weekdays
 // taught), a class's day under a daily maximum, a students' partition's day under a gap
 // limit (in the check's lesson orders), a class's (or group's) day and week under a limit on
-// the late-beginning days of a week (its limit: the late days a week may have).
+// the late-beginning days of a week (its limit: the late days a week may have), a weekly
+// distribution's week (its "orders" are the weekdays its lessons stand on).
 struct QualityBucket {
   enum class Kind : std::uint8_t {
     ClassDay,
@@ -83,8 +84,11 @@ struct QualityBucket {
     ClassGapLimitDay,
     TeacherGapLimitDay,
     LateStartDay,
-    LateStartWeek
+    LateStartWeek,
+    DistributionWeek
   };
+  // How a weekly distribution spreads its lessons over the weekdays (its bucket's orders).
+  enum class Spread : std::uint8_t { DistinctDays, DayGap, DailyMax };
   Kind kind = Kind::ClassDay;
   int limit = 0;                // the rule's: the lessons a day with any must hold, the run or
                                 // the lessons a day may have, the days a week may have, the
@@ -94,6 +98,8 @@ struct QualityBucket {
   int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
   int week = -1;                // class day, late-start day: its week
   std::vector<int> days{};      // class week, late-start week: its days
+  Spread spread = Spread::DistinctDays;  // distribution week: what it measures, against `limit`
+  int lessons_total = 0;        // distribution week over distinct days: its lessons once all stand
 };
 
 // The measures' view of a compiled problem: buckets, what each unit's starts and the fixed

@@ -33,7 +33,35 @@ inline CompactnessMeasures subtracted(CompactnessMeasures left, const Compactnes
 inline bool is_hard_limit(QualityBucket::Kind kind) {
   return kind == QualityBucket::Kind::TeacherWeekDays || kind == QualityBucket::Kind::TeacherDailyMaxDay ||
          kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay ||
-         kind == QualityBucket::Kind::TeacherGapLimitDay;
+         kind == QualityBucket::Kind::TeacherGapLimitDay || kind == QualityBucket::Kind::DistributionWeek;
+}
+
+// How far a weekly distribution's week, holding what it holds, breaks its rule, as the check
+// judges it: days too close together, lessons a day beyond the limit, or days short of the
+// minimum that the lessons not yet placed can no longer make up (each may add one day).
+inline int distribution_cost(const QualityBucket& model, const OrderCounts& counts) {
+  switch (model.spread) {
+    case QualityBucket::Spread::DistinctDays:
+      return std::max(0, model.limit - std::popcount(counts.orders) - (model.lessons_total - counts.lessons));
+    case QualityBucket::Spread::DayGap: {
+      int cost = 0;
+      int previous = -1;
+      for (std::uint32_t days = counts.orders; days != 0; days &= days - 1) {
+        const int day = std::countr_zero(days);
+        if (previous >= 0) cost += std::max(0, model.limit - (day - previous - 1));
+        previous = day;
+      }
+      return cost;
+    }
+    case QualityBucket::Spread::DailyMax: {
+      int cost = 0;
+      for (std::uint32_t days = counts.orders; days != 0; days &= days - 1) {
+        cost += std::max(0, counts.counts[static_cast<std::size_t>(std::countr_zero(days))] - model.limit);
+      }
+      return cost;
+    }
+  }
+  return 0;
 }
 
 // Whether the bucket's measure can fall on a mandatory tier (one before MANDATORY_TIER_COUNT):
@@ -47,8 +75,11 @@ inline bool measures_mandatory_tiers(QualityBucket::Kind kind) {
 // teacher's day, the longest run of her lessons, the empty lessons between them, the days of
 // her week (weekdays as orders) or the lesson orders of a class's day (parallel groups count
 // once) beyond the limit.
-inline int hard_limit_cost(QualityBucket::Kind kind, int limit, const OrderCounts& counts) {
-  switch (kind) {
+inline int hard_limit_cost(const QualityBucket& model, const OrderCounts& counts) {
+  const int limit = model.limit;
+  switch (model.kind) {
+    case QualityBucket::Kind::DistributionWeek:
+      return distribution_cost(model, counts);
     case QualityBucket::Kind::TeacherDailyMaxDay:
       return std::max(0, counts.lessons - limit);
     case QualityBucket::Kind::TeacherConsecutiveDay:
@@ -122,7 +153,8 @@ inline void CompactnessTally::measure(int bucket) {
     case QualityBucket::Kind::ClassDailyMaxDay:
     case QualityBucket::Kind::TeacherConsecutiveDay:
     case QualityBucket::Kind::TeacherGapLimitDay:
-      state.cost[HardLimitTier] = hard_limit_cost(model.kind, model.limit, state);
+    case QualityBucket::Kind::DistributionWeek:
+      state.cost[HardLimitTier] = hard_limit_cost(model, state);
       break;
     case QualityBucket::Kind::ClassGapLimitDay:
       state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);

@@ -9,11 +9,10 @@ HardLimitTally::HardLimitTally(const CompactnessModel& model) {
   std::vector<int> own(model.buckets.size(), -1);
   for (std::size_t b = 0; b < model.buckets.size(); ++b) {
     if (!is_hard_limit(model.buckets[b].kind)) continue;
-    own[b] = static_cast<int>(kinds_.size());
-    kinds_.push_back(model.buckets[b].kind);
-    limits_.push_back(model.buckets[b].limit);
+    own[b] = static_cast<int>(models_.size());
+    models_.push_back(model.buckets[b]);
   }
-  counts_.resize(kinds_.size());
+  counts_.resize(models_.size());
   const auto kept = [&](const std::vector<QualityContribution>& all) {
     std::vector<Contribution> mine;
     for (const QualityContribution& contribution : all) {

@@ -9,7 +9,7 @@ namespace zorvek {
 
 // The limits of a compactness model that the construction never breaks (a teacher's days a
 // week, lessons a day, lessons in a row and empty lessons a day, a class's lesson orders a
-// day), counted as units come and go, so that a search that knows only clashes can tell which
+// day, a weekly distribution's spread over the days), counted as units come and go, so that a search that knows only clashes can tell which
 // free start would break one. Aligned with the model's units and their starts; the fixed
 // lessons count from the outset.
 class HardLimitTally {
@@ -30,11 +30,10 @@ class HardLimitTally {
 
   void add(int unit, int start, int sign);
   int cost_of(int bucket, const OrderCounts& counts) const {
-    return hard_limit_cost(kinds_[static_cast<std::size_t>(bucket)], limits_[static_cast<std::size_t>(bucket)], counts);
+    return hard_limit_cost(models_[static_cast<std::size_t>(bucket)], counts);
   }
 
-  std::vector<QualityBucket::Kind> kinds_{};
-  std::vector<int> limits_{};
+  std::vector<QualityBucket> models_{};
   std::vector<OrderCounts> counts_{};
   std::vector<std::vector<std::vector<Contribution>>> contributions_{};  // per unit, per start
 };

@@ -1,5 +1,6 @@
 #include "application/planning/engine/reinsertion_search.h"
 
+#include "application/planning/engine/compactness_tally.h"
 #include "application/planning/engine/compiled_occupancy.h"
 #include "application/planning/engine/order_counts.h"
 #include "application/planning/engine/stamped_set.h"
@@ -198,6 +199,9 @@ class Reinsertion {
           break;
         case QualityBucket::Kind::TeacherGapLimitDay:
           sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, gaps_of(state.orders) - model.limit);
+          break;
+        case QualityBucket::Kind::DistributionWeek:
+          sum.mandatory += HARD_LIMIT_WEIGHT * distribution_cost(model, state);
           break;
         case QualityBucket::Kind::SubjectDay:
         case QualityBucket::Kind::ClassWeek:

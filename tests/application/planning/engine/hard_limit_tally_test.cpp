@@ -55,6 +55,43 @@ TEST(HardLimitTallyTest, AStartBreaksTheLimitsAsTheCheckCountsThem) {
   for (const LimitCase& limit_case : cases) EXPECT_EQ(breaks_of(limit_case), limit_case.expected) << limit_case.name;
 }
 
+// A weekly distribution's week, its orders the weekdays: the one measure a further lesson can
+// mend, the days short of a minimum, counts only what the lessons still off the grid can no
+// longer make up.
+TEST(HardLimitTallyTest, AStartBreaksAWeeklyDistributionAsTheCheckJudgesIt) {
+  using Spread = QualityBucket::Spread;
+  struct DistributionCase {
+    const char* name;
+    Spread spread;
+    int limit;
+    int lessons_total;
+    std::vector<std::uint32_t> placed;
+    std::uint32_t candidate;
+    int expected;
+  };
+  const std::vector<DistributionCase> cases = {
+      {"the second of two lessons on the first one's day", Spread::DistinctDays, 2, 2, {0b01}, 0b01, 1},
+      {"the second of two lessons on a day of its own", Spread::DistinctDays, 2, 2, {0b01}, 0b10, 0},
+      {"a third lesson still off the grid may add the day", Spread::DistinctDays, 2, 3, {0b01}, 0b01, 0},
+      {"the first lesson alone", Spread::DistinctDays, 3, 3, {}, 0b100, 0},
+      {"a lesson the day after", Spread::DayGap, 1, 2, {0b010}, 0b100, 1},
+      {"a lesson a free day later", Spread::DayGap, 1, 2, {0b010}, 0b1000, 0},
+      {"a second lesson on one day", Spread::DailyMax, 1, 2, {0b010}, 0b010, 1},
+      {"a second lesson on another day", Spread::DailyMax, 1, 2, {0b010}, 0b100, 0},
+  };
+  for (const DistributionCase& test : cases) {
+    CompactnessModel model{.buckets = {{.kind = Kind::DistributionWeek,
+                                        .limit = test.limit,
+                                        .spread = test.spread,
+                                        .lessons_total = test.lessons_total}}};
+    for (const std::uint32_t orders : test.placed) model.contributions.push_back({{{.bucket = 0, .orders = orders}}});
+    model.contributions.push_back({{{.bucket = 0, .orders = test.candidate}}});
+    HardLimitTally tally(model);
+    for (std::size_t unit = 0; unit < test.placed.size(); ++unit) tally.place(static_cast<int>(unit), 0);
+    EXPECT_EQ(tally.breaks_added(static_cast<int>(test.placed.size()), 0), test.expected) << test.name;
+  }
+}
+
 TEST(HardLimitTallyTest, AUnitThatLeavesTakesItsLessonsAlong) {
   // Two units of a teacher on one day a week: Monday and Tuesday; with Tuesday's gone, a
   // Tuesday start breaks nothing more than Monday's would.

@@ -51,11 +51,14 @@ TEST_P(RealSchoolQuickPlanningTest, QuickPlacesEveryCard) {
   EXPECT_GT(result.breakdown.eligible_total, 0);
 }
 
-// A mandatory spread of one subject's lessons over distinct days, alone on two cards and over a
-// whole class's week.
+// A mandatory spread of one subject's lessons over distinct days, alone on two cards, over a
+// whole class's week, and over two whole schools with their teachers' unavailable times and
+// weekly day limits.
 INSTANTIATE_TEST_SUITE_P(WeeklyDistribution, RealSchoolQuickPlanningTest,
                          ::testing::Values(RealSchoolFile{"brazil-1/planning/two-cards.zorvek", "two_cards"},
-                                           RealSchoolFile{"brazil-1/planning/one-class.zorvek", "one_class"}),
+                                           RealSchoolFile{"brazil-1/planning/one-class.zorvek", "one_class"},
+                                           RealSchoolFile{"brazil-1/planning/like-for-like.zorvek", "brazil_1"},
+                                           RealSchoolFile{"spain-1/planning/like-for-like.zorvek", "spain_1"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The Hungarian school's three files of which a complete plan exists.
