@@ -333,7 +333,7 @@ class SameTimePairs {
         }
       }
     }
-    // The cells' keys are ids of the day and the lesson slot; the cards' ids follow the content.
+    // In the order of their cards, whose ids follow the content.
     std::sort(found.begin(), found.end(), [](const auto& left, const auto& right) {
       return code_point_less(left.first, right.first) ||
              (left.first == right.first && code_point_less(left.second, right.second));

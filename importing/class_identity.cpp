@@ -1,0 +1,20 @@
+#include "importing/class_identity.h"
+
+#include "importing/group_class_resolution.h"
+#include "importing/normalization.h"
+
+#include <QRegularExpression>
+
+namespace zorvek {
+
+QString class_identity_key(const QString& name) {
+  const QString display = normalize_text(name).display;
+  static const QRegularExpression grade_and_letters(
+      QStringLiteral("^(1[0-3]|[1-9])\\s*[./\\-]?\\s*([A-Z]{1,4})$"));
+  const QRegularExpressionMatch match = grade_and_letters.match(fold_marker_text(display));
+  // The upper-case letters keep the key apart from every comparison form, which is case-folded.
+  if (match.hasMatch()) return match.captured(1) + u'.' + match.captured(2);
+  return normalize_text(display).comparison;
+}
+
+}  // namespace zorvek
