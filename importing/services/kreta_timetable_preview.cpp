@@ -186,20 +186,6 @@ QStringList checked_names(const std::vector<NameInFile>& names) {
   return sorted_timetable_names(distinct);
 }
 
-// "„9.A” („9/A”, „9. A”)" for the first few classes, then how many more.
-QString listed_spellings(const std::vector<std::pair<QString, QStringList>>& joined) {
-  constexpr std::size_t SHOWN = 5;
-  QStringList parts;
-  for (std::size_t index = 0; index < std::min(joined.size(), SHOWN); ++index) {
-    QStringList others;
-    for (const QString& spelling : joined[index].second) others.append(QStringLiteral("„%1”").arg(spelling));
-    parts.append(QStringLiteral("„%1” (%2)").arg(joined[index].first, others.join(QStringLiteral(", "))));
-  }
-  QString text = parts.join(QStringLiteral(", "));
-  if (joined.size() > SHOWN) text += QStringLiteral(" és további %1").arg(joined.size() - SHOWN);
-  return text;
-}
-
 // The spellings of the file's classes that are one class by the imports' rule of class identity
 // ("9.A", "9/A", "9. A", "9.a"), each joined to one spelling: the one that the class lookup
 // sheet lists, else the one of the most rows, else the one the file gives first. Refused,
@@ -276,7 +262,7 @@ JoinedClasses joined_classes(const std::vector<NameInFile>& names) {
                                     "lett, a zárójel előtti néven: %2. Ha valamelyik külön osztály, javítsd a "
                                     "forrásfájlban, és importáld újra.")
                          .arg(in_order.size())
-                         .arg(listed_spellings(in_order));
+                         .arg(joined_class_spellings_text(in_order));
   }
   return result;
 }
