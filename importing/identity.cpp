@@ -65,7 +65,8 @@ QString identity_status_text(IdentityStatus status) {
 }
 
 IdentityResolver::IdentityResolver(std::vector<EntityIdentity> candidates, NameKey name_key)
-    : name_key_(name_key != nullptr ? name_key : [](const QString& name) { return normalize_text(name).comparison; }) {
+    : name_key_(name_key != nullptr ? name_key
+                                    : [](const QString& name) { return normalize_text(name).comparison; }) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const EntityIdentity& left, const EntityIdentity& right) { return left.target_id < right.target_id; });
   for (EntityIdentity& candidate : candidates) by_id_[candidate.target_id] = std::move(candidate);

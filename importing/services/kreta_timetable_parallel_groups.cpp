@@ -466,7 +466,8 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   // The ids ascend in the order the rules were chosen, which is the order they were judged in;
   // the relations of single lessons come after the group rules.
   const std::vector<std::pair<QString, QString>> same_time = SameTimePairs(project, lessons, selection.chosen()).pairs();
-  const QStringList ids = import_ids_in_order(new_ids, static_cast<qsizetype>(selection.chosen().size() + same_time.size()));
+  const QStringList ids =
+      import_ids_in_order(new_ids, static_cast<qsizetype>(selection.chosen().size() + same_time.size()));
   const auto group_name = [&project](const QString& card) {
     return project.groups.at(*project.lesson_cards.at(card).group_id).name;
   };

@@ -427,8 +427,9 @@ KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const Ca
   std::vector<NameInFile> named_classes = lesson_names(lessons, sheet, &KretaTimetableLesson::class_name);
   named_classes.insert(named_classes.end(), content.lookup_classes.begin(), content.lookup_classes.end());
   const JoinedClasses joined = joined_classes(named_classes);
-  for (KretaTimetableLesson& lesson : content.lessons) lesson.class_name = joined.spelling_of.value(lesson.class_name, lesson.class_name);
-  for (NameInFile& name : named_classes) name.name = joined.spelling_of.value(name.name, name.name);
+  const auto kept_spelling = [&joined](const QString& name) { return joined.spelling_of.value(name, name); };
+  for (KretaTimetableLesson& lesson : content.lessons) lesson.class_name = kept_spelling(lesson.class_name);
+  for (NameInFile& name : named_classes) name.name = kept_spelling(name.name);
   QStringList class_names = checked_names(named_classes);
 
   const KretaTimetableGroupReading reading =
