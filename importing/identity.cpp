@@ -64,7 +64,9 @@ QString identity_status_text(IdentityStatus status) {
   return QString();
 }
 
-IdentityResolver::IdentityResolver(std::vector<EntityIdentity> candidates) {
+IdentityResolver::IdentityResolver(std::vector<EntityIdentity> candidates, NameKey name_key)
+    : name_key_(name_key != nullptr ? name_key
+                                    : [](const QString& name) { return normalize_text(name).comparison; }) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const EntityIdentity& left, const EntityIdentity& right) { return left.target_id < right.target_id; });
   for (EntityIdentity& candidate : candidates) by_id_[candidate.target_id] = std::move(candidate);
@@ -76,13 +78,13 @@ IdentityResolver::IdentityResolver(std::vector<EntityIdentity> candidates) {
                                      *candidate.school_year_scope)]
           .append(id);
     }
-    const QString name = normalize_text(candidate.display_name).comparison;
+    const QString name = name_key_(candidate.display_name);
     if (!name.isEmpty()) by_name_[name].append(id);
   }
 }
 
 QStringList IdentityResolver::ids_by_name(const QString& display_name) const {
-  const QString name = normalize_text(display_name).comparison;
+  const QString name = name_key_(display_name);
   return name.isEmpty() ? QStringList() : by_name_.value(name);
 }
 

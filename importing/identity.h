@@ -49,15 +49,19 @@ struct IdentityResolution {
 };
 
 // Indexes the candidates of one source sheet once and resolves each row against them. A name
-// alone never makes a match: it only offers candidates for review.
+// alone never makes a match: it only offers candidates for review. Names are compared by
+// `name_key`, by default their comparison form (normalize_text); classes pass the imports'
+// rule of class identity (class_identity_key), so that "9/A" offers the class 9.A.
 class IdentityResolver {
  public:
-  explicit IdentityResolver(std::vector<EntityIdentity> candidates);
+  using NameKey = QString (*)(const QString&);
+  explicit IdentityResolver(std::vector<EntityIdentity> candidates, NameKey name_key = nullptr);
   IdentityResolution resolve(const IdentityRequest& request) const;
 
  private:
   QStringList ids_by_name(const QString& display_name) const;
 
+  NameKey name_key_ = nullptr;
   std::map<QString, EntityIdentity> by_id_{};
   QHash<QString, QStringList> by_education_{};
   QHash<QString, QStringList> by_scoped_external_{};

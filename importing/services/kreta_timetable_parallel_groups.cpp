@@ -2,7 +2,6 @@
 
 #include "application/checks/compound_planning_graph.h"
 #include "domain/rule_validation.h"
-#include "domain/ids.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -39,13 +38,25 @@ QStringList audience_classes(const ProjectAggregate& project, const LessonCard& 
   return sorted_distinct(ids);
 }
 
+// The cell in the week's order: the day's key, the slot's place in the day and the week. The ids of the
+// day and the slot are new in every import, so cells keyed by them would be gone through in a
+// different order each time, and the first set to claim a group would be chance.
+QString cell_in_week_order(const ProjectAggregate& project, const Placement& placement, const QString& week_mode) {
+  const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
+  const BellPeriod* period = project.bell_periods.find(placement.bell_period_id);
+  return QStringLiteral("%1\x1f%2\x1f%3")
+      .arg(day ? day->weekday_key : 0, 2, 10, QChar(u'0'))
+      .arg(period ? period->sort_order : 0, 3, 10, QChar(u'0'))
+      .arg(week_mode);
+}
+
 std::vector<GroupLesson> group_lessons(const ProjectAggregate& project) {
   std::vector<GroupLesson> lessons;
   for (const auto& [id, card] : project.lesson_cards) {
     const Placement* placement = project.placements.find(id);
     if (!card.group_id || placement == nullptr) continue;
     lessons.push_back({.card = &card,
-                       .cell = placement->teaching_day_id + u'\x1f' + placement->bell_period_id + u'\x1f' + card.week_mode,
+                       .cell = cell_in_week_order(project, *placement, card.week_mode),
                        .class_ids = audience_classes(project, card)});
   }
   return lessons;
@@ -322,7 +333,7 @@ class SameTimePairs {
         }
       }
     }
-    // The cells' keys are ids of the day and the lesson slot; the cards' ids follow the content.
+    // In the order of their cards, whose ids follow the content.
     std::sort(found.begin(), found.end(), [](const auto& left, const auto& right) {
       return code_point_less(left.first, right.first) ||
              (left.first == right.first && code_point_less(left.second, right.second));
@@ -389,7 +400,8 @@ class SameTimePairs {
 
 }  // namespace
 
-QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp) {
+QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp,
+                                                    const ImportIdSource& new_ids) {
   const std::vector<GroupLesson> lessons = group_lessons(project);
   const std::vector<SideBySide> sets = side_by_side_sets(lessons);
 
@@ -454,7 +466,8 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   // The ids ascend in the order the rules were chosen, which is the order they were judged in;
   // the relations of single lessons come after the group rules.
   const std::vector<std::pair<QString, QString>> same_time = SameTimePairs(project, lessons, selection.chosen()).pairs();
-  const QStringList ids = new_ids_in_order(static_cast<qsizetype>(selection.chosen().size() + same_time.size()));
+  const QStringList ids =
+      import_ids_in_order(new_ids, static_cast<qsizetype>(selection.chosen().size() + same_time.size()));
   const auto group_name = [&project](const QString& card) {
     return project.groups.at(*project.lesson_cards.at(card).group_id).name;
   };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "importing/services/import_id_source.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,10 @@ namespace zorvek {
 // lesson of one week beside a weekly one) get a mandatory "same_time" lesson relation of their
 // two cards each, unless the unit would then hold a group, a teacher or a room twice; only
 // such lessons stay as the timetable shows them, and the checks report them. The rules depend
-// on the file's content only: their ids ascend in the order they were chosen.
-QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp);
+// on the file's content only, never on the ids of the project's records: every tie is decided
+// by the week's order (day, lesson, week), then by the cards' order, which follows the rows.
+// Their ids, from `new_ids`, ascend in the order the rules were chosen.
+QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp,
+                                                    const ImportIdSource& new_ids = {});
 
 }  // namespace zorvek

@@ -8,6 +8,7 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/class_identity.h"
 #include "importing/services/kreta_timetable_group_classes.h"
 #include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 
@@ -119,7 +120,7 @@ std::vector<NameInFile> read_lookup_classes(XlsxWorkbook& workbook, std::size_t 
                                           .arg(kreta::CLASS_SHEET));
                                 }
                                 const CellValue& cell = cells.front();
-                                const QString text = timetable_cell_text(cell);
+                                const QString text = timetable_name_text(timetable_cell_text(cell));
                                 if (text.isEmpty() && !is_formula(cell)) return true;
                                 if (is_formula_or_error_cell(cell) ||
                                     character_count(text) > KRETA_TIMETABLE_MAX_FIELD_LENGTH) {
@@ -183,6 +184,87 @@ QStringList checked_names(const std::vector<NameInFile>& names) {
                               .arg(clashes.join(QStringLiteral("; "))));
   }
   return sorted_timetable_names(distinct);
+}
+
+// The spellings of the file's classes that are one class by the imports' rule of class identity
+// ("9.A", "9/A", "9. A", "9.a"), each joined to one spelling: the one that the class lookup
+// sheet lists, else the one of the most rows, else the one the file gives first. Refused,
+// naming the spellings and their rows, when the lookup sheet itself lists one class in two
+// spellings: the file then says that they are two classes, and only its author can tell.
+struct JoinedClasses {
+  QHash<QString, QString> spelling_of;  // every other spelling -> the one kept
+  QString warning;                      // empty when nothing was joined
+};
+
+JoinedClasses joined_classes(const std::vector<NameInFile>& names) {
+  std::map<QString, std::map<QString, std::vector<const NameInFile*>>> by_class;  // key -> spelling -> rows
+  for (const NameInFile& name : names) by_class[class_identity_key(name.name)][name.name].push_back(&name);
+  const QString lookup_sheet = kreta::CLASS_SHEET.toString();
+  JoinedClasses result;
+  std::vector<std::pair<QString, QStringList>> joined;
+  QStringList refused;
+  for (const auto& [key, spellings] : by_class) {
+    if (spellings.size() < 2) continue;
+    // The spellings in the order the file first gives them.
+    std::vector<std::pair<QString, const std::vector<const NameInFile*>*>> ordered;
+    for (const auto& [spelling, rows] : spellings) ordered.emplace_back(spelling, &rows);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& left, const auto& right) { return left.second->front() < right.second->front(); });
+    QStringList listed;
+    for (const auto& [spelling, rows] : ordered) {
+      if (std::any_of(rows->begin(), rows->end(), [&](const NameInFile* row) { return row->sheet == lookup_sheet; })) {
+        listed.append(spelling);
+      }
+    }
+    if (listed.size() > 1) {
+      QStringList described;
+      for (const auto& [spelling, rows] : ordered) {
+        described.append(QStringLiteral("„%1” (%2)").arg(spelling, rows_text(*rows)));
+      }
+      refused.append(described.join(QStringLiteral(" és ")));
+      continue;
+    }
+    QString kept = listed.isEmpty() ? QString() : listed.front();
+    if (kept.isEmpty()) {
+      std::size_t most = 0;
+      for (const auto& [spelling, rows] : ordered) {
+        if (rows->size() > most) {
+          most = rows->size();
+          kept = spelling;
+        }
+      }
+    }
+    QStringList others;
+    for (const auto& [spelling, rows] : ordered) {
+      if (spelling == kept) continue;
+      others.append(spelling);
+      result.spelling_of.insert(spelling, kept);
+    }
+    joined.emplace_back(kept, others);
+  }
+  if (!refused.isEmpty()) {
+    refused = sorted_timetable_names(refused);
+    throw ValidationError(QStringLiteral("Az %1 segédlap egy osztályt több írásmóddal is felsorol, ezért nem dönthető el, "
+                                         "hogy egy osztály-e. Eltérő írásmódok: %2. Javítsd a forrásfájlt, hogy "
+                                         "mindenhol ugyanúgy írja őket.")
+                              .arg(lookup_sheet, refused.join(QStringLiteral("; "))));
+  }
+  if (!joined.empty()) {
+    QStringList kept;
+    QHash<QString, QStringList> others;
+    for (const auto& [name, spellings] : joined) {
+      kept.append(name);
+      others.insert(name, spellings);
+    }
+    std::vector<std::pair<QString, QStringList>> in_order;
+    for (const QString& name : sorted_timetable_names(kept)) in_order.emplace_back(name, others.value(name));
+    result.warning = QStringLiteral("%1 osztály több írásmóddal is szerepel a fájlban, ezért mindegyikből egy osztály "
+                                    "lett, a zárójel előtti néven: %2. Ha valamelyik külön osztály, javítsd a "
+                                    "forrásfájlban, és importáld újra.")
+                         .arg(in_order.size())
+                         .arg(joined_class_spellings_text(in_order));
+  }
+  return result;
 }
 
 template <class Field>
@@ -344,6 +426,10 @@ KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const Ca
   checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::room_name));
   std::vector<NameInFile> named_classes = lesson_names(lessons, sheet, &KretaTimetableLesson::class_name);
   named_classes.insert(named_classes.end(), content.lookup_classes.begin(), content.lookup_classes.end());
+  const JoinedClasses joined = joined_classes(named_classes);
+  const auto kept_spelling = [&joined](const QString& name) { return joined.spelling_of.value(name, name); };
+  for (KretaTimetableLesson& lesson : content.lessons) lesson.class_name = kept_spelling(lesson.class_name);
+  for (NameInFile& name : named_classes) name.name = kept_spelling(name.name);
   QStringList class_names = checked_names(named_classes);
 
   const KretaTimetableGroupReading reading =
@@ -355,6 +441,7 @@ KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const Ca
                                 .group_class_names = reading.group_class_names,
                                 .unresolved_groups = reading.unresolved_groups};
   preview.warnings = preview_warnings(preview, content.layout, content.group_properties_refused);
+  if (!joined.warning.isEmpty()) preview.warnings.append(joined.warning);
   preview.warnings.append(group_reading_warnings(reading));
   return preview;
 }

@@ -80,14 +80,15 @@ QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, 
 }
 
 ProjectAggregate blank_timetable_project(const KretaTimetablePreview& preview, const KretaTimetableProjectDetails& details,
-                                         const QString& stamp) {
+                                         const QString& stamp, const ImportIdSource& new_ids) {
   const QString institution = required_text(details.institution_name, QStringLiteral("Intézmény neve"), 200);
   const QString display = required_text(details.display_name, QStringLiteral("Projekt neve"), 200);
   const QString school_year = required_text(details.school_year, QStringLiteral("Tanév"), 20);
   int days = MIN_TEACHING_DAYS;
   for (const KretaTimetableLesson& lesson : preview.lessons) days = std::max(days, lesson.weekday);
   try {
-    return blank_project(institution, display, school_year, {.teaching_day_count = days, .timestamp = stamp});
+    return blank_project(institution, display, school_year,
+                         {.teaching_day_count = days, .project_id = next_import_id(new_ids), .timestamp = stamp});
   } catch (const ValidationError&) {
     refuse(u"A tanév formátuma két egymást követő év legyen, például 2026/2027.");
   }
@@ -164,8 +165,9 @@ struct EntityIds {
 // names' order, so that whatever goes by id (the parallel links, the checks) goes by name and
 // the same file gives the same project.
 template <class Add>
-void add_named(const QStringList& names, QHash<QString, QString>& ids, const CancelPredicate& cancelled, Add add) {
-  const QStringList fresh = new_ids_in_order(names.size());
+void add_named(const QStringList& names, QHash<QString, QString>& ids, const ImportIdSource& new_ids,
+               const CancelPredicate& cancelled, Add add) {
+  const QStringList fresh = import_ids_in_order(new_ids, names.size());
   int position = 0;
   for (const QString& name : names) {
     poll_cancellation(cancelled);
@@ -184,13 +186,13 @@ NamedEntity coded_entity(const QString& id, const QString& name, const QString& 
 }
 
 void add_entities(ProjectAggregate& project, const KretaTimetablePreview& preview, const QString& stamp, EntityIds& ids,
-                  const CancelPredicate& cancelled) {
+                  const ImportIdSource& new_ids, const CancelPredicate& cancelled) {
   const QString site_id = project.sites.begin()->first;
   const QString branch_id = project.education_branches.begin()->first;
 
   CodeBook class_codes(QStringLiteral("class"));
   ColourAllocator class_colours;
-  add_named(sorted_timetable_names(preview.class_names), ids.classes, cancelled,
+  add_named(sorted_timetable_names(preview.class_names), ids.classes, new_ids, cancelled,
             [&](const QString& name, const QString& id, int position) {
               NamedEntity school_class = coded_entity(id, name, class_codes.next(name), stamp, position);
               school_class.site_id = site_id;
@@ -202,7 +204,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
 
   CodeBook subject_codes(QStringLiteral("subject"));
   ColourAllocator subject_colours;
-  add_named(names_of(preview.lessons, &KretaTimetableLesson::subject_name), ids.subjects, cancelled,
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::subject_name), ids.subjects, new_ids, cancelled,
             [&](const QString& name, const QString& id, int position) {
               NamedEntity subject = coded_entity(id, name, subject_codes.next(name), stamp, position);
               subject.color_value = subject_colours.hand_out(
@@ -211,7 +213,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
             });
 
   ColourAllocator teacher_colours;
-  add_named(names_of(preview.lessons, &KretaTimetableLesson::teacher_name), ids.teachers, cancelled,
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::teacher_name), ids.teachers, new_ids, cancelled,
             [&](const QString& name, const QString& id, int position) {
               project.teachers.insert_or_assign(
                   id, Teacher{.id = id,
@@ -224,7 +226,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
             });
 
   CodeBook room_codes(QStringLiteral("room"));
-  add_named(names_of(preview.lessons, &KretaTimetableLesson::room_name), ids.rooms, cancelled,
+  add_named(names_of(preview.lessons, &KretaTimetableLesson::room_name), ids.rooms, new_ids, cancelled,
             [&](const QString& name, const QString& id, int position) {
               project.rooms.insert_or_assign(id, Room{.id = id,
                                                       .name = name,
@@ -238,11 +240,11 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
 }
 
 void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& classes, const QString& stamp,
-                EntityIds& ids, const CancelPredicate& cancelled) {
+                EntityIds& ids, const ImportIdSource& new_ids, const CancelPredicate& cancelled) {
   QStringList names = classes.keys();
   std::sort(names.begin(), names.end(), code_point_less);
   CodeBook codes(QStringLiteral("group"));
-  add_named(names, ids.groups, cancelled, [&](const QString& name, const QString& id, int position) {
+  add_named(names, ids.groups, new_ids, cancelled, [&](const QString& name, const QString& id, int position) {
     QStringList class_ids;
     for (const QString& class_name : classes.value(name)) class_ids.append(ids.classes.value(class_name));
     project.groups.insert_or_assign(id, Group{.id = id,
@@ -310,7 +312,7 @@ QStringList lesson_class_ids(const ProjectAggregate& project, const KretaTimetab
 // lesson of its own (an extra lesson of one half) does not come between its paired ones; and
 // the same file gives the same order.
 std::vector<QString> card_ids_in_pairing_order(const ProjectAggregate& project, const std::vector<CardRows>& all_rows,
-                                               const EntityIds& ids) {
+                                               const EntityIds& ids, const ImportIdSource& new_ids) {
   struct Seat {
     QStringList audience;  // the classes whose lesson it is
     bool beside_partner = false;
@@ -348,20 +350,21 @@ std::vector<QString> card_ids_in_pairing_order(const ProjectAggregate& project, 
     return std::tuple(!seats[left].beside_partner, a.weekday, a.lesson_number, a.week_mode, a.row_number) <
            std::tuple(!seats[right].beside_partner, b.weekday, b.lesson_number, b.week_mode, b.row_number);
   });
-  const QStringList fresh = new_ids_in_order(static_cast<qsizetype>(all_rows.size()));
+  const QStringList fresh = import_ids_in_order(new_ids, static_cast<qsizetype>(all_rows.size()));
   std::vector<QString> card_ids(all_rows.size());
   for (std::size_t rank = 0; rank < order.size(); ++rank) card_ids[order[rank]] = fresh[static_cast<qsizetype>(rank)];
   return card_ids;
 }
 
 void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview, const QHash<int, QString>& periods,
-                 const QString& stamp, const EntityIds& ids, const CancelPredicate& cancelled) {
+                 const QString& stamp, const EntityIds& ids, const ImportIdSource& new_ids,
+                 const CancelPredicate& cancelled) {
   QHash<int, QString> days;
   for (const auto& [id, day] : project.teaching_days) days.insert(day.weekday_key, id);
   const UtcClock clock = [&stamp] { return stamp; };
   QHash<QString, int> stacked;  // lessons so far per weekday and lesson number
   const std::vector<CardRows> all_rows = card_rows(preview, ids);
-  const std::vector<QString> card_ids = card_ids_in_pairing_order(project, all_rows, ids);
+  const std::vector<QString> card_ids = card_ids_in_pairing_order(project, all_rows, ids, new_ids);
   for (std::size_t index = 0; index < all_rows.size(); ++index) {
     poll_cancellation(cancelled);
     const CardRows& rows = all_rows[index];
@@ -390,7 +393,7 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
                          clock));
     const QString cell = QStringLiteral("%1:%2").arg(QString::number(lesson.weekday),
                                                      QString::number(lesson.lesson_number));
-    project.placements.insert_or_assign(card_id, Placement{.id = new_id(),
+    project.placements.insert_or_assign(card_id, Placement{.id = next_import_id(new_ids),
                                                            .lesson_card_id = card_id,
                                                            .teaching_day_id = days.value(lesson.weekday),
                                                            .bell_period_id = periods.value(lesson.lesson_number),
@@ -404,12 +407,12 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
 
 ProjectAggregate build_kreta_timetable_project(const KretaTimetablePreview& preview,
                                                const KretaTimetableProjectDetails& details,
-                                               const CancelPredicate& cancelled) {
+                                               const CancelPredicate& cancelled, const ImportIdSource& new_ids) {
   poll_cancellation(cancelled);
   if (preview.lessons.empty()) refuse(u"Nincs importálható óra.");
   const QHash<QString, QStringList> classes = group_classes(preview, details);
   const QString stamp = utc_now();
-  ProjectAggregate project = blank_timetable_project(preview, details, stamp);
+  ProjectAggregate project = blank_timetable_project(preview, details, stamp, new_ids);
 
   ScheduleProfile& profile = project.schedule_profiles.mutable_at(project.selected_schedule_profile_id);
   if (std::any_of(preview.lessons.begin(), preview.lessons.end(),
@@ -424,10 +427,10 @@ ProjectAggregate build_kreta_timetable_project(const KretaTimetablePreview& prev
   const QHash<int, QString> periods = replace_bell_periods(project, preview, stamp);
 
   EntityIds ids;
-  add_entities(project, preview, stamp, ids, cancelled);
-  add_groups(project, classes, stamp, ids, cancelled);
-  add_lessons(project, preview, periods, stamp, ids, cancelled);
-  for (const TimetableRule& rule : timetable_parallel_group_rules(project, stamp)) {
+  add_entities(project, preview, stamp, ids, new_ids, cancelled);
+  add_groups(project, classes, stamp, ids, new_ids, cancelled);
+  add_lessons(project, preview, periods, stamp, ids, new_ids, cancelled);
+  for (const TimetableRule& rule : timetable_parallel_group_rules(project, stamp, new_ids)) {
     project.timetable_rules.insert_or_assign(rule.id, rule);
   }
   poll_cancellation(cancelled);

@@ -5,6 +5,7 @@
 
 #include "domain/project_aggregate.h"
 #include "importing/import_errors.h"
+#include "importing/services/import_id_source.h"
 #include "importing/services/kreta_timetable_preview.h"
 
 #include <QString>
@@ -26,9 +27,12 @@ struct KretaTimetableProjectDetails {
 
 // A new, validated project that is neither open nor saved: one site, one education branch,
 // provisional bell times and every lesson placed. Refusals are ValidationError; `cancelled`
-// answering true at one of the checks raises ImportCancelledError.
+// answering true at one of the checks raises ImportCancelledError. The new records' ids come
+// from `new_ids`; the same preview gives the same project (names, rules, placements) whatever
+// ids it hands out.
 ProjectAggregate build_kreta_timetable_project(const KretaTimetablePreview& preview,
                                                const KretaTimetableProjectDetails& details,
-                                               const CancelPredicate& cancelled = {});
+                                               const CancelPredicate& cancelled = {},
+                                               const ImportIdSource& new_ids = {});
 
 }  // namespace zorvek

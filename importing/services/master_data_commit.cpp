@@ -5,6 +5,7 @@
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/class_identity.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
 #include "importing/savable_candidate.h"
@@ -162,7 +163,9 @@ QString clash_reason(const ProjectAggregate& project, const ImportedClash& clash
       return u"A rövid kód („%1”) már foglalt: a projektben „%2” használja. Adj meg másik kódot."_s.arg(mine.code,
                                                                                                       theirs.name);
     }
-    const QString twin = theirs.name == mine.name ? QString() : u" (csak a kis- és nagybetűkben tér el)"_s;
+    const QString twin = case_folded(theirs.name) != case_folded(mine.name) || theirs.name == mine.name
+                             ? QString()
+                             : u" (csak a kis- és nagybetűkben tér el)"_s;
     return u"A projektben már van „%1” nevű aktív %2%3. Kapcsold a sort a meglévő adathoz, vagy hagyd ki."_s.arg(
         theirs.name, kind_noun(clash.kind), twin);
   }
@@ -192,7 +195,9 @@ std::vector<ImportedClash> imported_uniqueness_clashes(const ProjectAggregate& p
     for (const EntityFacts& entity : entity_facts(project, kind)) {
       if (!entity.active) continue;
       const QString scope = uniqueness_scope(project, kind, entity.id) + QChar(0x1F);
-      const QString name = scope + case_folded(entity.name);
+      // A class by the imports' one rule of class identity: "9/A" beside the project's 9.A is
+      // the same class, not a second one.
+      const QString name = scope + (kind == u"class" ? class_identity_key(entity.name) : case_folded(entity.name));
       const QString code = kind != u"teacher" && !entity.code.isEmpty() ? scope + case_folded(entity.code) : QString();
       names[name].append(entity.id);
       if (!code.isEmpty()) codes[code].append(entity.id);

@@ -4,6 +4,7 @@
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "importing/adapters/xlsx/xlsx_describe.h"
+#include "importing/class_identity.h"
 #include "importing/code_suggestions.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
@@ -133,7 +134,10 @@ ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, Projec
   for (const EntityFacts& entity : entity_facts(project_, entity_kind_)) {
     candidates.push_back({.target_id = entity.id, .display_name = entity.name});
   }
-  const IdentityResolver resolver(std::move(candidates));
+  // A class is matched by the imports' one rule of class identity: "9/A", "9. A" and "9.a"
+  // offer the project's 9.A and repeat a row that names it, as they do in the other imports.
+  const IdentityResolver::NameKey name_key = entity_kind_ == u"class" ? &class_identity_key : nullptr;
+  const IdentityResolver resolver(std::move(candidates), name_key);
   const std::vector<ParsedRecord>& records = parse_result_.records;
   identities_.reserve(records.size());
   for (std::size_t index = 0; index < records.size(); ++index) {
@@ -142,7 +146,7 @@ ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, Projec
     row_positions_.insert(record.source_row_id, index);
     const QString name = source_name(record);
     std::optional<std::pair<QString, QString>> evidence = usable_identity_evidence(record.payload, contract->identity_fields);
-    RecordForms forms{.name = comparison(name)};
+    RecordForms forms{.name = name_key != nullptr ? name_key(name) : comparison(name)};
     if (evidence) forms.evidence_key = evidence->first + QChar(0x1F) + comparison(evidence->second);
     if (const auto short_name = usable_identity_evidence(record.payload, {u"short_name"_s})) {
       forms.short_name = comparison(short_name->second);

@@ -29,7 +29,7 @@ TeachingAssignmentReviewOutcome::TeachingAssignmentReviewOutcome(TeachingAssignm
     const TeachingAssignmentCell* parsed = by_id.value(issue.source_cell_id, nullptr);
     if (parsed == nullptr) continue;
     const std::tuple<QString, QString, QString> key{assignment_entity_type_text(issue.entity_type),
-                                                    keys.of(cell_source_value(*parsed, issue.entity_type)), issue.code};
+                                                    keys.of(issue.entity_type, cell_source_value(*parsed, issue.entity_type)), issue.code};
     groups[key].insert(issue.source_cell_id);
     types.emplace(key, issue.entity_type);
   }

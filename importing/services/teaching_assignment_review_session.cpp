@@ -1,6 +1,8 @@
 #include "importing/services/teaching_assignment_review_session.h"
 
 #include "domain/errors.h"
+#include "domain/folded_text.h"
+#include "importing/class_identity.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
 #include "importing/services/master_data_review_session.h"
@@ -142,7 +144,7 @@ void TeachingAssignmentReviewSession::refresh() {
   const SourceContractId contract_id = contract_.contract_id;
   for (const TeachingAssignmentCell* parsed : cells) {
     for (const auto& [type, value] : cell_source_values(*parsed)) {
-      const QString key = keys_.of(value);
+      const QString key = keys_.of(type, value);
       if (!looked_up.insert({type, key}).second) continue;
       const auto found = lookup_project_mapping(planning_project(), contract_id, batch_.identity_kind(type), value,
                                                 assignment_entity_type_text(type));
@@ -203,7 +205,7 @@ std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignmen
 QStringList TeachingAssignmentReviewSession::group_source_class_ids_for(const QString& source_cell_id) const {
   const TeachingAssignmentCell& parsed = cell(source_cell_id);
   if (!parsed.group_name) return {};
-  const auto chosen = group_class_decisions_.find(keys_.of(*parsed.group_name));
+  const auto chosen = group_class_decisions_.find(keys_.of(Type::Group, *parsed.group_name));
   return chosen != group_class_decisions_.end() ? chosen->second : QStringList();
 }
 
@@ -211,7 +213,7 @@ std::vector<TeachingAssignmentAutomaticGroupLink> TeachingAssignmentReviewSessio
   std::map<QString, std::pair<QString, std::set<QString>>> groups;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
     if (!parsed->group_name) continue;
-    auto& entry = groups[keys_.of(*parsed->group_name)];
+    auto& entry = groups[keys_.of(Type::Group, *parsed->group_name)];
     if (entry.first.isEmpty()) entry.first = *parsed->group_name;
     entry.second.insert(parsed->source_cell_id);
   }
@@ -246,7 +248,7 @@ std::vector<AssignmentExplicitDecision> TeachingAssignmentReviewSession::unique_
     if (issue.code != QStringLiteral("assignment_name_suggestion") || issue.suggested_target_ids.size() != 1) continue;
     if (!active.contains(issue.source_cell_id)) continue;
     const QString value = cell_source_value(cell(issue.source_cell_id), issue.entity_type);
-    const QString key = keys_.of(value);
+    const QString key = keys_.of(issue.entity_type, value);
     if (key.isEmpty()) continue;
     const QString& target = issue.suggested_target_ids.front();
     const bool candidate = std::any_of(entities.begin(), entities.end(), [&](const AssignmentEntity& entity) {
@@ -274,7 +276,7 @@ qint64 TeachingAssignmentReviewSession::approve_all_unique_name_suggestions() {
   require_open();
   const std::vector<AssignmentExplicitDecision> suggestions = unique_name_suggestions();
   for (const AssignmentExplicitDecision& decision : suggestions) {
-    decisions_.insert_or_assign({decision.entity_type, keys_.of(decision.source_value)}, decision);
+    decisions_.insert_or_assign({decision.entity_type, keys_.of(decision.entity_type, decision.source_value)}, decision);
   }
   if (!suggestions.empty()) refresh();
   return static_cast<qint64>(suggestions.size());
@@ -317,7 +319,7 @@ void TeachingAssignmentReviewSession::set_resolution(const QString& source_cell_
     return entity.entity_type == entity_type && entity.target_id == target_id && entity.active;
   });
   if (!candidate) throw ValidationError(QStringLiteral("A kiválasztott cél nem található."));
-  decisions_.insert_or_assign({entity_type, keys_.of(value)},
+  decisions_.insert_or_assign({entity_type, keys_.of(entity_type, value)},
                               AssignmentExplicitDecision{.source_cell_id = source_cell_id,
                                                          .entity_type = entity_type,
                                                          .target_id = target_id,
@@ -344,7 +346,7 @@ void TeachingAssignmentReviewSession::set_group_source_classes(const QString& so
     return planning_project().class_branch_id(id) == scope()->education_branch_id;
   });
   if (!in_scope) throw ValidationError(QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
-  group_class_decisions_.insert_or_assign(keys_.of(*parsed.group_name), classes);
+  group_class_decisions_.insert_or_assign(keys_.of(Type::Group, *parsed.group_name), classes);
   refresh();
 }
 
@@ -353,9 +355,9 @@ QString TeachingAssignmentReviewSession::create_logical_class(const QString& dis
   if (!scope()) throw ValidationError(QStringLiteral("Előbb válaszd ki az import intézményegységét."));
   const QString name = display_name.simplified();
   if (name.isEmpty()) throw ValidationError(QStringLiteral("Add meg a hiányzó osztály nevét."));
-  const QString key = keys_.of(name);
+  const QString key = keys_.of(Type::Class, name);
   for (const auto& [id, school_class] : planning_project().classes) {
-    if (school_class.active && keys_.of(school_class.name) == key && planning_project().class_branch_id(id) == scope()->education_branch_id) {
+    if (school_class.active && keys_.of(Type::Class, school_class.name) == key && planning_project().class_branch_id(id) == scope()->education_branch_id) {
       return id;
     }
   }
@@ -364,6 +366,31 @@ QString TeachingAssignmentReviewSession::create_logical_class(const QString& dis
   const auto planned = same_plan_.targets().find({Type::Class, key});
   if (planned == same_plan_.targets().end()) throw ValidationError(QStringLiteral("A logikai osztály nem készíthető elő biztonságosan."));
   return planned->second.target_id;
+}
+
+QString TeachingAssignmentReviewSession::joined_class_spellings_warning() const {
+  std::map<QString, QString> class_names;  // by key: the name of the class that the review matches
+  for (const AssignmentEntity& entity : same_plan_.entities()) {
+    if (entity.entity_type != Type::Class || !entity.active) continue;
+    class_names.try_emplace(keys_.of(Type::Class, entity.display_name), entity.display_name);
+  }
+  std::map<QString, QStringList> others;  // by the class's name: its other spellings, in the cells' order
+  for (const TeachingAssignmentCell* parsed : active_cells()) {
+    if (parsed->class_name.isEmpty()) continue;
+    const auto named = class_names.find(keys_.of(Type::Class, parsed->class_name));
+    if (named == class_names.end() || named->second == parsed->class_name) continue;
+    QStringList& spellings = others[named->second];
+    if (!spellings.contains(parsed->class_name)) spellings.append(parsed->class_name);
+  }
+  if (others.empty()) return {};
+  QStringList names;
+  for (const auto& [name, spellings] : others) names.append(name);
+  std::vector<std::pair<QString, QStringList>> joined;
+  for (const QString& name : sorted_timetable_names(names)) joined.emplace_back(name, others.at(name));
+  return QStringLiteral("%1 osztály a fájlban más írásmóddal is szerepel; mindegyik a zárójel előtti osztályhoz kerül: %2. "
+                        "Ha valamelyik külön osztály, javítsd a fájlban, és töltsd be újra.")
+      .arg(joined.size())
+      .arg(joined_class_spellings_text(joined));
 }
 
 std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_changes() const {
@@ -377,7 +404,7 @@ std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_chang
   for (const auto& [key, target] : same_plan_.targets()) add(key.first, target.source_value, target.target_id);
   std::set<ValueKey> present;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
-    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, keys_.of(value)});
+    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, keys_.of(type, value)});
   }
   for (const auto& [key, decision] : decisions_) {
     if (present.contains(key)) add(key.first, decision.source_value, decision.target_id);

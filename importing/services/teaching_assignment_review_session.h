@@ -105,6 +105,10 @@ class TeachingAssignmentReviewSession {
   // scope's, each once in the order the assignments name them: their cards cannot be imported
   // into this scope. Empty without a scope.
   QStringList class_ids_outside_scope_site() const;
+  // What the review says of the classes that the workbook spells otherwise than the project, or
+  // than in its other columns ("7/A", "7. a" beside "7.A"), and that it joined to one class:
+  // "… „7.A” („7/A”, „7. a”) …"; empty when every class is spelled as its class is named.
+  QString joined_class_spellings_warning() const;
   // The card plan of the current state; changes nothing. ImportCoreError "import_scope_required",
   // "reimport_choice_required" or "mapping_required" while it cannot be built.
   LessonCardImportPlan build_card_plan(const std::optional<QDateTime>& created_at = std::nullopt,

@@ -8,7 +8,6 @@
 
 namespace zorvek {
 
-QString review_value_key(const QString& value) { return normalize_text(value).comparison; }
 
 std::vector<std::pair<AssignmentEntityType, QString>> cell_source_values(const TeachingAssignmentCell& cell) {
   std::vector<std::pair<AssignmentEntityType, QString>> values{{AssignmentEntityType::Teacher, cell.teacher_name},

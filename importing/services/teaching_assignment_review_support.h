@@ -12,9 +12,6 @@
 
 namespace zorvek {
 
-// The comparison form under which the review keys every source value.
-QString review_value_key(const QString& value);
-
 // The source values of a cell in review order: teacher, subject, then the class and the group
 // when the cell names them.
 std::vector<std::pair<AssignmentEntityType, QString>> cell_source_values(const TeachingAssignmentCell& cell);

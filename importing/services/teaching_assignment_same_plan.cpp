@@ -86,7 +86,7 @@ QString TeachingAssignmentSamePlan::same_plan_id(const Inputs& inputs, Assignmen
 QString TeachingAssignmentSamePlan::planned_target_id(const Inputs& inputs, AssignmentEntityType type,
                                                       const QString& source_value,
                                                       const std::map<ValueKey, Target>& planned_so_far) {
-  const ValueKey key{type, inputs.keys.of(source_value)};
+  const ValueKey key{type, inputs.keys.of(type, source_value)};
   if (const auto decision = inputs.decisions.find(key); decision != inputs.decisions.end()) return decision->second.target_id;
   if (const auto mapped = lookup_project_mapping(inputs.base_project, inputs.contract_id, inputs.batch.identity_kind(type), source_value,
                                                  assignment_entity_type_text(type))) {
@@ -109,13 +109,13 @@ TeachingAssignmentSamePlan::TeachingAssignmentSamePlan(const Inputs& inputs) {
 
   std::set<ValueKey> active_names;
   for (const AssignmentEntity& entity : entity_candidates(base, scope)) {
-    if (entity.active) active_names.insert({entity.entity_type, inputs.keys.of(entity.display_name)});
+    if (entity.active) active_names.insert({entity.entity_type, inputs.keys.of(entity.entity_type, entity.display_name)});
   }
   std::map<Type, std::map<QString, QString>> source_values;
   const std::vector<const TeachingAssignmentCell*>& cells = inputs.cells;
   for (const TeachingAssignmentCell* parsed : cells) {
     for (const auto& [type, value] : cell_source_values(*parsed)) {
-      const QString key = inputs.keys.of(value);
+      const QString key = inputs.keys.of(type, value);
       if (!key.isEmpty()) source_values[type].try_emplace(key, value);
     }
   }
@@ -183,8 +183,8 @@ TeachingAssignmentSamePlan::TeachingAssignmentSamePlan(const Inputs& inputs) {
   std::map<QString, QStringList> group_classes;
   QHash<QString, QString> class_targets;  // by class name: one ledger look-up per name
   for (const TeachingAssignmentCell* parsed : cells) {
-    if (!parsed->group_name || inputs.keys.of(*parsed->group_name).isEmpty()) continue;
-    QStringList& classes = group_classes[inputs.keys.of(*parsed->group_name)];
+    if (!parsed->group_name || inputs.keys.of(Type::Group, *parsed->group_name).isEmpty()) continue;
+    QStringList& classes = group_classes[inputs.keys.of(Type::Group, *parsed->group_name)];
     QString target;
     if (!parsed->class_name.isEmpty()) {
       const auto known = class_targets.constFind(parsed->class_name);
@@ -219,7 +219,7 @@ TeachingAssignmentSamePlan::TeachingAssignmentSamePlan(const Inputs& inputs) {
       const bool inside = std::all_of(sources.begin(), sources.end(), [&](const QString& class_id) {
         return base.class_branch_id(class_id) == scope->education_branch_id;
       });
-      if (inside) existing_groups[inputs.keys.of(group.name)].push_back(&group);
+      if (inside) existing_groups[inputs.keys.of(Type::Group, group.name)].push_back(&group);
     }
   }
   for (const auto& [key, value] : source_values[Type::Group]) {

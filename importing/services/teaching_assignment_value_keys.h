@@ -7,18 +7,20 @@
 
 namespace zorvek {
 
-// The comparison keys of a workbook's source values. A workbook repeats few names in many
-// cells, so each is normalised once for the review's life.
+// The keys of a workbook's source values (assignment_value_key). A workbook repeats few names in
+// many cells, so each is normalised once for the review's life.
 class TeachingAssignmentValueKeys {
  public:
-  QString of(const QString& value) const {
-    const auto known = keys_.constFind(value);
-    if (known != keys_.cend()) return *known;
-    return *keys_.insert(value, review_value_key(value));
+  QString of(AssignmentEntityType type, const QString& value) const {
+    QHash<QString, QString>& keys = type == AssignmentEntityType::Class ? class_keys_ : name_keys_;
+    const auto known = keys.constFind(value);
+    if (known != keys.cend()) return *known;
+    return *keys.insert(value, assignment_value_key(type, value));
   }
 
  private:
-  mutable QHash<QString, QString> keys_{};
+  mutable QHash<QString, QString> class_keys_{};
+  mutable QHash<QString, QString> name_keys_{};
 };
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "importing/sources/kreta_teaching_assignments/teaching_assignment_resolution.h"
 
+#include "importing/class_identity.h"
 #include "importing/normalization.h"
 
 #include <QHash>
@@ -33,22 +34,28 @@ class Indexes {
           const std::vector<AssignmentExplicitDecision>& decisions) {
     for (const AssignmentEntity& entity : entities) entities_.insert_or_assign({entity.entity_type, entity.target_id}, entity);
     for (const auto& [key, entity] : entities_) {
-      if (entity.active) names_[{key.first, form(entity.display_name)}].append(entity.target_id);
+      if (entity.active) names_[{key.first, form(key.first, entity.display_name)}].append(entity.target_id);
     }
     for (auto& [key, ids] : names_) ids = distinct_sorted(ids);
-    for (const AssignmentExactEvidence& item : evidence) evidence_[{item.entity_type, form(item.source_value)}].append(item.target_id);
+    for (const AssignmentExactEvidence& item : evidence) {
+      evidence_[{item.entity_type, form(item.entity_type, item.source_value)}].append(item.target_id);
+    }
     for (auto& [key, ids] : evidence_) ids = distinct_sorted(ids);
     for (const AssignmentExplicitDecision& decision : decisions) {
       by_cell_[{decision.source_cell_id, decision.entity_type}].append(decision.target_id);
-      if (!decision.source_value.isEmpty()) by_value_[{decision.entity_type, form(decision.source_value)}].append(decision.target_id);
+      if (!decision.source_value.isEmpty()) {
+        by_value_[{decision.entity_type, form(decision.entity_type, decision.source_value)}].append(decision.target_id);
+      }
     }
   }
 
-  // A workbook repeats few distinct names in many cells: each is normalised once per call.
-  QString form(const QString& text) const {
-    const auto known = forms_.constFind(text);
-    if (known != forms_.cend()) return *known;
-    return *forms_.insert(text, normalize_text(text).comparison);
+  // A workbook repeats few distinct names in many cells: each is keyed once per call, a class
+  // by the rule of class identity, any other name by its comparison form.
+  QString form(Type type, const QString& text) const {
+    QHash<QString, QString>& forms = type == Type::Class ? class_forms_ : name_forms_;
+    const auto known = forms.constFind(text);
+    if (known != forms.cend()) return *known;
+    return *forms.insert(text, assignment_value_key(type, text));
   }
 
   const AssignmentEntity* active(Type type, const QString& id) const {
@@ -61,7 +68,7 @@ class Indexes {
   }
 
   Outcome resolve(Type type, const QString& value, const QString& cell) const {
-    const QString value_form = form(value);
+    const QString value_form = form(type, value);
     QStringList decided = listed(by_cell_, {cell, type});
     decided.append(listed(by_value_, {type, value_form}));
     decided = distinct_sorted(decided);
@@ -94,7 +101,8 @@ class Indexes {
   std::map<std::pair<Type, QString>, QStringList> evidence_;
   std::map<std::pair<QString, Type>, QStringList> by_cell_;
   std::map<std::pair<Type, QString>, QStringList> by_value_;
-  mutable QHash<QString, QString> forms_;
+  mutable QHash<QString, QString> class_forms_;
+  mutable QHash<QString, QString> name_forms_;
 };
 
 bool has_error(const TeachingAssignmentCell& cell) {
@@ -112,6 +120,10 @@ QString assignment_entity_type_text(AssignmentEntityType type) {
     case Type::Group: return QStringLiteral("group");
   }
   return {};
+}
+
+QString assignment_value_key(AssignmentEntityType type, const QString& value) {
+  return type == Type::Class ? class_identity_key(value) : normalize_text(value).comparison;
 }
 
 QString assignment_evidence_kind_text(AssignmentEvidenceKind kind) {

@@ -13,6 +13,11 @@ namespace zorvek {
 enum class AssignmentEntityType { Teacher, Subject, Class, Group };
 QString assignment_entity_type_text(AssignmentEntityType type);
 
+// The form under which a source value of the type is matched and reviewed: a class name by the
+// imports' rule of class identity ("7/A", "7. A" and "7.a" are the class 7.A), every other
+// name by its comparison form (normalize_text: case, accents and spacing folded).
+QString assignment_value_key(AssignmentEntityType type, const QString& value);
+
 // Where a piece of evidence came from; resolution treats every kind alike.
 enum class AssignmentEvidenceKind { Ledger, Stable, SamePlan, Explicit };
 QString assignment_evidence_kind_text(AssignmentEvidenceKind kind);
@@ -63,7 +68,7 @@ struct TeachingAssignmentResolutionResult {
 
 // Turns each parsed cell into the project's teacher, subject, class and group ids, by the
 // user's decisions first, then the exact evidence, then unique active names, all compared
-// by comparison form. Never fails: every problem becomes an issue of its cell.
+// by assignment_value_key. Never fails: every problem becomes an issue of its cell.
 TeachingAssignmentResolutionResult resolve_teaching_assignments(const std::vector<TeachingAssignmentCell>& source_assignments,
                                                                 const std::vector<AssignmentEntity>& entities,
                                                                 const std::vector<AssignmentExactEvidence>& exact_evidence = {},

@@ -4,6 +4,7 @@
 #include "domain/kreta_timetable_names.h"
 #include "domain/text_rules.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/normalization.h"
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,8 @@ QString timetable_cell_text(const CellValue& value) {
   if (const std::optional<qint64> whole = stored_whole_number(value)) return QString::number(*whole);
   return cell_text(value).trimmed().normalized(QString::NormalizationForm_C);
 }
+
+QString timetable_name_text(const QString& text) { return normalize_text(text).display; }
 
 bool is_formula_or_error_cell(const CellValue& value) {
   if (is_formula(value)) return true;
@@ -173,11 +176,11 @@ std::optional<KretaTimetableLesson> read_timetable_row(qint64 row_number, const 
                               .week_mode = *week_mode,
                               .weekday = *weekday,
                               .lesson_number = *lesson_number,
-                              .class_name = class_name,
-                              .group_name = group_name,
-                              .subject_name = subject,
-                              .teacher_name = teacher,
-                              .room_name = room};
+                              .class_name = timetable_name_text(class_name),
+                              .group_name = timetable_name_text(group_name),
+                              .subject_name = timetable_name_text(subject),
+                              .teacher_name = timetable_name_text(teacher),
+                              .room_name = timetable_name_text(room)};
 }
 
 }  // namespace zorvek

@@ -39,6 +39,11 @@ enum class TimetableSheetLayout { Weekly, WithValidity };
 // spreadsheet shows, trimmed and in normalisation form C.
 QString timetable_cell_text(const CellValue& value);
 
+// A name of the sheets (a class, group, subject, teacher or room) as every import keeps names:
+// normalize_text's display form, so that a doubled or outer space, a non-breaking space or an
+// accent typed as a combining mark makes no second teacher, subject or class.
+QString timetable_name_text(const QString& text);
+
 // Whether the cell holds a formula or a spreadsheet error value; neither is a name.
 bool is_formula_or_error_cell(const CellValue& value);
 

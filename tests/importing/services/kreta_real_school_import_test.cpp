@@ -3,10 +3,17 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/check_service.h"
 #include "application/checks/compound_planning_graph.h"
+#include "domain/kreta_timetable_names.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/sources/kreta_timetable/kreta_timetable_rows.h"
+#include "tests/importing/workbook_fixture.h"
 #include "tests/importing/services/readable_import_result.h"
 #include "tests/support/real_school_timetable.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <map>
 
@@ -73,6 +80,81 @@ TEST(RealSchoolTimetableImport, TheSchoolsOwnTimetableImportsWithoutAClash) {
   QStringList clashes;
   for (const CheckIssue& issue : error_findings(project)) clashes.append(described(project, issue));
   EXPECT_EQ(clashes, QStringList{});
+}
+
+// The sheets of a workbook as texts, each row at its place (row 1 first), by sheet.
+std::vector<test::WrittenSheet> sheets_as_texts(const QString& path) {
+  XlsxWorkbook workbook = open_xlsx_read_only(preflight_xlsx(path));
+  std::vector<test::WrittenSheet> sheets;
+  for (std::size_t index = 0; index < workbook.worksheets().size(); ++index) {
+    test::WrittenSheet sheet{.name = workbook.worksheets()[index].title, .rows = {}};
+    workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return qint64{8}; },
+                                .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+                                  QStringList texts;
+                                  for (const CellValue& cell : cells) texts.append(timetable_cell_text(cell));
+                                  sheet.rows.resize(static_cast<std::size_t>(row_number));
+                                  sheet.rows.back() = texts;
+                                  return true;
+                                }});
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
+
+// The school's weekly timetable as people who edit it by hand write it: every row spells its
+// class one of four ways ("10.A", "10/A", "10. A", "10.a") and its teacher with the spaces one
+// of three ways (as KRÉTA does, a doubled space, a trailing one); the lookup sheet stays.
+QString respelled_workbook(const QString& original, const test::Files& files) {
+  static const QRegularExpression CLASS(QStringLiteral("^(\\d+)\\.([A-Z]+)$"));
+  std::vector<test::WrittenSheet> sheets = sheets_as_texts(original);
+  for (test::WrittenSheet& sheet : sheets) {
+    if (sheet.name != kreta_timetable::WEEKLY_SHEET) continue;
+    for (std::size_t index = 1; index < sheet.rows.size(); ++index) {
+      QStringList& row = sheet.rows[index];
+      if (row.size() < 7) continue;
+      if (const QRegularExpressionMatch match = CLASS.match(row[3]); match.hasMatch()) {
+        const QString grade = match.captured(1);
+        const QString letter = match.captured(2);
+        const QStringList spellings{grade + u'.' + letter, grade + u'/' + letter, grade + QStringLiteral(". ") + letter,
+                                    grade + u'.' + letter.toLower()};
+        row[3] = spellings[static_cast<qsizetype>(index % 4)];
+      }
+      if (index % 3 == 1) row[6].replace(QStringLiteral(" "), QStringLiteral("  "));
+      if (index % 3 == 2) row[6].append(u' ');
+    }
+  }
+  const QString path = files.path(QStringLiteral("respelled.xlsx"));
+  test::write_xlsx(path, sheets);
+  return path;
+}
+
+// The school's own timetable written with per-row spellings of its classes and teachers is
+// the same school: as many classes and teachers, no clash, and the very rules and findings of
+// the file as KRÉTA wrote it, the same on every import.
+TEST(RealSchoolTimetableImport, PerRowSpellingsOfClassesAndTeachersGiveTheSameSchool) {
+  const std::optional<test::RealSchoolTimetable> school = vmg();
+  if (!school) GTEST_SKIP() << "../shared/real-schools/vmg/kreta/ is not there";
+  const test::Files files;
+  test::RealSchoolTimetable respelled = *school;
+  respelled.workbook = respelled_workbook(school->workbook, files);
+  const KretaTimetableImportService service;
+  const KretaTimetablePreview original_preview = service.preview(school->workbook);
+  const KretaTimetablePreview preview = service.preview(respelled.workbook);
+  EXPECT_EQ(preview.lesson_count(), original_preview.lesson_count());
+  EXPECT_EQ(preview.class_names, original_preview.class_names);
+  EXPECT_EQ(preview.teacher_count(), original_preview.teacher_count());
+  EXPECT_EQ(preview.unresolved_groups, original_preview.unresolved_groups);
+  EXPECT_TRUE(std::any_of(preview.warnings.begin(), preview.warnings.end(), [](const QString& warning) {
+    return warning.contains(QStringLiteral("osztály több írásmóddal is szerepel"));
+  }));
+
+  const ProjectAggregate project = test::imported_real_school(respelled);
+  QStringList clashes;
+  for (const CheckIssue& issue : error_findings(project)) clashes.append(described(project, issue));
+  EXPECT_EQ(clashes, QStringList{});
+  const QStringList result = test::readable_import_result(project);
+  EXPECT_EQ(result, test::readable_import_result(test::imported_real_school(respelled)));
+  EXPECT_EQ(result, test::readable_import_result(test::imported_real_school(*school)));
 }
 
 }  // namespace

@@ -389,18 +389,6 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
        workbook({weekly_sheet({monday_lesson(), monday_lesson(QStringLiteral("KISS ANNA"))})}),
        QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „Kiss Anna” (Órarend "
                       "2. sor) és „KISS ANNA” (Órarend 3. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
-      {"classes of the lookup sheet differing only in case",
-       workbook({weekly_sheet({monday_lesson()}), class_sheet({QStringLiteral("9.A")})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „9.a” (Órarend 2. "
-                      "sor) és „9.A” (Osztály 1. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
-      {"one class among many rows differing only in case",
-       workbook({weekly_sheet({monday_lesson(), monday_lesson(), monday_lesson(), monday_lesson(),
-                               lesson(QStringLiteral("Minden héten"), QStringLiteral("Kedd"), QStringLiteral("1"),
-                                      QStringLiteral("9.A"), {}, QStringLiteral("Matematika"),
-                                      QStringLiteral("Kiss Anna"), QStringLiteral("12"))})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „9.a” (Órarend 2., "
-                      "3., 4. sor és további 1 sor) és „9.A” (Órarend 6. sor). Javítsd a forrásfájlt, hogy mindenhol "
-                      "ugyanúgy írja őket.")},
       {"a formula in the lookup sheet",
        workbook({weekly_sheet({monday_lesson()}),
                  SheetSpec{.name = kreta::CLASS_SHEET.toString(), .rows = {{test::formula(QStringLiteral("A2"))}},

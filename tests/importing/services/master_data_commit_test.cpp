@@ -330,6 +330,7 @@ TEST_F(MasterDataCommit, RefusesANameThatDiffersFromAnActiveOneOnlyInLetterCase)
 TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesNothing) {
   ProjectAggregate project = projects_->project();
   add_mathematics(project);
+  test::add_class(project, QStringLiteral("9.A"), QStringLiteral("9A"), QStringLiteral("9. évfolyam"));
   projects_->publish_candidate(project);
   const struct {
     const char* what;
@@ -353,6 +354,20 @@ TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesN
        {{QStringLiteral("Tantárgyak!2"), QStringLiteral("MATEMATIKA"),
          QStringLiteral("A projektben már van „Matematika” nevű aktív tantárgy (csak a kis- és nagybetűkben tér el). "
                         "Kapcsold a sort a meglévő adathoz, vagy hagyd ki.")}}},
+      {"another spelling of the project's class",
+       u"Osztályok",
+       {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")}, {QStringLiteral("9/A"), QStringLiteral("9. évfolyam")}},
+       {{QStringLiteral("Osztályok!2"), QStringLiteral("9/A"),
+         QStringLiteral("A projektben már van „9.A” nevű aktív osztály. Kapcsold a sort a meglévő adathoz, vagy hagyd ki.")}}},
+      {"two rows of one class in two spellings",
+       u"Osztályok",
+       {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")},
+        {QStringLiteral("10. B"), QStringLiteral("10. évfolyam")},
+        {QStringLiteral("10/b"), QStringLiteral("10. évfolyam")}},
+       {{QStringLiteral("Osztályok!2"), QStringLiteral("10. B"),
+         QStringLiteral("Ugyanezt a nevet hozza a táblázat Osztályok!3 sora is. Hagyd ki az egyik sort.")},
+        {QStringLiteral("Osztályok!3"), QStringLiteral("10/b"),
+         QStringLiteral("Ugyanezt a nevet hozza a táblázat Osztályok!2 sora is. Hagyd ki az egyik sort.")}}},
       {"new names only", u"Tanárok", TEACHERS, {}},
   };
   for (const auto& test_case : cases) {
@@ -360,7 +375,10 @@ TEST_F(MasterDataCommit, ADryRunTellsEveryRowThatTheCommitWouldRefuseAndChangesN
     ImportReviewSession session = review(workbook(sheet, test_case.rows));
     for (std::size_t row = 1; row < test_case.rows.size(); ++row) {
       const QString id = sheet + QStringLiteral("!%1").arg(row + 1);
-      session.set_decision(session.allocate_create_decision(id, {.code = QStringLiteral("K%1").arg(row)}));
+      session.set_decision(session.allocate_create_decision(id, {.code = QStringLiteral("K%1").arg(row),
+                                                                 .education_branch_id = session.defaults().education_branch_id,
+                                                                 .site_id = session.defaults().site_id,
+                                                                 .schedule_profile_id = session.defaults().schedule_profile_id}));
     }
     const ProjectAggregate before = projects_->project();
     const ImportPlan plan = session.build_plan(COMMIT_CREATED);

@@ -140,6 +140,40 @@ TEST_F(MasterDataReview, NewClassesTakeTheOnlyBranchAndSiteAsDefaults) {
   EXPECT_THROW(session.set_defaults(QStringLiteral("nope")), ValidationError);
 }
 
+// A class row spelled otherwise than the project's class ("9/A", "9. A", "9.a" beside 9.A) is
+// offered as that class, to be looked at; two rows of one class are both asked; never a second
+// class made silently beside the one that is there.
+TEST_F(MasterDataReview, EverySpellingOfAClassIsOfferedAsThatClassOrAsked) {
+  const QString existing = test::add_class(project_, QStringLiteral("9.A"), QStringLiteral("9A"), QStringLiteral("9. évfolyam"));
+  const QString grade = QStringLiteral("Évfolyam");
+  const ImportReviewSession session = review(QStringLiteral("Osztályok"),
+                                             {{QStringLiteral("Osztály neve"), grade},
+                                              {QStringLiteral("9/A"), QStringLiteral("9. évfolyam")},
+                                              {QStringLiteral("10. b"), QStringLiteral("10. évfolyam")},
+                                              {QStringLiteral("10/B"), QStringLiteral("10. évfolyam")},
+                                              {QStringLiteral("11.C"), QStringLiteral("11. évfolyam")}});
+  const struct {
+    const char* row;
+    Status status;
+    QStringList reasons;
+    std::optional<QString> linked;
+  } cases[] = {
+      {"Osztályok!2", Status::PossibleMatch, {QStringLiteral("name_suggestion_only")}, existing},
+      {"Osztályok!3", Status::PossibleMatch, {QStringLiteral("duplicate_source_name")}, std::nullopt},
+      {"Osztályok!4", Status::PossibleMatch, {QStringLiteral("duplicate_source_name")}, std::nullopt},
+      {"Osztályok!5", Status::AutoCreate, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const QString row = QString::fromUtf8(c.row);
+    EXPECT_EQ(status(session, row), c.status) << c.row;
+    EXPECT_EQ(reasons(session, row), c.reasons) << c.row;
+    if (c.linked) {
+      EXPECT_EQ(session.decision_for(row)->action, ImportAction::Link) << c.row;
+      EXPECT_EQ(session.decision_for(row)->target_id, c.linked) << c.row;
+    }
+  }
+}
+
 TEST_F(MasterDataReview, SubjectCodesComeFromUniqueFreeShortNamesOrSuggestions) {
   project_.subjects.insert_or_assign(QStringLiteral("s-1"), NamedEntity{.id = QStringLiteral("s-1"), .name = QStringLiteral("Ének"),
                                                                         .code = QStringLiteral("ENE")});
