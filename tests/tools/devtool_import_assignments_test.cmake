@@ -1,7 +1,8 @@
 # import-assignments on a teaching-assignment matrix written from a demonstration school's
 # cards: imported into that school's master data without cards, it gives the school's weekly
 # hours per class and subject; the same file again updates its own earlier import and changes nothing, and a
-# workbook without a teaching-assignment table is refused with its code.
+# workbook without a teaching-assignment table is refused with its code; a missing project is refused
+# naming it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/import_assignments_workbook.py" "${DEMO}" "${WORK}"
@@ -34,3 +35,10 @@ book.save(sys.argv[1])
 " "${WORK}/tanarok.xlsx")
 devtool(1 refused import-assignments "${WORK}/tanarok.xlsx" "${WORK}/blank.zorvek" --out "${WORK}/refused.zorvek")
 expect_match("${refused_ERROR}" "^code: assignment_structure_invalid\nA tantárgyfelosztás szerkezete nem egyértelmű\n")
+
+# A project file that is not there, or is no project, is refused naming it, not as an import
+# file that cannot be read.
+devtool(1 no_project import-assignments "${workbook}" "${WORK}/nincs.zorvek" --out "${WORK}/none.zorvek")
+expect_match("${no_project_ERROR}" "^A projektfájl nem található: ${WORK}/nincs\\.zorvek\\. Add meg egy meglévő projektfájl útvonalát, majd futtasd újra az eszközt\\.\n$")
+devtool(1 not_a_project import-assignments "${workbook}" "${workbook}" --out "${WORK}/none.zorvek")
+expect_match("${not_a_project_ERROR}" "^A projektfájl nem nyitható meg: ${workbook}\\. ")

@@ -39,10 +39,10 @@ int run_import_assignments(const QStringList& operands) {
     std::fprintf(stderr, "usage: zorvek-devtool import-assignments FILE PROJECT --out OUT\n");
     return 2;
   }
+  ToolProject tool_project;
+  ProjectService& projects = tool_project.service();
+  if (!open_project_operand(projects, parsed->project)) return 1;
   return report_import_failures([&] {
-    ToolProject tool_project;
-    ProjectService& projects = tool_project.service();
-    projects.open(parsed->project);
 
     const TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(parsed->file), projects.project());
     print_line(QStringLiteral("cells: %1\nready: %2\nreview required: %3\nerrors: %4")
