@@ -1,8 +1,8 @@
 # import-assignments on a teaching-assignment matrix written from a demonstration school's
 # cards: imported into that school's master data without cards, it gives the school's weekly
 # hours per class and subject; the same file again updates its own earlier import and changes nothing, and a
-# workbook without a teaching-assignment table is refused with its code; a missing project is refused
-# naming it.
+# workbook without a teaching-assignment table is refused with its code; a decision line names its
+# cells and their texts, and a missing project is refused naming it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/import_assignments_workbook.py" "${DEMO}" "${WORK}"
@@ -35,6 +35,31 @@ book.save(sys.argv[1])
 " "${WORK}/tanarok.xlsx")
 devtool(1 refused import-assignments "${WORK}/tanarok.xlsx" "${WORK}/blank.zorvek" --out "${WORK}/refused.zorvek")
 expect_match("${refused_ERROR}" "^code: assignment_structure_invalid\nA tantárgyfelosztás szerkezete nem egyértelmű\n")
+
+# A group written under a class it does not belong to waits for a decision: the decision line
+# names the cell and what it holds.
+execute_process(COMMAND "${PYTHON}" -c "
+import openpyxl, sqlite3, sys
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.active
+class_of = dict(sqlite3.connect(sys.argv[2]).execute(
+    'select g.name, c.name from groups g join classes c on c.id = g.class_id').fetchall())
+column = next(c for c in range(4, sheet.max_column) if sheet.cell(2, c).value)
+here = class_of[sheet.cell(2, column).value]
+other = sorted(name for name, owner in class_of.items() if owner != here)[0]
+sheet.cell(2, column).value = other
+book.save(sys.argv[3])
+print(f'{other}|{here}', end='')
+" "${workbook}" "${WORK}/blank.zorvek" "${WORK}/mismatch.xlsx" RESULT_VARIABLE written OUTPUT_VARIABLE moved)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "the workbook with a misplaced group could not be written")
+endif()
+string(REPLACE "|" ";" moved "${moved}")
+list(GET moved 0 moved_group)
+list(GET moved 1 moved_class)
+devtool(1 mismatch import-assignments "${WORK}/mismatch.xlsx" "${WORK}/blank.zorvek" --out "${WORK}/mismatch.zorvek")
+expect_match("${mismatch}" "\ndecision group assignment_group_class_mismatch: 1 — S1!E[0-9]+ „${moved_group}” \\(${moved_class} alatt\\)\n")
+expect_match("${mismatch_ERROR}" "^code: mapping_required\n")
 
 # A project file that is not there, or is no project, is refused naming it, not as an import
 # file that cannot be read.

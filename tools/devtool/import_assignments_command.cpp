@@ -1,8 +1,9 @@
 // import-assignments FILE PROJECT --out OUT: a KRÉTA teaching-assignment workbook reviewed with
 // the session's own defaults (the project's only import scope, no decisions), planned and
 // committed into PROJECT as the program does it, then saved as OUT; PROJECT itself is never
-// written. Prints the review's counts, the master data and cards planned and the commit
-// summary. A refusal prints its code and Hungarian text, and a failed commit the refusal
+// written. Prints the review's counts, the master data and cards planned, a "decision" line
+// for each group of cells that waits for a decision (naming its cells and their texts) and the
+// commit summary. A refusal prints its code and Hungarian text, and a failed commit the refusal
 // behind it.
 #include "tools/devtool/devtool_command.h"
 
@@ -14,6 +15,8 @@
 #include "tools/devtool/import_operands.h"
 #include "tools/devtool/tool_project.h"
 
+#include <QHash>
+
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -21,6 +24,21 @@
 namespace zorvek::devtool {
 
 namespace {
+
+constexpr qsizetype SHOWN_DECISION_CELLS = 5;
+
+// What a cell says of the entity that waits for a decision: the teacher or subject of its row,
+// or the class or group over its column, a group with the class it stands under.
+QString decision_text(const TeachingAssignmentCell& cell, AssignmentEntityType type) {
+  switch (type) {
+    case AssignmentEntityType::Teacher: return QStringLiteral("„%1”").arg(cell.teacher_name);
+    case AssignmentEntityType::Subject: return QStringLiteral("„%1”").arg(cell.subject_name);
+    case AssignmentEntityType::Class: return QStringLiteral("„%1”").arg(cell.class_name);
+    case AssignmentEntityType::Group: break;
+  }
+  const QString group = QStringLiteral("„%1”").arg(cell.group_name.value_or(QString()));
+  return cell.class_name.isEmpty() ? group : QStringLiteral("%1 (%2 alatt)").arg(group, cell.class_name);
+}
 
 // The refusal that a failed commit wraps, so that the card or record it names is seen.
 void print_cause(const CommitFailedError& failure) {
@@ -56,10 +74,23 @@ int run_import_assignments(const QStringList& operands) {
                    .arg(creates.subject)
                    .arg(creates.school_class)
                    .arg(creates.group));
+    // The cells that wait for a decision, each with the text it holds, as the master-data
+    // import names its rows: the file can be mended without the program's review.
+    QHash<QString, const TeachingAssignmentCell*> cells;
+    for (const TeachingAssignmentCell& cell : session.parse_result().assignments) cells.insert(cell.source_cell_id, &cell);
     for (const TeachingAssignmentDecisionGroup& group : session.outcome().manual_decision_groups()) {
-      print_line(QStringLiteral("decision %1 %2: %3")
+      QStringList named;
+      for (const QString& id : group.source_cell_ids) {
+        if (named.size() == SHOWN_DECISION_CELLS) {
+          named.append(QStringLiteral("… (+%1)").arg(group.source_cell_ids.size() - SHOWN_DECISION_CELLS));
+          break;
+        }
+        const TeachingAssignmentCell* cell = cells.value(id);
+        named.append(cell == nullptr ? id : QStringLiteral("%1 %2").arg(id, decision_text(*cell, group.entity_type)));
+      }
+      print_line(QStringLiteral("decision %1 %2: %3 — %4")
                      .arg(assignment_entity_type_text(group.entity_type), group.code,
-                          QString::number(group.source_cell_ids.size())));
+                          QString::number(group.source_cell_ids.size()), named.join(QStringLiteral(", "))));
     }
 
     const LessonCardImportPlan plan = session.build_card_plan();
