@@ -1,8 +1,9 @@
 # import-assignments on a teaching-assignment matrix written from a demonstration school's
 # cards: imported into that school's master data without cards, it gives the school's weekly
 # hours per class and subject; the same file again updates its own earlier import and changes nothing, and a
-# workbook without a teaching-assignment table is refused with its code; a decision line names its
-# cells and their texts, and a missing project is refused naming it.
+# workbook without a teaching-assignment table is refused with its code; a row whose total was
+# edited alone is named, a decision line names its cells and their texts, and a missing project
+# is refused naming it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/import_assignments_workbook.py" "${DEMO}" "${WORK}"
@@ -25,6 +26,22 @@ devtool(0 checked check "${WORK}/imported.zorvek")
 devtool(0 again import-assignments "${workbook}" "${WORK}/imported.zorvek" --out "${WORK}/again.zorvek")
 expect_match("${again}" "\ncards created: 0\ncards updated: 0\ncards deleted: 0\n")
 expect_match("${again}" "\nnothing changed\n")
+
+# A row's total edited alone changes no lesson, and is said: the row is named.
+execute_process(COMMAND "${PYTHON}" -c "
+import openpyxl, sys
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.active
+total = next(c for c in range(1, sheet.max_column + 1) if sheet.cell(3, c).value == 'Összesen')
+sheet.cell(4, total).value = 99
+book.save(sys.argv[2])
+" "${workbook}" "${WORK}/osszeg.xlsx" RESULT_VARIABLE written)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "the workbook with an edited total could not be written")
+endif()
+devtool(0 total import-assignments "${WORK}/osszeg.xlsx" "${WORK}/imported.zorvek" --out "${WORK}/total.zorvek")
+expect_match("${total}" "\nwarning: A 4\\. sor \\([^)]+\\) Összesen cellája \\(S1![A-Z]+4\\) 99 órát ír, de a sor cellái együtt [0-9,]+ órát adnak\\. ")
+expect_match("${total}" "\nnothing changed\n")
 
 execute_process(COMMAND "${PYTHON}" -c "
 import openpyxl, sys

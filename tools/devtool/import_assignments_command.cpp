@@ -1,10 +1,10 @@
 // import-assignments FILE PROJECT --out OUT: a KRÉTA teaching-assignment workbook reviewed with
 // the session's own defaults (the project's only import scope, no decisions), planned and
 // committed into PROJECT as the program does it, then saved as OUT; PROJECT itself is never
-// written. Prints the review's counts, the master data and cards planned, a "decision" line
-// for each group of cells that waits for a decision (naming its cells and their texts) and the
-// commit summary. A refusal prints its code and Hungarian text, and a failed commit the refusal
-// behind it.
+// written. Prints the review's counts, a warning for each row whose total no longer adds up to
+// its cells, the master data and cards planned, a "decision" line for each group of cells that
+// waits for a decision (naming its cells and their texts) and the commit summary. A refusal
+// prints its code and Hungarian text, and a failed commit the refusal behind it.
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
@@ -68,6 +68,7 @@ int run_import_assignments(const QStringList& operands) {
                    .arg(session.ready_count())
                    .arg(session.outcome().review_required_count())
                    .arg(session.outcome().error_count()));
+    for (const QString& warning : session.row_total_warnings()) print_line(QStringLiteral("warning: %1").arg(warning));
     const MasterCreateCounts creates = session.master_data().create_counts();
     print_line(QStringLiteral("master teachers: %1\nmaster subjects: %2\nmaster classes: %3\nmaster groups: %4")
                    .arg(creates.teacher)
