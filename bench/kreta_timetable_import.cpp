@@ -7,12 +7,17 @@
 // grade-wide language blocks that the file lists at the same time (about 1,300 rows), whose
 // build also records those groups as parallel. The goal is under 1 s.
 //
+// And the real school beside the repository (../shared/real-schools/vmg/kreta/, 1,361 rows):
+// the preview and the build together under 0.5 s, with the build step on its own beside it so
+// that its share is seen. Without the school's files these two say so and measure nothing.
+//
 // The school: 500 classes of 50 lessons a week (five days of lessons 0 to 9), every fourth
 // lesson a group lesson that names its class, 1,000 teachers, 60 subjects and 300 rooms.
 #include "bench/streamed_workbook.h"
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/support/kreta_weekly_school.h"
+#include "tests/support/real_school_timetable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -146,6 +152,45 @@ void BM_PreviewAndBuildARealSchool(benchmark::State& state) {
   state.counters["parallel_rules"] = static_cast<double>(rules);
 }
 BENCHMARK(BM_PreviewAndBuildARealSchool)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const std::optional<test::RealSchoolTimetable>& vmg() {
+  static const std::optional<test::RealSchoolTimetable> school =
+      test::real_school_timetable(QStringLiteral(ZORVEK_REPOSITORY_ROOT), QStringLiteral("vmg"));
+  return school;
+}
+
+KretaTimetableProjectDetails vmg_details() {
+  KretaTimetableProjectDetails details = DETAILS;
+  details.group_classes = vmg()->group_classes;
+  return details;
+}
+
+void BM_PreviewAndBuildVmg(benchmark::State& state) {
+  if (!vmg()) {
+    state.SkipWithError("../shared/real-schools/vmg/kreta/ is not there");
+    return;
+  }
+  const KretaTimetableImportService service;
+  const KretaTimetableProjectDetails details = vmg_details();
+  std::size_t cards = 0;
+  for (auto _ : state) cards = service.build_project(service.preview(vmg()->workbook), details).lesson_cards.size();
+  state.counters["cards"] = static_cast<double>(cards);
+}
+BENCHMARK(BM_PreviewAndBuildVmg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BuildVmg(benchmark::State& state) {
+  if (!vmg()) {
+    state.SkipWithError("../shared/real-schools/vmg/kreta/ is not there");
+    return;
+  }
+  const KretaTimetableImportService service;
+  const KretaTimetablePreview preview = service.preview(vmg()->workbook);
+  const KretaTimetableProjectDetails details = vmg_details();
+  std::size_t rules = 0;
+  for (auto _ : state) rules = service.build_project(preview, details).timetable_rules.size();
+  state.counters["rules"] = static_cast<double>(rules);
+}
+BENCHMARK(BM_BuildVmg)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace zorvek

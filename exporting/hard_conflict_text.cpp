@@ -10,6 +10,8 @@ namespace zorvek {
 namespace {
 
 constexpr qsizetype SHOWN_CLASH_PAIRS = 3;
+const QString STEP = QStringLiteral(
+    " Tedd át más időpontra, vagy vedd ki az órarendből minden ütköző párból az egyik órát, majd exportálj újra.");
 
 QString clash_card_text(const TimetableLessonRow& row) {
   const QString lesson = row.lesson_number > 0 || row.slot_label.isEmpty()
@@ -49,7 +51,7 @@ QString hard_conflict_text(const std::vector<TimetableLessonRow>& rows, const QS
     if (pair_count > shown.size()) text += QStringLiteral("; és további %1 ütköző pár").arg(pair_count - shown.size());
     text += u'.';
   }
-  return text;
+  return text + STEP;
 }
 
 }  // namespace zorvek

@@ -13,6 +13,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace zorvek {
@@ -172,8 +173,9 @@ bool share_a_class(const GroupLesson& first, const GroupLesson& second) {
 class RuleSelection {
  public:
   RuleSelection(const ProjectAggregate& project, const std::vector<GroupLesson>& lessons)
-      : placed_(project), bare_(project) {
-    bare_.placements = {};
+      : project_(project), shell_(project) {
+    shell_.lesson_cards = {};
+    shell_.placements = {};
     for (const GroupLesson& lesson : lessons) slot_of_.insert(lesson.card->id, lesson.slot());
     for (const auto& [id, card] : project.lesson_cards) {
       if (card.group_id) cards_of_group_[*card.group_id].append(id);
@@ -183,10 +185,7 @@ class RuleSelection {
   // Adds the rule when the units stay whole; whether it was added.
   bool try_add(const RuleTargets& targets) {
     const QStringList groups = sorted_distinct(targets.groups);
-    if (std::any_of(chosen_.begin(), chosen_.end(),
-                    [&groups](const TimetableRule& rule) { return sorted_distinct(rule.targets.groups) == groups; })) {
-      return false;
-    }
+    if (chosen_groups_.contains(groups)) return false;
     TimetableRule candidate{.id = QStringLiteral("%1").arg(chosen_.size(), 8, 10, QChar(u'0')),
                             .name = QStringLiteral("Párhuzamos csoportok"),
                             .rule_type = QStringLiteral("parallel_groups_same_time"),
@@ -210,11 +209,25 @@ class RuleSelection {
         for (const QString& id : own) cluster.insert(id);
       }
     }
+    // The sets are gone through again while rules are added, and most candidates come back
+    // with the same rules around them: the graphs would be the same, and so would the answer.
+    Attempt attempt{.targets = candidate.targets, .related = {}};
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      if (taken[i]) attempt.related.push_back(i);
+    }
+    if (refused_.contains(attempt)) return false;
     const RuleSequence sequence(related);
-    const CompoundPlanningGraph planned = compile_compound_planning_graph(bare_, sequence);
-    if (!planned.issues.isEmpty() || !units_in_one_cell(planned)) return false;
-    const CompoundPlanningGraph graph = compile_compound_planning_graph(placed_, sequence);
-    if (!graph.issues.isEmpty() || !units_in_one_cell(graph)) return false;
+    const CompoundPlanningGraph planned = compile_compound_planning_graph(cards_of(cluster, false), sequence);
+    if (!planned.issues.isEmpty() || !units_in_one_cell(planned)) {
+      refused_.insert(std::move(attempt));
+      return false;
+    }
+    const CompoundPlanningGraph graph = compile_compound_planning_graph(cards_of(cluster, true), sequence);
+    if (!graph.issues.isEmpty() || !units_in_one_cell(graph)) {
+      refused_.insert(std::move(attempt));
+      return false;
+    }
+    chosen_groups_.insert(groups);
     chosen_.push_back(std::move(candidate));
     for (const QString& group : cluster) {
       for (const QString& card : cards_of_group_.value(group)) unit_of_.remove(card);
@@ -249,6 +262,36 @@ class RuleSelection {
   const std::vector<TimetableRule>& chosen() const { return chosen_; }
 
  private:
+  // A candidate as it was judged: its targets and the chosen rules that reached its groups.
+  struct Attempt {
+    RuleTargets targets;
+    std::vector<std::size_t> related;  // positions in chosen_
+
+    bool operator<(const Attempt& other) const {
+      const auto key = [](const Attempt& attempt) {
+        const RuleTargets& wanted = attempt.targets;
+        return std::tie(wanted.groups, wanted.subjects, wanted.teachers, wanted.rooms, wanted.classes,
+                        wanted.schedule_profiles, attempt.related);
+      };
+      return key(*this) < key(other);
+    }
+  };
+
+  // The project with only the cards of the groups, placed or not: the rules that reach these
+  // groups reach no other card, so the graph over them is the whole project's graph, compiled
+  // at the cost of the groups' lessons instead of the school's.
+  ProjectAggregate cards_of(const QSet<QString>& groups, bool placed) const {
+    ProjectAggregate part = shell_;
+    for (const QString& group : groups) {
+      for (const QString& card : cards_of_group_.value(group)) {
+        part.lesson_cards.insert_or_assign(card, project_.lesson_cards.at(card));
+        if (!placed) continue;
+        if (const Placement* placement = project_.placements.find(card)) part.placements.insert_or_assign(card, *placement);
+      }
+    }
+    return part;
+  }
+
   bool units_in_one_cell(const CompoundPlanningGraph& graph) const {
     return std::all_of(graph.components.begin(), graph.components.end(), [this](const CompoundPlanningComponent& component) {
       const QString first = slot_of_.value(component.card_ids.front());
@@ -257,11 +300,13 @@ class RuleSelection {
     });
   }
 
-  const ProjectAggregate& placed_;
-  ProjectAggregate bare_;
+  const ProjectAggregate& project_;
+  ProjectAggregate shell_;  // the project without its cards and placements
   QHash<QString, QString> slot_of_;  // card -> day and lesson slot
   QHash<QString, QStringList> cards_of_group_;
   std::vector<TimetableRule> chosen_;  // in the order of their ids
+  std::set<QStringList> chosen_groups_;  // each chosen rule's groups, sorted
+  std::set<Attempt> refused_;
   QHash<QString, QString> unit_of_;  // card -> its parallel unit
 };
 

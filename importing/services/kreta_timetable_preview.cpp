@@ -10,6 +10,7 @@
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/class_identity.h"
 #include "importing/services/kreta_timetable_group_classes.h"
+#include "importing/services/kreta_timetable_split_evidence.h"
 #include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
 
 #include <QFileInfo>
@@ -326,6 +327,10 @@ QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableShee
     warnings.append(QStringLiteral("%1 csoport forrásosztályait sem a fájl, sem a csoport neve nem adja meg; "
                                    "importálás előtt hozzá kell rendelni őket.")
                         .arg(preview.unresolved_groups.size()));
+  }
+  // A group whose own rows prove it is several groups is asked with those rows, not by name.
+  for (const QString& group : preview.unresolved_groups) {
+    if (const auto evidence = split_evidence(preview.lessons, group)) warnings.append(split_question(group, *evidence));
   }
   return warnings;
 }

@@ -10,6 +10,7 @@
 #include "domain/time_text.h"
 #include "importing/code_suggestions.h"
 #include "importing/services/kreta_timetable_parallel_groups.h"
+#include "importing/services/kreta_timetable_split_evidence.h"
 
 #include <QHash>
 #include <QSet>
@@ -71,7 +72,11 @@ QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, 
   const QSet<QString> known(preview.class_names.begin(), preview.class_names.end());
   for (const QString& group : sorted_timetable_names(QStringList(groups.begin(), groups.end()))) {
     const QStringList names = classes.value(group);
-    if (names.isEmpty()) refuse(u"Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.");
+    if (names.isEmpty()) {
+      // Rows that prove the name is several groups say what to answer better than the name.
+      if (const auto evidence = split_evidence(preview.lessons, group)) throw ValidationError(split_question(group, *evidence));
+      refuse(u"Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.");
+    }
     if (std::any_of(names.begin(), names.end(), [&](const QString& name) { return !known.contains(name); })) {
       refuse(u"A csoport hozzárendelése ismeretlen osztályt tartalmaz.");
     }

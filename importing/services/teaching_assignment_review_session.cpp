@@ -193,6 +193,12 @@ bool TeachingAssignmentReviewSession::has_decisions() const {
   return !decisions_.empty() || !group_class_decisions_.empty() || !skipped_.isEmpty();
 }
 
+QStringList TeachingAssignmentReviewSession::row_total_warnings() const {
+  QStringList warnings;
+  for (const TeachingAssignmentRowTotal& row : parse_result_.row_total_mismatches) warnings.append(row_total_warning(row));
+  return warnings;
+}
+
 qint64 TeachingAssignmentReviewSession::ready_count() const { return outcome_.resolved_cell_count() + skipped_count(); }
 
 std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignment_for(const QString& source_cell_id) const {

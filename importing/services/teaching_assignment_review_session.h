@@ -83,6 +83,9 @@ class TeachingAssignmentReviewSession {
   bool closed() const { return closed_; }
   bool has_decisions() const;
   qint64 total_count() const { return static_cast<qint64>(parse_result_.assignments.size()); }
+  // One warning for each teacher's row whose own total no longer adds up to its cells, in row
+  // order: the cells are imported, and the planner learns which rows to mend.
+  QStringList row_total_warnings() const;
   // The resolution and aggregation of the last refresh, its counts and its decision groups.
   const TeachingAssignmentReviewOutcome& outcome() const { return outcome_; }
   qint64 ready_count() const;

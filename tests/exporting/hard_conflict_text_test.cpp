@@ -1,4 +1,5 @@
-// The export refusal over hard clashes names the clashing cards as a planner finds them.
+// The export refusal over hard clashes names the clashing cards as a planner finds them, and
+// the step that lifts it.
 #include "exporting/preflight.h"
 
 #include "tests/exporting/snapshot_fixture.h"
@@ -26,7 +27,7 @@ QString clash_message(const ExportSnapshot& snapshot, const QString& output) {
   return found == result.issues.end() ? QString() : found->message;
 }
 
-TEST(HardConflictText, NamesTheClashingCardsByClassSubjectTeacherDayAndLesson) {
+TEST(HardConflictText, NamesTheClashingCardsByClassSubjectTeacherDayAndLessonAndTheStepThatLiftsIt) {
   QTemporaryDir folder;
   const QString output = folder.filePath(QStringLiteral("orarend.xlsx"));
   // Tanár 1 teaches 9.A and 9.B in two rooms at once on Monday 1; on Tuesday 2 9.A has two lessons.
@@ -35,7 +36,8 @@ TEST(HardConflictText, NamesTheClashingCardsByClassSubjectTeacherDayAndLesson) {
   add(snapshot, card("c2", {.class_id = "k2", .room_id = QStringLiteral("r2")}), "d1", "l1");
   EXPECT_EQ(clash_message(snapshot, output),
             QStringLiteral("2 órakártya kemény órarendi ütközésben érintett. Ütközik: 9.A Tantárgy 1 (Tanár 1, Hétfő "
-                           "1. óra) és 9.B Tantárgy 1 (Tanár 1, Hétfő 1. óra)."));
+                           "1. óra) és 9.B Tantárgy 1 (Tanár 1, Hétfő 1. óra). Tedd át más időpontra, vagy vedd ki "
+                           "az órarendből minden ütköző párból az egyik órát, majd exportálj újra."));
 
   for (int number = 3; number <= 10; ++number) {
     add(snapshot, card(QStringLiteral("c%1").arg(number), {.subject_id = "sub2", .teacher_id = QStringLiteral("t%1").arg(number % 2 + 2),
@@ -47,7 +49,8 @@ TEST(HardConflictText, NamesTheClashingCardsByClassSubjectTeacherDayAndLesson) {
       << many.toStdString();
   EXPECT_TRUE(many.contains(QStringLiteral("9.A Tantárgy 2 (Tanár "))) << many.toStdString();
   EXPECT_TRUE(many.contains(QStringLiteral("Kedd 2. óra"))) << many.toStdString();
-  EXPECT_TRUE(many.contains(QStringLiteral(" ütköző pár."))) << many.toStdString();
+  EXPECT_TRUE(many.contains(QStringLiteral(" ütköző pár. Tedd át más időpontra"))) << many.toStdString();
+  EXPECT_TRUE(many.endsWith(QStringLiteral(", majd exportálj újra."))) << many.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # inspect-import and import on a teachers workbook written here: the first import creates
 # every teacher in a demonstration project, the second finds them all in the ledger and
-# changes nothing; a refused file prints its code and Hungarian text.
+# changes nothing; a refused file prints its code and Hungarian text, and a missing project is
+# refused naming it.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 set(workbook "${WORK}/tanarok.xlsx")
@@ -57,3 +58,7 @@ endif()
 devtool(1 undecided import "${groups}" "${DEMO}" --out "${WORK}/undecided.zorvek")
 expect_match("${undecided}" "\ndecision Csoportok!2 „Szakkör” [a-z_]+: [a-z_]+")
 expect_match("${undecided_ERROR}" "^code: mapping_required\n")
+
+# A project file that is not there is refused naming it, not as an import file that cannot be read.
+devtool(1 no_project import "${workbook}" "${WORK}/nincs.zorvek" --out "${WORK}/none.zorvek")
+expect_match("${no_project_ERROR}" "^A projektfájl nem található: ${WORK}/nincs\\.zorvek\\. Add meg egy meglévő projektfájl útvonalát, majd futtasd újra az eszközt\\.\n$")

@@ -1,9 +1,10 @@
 // import-assignments FILE PROJECT --out OUT: a KRÉTA teaching-assignment workbook reviewed with
 // the session's own defaults (the project's only import scope, no decisions), planned and
 // committed into PROJECT as the program does it, then saved as OUT; PROJECT itself is never
-// written. Prints the review's counts, the master data and cards planned and the commit
-// summary. A refusal prints its code and Hungarian text, and a failed commit the refusal
-// behind it.
+// written. Prints the review's counts, a warning for each row whose total no longer adds up to
+// its cells, the master data and cards planned, a "decision" line for each group of cells that
+// waits for a decision (naming its cells and their texts) and the commit summary. A refusal
+// prints its code and Hungarian text, and a failed commit the refusal behind it.
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
@@ -14,6 +15,8 @@
 #include "tools/devtool/import_operands.h"
 #include "tools/devtool/tool_project.h"
 
+#include <QHash>
+
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -21,6 +24,21 @@
 namespace zorvek::devtool {
 
 namespace {
+
+constexpr qsizetype SHOWN_DECISION_CELLS = 5;
+
+// What a cell says of the entity that waits for a decision: the teacher or subject of its row,
+// or the class or group over its column, a group with the class it stands under.
+QString decision_text(const TeachingAssignmentCell& cell, AssignmentEntityType type) {
+  switch (type) {
+    case AssignmentEntityType::Teacher: return QStringLiteral("„%1”").arg(cell.teacher_name);
+    case AssignmentEntityType::Subject: return QStringLiteral("„%1”").arg(cell.subject_name);
+    case AssignmentEntityType::Class: return QStringLiteral("„%1”").arg(cell.class_name);
+    case AssignmentEntityType::Group: break;
+  }
+  const QString group = QStringLiteral("„%1”").arg(cell.group_name.value_or(QString()));
+  return cell.class_name.isEmpty() ? group : QStringLiteral("%1 (%2 alatt)").arg(group, cell.class_name);
+}
 
 // The refusal that a failed commit wraps, so that the card or record it names is seen.
 void print_cause(const CommitFailedError& failure) {
@@ -39,10 +57,10 @@ int run_import_assignments(const QStringList& operands) {
     std::fprintf(stderr, "usage: zorvek-devtool import-assignments FILE PROJECT --out OUT\n");
     return 2;
   }
+  ToolProject tool_project;
+  ProjectService& projects = tool_project.service();
+  if (!open_project_operand(projects, parsed->project)) return 1;
   return report_import_failures([&] {
-    ToolProject tool_project;
-    ProjectService& projects = tool_project.service();
-    projects.open(parsed->project);
 
     const TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(parsed->file), projects.project());
     print_line(QStringLiteral("cells: %1\nready: %2\nreview required: %3\nerrors: %4")
@@ -50,16 +68,30 @@ int run_import_assignments(const QStringList& operands) {
                    .arg(session.ready_count())
                    .arg(session.outcome().review_required_count())
                    .arg(session.outcome().error_count()));
+    for (const QString& warning : session.row_total_warnings()) print_line(QStringLiteral("warning: %1").arg(warning));
     const MasterCreateCounts creates = session.master_data().create_counts();
     print_line(QStringLiteral("master teachers: %1\nmaster subjects: %2\nmaster classes: %3\nmaster groups: %4")
                    .arg(creates.teacher)
                    .arg(creates.subject)
                    .arg(creates.school_class)
                    .arg(creates.group));
+    // The cells that wait for a decision, each with the text it holds, as the master-data
+    // import names its rows: the file can be mended without the program's review.
+    QHash<QString, const TeachingAssignmentCell*> cells;
+    for (const TeachingAssignmentCell& cell : session.parse_result().assignments) cells.insert(cell.source_cell_id, &cell);
     for (const TeachingAssignmentDecisionGroup& group : session.outcome().manual_decision_groups()) {
-      print_line(QStringLiteral("decision %1 %2: %3")
+      QStringList named;
+      for (const QString& id : group.source_cell_ids) {
+        if (named.size() == SHOWN_DECISION_CELLS) {
+          named.append(QStringLiteral("… (+%1)").arg(group.source_cell_ids.size() - SHOWN_DECISION_CELLS));
+          break;
+        }
+        const TeachingAssignmentCell* cell = cells.value(id);
+        named.append(cell == nullptr ? id : QStringLiteral("%1 %2").arg(id, decision_text(*cell, group.entity_type)));
+      }
+      print_line(QStringLiteral("decision %1 %2: %3 — %4")
                      .arg(assignment_entity_type_text(group.entity_type), group.code,
-                          QString::number(group.source_cell_ids.size())));
+                          QString::number(group.source_cell_ids.size()), named.join(QStringLiteral(", "))));
     }
 
     const LessonCardImportPlan plan = session.build_card_plan();

@@ -28,10 +28,10 @@ int run_import(const QStringList& operands) {
     std::fprintf(stderr, "usage: zorvek-devtool import FILE PROJECT --out OUT [--accept-suggestions]\n");
     return 2;
   }
+  ToolProject tool_project;
+  ProjectService& projects = tool_project.service();
+  if (!open_project_operand(projects, parsed->project)) return 1;
   return report_import_failures([&] {
-    ToolProject tool_project;
-    ProjectService& projects = tool_project.service();
-    projects.open(parsed->project);
 
     ImportReviewSession session(inspect_master_data_file(parsed->file), projects.project());
     if (parsed->flags.contains(u"--accept-suggestions")) {

@@ -27,6 +27,12 @@ class ToolProject {
   ProjectService service_;
 };
 
+// Opens PROJECT of an import subcommand; whether it opened. A project that cannot be opened is
+// refused naming its file, on standard error, and not as a failure of the import: the import
+// file has not been read, and its reader's advice to check the file's type would point at the
+// wrong file.
+bool open_project_operand(ProjectService& projects, const QString& path);
+
 // Saves the service's project as `path` and prints the saved file and the project's semantic
 // fingerprint, the last lines of every subcommand that writes a project.
 void save_and_print(ProjectService& projects, const QString& path);

@@ -377,7 +377,8 @@ void ImportWizardConfirmationPage::show_master_plan(const ImportPlan& plan, cons
 }
 
 void ImportWizardConfirmationPage::show_card_plan(const ProjectAggregate& planning_project,
-                                                  const LessonCardImportPlan& plan, bool commit_in_progress) {
+                                                  const LessonCardImportPlan& plan, bool commit_in_progress,
+                                                  const QStringList& row_warnings) {
   show_plan(planning_project, plan);
   const bool blocked = !plan.can_commit();
   qint64 pending = 0;
@@ -387,11 +388,18 @@ void ImportWizardConfirmationPage::show_card_plan(const ProjectAggregate& planni
   if (blocked) {
     set_banner(QStringLiteral("danger"),
                QStringLiteral("Az importterv blokkolt elemet tartalmaz. Lépj vissza, és javítsd a jelzett kapcsolatot."));
-  } else if (pending > 0) {
-    set_banner(QStringLiteral("warning"),
-               QStringLiteral("%1 korábbi órakártya már nem szerepel a forrásban. Alapból mind megmarad; "
-                              "az eltávolítás külön engedélyezhető.")
-                   .arg(pending));
+  } else if (pending > 0 || !row_warnings.isEmpty()) {
+    QStringList warnings;
+    if (!row_warnings.isEmpty()) warnings.append(row_warnings.front());
+    if (row_warnings.size() > 1) {
+      warnings.append(QStringLiteral("További %1 sor összege sem egyezik a celláival.").arg(row_warnings.size() - 1));
+    }
+    if (pending > 0) {
+      warnings.append(QStringLiteral("%1 korábbi órakártya már nem szerepel a forrásban. Alapból mind megmarad; "
+                                     "az eltávolítás külön engedélyezhető.")
+                          .arg(pending));
+    }
+    set_banner(QStringLiteral("warning"), warnings.join(u' '));
   } else {
     set_banner(QStringLiteral("success"), READY_TEXT);
   }

@@ -3,6 +3,7 @@
 // subject time windows leave fewer slots than the lessons to be placed.
 #include "application/checks/clock_minutes.h"
 #include "application/editing/class_weekly_slot_demand.h"
+#include "application/planning/readiness/capacity_weeks.h"
 #include "application/planning/readiness/planning_preflight.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/hungarian_article.h"
@@ -72,7 +73,9 @@ class CapacityCheck {
     for (const CompoundPlanningComponent& component : graph.components) {
       if (component.card_ids.size() > 1) linked.unite(QSet<QString>(component.card_ids.begin(), component.card_ids.end()));
     }
+    const QStringList weeks = capacity_weeks(project_);
     for (const ClassWeekDemand& demand : class_week_demands(project_, selected_, &graph)) {
+      if (!weeks.contains(demand.week)) continue;
       int available = 0;
       int days = 0;
       for (const QString& profile : demand.profile_ids) {
@@ -85,9 +88,9 @@ class CapacityCheck {
       issues.push_back(
           {.code = u"class_weekly_capacity_insufficient"_s,
            .what_happened_hu = u"%1: a heti óraszám nem fér el."_s.arg(class_record.name),
-           .blocker_hu = u"%1 külön idősáv szükséges, de csak %2 aktív idősáv áll rendelkezésre (%3 hét)."_s
+           .blocker_hu = u"%1 külön idősáv szükséges, de csak %2 aktív idősáv áll rendelkezésre%3."_s
                              .arg(QString::number(demand.required), QString::number(available),
-                                  demand.week),
+                                  capacity_week_note(project_, demand.week)),
            .guidance_hu = class_capacity_guidance(demand, linked, available, days),
            .card_ids = sorted_distinct(demand.card_ids),
            .target_kind = u"groups"_s,
@@ -105,10 +108,11 @@ class CapacityCheck {
     QStringList teachers;
     for (const auto& [teacher, cards] : cards_by_teacher) teachers.push_back(teacher);
     std::sort(teachers.begin(), teachers.end(), code_point_less);
+    const QStringList weeks = capacity_weeks(project_);
     for (const QString& teacher_id : teachers) {
       const Teacher* teacher = project_.teachers.find(teacher_id);
       if (!teacher) continue;
-      for (const QString& week : {u"A"_s, u"B"_s}) {
+      for (const QString& week : weeks) {
         QStringList relevant;
         int required = 0;
         for (const QString& id : cards_by_teacher[teacher_id]) {
@@ -123,7 +127,7 @@ class CapacityCheck {
         if (required > available) {
           QString blocker =
               u"%1 órányi foglalkozást kell elhelyezni, de a kötelező időablakok és tiltások után csak %2 idősáv "
-              u"marad (%3 hét)."_s.arg(QString::number(required), QString::number(available), week);
+              u"marad%3."_s.arg(QString::number(required), QString::number(available), capacity_week_note(project_, week));
           if (!contributing.isEmpty()) blocker += u" Érintett szabály: %1."_s.arg(rule_names(contributing));
           issues.push_back({.code = u"teacher_time_window_capacity_insufficient"_s,
                             .what_happened_hu = u"%1: a kötelező időablak túl szűk."_s.arg(teacher->name),
@@ -209,9 +213,9 @@ class CapacityCheck {
       issues.push_back(
           {.code = u"teacher_time_window_capacity_insufficient"_s,
            .what_happened_hu = u"%1: a kötelező időablak túl szűk."_s.arg(teacher->name),
-           .blocker_hu = u"%1 érintett foglalkozást kell elhelyezni, de csak %2 megfelelő idősáv marad (%3 hét). "
-                         u"Érintett szabály: %4."_s.arg(QString::number(required), QString::number(available), week,
-                                                        rule_names(contributing)),
+           .blocker_hu = u"%1 érintett foglalkozást kell elhelyezni, de csak %2 megfelelő idősáv marad%3. "
+                         u"Érintett szabály: %4."_s.arg(QString::number(required), QString::number(available),
+                                                        capacity_week_note(project_, week), rule_names(contributing)),
            .guidance_hu = u"Állítsd %1 „%2” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat."_s.arg(
                hungarian_article(rule->name), rule->name),
            .card_ids = subset,

@@ -3,6 +3,7 @@
 // the fixed lessons leave open. A maximum matching that leaves an item unmatched proves that
 // they cannot, and the alternating search names the smallest part that shows why (Hall's
 // condition fails on it).
+#include "application/planning/readiness/capacity_weeks.h"
 #include "application/planning/readiness/planning_test_checks.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -195,10 +196,11 @@ std::optional<PlanningTestFinding> teacher_matching_finding(PlanningTestTerms& t
       .category = u"Tanárok"_s,
       .level = PlanningTestLevel::Red,
       .title_hu = u"A konkrét órák nem párosíthatók a rendelkezésre álló időpontokkal"_s,
-      .detail_hu = u"%1: %2 érintett órarendi egységhez csak %3 egymással összeillő időpont használható (%4 hét). A hiány "
+      .detail_hu = u"%1: %2 érintett órarendi egységhez csak %3 egymással összeillő időpont használható%4. A hiány "
                    u"legalább %5 időpont."_s.arg(teacher ? teacher->name : teacher_id,
                                                    QString::number(hall->items.size()),
-                                                   QString::number(hall->slot_count), week, QString::number(shortage)),
+                                                   QString::number(hall->slot_count), capacity_week_note(project, week),
+                                                   QString::number(shortage)),
       .guidance_hu = guidance,
       .card_ids = sorted_distinct(card_ids),
       .rule_ids = sorted_distinct(rule_ids),

@@ -2,6 +2,7 @@
 // each week, the lessons to place against the slots their mandatory unavailable times leave.
 // A shortfall is a proven obstacle; a slack within a small threshold is a tight condition.
 #include "application/checks/clock_minutes.h"
+#include "application/planning/readiness/capacity_weeks.h"
 #include "application/planning/readiness/planning_test_checks.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -40,6 +41,7 @@ class CapacityCheck {
 
   void run(bool teachers) {
     teachers_ = teachers;
+    const QStringList judged_weeks = capacity_weeks(project_);
     for (const CapacityTarget& target : targets()) {
       const QStringList cards = target_cards(target.id);
       if (cards.isEmpty()) continue;
@@ -53,7 +55,7 @@ class CapacityCheck {
         if (const CompoundPlanningComponent* unit = terms_.ready_unit(id)) relation_rules += unit->rule_ids;
       }
       std::vector<CapacityRecord> weeks;
-      for (const QString& week : {u"A"_s, u"B"_s}) {
+      for (const QString& week : judged_weeks) {
         weeks.push_back({.target_id = target.id,
                          .name = target.name,
                          .week = week,
@@ -195,9 +197,9 @@ class CapacityCheck {
     if (slack < 0) {
       finding.level = PlanningTestLevel::Red;
       finding.title_hu = u"A kötelező órák nem férnek el az engedélyezett időben"_s;
-      finding.detail_hu = u"%1 %2 elhelyezendő órájára csak %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(
+      finding.detail_hu = u"%1 %2 elhelyezendő órájára csak %3 engedélyezett heti időpont jut%4."_s.arg(
                               record.name, QString::number(record.required), QString::number(record.available),
-                              record.week);
+                              capacity_week_note(project_, record.week));
       finding.guidance_hu = u"Legalább %1 további heti időpontot kell engedélyezni, vagy ugyanennyi órányi kötelező "
                             u"terhelést kell csökkenteni."_s.arg(-slack);
       if (!record.capacity_rule_ids.isEmpty()) {
@@ -213,8 +215,9 @@ class CapacityCheck {
     if (slack > threshold) return;
     finding.level = PlanningTestLevel::Yellow;
     finding.title_hu = u"Különösen szűk időbeli kapacitás"_s;
-    finding.detail_hu = u"%1 %2 elhelyezendő órájára %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(
-                            record.name, QString::number(record.required), QString::number(record.available), record.week);
+    finding.detail_hu = u"%1 %2 elhelyezendő órájára %3 engedélyezett heti időpont jut%4."_s.arg(
+                            record.name, QString::number(record.required), QString::number(record.available),
+                            capacity_week_note(project_, record.week));
     finding.detail_hu += slack == 0 ? u" Minden engedélyezett időpontot fel kell használni."_s
                                     : u" Mindössze %1 időpontnyi tartalék marad."_s.arg(slack);
     if (!record.relation_rule_ids.isEmpty()) {

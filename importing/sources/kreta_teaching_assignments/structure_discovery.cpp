@@ -271,7 +271,11 @@ class TitleRow {
                                                  .sampled_numeric_cells = sample.numeric_cells,
                                                  .sampled_formula_cells = sample.formula_cells,
                                                  .score = score,
-                                                 .evidence = evidence};
+                                                 .evidence = evidence,
+                                                 .total_column = totals_.size() == 1 && totals_.front() != t &&
+                                                                         totals_.front() != s
+                                                                     ? std::optional<qint64>(totals_.front())
+                                                                     : std::nullopt};
   }
 
   std::optional<TeachingAssignmentsStructureCandidate> flat(qint64 t, qint64 s, bool& found) const {

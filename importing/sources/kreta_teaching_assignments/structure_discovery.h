@@ -42,6 +42,7 @@ struct TeachingAssignmentsStructureCandidate {
   std::optional<qint64> class_column{};        // the transposed matrix, or a flat list with separate columns
   std::optional<qint64> group_column{};        // with class_column
   std::optional<qint64> teacher_header_row{};  // the transposed matrix only
+  std::optional<qint64> total_column{};        // the class-column matrix: each row's own total, when titled once
 
   using Identity = std::tuple<qint64, qint64, std::vector<qint64>, qint64, qint64, qint64, std::vector<qint64>,
                               std::optional<qint64>, std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;

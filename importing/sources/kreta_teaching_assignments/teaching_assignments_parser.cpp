@@ -175,6 +175,25 @@ QString header_name(const HeaderCell& header, const char* field, const QString& 
   return header.display;
 }
 
+// A row's own total against its cells, when both are numbers: the two sums in half lessons
+// where they differ, nothing where they agree or either is a formula or unreadable.
+std::optional<TeachingAssignmentRowTotal> row_total_mismatch(const std::vector<CellValue>& cells, qint64 total_column,
+                                                             const std::vector<std::size_t>& filled,
+                                                             const std::vector<std::optional<qint64>>& units,
+                                                             const std::vector<bool>& formulas) {
+  const CellValue& written = cells[static_cast<std::size_t>(total_column - 1)];
+  if (!entered(written) || is_formula(written)) return std::nullopt;
+  const HalfHourResult parsed = parse_half_hour(written);
+  const std::optional<qint64> total = parsed.value ? half_units_of(*parsed.value) : std::nullopt;
+  if (!total) return std::nullopt;
+  qint64 sum = 0;
+  for (const std::size_t index : filled) {
+    if (formulas[index] || !units[index] || __builtin_add_overflow(sum, *units[index], &sum)) return std::nullopt;
+  }
+  if (sum == *total) return std::nullopt;
+  return TeachingAssignmentRowTotal{.total_half_units = *total, .cell_half_units = sum};
+}
+
 TeachingAssignmentsStructureCandidate chosen_structure(const XlsxFileEvidence& evidence, const ImportLimits& limits,
                                                        const std::optional<TeachingAssignmentsStructureCandidate>& given,
                                                        const CancelPredicate& cancelled) {
@@ -216,6 +235,7 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   }
   qint64 last_column = std::max(table.teacher_column, table.subject_column);
   for (const qint64 column : table.target_columns) last_column = std::max(last_column, column);
+  if (table.total_column) last_column = std::max(last_column, *table.total_column);
   const qint64 class_row = table.target_header_rows.front();
   const qint64 group_row = table.target_header_rows[1];
   const qint64 last_header_row = table.target_header_rows.back();
@@ -280,6 +300,16 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
       if (row_units[index]) sums.add(index, *row_units[index]);
     }
     const QString row_text = QString::number(row_number);
+    if (table.total_column) {
+      if (std::optional<TeachingAssignmentRowTotal> mismatch = row_total_mismatch(
+              cells, *table.total_column, filled, row_units, row_formulas)) {
+        mismatch->source_cell_id = sheet_part + column_letters(*table.total_column) + row_text;
+        mismatch->row_number = row_number;
+        mismatch->teacher_name = normalize_text(teacher).display;
+        mismatch->subject_name = normalize_text(subject).display;
+        result.row_total_mismatches.push_back(std::move(*mismatch));
+      }
+    }
     for (const std::size_t index : filled) {
       const qint64 column = table.target_columns[index];
       TeachingAssignmentCell cell{.source_cell_id = column_parts[index] + row_text};

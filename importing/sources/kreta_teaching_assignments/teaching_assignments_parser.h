@@ -6,6 +6,7 @@
 #include "importing/import_limits.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
 #include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignment_row_totals.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ struct TeachingAssignmentsParseResult {
   qint64 skipped_empty_rows = 0;
   qint64 skipped_empty_cells = 0;
   qint64 skipped_total_rows = 0;  // rows of totals under the teachers ("Összesen"), which are no teachers
+  std::vector<TeachingAssignmentRowTotal> row_total_mismatches{};  // rows ascending
   XlsxFileEvidence file_evidence{};
 };
 
@@ -47,7 +49,9 @@ struct TeachingAssignmentsParseResult {
 // "row_limit_exceeded" and "cell_limit_exceeded" are ImportStructureError; a filled cell of
 // the sheet past the column limit, in any row, is ColumnsBeyondLimitError. Rows of totals
 // ("Összesen", or a row without a teacher whose cells add up the rows above) are passed over
-// and counted. Bad cell content becomes diagnostics on the cell. `cancelled` is polled at the
+// and counted. A teacher's row whose own total (the title row's "Összesen" column) holds a
+// number other than the sum of its cells is listed in row_total_mismatches; its cells are read
+// as they are. Bad cell content becomes diagnostics on the cell. `cancelled` is polled at the
 // start, at every sheet row whose number is a multiple of 16 and while a part is read
 // (XlsxSheetVisitor).
 TeachingAssignmentsParseResult parse_teaching_assignments(

@@ -165,6 +165,58 @@ TEST_F(TeachingAssignmentsParser, PassesOverTotalsRowsUnderTheTeachers) {
   }
 }
 
+TEST_F(TeachingAssignmentsParser, NamesARowWhoseOwnTotalNoLongerAddsUpToItsCells) {
+  // Kiss Anna's row gives 2,5 + 1,5 + 2 = 6 lessons; its "Összesen" cell (column H) says what
+  // the case writes.
+  struct Case {
+    const char* name;
+    test::Cell total;
+    std::optional<qint64> total_half_units;  // of the mismatch named; none for no mismatch
+  };
+  const Case cases[] = {
+      {"the sum", test::number(QStringLiteral("6")), std::nullopt},
+      {"a total edited alone", test::number(QStringLiteral("7")), 14},
+      {"half a lesson less, as text", test::text(QStringLiteral("5,5")), 11},
+      {"a formula", test::formula(QStringLiteral("SUM(D4:G4)")), std::nullopt},
+      {"no total", test::Cell{}, std::nullopt},
+      {"an unreadable total", test::text(QStringLiteral("hat")), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<MatrixRow> rows{{"Kiss Anna", "Angol", {"2,5", "1.5", "", "2"}}};
+    for (int index = 1; index <= 10; ++index) {
+      rows.push_back({QStringLiteral("Tanár %1").arg(index), QStringLiteral("Matematika"), {"", "", "", "4"}});
+    }
+    test::AssignmentSheet sheet = test::class_column_matrix(TARGETS, rows);
+    sheet.rows[3][7] = c.total;
+    sheet.rows[4][7] = test::number(QStringLiteral("4"));  // the next row's total adds up
+    const TeachingAssignmentsParseResult parsed = parse_teaching_assignments(written({sheet}));
+    EXPECT_EQ(parsed.assignments.size(), 13u);  // the cells are read as they are
+    if (!c.total_half_units) {
+      EXPECT_TRUE(parsed.row_total_mismatches.empty());
+      continue;
+    }
+    ASSERT_EQ(parsed.row_total_mismatches.size(), 1u);
+    const TeachingAssignmentRowTotal& row = parsed.row_total_mismatches.front();
+    EXPECT_EQ(row, (TeachingAssignmentRowTotal{.source_cell_id = QStringLiteral("S1!H4"),
+                                               .row_number = 4,
+                                               .teacher_name = QStringLiteral("Kiss Anna"),
+                                               .subject_name = QStringLiteral("Angol"),
+                                               .total_half_units = *c.total_half_units,
+                                               .cell_half_units = 12}));
+  }
+  const TeachingAssignmentRowTotal edited{.source_cell_id = QStringLiteral("S1!H4"),
+                                          .row_number = 4,
+                                          .teacher_name = QStringLiteral("Kiss Anna"),
+                                          .subject_name = QStringLiteral("Angol"),
+                                          .total_half_units = 11,
+                                          .cell_half_units = 12};
+  EXPECT_EQ(row_total_warning(edited),
+            QStringLiteral("A 4. sor (Kiss Anna, Angol) Összesen cellája (S1!H4) 5,5 órát ír, de a sor cellái együtt 6 "
+                           "órát adnak. Az import a cellákat olvassa: javítsd a fájlban a cellákat vagy az összeget, és "
+                           "importáld újra."));
+}
+
 TEST_F(TeachingAssignmentsParser, RefusesAFilledCellPastTheColumnLimitBelowTheWindow) {
   // No dimension record, so nothing but the rows tell how wide the sheet is; the stray cell
   // stands in row 60, below the rows that discovery looks at, right past the limit of 8

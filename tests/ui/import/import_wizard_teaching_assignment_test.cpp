@@ -1,7 +1,9 @@
 // The import wizard embedded over a teaching-assignment review session: its width and height
 // modes, its steps, the removal of cards whose source disappeared, and the commit.
 #include "importing/services/teaching_assignment_commit.h"
+#include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/importing/workbook_fixture.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
@@ -233,6 +235,28 @@ TEST(ImportWizardTeachingAssignment, ThreePendingCardsWarnAndTickingTheBoxRemove
   EXPECT_EQ(wizard->transaction().teaching_assignment_summary()->cards_deleted, 3);
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 6U);
   EXPECT_EQ(wizard->stack->currentWidget(), wizard->result_step->teaching_assignment_page);
+}
+
+TEST(ImportWizardTeachingAssignment, ARowWhoseTotalWasEditedAloneIsNamedOnTheSummary) {
+  WizardFixture fixture;
+  const QString path = fixture.assignment_workbook({1, 2});
+  import_directly(fixture, path);
+  // The same workbook with Tanár 1's total (column F) saying 4 lessons where its cells give 3.
+  std::vector<test::MatrixRow> rows{{QStringLiteral("Tanár 1"), QStringLiteral("Tantárgy 1"), {"1", "2"}},
+                                    {QStringLiteral("Tanár 2"), QStringLiteral("Tantárgy 2"), {"1", "2"}}};
+  test::AssignmentSheet sheet = test::class_column_matrix({{"9.b", ""}, {"10.a", ""}}, rows);
+  sheet.rows[3][5] = test::number(QStringLiteral("4"));
+  const QString edited = fixture.files.filePath(QStringLiteral("osszeg.xlsx"));
+  test::write_assignment_workbook(edited, {sheet});
+  auto wizard = fixture.ttf_wizard(reimport(fixture, edited), edited);
+  show_at(*wizard, 1300);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 3);
+  EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(wizard->confirmation->banner->text(),
+            QStringLiteral("A 4. sor (Tanár 1, Tantárgy 1) Összesen cellája (S1!F4) 4 órát ír, de a sor cellái együtt 3 "
+                           "órát adnak. Az import a cellákat olvassa: javítsd a fájlban a cellákat vagy az összeget, és "
+                           "importáld újra."));
 }
 
 TEST(ImportWizardTeachingAssignment, ImportingTheSameWorkbookAgainReportsAnUpToDateProject) {

@@ -39,18 +39,31 @@ TEST_F(PreflightTest, AParallelPairTakesOneSlotOfTheClassAndThirtyOneDoNotFitInt
   const PlanningPreflightReport report = run_planning_preflight(school.project);
   EXPECT_EQ(class_weekly_slot_demand(school.project, report.selected_card_ids, &report.graph).at("k1"), 62);
 
+  // A school of one week has the one week to tell: one issue, which names no week.
   std::vector<const PlanningPreflightIssue*> capacity;
   for (const PlanningPreflightIssue& issue : report.issues) {
     if (issue.code == "class_weekly_capacity_insufficient") capacity.push_back(&issue);
   }
-  ASSERT_EQ(capacity.size(), 2u);  // week A before week B, otherwise alike
+  ASSERT_EQ(capacity.size(), 1u);
   EXPECT_EQ(capacity[0]->what_happened_hu, "K1: a heti óraszám nem fér el.");
-  EXPECT_EQ(capacity[0]->blocker_hu, "31 külön idősáv szükséges, de csak 30 aktív idősáv áll rendelkezésre (A hét).");
-  EXPECT_EQ(capacity[1]->blocker_hu, "31 külön idősáv szükséges, de csak 30 aktív idősáv áll rendelkezésre (B hét).");
+  EXPECT_EQ(capacity[0]->blocker_hu, "31 külön idősáv szükséges, de csak 30 aktív idősáv áll rendelkezésre.");
   EXPECT_EQ(capacity[0]->target_kind, "groups");
   EXPECT_EQ(capacity[0]->target_id, "k1");
   EXPECT_EQ(capacity[0]->card_ids.size(), 32);
   EXPECT_EQ(report.blocked_card_ids.size(), 32);
+
+  // With A and B weeks, each week is judged and named.
+  school.project.metadata.ab_week_enabled = true;
+  const PlanningPreflightReport weeks = run_planning_preflight(school.project);
+  capacity.clear();
+  for (const PlanningPreflightIssue& issue : weeks.issues) {
+    if (issue.code == "class_weekly_capacity_insufficient") capacity.push_back(&issue);
+  }
+  ASSERT_EQ(capacity.size(), 2u);  // week A before week B, otherwise alike
+  EXPECT_EQ(capacity[0]->blocker_hu, "31 külön idősáv szükséges, de csak 30 aktív idősáv áll rendelkezésre (A hét).");
+  EXPECT_EQ(capacity[1]->blocker_hu, "31 külön idősáv szükséges, de csak 30 aktív idősáv áll rendelkezésre (B hét).");
+  EXPECT_EQ(capacity[1]->card_ids.size(), 32);
+  school.project.metadata.ab_week_enabled = false;
 
   // Thirty slots for thirty of them is no issue.
   school.project.lesson_cards.erase("c00");
@@ -121,8 +134,8 @@ TEST_F(PreflightTest, ATeachersUnavailableMorningIsComparedByClockMinutes) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->what_happened_hu, "T1: a kötelező időablak túl szűk.");
   EXPECT_EQ(window->blocker_hu,
-            "28 órányi foglalkozást kell elhelyezni, de a kötelező időablakok és tiltások után csak 27 idősáv marad "
-            "(A hét). Érintett szabály: Szabály u1.");
+            "28 órányi foglalkozást kell elhelyezni, de a kötelező időablakok és tiltások után csak 27 idősáv "
+            "marad. Érintett szabály: Szabály u1.");
   EXPECT_EQ(window->rule_ids, QStringList{"u1"});
   EXPECT_EQ(window->card_ids.size(), 28);
 
@@ -144,8 +157,7 @@ TEST_F(PreflightTest, ASubjectWindowTooNarrowForItsLessonsIsNamedWithItsRule) {
   const PlanningPreflightIssue* window = find_issue(report, "teacher_time_window_capacity_insufficient");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->blocker_hu,
-            "6 érintett foglalkozást kell elhelyezni, de csak 5 megfelelő idősáv marad (A hét). Érintett szabály: "
-            "Szabály w1.");
+            "6 érintett foglalkozást kell elhelyezni, de csak 5 megfelelő idősáv marad. Érintett szabály: Szabály w1.");
   EXPECT_EQ(window->guidance_hu,
             "Állítsd a „Szabály w1” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat.");
   EXPECT_EQ(window->card_ids.size(), 6);

@@ -73,7 +73,7 @@ TEST(PlanningTestAnalysisTest, TheSlackOfATeachersWeekDecidesBetweenNothingAYell
       {12, 12, PlanningTestLevel::Yellow, "Különösen szűk időbeli kapacitás",
        " Minden engedélyezett időpontot fel kell használni."},
       {12, 11, PlanningTestLevel::Red, "A kötelező órák nem férnek el az engedélyezett időben",
-       "(A hét)."},
+       "csak 11 engedélyezett heti időpont jut."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.required << " in " << c.available);
@@ -94,13 +94,13 @@ TEST(PlanningTestAnalysisTest, TheSlackOfATeachersWeekDecidesBetweenNothingAYell
                 "kombinációt futás közben ellenőrzi.");
       continue;
     }
-    // Both weeks have the same numbers, so only week A speaks.
+    // The school has one week: one finding, which names no week.
     ASSERT_EQ(teacher.size(), 1u);
     EXPECT_EQ(teacher[0].title_hu, c.title);
     EXPECT_TRUE(teacher[0].detail_hu.startsWith(
         QStringLiteral("T1 %1 elhelyezendő órájára").arg(c.required)))
         << teacher[0].detail_hu.toStdString();
-    EXPECT_TRUE(teacher[0].detail_hu.contains("(A hét)"));
+    EXPECT_FALSE(teacher[0].detail_hu.contains(" hét)")) << teacher[0].detail_hu.toStdString();
     EXPECT_TRUE(teacher[0].detail_hu.endsWith(c.detail_end)) << teacher[0].detail_hu.toStdString();
     EXPECT_EQ(teacher[0].target_id, "t1");
     EXPECT_EQ(teacher[0].card_ids.size(), c.required - 1);
@@ -123,10 +123,10 @@ TEST(PlanningTestAnalysisTest, ThreeSingleLessonsOfATeacherInTwoSlotsFailTheMatc
   EXPECT_EQ(report.level(), PlanningTestLevel::Red);
   const std::vector<PlanningTestFinding> matching =
       titled(report, "A konkrét órák nem párosíthatók a rendelkezésre álló időpontokkal");
-  ASSERT_EQ(matching.size(), 1u);  // week B repeats week A
+  ASSERT_EQ(matching.size(), 1u);  // the school's one week
   EXPECT_EQ(matching[0].category, "Tanárok");
-  EXPECT_EQ(matching[0].detail_hu, "T1: 3 érintett órarendi egységhez csak 2 egymással összeillő időpont használható "
-                                   "(A hét). A hiány legalább 1 időpont.");
+  EXPECT_EQ(matching[0].detail_hu, "T1: 3 érintett órarendi egységhez csak 2 egymással összeillő időpont használható. "
+                                   "A hiány legalább 1 időpont.");
   EXPECT_EQ(matching[0].guidance_hu, "Bővítsd az érintett órák valamelyikének engedélyezett időpontjait.");
   EXPECT_EQ(matching[0].card_ids, (QStringList{"a", "b", "c"}));
   EXPECT_EQ(matching[0].target_id, "t1");
@@ -153,8 +153,8 @@ TEST(PlanningTestAnalysisTest, ALockedLessonThatTakesTheOnlyFreeSlotOfATimeWindo
   school.project.lesson_cards.mutable_at("math").is_locked = true;
   const std::vector<PlanningTestFinding> matching = titled(analyze_planning_test(school.project), title);
   ASSERT_EQ(matching.size(), 1u);
-  EXPECT_EQ(matching[0].detail_hu, "T1: 5 érintett órarendi egységhez csak 4 egymással összeillő időpont használható "
-                                   "(A hét). A hiány legalább 1 időpont.");
+  EXPECT_EQ(matching[0].detail_hu, "T1: 5 érintett órarendi egységhez csak 4 egymással összeillő időpont használható. "
+                                   "A hiány legalább 1 időpont.");
   EXPECT_EQ(matching[0].guidance_hu, "A teljes órarendhez legalább az alábbi feltételek egyikét kell enyhíteni: "
                                      "legalább 1 érintett zárolt óra áthelyezése: Matematika.");
   EXPECT_EQ(matching[0].card_ids, (QStringList{"art1", "art2", "art3", "art4", "art5"}));
