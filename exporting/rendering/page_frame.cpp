@@ -159,6 +159,14 @@ ShrunkText shrink_to_fit(const QPainter& painter, const QRectF& rect, const QStr
   return shrunk;
 }
 
+// The line cut to the width with an ellipsis at its end; an abbreviation's own stop gives way
+// to the ellipsis ("Törté…", never "Törté.…").
+QString elided_line(const QFontMetricsF& metrics, const QString& line, double width) {
+  QString elided = metrics.elidedText(line, Qt::ElideRight, width);
+  while (elided.endsWith(u".\u2026"_s)) elided.remove(elided.size() - 2, 1);
+  return elided;
+}
+
 }  // namespace
 
 bool text_fits_whole(const QPainter& painter, const QRectF& rect, const QString& text, double minimum_point_size) {
@@ -182,7 +190,7 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
     QStringList rest = lines.mid(room - 1);
     rest.removeAll(QString());
     lines = lines.mid(0, room - 1);
-    lines << metrics.elidedText(rest.join(u' ') + u'\u2026', Qt::ElideRight, rect.width());
+    lines << elided_line(metrics, rest.join(u' ') + u'\u2026', rect.width());
     widths.resize(static_cast<std::size_t>(room));
     widths.back() = metrics.horizontalAdvance(lines.last());
   }
@@ -192,7 +200,7 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
     if (width <= 0.97 * rect.width()) continue;
     width = metrics.horizontalAdvance(lines[index]);
     if (width > rect.width()) {
-      lines[index] = metrics.elidedText(lines[index], Qt::ElideRight, rect.width());
+      lines[index] = elided_line(metrics, lines[index], rect.width());
       width = metrics.horizontalAdvance(lines[index]);
     }
   }
