@@ -1,6 +1,7 @@
 #include "exporting/rendering/page_frame.h"
 
 #include "domain/text_rules.h"
+#include "program_version.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -286,7 +287,7 @@ void draw_footer(QPainter& painter, const QRectF& rect, const FooterContent& con
   draw_fitted_text(painter, band(0.0, legend ? 0.25 : 0.45), Qt::AlignLeft | Qt::AlignVCenter,
                    u"Összesen: %1 óra"_s.arg(content.total_hours));
   if (legend) draw_fitted_text(painter, band(0.25, 0.5), Qt::AlignCenter, content.legend_text);
-  QString printed = u"Nyomtatva: ZORVEK 2.0"_s;
+  QString printed = u"Nyomtatva: ZORVEK "_s + QString::fromLatin1(PROGRAM_VERSION);
   if (content.show_page_number) printed += u" · %1/%2. oldal"_s.arg(QString::number(content.page_number),
                                                                     QString::number(content.page_count));
   draw_fitted_text(painter, legend ? band(0.75, 0.245) : band(0.45, 0.545), Qt::AlignRight | Qt::AlignVCenter, printed);
