@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +131,27 @@ TEST_F(EditorViewState, AnImpactShowsItsFirstEightFindingsAndOnlyTheNewestNotice
                 .toStringList(),
             QStringList{"a"});
   EXPECT_EQ(page().issue_banner_label()->text(), "A legutóbbi szabálymódosítás által érintett órák.");
+}
+
+// The notice says what is true: the change is set; a project that was never saved has no file
+// that holds it, a saved one gets it with its next save.
+TEST_F(EditorViewState, AnImpactNoticeSaysTheChangeIsSetAndWhetherAFileHoldsIt) {
+  school.add_card("a", {});
+  school.place("a", "d1", "l2");
+  open_window();
+  window->timetable_editor().show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
+  ASSERT_TRUE(decisions.opened);
+  const QString unsaved = decisions.opened->informativeText();
+  EXPECT_FALSE(unsaved.contains("mentve lett")) << unsaved.toStdString();
+  EXPECT_TRUE(unsaved.startsWith("A beállítás érvénybe lépett, de a projekt még nincs mentve.")) << unsaved.toStdString();
+
+  QTemporaryDir folder;
+  service->save_as(folder.filePath("iskola.zorvek"));
+  window->timetable_editor().show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
+  ASSERT_TRUE(decisions.opened);
+  EXPECT_TRUE(decisions.opened->informativeText().startsWith(
+      "A beállítás érvénybe lépett, és a következő mentéssel kerül a projektfájlba."))
+      << decisions.opened->informativeText().toStdString();
 }
 
 TEST_F(EditorViewState, WithoutPromptsAnImpactGoesToTheStatusBarOnly) {
