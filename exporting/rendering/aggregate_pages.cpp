@@ -3,8 +3,8 @@
 
 #include "exporting/rendering/page_frame.h"
 
-#include <QPagedPaintDevice>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -70,7 +70,8 @@ QString fitted_compact_strip_text(const QPainter& painter, const QRectF& box, co
     if (text_fits_whole(painter, measured, candidate, COMPACT_MIN_PT)) return candidate;
   }
   QStringList lines = compact_overview_lesson_text(lesson, scope, SubjectForm::Short, false).split(u'\n');
-  if (lines.size() > 1) lines.swapItemsAt(0, 1);
+  const bool names_audience = scope == TimetableScope::Teachers || scope == TimetableScope::Rooms;
+  if (names_audience && lines.size() > 1) lines.swapItemsAt(0, 1);
   return mark + lines.join(u' ');
 }
 
