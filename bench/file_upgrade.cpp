@@ -54,15 +54,13 @@ qint64 count_of(const QString& path, const char* table) {
   return statement.step() ? statement.int64_at(0) : 0;
 }
 
-// The upgraded file is current and every step left its backup of the version before it.
+// The upgraded file is current and its one backup holds the version-one file.
 void require_complete_upgrade(const QString& path) {
   if (schema_version(path) != CURRENT_SCHEMA_VERSION) {
     throw std::logic_error("the upgraded file is not at the current version");
   }
-  for (int step = 2; step <= CURRENT_SCHEMA_VERSION; ++step) {
-    if (schema_version(upgrades::backup_path_for(path, step)) != step - 1) {
-      throw std::logic_error("a step left no backup of the version before it");
-    }
+  if (schema_version(upgrades::backup_path_for(path, 2)) != 1) {
+    throw std::logic_error("the upgrade left no backup of the file as it was");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/shell/help_and_notices.h"
 #include "ui/shell/main_window.h"
 #include "ui/splash.h"
+#include "ui/toolkit_translation_supplement.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/dialog_localizer.h"
 #include "ui_system/components/wheel_guard.h"
@@ -42,14 +43,21 @@ bool install_toolkit_translation(QApplication& app) {
   // The toolkit's installation first; a deployed program carries the file beside itself.
   const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+  bool loaded = false;
   for (const QString& folder : folders) {
     if (translator->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"), QStringLiteral("_"),
                          folder)) {
       QCoreApplication::installTranslator(translator.release());
-      return true;
+      loaded = true;
+      break;
     }
   }
-  return false;
+  // Asked before the toolkit's translation (the last installed is asked first), it fills the
+  // texts that one leaves in English, with or without it.
+  if (!app.findChild<ToolkitTranslationSupplement*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QCoreApplication::installTranslator(new ToolkitTranslationSupplement(&app));
+  }
+  return loaded;
 }
 
 void configure_logging() {

@@ -15,8 +15,9 @@ class MainWindow;
 void configure_logging();
 
 // Qt's own texts (file dialogs, standard buttons, print and page setup) in Hungarian: loads the
-// toolkit's Hungarian translation once per application. False when no translation file is
-// found; the program then runs with the toolkit's English texts.
+// toolkit's Hungarian translation once per application, and the program's own Hungarian for the
+// few texts it lacks (the file dialog's "Folder"). False when no translation file is found; the
+// program then runs with the toolkit's English texts but for those few.
 bool install_toolkit_translation(QApplication& app);
 
 // The one application object with the program's identity (which also keys the settings store)

@@ -58,6 +58,17 @@ void require_writable_folder(const QString& path, FileOperations& files) {
   remove_probe();
 }
 
+// A later step's backup holds only a version the file passed on its way: once the step has
+// succeeded, nothing restores from it, and the file as it was stays in the first step's backup.
+// A backup that cannot be removed is harmless beside the upgraded file.
+void remove_passed_backup(const QString& backup, FileOperations& files) {
+  try {
+    remove_database_files(to_fs_path(backup), files);
+  } catch (const std::filesystem::filesystem_error& failure) {
+    qCWarning(library_log).noquote() << "Egy köztes biztonsági másolat nem törölhető:" << failure.what();
+  }
+}
+
 }  // namespace
 
 int upgrade_step_for_version(int version) {
@@ -89,6 +100,8 @@ std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository&
             .arg(shown_path(to_fs_path(path).filename())));
   }
   if (version < CURRENT_SCHEMA_VERSION) require_writable_folder(path, files);
+  // The backup of the first step holds the file as it was before the upgrade: it alone is kept.
+  const int first_step = version + 1;
   while (version < CURRENT_SCHEMA_VERSION) {
     migrate_step(upgrade_step_for_version(version), context, path);
     const int reached = repository.schema_version(path);
@@ -99,7 +112,11 @@ std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository&
     }
     UpgradeStepReport report{.from_version = version, .to_version = reached};
     for (int step = version + 1; step <= reached; ++step) {
-      report.backup_paths.append(upgrades::backup_path_for(path, step));
+      if (step == first_step) {
+        report.backup_paths.append(upgrades::backup_path_for(path, step));
+      } else {
+        remove_passed_backup(upgrades::backup_path_for(path, step), files);
+      }
     }
     if (on_step) {
       on_step(report);

@@ -12,7 +12,8 @@
 namespace zorvek {
 
 // One call of an upgrade service made by the loop: the file's version before and after it
-// and the backups that the call left beside the file, one per schema step it performed.
+// and the backup that the call left beside the file: the first call's first step's, which
+// holds the file as it was; later calls leave none.
 struct UpgradeStepReport {
   int from_version = 0;
   int to_version = 0;
@@ -28,7 +29,8 @@ using UpgradeStepObserver = std::function<void(const UpgradeStepReport&)>;
 int upgrade_step_for_version(int version);
 
 // Brings the project file at `path` to the current schema in place, one service call after
-// another, each step behind its backup. A version above the current one is refused at once
+// another, each step behind its backup; once a step has succeeded its backup is removed,
+// except the first step's, so one backup of the file as it was stands beside it. A version above the current one is refused at once
 // with UnsupportedSchemaError; the first failure ends the loop and propagates, leaving the
 // upgrades of earlier calls in the file. A call that returns without raising the version
 // ends the loop with a PersistenceError instead of repeating it. `on_step` hears of every

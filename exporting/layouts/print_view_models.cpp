@@ -4,6 +4,7 @@
 #include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
+#include "exporting/layouts/short_class_list.h"
 #include "exporting/snapshot_lookup.h"
 #include "sorting/hungarian_natural_key.h"
 #include "sorting/scope_entity_sort.h"
@@ -138,6 +139,9 @@ class DocumentBuilder {
     const QString type = view_.view_type.toLower();
     lesson_colour_source_ = type == u"class" || type == u"summary" || type == u"all_classes" ? u"subject"_s
                                                                                               : u"class_or_group"_s;
+    for (const SnapshotEntity& school_class : snapshot.classes) {
+      if (school_class.active) class_names_by_branch_[school_class.branch_id] << school_class.name;
+    }
   }
 
   TimetablePrintViewModel build(const QString& entity_id, const QString& entity_name, const QString& profile_id,
@@ -223,12 +227,16 @@ class DocumentBuilder {
                           .group_id = row.group_id};
     const CardColorRoles colours = resolve_lesson_card_color(card, colours_, view_);
     const SnapshotEntity* room = row.room_id ? find_by_id(snapshot_.rooms, *row.room_id) : nullptr;
+    const SnapshotEntity* subject = find_by_id(snapshot_.subjects, row.subject_id);
+    const QStringList group_classes = row.group_name.isEmpty() ? QStringList() : class_names(row.group_source_class_ids);
     return {.card_id = row.card_id,
             .title = row.title,
             .subject = row.subject_name,
+            .subject_code = subject != nullptr ? subject->code.trimmed() : QString(),
             .teacher = row.teacher_name,
             .class_or_group = row.target_name(),
-            .group_classes = row.group_name.isEmpty() ? QString() : class_names(row.group_source_class_ids),
+            .group_classes = group_classes.join(u", "_s),
+            .group_classes_short = short_class_list(group_classes, classes_of_branches_of(row.group_source_class_ids)),
             .room = row.room_name.isEmpty() ? u"—"_s : row.room_name,
             .room_code = room != nullptr && !row.room_name.isEmpty() ? room->code : QString(),
             .week_label = week_label(row.week_mode),
@@ -245,8 +253,20 @@ class DocumentBuilder {
             .color_source = lesson_colour_source_};
   }
 
+  // The active classes of the branches that the given classes belong to.
+  QStringList classes_of_branches_of(const QStringList& class_ids) const {
+    QStringList branches;
+    for (const QString& id : class_ids) {
+      const SnapshotEntity* found = find_by_id(snapshot_.classes, id);
+      if (found != nullptr && !branches.contains(found->branch_id)) branches << found->branch_id;
+    }
+    QStringList names;
+    for (const QString& branch : branches) names << class_names_by_branch_.value(branch);
+    return names;
+  }
+
   // The names of the classes in the order a person reads them.
-  QString class_names(const QStringList& class_ids) const {
+  QStringList class_names(const QStringList& class_ids) const {
     QStringList names;
     for (const QString& id : class_ids) {
       if (const SnapshotEntity* found = find_by_id(snapshot_.classes, id); found && !names.contains(found->name)) {
@@ -256,7 +276,7 @@ class DocumentBuilder {
     std::stable_sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
       return hungarian_natural_key(left) < hungarian_natural_key(right);
     });
-    return names.join(u", "_s);
+    return names;
   }
 
   std::vector<PrintCell> cells_of(const TimetablePrintViewModel& model,
@@ -301,6 +321,8 @@ class DocumentBuilder {
   ProjectAggregate colours_;
   CardColorView view_;
   QString lesson_colour_source_;
+  // The active classes of each education branch: a grade is whole within its branch.
+  QHash<QString, QStringList> class_names_by_branch_;
 };
 
 QStringList profile_ids_for_plan(const ExportSnapshot& snapshot, const ExportPlan& plan) {

@@ -38,9 +38,11 @@ struct PrintLesson {
   QString card_id{};
   QString title{};
   QString subject{};
+  QString subject_code{};    // the subject's short name ("MAT"); may be empty
   QString teacher{};         // every teacher, joined by " + "
   QString class_or_group{};  // the group's name, else the class's
   QString group_classes{};   // a group lesson's classes in reading order, joined by ", "; else empty
+  QString group_classes_short{};  // the same as a narrow strip prints them ("11.ABC", "9. évf."); else empty
   QString room{};            // "—" without a room
   QString room_code{};       // the room's short code, where even its name alone does not fit; may be empty
   QString week_label{};      // "Minden hét", "A hét", "B hét" …

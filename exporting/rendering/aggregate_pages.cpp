@@ -3,6 +3,7 @@
 
 #include "exporting/rendering/page_frame.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -44,6 +45,34 @@ QString fitted_overview_strip_text(const QPainter& painter, const QRectF& box, c
   PrintLesson by_code = shortened;
   by_code.room = lesson.room_code;
   return mark + overview_lesson_text(by_code, scope, OverviewDetailOrder::RoomFirst);
+}
+
+// A week overview's strip as whole as it fits: the subject by its long name, else by its short
+// name, on a line of its own above whom the lesson is for; a strip too low for that runs the
+// same words on as one text; one too narrow for that leaves out the group, then the mark of a
+// lesson of several slots (its neighbouring slots show it too). Where not even the short
+// subject and the classes fit (a whole staff on A4), the classes lead, so that what is cut is
+// the subject and a reader still knows whom the lesson is for.
+QString fitted_compact_strip_text(const QPainter& painter, const QRectF& box, const PrintLesson& lesson,
+                                  TimetableScope scope, const QString& mark) {
+  const auto text = [&](SubjectForm form, bool run_on, bool with_group) {
+    QString shown = mark + compact_overview_lesson_text(lesson, scope, form, with_group);
+    return run_on ? shown.replace(u'\n', u' ') : shown;
+  };
+  const QString unmarked = compact_overview_lesson_text(lesson, scope, SubjectForm::Short, false).replace(u'\n', u' ');
+  // A strip lower than one line still prints one line (cut at its foot): its width decides.
+  QRectF measured = box;
+  const double smallest_line = QFontMetricsF(print_font(COMPACT_MIN_PT, 500), painter.device()).lineSpacing();
+  measured.setHeight(std::max(box.height(), smallest_line));
+  for (const QString& candidate : {text(SubjectForm::Long, false, true), text(SubjectForm::Short, false, true),
+                                   text(SubjectForm::Long, true, true), text(SubjectForm::Short, true, true),
+                                   text(SubjectForm::Short, true, false), unmarked}) {
+    if (text_fits_whole(painter, measured, candidate, COMPACT_MIN_PT)) return candidate;
+  }
+  QStringList lines = compact_overview_lesson_text(lesson, scope, SubjectForm::Short, false).split(u'\n');
+  const bool names_audience = scope == TimetableScope::Teachers || scope == TimetableScope::Rooms;
+  if (names_audience && lines.size() > 1) lines.swapItemsAt(0, 1);
+  return mark + lines.join(u' ');
 }
 
 std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
@@ -209,8 +238,9 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
         if (!shown.continues_into(slot_id)) ++drawn;
         if (compact) {
           painter.setFont(print_font(std::clamp(strip_mm * 0.48, COMPACT_MIN_PT, 4.9), 500));
-          draw_fitted_text(painter, band.adjusted(0.25 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm), Qt::AlignCenter,
-                           mark + compact_overview_lesson_text(shown, scope), COMPACT_MIN_PT);
+          const QRectF text_box = band.adjusted(0.25 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm);
+          draw_fitted_text(painter, text_box, Qt::AlignCenter,
+                           fitted_compact_strip_text(painter, text_box, shown, scope, mark), COMPACT_MIN_PT);
         } else {
           painter.setFont(print_font(std::clamp(strip_mm * 0.58, DETAILED_MIN_PT, 6.4), 500));
           const QRectF text_box = band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm);

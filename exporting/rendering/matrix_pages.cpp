@@ -62,11 +62,36 @@ QString joined_parts(const QStringList& parts) {
   return kept.join(u" · "_s);
 }
 
-// Whom the lesson is for, shortened for a narrow cell: the classes and the group each on its
-// own, so that a group keeps its class before it. A group whose name holds its classes ("9.A
-// angol 1", "9.A–9.B lány testnevelés") is shortened without them ("9.A A1", "9.A,9.B LT"):
-// shortened with them, the class would become a bare digit ("9A1").
-QString compact_audience(const PrintLesson& lesson) {
+// A group's own name as short as it reads: a name of several words by their initials, its
+// numbers and its short capitals whole ("angol 2" → "A2", "lány testnevelés" → "LT", "VF (6)"
+// → "VF6"), a single word as a short title.
+QString compact_group_name(const QString& name) {
+  const QStringList words = QString(name).replace(u'-', u' ').split(u' ', Qt::SkipEmptyParts);
+  if (words.size() < 2) return compact_lesson_title(name);
+  QString initials;
+  for (const QString& word : words) {
+    QString bare;
+    for (const QChar character : word) {
+      if (character.isLetterOrNumber()) bare += character;
+    }
+    bool number = false;
+    bare.toInt(&number);
+    const QString folded = case_folded(bare);
+    if (number || (bare.size() <= 3 && bare == bare.toUpper())) {
+      initials += bare;
+    } else if (folded != u"a" && folded != u"az" && folded != u"és") {
+      initials += bare.left(1).toUpper();
+    }
+  }
+  return initials;
+}
+
+// Whom the lesson is for, shortened for a narrow cell: the classes in their short form
+// ("11.ABC", "9. évf.") and the group each on its own, so that a group keeps its classes before
+// it. A group whose name holds its classes ("9.A angol 1", "9.A–9.B lány testnevelés") is
+// shortened without them ("9.A A1", "9.AB LT"): shortened with them, the class would become a
+// bare digit ("9A1").
+QString compact_audience(const PrintLesson& lesson, bool with_group) {
   if (lesson.group_classes.isEmpty()) return compact_lesson_title(lesson.class_or_group);
   QStringList classes;
   QString rest = lesson.class_or_group;
@@ -74,12 +99,24 @@ QString compact_audience(const PrintLesson& lesson) {
     classes << compact_lesson_title(name);
     rest.replace(name, u" "_s, Qt::CaseInsensitive);
   }
+  if (!lesson.group_classes_short.isEmpty()) {
+    classes = QStringList{lesson.group_classes_short};
+    // A group named by its grade ("10. évf. angol 1") says the grade once, in the classes.
+    for (const QString& part : lesson.group_classes_short.split(u',')) {
+      if (part.endsWith(u" évf."_s)) rest.replace(part, u" "_s, Qt::CaseInsensitive);
+    }
+  }
   static const QString SEPARATORS = u" –-,/·"_s;
   rest = rest.simplified();
   while (!rest.isEmpty() && SEPARATORS.contains(rest.front())) rest = rest.mid(1).trimmed();
   while (!rest.isEmpty() && SEPARATORS.contains(rest.back())) rest.chop(1);
-  const QString group = compact_lesson_title(rest.simplified());
-  return group.isEmpty() ? classes.join(u',') : classes.join(u',') + u' ' + group;
+  // A group named only by its classes and its subject adds nothing to the strip's subject.
+  const QString folded_rest = case_folded(rest.simplified());
+  if (folded_rest == case_folded(lesson.subject) || folded_rest == case_folded(lesson.title)) rest.clear();
+  const QString group = compact_group_name(rest.simplified());
+  // The classes stay one word ("9. évf."), so that a strip's line never breaks inside them.
+  const QString class_list = classes.join(u',').replace(u' ', QChar::Nbsp);
+  return group.isEmpty() || !with_group ? class_list : class_list + u' ' + group;
 }
 
 }  // namespace
@@ -291,21 +328,20 @@ QStringList matrix_lesson_parts(const PrintLesson& lesson, TimetableScope scope)
   return parts;
 }
 
-QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope) {
-  const QString title = compact_lesson_title(lesson.title);
-  const QString target = compact_audience(lesson);
+QString short_subject_name(const PrintLesson& lesson) {
+  return lesson.subject_code.isEmpty() ? compact_lesson_title(lesson.title) : lesson.subject_code;
+}
+
+QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope, SubjectForm form,
+                                     bool with_group) {
+  const QString title = form == SubjectForm::Long ? lesson.title.simplified() : short_subject_name(lesson);
+  const QString target = compact_audience(lesson, with_group);
   QStringList lines;
   if (scope == TimetableScope::Subjects) {
     lines << (target.isEmpty() ? title : target);
-  } else if (scope == TimetableScope::Teachers) {
-    // The class leads: a strip too low for two lines keeps whom the teacher teaches.
-    if (!target.isEmpty()) lines << target;
-    lines << title;
-  } else if (scope == TimetableScope::Rooms) {
-    lines << title;
-    if (!target.isEmpty()) lines << target;
   } else {
     lines << title;
+    if ((scope == TimetableScope::Teachers || scope == TimetableScope::Rooms) && !target.isEmpty()) lines << target;
   }
   if (const QString marker = week_marker(lesson.week_label); !marker.isEmpty()) lines << marker.left(1);
   return lines.join(u'\n');

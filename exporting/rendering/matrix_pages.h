@@ -82,7 +82,15 @@ std::vector<MatrixPage> paginate_matrix(const std::vector<TimetablePrintViewMode
 enum class OverviewDetailOrder { TeacherFirst, RoomFirst };
 QString overview_lesson_text(const PrintLesson& lesson, TimetableScope scope,
                              OverviewDetailOrder order = OverviewDetailOrder::TeacherFirst);
-QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope);
+// A week overview's strip leads with the subject, by its long name where that fits and by its
+// short name otherwise; a teacher's or room's strip follows it with the classes in their short
+// form and, unless `with_group` is false, the group ("MAT\n11.ABC M1"); a subject's strip names
+// only whom it is for.
+enum class SubjectForm { Long, Short };
+QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope scope,
+                                     SubjectForm form = SubjectForm::Short, bool with_group = true);
+// The subject as a narrow strip names it: its short name, else a shortened title.
+QString short_subject_name(const PrintLesson& lesson);
 // The parts of a matrix cell's line: the title and what the row's scope does not say itself
 // (whom the lesson is for on a teacher's, room's or subject's row), then the week marker.
 QStringList matrix_lesson_parts(const PrintLesson& lesson, TimetableScope scope);

@@ -1,6 +1,7 @@
 #include "exporting/rendering/page_frame.h"
 
 #include "domain/text_rules.h"
+#include "program_version.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -159,6 +160,14 @@ ShrunkText shrink_to_fit(const QPainter& painter, const QRectF& rect, const QStr
   return shrunk;
 }
 
+// The line cut to the width with an ellipsis at its end; an abbreviation's own stop gives way
+// to the ellipsis ("Törté…", never "Törté.…").
+QString elided_line(const QFontMetricsF& metrics, const QString& line, double width) {
+  QString elided = metrics.elidedText(line, Qt::ElideRight, width);
+  while (elided.endsWith(u".\u2026"_s)) elided.remove(elided.size() - 2, 1);
+  return elided;
+}
+
 }  // namespace
 
 bool text_fits_whole(const QPainter& painter, const QRectF& rect, const QString& text, double minimum_point_size) {
@@ -182,7 +191,7 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
     QStringList rest = lines.mid(room - 1);
     rest.removeAll(QString());
     lines = lines.mid(0, room - 1);
-    lines << metrics.elidedText(rest.join(u' ') + u'\u2026', Qt::ElideRight, rect.width());
+    lines << elided_line(metrics, rest.join(u' ') + u'\u2026', rect.width());
     widths.resize(static_cast<std::size_t>(room));
     widths.back() = metrics.horizontalAdvance(lines.last());
   }
@@ -192,7 +201,7 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
     if (width <= 0.97 * rect.width()) continue;
     width = metrics.horizontalAdvance(lines[index]);
     if (width > rect.width()) {
-      lines[index] = metrics.elidedText(lines[index], Qt::ElideRight, rect.width());
+      lines[index] = elided_line(metrics, lines[index], rect.width());
       width = metrics.horizontalAdvance(lines[index]);
     }
   }
@@ -278,7 +287,7 @@ void draw_footer(QPainter& painter, const QRectF& rect, const FooterContent& con
   draw_fitted_text(painter, band(0.0, legend ? 0.25 : 0.45), Qt::AlignLeft | Qt::AlignVCenter,
                    u"Összesen: %1 óra"_s.arg(content.total_hours));
   if (legend) draw_fitted_text(painter, band(0.25, 0.5), Qt::AlignCenter, content.legend_text);
-  QString printed = u"Nyomtatva: ZORVEK 2.0"_s;
+  QString printed = u"Nyomtatva: ZORVEK "_s + QString::fromLatin1(PROGRAM_VERSION);
   if (content.show_page_number) printed += u" · %1/%2. oldal"_s.arg(QString::number(content.page_number),
                                                                     QString::number(content.page_count));
   draw_fitted_text(painter, legend ? band(0.75, 0.245) : band(0.45, 0.545), Qt::AlignRight | Qt::AlignVCenter, printed);

@@ -1,6 +1,6 @@
 // upgrade FILE: FILE brought to the current schema in place, as the program does once the
 // user has agreed: one upgrade service call after another, each line naming the versions
-// of one call and the backups it left beside the file.
+// of one call, the first line followed by the one backup of the file as it was.
 #include "tools/devtool/devtool_command.h"
 
 #include "application/upgrades/project_upgrade.h"

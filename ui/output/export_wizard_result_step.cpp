@@ -75,6 +75,11 @@ void ExportWizardResultStep::show_rows_of(ExportKind kind) {
   form_->setRowVisible(result_values[QStringLiteral("pages")], is_printed(kind));
   form_->setRowVisible(result_values[QStringLiteral("sheets")],
                        kind == ExportKind::HumanXlsx || kind == ExportKind::KretaTimetableXlsx);
+  // A workbook counts its data rows; a printed timetable has no rows, the count is its lessons.
+  QLabel* rows = result_values[QStringLiteral("rows")];
+  const QString caption = is_printed(kind) ? QStringLiteral("Órák") : QStringLiteral("Sorok");
+  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(rows))) label->setText(caption);
+  rows->setAccessibleName(QStringLiteral("Eredmény: %1").arg(caption));
 }
 
 void ExportWizardResultStep::show_result(const ExportResult& result, bool names_file) {

@@ -26,6 +26,19 @@ QString validity_text(const RecentOutput& output) {
   return period_day_text(output.validity_start) + QStringLiteral(" – ") + period_day_text(output.validity_end);
 }
 
+// How much the file holds, in the unit its reader counts: a workbook's lesson rows, a PDF's
+// pages (its lessons are no rows of it).
+QString extent_text(const RecentOutput& output) {
+  switch (output.kind) {
+    case ExportKind::HumanXlsx:
+    case ExportKind::KretaTimetableXlsx: return QStringLiteral("%1 sor").arg(output.rows);
+    case ExportKind::Pdf:
+    case ExportKind::Print:
+    case ExportKind::PrintPreview: break;
+  }
+  return output.pages > 0 ? QStringLiteral("%1 oldal").arg(output.pages) : QStringLiteral("—");
+}
+
 }  // namespace
 
 RecentOutputsCard::RecentOutputsCard(QWidget* parent)
@@ -52,7 +65,7 @@ RecentOutputsCard::RecentOutputsCard(QWidget* parent)
   list->setAccessibleName(QStringLiteral("Most létrehozott KRÉTA-exportfájlok"));
   list->setMinimumHeight(118);
   list->setHeaderLabels({QStringLiteral("Fájlnév"), QStringLiteral("Érvényesség"), QStringLiteral("Elkészült"),
-                         QStringLiteral("Sorok"), QStringLiteral("Állapot"), QStringLiteral("Művelet")});
+                         QStringLiteral("Terjedelem"), QStringLiteral("Állapot"), QStringLiteral("Művelet")});
   QHeaderView* columns = list->header();
   columns->setStretchLastSection(false);
   columns->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -78,7 +91,7 @@ RecentOutput RecentOutputsCard::add(const RecentOutput& output) {
   outputs_.insert(outputs_.begin(), output);
   auto* row = new QTreeWidgetItem({QFileInfo(output.path).fileName(), validity_text(output),
                                    output.completed_at.toString(QStringLiteral("yyyy.MM.dd. HH:mm")),
-                                   QString::number(output.rows), output.status, QStringLiteral("Megnyitás")});
+                                   extent_text(output), output.status, QStringLiteral("Megnyitás")});
   row->setToolTip(0, output.path);
   row->setData(0, Qt::UserRole, output.path);
   list->insertTopLevelItem(0, row);

@@ -83,7 +83,7 @@ void EditorFeedback::show_rule_change_impact(const RuleChangeImpact& impact,
   if (!context_.host.interactive_prompts()) return;
   // One notice at a time: the newest impact replaces an open one.
   if (rule_impact_dialog_) rule_impact_dialog_->close();
-  auto* dialog = new RuleImpactDialog(impact, context_.dialog_parent());
+  auto* dialog = new RuleImpactDialog(impact, context_.host.project_is_file_backed(), context_.dialog_parent());
   const QStringList affected = impact.affected_card_ids;
   connect(dialog, &QMessageBox::buttonClicked, this, [this, dialog, affected, show_cards](QAbstractButton* button) {
     if (dialog->answer_of(button) != QLatin1String("show")) return;

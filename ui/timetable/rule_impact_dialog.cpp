@@ -4,7 +4,7 @@
 
 namespace zorvek {
 
-RuleImpactDialog::RuleImpactDialog(const RuleChangeImpact& impact, QWidget* parent)
+RuleImpactDialog::RuleImpactDialog(const RuleChangeImpact& impact, bool project_has_file, QWidget* parent)
     : DecisionBox(parent, QStringLiteral("RuleImpactDialog"), QStringLiteral("warning"), QMessageBox::Warning,
                   QStringLiteral("close")) {
   setWindowTitle(QStringLiteral("A szabálymódosítás érinti a kész órarendet"));
@@ -14,8 +14,11 @@ RuleImpactDialog::RuleImpactDialog(const RuleChangeImpact& impact, QWidget* pare
     lines.append(
         QStringLiteral("%1 órarendi egység a kapcsolatai miatt együtt mozgatandó.").arg(impact.linked_unit_count));
   }
-  lines.append(QStringLiteral(
-      "A beállítás mentve lett, és egy lépésben visszavonható. Szeretnéd megtekinteni az érintett órákat?"));
+  // The change stands in the open project; it reaches a file only when the project is saved.
+  lines.append(project_has_file
+                   ? QStringLiteral("A beállítás érvénybe lépett, és a következő mentéssel kerül a projektfájlba.")
+                   : QStringLiteral("A beállítás érvénybe lépett, de a projekt még nincs mentve."));
+  lines.append(QStringLiteral("Egy lépésben visszavonható. Szeretnéd megtekinteni az érintett órákat?"));
   setInformativeText(lines.join(QLatin1Char('\n')));
   if (!impact.issue_descriptions.isEmpty()) {
     setDetailedText(impact.issue_descriptions.mid(0, SHOWN_DESCRIPTIONS).join(QStringLiteral("\n\n")));

@@ -5,15 +5,16 @@
 
 namespace zorvek {
 
-// The notice after a saved rule change that breaks placed lessons: "show" for "Érintett órák
-// megtekintése", else "close". The details list the first eight findings.
+// The notice after a rule change that breaks placed lessons: "show" for "Érintett órák
+// megtekintése", else "close". It says that the change is set and whether a file holds the
+// project yet. The details list the first eight findings.
 class RuleImpactDialog : public DecisionBox {
   Q_OBJECT
 
  public:
   static constexpr int SHOWN_DESCRIPTIONS = 8;
 
-  explicit RuleImpactDialog(const RuleChangeImpact& impact, QWidget* parent = nullptr);
+  RuleImpactDialog(const RuleChangeImpact& impact, bool project_has_file, QWidget* parent = nullptr);
 };
 
 }  // namespace zorvek

@@ -1,11 +1,13 @@
 #include "ui_system/components/dialog_localizer.h"
 
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/hungarian_file_list_model.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/message_box_layout.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -85,6 +87,12 @@ void ZorvekDialogLocalizer::localize_button_box(QDialogButtonBox* box) {
   }
 }
 
+void ZorvekDialogLocalizer::localize_file_dialog(QFileDialog* dialog) {
+  // The platform's own dialog has no list of the toolkit's to write.
+  if (!dialog->testOption(QFileDialog::DontUseNativeDialog) || dialog->proxyModel() != nullptr) return;
+  dialog->setProxyModel(new HungarianFileListModel(dialog));
+}
+
 bool ZorvekDialogLocalizer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show && event->type() != QEvent::Polish) {
     return false;
@@ -98,6 +106,8 @@ bool ZorvekDialogLocalizer::eventFilter(QObject* watched, QEvent* event) {
       });
     } else if (auto* button_box = qobject_cast<QDialogButtonBox*>(watched)) {
       localize_button_box(button_box);
+    } else if (auto* file_dialog = qobject_cast<QFileDialog*>(watched)) {
+      localize_file_dialog(file_dialog);
     }
   });
   return false;

@@ -6,12 +6,14 @@
 #include <QString>
 
 class QApplication;
+class QFileDialog;
 
 namespace zorvek {
 
 // One application-wide event filter that labels every standard dialog button in Hungarian,
 // also on message boxes made by the toolkit's static functions, and keeps them Hungarian after
-// a box changes its own buttons. It never consumes an event.
+// a box changes its own buttons; the toolkit's own file dialog lists its files' times and
+// sizes in Hungarian. It never consumes an event.
 class ZorvekDialogLocalizer : public QObject {
   Q_OBJECT
 
@@ -25,6 +27,8 @@ class ZorvekDialogLocalizer : public QObject {
 
   static void localize_message_box(QMessageBox* box);
   static void localize_button_box(QDialogButtonBox* box);
+  // The toolkit's own dialog (not the platform's) once, before it is first shown.
+  static void localize_file_dialog(QFileDialog* dialog);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 };

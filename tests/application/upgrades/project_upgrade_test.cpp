@@ -26,8 +26,8 @@ using testing::user_version_of;
 class UpgradeToCurrentTest : public ::testing::TestWithParam<int> {};
 
 // Every older version reaches the current one in one loop, opens with the ordinary load and
-// leaves one backup per step beside the file, each holding the version before its step.
-TEST_P(UpgradeToCurrentTest, AnOlderFileReachesTheCurrentSchemaBehindOneBackupPerStep) {
+// leaves one backup beside the file, holding the file as it was, whatever the number of steps.
+TEST_P(UpgradeToCurrentTest, AnOlderFileReachesTheCurrentSchemaBehindOneBackupOfTheFileAsItWas) {
   const int start = GetParam();
   UpgradeFolder folder;
   const QString path = folder.file(QStringLiteral("school.zorvek"));
@@ -50,23 +50,21 @@ TEST_P(UpgradeToCurrentTest, AnOlderFileReachesTheCurrentSchemaBehindOneBackupPe
 
   QStringList backups;
   for (const UpgradeStepReport& report : reports) backups.append(report.backup_paths);
-  ASSERT_EQ(backups.size(), CURRENT_SCHEMA_VERSION - start);
-  for (int step = start + 1; step <= CURRENT_SCHEMA_VERSION; ++step) {
-    const QString backup = upgrades::backup_path_for(path, step);
-    EXPECT_EQ(backups[step - start - 1], backup);
-    EXPECT_EQ(user_version_of(backup), step - 1) << backup.toStdString();
-  }
+  const QString backup = upgrades::backup_path_for(path, start + 1);
+  EXPECT_EQ(backups, QStringList{backup});
+  EXPECT_EQ(user_version_of(backup), start);
+  EXPECT_EQ(folder.names(), (QStringList{QFileInfo(path).fileName(), QFileInfo(backup).fileName()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureVersions, UpgradeToCurrentTest, ::testing::ValuesIn(FIXTURE_VERSIONS));
 
-TEST(UpgradeToCurrent, AVersion8FileLeavesNineteenBackupsAndTheChainedFamilyCountsAsOneCall) {
+TEST(UpgradeToCurrent, AVersion8FileTakesNineteenCallsBehindOneBackupAndTheChainedFamilyCountsAsOneCall) {
   UpgradeFolder folder;
   const QString path = folder.file(QStringLiteral("school.zorvek"));
   testing::write_small_school(path, 8);
   const std::vector<UpgradeStepReport> reports = upgrade_to_current(SQLiteProjectRepository(), path);
   EXPECT_EQ(reports.size(), 19U);
-  EXPECT_EQ(folder.names().filter(QStringLiteral(".pre-schema")).size(), 19);
+  EXPECT_EQ(folder.names().filter(QStringLiteral(".pre-schema")), QStringList{"school.zorvek.pre-schema9-backup"});
 
   UpgradeFolder older;
   const QString first = older.file(QStringLiteral("first.zorvek"));
@@ -74,7 +72,8 @@ TEST(UpgradeToCurrent, AVersion8FileLeavesNineteenBackupsAndTheChainedFamilyCoun
   const std::vector<UpgradeStepReport> from_one = upgrade_to_current(SQLiteProjectRepository(), first);
   ASSERT_EQ(from_one.size(), 20U);
   EXPECT_EQ(from_one.front().to_version, 8);
-  EXPECT_EQ(from_one.front().backup_paths.size(), 7);
+  EXPECT_EQ(from_one.front().backup_paths, QStringList{upgrades::backup_path_for(first, 2)});
+  EXPECT_TRUE(from_one.back().backup_paths.isEmpty());
 }
 
 TEST(UpgradeToCurrent, ACurrentFileIsLeftAlone) {

@@ -15,6 +15,7 @@ namespace zorvek {
 namespace {
 
 using namespace zorvek::testing;
+using namespace Qt::StringLiterals;
 
 // `classes` class timetables of five days of eight lessons, one lesson in every cell, and
 // `crowded` lessons in the Monday first lesson of the first class.
@@ -125,8 +126,29 @@ TEST(AggregateLayouts, ShortTitlesAndCompactTexts) {
   }
   const PrintLesson lesson{.title = "Magyar nyelv és irodalom", .teacher = "Kiss Anna", .class_or_group = "9.A",
                            .room = "—", .week_label = "B hét"};
-  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Teachers), "9.A\nMNI\nB");
+  // The subject leads a teacher's strip too: by its long name where that fits, else by its
+  // short name, the subject's own where it has one.
+  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Teachers), "MNI\n9.A\nB");
+  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Teachers, SubjectForm::Long),
+            "Magyar nyelv és irodalom\n9.A\nB");
   EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Rooms), "MNI\n9.A\nB");
+  PrintLesson coded = lesson;
+  coded.subject_code = "MAGY";
+  EXPECT_EQ(compact_overview_lesson_text(coded, TimetableScope::Teachers), "MAGY\n9.A\nB");
+  // A group's classes in their short form, its grade and its subject said once.
+  const PrintLesson grade_group{.title = "Tehetséggondozás", .subject = "Tehetséggondozás", .subject_code = "TEHG",
+                                .class_or_group = "10. évf. tehetséggondozás",
+                                .group_classes = "10.A, 10.B, 10.C", .group_classes_short = "10. évf.",
+                                .week_label = "Minden hét"};
+  EXPECT_EQ(compact_overview_lesson_text(grade_group, TimetableScope::Teachers), u"TEHG\n10.\u00A0évf."_s);
+  const PrintLesson language{.title = "Angol nyelv", .subject = "Angol nyelv", .subject_code = "ANG",
+                             .class_or_group = "11.A–11.B angol 1", .group_classes = "11.A, 11.B",
+                             .group_classes_short = "11.AB", .week_label = "Minden hét"};
+  EXPECT_EQ(compact_overview_lesson_text(language, TimetableScope::Teachers), "ANG\n11.AB A1");
+  EXPECT_EQ(compact_overview_lesson_text(language, TimetableScope::Teachers, SubjectForm::Short, false), "ANG\n11.AB");
+  PrintLesson numbered = language;
+  numbered.class_or_group = "11.A–11.B VF (6)";
+  EXPECT_EQ(compact_overview_lesson_text(numbered, TimetableScope::Teachers), "ANG\n11.AB VF6");
   EXPECT_EQ(overview_lesson_text(lesson, TimetableScope::Classes), "Magyar nyelv és irodalom\nKiss Anna · B hét");
 }
 

@@ -4,6 +4,7 @@
 #include "exporting/atomic_writer.h"
 #include "exporting/errors.h"
 #include "persistence/native_path.h"
+#include "program_version.h"
 #include "tests/exporting/output_file_fixture.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/support/refusal_message.h"
@@ -60,7 +61,8 @@ TEST(PdfWriter, TheWrittenFileReadsBackWithItsPagesSizeCreatorAndText) {
   EXPECT_TRUE(text.contains("Tantárgy 1")) << text.toStdString();
   EXPECT_TRUE(text.contains("Tantárgy 2")) << text.toStdString();
   EXPECT_TRUE(text.contains("Tanár 2")) << text.toStdString();
-  EXPECT_TRUE(text.contains("Nyomtatva: ZORVEK 2.0 · 1/3. oldal")) << text.toStdString();
+  const QString printed = QStringLiteral("Nyomtatva: ZORVEK %1 · 1/3. oldal").arg(QString::fromLatin1(PROGRAM_VERSION));
+  EXPECT_TRUE(text.contains(printed)) << text.toStdString();
 }
 
 TEST(PdfWriter, TheDocumentTitleOfEachLayoutAndDraft) {

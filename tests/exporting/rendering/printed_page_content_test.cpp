@@ -19,6 +19,7 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,14 +210,18 @@ TEST(CrowdedStrips, TheWeekOverviewOfAWholeStaffKeepsEachLessonsClass) {
   }
   const std::vector<DrawnText>& texts = device.engine().texts;
   const int strips = 95 * 40;
+  // Each strip leads with its subject, by its long or its short name, and then names its class.
+  static const QRegularExpression SUBJECT_AND_CLASS(uR"(^(?:Testnevelés|Testn\.)\s9\.A$)"_s);
   EXPECT_EQ(static_cast<int>(std::count_if(texts.begin(), texts.end(),
-                                           [](const DrawnText& text) { return text.text.startsWith(u"9.A"_s); })),
+                                           [](const DrawnText& text) {
+                                             return SUBJECT_AND_CLASS.match(text.text).hasMatch();
+                                           })),
             strips);
 }
 
 // A group named by a code alone ("1M1", as KRÉTA names them) says nothing in a teacher's week
-// overview without its class: the printed strip names the class before the group, a group
-// whose name holds its class stands as it is, and a class lesson names its class.
+// overview without its class: the printed strip names the subject, then the class before the
+// group, a group whose name holds its class says it once, and a class lesson names its class.
 TEST(CrowdedStrips, TheTeachersWeekOverviewNamesTheClassOfAGroupCode) {
   use_program_fonts();
   ExportSnapshot snapshot = small_school();
@@ -242,10 +247,10 @@ TEST(CrowdedStrips, TheTeachersWeekOverviewNamesTheClassOfAGroupCode) {
   QStringList drawn;
   for (const DrawnText& text : device.engine().texts) drawn << QString(text.text).replace(u'\n', u' ');
   const QString all = drawn.join(u'|');
-  // The strips of a whole week are narrow: each line is drawn on its own, and the classes are
-  // listed without a blank.
-  for (const char* audience : {"|9.A 1M1|", "|9.B,9.C 2N|", "|9.A|T1"}) {
-    EXPECT_TRUE(all.contains(QString::fromUtf8(audience))) << audience << " in " << all.toStdString();
+  // The strips of a whole week are narrow: each line is drawn on its own, and the classes of
+  // a grade share it.
+  for (const char* strip : {"|Tantárgy 1|9.A 1M1|", "|Tantárgy 1|9.BC 2N|", "|Tantárgy 1|9.A|"}) {
+    EXPECT_TRUE((all + u'|').contains(QString::fromUtf8(strip))) << strip << " in " << all.toStdString();
   }
   EXPECT_FALSE(all.contains(u"|9.B 9"_s)) << "a group that names its class: " << all.toStdString();
 }

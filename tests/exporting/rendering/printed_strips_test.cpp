@@ -112,10 +112,10 @@ std::vector<QString> page_texts(const QString& path) {
 }
 
 // A class name or a list of them as a strip prints it: "9.A", "1.a", "9.A,9.B", "9.A, 9.B",
-// "9.A–9.B".
+// "9.A–9.B", the classes of a grade as "11.ABC", a whole grade as "9. évf.".
 int class_mentions(const QString& text) {
   static const QRegularExpression CLASS_LIST(
-      uR"((?<![\w.])\d{1,2}\.\p{L}{1,3}(?:(?:, ?|–)\d{1,2}\.\p{L}{1,3})*(?!\w))"_s);
+      uR"((?<![\w.])\d{1,2}\.(?:\p{L}{1,6}|\s?évf\.)(?:(?:, ?|–)\d{1,2}\.(?:\p{L}{1,6}|\s?évf\.))*(?!\w))"_s);
   int count = 0;
   for (auto match = CLASS_LIST.globalMatch(text); match.hasNext(); match.next()) ++count;
   return count;

@@ -363,6 +363,8 @@ TEST(ExportWizardDialog, TheResultStepShowsOnlyWhatAPersonReads) {
     EXPECT_EQ(shown.count(QStringLiteral("Bezárás")), 1) << shown.toStdString();
     EXPECT_EQ(shown.contains(QStringLiteral("Munkalapok")), kind == ExportKind::HumanXlsx);
     EXPECT_EQ(shown.contains(QStringLiteral("Oldalak")), kind == ExportKind::Pdf);
+    // A PDF's lessons are no rows of it.
+    EXPECT_EQ(shown.contains(QStringLiteral("Sorok")), kind == ExportKind::HumanXlsx) << shown.toStdString();
     int finished_result = -1;
     QObject::connect(&dialog, &QDialog::finished, [&finished_result](int result) { finished_result = result; });
     QTest::mouseClick(dialog.footer->create_button, Qt::LeftButton);

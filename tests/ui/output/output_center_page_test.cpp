@@ -450,6 +450,32 @@ TEST(OutputCenterPage, RecentOutputsComeFirstAndOpenTheirFileOrFolder) {
   EXPECT_FALSE(page.recent_card->list->isColumnHidden(2));
 }
 
+// A workbook counts its lesson rows, a PDF its pages: the lessons printed in a PDF are no rows.
+TEST(OutputCenterPage, ARecentOutputStatesItsExtentInTheUnitOfItsKind) {
+  const struct {
+    ExportKind kind;
+    const char* path;
+    int pages;
+    int rows;
+    const char* extent;
+  } cases[] = {
+      {ExportKind::KretaTimetableXlsx, "/tmp/out/kreta.xlsx", 0, 1361, "1361 sor"},
+      {ExportKind::HumanXlsx, "/tmp/out/orarend.xlsx", 0, 300, "300 sor"},
+      {ExportKind::Pdf, "/tmp/out/tanarok.pdf", 12, 1376, "12 oldal"},
+      {ExportKind::Pdf, "/tmp/out/ures.pdf", 0, 0, "—"},
+  };
+  OutputCenterPage page;
+  const QTreeWidget* list = page.recent_card->list;
+  EXPECT_EQ(list->headerItem()->text(3), "Terjedelem");
+  for (const auto& item : cases) {
+    page.add_recent_output(
+        ExportResult{.success = true, .actual_output_path = QString::fromUtf8(item.path), .pages = item.pages,
+                     .rows = item.rows},
+        item.kind);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QString::fromUtf8(item.extent)) << item.path;
+  }
+}
+
 TEST(OutputCenterPage, PicturesOfTheThreeReadinessStates) {
   install_application_theme();
   ExportPreflightResult mapped = result_with({});

@@ -7,6 +7,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/support/live_project.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,13 +39,16 @@ TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
   EXPECT_EQ(status(), QStringLiteral("Projekt megnyitva · regi.zorvek"));
 }
 
+// Every step runs, and the one backup that stands beside the file holds it as it was.
 TEST_F(OpeningTest, AVeryOldFileGoesThroughEveryStep) {
   const QString file = path(QStringLiteral("egyes.zorvek"));
   write_small_school(file, 1);
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(file, std::nullopt, true));
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
-  EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".pre-schema10-backup")));
+  EXPECT_EQ(repository_->schema_version(file + QStringLiteral(".pre-schema2-backup")), 1);
+  EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({QStringLiteral("egyes.zorvek.pre-schema*")}, QDir::Files),
+            QStringList{QStringLiteral("egyes.zorvek.pre-schema2-backup")});
 }
 
 TEST_F(OpeningTest, ADeclinedUpgradeLeavesTheFileUntouched) {

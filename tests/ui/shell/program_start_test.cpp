@@ -4,9 +4,12 @@
 #include "ui_system/components/app_header.h"
 #include "ui_system/theme.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QStyle>
+#include <QTemporaryDir>
 
 namespace zorvek::testing {
 namespace {
@@ -34,6 +37,17 @@ TEST(ProgramStart, TheExistingApplicationTakesItsIdentityAndLookAgainOnEveryCall
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
   }
   EXPECT_EQ(create_application(argc, argv), nullptr);
+}
+
+// The kinds that the toolkit's file dialog lists are Hungarian too, though the toolkit's own
+// Hungarian leaves them in English; its other texts keep coming from that translation.
+TEST(ProgramStart, TheFileDialogNamesAFolderInHungarian) {
+  install_toolkit_translation(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+  const QTemporaryDir folder;
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Mappa"));
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("Meghajtó"));
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Something else"),
+            QStringLiteral("Something else"));
 }
 
 TEST(ProgramStart, OutsideWindowsTheSplashRunsInTheProgramsOwnProcess) {

@@ -7,6 +7,10 @@
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/data_center_page.h"
+#include "ui/data/groups_model.h"
+#include "ui/data/groups_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -18,9 +22,12 @@
 #include "ui_system/components/message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QMessageBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +137,60 @@ TEST_F(EditorViewState, AnImpactShowsItsFirstEightFindingsAndOnlyTheNewestNotice
                 .toStringList(),
             QStringList{"a"});
   EXPECT_EQ(page().issue_banner_label()->text(), "A legutóbbi szabálymódosítás által érintett órák.");
+}
+
+// The notice says what is true: the change is set; a project that was never saved has no file
+// that holds it, a saved one gets it with its next save.
+TEST_F(EditorViewState, AnImpactNoticeSaysTheChangeIsSetAndWhetherAFileHoldsIt) {
+  school.add_card("a", {});
+  school.place("a", "d1", "l2");
+  open_window();
+  window->timetable_editor().show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
+  ASSERT_TRUE(decisions.opened);
+  const QString unsaved = decisions.opened->informativeText();
+  EXPECT_FALSE(unsaved.contains("mentve lett")) << unsaved.toStdString();
+  EXPECT_TRUE(unsaved.startsWith("A beállítás érvénybe lépett, de a projekt még nincs mentve.")) << unsaved.toStdString();
+
+  QTemporaryDir folder;
+  service->save_as(folder.filePath("iskola.zorvek"));
+  window->timetable_editor().show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
+  ASSERT_TRUE(decisions.opened);
+  EXPECT_TRUE(decisions.opened->informativeText().startsWith(
+      "A beállítás érvénybe lépett, és a következő mentéssel kerül a projektfájlba."))
+      << decisions.opened->informativeText().toStdString();
+}
+
+// Along the planner's path in a project that was never saved: two placed group lessons of a
+// class at different times, their groups linked as parallel with "Összekapcsolás" and the
+// question answered "Igen"; the notice says the link is set, and unsaved.
+TEST_F(EditorViewState, LinkingPlacedGroupsInANeverSavedProjectSaysTheLinkIsSetAndUnsaved) {
+  school.add_group("ga", "A csoport");
+  school.add_group("gb", "B csoport");
+  school.add_card("a", {.group = QStringLiteral("ga")});
+  school.add_card("b", {.group = QStringLiteral("gb")});
+  school.place("a", "d1", "l1");
+  school.place("b", "d1", "l2");
+  open_window();
+  ASSERT_FALSE(service->is_file_backed());
+  ASSERT_TRUE(window->host().show_groups_for_class(QStringLiteral("k1")));
+  GroupsPage* groups = window->workspace_pages().data_center()->groups_page;
+  for (int row = 0; row < groups->model->rowCount(); ++row) {
+    groups->model->setData(groups->model->index(row, GroupsModel::CHECK_COLUMN), Qt::Checked, Qt::CheckStateRole);
+  }
+  ASSERT_TRUE(groups->parallel_button->isEnabled());
+  QString asked;
+  QTimer::singleShot(0, groups, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    asked = box->windowTitle();
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  QTest::mouseClick(groups->parallel_button, Qt::LeftButton);
+  EXPECT_EQ(asked, "Párhuzamos csoportok összekapcsolása");
+  ASSERT_TRUE(decisions.opened) << "the link breaks the placed lessons";
+  const QString notice = decisions.opened->informativeText();
+  EXPECT_FALSE(notice.contains("mentve lett")) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("A beállítás érvénybe lépett, de a projekt még nincs mentve.")) << notice.toStdString();
 }
 
 TEST_F(EditorViewState, WithoutPromptsAnImpactGoesToTheStatusBarOnly) {
