@@ -29,6 +29,11 @@ class ImportWizardDialogRun final : public ImportWizardRun {
 
   QWidget* widget() override { return dialog_; }
   int exec() override { return dialog_->exec(); }
+  bool end() override {
+    if (!dialog_ || dialog_->ended()) return true;
+    dialog_->reject();
+    return dialog_->ended();
+  }
   bool committed() const override { return dialog_ && dialog_->transaction().has_summary(); }
   QString success_message() const override { return dialog_ ? dialog_->transaction().success_message() : QString(); }
 
