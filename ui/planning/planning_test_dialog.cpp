@@ -10,7 +10,6 @@
 #include "ui_system/theme/style_template.h"
 
 #include <QCheckBox>
-#include <QResizeEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -193,10 +193,16 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   detail->setObjectName(QStringLiteral("PlanningTestDetail"));
   detail->setReadOnly(true);
   detail->setOpenLinks(false);
-  detail->setMaximumHeight(DETAIL_MAX_HEIGHT);
+  // The text's height follows its lines at the box's width, whenever either changes.
+  connect(detail->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this](const QSizeF& size) {
+            run_guarded("PlanningTestDialog detail size", [&] { fit_detail_height(size.height()); });
+          });
   detail->setPlainText(QStringLiteral("Válassz egy eredményt a részletes magyarázat megtekintéséhez."));
   panel_layout->addWidget(detail);
-  layout->addWidget(panel, 1);
+  // The panel is as tall as its text needs; the tables take the rest.
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  layout->addWidget(panel);
   layout->addWidget(note);
 
   if (override_checkbox != nullptr) {
@@ -344,30 +350,20 @@ void PlanningTestDialog::show_current_finding() {
   const PlanningTestFinding* finding = current_finding();
   if (finding == nullptr) {
     detail->setPlainText(NO_FINDING_TEXT);
-    fit_detail_height();
     open_button->setEnabled(false);
     return;
   }
   QString text = QStringLiteral("Miért jelzi?\n") + finding->detail_hu;
   if (!finding->guidance_hu.isEmpty()) text += QStringLiteral("\n\nMit lehet tenni?\n") + finding->guidance_hu;
   detail->setPlainText(text);
-  fit_detail_height();
   open_button->setEnabled(!finding->target_kind.isEmpty() && !finding->target_id.isEmpty());
 }
 
-void PlanningTestDialog::fit_detail_height() {
-  // The whole explanation shows, its "Mit lehet tenni?" advice too: the box asks for its
-  // text's height at its width, and the tables above give way.
-  QTextDocument* document = detail->document();
-  document->setTextWidth(detail->viewport()->width());
-  const int needed = static_cast<int>(std::ceil(document->size().height())) + 2 * detail->frameWidth();
-  detail->setMinimumHeight(std::min(needed, DETAIL_MAX_HEIGHT));
-}
-
-void PlanningTestDialog::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  // The box's width follows the dialog's, and with it the lines its text takes.
-  run_guarded("PlanningTestDialog resize", [this] { fit_detail_height(); });
+void PlanningTestDialog::fit_detail_height(qreal text_height) {
+  // The whole explanation shows, its "Mit lehet tenni?" advice too: the box takes its text's
+  // height at its width, and the tables above keep the rest.
+  const int needed = static_cast<int>(std::ceil(text_height)) + 2 * detail->frameWidth();
+  detail->setFixedHeight(std::min(needed, DETAIL_MAX_HEIGHT));
 }
 
 void PlanningTestDialog::open_current() {

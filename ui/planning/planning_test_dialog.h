@@ -64,9 +64,6 @@ class PlanningTestDialog : public QDialog {
   // The selected finding's target, emitted after the dialog has closed as rejected.
   void navigationRequested(const QString& kind, const QString& id);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   QWidget* category_page(const QString& category);
   void append_finding(QTableWidget& table, const PlanningTestFinding& finding, int position);
@@ -75,7 +72,7 @@ class PlanningTestDialog : public QDialog {
   void selection_changed(const QTableWidget* table);
   void tab_changed();
   void show_current_finding();
-  void fit_detail_height();
+  void fit_detail_height(qreal text_height);
   void open_current();
   void request_repairs();
 
