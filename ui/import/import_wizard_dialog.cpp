@@ -574,19 +574,9 @@ void ImportWizardDialog::accept() {
   QDialog::accept();
 }
 
-void ImportWizardDialog::done(int result) {
-  // A second ending (the window asks the wizard to end as its own result button closes it)
-  // finds the run over and leaves its result as it was.
-  if (ended_) return;
-  ended_ = true;
-  QDialog::done(result);
-}
-
 void ImportWizardDialog::closeEvent(QCloseEvent* event) {
   run_guarded("import wizard close event", [this] { reject(); });
-  // Embedded, the wizard may be a page that is not on screen: only its ending tells whether
-  // the person let it go.
-  if (!ended_) {
+  if (isVisible()) {
     event->ignore();
   } else {
     event->accept();

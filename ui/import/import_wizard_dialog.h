@@ -61,8 +61,6 @@ class ImportWizardDialog : public QDialog {
   int current_step() const { return current_step_; }
   bool result_visible() const { return result_visible_; }
   bool commit_in_progress() const { return commit_in_progress_; }
-  // Whether the wizard has ended, accepted or rejected. A run ends once.
-  bool ended() const { return ended_; }
   // The sessions, the plan and the commit summary of the import under review.
   const ImportWizardTransaction& transaction() const { return transaction_; }
 
@@ -80,7 +78,6 @@ class ImportWizardDialog : public QDialog {
 
   void reject() override;
   void accept() override;
-  void done(int result) override;
 
   WizardHeader* header = nullptr;
   QLabel* top_stepper = nullptr;
@@ -135,7 +132,6 @@ class ImportWizardDialog : public QDialog {
   int current_step_ = 1;
   bool result_visible_ = false;
   bool commit_in_progress_ = false;
-  bool ended_ = false;
 };
 
 }  // namespace zorvek

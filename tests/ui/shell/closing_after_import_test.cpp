@@ -123,7 +123,7 @@ TEST_F(ClosingAfterImportTest, ACancelledQuestionOnTheImportCentersWizardKeepsTh
     closed = window.close();
     // A close request that did nothing leaves the wizard running: it ends here, so that the
     // test fails instead of waiting for ever.
-    if (!wizard->ended()) wizard->reject();
+    if (window.background_work().embedded_wizard() != nullptr) wizard->reject();
   });
   poll.start();
   EXPECT_FALSE(window.import_flows().open_teaching_assignments_import(workbook));
