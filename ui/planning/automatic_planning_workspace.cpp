@@ -364,7 +364,7 @@ void AutomaticPlanningWorkspace::plan_whole_project() {
 void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
   PlanningTestReport report = tools_->run_planning_test(false);
   const PlanningTestLevel level = report.level();
-  if (level != PlanningTestLevel::Green) {
+  if (report.stops_at_gate()) {
     const PlanningRepairReport repairs = tools_->planning_repair_report(&report);
     const bool red = level == PlanningTestLevel::Red;
     PlanningTestDialog dialog(std::move(report), this,

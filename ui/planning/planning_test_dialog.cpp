@@ -19,9 +19,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zorvek {
@@ -42,6 +45,9 @@ QLabel#PlanningTestStatusBadge[level="green"] { background: ${success_surface}; 
 QFrame#PlanningTestDetailPanel { border: 1px solid ${border_soft}; border-radius: 8px; background: ${panel}; }
 )";
 
+// The explanation box grows with its text up to this height, and scrolls beyond it.
+constexpr int DETAIL_MAX_HEIGHT = 220;
+
 const QString NO_FINDING_TEXT = QStringLiteral("Ebben a kategóriában a gyors teszt nem talált bizonyított akadályt.");
 
 struct LevelLook {
@@ -56,6 +62,9 @@ LevelLook level_look(PlanningTestLevel level) {
       return {"red", QStringLiteral("Akadály"), Qt::darkRed};
     case PlanningTestLevel::Yellow:
       return {"yellow", QStringLiteral("Szűk feltétel"), Qt::darkYellow};
+    case PlanningTestLevel::Warning:
+      // Nothing stands in planning's way: the badge stays green, the row says what it is.
+      return {"green", QStringLiteral("Figyelmeztetés"), Qt::darkBlue};
     case PlanningTestLevel::Green:
       break;
   }
@@ -82,7 +91,7 @@ QString helper_text(const PlanningTestReport& report) {
   }
   // The note explains the rows the tables show: a report with findings is read by their
   // statuses, never by the green that none of its rows has.
-  if (report.red_count() == 0 && report.yellow_count() == 0) {
+  if (report.findings.empty()) {
     return text + QStringLiteral("A zöld eredmény azt jelenti, hogy a teszt nem talált bizonyított akadályt; nem "
                                  "garantálja a teljes órarend elkészíthetőségét.");
   }
@@ -91,17 +100,15 @@ QString helper_text(const PlanningTestReport& report) {
     sentences << QStringLiteral("Az „Akadály” sor bizonyított akadályt jelez: az érintett órák a jelenlegi "
                                 "beállításokkal nem helyezhetők el mind.");
   }
-  // Cards without a room are planned without one: their row is yellow, but it is no tight
-  // condition, and the note says what it means instead.
-  const auto roomless = [](const PlanningTestFinding& finding) {
-    return finding.level == PlanningTestLevel::Yellow && finding.title_hu == cards_without_room_title();
-  };
-  const auto roomless_count = std::count_if(report.findings.begin(), report.findings.end(), roomless);
-  if (report.yellow_count() > roomless_count) {
+  if (report.yellow_count() > 0) {
     sentences << QStringLiteral("A „Szűk feltétel” sor nem bizonyított akadály, de ott kevés a tervezési mozgástér: "
                                 "a tervezés tovább tarthat, és egyes órák elhelyezetlenek maradhatnak.");
   }
-  if (roomless_count > 0) sentences << cards_without_room_meaning_text();
+  // Cards without a room are planned without one: the note says what their warning means.
+  const bool roomless = std::any_of(report.findings.begin(), report.findings.end(), [](const PlanningTestFinding& finding) {
+    return finding.title_hu == cards_without_room_title();
+  });
+  if (roomless) sentences << cards_without_room_meaning_text();
   if (report.red_count() == 0) {
     sentences << QStringLiteral("A teszt nem garantálja a teljes órarend elkészíthetőségét.");
   }
@@ -186,10 +193,16 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   detail->setObjectName(QStringLiteral("PlanningTestDetail"));
   detail->setReadOnly(true);
   detail->setOpenLinks(false);
-  detail->setMaximumHeight(145);
+  // The text's height follows its lines at the box's width, whenever either changes.
+  connect(detail->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this](const QSizeF& size) {
+            run_guarded("PlanningTestDialog detail size", [&] { fit_detail_height(size.height()); });
+          });
   detail->setPlainText(QStringLiteral("Válassz egy eredményt a részletes magyarázat megtekintéséhez."));
   panel_layout->addWidget(detail);
-  layout->addWidget(panel, 1);
+  // The panel is as tall as its text needs; the tables take the rest.
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  layout->addWidget(panel);
   layout->addWidget(note);
 
   if (override_checkbox != nullptr) {
@@ -344,6 +357,13 @@ void PlanningTestDialog::show_current_finding() {
   if (!finding->guidance_hu.isEmpty()) text += QStringLiteral("\n\nMit lehet tenni?\n") + finding->guidance_hu;
   detail->setPlainText(text);
   open_button->setEnabled(!finding->target_kind.isEmpty() && !finding->target_id.isEmpty());
+}
+
+void PlanningTestDialog::fit_detail_height(qreal text_height) {
+  // The whole explanation shows, its "Mit lehet tenni?" advice too: the box takes its text's
+  // height at its width, and the tables above keep the rest.
+  const int needed = static_cast<int>(std::ceil(text_height)) + 2 * detail->frameWidth();
+  detail->setFixedHeight(std::min(needed, DETAIL_MAX_HEIGHT));
 }
 
 void PlanningTestDialog::open_current() {

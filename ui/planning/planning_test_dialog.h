@@ -72,6 +72,7 @@ class PlanningTestDialog : public QDialog {
   void selection_changed(const QTableWidget* table);
   void tab_changed();
   void show_current_finding();
+  void fit_detail_height(qreal text_height);
   void open_current();
   void request_repairs();
 

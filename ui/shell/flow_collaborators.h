@@ -37,7 +37,8 @@ class ImportWorkflow {
 class OutputWorkflow {
  public:
   virtual ~OutputWorkflow() = default;
-  // Where a produced file is proposed: the project file's folder, else the project folder.
+  // Where a produced file is proposed: the project file's folder, else where the file
+  // choosers start (the last used project folder, else the project folder).
   virtual QString output_directory() const = 0;
   // While an output or the wizard runs, a due autosave waits.
   virtual void hold_autosave() = 0;

@@ -22,18 +22,26 @@ namespace {
 // The wizard widget goes with the run; an embedded one is already out of the window's stack.
 class ImportWizardDialogRun final : public ImportWizardRun {
  public:
-  explicit ImportWizardDialogRun(ImportWizardDialog* dialog) : dialog_(dialog) {}
+  explicit ImportWizardDialogRun(ImportWizardDialog* dialog) : dialog_(dialog) {
+    QObject::connect(dialog, &QDialog::finished, [this] { ended_ = true; });
+  }
   ~ImportWizardDialogRun() override {
     if (dialog_) dialog_->deleteLater();
   }
 
   QWidget* widget() override { return dialog_; }
   int exec() override { return dialog_->exec(); }
+  bool end() override {
+    if (!dialog_ || ended_) return true;
+    dialog_->reject();
+    return ended_;
+  }
   bool committed() const override { return dialog_ && dialog_->transaction().has_summary(); }
   QString success_message() const override { return dialog_ ? dialog_->transaction().success_message() : QString(); }
 
  private:
   QPointer<ImportWizardDialog> dialog_;
+  bool ended_ = false;
 };
 
 ImportWizardDialog::ReviewSession take_session(ImportReviewSessionPtr& session) {

@@ -64,6 +64,10 @@ class ImportWizardRun {
   virtual QWidget* widget() = 0;
   // The dialog's result code; the embedded wizard returns when it has finished.
   virtual int exec() = 0;
+  // Asks the running wizard to end as its close button does: after a commit it ends at once,
+  // before one it may ask whether to drop the decisions made. True once it has ended; its
+  // exec() returns when the event loop next turns.
+  virtual bool end() = 0;
   // Whether a commit summary exists, i.e. the commit went through (also a commit that found
   // nothing to change).
   virtual bool committed() const = 0;

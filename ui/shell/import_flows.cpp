@@ -442,15 +442,28 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
   int result = QDialog::Rejected;
   {
     QWidget* page = wizard->widget();
+    QMetaObject::Connection leaving;
     if (teaching_assignments) {
       parts_.pages->addWidget(page);
       parts_.pages->setCurrentWidget(page);
       parts_.frame.hide_bars_for_embedded_wizard();
       background_work_.set_embedded_wizard(page);
+      embedded_run_ = wizard.get();
+      // Another page shown by a tab ends the wizard as its close button would; one the person
+      // keeps comes back. A wizard left running behind another page would keep the window's
+      // status bar hidden and hold every close request back.
+      leaving = connect(parts_.pages, &QStackedWidget::currentChanged, page, [this, page] {
+        feedback_.guarded(QStringLiteral("Az import nem zárható le"), [this, page] {
+          if (parts_.pages->currentWidget() == page || end_embedded_wizard()) return;
+          parts_.pages->setCurrentWidget(page);
+        });
+      });
     }
     // The window comes back in order on every exit, also when the wizard fails.
     const auto restore = qScopeGuard([&] {
       if (!teaching_assignments) return;
+      disconnect(leaving);
+      embedded_run_ = nullptr;
       background_work_.set_embedded_wizard(nullptr);
       // A page that the wizard opened itself (the editor, a data section) stays current.
       if (parts_.pages->currentWidget() == page && previous_page && parts_.pages->indexOf(previous_page) >= 0) {
@@ -475,6 +488,16 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
     return true;
   }
   return succeeded;
+}
+
+bool ImportFlows::end_embedded_wizard() {
+  if (!embedded_run_) return true;
+  if (!embedded_run_->end()) return false;
+  // The run's exec() returns only when the event loop next turns; until then nothing may
+  // take the wizard for work under way.
+  embedded_run_ = nullptr;
+  background_work_.set_embedded_wizard(nullptr);
+  return true;
 }
 
 bool ImportFlows::open_master_import_file(std::optional<QString> path) {

@@ -23,6 +23,7 @@ namespace zorvek {
 class BackgroundWork;
 class DataCenterPage;
 class ImportCenterPage;
+class ImportWizardRun;
 class ImportPages;
 class ImportWorkflow;
 class ProjectService;
@@ -83,6 +84,10 @@ class ImportFlows : public QObject {
   // Whether the import center is the current page and shows its manual entry, which carries
   // its own step line.
   bool manual_journey_shown() const;
+  // Ends the teaching-assignment wizard that runs as a page of the window, as its close button
+  // would; true when none runs or it has ended, false when the person kept it. A close request
+  // of the window goes through here first, and so does leaving the wizard's page by a tab.
+  bool end_embedded_wizard();
 
   // A rejected import: the texts come from the failure's code alone; the technical detail is
   // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
@@ -112,6 +117,8 @@ class ImportFlows : public QObject {
   ImportCenterPage* import_center_ = nullptr;
   // Where a cancelled or refused teaching-assignment import returns, during such an import.
   QPointer<QWidget> ttf_import_return_page_;
+  // The teaching-assignment wizard while it runs as a page of the window.
+  ImportWizardRun* embedded_run_ = nullptr;
   QString last_import_developer_detail_;
   GuidedManualEntry guided_entry_;
 };

@@ -410,9 +410,19 @@ void MainWindow::domain_edited() {
   workspace_pages_->refresh_shown_output_center();
 }
 
+bool MainWindow::end_embedded_pages() {
+  if (!import_flows_->end_embedded_wizard()) return false;
+  QWidget* new_project_screen = page_navigator_->wizard_workspace();
+  return new_project_screen == nullptr || new_project_screen->close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool may_close = false;
   host_->guarded(QStringLiteral("A program bezárása nem sikerült"), [this, &may_close] {
+    // A page that runs as a dialog of the window (the import wizard, the new-project screens)
+    // ends first, asking what it would ask at its own close; then the window asks about the
+    // project's unsaved changes.
+    if (!end_embedded_pages()) return;
     may_close = project_workflow_->shutdown().prepare(false);
     if (may_close) project_workflow_->shutdown().finish();
   });

@@ -124,6 +124,8 @@ class MainWindow : public QMainWindow {
   void build_pages();
   void connect_requests();
   void domain_edited();
+  // Ends the page that runs as a dialog of the window, if any; false when the person kept it.
+  bool end_embedded_pages();
   // The header, the toolbar, the control row and the page stack in the window's root, the
   // frame's steps over them, and the timetable editor (its page, its controller and the lesson
   // commands over it); returns the root's layout, which takes the page stack last.

@@ -138,7 +138,7 @@ QString ProjectWorkflow::dialog_initial_folder() const { return recent_.dialog_i
 
 QString ProjectWorkflow::output_directory() const {
   if (const std::optional<QString>& file = project_service_.file_path()) return QFileInfo(*file).absolutePath();
-  return recent_.project_folders().path();
+  return dialog_initial_folder();
 }
 
 bool ProjectWorkflow::save_and_follow(const std::function<QString()>& save, const QString& done,

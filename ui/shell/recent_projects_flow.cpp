@@ -51,7 +51,12 @@ RecentProjectsFlow::~RecentProjectsFlow() = default;
 QString RecentProjectsFlow::dialog_initial_folder() const {
   const QString last = settings_.value(LAST_FOLDER_KEY).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
-  return project_folders_->path();
+  // A file dialog told to start in a folder that does not exist starts in the program's
+  // working folder instead: the project folder that the start page names is made first. When
+  // it cannot be made, the dialog is left to find its way as before.
+  const QString folder = project_folders_->path();
+  QDir().mkpath(folder);
+  return folder;
 }
 
 void RecentProjectsFlow::record(const QString& path) {

@@ -61,7 +61,9 @@ WindowCommands::WindowCommands(WindowCommandsParts parts) : parts_(parts) {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   add_action(QStringLiteral("Segítség ezen az oldalon"), QKeySequence(Qt::Key_F1), failure,
              [this] { parts_.help.show_contextual_help(); });
-  add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { parts_.window.close(); });
+  QAction* quit = add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { parts_.window.close(); });
+  // Some platforms (Windows among them) name no quit key: Ctrl+Q closes the window there too.
+  if (quit->shortcuts().isEmpty()) quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   save_action_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure,
                             [this] { parts_.workflow.save_project(); });
   // On the import center the open key picks a workbook to import rather than a project.

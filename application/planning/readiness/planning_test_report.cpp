@@ -10,6 +10,8 @@ QString planning_test_level_label(PlanningTestLevel level) {
   switch (level) {
     case PlanningTestLevel::Green:
       return u"Nem található bizonyított akadály"_s;
+    case PlanningTestLevel::Warning:
+      return u"Tervezhető, figyelmeztetéssel"_s;
     case PlanningTestLevel::Yellow:
       return u"Kevés a tervezési mozgástér"_s;
     case PlanningTestLevel::Red:
@@ -41,6 +43,12 @@ int PlanningTestReport::yellow_count() const {
   }));
 }
 
+int PlanningTestReport::warning_count() const {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const PlanningTestFinding& finding) {
+    return finding.level == PlanningTestLevel::Warning;
+  }));
+}
+
 QString PlanningTestReport::summary_hu() const {
   switch (level()) {
     case PlanningTestLevel::Red:
@@ -48,6 +56,9 @@ QString PlanningTestReport::summary_hu() const {
           .arg(QString::number(red_count()), QString::number(yellow_count()));
     case PlanningTestLevel::Yellow:
       return u"Nem található bizonyított ellentmondás, de %1 feltételnél nagyon kevés a tartalék."_s.arg(yellow_count());
+    case PlanningTestLevel::Warning:
+      return u"Nem található bizonyított akadály és szűk feltétel; %1 figyelmeztetés a tervezést nem hátráltatja."_s
+          .arg(warning_count());
     case PlanningTestLevel::Green:
       break;
   }

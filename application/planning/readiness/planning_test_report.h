@@ -12,8 +12,11 @@
 
 namespace zorvek {
 
-// How serious the readiness test's worst finding is; the values order the severity.
-enum class PlanningTestLevel : int { Green = 0, Yellow = 1, Red = 2 };
+// How serious the readiness test's worst finding is; the values order the severity. A warning
+// is worth knowing but neither slows planning down nor leaves a lesson unplaced (a lesson
+// without a room is placed without one); a tight condition (YELLOW) and an obstacle (RED) are
+// what the readiness gate stops a run for.
+enum class PlanningTestLevel : int { Green = 0, Warning = 1, Yellow = 2, Red = 3 };
 
 // The label the test dialog shows for a level.
 QString planning_test_level_label(PlanningTestLevel level);
@@ -26,7 +29,7 @@ inline constexpr std::array<QStringView, 7> PLANNING_TEST_CATEGORIES{
 // The position of a category in PLANNING_TEST_CATEGORIES; past the end for an unknown name.
 std::size_t planning_test_category_position(const QString& category);
 
-// One obstacle (RED) or tight condition (YELLOW) found by the readiness test, with stable ids
+// One obstacle (RED), tight condition (YELLOW) or warning found by the readiness test, with stable ids
 // next to its texts so that the dialog can open the affected data without reading them.
 struct PlanningTestFinding {
   QString category{};  // one of PLANNING_TEST_CATEGORIES
@@ -58,6 +61,10 @@ struct PlanningTestReport {
   PlanningTestLevel level() const;
   int red_count() const;
   int yellow_count() const;
+  int warning_count() const;
+  // Whether the report holds a tight condition or an obstacle, which the readiness gate shows
+  // before a run; warnings alone let the run start at once.
+  bool stops_at_gate() const { return level() >= PlanningTestLevel::Yellow; }
   // One sentence on the report as a whole, by level.
   QString summary_hu() const;
   // The findings of one category, in report order.

@@ -181,8 +181,9 @@ void append_rule_minimum_findings(PlanningTestTerms& terms, const TimetableRule&
 void append_cards_without_room_finding(PlanningTestTerms& terms, std::vector<PlanningTestFinding>& findings) {
   const QStringList roomless = card_ids_without_room(terms.project(), terms.selection());
   if (roomless.isEmpty()) return;
+  // A lesson without a room is placed without one: worth knowing, never a tight condition.
   findings.push_back({.category = u"Termek"_s,
-                      .level = PlanningTestLevel::Yellow,
+                      .level = PlanningTestLevel::Warning,
                       .title_hu = cards_without_room_title(),
                       .detail_hu = u"%1 órának nincs helyisége."_s.arg(roomless.size()),
                       .guidance_hu = where_rooms_are_given_text(),

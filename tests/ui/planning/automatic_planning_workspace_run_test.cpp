@@ -333,25 +333,42 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   expect_the_gate_ended_the_request(page);
 }
 
-// A school whose cards have no room, as a teaching-assignment import leaves it: the gate's note
-// says what a roomless card means, not that planning may take longer and leave lessons unplaced.
-TEST_F(PlanningRunTest, TheGateSaysThatRoomlessCardsArePlacedWithoutARoomAndWhereToGiveThemOne) {
+// A school whose cards have no room, as a teaching-assignment import leaves it, and nothing
+// tight: a roomless lesson is placed without a room, so the run starts without the gate.
+TEST_F(PlanningRunTest, LessonsWithoutARoomAloneGoToPlanningWithoutTheGate) {
   ClassPage fixture(5, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  page.action_bar->run_button->click();
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(answers.seen<PlanningTestDialog>(), 0) << "no gate over a warning";
+  EXPECT_EQ(answers.unanswered(), 0);
+  EXPECT_EQ(StandInState::get().call_count(), 1) << "the run started";
+}
+
+// Where the gate opens for a tight condition, its note says what a roomless card means, not that
+// planning may take longer and leave lessons unplaced, and the row says it is a warning.
+TEST_F(PlanningRunTest, TheGateSaysThatRoomlessCardsArePlacedWithoutARoomAndWhereToGiveThemOne) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
   QString rooms;
+  QString status;
   QString note;
   EXPECT_EQ(run_into_the_gate(page,
-                              [&rooms, &note](PlanningTestDialog& dialog) {
+                              [&rooms, &status, &note](PlanningTestDialog& dialog) {
                                 rooms = shown_room_finding(dialog);
+                                const QTableWidget* table = dialog.category_tables().at(
+                                    static_cast<std::size_t>(dialog.tabs->currentIndex()));
+                                status = table->item(table->currentRow(), 0)->text();
                                 note = dialog.note->text();
                                 dialog.close_button->click();
                               }),
             1);
-  EXPECT_EQ(rooms, cards_without_room_text(5));
+  EXPECT_EQ(rooms, cards_without_room_text(40));
+  EXPECT_EQ(status, QStringLiteral("Figyelmeztetés"));
   EXPECT_TRUE(note.contains(QStringLiteral("helyiség nélkül kerülnek az órarendbe"))) << note.toStdString();
   EXPECT_TRUE(note.contains(QStringLiteral("Adatok · Órakártyák"))) << note.toStdString();
-  EXPECT_FALSE(note.contains(QStringLiteral("tovább tarthat"))) << note.toStdString();
-  EXPECT_FALSE(note.contains(QStringLiteral("elhelyezetlenek maradhatnak"))) << note.toStdString();
 }
 
 TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavigationOn) {

@@ -1,5 +1,6 @@
 #include "ui/planning/planning_test_dialog.h"
 
+#include "application/planning/readiness/cards_without_room.h"
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "tests/support/built_demo_school.h"
@@ -9,9 +10,11 @@
 #include "ui_system/tokens.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -43,6 +46,18 @@ PlanningTestReport red_report() {
           .findings = {finding("Tanárok", PlanningTestLevel::Red, "Kapacitás", "teacher", "t1"),
                        finding("Termek", PlanningTestLevel::Yellow, "Teremminimum", "group", "g1"),
                        finding("Termek", PlanningTestLevel::Yellow, "Cél nélkül")}};
+}
+
+// The rooms finding as the readiness test makes it for seven lessons without a room.
+PlanningTestFinding roomless_lessons() {
+  return {.category = "Termek",
+          .level = PlanningTestLevel::Warning,
+          .title_hu = cards_without_room_title(),
+          .detail_hu = "7 órának nincs helyisége.",
+          .guidance_hu = where_rooms_are_given_text(),
+          .card_ids = {"c1"},
+          .target_kind = "card",
+          .target_id = "c1"};
 }
 
 QStringList tab_texts(const QTabWidget& tabs) {
@@ -204,6 +219,11 @@ TEST_F(PlanningTestDialogTest, TheNoteExplainsTheStatusesItsRowsShow) {
        yellow + " " + no_promise},
       {"obstacle and tight", red_report(), red + " " + yellow},
       {"obstacle only", {.findings = {finding("Tanárok", PlanningTestLevel::Red, "Kapacitás")}}, red},
+      {"lessons without a room only", {.findings = {roomless_lessons()}},
+       cards_without_room_meaning_text() + " " + no_promise},
+      {"tight and lessons without a room",
+       {.findings = {finding("Osztályok", PlanningTestLevel::Yellow, "Szűk"), roomless_lessons()}},
+       yellow + " " + cards_without_room_meaning_text() + " " + no_promise},
   };
   for (const NoteCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -221,8 +241,41 @@ TEST_F(PlanningTestDialogTest, TheNoteExplainsTheStatusesItsRowsShow) {
         if (status == "Akadály") {
           EXPECT_TRUE(dialog.note->text().contains("„Akadály”"));
         }
+        // A lesson without a room is placed without one: a warning, never a tight condition.
+        if (table->item(line, 1)->text() == cards_without_room_title()) {
+          EXPECT_EQ(status, "Figyelmeztetés");
+        }
       }
     }
+  }
+}
+
+// Warnings alone leave planning free: the badge says so in green.
+TEST_F(PlanningTestDialogTest, AReportOfWarningsOnlyIsPlannable) {
+  const PlanningTestReport report{.findings = {roomless_lessons()}};
+  EXPECT_FALSE(report.stops_at_gate());
+  PlanningTestDialog dialog(report);
+  EXPECT_EQ(dialog.status_badge->text(), "Tervezhető, figyelmeztetéssel");
+  EXPECT_EQ(dialog.status_badge->property("level").toString(), "green");
+  EXPECT_EQ(dialog.summary->text(),
+            "Nem található bizonyított akadály és szűk feltétel; 1 figyelmeztetés a tervezést nem hátráltatja.");
+}
+
+// The explanation box shows the selected row's text whole, its "Mit lehet tenni?" advice to the
+// last line, on a 1366 × 768 screen and at the dialog's smallest size.
+TEST_F(PlanningTestDialogTest, TheWholeAdviceOfTheSelectedRowShowsAtEverySize) {
+  const PlanningTestReport report{.findings = {finding("Osztályok", PlanningTestLevel::Yellow, "Szűk"), roomless_lessons()}};
+  for (const QSize size : {QSize(1080, 696), QSize(800, 540)}) {
+    SCOPED_TRACE(size.width());
+    PlanningTestDialog dialog(report, nullptr, {.allow_continue = true});
+    dialog.resize(size);
+    dialog.show();
+    dialog.tabs->setCurrentIndex(5);
+    QCoreApplication::processEvents();
+    ASSERT_NE(dialog.current_finding(), nullptr);
+    ASSERT_EQ(dialog.current_finding()->title_hu, cards_without_room_title());
+    EXPECT_TRUE(dialog.detail->toPlainText().contains("Mit lehet tenni?\n" + where_rooms_are_given_text()));
+    EXPECT_EQ(dialog.detail->verticalScrollBar()->maximum(), 0) << "no line of the text is cut off";
   }
 }
 

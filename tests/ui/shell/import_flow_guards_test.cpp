@@ -1,6 +1,6 @@
 // What the window does with requests that would pull the ground from under a running import:
-// its own destruction during an import step, and closing or replacing the project while the
-// teaching-assignment wizard runs embedded.
+// its own destruction during an import step, and replacing the project while the
+// teaching-assignment wizard runs embedded (closing the window ends the wizard instead).
 #include "application/project/project_service.h"
 #include "importing/import_errors.h"
 #include "tests/importing/assignment_workbook_fixture.h"
@@ -64,7 +64,7 @@ TEST_F(ImportFlowGuardsTest, DestroyingTheWindowDuringAnImportStepStopsTheTaskAn
   EXPECT_EQ(window_, nullptr);
 }
 
-TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreatingAreRefused) {
+TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsOpeningAndCreatingAreRefused) {
   MainWindow& window = make_window(false);
   const QString project = project_file(QStringLiteral("iskola.zorvek"));
   ASSERT_TRUE(window.project_workflow().open_project(project));
@@ -78,7 +78,6 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
     std::function<bool()> run;
   };
   const std::vector<Attempt> attempts{
-      {"closing the window", [&] { return window.close(); }},
       {"opening a project", [&] { return window.project_workflow().open_project(other); }},
       {"creating a project", [&] { return window.project_workflow().new_project(); }},
   };

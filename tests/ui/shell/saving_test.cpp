@@ -3,11 +3,15 @@
 #include "tests/support/aggregate_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/support/live_project.h"
+#include "ui_system/components/app_header.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace zorvek::testing {
 namespace {
@@ -67,6 +71,60 @@ TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
   answers_.files = {path(QStringLiteral("valasztott"))};
   ASSERT_TRUE(window.project_workflow().save_project());
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("valasztott.zorvek"))));
+}
+
+// The folder a file dialog was told to start in: a save dialog gets the suggested file.
+QString start_folder(const QString& start) {
+  const QFileInfo info(start);
+  return info.isDir() ? QDir(start).absolutePath() : info.absolutePath();
+}
+
+// Every save, save-as and open dialog starts where projects live: the last used project folder,
+// else the project folder the start page names. A dialog told to start in a folder that does not
+// exist would start in the program's working folder, so that folder must be there when it opens.
+TEST_F(SavingTest, EveryProjectFileDialogStartsInTheLastProjectFolderElseTheProjectFolder) {
+  const QString project_folder = path(QStringLiteral("Projektek"));
+  ASSERT_FALSE(QFileInfo::exists(project_folder)) << "a fresh user's project folder is not made yet";
+  struct Request {
+    const char* name;
+    std::function<void(MainWindow&)> run;
+  };
+  const std::vector<Request> requests{
+      {"Ctrl+S", [](MainWindow& window) { QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); }},
+      {"Mentés másként",
+       [](MainWindow& window) { emit window.header()->projectCommandRequested(QStringLiteral("save_as")); }},
+      {"Ctrl+O", [](MainWindow& window) { QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier); }},
+  };
+  const auto expect_every_dialog_in = [&](MainWindow& window, const QString& folder) {
+    for (const Request& request : requests) {
+      SCOPED_TRACE(request.name);
+      answers_.starts.clear();
+      answers_.files = {QString()};  // the user looks and cancels
+      request.run(window);
+      ASSERT_EQ(answers_.starts.size(), 1);
+      EXPECT_EQ(start_folder(answers_.starts.front()), QDir(folder).absolutePath());
+      EXPECT_TRUE(QFileInfo(folder).isDir()) << "the dialog can start there";
+    }
+  };
+
+  MainWindow& first = make_window();
+  ASSERT_TRUE(first.project_workflow().new_project(rich_project()));
+  first.show();
+  first.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  expect_every_dialog_in(first, project_folder);
+
+  // A project saved elsewhere makes that folder the last used one, for the next start too.
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Masik"))));
+  answers_.files = {path(QStringLiteral("Masik/orarend"))};
+  QTest::keyClick(&first, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Masik/orarend.zorvek"))));
+  MainWindow& next = make_window();
+  ASSERT_TRUE(next.project_workflow().new_project(rich_project()));
+  next.show();
+  next.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&next));
+  expect_every_dialog_in(next, path(QStringLiteral("Masik")));
 }
 
 TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {

@@ -26,6 +26,8 @@ class ScriptedWizardRun final : public ImportWizardRun {
     if (ending_ == Ending::Fails) throw std::runtime_error("a varázsló összeomlott");
     return ending_ == Ending::Committed ? QDialog::Accepted : QDialog::Rejected;
   }
+  // The script runs to its end whatever is asked.
+  bool end() override { return true; }
   bool committed() const override { return ending_ == Ending::Committed; }
   QString success_message() const override {
     return ending_ == Ending::Committed ? QStringLiteral("Az import kész.") : QString();

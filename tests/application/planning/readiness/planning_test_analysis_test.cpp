@@ -273,14 +273,16 @@ TEST(PlanningTestAnalysisTest, TestedCardsWithoutARoomAreOneWarningThatCountsThe
     }
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].category, "Termek");
-    EXPECT_EQ(found[0].level, PlanningTestLevel::Yellow);
+    // A lesson without a room is placed without one: a warning, never a tight condition.
+    EXPECT_EQ(found[0].level, PlanningTestLevel::Warning);
     EXPECT_EQ(found[0].detail_hu, QStringLiteral("%1 órának nincs helyisége.").arg(c.roomless.size()));
     EXPECT_EQ(found[0].guidance_hu, "Helyiséget az Adatok · Órakártyák lapon adhatsz nekik: szűrd a kártyákat, majd "
                                     "„Szűrt kártyák módosítása” · „Terem módosítása”.");
     EXPECT_EQ(found[0].card_ids, c.roomless);
     EXPECT_EQ(found[0].target_kind, "card");
     EXPECT_EQ(found[0].target_id, c.roomless.front());
-    EXPECT_EQ(report.level(), PlanningTestLevel::Yellow) << "a roomless school stays plannable";
+    EXPECT_EQ(report.level(), PlanningTestLevel::Warning) << "a roomless school stays plannable";
+    EXPECT_FALSE(report.stops_at_gate()) << "nothing tight: the run starts without the gate";
   }
 }
 

@@ -159,8 +159,8 @@ TEST_P(WindowDialogsOnScreens, TheEditorsOfTheDataCenterSections) {
   EXPECT_GE(judge.judged.size(), 4) << judge.judged.join(u',').toStdString();
 }
 
-// The run button's start dialog and the readiness gate after it, over a school whose cards
-// have no room, so that the gate has a finding to show.
+// The run button's start dialog and the readiness gate after it, over the sample school, which
+// holds more than lessons without a room for the gate to show.
 TEST_P(WindowDialogsOnScreens, ThePlanningDialogAndTheReadinessGate) {
   MainWindow& window = shown_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
