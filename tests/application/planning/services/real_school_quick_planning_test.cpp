@@ -51,14 +51,12 @@ TEST_P(RealSchoolQuickPlanningTest, QuickPlacesEveryCard) {
   EXPECT_GT(result.breakdown.eligible_total, 0);
 }
 
-// A mandatory spread of one subject's lessons over distinct days, alone on two cards, over a
-// whole class's week, and over two whole schools with their teachers' unavailable times and
-// weekly day limits.
+// A mandatory spread of one subject's lessons over distinct days, alone on two cards and over a
+// whole class's week. (The whole schools are measured by bench_real_school_planning: a quick
+// run is bounded by the clock, and a test machine busy with the other tests may cut it short.)
 INSTANTIATE_TEST_SUITE_P(WeeklyDistribution, RealSchoolQuickPlanningTest,
                          ::testing::Values(RealSchoolFile{"brazil-1/planning/two-cards.zorvek", "two_cards"},
-                                           RealSchoolFile{"brazil-1/planning/one-class.zorvek", "one_class"},
-                                           RealSchoolFile{"brazil-1/planning/like-for-like.zorvek", "brazil_1"},
-                                           RealSchoolFile{"spain-1/planning/like-for-like.zorvek", "spain_1"}),
+                                           RealSchoolFile{"brazil-1/planning/one-class.zorvek", "one_class"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The Hungarian school's three files of which a complete plan exists.
