@@ -121,11 +121,20 @@ bool FileOperations::publish_new(const std::filesystem::path& from, const std::f
 void FileOperations::sync(const std::filesystem::path& file) { sync_file(file); }
 
 qint64 StreamedFile::writeData(const char* data, qint64 length) {
-  errno = 0;
-  const qint64 written = QFile::writeData(data, length);
-  if (written < 0) record_write_failure(errno != 0 ? errno : EIO);
+  qint64 written = 0;
+  while (written < length) {
+    errno = 0;
+    const qint64 part = write_to_system(data + written, length - written);
+    if (part <= 0) {
+      if (write_failure_ == 0) write_failure_ = errno != 0 ? errno : EIO;
+      return -1;
+    }
+    written += part;
+  }
   return written;
 }
+
+qint64 StreamedFile::write_to_system(const char* data, qint64 length) { return QFile::writeData(data, length); }
 
 std::unique_ptr<StreamedFile> FileOperations::open_for_writing(const std::filesystem::path& file) {
   auto device = std::make_unique<StreamedFile>(from_fs_path(file));

@@ -17,7 +17,9 @@ namespace zorvek {
 // page (FileOperations::open_for_writing). Every write goes straight to the system, and the
 // system's code of the first one that fails is kept: Qt's own error kinds tell a full disk
 // (QFileDevice::ResourceError) but not a full quota (EDQUOT), which is a plain write error
-// to them.
+// to them. A write the system takes only in part is continued with the rest; the disk that
+// fills takes part of a write and refuses the rest with its code, and a write that ends short
+// is a failed write with that code, never a finished one.
 class StreamedFile : public QFile {
  public:
   explicit StreamedFile(const QString& name) : QFile(name) {}
@@ -26,11 +28,10 @@ class StreamedFile : public QFile {
   int write_failure() const noexcept { return write_failure_; }
 
  protected:
-  qint64 writeData(const char* data, qint64 length) override;
-  // Keeps `code` as the failure of a write, unless one failed before.
-  void record_write_failure(int code) noexcept {
-    if (write_failure_ == 0) write_failure_ = code;
-  }
+  qint64 writeData(const char* data, qint64 length) final;
+  // One write as the system answers it: the bytes it took, or -1 with errno set. A test
+  // overrides it to give the answers of a disk that fills.
+  virtual qint64 write_to_system(const char* data, qint64 length);
 
  private:
   int write_failure_ = 0;

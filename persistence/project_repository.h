@@ -9,6 +9,12 @@
 
 namespace zorvek {
 
+// A project as read from its file, with the stamp of the file in the state that was read.
+struct StampedProject {
+  ProjectAggregate project;
+  FileStamp stamp;
+};
+
 // The storage of project files that the project service and the backup and recovery stores
 // are given. `create_validated` is part of it because save-as and backup restore rely on it
 // with whatever repository they hold.
@@ -30,13 +36,15 @@ class ProjectRepository {
   virtual void save(const QString& path, const ProjectAggregate& project,
                     const std::optional<FileStamp>& unchanged_since) const = 0;
   void save(const QString& path, const ProjectAggregate& project) const { save(path, project, std::nullopt); }
-  // Reads a current-schema file with every check and validates it. A file whose only fault
-  // is a text with a noncharacter raises UnstorableTextError (unstorable_text.h), naming it.
-  virtual ProjectAggregate load(const QString& path) const = 0;
-  // As load, from a private copy of the file in which every noncharacter of every text was
-  // replaced by U+FFFD; the file itself stays as it is. For the person who chose to open
-  // such a file.
-  virtual ProjectAggregate load_replacing_unstorable_text(const QString& path) const = 0;
+  // Reads a current-schema file with every check and validates it, with the stamp that a
+  // later save of what was read compares with (stamped_read.h). A file whose only fault is a
+  // text with a noncharacter raises UnstorableTextError (unstorable_text.h), naming it.
+  virtual StampedProject load_stamped(const QString& path) const = 0;
+  ProjectAggregate load(const QString& path) const { return load_stamped(path).project; }
+  // As load_stamped, from a private copy of the file in which every noncharacter of every
+  // text was replaced by U+FFFD; the file itself stays as it is. For the person who chose to
+  // open such a file.
+  virtual StampedProject load_replacing_unstorable_text(const QString& path) const = 0;
   // A verified copy of a current-schema file.
   virtual void backup(const QString& source, const QString& destination) const = 0;
   // The file's schema version, unjudged.

@@ -16,9 +16,11 @@
 #include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
 #include "persistence/sqlite_project_repository_read_back.h"
+#include "persistence/stamped_read.h"
 #include "persistence/unstorable_text.h"
 
 #include <exception>
+#include <optional>
 #include <system_error>
 
 namespace zorvek {
@@ -180,15 +182,16 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
   }
 }
 
-ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
+StampedProject SQLiteProjectRepository::load_stamped(const QString& path) const {
   const std::filesystem::path real = real_file_path(path);
   const QString file = from_fs_path(real);
   require_regular_file(file);
   try {
     remove_abandoned_temporaries(real.parent_path(), *files_);
-    const ProjectFileForReading readable(file, *files_);
-    Connection connection = files_->open_database(readable.path(), true);
-    return load_checked(connection);
+    std::optional<ProjectAggregate> project;
+    const FileStamp stamp =
+        read_with_stamp(real, *files_, [&](Connection& connection) { project = load_checked(connection); });
+    return {std::move(*project), stamp};
   } catch (...) {
     rethrow_plain_file_failure<InvalidProjectFileError>();
     rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
@@ -196,19 +199,19 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
   }
 }
 
-ProjectAggregate SQLiteProjectRepository::load_replacing_unstorable_text(const QString& path) const {
+StampedProject SQLiteProjectRepository::load_replacing_unstorable_text(const QString& path) const {
   const std::filesystem::path real = real_file_path(path);
-  const QString file = from_fs_path(real);
-  require_regular_file(file);
+  require_regular_file(from_fs_path(real));
   try {
-    const ProjectFileForReading readable(file, *files_);
-    Connection source = files_->open_database(readable.path(), true);
-    validate_open_file(source);
-    verify_current_schema(source);
-    Connection copy = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWriteCreate);
-    copy_database(source, copy);
-    replace_unstorable_text(copy);
-    return read_verified_project(copy);
+    std::optional<Connection> copy;
+    const FileStamp stamp = read_with_stamp(real, *files_, [&](Connection& source) {
+      validate_open_file(source);
+      verify_current_schema(source);
+      copy = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWriteCreate);
+      copy_database(source, *copy);
+    });
+    replace_unstorable_text(*copy);
+    return {read_verified_project(*copy), stamp};
   } catch (...) {
     rethrow_plain_file_failure<InvalidProjectFileError>();
     rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,

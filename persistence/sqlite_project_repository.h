@@ -34,8 +34,8 @@ class SQLiteProjectRepository final : public ProjectRepository {
   using ProjectRepository::save;
   void save(const QString& path, const ProjectAggregate& project,
             const std::optional<FileStamp>& unchanged_since) const override;
-  ProjectAggregate load(const QString& path) const override;
-  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override;
+  StampedProject load_stamped(const QString& path) const override;
+  StampedProject load_replacing_unstorable_text(const QString& path) const override;
   void backup(const QString& source, const QString& destination) const override;
   int schema_version(const QString& path) const override;
 

@@ -1,6 +1,7 @@
 # Sourced by the sanitizer scripts: configures the build folder of the sanitizer builds
 # (build-sanitizers/, or ZORVEK_SANITIZER_BUILD_DIR) with AddressSanitizer, UndefinedBehaviorSanitizer
-# and LeakSanitizer, builds the targets given, and sets the sanitizers' run-time options.
+# and LeakSanitizer, builds the targets given, and sets the sanitizers' run-time options, with
+# the one leak suppression that they need.
 # JOBS sets the build's parallel jobs. Warnings stay warnings in this build only: GCC's flow
 # analysis sees the sanitizers' checks and reports variables as maybe uninitialised that the
 # plain build, which keeps -Werror, proves initialised.
@@ -21,6 +22,15 @@ sanitizer_build() {
     >/dev/null
   cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "$@"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+  # One leak is known and not ours: libxlsxwriter (1.1.4 and later) copies a list validation's
+  # formula twice into one field and frees only the second copy, so every workbook with a
+  # drop-down list (each KRÉTA export) loses those bytes (workbook_writer.cpp). The library has no
+  # frame pointers, so the stack LeakSanitizer keeps of that copy ends at lxw_strdup itself. The
+  # anchored name hides only what lxw_strdup allocates; a workbook left unclosed still shows in
+  # the library's other allocations, and every leak of ours stays reported.
+  local suppressions="$BUILD_DIR/leak-suppressions.txt"
+  printf 'leak:^lxw_strdup$\n' >"$suppressions"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$suppressions:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   export QT_QPA_PLATFORM=offscreen
 }

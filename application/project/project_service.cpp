@@ -263,16 +263,23 @@ void ProjectService::release_recovery_snapshot() {
 PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
   // Resolved once: a link retargeted later never redirects the saves of this project.
   const QString real = real_file_name(path);
-  ValidatedCandidate loaded(repository_->load(real));
-  std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
-  return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp};
+  // The stamp comes with the read: one taken after it could be that of another program's
+  // later save, which this project's save would then write over.
+  StampedProject loaded = repository_->load_stamped(real);
+  return {.target = path,
+          .project = ValidatedCandidate(std::move(loaded.project)),
+          .file = real,
+          .stamp = loaded.stamp};
 }
 
 PreparedProjectOpen ProjectService::prepare_open_replacing_unstorable_text(const QString& path) const {
   const QString real = real_file_name(path);
-  ValidatedCandidate loaded(repository_->load_replacing_unstorable_text(real));
-  std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
-  return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp, .differs_from_file = true};
+  StampedProject loaded = repository_->load_replacing_unstorable_text(real);
+  return {.target = path,
+          .project = ValidatedCandidate(std::move(loaded.project)),
+          .file = real,
+          .stamp = loaded.stamp,
+          .differs_from_file = true};
 }
 
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,

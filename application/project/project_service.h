@@ -26,7 +26,7 @@ struct PreparedProjectOpen {
   QString target{};  // the project file, as the caller named it
   ValidatedCandidate project;
   // The real file behind `target` (links followed), resolved once when it was read, and
-  // its stamp right after the read; empty when the caller built the candidate itself.
+  // the stamp of the state that was read; empty when the caller built the candidate itself.
   QString file{};
   std::optional<FileStamp> stamp{};
   // The candidate differs from the file (a text repaired as it was read): it opens with

@@ -23,8 +23,10 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -182,12 +184,12 @@ class FailingStreamedFile final : public StreamedFile {
       : StreamedFile(name), failing_write_(failing_write), code_(code) {}
 
  protected:
-  qint64 writeData(const char* data, qint64 length) override {
+  qint64 write_to_system(const char* data, qint64 length) override {
     if (++writes_ >= failing_write_) {
-      record_write_failure(code_);
+      errno = code_;
       return -1;
     }
-    return StreamedFile::writeData(data, length);
+    return StreamedFile::write_to_system(data, length);
   }
 
  private:
@@ -235,6 +237,94 @@ TEST(PdfWriteRefusal, EveryLayoutNamesAFullDiskOrQuotaAtAnyWrite) {
                   disk_full(folder.path()));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
       }
+    }
+  }
+}
+
+// A drawn file on a disk with room for `room` more bytes, as the system writes there: the write
+// that crosses the limit takes what fits and returns the shorter count, and every write after it
+// is refused with ENOSPC. `taken` counts the bytes that reached the file.
+class FillingStreamedFile final : public StreamedFile {
+ public:
+  FillingStreamedFile(const QString& name, qint64 room, qint64& taken) : StreamedFile(name), room_(room), taken_(taken) {}
+
+ protected:
+  qint64 write_to_system(const char* data, qint64 length) override {
+    if (room_ == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const qint64 written = StreamedFile::write_to_system(data, std::min(length, room_));
+    if (written > 0) {
+      room_ -= written;
+      taken_ += written;
+    }
+    return written;
+  }
+
+ private:
+  qint64 room_;
+  qint64& taken_;
+};
+
+class FillingDisk final : public FileOperations {
+ public:
+  explicit FillingDisk(qint64 room) : room_(room) {}
+
+  std::unique_ptr<StreamedFile> open_for_writing(const std::filesystem::path& file) override {
+    auto device = std::make_unique<FillingStreamedFile>(from_fs_path(file), room_, taken);
+    if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+      throw std::filesystem::filesystem_error("open", file, std::make_error_code(std::errc::io_error));
+    }
+    return device;
+  }
+
+  qint64 taken = 0;
+
+ private:
+  qint64 room_;
+};
+
+struct PdfLayoutCase {
+  const char* aggregate_mode;
+  TimetableScope scope;
+  const char* paper_size;
+};
+
+// Every layout of the PDF names the full disk when the write that crosses its limit is taken
+// only in part, also when that write is the document's last.
+TEST(PdfWriteRefusal, EveryLayoutNamesADiskThatFillsWithinAWrite) {
+  const ExportSnapshot snapshot = school();
+  const PdfLayoutCase layouts[] = {
+      {"entity_pages", TimetableScope::Classes, "A4"},        {"matrix", TimetableScope::Classes, "A4"},
+      {"week_overview", TimetableScope::Classes, "A4"},       {"multipage_overview", TimetableScope::Classes, "A4"},
+      {"poster_2x2", TimetableScope::Classes, "A4"},          {"day_overview", TimetableScope::Classes, "A4"},
+      {"week_overview", TimetableScope::Teachers, "A3"},
+  };
+  for (const PdfLayoutCase& layout : layouts) {
+    const auto write = [&](FileOperations& files, const QString& target) {
+      LayoutSettings settings;
+      settings.aggregate_mode = QString::fromLatin1(layout.aggregate_mode);
+      PageSettings page;
+      page.paper_size = QString::fromLatin1(layout.paper_size);
+      QtPdfExporter().export_pdf(
+          snapshot,
+          plan_of({.kind = ExportKind::Pdf, .scope = layout.scope, .page = page, .layout = settings, .output_path = target}),
+          {.files = &files});
+    };
+    QTemporaryDir measured;
+    FillingDisk roomy(std::numeric_limits<qint64>::max());
+    write(roomy, measured.filePath(QStringLiteral("orarend.pdf")));
+    ASSERT_GT(roomy.taken, 1) << layout.aggregate_mode;
+    for (const qint64 room : {roomy.taken - 1, roomy.taken / 2}) {
+      SCOPED_TRACE(::testing::Message() << layout.aggregate_mode << " on " << layout.paper_size << ", room for " << room
+                                        << " of " << roomy.taken << " bytes");
+      QTemporaryDir folder;
+      FillingDisk disk(room);
+      EXPECT_EQ(message_of([&] { write(disk, folder.filePath(QStringLiteral("orarend.pdf"))); }),
+                disk_full(folder.path()));
+      EXPECT_EQ(disk.taken, room);
+      EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
   }
 }

@@ -16,8 +16,8 @@ class ForwardingRepository : public ProjectRepository {
             const std::optional<FileStamp>& unchanged_since) const override {
     real_.save(path, project, unchanged_since);
   }
-  ProjectAggregate load(const QString& path) const override { return real_.load(path); }
-  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
+  StampedProject load_stamped(const QString& path) const override { return real_.load_stamped(path); }
+  StampedProject load_replacing_unstorable_text(const QString& path) const override {
     return real_.load_replacing_unstorable_text(path);
   }
   void backup(const QString& source, const QString& destination) const override { real_.backup(source, destination); }

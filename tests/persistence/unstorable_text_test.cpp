@@ -70,7 +70,7 @@ TEST(UnstorableStoredText, NamesTheRecordAndFieldAndOpensWithReplacementOnlyWhen
       EXPECT_EQ(where->record, card_shown);
     }
 
-    const ProjectAggregate opened = repository.load_replacing_unstorable_text(path);
+    const ProjectAggregate opened = repository.load_replacing_unstorable_text(path).project;
     const QString id = QString::fromLatin1(c.record_id);
     QString text;
     if (table == QLatin1String("rooms")) text = opened.rooms.at(id).name;

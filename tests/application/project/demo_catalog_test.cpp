@@ -152,11 +152,11 @@ class CopyRefusingRepository final : public testing::ForwardingRepository {
   enum class Refusal { Load, SchemaVersion };
 
   CopyRefusingRepository(QString shipped, Refusal refusal) : shipped_(std::move(shipped)), refusal_(refusal) {}
-  ProjectAggregate load(const QString& path) const override {
+  StampedProject load_stamped(const QString& path) const override {
     if (path != shipped_ && refusal_ == Refusal::Load) {
       throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
-    return ForwardingRepository::load(path);
+    return ForwardingRepository::load_stamped(path);
   }
   int schema_version(const QString& path) const override {
     if (path != shipped_ && refusal_ == Refusal::SchemaVersion) return CURRENT_SCHEMA_VERSION - 1;

@@ -25,11 +25,11 @@ namespace {
 // open reaches the file.
 class CountingRepository final : public testing::ForwardingRepository {
  public:
-  ProjectAggregate load(const QString& path) const override {
+  StampedProject load_stamped(const QString& path) const override {
     ++reads;
-    return ForwardingRepository::load(path);
+    return ForwardingRepository::load_stamped(path);
   }
-  ProjectAggregate load_replacing_unstorable_text(const QString& path) const override {
+  StampedProject load_replacing_unstorable_text(const QString& path) const override {
     ++reads;
     return ForwardingRepository::load_replacing_unstorable_text(path);
   }

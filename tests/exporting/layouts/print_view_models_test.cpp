@@ -86,8 +86,9 @@ TEST(PrintViewModels, ALessonOfThreeSlotsStandsOnlyInItsStartingCell) {
       snapshot, plan_of({.kind = ExportKind::Print, .scope = TimetableScope::Classes, .selected_entity_ids = {"k1"}}));
   ASSERT_EQ(models.size(), 1u);
   const TimetablePrintViewModel& model = models.front();
-  ASSERT_EQ(model.cell("d2", "l4").lessons.size(), 1u);
-  const PrintLesson& lesson = model.cell("d2", "l4").lessons.front();
+  const PrintCell starting = model.cell("d2", "l4");
+  ASSERT_EQ(starting.lessons.size(), 1u);
+  const PrintLesson& lesson = starting.lessons.front();
   EXPECT_EQ(lesson.occupied_slot_ids, QStringList({"l4", "l5", "l6"}));
   EXPECT_EQ(lesson.time_span_text(), "11:05–13:40 · 3 idősáv");
   EXPECT_TRUE(model.cell("d2", "l5").lessons.empty());
@@ -141,7 +142,9 @@ TEST(PrintViewModels, TheTextsOfADocument) {
   EXPECT_EQ(model.print_group_key, "p1|b1|s1");
   EXPECT_EQ(model.print_group_label, "Gimnázium · Székhely");  // the profile's name repeats the branch's
   EXPECT_TRUE(model.draft);
-  const PrintLesson& lesson = model.cell("d1", "l1").lessons.front();
+  const PrintCell first = model.cell("d1", "l1");
+  ASSERT_FALSE(first.lessons.empty());
+  const PrintLesson& lesson = first.lessons.front();
   EXPECT_EQ(lesson.room, "—");
   EXPECT_TRUE(lesson.has_notes);
   EXPECT_EQ(lesson.color_source, "subject");
