@@ -130,6 +130,9 @@ class ModelBuilder {
         rules_.push_back({&rule, QualityBucket::Kind::ClassGapLimitDay, config.integer(u"max_gaps_per_day")});
       } else if (rule.rule_type == u"teacher_daily_gaps_max") {
         rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_day")});
+      } else if (rule.rule_type == u"teacher_weekly_gaps_max") {
+        // No day of her week may hold more empty lessons than the whole week may.
+        rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_week")});
       } else if (rule.rule_type == u"weekly_distribution") {
         const std::optional<QualityBucket::Spread> spread = distribution_spread(config.text_or(u"metric", {}));
         if (!spread) continue;
