@@ -134,6 +134,13 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
     if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
     if (mandatory(rule, u"teacher_daily_gaps_max")) teacher_gaps_.push_back(rule);
     if (mandatory(rule, u"teacher_weekly_gaps_max")) teacher_weekly_gaps_.push_back(rule);
+    if (mandatory(rule, u"late_start_days_max")) {
+      // A rule whose earliest lesson is no active lesson judges nothing, as in the check.
+      const BellPeriod* earliest = project.bell_periods.find(RuleConfig(rule.config).text_or(u"earliest_period_id", {}));
+      if (earliest != nullptr && earliest->active && earliest->slot_type == u"lesson") {
+        if (const std::optional<int> order = active_slot_order_.order(earliest->id)) late_starts_.emplace_back(rule, *order);
+      }
+    }
     if (mandatory(rule, u"weekly_distribution")) {
       const RuleConfig config(rule.config);
       Distribution distribution{.rule = rule,
@@ -163,7 +170,8 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
   }
   needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() ||
             !consecutive_max_.empty() || !class_daily_max_.empty() || !class_gaps_.empty() ||
-            !teacher_gaps_.empty() || !teacher_weekly_gaps_.empty() || !distributions_.empty();
+            !teacher_gaps_.empty() || !teacher_weekly_gaps_.empty() || !distributions_.empty() ||
+            !late_starts_.empty();
 }
 
 const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
@@ -188,6 +196,7 @@ void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const 
   add_teacher_days(shape);
   if (counts_towards_class_daily_max(project_, *fact.card)) add_class_days(shape);
   add_distribution_days(shape);
+  add_late_starts(shape);
   // Placements that stay were already weighed against every candidate when the candidates
   // were built; only two candidates can make a trip too short for each other.
   if (travel_ && variable) add_stay(shape);
@@ -335,6 +344,78 @@ void GlobalRuleConstraints::add_distribution_days(const FactShape& shape) {
   }
 }
 
+// The starts of the lessons of a late-start limit's classes and groups, by weekday, as the
+// check owns them: the rule's classes among the card's and its group's source classes, and its
+// group when named.
+void GlobalRuleConstraints::add_late_starts(const FactShape& shape) {
+  const PlacementFact& fact = shape.fact;
+  const std::optional<int> start = active_slot_order_.order(fact.slot->id);
+  if (!start) return;
+  for (std::size_t index = 0; index < late_starts_.size(); ++index) {
+    const TimetableRule& rule = late_starts_[index].first;
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    QStringList classes = fact.card->all_class_ids();
+    const Group* group = fact.card->group_id ? project_.groups.find(*fact.card->group_id) : nullptr;
+    if (group != nullptr) classes += group->source_class_ids;
+    QStringList owners;
+    for (const QString& id : classes) {
+      if (rule.targets.classes.contains(id) && !owners.contains(id)) owners.push_back(id);
+    }
+    if (group != nullptr && rule.targets.groups.contains(group->id)) owners.push_back(group->id);
+    const QStringList weeks = RuleConfig(rule.config).configured_weeks();
+    for (const QString& owner : owners) {
+      for (const QString& week : shape.weeks) {
+        if (!weeks.contains(week)) continue;
+        for (const QString& period : shape.periods) {
+          shape.mark(late_start_weeks_[{static_cast<int>(index), owner, week, period}][shape.weekday][*start]);
+        }
+      }
+    }
+  }
+}
+
+// A day begins late when its first lesson starts after the rule's earliest lesson: it is late
+// when any lesson stands on it and none starts by then. The late days of a week stay within the
+// limit, or within the late days that the lessons that stay keep whatever the model chooses.
+void GlobalRuleConstraints::limit_late_starts(Writer& writer) const {
+  for (const auto& [key, week] : late_start_weeks_) {
+    const auto& [rule_index, owner, week_name, period] = key;
+    const auto& [rule, earliest] = late_starts_[static_cast<std::size_t>(rule_index)];
+    const int maximum = limit_of(rule, u"max_days_per_week"_s);
+    CpLinearExpr late_days;
+    bool open = false;
+    int kept_late = 0;
+    for (const auto& [weekday, starts] : week) {
+      bool fixed_any = false;
+      bool fixed_early = false;
+      std::set<int> all;
+      std::set<int> early;
+      for (const auto& [order, cell] : starts) {
+        fixed_any = fixed_any || cell.fixed;
+        fixed_early = fixed_early || (cell.fixed && order <= earliest);
+        all.insert(cell.literals.begin(), cell.literals.end());
+        if (order <= earliest) early.insert(cell.literals.begin(), cell.literals.end());
+      }
+      if (fixed_early || (!fixed_any && all.empty())) continue;
+      if (early.empty() && fixed_any) {
+        ++kept_late;  // nothing can start it in time
+        continue;
+      }
+      // late ≥ taken − early, with taken 1 on a day the lessons that stay already teach.
+      const Slot taken = fixed_any ? Slot{.constant = 1} : writer.any_of(all);
+      const Slot in_time = writer.any_of(early);
+      const CpBoolVar late = writer.fresh();
+      CpLinearExpr bound = taken.expression();
+      bound.add_scaled(in_time.expression(), -1);
+      bound.add_term(late, -1);
+      writer.limit(bound, 0);
+      late_days.add_term(late, 1);
+      open = true;
+    }
+    if (open) writer.limit(late_days, std::max(0, std::max(maximum, kept_late) - kept_late));
+  }
+}
+
 // A candidate's stay at its site, for the trips of each of its teachers.
 void GlobalRuleConstraints::add_stay(const FactShape& shape) {
   const LessonCard& card = *shape.fact.card;
@@ -363,6 +444,7 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
   limit_class_loads(writer);
   forbid_short_trips(writer);
   spread_distributions(writer);
+  limit_late_starts(writer);
   return writer.added();
 }
 

@@ -22,15 +22,15 @@ namespace zorvek {
 // The mandatory rules over several cards that the final check judges and that the global
 // model's resource tokens and ordering constraints do not cover: a teacher's daily maximum
 // and minimum, longest run of lessons, daily and weekly gaps and weekly teaching days, a class's daily
-// lessons and holes, the weekly distribution of lessons over the days, and a teacher's trips
-// between two sites. An answer that broke one of them would be
+// lessons, holes and late-beginning days, the weekly distribution of lessons over the days,
+// and a teacher's trips between two sites. An answer that broke one of them would be
 // thrown away by the check after the solve, however complete it was. Each candidate member
 // and each placement that stays is judged as the checks judge it (its placement fact, the
 // rule's targets, the same buckets), and the constraints are then stated over the
 // candidates' variables.
 class GlobalRuleConstraints {
  public:
-  // `rules`: the effective planning rules; only the mandatory ones of the ten kinds count.
+  // `rules`: the effective planning rules; only the mandatory ones of the eleven kinds count.
   GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
 
   // Whether anything is to be held: without a rule and without two sites to travel between
@@ -71,6 +71,9 @@ class GlobalRuleConstraints {
   using TeacherGapKey = std::tuple<int, QString, int, QString, QString>;
   // (rule index, teacher, week, teaching period) → weekday → active slot order → occupants.
   using TeacherGapWeekKey = std::tuple<int, QString, QString, QString>;
+  // (rule index, class or group, week, teaching period) → weekday → active slot order of a
+  // lesson's start → occupants.
+  using LateStartKey = std::tuple<int, QString, QString, QString>;
   // (rule index, class, weekday, week, teaching period) → lesson slot → occupants.
   using ClassDayKey = std::tuple<int, QString, int, QString, QString>;
   // (teacher, weekday, week, teaching period) → (site, start, end) → literals.
@@ -121,6 +124,7 @@ class GlobalRuleConstraints {
   void add_class_days(const FactShape& shape);
   void add_stay(const FactShape& shape);
   void add_distribution_days(const FactShape& shape);
+  void add_late_starts(const FactShape& shape);
 
   void limit_daily_maxima(Writer& writer) const;
   void hold_daily_minima(Writer& writer) const;
@@ -139,6 +143,7 @@ class GlobalRuleConstraints {
   void limit_class_loads(Writer& writer) const;
   void forbid_short_trips(Writer& writer) const;
   void spread_distributions(Writer& writer) const;
+  void limit_late_starts(Writer& writer) const;
   const std::optional<QString>& site_of(const LessonCard& card);
 
   const ProjectAggregate& project_;
@@ -150,6 +155,7 @@ class GlobalRuleConstraints {
   std::vector<TimetableRule> class_gaps_;
   std::vector<TimetableRule> teacher_gaps_;
   std::vector<TimetableRule> teacher_weekly_gaps_;
+  std::vector<std::pair<TimetableRule, int>> late_starts_;  // with the latest start order a day keeps
   std::vector<Distribution> distributions_;
   bool travel_ = false;
   bool needed_ = false;
@@ -168,6 +174,7 @@ class GlobalRuleConstraints {
   std::map<ClassDayKey, std::map<QString, Cell>> class_loads_;
   std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;
   std::map<DistributionKey, DistributionWeek> distribution_weeks_;
+  std::map<LateStartKey, std::map<int, std::map<int, Cell>>> late_start_weeks_;
 };
 
 }  // namespace zorvek

@@ -33,7 +33,8 @@ PlanningView batch_period_view(const ProjectAggregate& project, const LessonCard
 
 std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached, const QString& lesson_id,
                                                     const QString& profile_id,
-                                                    const TimetablePrinciplesEvaluator& principles) {
+                                                    const TimetablePrinciplesEvaluator& principles,
+                                                    const QSet<QString>* tolerated_error_types) {
   const PlanningViewRestorer guard(detached);
   const LessonCard& card = detached.project().lesson_cards.at(lesson_id);
   std::vector<BatchSingleOption> options;
@@ -41,7 +42,8 @@ std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached,
   for (std::size_t period_rank = 0; period_rank < periods.size(); ++period_rank) {
     const std::optional<QString>& period = periods[period_rank];
     detached.set_view(batch_period_view(detached.project(), card, profile_id, period, guard.remembered().week_start));
-    const std::vector<PlacementSuggestion> suggestions = placement_suggestions(detached, lesson_id, principles);
+    const std::vector<PlacementSuggestion> suggestions =
+        placement_suggestions(detached, lesson_id, principles, tolerated_error_types);
     for (std::size_t rank = 0; rank < suggestions.size(); ++rank) {
       const PlacementSuggestion& suggestion = suggestions[rank];
       if (detached.assign_rooms) {

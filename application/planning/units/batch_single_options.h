@@ -22,9 +22,11 @@ PlanningView batch_period_view(const ProjectAggregate& project, const LessonCard
 // penalty, warnings, rank in the period and period. Targets at which the concurrent lessons
 // could not all keep a room are dropped. The workspace's view is the same afterwards, also
 // when a step fails.
+// Errors of the tolerated check types leave a target legal (placement_suggestions).
 std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached, const QString& lesson_id,
                                                     const QString& profile_id,
-                                                    const TimetablePrinciplesEvaluator& principles);
+                                                    const TimetablePrinciplesEvaluator& principles,
+                                                    const QSet<QString>* tolerated_error_types = nullptr);
 
 // At most how many options the card has: the cells of every candidate period that the
 // principles admit, that fit it and where no placed lesson certainly collides with it,

@@ -327,7 +327,7 @@ GlobalCandidateDomains global_candidate_domains(PlanningWorkspace& session, cons
       auto cached = option_cache.find(key);
       if (cached == option_cache.end()) {
         std::vector<BatchSingleOption> options =
-            batch_single_options(session, id, card_profile_id(project, *card), *principles);
+            batch_single_options(session, id, card_profile_id(project, *card), *principles, &whole_combination_check_types());
         if (static_cast<int>(options.size()) > candidate_limit) options.resize(static_cast<std::size_t>(candidate_limit));
         cached = option_cache.emplace(key, std::move(options)).first;
       }

@@ -38,6 +38,19 @@ inline constexpr std::array<QStringView, 4> DEFERRED_AFTER_SOURCE_CHECKS{
 // issue code, and an atom without any candidate, make their cards domainless. A cancellation
 // ends the build before the next atom; what was built until then is returned, and the caller
 // discards it. The workspace's placements never change; its view is put back.
+// The check types of the mandatory rules that one lesson's target cannot settle, since the
+// lessons placed later may mend what it breaks (a hole a later lesson fills, a late day a later
+// lesson starts in time, a day short of its minimum or a spread short of its days), and that
+// the exact model states over the whole combination itself: a candidate's domain keeps the
+// targets that break them alone against the lessons that stay.
+inline const QSet<QString>& whole_combination_check_types() {
+  static const QSet<QString> TYPES{QStringLiteral("class_daily_gaps_max"),   QStringLiteral("teacher_daily_gaps_max"),
+                                   QStringLiteral("teacher_weekly_gaps_max"), QStringLiteral("teacher_daily_min"),
+                                   QStringLiteral("target_late_start_violation"),
+                                   QStringLiteral("weekly_distribution_violation")};
+  return TYPES;
+}
+
 GlobalCandidateDomains global_candidate_domains(PlanningWorkspace& session, const QStringList& frontier,
                                                 int candidate_limit,
                                                 const std::map<QString, Placement>& preferred_placements,

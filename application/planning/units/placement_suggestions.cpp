@@ -74,6 +74,17 @@ std::vector<CheckIssue> generator_travel_blockers(const PlacementPreview& previe
   return blockers;
 }
 
+namespace {
+
+// Whether the preview holds an error that its caller does not judge itself.
+bool blocking_errors(const PlacementPreview& preview, const QSet<QString>* tolerated) {
+  if (tolerated == nullptr) return !preview.errors.empty();
+  return std::any_of(preview.errors.begin(), preview.errors.end(),
+                     [&](const CheckIssue& error) { return !tolerated->contains(error.check_type); });
+}
+
+}  // namespace
+
 std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& inputs, const QString& lesson_id,
                                                        const TimetablePrinciplesEvaluator& principles) {
   const ProjectAggregate& project = inputs.project;
@@ -132,7 +143,7 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
           SinglePlacementContext weekly = context;
           weekly.week_mode = week;
           const PlacementPreview preview = inputs.checks.preview_placement(lesson_id, candidate, weekly);
-          if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
+          if (blocking_errors(preview, inputs.tolerated_error_types) || !generator_travel_blockers(preview).empty()) continue;
           const int warnings = static_cast<int>(preview.warnings.size());
           warning_count = counted ? std::min(warning_count, warnings) : warnings;
           soft_penalty = counted ? std::min(soft_penalty, preview.soft_quality_penalty()) : preview.soft_quality_penalty();
@@ -143,7 +154,7 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
         message = u"Elhelyezéskor válaszd ki az A vagy B hetet."_s;
       } else {
         const PlacementPreview preview = inputs.checks.preview_placement(lesson_id, candidate, context);
-        if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
+        if (blocking_errors(preview, inputs.tolerated_error_types) || !generator_travel_blockers(preview).empty()) continue;
         warning_count = static_cast<int>(preview.warnings.size());
         soft_penalty = preview.soft_quality_penalty();
         status = preview.status();
@@ -224,8 +235,11 @@ SuggestionInputs workspace_inputs(PlanningWorkspace& workspace) {
 }  // namespace
 
 std::vector<PlacementSuggestion> placement_suggestions(PlanningWorkspace& workspace, const QString& lesson_id,
-                                                       const TimetablePrinciplesEvaluator& principles) {
-  return placement_suggestions(workspace_inputs(workspace), lesson_id, principles);
+                                                       const TimetablePrinciplesEvaluator& principles,
+                                                       const QSet<QString>* tolerated_error_types) {
+  SuggestionInputs inputs = workspace_inputs(workspace);
+  inputs.tolerated_error_types = tolerated_error_types;
+  return placement_suggestions(inputs, lesson_id, principles);
 }
 
 int placement_suggestion_bound(const SuggestionInputs& inputs, const QString& lesson_id,

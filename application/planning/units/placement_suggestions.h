@@ -9,6 +9,7 @@
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/profile_grid.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ struct SuggestionInputs {
   const std::map<GridCell, QStringList, GridCellLess>& starts;
   // The declared parallel pairs, when the caller keeps them; else the check service's.
   const CardPairSet* parallel_pairs = nullptr;
+  // Errors of these check types leave a target legal: a caller that holds those rules over the
+  // whole combination of targets itself judges them there.
+  const QSet<QString>* tolerated_error_types = nullptr;
 };
 
 // The errors, then the warnings, of the preview whose travel findings keep automatic
@@ -55,6 +59,7 @@ int placement_suggestion_bound(PlanningWorkspace& workspace, const QString& less
 
 // The same on a planning workspace's current state and view.
 std::vector<PlacementSuggestion> placement_suggestions(PlanningWorkspace& workspace, const QString& lesson_id,
-                                                       const TimetablePrinciplesEvaluator& principles);
+                                                       const TimetablePrinciplesEvaluator& principles,
+                                                       const QSet<QString>* tolerated_error_types = nullptr);
 
 }  // namespace zorvek

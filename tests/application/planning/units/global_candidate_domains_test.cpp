@@ -22,6 +22,30 @@ int row_of(const PlanningWorkspace& session, const QString& profile, const QStri
   return *session.grid(profile).row_of_period(slot);
 }
 
+// A class that may have no gaps has a lesson at the first slot of Monday: a card of the class at
+// the third slot would leave a gap that a later card may fill, and the exact model judges such
+// holes over the whole combination, so the target stays in the card's domain; a clash does not.
+TEST(GlobalCandidateDomains, ATargetThatOnlyALaterLessonCanMendStaysInTheDomain) {
+  GlobalSchool school;
+  school.add_card("fixed", {.teacher = "t2", .class_id = "k1"});
+  school.place("fixed", "d1", "l1");
+  school.add_card("free", {.teacher = "t1", .class_id = "k1"});
+  school.add_rule("no_gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory", {{"max_gaps_per_day", 0}});
+  const auto session = school.workspace();
+  const TimetablePrinciplesEvaluator principles(session->project());
+  const GlobalCandidateDomains domains = global_candidate_domains(*session, {"free"}, 100, {}, {}, &principles);
+  const auto offers = [&](const QString& slot, int column) {
+    const GridCell cell{.row = row_of(*session, "p", slot), .column = column};
+    return std::any_of(domains.atoms.begin(), domains.atoms.end(), [&](const GlobalLessonAtom& atom) {
+      return std::any_of(atom.candidates.begin(), atom.candidates.end(),
+                         [&](const GlobalCandidate& candidate) { return candidate.members.front().target == cell; });
+    });
+  };
+  EXPECT_TRUE(offers("l3", 0)) << "a hole a later lesson may fill";
+  EXPECT_TRUE(offers("l2", 0));
+  EXPECT_FALSE(offers("l1", 0)) << "the class's lesson stands there";
+}
+
 TEST(GlobalCandidateDomains, FiveMinuteBucketsMeetOnlyWhenTheClockTimesOverlap) {
   EXPECT_EQ(five_minute_buckets(8 * 60, 8 * 60 + 45), std::make_pair(96, 105));  // 96..104
   const auto [first_from, first_to] = five_minute_buckets(8 * 60, 8 * 60 + 45);
