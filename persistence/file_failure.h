@@ -46,7 +46,9 @@ QString shown_path(const std::filesystem::path& path);
 
 // Creates the folder with its missing parents (an existing folder is fine). A folder that
 // cannot be made (no permission, or a file in the way) raises PersistenceError naming it
-// and saying that nothing was changed, with the file system's failure as its cause.
+// and saying that nothing was changed, with the file system's failure as its cause; a disk
+// without room or without a free inode (ENOSPC, EDQUOT) is told as disk_full_message of the
+// nearest folder that exists, where the new one would stand.
 void create_folder(const std::filesystem::path& folder, FileOperations& files);
 
 // PersistenceError naming the folder in which no new file can be made, saying that nothing
