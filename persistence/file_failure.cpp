@@ -121,6 +121,8 @@ std::optional<QString> plain_file_failure_reason(const std::exception_ptr& failu
     const int primary = error.code() & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return file_in_use_message();
     if (primary == SQLITE_TOOBIG && error.message() == QString::fromUtf8(TOO_BIG)) return error.message();
+  } catch (const JournalInTheWayError& error) {
+    return error.message();
   } catch (...) {
   }
   return std::nullopt;

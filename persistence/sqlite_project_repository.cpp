@@ -6,6 +6,7 @@
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/interrupted_save_recovery.h"
+#include "persistence/journal_in_the_way.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_for_reading.h"
 #include "persistence/project_file_write_lock.h"
@@ -143,6 +144,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       throw PersistenceError(*refusal);
     }
     remove_abandoned_temporaries(target.parent_path(), *files_);
+    // SQLite would meet what blocks its journal only in the middle of the write, or at the
+    // commit, which removes the journal: a journal that stays would undo the saved content.
+    refuse_journal_in_the_way(target, JournalUse::Write);
     // A read-write connection would also roll a journal left beside the file back into it.
     recover_interrupted_save(file, *files_);
     if (companion_names_fit(target)) {
