@@ -53,6 +53,34 @@ Connection open_new_file(FileOperations& files, const std::filesystem::path& fil
   }
 }
 
+// A file put in the place of a file with other names would leave them the old content.
+void refuse_other_names(const std::filesystem::path& target, const FileIdentity& identity) {
+  if (identity.names <= 1) return;
+  throw PersistenceError(
+      QStringLiteral("A(z) „%1” fájlnak más neve is van ugyanarra a fájlra. Ilyen hosszú nevű fájlt a ZORVEK csak úgy "
+                     "menthet, hogy új fájlt tesz a helyére, és akkor a többi név a régi tartalmat mutatná, ezért "
+                     "semmit sem változtatott. A módosításaidat a Mentés másként paranccsal mentheted rövidebb nevű "
+                     "fájlba.")
+          .arg(shown_path(target)));
+}
+
+// The new file takes the owner, group and permission bits of the one it replaces, or it does
+// not replace it.
+void keep_identity(const std::filesystem::path& temporary, const FileIdentity& identity,
+                   const std::filesystem::path& target) {
+  try {
+    give_file_identity(temporary, identity);
+  } catch (const std::filesystem::filesystem_error&) {
+    throw PersistenceError(
+        QStringLiteral("A(z) „%1” fájl tulajdonosa vagy csoportja nem maradhatna meg. Ilyen hosszú nevű fájlt a ZORVEK "
+                       "csak úgy menthet, hogy új fájlt tesz a helyére, és azt nem adhatja a mostani tulajdonosának, "
+                       "ezért semmit sem változtatott. A módosításaidat a Mentés másként paranccsal mentheted "
+                       "rövidebb nevű fájlba.")
+            .arg(shown_path(target)),
+        std::current_exception());
+  }
+}
+
 // Whether the first result of an integrity or quick check is "ok".
 bool passes_check(Connection& connection, std::string_view pragma) {
   Statement check = connection.prepare(pragma);
@@ -109,7 +137,7 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
 }
 
 void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target, const ProjectAggregate& project,
-                                             bool read_back) const {
+                                             bool read_back, const std::optional<FileIdentity>& identity) const {
   write_atomically(
       target,
       [&](const std::filesystem::path& temporary) {
@@ -126,6 +154,7 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
           throw PersistenceError(
               QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
         }
+        if (identity) keep_identity(temporary, *identity, target);
       },
       *files_);
 }
@@ -165,7 +194,8 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
     } else {
       // No journal can stand beside a name this long, so the file is written anew beside it
       // and moved over it in one step, after the same checks, under the same write lock
-      // from the comparison of the stamps to the move.
+      // from the comparison of the stamps to the move. The new file keeps what the person
+      // sees of the old one; its other names, if any, could not follow it.
       ProjectFileWriteLock lock(target, *files_);
       Connection& connection = lock.connection();
       if (unchanged_since && read_file_stamp(target, connection) != *unchanged_since) {
@@ -174,7 +204,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       validate_open_file(connection);
       verify_current_schema(connection);
       refuse_other_project(connection, project);
-      write_new_file(target, project, false);
+      const std::optional<FileIdentity> identity = read_file_identity(target);
+      if (identity) refuse_other_names(target, *identity);
+      write_new_file(target, project, false, identity);
     }
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();

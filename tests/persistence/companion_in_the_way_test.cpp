@@ -6,6 +6,7 @@
 
 #include "domain/errors.h"
 #include "persistence/native_path.h"
+#include "tests/persistence/as_unprivileged_user.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/qstring_printer.h"
@@ -15,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,7 +28,7 @@
 namespace zorvek {
 namespace {
 
-constexpr uid_t UNPRIVILEGED = 65534;  // "nobody"
+constexpr uid_t UNPRIVILEGED = testing::UNPRIVILEGED_USER;
 
 struct InTheWayCase {
   const char* name;
@@ -76,37 +75,6 @@ QString in_the_way_message(const std::filesystem::path& journal, const char* wha
              "változtatott. Helyezd át vagy töröld, majd próbáld újra.")
       .arg(from_fs_path(journal), QString::fromUtf8(what),
            read ? QStringLiteral("nyitja meg") : QStringLiteral("menti"));
-}
-
-// Runs `action` in a child process, as the unprivileged user when `as_unprivileged`, and
-// returns the message it gave.
-QString in_child(bool as_unprivileged, const std::function<QString()>& action) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return QStringLiteral("(no pipe)");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipe_ends[0]);
-    QByteArray said = "(could not become the unprivileged user)";
-    if (!as_unprivileged ||
-        (::setgroups(0, nullptr) == 0 && ::setresgid(UNPRIVILEGED, UNPRIVILEGED, UNPRIVILEGED) == 0 &&
-         ::setresuid(UNPRIVILEGED, UNPRIVILEGED, UNPRIVILEGED) == 0)) {
-      said = action().toUtf8();
-    }
-    for (qsizetype sent = 0; sent < said.size();) {
-      const ssize_t wrote = ::write(pipe_ends[1], said.constData() + sent, static_cast<std::size_t>(said.size() - sent));
-      if (wrote <= 0) break;
-      sent += wrote;
-    }
-    ::_exit(0);
-  }
-  ::close(pipe_ends[1]);
-  QByteArray heard;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) heard.append(buffer, got);
-  ::close(pipe_ends[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return QString::fromUtf8(heard);
 }
 
 class CompanionInTheWayTest : public ::testing::TestWithParam<InTheWayCase> {
@@ -159,7 +127,7 @@ class CompanionInTheWayTest : public ::testing::TestWithParam<InTheWayCase> {
 
 TEST_P(CompanionInTheWayTest, ASaveNamesItAndChangesNothing) {
   const QString project = from_fs_path(project_);
-  const QString said = in_child(as_unprivileged_, [&] {
+  const QString said = testing::in_child_process(as_unprivileged_, [&] {
     ProjectAggregate changed = testing::rich_project();
     changed.metadata.notes = QStringLiteral("új változat");
     return testing::message_of<PersistenceError>([&] { SQLiteProjectRepository().save(project, changed); });
@@ -171,7 +139,7 @@ TEST_P(CompanionInTheWayTest, ASaveNamesItAndChangesNothing) {
 
 TEST_P(CompanionInTheWayTest, AReadNamesItWhereItBlocksOne) {
   const QString project = from_fs_path(project_);
-  const QString said = in_child(as_unprivileged_, [&] {
+  const QString said = testing::in_child_process(as_unprivileged_, [&] {
     return testing::message_of<InvalidProjectFileError>([&] { SQLiteProjectRepository().load(project); });
   });
   const char* what = GetParam().when_read;
