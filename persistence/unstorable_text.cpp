@@ -1,6 +1,7 @@
 #include "persistence/unstorable_text.h"
 
 #include "domain/hungarian_article.h"
+#include "domain/text_rules.h"
 #include "persistence/sqlite/transaction.h"
 #include "persistence/stored_text.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,51 @@ bool is_unstorable(QByteArrayView bytes) {
 // U+FFFD.
 QString with_unstorable_replaced(QByteArrayView bytes) {
   return with_noncharacters_replaced(QString::fromUtf8(bytes));
+}
+
+// The texts that the file or the project's rules bound, in characters with the blanks at
+// either end left out: names, short names and codes that a person reads in one line.
+std::optional<int> text_limit(const QString& table, const QString& column) {
+  static const std::tuple<const char*, const char*, int> limits[] = {
+      {"project", "institution_name", 200}, {"project", "display_name", 200},
+      {"project", "school_year", 20},       {"institutions", "name", 200},
+      {"sites", "name", 200},               {"education_branches", "name", 200},
+      {"schedule_profiles", "name", 200},   {"teaching_periods", "name", 200},
+      {"teaching_periods", "short_name", 20}, {"classes", "name", 200},
+      {"classes", "code", 40},              {"groups", "name", 200},
+      {"groups", "code", 40},               {"rooms", "name", 200},
+      {"rooms", "code", 40},                {"teachers", "name", 200},
+      {"lesson_structures", "display_name", 200}};
+  for (const auto& [limited_table, limited_column, limit] : limits) {
+    if (table == QLatin1String(limited_table) && column == QLatin1String(limited_column)) return limit;
+  }
+  return std::nullopt;
+}
+
+QString trimmed_blanks(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first) == u' ') ++first;
+  while (last > first && text.at(last - 1) == u' ') --last;
+  return text.mid(first, last - first);
+}
+
+bool is_too_long(const QString& text, const std::optional<int>& limit) {
+  return limit && character_count(trimmed_blanks(text)) > *limit;
+}
+
+// The first `limit` characters of the text, blanks at its ends left out.
+QString cut_to(const QString& text, int limit) {
+  const std::u32string characters = trimmed_blanks(text).toStdU32String();
+  return trimmed_blanks(QString::fromStdU32String(characters.substr(0, static_cast<std::size_t>(limit))));
+}
+
+// A record's name as the message quotes it: a few dozen characters, however long it is.
+QString quoted_briefly(const QString& text) {
+  constexpr std::size_t QUOTED = 40;
+  const std::u32string characters = with_noncharacters_replaced(text).toStdU32String();
+  if (characters.size() <= QUOTED) return QString::fromStdU32String(characters);
+  return QString::fromStdU32String(characters.substr(0, QUOTED)) + QStringLiteral("…");
 }
 
 // An identifier of the verified schema, quoted for SQL all the same.
@@ -145,7 +192,15 @@ QString field_name(const QString& column) {
 }
 
 QString unstorable_text_message(const UnstorableText& where) {
-  const QString record = QStringLiteral("„%1”").arg(with_noncharacters_replaced(where.record));
+  const QString record = QStringLiteral("„%1”").arg(quoted_briefly(where.record));
+  if (where.limit) {
+    return QStringLiteral(
+               "A projektfájl egyik szövege hosszabb, mint amit a mezője megenged: %1 %2 %3 „%4” mezője legfeljebb "
+               "%5 karakter lehet. A fájl többi része ép: megnyithatod úgy, hogy a ZORVEK a túl hosszú szöveget "
+               "ennyi karakterre rövidíti; a fájl csak akkor változik, ha utána mented.")
+        .arg(hungarian_article(record), record, entity_name(where.table), field_name(where.column))
+        .arg(*where.limit);
+  }
   return QStringLiteral(
              "A projektfájl egyik szövege nem menthető karaktert tartalmaz: %1 %2 %3 „%4” mezője. A fájl többi része "
              "ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (�) cseréli; a fájl csak "
@@ -162,9 +217,13 @@ std::optional<UnstorableText> find_unstorable_text(Connection& connection) {
   std::optional<UnstorableText> found;
   for (const TextColumns& table : text_columns(connection)) {
     each_text(connection, table, [&](qint64 rowid, const QString& column, QByteArrayView bytes, const QString& label) {
-      if (!is_unstorable(bytes)) return true;
-      found = UnstorableText{
-          .table = table.table, .column = column, .record = label.isEmpty() ? QString::number(rowid) : label};
+      const std::optional<int> limit = text_limit(table.table, column);
+      const bool unstorable = is_unstorable(bytes);
+      if (!unstorable && !(limit && is_too_long(QString::fromUtf8(bytes), limit))) return true;
+      found = UnstorableText{.table = table.table,
+                             .column = column,
+                             .record = label.isEmpty() ? QString::number(rowid) : label,
+                             .limit = unstorable ? std::nullopt : limit};
       return false;
     });
     if (found) return found;
@@ -177,7 +236,12 @@ void replace_unstorable_text(Connection& connection) {
   for (const TextColumns& table : text_columns(connection)) {
     std::vector<std::pair<qint64, std::pair<QString, QString>>> changes;
     each_text(connection, table, [&](qint64 rowid, const QString& column, QByteArrayView bytes, const QString&) {
-      if (is_unstorable(bytes)) changes.push_back({rowid, {column, with_unstorable_replaced(bytes)}});
+      const bool unstorable = is_unstorable(bytes);
+      QString text = unstorable ? with_unstorable_replaced(bytes) : QString::fromUtf8(bytes);
+      const std::optional<int> limit = text_limit(table.table, column);
+      const bool too_long = is_too_long(text, limit);
+      if (too_long) text = cut_to(text, *limit);
+      if (unstorable || too_long) changes.push_back({rowid, {column, text}});
       return true;
     });
     for (const auto& [rowid, change] : changes) {

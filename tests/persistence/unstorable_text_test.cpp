@@ -7,12 +7,14 @@
 #include "persistence/sqlite_project_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace zorvek {
@@ -106,6 +108,97 @@ TEST(UnstorableStoredText, ALessonCardIsNamedByItsClassSubjectAndTeacher) {
                            "mented.")
                 .arg(project.classes.at(card.class_id).name, project.subjects.at(card.subject_id).name,
                      project.teachers.at(card.teacher_id).name));
+}
+
+// A name longer than its field takes, written by another program: the record is named with a
+// few dozen characters of it and the bound, whether the file's own check or the project's
+// rules refuse it, and the file opens with the text cut to its bound only when asked.
+struct OverlongTextCase {
+  const char* name;
+  const char* table;
+  const char* column;
+  const char* record_id;
+  const char* entity_and_field;  // as the message names them
+  int limit;
+};
+
+void PrintTo(const OverlongTextCase& overlong, std::ostream* out) { *out << overlong.name; }
+
+class OverlongStoredTextTest : public ::testing::TestWithParam<OverlongTextCase> {};
+
+TEST_P(OverlongStoredTextTest, IsNamedBrieflyAndOpensCutToItsBoundOnlyWhenAsked) {
+  const OverlongTextCase& overlong = GetParam();
+  const ProjectAggregate project = testing::rich_project();
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Iskola.zorvek"));
+  const SQLiteProjectRepository repository;
+  repository.create(path, project);
+  const QString long_text = QStringLiteral("Hosszú ") + QString(overlong.limit + 50, u'é');
+  {
+    Connection connection = connect(path, false);
+    // As another program that skips the file's checks writes it.
+    connection.execute("PRAGMA ignore_check_constraints = ON");
+    Statement update = connection.prepare(std::string("UPDATE ") + overlong.table + " SET " + overlong.column +
+                                          " = ?1 WHERE id = '" + overlong.record_id + "'");
+    update.bind(1, long_text);
+    update.step();
+  }
+  const QByteArray before = testing::file_bytes(path);
+  const QString id = QString::fromLatin1(overlong.record_id);
+  const QLatin1String table(overlong.table);
+  // The record by its name, which is the long text itself where the name is too long.
+  const QString record = QLatin1String(overlong.column) == QLatin1String("name")
+                             ? long_text.left(40) + QStringLiteral("…")
+                         : table == QLatin1String("rooms") ? project.rooms.at(id).name
+                                                           : project.classes.at(id).name;
+
+  EXPECT_EQ(testing::message_of<InvalidProjectFileError>([&] { repository.load(path); }),
+            QStringLiteral("A projektfájl egyik szövege hosszabb, mint amit a mezője megenged: a „%1” %2 mezője "
+                           "legfeljebb %3 karakter lehet. A fájl többi része ép: megnyithatod úgy, hogy a ZORVEK a túl "
+                           "hosszú szöveget ennyi karakterre rövidíti; a fájl csak akkor változik, ha utána mented.")
+                .arg(record, QString::fromUtf8(overlong.entity_and_field))
+                .arg(overlong.limit));
+
+  const ProjectAggregate opened = repository.load_replacing_unstorable_text(path);
+  QString text;
+  if (table == QLatin1String("rooms")) text = QLatin1String(overlong.column) == QLatin1String("name")
+                                                  ? opened.rooms.at(id).name
+                                                  : opened.rooms.at(id).code;
+  if (table == QLatin1String("teachers")) text = opened.teachers.at(id).name;
+  if (table == QLatin1String("classes")) text = opened.classes.at(id).code;
+  EXPECT_EQ(text, long_text.left(overlong.limit));
+  EXPECT_EQ(testing::file_bytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ANameOverItsBound, OverlongStoredTextTest,
+    ::testing::Values(
+        // The project's rules bound it; the file does not.
+        OverlongTextCase{"a_room_name", "rooms", "name", "r1", "terem „név”", 200},
+        // The file's own check refuses it.
+        OverlongTextCase{"a_teacher_name", "teachers", "name", "t2", "tanár „név”", 200},
+        OverlongTextCase{"a_room_code", "rooms", "code", "r1", "terem „kód”", 40},
+        OverlongTextCase{"a_class_code", "classes", "code", "k1", "osztály „kód”", 40}),
+    [](const ::testing::TestParamInfo<OverlongTextCase>& param_info) { return std::string(param_info.param.name); });
+
+// A million bad bytes in one name: the message quotes a few dozen characters of it.
+TEST(UnstorableStoredText, AHugeTextIsQuotedBriefly) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Iskola.zorvek"));
+  const SQLiteProjectRepository repository;
+  repository.create(path, testing::rich_project());
+  {
+    Connection connection = connect(path, false);
+    Statement update = connection.prepare("UPDATE rooms SET name = CAST(?1 AS TEXT) WHERE id = 'r1'");
+    update.bind_blob(1, QByteArray(1'000'000, '\xFF'));
+    update.step();
+  }
+  EXPECT_EQ(testing::message_of<InvalidProjectFileError>([&] { repository.load(path); }),
+            QStringLiteral("A projektfájl egyik szövege nem menthető karaktert tartalmaz: a „%1…” terem „név” mezője. A "
+                           "fájl többi része ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő "
+                           "jelre (\uFFFD) cseréli; a fájl csak akkor változik, ha utána mented.")
+                .arg(QString(40, u'\uFFFD')));
+  EXPECT_EQ(repository.load_replacing_unstorable_text(path).rooms.at(QStringLiteral("r1")).name, QString(200, u'\uFFFD'));
 }
 
 }  // namespace
