@@ -1,7 +1,9 @@
 #include "persistence/unstorable_text.h"
 
 #include "domain/hungarian_article.h"
+#include "domain/records/calendar.h"
 #include "domain/text_rules.h"
+#include "fingerprints/canonical_data.h"
 #include "persistence/sqlite/transaction.h"
 #include "persistence/stored_text.h"
 
@@ -95,6 +97,28 @@ QString quoted_briefly(const QString& text) {
   return QString::fromStdU32String(characters.substr(0, QUOTED)) + QStringLiteral("…");
 }
 
+// The fields that hold JSON, which no replaced character makes readable again: a rule with
+// such settings is left out, and a profile's grades are set to a new profile's.
+enum class JsonField { None, RuleSettings, ProfileGrades };
+
+JsonField json_field(const QString& table, const QString& column) {
+  if (table == QLatin1String("timetable_rules") && column == QLatin1String("config_json")) {
+    return JsonField::RuleSettings;
+  }
+  if (table == QLatin1String("schedule_profiles") && column == QLatin1String("latest_periods_by_grade_json")) {
+    return JsonField::ProfileGrades;
+  }
+  return JsonField::None;
+}
+
+QString default_latest_periods_json() {
+  const std::vector<int> grades(DEFAULT_LATEST_PERIODS_BY_GRADE.begin(), DEFAULT_LATEST_PERIODS_BY_GRADE.end());
+  return QString::fromUtf8(CanonicalData(grades).json());
+}
+
+constexpr const char* RULE_TARGET_TABLES[] = {"rule_teachers", "rule_classes", "rule_groups",
+                                              "rule_subjects", "rule_rooms",   "rule_schedule_profiles"};
+
 // An identifier of the verified schema, quoted for SQL all the same.
 std::string quoted(const QString& identifier) {
   QString escaped = identifier;
@@ -184,7 +208,8 @@ QString field_name(const QString& column) {
       {"code", "kód"},         {"notes", "megjegyzés"},          {"institution_name", "intézmény neve"},
       {"email", "e-mail"},     {"specialty", "szakterület"},     {"address", "cím"},
       {"label", "felirat"},    {"title_override", "cím"},        {"reason", "indoklás"},
-      {"config_json", "beállítások"}, {"school_year", "tanév"},  {"grade_label", "évfolyam"}};
+      {"config_json", "beállítások"}, {"school_year", "tanév"},  {"grade_label", "évfolyam"},
+      {"latest_periods_by_grade_json", "évfolyamonkénti legkésőbbi órák"}};
   for (const auto& [file_name, shown] : names) {
     if (column == QLatin1String(file_name)) return QString::fromUtf8(shown);
   }
@@ -201,11 +226,22 @@ QString unstorable_text_message(const UnstorableText& where) {
         .arg(hungarian_article(record), record, entity_name(where.table), field_name(where.column))
         .arg(*where.limit);
   }
+  QString offer;
+  switch (json_field(where.table, where.column)) {
+    case JsonField::RuleSettings:
+      offer = QStringLiteral("ezt a szabályt kihagyja, a többi ilyen karaktert pedig helyettesítő jelre (�) cseréli");
+      break;
+    case JsonField::ProfileGrades:
+      offer = QStringLiteral(
+          "ennek az órarendprofilnak az évfolyamonkénti legkésőbbi óráit az új profilok értékére állítja, a többi "
+          "ilyen karaktert pedig helyettesítő jelre (�) cseréli");
+      break;
+    case JsonField::None: offer = QStringLiteral("ezeket a karaktereket helyettesítő jelre (�) cseréli"); break;
+  }
   return QStringLiteral(
              "A projektfájl egyik szövege nem menthető karaktert tartalmaz: %1 %2 %3 „%4” mezője. A fájl többi része "
-             "ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (�) cseréli; a fájl csak "
-             "akkor változik, ha utána mented.")
-      .arg(hungarian_article(record), record, entity_name(where.table), field_name(where.column));
+             "ép: megnyithatod úgy, hogy a ZORVEK %5; a fájl csak akkor változik, ha utána mented.")
+      .arg(hungarian_article(record), record, entity_name(where.table), field_name(where.column), offer);
 }
 
 }  // namespace
@@ -233,15 +269,35 @@ std::optional<UnstorableText> find_unstorable_text(Connection& connection) {
 
 void replace_unstorable_text(Connection& connection) {
   Transaction transaction(connection, Transaction::Mode::Immediate);
+  std::vector<qint64> rules_left_out;
+  bool institution_name_changed = false;
+  bool project_institution_name_changed = false;
   for (const TextColumns& table : text_columns(connection)) {
     std::vector<std::pair<qint64, std::pair<QString, QString>>> changes;
     each_text(connection, table, [&](qint64 rowid, const QString& column, QByteArrayView bytes, const QString&) {
       const bool unstorable = is_unstorable(bytes);
+      if (unstorable) {
+        // Replaced characters do not make a rule's settings or a profile's grades readable again.
+        switch (json_field(table.table, column)) {
+          case JsonField::RuleSettings: rules_left_out.push_back(rowid); return true;
+          case JsonField::ProfileGrades:
+            changes.push_back({rowid, {column, default_latest_periods_json()}});
+            return true;
+          case JsonField::None: break;
+        }
+      }
       QString text = unstorable ? with_unstorable_replaced(bytes) : QString::fromUtf8(bytes);
       const std::optional<int> limit = text_limit(table.table, column);
       const bool too_long = is_too_long(text, limit);
       if (too_long) text = cut_to(text, *limit);
-      if (unstorable || too_long) changes.push_back({rowid, {column, text}});
+      if (!unstorable && !too_long) return true;
+      changes.push_back({rowid, {column, text}});
+      if (table.table == QLatin1String("institutions") && column == QLatin1String("name")) {
+        institution_name_changed = true;
+      }
+      if (table.table == QLatin1String("project") && column == QLatin1String("institution_name")) {
+        project_institution_name_changed = true;
+      }
       return true;
     });
     for (const auto& [rowid, change] : changes) {
@@ -251,6 +307,26 @@ void replace_unstorable_text(Connection& connection) {
       update.bind(2, rowid);
       update.step();
     }
+  }
+  for (const qint64 rowid : rules_left_out) {
+    for (const char* targets : RULE_TARGET_TABLES) {
+      Statement remove = connection.prepare(std::string("DELETE FROM ") + targets +
+                                            " WHERE rule_id = (SELECT id FROM timetable_rules WHERE rowid = ?1)");
+      remove.bind(1, rowid);
+      remove.step();
+    }
+    Statement remove = connection.prepare("DELETE FROM timetable_rules WHERE rowid = ?1");
+    remove.bind(1, rowid);
+    remove.step();
+  }
+  // The institution's name stands in the project too, and the two must agree: the replaced
+  // text goes into both.
+  if (institution_name_changed) {
+    connection.execute(
+        "UPDATE project SET institution_name = (SELECT name FROM institutions WHERE project_id = project.id)");
+  } else if (project_institution_name_changed) {
+    connection.execute(
+        "UPDATE institutions SET name = (SELECT institution_name FROM project WHERE id = institutions.project_id)");
   }
   transaction.commit();
 }

@@ -40,8 +40,11 @@ std::optional<UnstorableText> find_unstorable_text(Connection& connection);
 
 // Replaces every such character, and every bad byte sequence, of every text of the database
 // by U+FFFD, and cuts every text longer than its field takes to that many characters (blanks
-// at its ends not counted), in one transaction. For a private copy: the file itself is never
-// changed this way.
+// at its ends not counted), in one transaction. The institution's name, which the project row
+// repeats, takes the replaced text in both places. A field of JSON is never handed on with
+// replaced characters: a rule whose settings hold them is left out with its targets, and a
+// profile's latest periods by grade become a new profile's. For a private copy: the file
+// itself is never changed this way.
 void replace_unstorable_text(Connection& connection);
 
 }  // namespace zorvek

@@ -3,6 +3,7 @@
 // field, and the file opens with them replaced only when asked, staying as it was.
 #include "persistence/unstorable_text.h"
 
+#include "domain/records/calendar.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -180,6 +183,85 @@ INSTANTIATE_TEST_SUITE_P(
         OverlongTextCase{"a_room_code", "rooms", "code", "r1", "terem „kód”", 40},
         OverlongTextCase{"a_class_code", "classes", "code", "k1", "osztály „kód”", 40}),
     [](const ::testing::TestParamInfo<OverlongTextCase>& param_info) { return std::string(param_info.param.name); });
+
+// Bad bytes in a text that must agree with another, or in a field of JSON: the offer names it,
+// and the file it offers opens. The institution's name goes replaced into both of its places;
+// a rule whose settings no replacement makes readable is left out, and a profile's grades are
+// set to a new profile's, as the offer says.
+struct LeadingInCase {
+  const char* name;
+  const char* update;     // writes the bad bytes, with SQLite directly
+  const char* refusal;    // the record, the field and what the open with replacement does
+  std::function<void(const ProjectAggregate& opened)> check;
+};
+
+void PrintTo(const LeadingInCase& leading_in, std::ostream* out) { *out << leading_in.name; }
+
+class ReplacementLeadsInTest : public ::testing::TestWithParam<LeadingInCase> {};
+
+TEST_P(ReplacementLeadsInTest, TheOfferedOpenOpensTheFile) {
+  ProjectAggregate project = testing::rich_project();
+  std::vector<int> grades(12, 6);
+  project.schedule_profiles.mutable_at(QStringLiteral("pr2")).latest_periods_by_grade = grades;
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Iskola.zorvek"));
+  const SQLiteProjectRepository repository;
+  repository.create(path, project);
+  connect(path, false).execute(GetParam().update);
+  const QByteArray before = testing::file_bytes(path);
+
+  EXPECT_EQ(testing::message_of<InvalidProjectFileError>([&] { repository.load(path); }).toStdString(),
+            QStringLiteral("A projektfájl egyik szövege nem menthető karaktert tartalmaz: %1; a fájl csak akkor "
+                           "változik, ha utána mented.")
+                .arg(QString::fromUtf8(GetParam().refusal))
+                .toStdString());
+  GetParam().check(repository.load_replacing_unstorable_text(path));
+  EXPECT_EQ(testing::file_bytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPlace, ReplacementLeadsInTest,
+    ::testing::Values(
+        LeadingInCase{"the_institutions_name",
+                      "UPDATE institutions SET name = CAST(X'50E96C6461FF' AS TEXT)",
+                      "a „P\uFFFDlda\uFFFD” intézmény „név” mezője. A fájl többi része ép: megnyithatod úgy, "
+                      "hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (\uFFFD) cseréli",
+                      [](const ProjectAggregate& opened) {
+                        EXPECT_EQ(opened.institution->name, QStringLiteral("P\uFFFDlda\uFFFD"));
+                        EXPECT_EQ(opened.metadata.institution_name, opened.institution->name);
+                      }},
+        LeadingInCase{"the_institutions_name_in_the_project",
+                      "UPDATE project SET institution_name = CAST(X'50E96C6461FF' AS TEXT)",
+                      "az „Órarend 2025/2026” projekt „intézmény neve” mezője. A fájl többi része ép: "
+                      "megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő jelre (\uFFFD) cseréli",
+                      [](const ProjectAggregate& opened) {
+                        EXPECT_EQ(opened.metadata.institution_name, QStringLiteral("P\uFFFDlda\uFFFD"));
+                        EXPECT_EQ(opened.institution->name, opened.metadata.institution_name);
+                      }},
+        LeadingInCase{"a_rules_settings",
+                      // {"max_lessons_per_day\xFF":6}
+                      "UPDATE timetable_rules SET config_json = "
+                      "CAST(X'7B226D61785F6C6573736F6E735F7065725F646179FF223A367D' AS TEXT) WHERE id = 'rule1'",
+                      "a „Kiss Anna napi maximuma” szabály „beállítások” mezője. A fájl többi része ép: megnyithatod "
+                      "úgy, hogy a ZORVEK ezt a szabályt kihagyja, a többi ilyen karaktert pedig helyettesítő jelre "
+                      "(\uFFFD) cseréli",
+                      [](const ProjectAggregate& opened) {
+                        EXPECT_FALSE(opened.timetable_rules.contains(QStringLiteral("rule1")));
+                        EXPECT_TRUE(opened.timetable_rules.contains(QStringLiteral("rule2")));
+                      }},
+        LeadingInCase{"a_profiles_grades",
+                      "UPDATE schedule_profiles SET latest_periods_by_grade_json = CAST(X'5B36FF5D' AS TEXT) "
+                      "WHERE id = 'pr2'",
+                      "az „Esti” órarendprofil „évfolyamonkénti legkésőbbi órák” mezője. A fájl többi része ép: "
+                      "megnyithatod úgy, hogy a ZORVEK ennek az órarendprofilnak az évfolyamonkénti legkésőbbi óráit "
+                      "az új profilok értékére állítja, a többi ilyen karaktert pedig helyettesítő jelre (\uFFFD) "
+                      "cseréli",
+                      [](const ProjectAggregate& opened) {
+                        EXPECT_EQ(opened.schedule_profiles.at(QStringLiteral("pr2")).latest_periods_by_grade,
+                                  std::vector<int>(DEFAULT_LATEST_PERIODS_BY_GRADE.begin(),
+                                                   DEFAULT_LATEST_PERIODS_BY_GRADE.end()));
+                      }}),
+    [](const ::testing::TestParamInfo<LeadingInCase>& param_info) { return std::string(param_info.param.name); });
 
 // A million bad bytes in one name: the message quotes a few dozen characters of it.
 TEST(UnstorableStoredText, AHugeTextIsQuotedBriefly) {
