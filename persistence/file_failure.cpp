@@ -52,6 +52,16 @@ std::optional<WriteCause> write_cause(const std::exception_ptr& failure) {
   return std::nullopt;
 }
 
+// The folder itself, or the nearest one above it that exists: where a missing folder would be made.
+std::filesystem::path nearest_existing_folder(const std::filesystem::path& folder) {
+  std::filesystem::path existing = folder;
+  std::error_code error;
+  while (existing.has_relative_path() && !std::filesystem::is_directory(existing, error)) {
+    existing = existing.parent_path();
+  }
+  return existing;
+}
+
 // Whether this process may write the file or folder; false only when it is refused, so that
 // a refusal is blamed on the file or folder only where they refuse it indeed.
 bool refuses_writing(const std::filesystem::path& path) {
@@ -111,6 +121,8 @@ std::optional<QString> plain_file_failure_reason(const std::exception_ptr& failu
     const int primary = error.code() & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return file_in_use_message();
     if (primary == SQLITE_TOOBIG && error.message() == QString::fromUtf8(TOO_BIG)) return error.message();
+  } catch (const JournalInTheWayError& error) {
+    return error.message();
   } catch (...) {
   }
   return std::nullopt;
@@ -121,7 +133,11 @@ QString shown_path(const std::filesystem::path& path) { return shown_text(from_f
 void create_folder(const std::filesystem::path& folder, FileOperations& files) {
   try {
     files.create_directories(folder);
-  } catch (const std::filesystem::filesystem_error&) {
+  } catch (const std::filesystem::filesystem_error& failure) {
+    // A folder is a new file too: a disk without room or without a free inode refuses it.
+    if (is_no_space(failure.code())) {
+      throw PersistenceError(disk_full_message(nearest_existing_folder(folder)), std::current_exception());
+    }
     throw PersistenceError(
         QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.").arg(shown_path(folder)),
         std::current_exception());

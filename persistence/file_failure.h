@@ -19,6 +19,13 @@ class FileChangedElsewhereError : public PersistenceError {
   using PersistenceError::PersistenceError;
 };
 
+// Something under the name of the project file's journal that keeps SQLite from reading or
+// writing the file (journal_in_the_way.h); the message names it. Nothing was changed.
+class JournalInTheWayError : public ProjectFileError {
+ public:
+  using ProjectFileError::ProjectFileError;
+};
+
 // "A(z) „…” projektfájlt a megnyitása óta egy másik program módosította, …": the refusal to
 // write over a file that changed since it was opened, with the way out (save as).
 QString file_changed_elsewhere_message(const QString& shown_name);
@@ -28,7 +35,8 @@ QString file_changed_elsewhere_message(const QString& shown_name);
 QString file_in_use_message();
 
 // The reason the user can act on when `failure` itself is one: another program holding the
-// file, or the size refusal of a read-only connection ("A ZORVEK projektfájl túl nagy.").
+// file, the size refusal of a read-only connection ("A ZORVEK projektfájl túl nagy."), or
+// a file in the place of the project file's journal.
 // Nothing for any other failure, which the operation reports in its own words.
 std::optional<QString> plain_file_failure_reason(const std::exception_ptr& failure);
 
@@ -46,7 +54,9 @@ QString shown_path(const std::filesystem::path& path);
 
 // Creates the folder with its missing parents (an existing folder is fine). A folder that
 // cannot be made (no permission, or a file in the way) raises PersistenceError naming it
-// and saying that nothing was changed, with the file system's failure as its cause.
+// and saying that nothing was changed, with the file system's failure as its cause; a disk
+// without room or without a free inode (ENOSPC, EDQUOT) is told as disk_full_message of the
+// nearest folder that exists, where the new one would stand.
 void create_folder(const std::filesystem::path& folder, FileOperations& files);
 
 // PersistenceError naming the folder in which no new file can be made, saying that nothing

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
 #include "persistence/file_stamp.h"
+#include "persistence/journal_in_the_way.h"
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/database_error.h"
 
@@ -78,6 +79,7 @@ void roll_back_into(const std::filesystem::path& copy, const std::optional<QStri
 }  // namespace
 
 void recover_interrupted_save(const QString& path, FileOperations& files) {
+  refuse_journal_in_the_way(to_fs_path(path), JournalUse::Read);
   if (!has_hot_journal(path, files)) return;
   const std::filesystem::path file = std::filesystem::absolute(to_fs_path(path));
   const std::filesystem::path journal = companion_path(file, "-journal");

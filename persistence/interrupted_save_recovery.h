@@ -22,7 +22,8 @@ class FileOperations;
 // mentés naplója van, amely nem állítható vissza biztonságosan; a fájl és a napló változatlan
 // maradt." is raised, with the reason as its cause.
 //
-// Without a hot journal nothing happens. A missing file is left to the caller.
+// Something in the journal's place that keeps SQLite from looking into it is refused first
+// (refuse_journal_in_the_way, for a read). Without a hot journal nothing happens. A missing file is left to the caller.
 void recover_interrupted_save(const QString& path, FileOperations& files);
 
 }  // namespace zorvek

@@ -6,6 +6,7 @@
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/interrupted_save_recovery.h"
+#include "persistence/journal_in_the_way.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_for_reading.h"
 #include "persistence/project_file_write_lock.h"
@@ -51,6 +52,34 @@ Connection open_new_file(FileOperations& files, const std::filesystem::path& fil
       throw_folder_not_writable(file.parent_path(), std::current_exception());
     }
     throw;
+  }
+}
+
+// A file put in the place of a file with other names would leave them the old content.
+void refuse_other_names(const std::filesystem::path& target, const FileIdentity& identity) {
+  if (identity.names <= 1) return;
+  throw PersistenceError(
+      QStringLiteral("A(z) „%1” fájlnak más neve is van ugyanarra a fájlra. Ilyen hosszú nevű fájlt a ZORVEK csak úgy "
+                     "menthet, hogy új fájlt tesz a helyére, és akkor a többi név a régi tartalmat mutatná, ezért "
+                     "semmit sem változtatott. A módosításaidat a Mentés másként paranccsal mentheted rövidebb nevű "
+                     "fájlba.")
+          .arg(shown_path(target)));
+}
+
+// The new file takes the owner, group and permission bits of the one it replaces, or it does
+// not replace it.
+void keep_identity(const std::filesystem::path& temporary, const FileIdentity& identity,
+                   const std::filesystem::path& target) {
+  try {
+    give_file_identity(temporary, identity);
+  } catch (const std::filesystem::filesystem_error&) {
+    throw PersistenceError(
+        QStringLiteral("A(z) „%1” fájl tulajdonosa vagy csoportja nem maradhatna meg. Ilyen hosszú nevű fájlt a ZORVEK "
+                       "csak úgy menthet, hogy új fájlt tesz a helyére, és azt nem adhatja a mostani tulajdonosának, "
+                       "ezért semmit sem változtatott. A módosításaidat a Mentés másként paranccsal mentheted "
+                       "rövidebb nevű fájlba.")
+            .arg(shown_path(target)),
+        std::current_exception());
   }
 }
 
@@ -110,7 +139,7 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
 }
 
 void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target, const ProjectAggregate& project,
-                                             bool read_back) const {
+                                             bool read_back, const std::optional<FileIdentity>& identity) const {
   write_atomically(
       target,
       [&](const std::filesystem::path& temporary) {
@@ -127,6 +156,7 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
           throw PersistenceError(
               QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
         }
+        if (identity) keep_identity(temporary, *identity, target);
       },
       *files_);
 }
@@ -145,6 +175,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       throw PersistenceError(*refusal);
     }
     remove_abandoned_temporaries(target.parent_path(), *files_);
+    // SQLite would meet what blocks its journal only in the middle of the write, or at the
+    // commit, which removes the journal: a journal that stays would undo the saved content.
+    refuse_journal_in_the_way(target, JournalUse::Write);
     // A read-write connection would also roll a journal left beside the file back into it.
     recover_interrupted_save(file, *files_);
     if (companion_names_fit(target)) {
@@ -163,7 +196,8 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
     } else {
       // No journal can stand beside a name this long, so the file is written anew beside it
       // and moved over it in one step, after the same checks, under the same write lock
-      // from the comparison of the stamps to the move.
+      // from the comparison of the stamps to the move. The new file keeps what the person
+      // sees of the old one; its other names, if any, could not follow it.
       ProjectFileWriteLock lock(target, *files_);
       Connection& connection = lock.connection();
       if (unchanged_since && read_file_stamp(target, connection) != *unchanged_since) {
@@ -172,7 +206,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       validate_open_file(connection);
       verify_current_schema(connection);
       refuse_other_project(connection, project);
-      write_new_file(target, project, false);
+      const std::optional<FileIdentity> identity = read_file_identity(target);
+      if (identity) refuse_other_names(target, *identity);
+      write_new_file(target, project, false, identity);
     }
   } catch (...) {
     rethrow_plain_file_failure<PersistenceError>();

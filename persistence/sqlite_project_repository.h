@@ -1,11 +1,13 @@
 #pragma once
 
 #include "domain/project_summary.h"
+#include "persistence/file_identity.h"
 #include "persistence/project_repository.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 
 namespace zorvek {
 
@@ -47,7 +49,10 @@ class SQLiteProjectRepository final : public ProjectRepository {
  private:
   void create_file(const QString& path, const ProjectAggregate& project, bool read_back) const;
   ProjectAggregate load_checked(Connection& connection) const;
-  void write_new_file(const std::filesystem::path& target, const ProjectAggregate& project, bool read_back) const;
+  // `identity`, when given, is the owner, group and permission bits that the new file takes
+  // before it replaces the target.
+  void write_new_file(const std::filesystem::path& target, const ProjectAggregate& project, bool read_back,
+                      const std::optional<FileIdentity>& identity = std::nullopt) const;
 
   FileOperations* files_;
 };

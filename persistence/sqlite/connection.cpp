@@ -1,6 +1,7 @@
 #include "persistence/sqlite/connection.h"
 
 #include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/failed_create.h"
 
 #include "persistence/native_path.h"
 
@@ -35,6 +36,7 @@ void configure_or_throw(sqlite3* db, int option, int value) {
 }  // namespace
 
 Connection Connection::open(const QString& path, OpenMode mode) {
+  keep_failed_create_codes();
   sqlite3* db = nullptr;
   const QByteArray name = native_path_bytes(path);
   // SQLITE_OPEN_URI is never passed; SQLite still reads a name starting with "file:" as a
@@ -45,7 +47,8 @@ Connection Connection::open(const QString& path, OpenMode mode) {
     if (db == nullptr) {
       throw DatabaseError(QStringLiteral("out of memory"), SQLITE_NOMEM);
     }
-    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db),
+                        meaningful_system_error(sqlite3_system_errno(db)));
   }
   sqlite3_extended_result_codes(db, 1);
   configure_or_throw(db, SQLITE_DBCONFIG_DEFENSIVE, 1);

@@ -1,6 +1,7 @@
 #include "persistence/sqlite/statement.h"
 
 #include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/failed_create.h"
 
 #include <sqlite3.h>
 
@@ -16,7 +17,7 @@ namespace {
   if ((code & 0xff) == SQLITE_CONSTRAINT) {
     throw IntegrityError(message, code);
   }
-  throw DatabaseError(message, code, sqlite3_system_errno(db));
+  throw DatabaseError(message, code, meaningful_system_error(sqlite3_system_errno(db)));
 }
 
 }  // namespace

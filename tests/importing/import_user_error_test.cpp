@@ -7,6 +7,7 @@
 #include "application/project/recovery_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/persistence/folder_without_free_inodes.h"
 #include "tests/persistence/full_disk.h"
 #include "tests/support/aggregate_fixture.h"
 
@@ -274,6 +275,30 @@ TEST(ImportUserErrors, AProjectFileThatCannotBeWrittenIsToldInItsOwnWords) {
                            "Szabadíts fel helyet, vagy válassz másik mappát.")
                 .arg(folder.path()));
   EXPECT_EQ(import_failure_code(failure).code, QStringLiteral("persistence_error"));
+}
+
+// The same on a real disk that has room but no free inode (a small tmpfs).
+TEST(ImportUserErrors, AProjectFileOnADiskWithoutAFreeInodeIsToldAsAFullFolder) {
+  testing::FolderWithoutFreeInodes disk;
+  if (disk.skip_reason()) GTEST_SKIP() << disk.skip_reason()->toStdString();
+  const auto repository = std::make_shared<SQLiteProjectRepository>();
+  ProjectService projects(repository, std::make_shared<RecoveryStore>(repository, disk.file("recovery")),
+                          testing::rich_project());
+  disk.use_up_inodes();
+  std::exception_ptr failure;
+  try {
+    projects.save_as(disk.file(QStringLiteral("Iskola.zorvek")));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  disk.free_inodes();
+  ASSERT_TRUE(failure);
+  const ImportUserError text = format_import_user_error(failure);
+  EXPECT_EQ(text.title, QStringLiteral("A projektfájl nem írható"));
+  EXPECT_EQ(text.message,
+            QStringLiteral("A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. "
+                           "Szabadíts fel helyet, vagy válassz másik mappát.")
+                .arg(disk.path()));
 }
 
 }  // namespace

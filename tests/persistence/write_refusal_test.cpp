@@ -3,11 +3,13 @@
 #include "persistence/sqlite_project_repository.h"
 
 #include "domain/errors.h"
+#include "tests/persistence/folder_without_free_inodes.h"
 #include "tests/persistence/full_disk.h"
 #include "tests/persistence/no_room_for_new_files.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/aggregate_fixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <system_error>
 
 namespace zorvek {
@@ -119,6 +123,65 @@ TEST_F(WriteRefusalTest, ANewFileThatTheDiskRefusesIsNamedAsAFullDisk) {
       }
       EXPECT_TRUE(written) << "the write never got through";
     }
+  }
+}
+
+// A real file system with room but without a free inode (a small tmpfs): every write of the
+// repository names the full folder, a new folder for the file included, and the old file stays.
+TEST(NoFreeInode, EveryWriteOfTheRepositoryNamesTheFullFolder) {
+  testing::FolderWithoutFreeInodes disk;
+  if (disk.skip_reason()) GTEST_SKIP() << disk.skip_reason()->toStdString();
+  const QString target = disk.file(QStringLiteral("Iskola.zorvek"));
+  const QString source = disk.file(QStringLiteral("Forras.zorvek"));
+  const ProjectAggregate old_project = testing::rich_project();
+  ProjectAggregate new_project = old_project;
+  new_project.metadata.notes = QStringLiteral("új változat");
+  SQLiteProjectRepository().create(target, old_project);
+  SQLiteProjectRepository().create(source, old_project);
+  const QByteArray old_bytes = file_bytes(target);
+
+  const SQLiteProjectRepository repository;
+  const std::pair<const char*, std::function<void()>> writes[] = {
+      {"save in place", [&] { repository.save(target, new_project); }},
+      {"create over the file", [&] { repository.create(target, new_project); }},
+      {"create with read-back", [&] { repository.create_validated(target, new_project); }},
+      {"backup over the file", [&] { repository.backup(source, target); }},
+      {"create in a new folder",
+       [&] { repository.create(disk.file(QStringLiteral("uj/Iskola.zorvek")), new_project); }},
+  };
+  for (const auto& [name, write] : writes) {
+    SCOPED_TRACE(name);
+    disk.use_up_inodes();
+    const QStringList before = files_below(disk.path());
+    EXPECT_EQ(message_of<PersistenceError>(write), disk_full(disk.path()));
+    EXPECT_EQ(files_below(disk.path()), before);
+    disk.free_inodes();
+    EXPECT_EQ(file_bytes(target), old_bytes);
+  }
+}
+
+// Directory creation on a disk without a free inode or within a spent quota: the folder
+// that has no room is named, the nearest one that exists.
+class NoRoomForNewFolders final : public FileOperations {
+ public:
+  explicit NoRoomForNewFolders(int code) : code_(code) {}
+  void create_directories(const std::filesystem::path& folder) override {
+    throw std::filesystem::filesystem_error("create_directories", folder,
+                                            std::error_code(code_, std::generic_category()));
+  }
+
+ private:
+  int code_;
+};
+
+TEST_F(WriteRefusalTest, AFolderThatTheDiskRefusesIsNamedAsAFullDisk) {
+  for (const int code : {ENOSPC, EDQUOT}) {
+    NoRoomForNewFolders files(code);
+    const QString target_in_new_folder = folder.filePath(QStringLiteral("uj/al/Iskola.zorvek"));
+    EXPECT_EQ(message_of<PersistenceError>([&] { SQLiteProjectRepository(files).create(target_in_new_folder, new_project); }),
+              disk_full(folder.path()))
+        << code;
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("uj"))));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/persistence/folder_without_free_inodes.h"
 #include "tests/persistence/full_disk.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/live_project.h"
@@ -454,6 +455,42 @@ TEST_F(ProjectLifecycleTest, AFullDiskIsNamedBySaveAutosaveAndSaveAs) {
   EXPECT_EQ(testing::file_bytes(path), before);
   EXPECT_TRUE(service().dirty());
   EXPECT_EQ(service().file_path(), path);
+}
+
+// A real disk with room but without a free inode (a small tmpfs): save, autosave and save as
+// each name the folder that has no room, never a folder that takes no file or a bare failure,
+// and the file stays as it was.
+TEST(ProjectLifecycleWithoutFreeInodes, SaveAutosaveAndSaveAsNameTheFullFolder) {
+  testing::FolderWithoutFreeInodes disk;
+  if (disk.skip_reason()) GTEST_SKIP() << disk.skip_reason()->toStdString();
+  const auto repository = std::make_shared<SQLiteProjectRepository>();
+  ProjectService service(repository, std::make_shared<RecoveryStore>(repository, disk.file("recovery")),
+                         testing::rich_project());
+  const QString path = disk.file("Iskola.zorvek");
+  service.save(path);
+  ASSERT_TRUE(QDir().mkpath(disk.file("recovery")));
+  const QByteArray before = testing::file_bytes(path);
+  testing::live_project(service).metadata.notes += QStringLiteral("!");
+  service.mark_domain_changed();
+  const auto disk_full = [](const QString& folder) {
+    return QStringLiteral(
+               "A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. Szabadíts fel "
+               "helyet, vagy válassz másik mappát.")
+        .arg(folder);
+  };
+
+  disk.use_up_inodes();
+  EXPECT_EQ(message_of<PersistenceError>([&] { service.save(); }), disk_full(disk.path()));
+  // The backup folder is yet to be made, in the recovery folder.
+  EXPECT_EQ(message_of<PersistenceError>([&] { service.autosave(); }), disk_full(disk.file("recovery")));
+  EXPECT_EQ(message_of<PersistenceError>([&] { service.save_as(disk.file("Masik.zorvek")); }),
+            disk_full(disk.path()));
+  disk.free_inodes();
+
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_FALSE(QFile::exists(disk.file("Masik.zorvek")));
+  EXPECT_TRUE(service.dirty());
+  EXPECT_EQ(service.file_path(), path);
 }
 
 // A file in which an older build stored a noncharacter: opening it names the record and the
