@@ -139,7 +139,9 @@ PlanningComparisonMetrics metrics(int base) {
 }
 
 PlanningChangeSet change_set() {
-  return {.run_id = QString(24, u'a'), .mode = "optimisation", .source_snapshot_fingerprint = QString(64, u'0'),
+  return {.run_id = QString(24, u'a'),
+          .mode = PlanningMode::Optimisation,
+          .source_snapshot_fingerprint = QString(64, u'0'),
           .scope_fingerprint = QString(64, u'1'), .protection_fingerprint = QString(64, u'2'),
           .settings_fingerprint = QString(64, u'3'), .before_placements = {placement("c1"), placement("c2")},
           .after_placements = {placement("c1", QStringLiteral("year")), placement("c2")},
