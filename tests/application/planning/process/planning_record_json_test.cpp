@@ -194,6 +194,16 @@ TEST(PlanningRecordJsonTest, OptimisationAndRegenerationResultsComeBackWithTheir
   QJsonObject broken = to_json(regeneration);
   broken.insert("movable_scope", QJsonObject{{"atomic_units", QJsonArray{QJsonArray{1}}}});
   EXPECT_FALSE(regeneration_result_from_json(broken));
+  // A change set is an optimisation's or a regeneration's; a placement proposes none.
+  for (const char* mode : {"placement", "full_regeneration", "Optimisation"}) {
+    QJsonObject other = to_json(change_set());
+    other.insert("mode", mode);
+    EXPECT_FALSE(planning_change_set_from_json(other)) << mode;
+  }
+  QJsonObject regenerated = to_json(change_set());
+  regenerated.insert("mode", "regeneration");
+  ASSERT_TRUE(planning_change_set_from_json(regenerated));
+  EXPECT_EQ(planning_change_set_from_json(regenerated)->mode, PlanningMode::Regeneration);
 }
 
 TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseReadsAsNothing) {
