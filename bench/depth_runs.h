@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/planning_depth.h"
 #include "application/planning/services/search_budget.h"
 #include "application/project/demo_catalog.h"
 
@@ -14,16 +15,16 @@
 namespace zorvek::bench {
 
 // The planning depths a planner can choose, shallowest first.
-inline const QString PLANNING_DEPTHS[] = {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough"),
-                                         QStringLiteral("very_thorough")};
+inline constexpr PlanningDepth PLANNING_DEPTHS[] = {PlanningDepth::Quick, PlanningDepth::Normal,
+                                                    PlanningDepth::Thorough, PlanningDepth::VeryThorough};
 
 // Registers one single-iteration run, timed in seconds, per planning depth under
 // "<family>/<depth>".
 inline void register_depth_runs(const std::string& family,
                                 const std::function<void(benchmark::State&, const SearchBudget&)>& run) {
-  for (const QString& depth : PLANNING_DEPTHS) {
-    const SearchBudget budget = *search_budget_preset(depth);
-    const std::string name = family + "/" + depth.toStdString();
+  for (const PlanningDepth depth : PLANNING_DEPTHS) {
+    const SearchBudget budget = depth_preset(depth);
+    const std::string name = family + "/" + planning_depth_key(depth).toStdString();
     benchmark::RegisterBenchmark(name.c_str(), [run, budget](benchmark::State& state) { run(state, budget); })
         ->Unit(benchmark::kSecond)
         ->Iterations(1);

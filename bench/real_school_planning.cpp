@@ -16,6 +16,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "bench/resident_peak.h"
@@ -70,7 +71,7 @@ std::optional<BenchRequest> parse_request(int argc, char** argv) {
     } else if ((argument == u"--depth" || argument == u"--runs") && index + 1 < argc) {
       const QString value = QString::fromLocal8Bit(argv[++index]);
       if (argument == u"--depth") {
-        if (!search_budget_preset(value)) return std::nullopt;
+        if (!parse_planning_depth_key(value)) return std::nullopt;
         request.depths.push_back({.depth = value});
       } else {
         bool number = false;
@@ -138,7 +139,7 @@ void run_file(const QString& file, const BenchRequest& request) {
       const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
       const FeasibilityResult result = FeasibilityService().run(
           snapshot,
-          {.budget = *search_budget_preset(depth.depth),
+          {.budget = depth_preset(*parse_planning_depth_key(depth.depth)),
            .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
            .timed_phase_started = [&] { first_complete_s = seconds(); },
            .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {

@@ -159,7 +159,7 @@ BENCHMARK(BM_UndoClearInTheWindow)->ArgName("full_view")->Arg(0)->Arg(1)->Unit(b
 // applies it: a change set from the cleared state to the complete timetable.
 PlanningChangeSet full_plan_change_set(const ProjectAggregate& cleared, const ProjectAggregate& planned) {
   PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                               .mode = QStringLiteral("regeneration"),
+                               .mode = PlanningMode::Regeneration,
                                .source_snapshot_fingerprint = semantic_project_fingerprint(cleared),
                                .scope_fingerprint = QStringLiteral("teljes"),
                                .protection_fingerprint = QStringLiteral("zarolt"),

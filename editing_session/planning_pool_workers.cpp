@@ -6,6 +6,7 @@
 #include "domain/user_failure_text.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace zorvek {
@@ -43,15 +44,13 @@ void DomainPreparationWorker::run() {
 
 PlanningWorker::PlanningWorker(PlanningRunRequest request)
     : reporter(std::make_unique<PlanningWorkerSignals>()),
-      request_(std::move(request)),
-      protection_(request_.protection.value_or(PlanningProtection{})),
-      settings_(request_.settings.value_or(OptimisationSettings{.budget = request_.budget})) {
+      request_(std::move(request)) {
   setAutoDelete(false);
 }
 
 void PlanningWorker::run() {
   const int generation = request_.generation;
-  const QString mode = request_.mode;
+  const PlanningMode mode = request_.mode;
   const CancellationEvent& cancel = request_.cancel_event;
   const QString failure_prefix = QStringLiteral("A vizsgálat nem fejezhető be: ");
   try {
@@ -66,21 +65,24 @@ void PlanningWorker::run() {
     };
     const PlanningServiceEntries entries = planning_service_entries();
     std::optional<PlanningRunResult> result;
-    if (mode == u"placement") {
+    if (mode == PlanningMode::Placement) {
       // No timed-phase notice and no outside deadline watch here: the service's own search
       // control keeps the budget's limits.
       FeasibilityResult placement = entries.placement(
           request_.snapshot,
-          FeasibilityRunOptions{.budget = request_.budget, .cancel_event = cancel, .progress = std::move(progress)});
+          FeasibilityRunOptions{
+              .budget = request_.settings.budget, .cancel_event = cancel, .progress = std::move(progress)});
       if (placement.status == FeasibilityStatus::Cancelled) {
         emit reporter->cancelled(generation);
         return;
       }
       result = std::move(placement);
     } else {
-      const PlanningModeRunOptions options{
-          .protection = protection_, .settings = settings_, .cancel_event = cancel, .progress = std::move(progress)};
-      if (mode == u"optimisation") {
+      const PlanningModeRunOptions options{.protection = request_.protection,
+                                           .settings = request_.settings,
+                                           .cancel_event = cancel,
+                                           .progress = std::move(progress)};
+      if (mode == PlanningMode::Optimisation) {
         result = entries.optimisation(request_.snapshot, options);
       } else {
         result = entries.regeneration(request_.snapshot, options);

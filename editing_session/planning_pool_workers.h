@@ -1,8 +1,8 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
-#include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
 #include "application/planning/units/prepared_global_placement_domains.h"
 #include "application/planning/workspace/planning_scope.h"
@@ -16,7 +16,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace zorvek {
 
@@ -24,7 +23,7 @@ namespace zorvek {
 // hands it back unchanged, and the page uses the domains only for a run with the same key.
 struct DomainPreparationKey {
   QString snapshot_fingerprint{};
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   QStringList lesson_ids{};  // sorted
   bool assign_rooms = false;
   int candidate_limit = 0;
@@ -50,8 +49,8 @@ class PlanningWorkerSignals : public QObject {
   Q_OBJECT
 
  signals:
-  void progress(int generation, const QString& mode, int done, int total, const QString& stage);
-  void completed(int generation, const QString& mode, const zorvek::PlanningRunResult& result);
+  void progress(int generation, zorvek::PlanningMode mode, int done, int total, const QString& stage);
+  void completed(int generation, zorvek::PlanningMode mode, const zorvek::PlanningRunResult& result);
   void failed(int generation, const QString& message);
   void cancelled(int generation);
 };
@@ -87,17 +86,15 @@ class DomainPreparationWorker : public QRunnable {
   DomainPreparationRequest request_;
 };
 
-// What an in-process planning run is handed. The mode is "placement", "optimisation" or
-// "regeneration" (a full regeneration is "regeneration" with its settings' flag); without
-// settings the run takes default settings with its own budget.
+// What an in-process planning run is handed (a full regeneration is a regeneration with its
+// settings' flag). The run's one budget is that of its settings, in every mode.
 struct PlanningRunRequest {
   int generation = 0;
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   PlanningSnapshot snapshot{};
-  SearchBudget budget = SearchBudget::normal();
   CancellationEvent cancel_event{};
-  std::optional<PlanningProtection> protection{};
-  std::optional<OptimisationSettings> settings{};
+  PlanningProtection protection{};
+  OptimisationSettings settings{};
 };
 
 // Runs one planning service inside the program's process, on the page's one-thread pool:
@@ -114,8 +111,6 @@ class PlanningWorker : public QRunnable {
 
  private:
   PlanningRunRequest request_;
-  PlanningProtection protection_;
-  OptimisationSettings settings_;
 };
 
 }  // namespace zorvek

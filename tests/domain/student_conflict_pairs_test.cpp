@@ -94,6 +94,8 @@ struct UnusableCase {
   std::function<void(TimetableRule&, OrderedMap<QString, Group>&)> spoil;
 };
 
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.label; }
+
 class UnusableConflictRuleTest : public testing::TestWithParam<UnusableCase> {};
 
 TEST_P(UnusableConflictRuleTest, ContributesNoPair) {

@@ -94,8 +94,11 @@ class PlanningWorkerTest : public ::testing::Test {
   };
 
   PlanningRunRequest request() const {
-    return {.generation = 7, .mode = QStringLiteral("placement"), .snapshot = {.fingerprint = "fp"},
-            .budget = SearchBudget::quick(), .cancel_event = event};
+    return {.generation = 7,
+            .mode = PlanningMode::Placement,
+            .snapshot = {.fingerprint = "fp"},
+            .cancel_event = event,
+            .settings = {.budget = SearchBudget::quick()}};
   }
 
   PlanningServiceEntries& entries = planning_service_entries();
@@ -110,11 +113,12 @@ TEST_F(PlanningWorkerTest, AFinishedPlacementIsCompletedAfterItsProgressWithGene
   EXPECT_EQ(spies.finals(), 1);
   ASSERT_EQ(spies.completed.count(), 1);
   EXPECT_EQ(spies.completed.at(0).at(0).toInt(), 7);
-  EXPECT_EQ(spies.completed.at(0).at(1).toString(), "placement");
+  EXPECT_EQ(spies.completed.at(0).at(1).value<PlanningMode>(), PlanningMode::Placement);
   const auto result = spies.completed.at(0).at(2).value<PlanningRunResult>();
   EXPECT_EQ(std::get<FeasibilityResult>(result).snapshot_fingerprint, "fp");
   ASSERT_EQ(spies.progress.count(), 2) << "every progress call is passed on";
-  EXPECT_EQ(spies.progress.at(1), (QList<QVariant>{7, QStringLiteral("placement"), 3, 3, QStringLiteral("vége")}));
+  EXPECT_EQ(spies.progress.at(1),
+            (QList<QVariant>{7, QVariant::fromValue(PlanningMode::Placement), 3, 3, QStringLiteral("vége")}));
 }
 
 TEST_F(PlanningWorkerTest, EndsCancelledWithoutRunningWhenTheEventWasSetBeforeTheStart) {
@@ -182,7 +186,7 @@ TEST_F(PlanningWorkerTest, AServiceErrorFailsWithThePrefixedText) {
 
 TEST_F(PlanningWorkerTest, OptimisationAndRegenerationGetTheirProtectionAndSettings) {
   PlanningRunRequest optimisation = request();
-  optimisation.mode = QStringLiteral("optimisation");
+  optimisation.mode = PlanningMode::Optimisation;
   {
     PlanningWorker worker(optimisation);
     Spies spies(*worker.reporter);
@@ -193,11 +197,11 @@ TEST_F(PlanningWorkerTest, OptimisationAndRegenerationGetTheirProtectionAndSetti
     ASSERT_TRUE(handed_options);
     EXPECT_EQ(handed_options->protection, PlanningProtection{}) << "no protection given: an empty one";
     EXPECT_EQ(handed_options->settings, OptimisationSettings{.budget = SearchBudget::quick()})
-        << "no settings given: the defaults with the run's budget";
-    EXPECT_EQ(spies.progress.at(0).at(1).toString(), "optimisation");
+        << "the settings as given, with the run's one budget";
+    EXPECT_EQ(spies.progress.at(0).at(1).value<PlanningMode>(), PlanningMode::Optimisation);
   }
   PlanningRunRequest regeneration = request();
-  regeneration.mode = QStringLiteral("regeneration");
+  regeneration.mode = PlanningMode::Regeneration;
   regeneration.protection = make_planning_protection({"b", "a"});
   regeneration.settings = OptimisationSettings{.budget = SearchBudget::thorough(), .full_regeneration = true};
   PlanningWorker worker(regeneration);
@@ -205,11 +209,11 @@ TEST_F(PlanningWorkerTest, OptimisationAndRegenerationGetTheirProtectionAndSetti
   run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
   EXPECT_EQ(spies.finals(), 1);
   ASSERT_EQ(spies.completed.count(), 1);
-  EXPECT_EQ(spies.completed.at(0).at(1).toString(), "regeneration");
+  EXPECT_EQ(spies.completed.at(0).at(1).value<PlanningMode>(), PlanningMode::Regeneration);
   EXPECT_EQ(std::get<RegenerationResult>(spies.completed.at(0).at(2).value<PlanningRunResult>()).status,
             RegenerationStatus::Complete);
   EXPECT_EQ(handed_options->protection.protected_card_ids, (QStringList{"a", "b"}));
-  EXPECT_EQ(handed_options->settings, *regeneration.settings);
+  EXPECT_EQ(handed_options->settings, regeneration.settings);
 }
 
 class DomainPreparationTest : public ::testing::Test {
@@ -222,7 +226,7 @@ class DomainPreparationTest : public ::testing::Test {
 
   DomainPreparationRequest request(QStringList lesson_ids) const {
     return {.generation = 3,
-            .key = {.snapshot_fingerprint = "fp", .mode = "placement", .lesson_ids = lesson_ids, .candidate_limit = 20},
+            .key = {.snapshot_fingerprint = "fp", .mode = PlanningMode::Placement, .lesson_ids = lesson_ids, .candidate_limit = 20},
             .project = school.school.project,
             .context = {.profile_id = "p"},
             .lesson_ids = lesson_ids,

@@ -18,7 +18,7 @@ using testing::OpenProject;
 // settings fingerprints "s", "p" and "t".
 PlanningChangeSet optimisation_change_set(const QString& source_fingerprint, const std::vector<Placement>& before,
                                           const std::vector<Placement>& after) {
-  return {.mode = "optimisation",
+  return {.mode = PlanningMode::Optimisation,
           .source_snapshot_fingerprint = source_fingerprint,
           .scope_fingerprint = "s",
           .protection_fingerprint = "p",

@@ -61,6 +61,8 @@ struct OutputCase {
   const char* file_name;
 };
 
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name << " (" << c.file_name << ')'; }
+
 // The disk is full when the finished output is forced to it.
 class FullAtTheSync final : public FileOperations {
  public:

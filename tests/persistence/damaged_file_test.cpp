@@ -455,6 +455,9 @@ struct CompanionCase {
   const char* notes;   // for reads that succeed, the project notes read
 };
 
+// A failing case is named by its case, not by the bytes of its callback.
+void PrintTo(const CompanionCase& c, std::ostream* out) { *out << c.name; }
+
 const char* const SAVED_NOTES = "Megjegyzés: „idézőjel” és ékezetek.";
 
 const CompanionCase COMPANION_CASES[] = {

@@ -30,13 +30,16 @@ const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi á
 const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
 const char* const LOAD_FAILED = "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.";
 
-std::string case_name(const ::testing::TestParamInfo<FaultCase>& info) {
+std::string fault_case_name(const FaultCase& c) {
   static const char* const operations[] = {"create", "create_validated", "save", "backup"};
   static const char* const steps[] = {"none", "temporary_file", "transaction", "rows",
                                       "rename", "read_back", "read_back_differs"};
-  return std::string(operations[static_cast<int>(info.param.operation)]) + "_" +
-         steps[static_cast<int>(info.param.step)];
+  return std::string(operations[static_cast<int>(c.operation)]) + "_" + steps[static_cast<int>(c.step)];
 }
+
+std::string case_name(const ::testing::TestParamInfo<FaultCase>& info) { return fault_case_name(info.param); }
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << fault_case_name(c); }
 
 class RepositoryFaultTest : public ::testing::TestWithParam<FaultCase> {
  protected:

@@ -44,6 +44,8 @@ struct FullDiskCase {
   long long bytes_left;  // what the disk still takes
 };
 
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name << ", " << c.bytes_left << " bytes left"; }
+
 class WriteRefusalTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,6 +11,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/project/project_service.h"
@@ -55,8 +56,8 @@ PlanRequest parse_request(const QStringList& operands) {
       const QString& value = operands.at(++index);
       if (option == u"--apply") {
         request.apply_to = value;
-      } else if (const std::optional<SearchBudget> preset = search_budget_preset(value)) {
-        request.budget = *preset;
+      } else if (const std::optional<PlanningDepth> depth = parse_planning_depth_key(value)) {
+        request.budget = depth_preset(*depth);
       } else {
         throw ValidationError(u"Ismeretlen tervezési mód: %1 (quick, normal, thorough vagy very_thorough)."_s.arg(value));
       }

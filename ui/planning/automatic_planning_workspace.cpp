@@ -122,7 +122,7 @@ void AutomaticPlanningWorkspace::build_interface() {
       PlanningPageToolHooks{.show_status = [this](const QString& text) { header_->status_label->setText(text); },
                             .navigate = [this](const QString& kind,
                                                const QString& id) { request_navigation(kind, id); },
-                            .set_mode = [this](const QString& mode) { set_mode(mode); }});
+                            .set_mode = [this](PlanningMode mode) { apply_mode(mode, false); }});
   apply_local_style(*this);
 }
 
@@ -214,34 +214,36 @@ void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, 
 
 // --- Modes --------------------------------------------------------------------------------
 
-void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
-  static const QStringList MODES{QStringLiteral("placement"), QStringLiteral("optimisation"),
-                                 QStringLiteral("regeneration"), QStringLiteral("full_regeneration")};
-  if (!MODES.contains(mode)) return;
+void AutomaticPlanningWorkspace::set_mode(const QString& key) {
+  const bool full = key == FULL_REGENERATION_KEY;
+  if (const std::optional<PlanningMode> mode = full ? PlanningMode::Regeneration : parse_planning_mode(key)) {
+    apply_mode(*mode, full);
+  }
+}
+
+void AutomaticPlanningWorkspace::apply_mode(PlanningMode mode, bool full_regeneration) {
   if (runs_.is_busy()) {
     header_->status_label->setText(QStringLiteral("Aktív futás közben a mód nem váltható."));
     return;
   }
-  QString stored = mode;
-  if (mode == QLatin1String("full_regeneration")) {
+  if (full_regeneration) {
     settings_->set_full_regeneration(true);
-    stored = QStringLiteral("regeneration");
     settings_->select_scope_key_silently(QStringLiteral("project"));
     settings_->set_unplaced_only_silently(false);
     scope_changed();
   } else {
     settings_->set_full_regeneration(false);
   }
-  settings_->set_mode(stored);
-  if (stored != QLatin1String("regeneration") && settings_->scope_key() == QLatin1String("selected")) {
+  settings_->set_mode(mode);
+  if (mode != PlanningMode::Regeneration && settings_->scope_key() == QLatin1String("selected")) {
     settings_->select_scope_key_silently(QStringLiteral("view"));
     scope_changed();
   }
   const bool full = settings_->full_regeneration();
   header_->check_mode(full);
 
-  const bool placement = stored == QLatin1String("placement");
-  const bool optimisation = stored == QLatin1String("optimisation");
+  const bool placement = mode == PlanningMode::Placement;
+  const bool optimisation = mode == PlanningMode::Optimisation;
   settings_->show_settings_of_mode();
 
   const ModeTexts& texts = placement      ? PLACEMENT_TEXTS
@@ -259,7 +261,7 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
   results_->refresh_result_view();
 }
 
-const QString& AutomaticPlanningWorkspace::mode() const noexcept { return settings_->mode(); }
+PlanningMode AutomaticPlanningWorkspace::mode() const noexcept { return settings_->mode(); }
 
 void AutomaticPlanningWorkspace::scope_changed() {
   results_->invalidate_result();
@@ -270,8 +272,8 @@ void AutomaticPlanningWorkspace::scope_changed() {
     settings_->set_full_regeneration(false);
     header_->check_mode(false);
   }
-  if (key == QLatin1String("selected") && settings_->mode() != QLatin1String("regeneration")) {
-    set_mode(QStringLiteral("regeneration"));
+  if (key == QLatin1String("selected") && settings_->mode() != PlanningMode::Regeneration) {
+    apply_mode(PlanningMode::Regeneration, false);
   }
   settings_->read_scope(runs_.is_busy());
 }
@@ -302,7 +304,7 @@ void AutomaticPlanningWorkspace::refresh_context() {
   const ProjectMetadata& metadata = session.commands.project().metadata;
   header_->project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
   scope_changed();
-  set_mode(settings_->full_regeneration() ? QStringLiteral("full_regeneration") : settings_->mode());
+  apply_mode(settings_->mode(), settings_->full_regeneration());
 }
 
 // --- Request -----------------------------------------------------------------------------
@@ -310,7 +312,7 @@ void AutomaticPlanningWorkspace::refresh_context() {
 void AutomaticPlanningWorkspace::request_run() {
   if (is_busy()) return;
   // Optimisation moves placed cards only: no scope to choose, nothing to test or prepare.
-  if (settings_->mode() == QLatin1String("optimisation")) {
+  if (settings_->mode() == PlanningMode::Optimisation) {
     runs_.set_next_assign_rooms(false);
     runs_.start_when_runtime_free();
     return;
@@ -343,7 +345,7 @@ void AutomaticPlanningWorkspace::request_run() {
 
   settings_->budget_combo->setCurrentIndex(valid_planning_depth_index(dialog.selected_index()));
   if (full) {
-    set_mode(QStringLiteral("full_regeneration"));
+    apply_mode(PlanningMode::Regeneration, true);
   } else {
     apply_planning_start_scope(dialog);
   }
@@ -397,7 +399,7 @@ void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDi
   if (!ids.isEmpty()) settings_->select_scope_entities_silently(ids);
   const bool unplaced = dialog.unplaced_only_selected();
   settings_->set_unplaced_only_silently(unplaced);
-  set_mode(unplaced ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+  apply_mode(unplaced ? PlanningMode::Placement : PlanningMode::Regeneration, false);
   scope_changed();
 }
 
@@ -407,7 +409,6 @@ PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
   const std::optional<PlanningSnapshot>& snapshot = settings_->snapshot();
   return PlanningRunInputs{.mode = settings_->mode(),
                            .snapshot = snapshot ? &*snapshot : nullptr,
-                           .budget = settings_->current_budget(),
                            .protection = settings_->protection(),
                            .settings = settings_->settings(),
                            .closure_accepted = settings_->closure_accepted()};
@@ -438,7 +439,7 @@ void AutomaticPlanningWorkspace::cancel_and_forget() {
   if (timetable_model) timetable_model->clear_batch_preview();
 }
 
-QString AutomaticPlanningWorkspace::completed_run_status(const QString& mode, const PlanningRunResult& result) const {
+QString AutomaticPlanningWorkspace::completed_run_status(PlanningMode mode, const PlanningRunResult& result) const {
   return run_display_->completed_run_status(mode, result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_page_header.h"
@@ -52,10 +53,11 @@ class AutomaticPlanningWorkspace : public QWidget {
   void apply_width_mode(int width, bool force = false);
   // The project badge, the scope and the current mode applied again.
   void refresh_context();
-  // One of "placement", "optimisation", "regeneration", "full_regeneration"; any other key
-  // is ignored, and a switch while a run is active is refused with a status text.
-  void set_mode(const QString& mode);
-  const QString& mode() const noexcept;
+  // The page's mode by its key: a planning mode's key or FULL_REGENERATION_KEY, as the mode
+  // switch and the window name it; any other key is ignored, and a switch while a run is
+  // active is refused with a status text.
+  void set_mode(const QString& key);
+  PlanningMode mode() const noexcept;
 
   // --- The page's parts ----------------------------------------------------------------
   PlanningSettingsPanel& settings_panel() noexcept { return *settings_; }
@@ -94,7 +96,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   // controls without their signals; the unplaced-only choice sets placement or regeneration.
   void apply_planning_start_scope(const PlanningModeDialog& dialog);
   // The status text of a completed run of the mode.
-  QString completed_run_status(const QString& mode, const PlanningRunResult& result) const;
+  QString completed_run_status(PlanningMode mode, const PlanningRunResult& result) const;
 
   // --- State the other operations read -----------------------------------------------
   const PlanningSessionParts session;
@@ -129,6 +131,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   void build_interface();
   void build_content();
   void connect_controls();
+  // The mode and everything on the page that follows it.
+  void apply_mode(PlanningMode mode, bool full_regeneration);
 
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.

@@ -2,6 +2,7 @@
 
 #include "ui/planning/planning_page_header.h"
 
+#include "application/planning/services/planning_mode.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
@@ -42,18 +43,19 @@ void PlanningPageHeader::build_title_row(QWidget& page, QVBoxLayout& layout) {
 void PlanningPageHeader::build_mode_row(QWidget& page, QVBoxLayout& layout) {
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  mode_control = new SegmentedControl({{QStringLiteral("placement"), QStringLiteral("Órák tervezése")},
-                                       {QStringLiteral("full_regeneration"),
+  const QString placement_key = planning_mode_key(PlanningMode::Placement);
+  mode_control = new SegmentedControl({{placement_key, QStringLiteral("Órák tervezése")},
+                                       {FULL_REGENERATION_KEY.toString(),
                                         QStringLiteral("Teljes órarend újragenerálása")}},
                                       &page);
   mode_control->setAccessibleName(QStringLiteral("Automatikus tervezési mód"));
   mode_control->setProperty("compact", false);
-  QPushButton* placement = mode_control->button(QStringLiteral("placement"));
+  QPushButton* placement = mode_control->button(placement_key);
   placement->setToolTip(QStringLiteral(
       "Az indítási ablakban választható ki az érintett kör, valamint az, hogy csak az elhelyezetlen vagy minden nem "
       "zárolt órát tervezze újra."));
   placement->setAccessibleDescription(QStringLiteral("Órák elhelyezése a következő ablakban kiválasztott hatókörben."));
-  QPushButton* full = mode_control->button(QStringLiteral("full_regeneration"));
+  QPushButton* full = mode_control->button(FULL_REGENERATION_KEY.toString());
   full->setToolTip(QStringLiteral("A teljes órarendet újra elkészíti, a zárolt órák megtartásával."));
   full->setAccessibleDescription(
       QStringLiteral("Teljes órarend újragenerálása a zárolások változatlan megtartásával."));
@@ -102,7 +104,8 @@ void PlanningPageHeader::apply_width_mode(ResponsiveMode mode) {
 }
 
 void PlanningPageHeader::check_mode(bool full_regeneration) {
-  mode_control->button(full_regeneration ? QStringLiteral("full_regeneration") : QStringLiteral("placement"))
+  mode_control
+      ->button(full_regeneration ? FULL_REGENERATION_KEY.toString() : planning_mode_key(PlanningMode::Placement))
       ->setChecked(true);
 }
 

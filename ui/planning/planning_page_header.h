@@ -2,6 +2,8 @@
 
 #include "ui_system/responsive.h"
 
+#include <QStringView>
+
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -10,6 +12,10 @@ namespace zorvek {
 
 class SecondaryButton;
 class SegmentedControl;
+
+// The page's key of a full regeneration, beside the keys of the planning modes: the mode
+// switch and the window name the page's mode so.
+inline constexpr QStringView FULL_REGENERATION_KEY = u"full_regeneration";
 
 // The planning page's header and mode row: the title, subtitle, project badge and run status
 // above the mode switch and the tool openers. Its rows go straight into the page's own layout

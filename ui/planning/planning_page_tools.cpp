@@ -67,7 +67,7 @@ void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& q
 PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
   if (!settings_.snapshot()) settings_.materialize_scope();
   const ProjectAggregate& project = commands_.project();
-  const QStringList selection = settings_.snapshots().test_selection(settings_.mode() == QLatin1String("placement"));
+  const QStringList selection = settings_.snapshots().test_selection(settings_.mode() == PlanningMode::Placement);
   QStringList enabled;
   for (const QString& id : selection) {
     const LessonCard* card = project.lesson_cards.find(id);

@@ -2,6 +2,7 @@
 
 #include "application/planning/readiness/planning_repairs.h"
 #include "application/planning/readiness/planning_test_report.h"
+#include "application/planning/services/planning_mode.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct PlanningPageToolHooks {
   // Every navigation leaves through the page, which maps a group to the groups of its class.
   std::function<void(const QString& target_kind, const QString& target_id)> navigate;
   // Refused by the page while a run is active.
-  std::function<void(const QString& mode)> set_mode;
+  std::function<void(PlanningMode mode)> set_mode;
 };
 
 // The planning page's tools beside the run: the readiness test with the repairs it proposes,

@@ -94,7 +94,7 @@ void PlanningResultsApply::apply_change_set() {
   const QString command_text =
       reading_.settings.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
-  const bool assign_rooms = reading_.settings.mode() == u"regeneration"
+  const bool assign_rooms = reading_.settings.mode() == PlanningMode::Regeneration
       && reading_.stored.assigns_rooms(reading_.settings.mode());
 
   PlanningResultApplier::Request request{
@@ -246,7 +246,7 @@ void PlanningResultsApply::show_preview() {
     for (const PlacementChange& change : change_set.changes) {
       if (is_deviation_reason(change.reason_hu)) deviations.push_back(change.reason_hu);
     }
-    const bool optimisation = reading_.settings.mode() == u"optimisation";
+    const bool optimisation = reading_.settings.mode() == PlanningMode::Optimisation;
     if (!open_timetable_preview(
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),

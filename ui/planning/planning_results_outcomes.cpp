@@ -181,9 +181,9 @@ PlanningResultsOutcomes::PlanningResultsOutcomes(SessionCommands& commands, Plan
       apply_(apply) {}
 
 void PlanningResultsOutcomes::refresh_result_view() {
-  if (reading_.settings.mode() == u"placement") {
+  if (reading_.settings.mode() == PlanningMode::Placement) {
     show_placement_result();
-  } else if (reading_.settings.mode() == u"optimisation") {
+  } else if (reading_.settings.mode() == PlanningMode::Optimisation) {
     show_change_set_outcome(reading_.stored.optimization_result ? &*reading_.stored.optimization_result : nullptr);
   } else {
     show_change_set_outcome(reading_.stored.regeneration_result ? &*reading_.stored.regeneration_result : nullptr);

@@ -62,7 +62,7 @@ void PlanningResultsView::connect_controls() {
           [this] { run_guarded("PlanningResultsView::apply_button", [this] { apply_plan(); }); });
 }
 
-void PlanningResultsView::keep_result(const QString& mode, const PlanningRunResult& result,
+void PlanningResultsView::keep_result(PlanningMode mode, const PlanningRunResult& result,
                                       const std::optional<SearchBudget>& budget, bool assign_rooms) {
   stored.keep(mode, result, budget, assign_rooms);
   apply_->forget_previewed_run();
@@ -82,7 +82,7 @@ void PlanningResultsView::forget_results() {
   clear_planning_variants();
 }
 
-void PlanningResultsView::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
+void PlanningResultsView::remember_planning_variant(PlanningMode mode, const PlanningRunResult& result,
                                                     const std::optional<SearchBudget>& budget, bool assign_rooms) {
   const QString statistics = std::visit(
       [&budget](const auto& run) { return result_search_stats_for_budget(run.explored_states, run.elapsed_ms, budget); },

@@ -2,6 +2,7 @@
 
 #include "application/planning/services/planning_change_set.h"
 #include "application/planning/services/planning_mode_records.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
@@ -72,7 +73,7 @@ class PlanningResultsView : public QObject {
   // --- Stored results ----------------------------------------------------------------
   // Keeps a result for its mode, with the depth and room choice of the run that made it (or
   // of the variant it was reopened from); a change set must be previewed again.
-  void keep_result(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+  void keep_result(PlanningMode mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
                    bool assign_rooms);
   // Forgets the stored results (and the current mode's depth) and closes the preview.
   void invalidate_result();
@@ -81,7 +82,7 @@ class PlanningResultsView : public QObject {
 
   // --- Variants ------------------------------------------------------------------------
   // Keeps a completed run as a variant (at most 20).
-  void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
+  void remember_planning_variant(PlanningMode mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms = false);
   void clear_planning_variants();
   const std::vector<PlanningVariant>& planning_variants() const noexcept { return variant_history_.variants(); }

@@ -38,7 +38,7 @@ struct PreparationPlan {
 std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs, bool assign_rooms) {
   if (!inputs.snapshot) return std::nullopt;
   std::optional<GlobalDomainPreparation> preparation = global_domain_preparation(
-      *inputs.snapshot, inputs.mode, inputs.budget, inputs.protection, inputs.closure_accepted);
+      *inputs.snapshot, inputs.mode, inputs.settings.budget, inputs.protection, inputs.closure_accepted);
   if (!preparation) return std::nullopt;
   DomainPreparationKey key{.snapshot_fingerprint = inputs.snapshot->fingerprint,
                            .mode = inputs.mode,
@@ -76,7 +76,7 @@ PlanningRunController::~PlanningRunController() {
 
 void PlanningRunController::connect_process_runtime() {
   connect(process_runtime_, &PlanningProcessRuntime::progress, this,
-          [this](int generation, const QString& mode, int done, int total, const QString& stage) {
+          [this](int generation, PlanningMode mode, int done, int total, const QString& stage) {
             run_guarded("PlanningRunController::runtime_progress",
                         [&] { progress_changed(generation, mode, done, total, stage); });
           });
@@ -86,7 +86,7 @@ void PlanningRunController::connect_process_runtime() {
 template <typename Signals>
 void PlanningRunController::connect_end_signals(Signals* reporter) {
   connect(reporter, &Signals::completed, this,
-          [this](int generation, const QString& mode, const PlanningRunResult& result) {
+          [this](int generation, PlanningMode mode, const PlanningRunResult& result) {
             run_guarded("PlanningRunController::run_completed", [&] { run_completed(generation, mode, result); });
           });
   connect(reporter, &Signals::failed, this, [this](int generation, const QString& message) {
@@ -128,7 +128,7 @@ std::optional<DomainPreparationRequest> PlanningRunController::global_domain_pre
 void PlanningRunController::start_with_domain_preparation() {
   if (is_busy()) return;
   const PlanningRunInputs inputs = hooks_.inputs();
-  const bool assign_rooms = inputs.mode != QLatin1String("optimisation") && next_assign_rooms_;
+  const bool assign_rooms = inputs.mode != PlanningMode::Optimisation && next_assign_rooms_;
   const std::optional<PreparationPlan> plan = preparation_plan(inputs, assign_rooms);
   if (!plan || (prepared_global_domains_cache_ && prepared_global_domains_cache_->first == plan->key)) {
     start_when_runtime_free();
@@ -226,7 +226,7 @@ void PlanningRunController::start_run() {
   if (is_busy() || process_runtime_->has_active_workers()) return;
   hooks_.prepare_start();
   const PlanningRunInputs inputs = hooks_.inputs();
-  const bool assign_rooms = inputs.mode != QLatin1String("optimisation") && next_assign_rooms_;
+  const bool assign_rooms = inputs.mode != PlanningMode::Optimisation && next_assign_rooms_;
   PlanningSnapshot run_snapshot = *inputs.snapshot;
   run_snapshot.context.assign_rooms = assign_rooms;
   run_snapshot.prepared_global_domains.reset();
@@ -240,12 +240,11 @@ void PlanningRunController::start_run() {
 
   const CancellationEvent event = begin_busy_work();
   const int generation = generation_;
-  run_choices_.insert(generation, PlanningRunChoices{.budget = inputs.budget, .assign_rooms = assign_rooms});
+  run_choices_.insert(generation, PlanningRunChoices{.budget = inputs.settings.budget, .assign_rooms = assign_rooms});
 
   if (planning_services_are_spawn_safe()) {
     try {
-      process_runtime_->start(generation, inputs.mode, run_snapshot, inputs.budget, inputs.protection,
-                              inputs.settings);
+      process_runtime_->start(generation, inputs.mode, run_snapshot, inputs.protection, inputs.settings);
       workers_[generation] = StartedWork{};
     } catch (...) {
       QString reason = user_failure_text(std::current_exception());
@@ -257,13 +256,12 @@ void PlanningRunController::start_run() {
   auto worker = std::make_shared<PlanningWorker>(PlanningRunRequest{.generation = generation,
                                                                     .mode = inputs.mode,
                                                                     .snapshot = std::move(run_snapshot),
-                                                                    .budget = inputs.budget,
                                                                     .cancel_event = event,
                                                                     .protection = inputs.protection,
                                                                     .settings = inputs.settings});
   PlanningWorkerSignals* reporter = worker->reporter.get();
   connect(reporter, &PlanningWorkerSignals::progress, this,
-          [this](int run_generation, const QString& mode, int done, int total, const QString& stage) {
+          [this](int run_generation, PlanningMode mode, int done, int total, const QString& stage) {
             run_guarded("PlanningRunController::worker_progress",
                         [&] { progress_changed(run_generation, mode, done, total, stage); });
           });
@@ -298,7 +296,7 @@ void PlanningRunController::set_running(bool active) {
   }
 }
 
-void PlanningRunController::progress_changed(int generation, const QString& mode, int done, int total,
+void PlanningRunController::progress_changed(int generation, PlanningMode mode, int done, int total,
                                              const QString& stage) {
   if (generation != generation_ || mode != hooks_.mode()) return;
   progress_.set_stage(stage, done, total);
@@ -392,7 +390,7 @@ bool PlanningRunController::shutdown_workers(int timeout_ms) {
 
 // --- End of a run ---------------------------------------------------------------------
 
-void PlanningRunController::run_completed(int generation, const QString& mode, const PlanningRunResult& result) {
+void PlanningRunController::run_completed(int generation, PlanningMode mode, const PlanningRunResult& result) {
   workers_.erase(generation);
   const std::optional<PlanningRunChoices> choices =
       run_choices_.contains(generation) ? std::optional(run_choices_.take(generation)) : std::nullopt;
@@ -400,9 +398,9 @@ void PlanningRunController::run_completed(int generation, const QString& mode, c
     resume_waiting_start();
     return;
   }
-  const bool fits_mode = (mode == QLatin1String("placement") && std::holds_alternative<FeasibilityResult>(result)) ||
-                         (mode == QLatin1String("optimisation") && std::holds_alternative<OptimizationResult>(result)) ||
-                         (mode == QLatin1String("regeneration") && std::holds_alternative<RegenerationResult>(result));
+  const bool fits_mode = (mode == PlanningMode::Placement && std::holds_alternative<FeasibilityResult>(result)) ||
+                         (mode == PlanningMode::Optimisation && std::holds_alternative<OptimizationResult>(result)) ||
+                         (mode == PlanningMode::Regeneration && std::holds_alternative<RegenerationResult>(result));
   if (!fits_mode) {
     // Showing a record of another mode would offer a result nobody asked for.
     run_failed(generation, QStringLiteral("Érvénytelen válasz érkezett a tervezőfolyamattól."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/process/runtime.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/planning_snapshot.h"
@@ -25,10 +26,10 @@ namespace zorvek {
 
 // What the page would run at this moment. The snapshot belongs to the page and is only read
 // while the call that received it lasts.
+// The run's one budget is that of its settings.
 struct PlanningRunInputs {
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   const PlanningSnapshot* snapshot = nullptr;
-  SearchBudget budget = SearchBudget::normal();
   PlanningProtection protection{};
   OptimisationSettings settings{};
   bool closure_accepted = false;
@@ -37,8 +38,8 @@ struct PlanningRunInputs {
 // The page's side of a start, asked for by the controller.
 struct PlanningRunHooks {
   // The page's current mode; progress of any other is dropped.
-  std::function<QString()> mode{};
-  // The current mode, snapshot, budget, protection and settings.
+  std::function<PlanningMode()> mode{};
+  // The current mode, snapshot, protection and settings.
   std::function<PlanningRunInputs()> inputs{};
   // Just before a run starts: the page brings its snapshot up to date and forgets the old
   // result of the mode, so that the inputs asked for next are those of the run.
@@ -71,7 +72,7 @@ class PlanningRunController : public QObject {
   // busyChanged signal and, when starting, the first stage.
   void set_running(bool active);
   // Progress of a run; dropped unless the generation and the mode are the current ones.
-  void progress_changed(int generation, const QString& mode, int done, int total, const QString& stage);
+  void progress_changed(int generation, PlanningMode mode, int done, int total, const QString& stage);
   // Starts busy work (a run or a domain preparation): a new generation, a fresh
   // cancellation event for the work to watch and the busy state on. Returns the event.
   CancellationEvent begin_busy_work();
@@ -113,7 +114,7 @@ class PlanningRunController : public QObject {
   void domain_preparation_completed(int generation, const DomainPreparationKey& key,
                                     const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared);
   void domain_preparation_failed(int generation, const QString& message);
-  void run_completed(int generation, const QString& mode, const PlanningRunResult& result);
+  void run_completed(int generation, PlanningMode mode, const PlanningRunResult& result);
   void run_failed(int generation, const QString& message);
   void run_cancelled(int generation);
 
@@ -138,7 +139,7 @@ class PlanningRunController : public QObject {
   void progressReported(const QString& stage);
   void busyHintChanged(const QString& hint);
   // A run of the current generation ended with a result of its mode.
-  void runCompleted(const QString& mode, const zorvek::PlanningRunResult& result,
+  void runCompleted(zorvek::PlanningMode mode, const zorvek::PlanningRunResult& result,
                     const std::optional<zorvek::SearchBudget>& budget, bool assign_rooms);
   void runFailed(const QString& message);
   void runCancelled();

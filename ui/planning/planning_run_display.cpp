@@ -43,7 +43,7 @@ void PlanningRunDisplay::connect_run_controller() {
     run_guarded("PlanningRunDisplay::busy_hint", [this, &hint] { results_.center_panel->show_busy_hint(hint); });
   });
   connect(&runs_, &PlanningRunController::runCompleted, this,
-          [this](const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+          [this](PlanningMode mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
                  bool assign_rooms) {
             run_guarded("PlanningRunDisplay::run_completed",
                         [&] { run_completed(mode, result, budget, assign_rooms); });
@@ -89,7 +89,7 @@ void PlanningRunDisplay::show_run_stage(const QString& stage) {
   header_.status_label->setText(stage);
 }
 
-void PlanningRunDisplay::run_completed(const QString& mode, const PlanningRunResult& result,
+void PlanningRunDisplay::run_completed(PlanningMode mode, const PlanningRunResult& result,
                                        const std::optional<SearchBudget>& budget, bool assign_rooms) {
   results_.keep_result(mode, result, budget, assign_rooms);
   results_.remember_planning_variant(mode, result, budget, assign_rooms);
@@ -112,7 +112,7 @@ void PlanningRunDisplay::run_cancelled() {
                                     QString(), QStringLiteral("warning"));
 }
 
-QString PlanningRunDisplay::completed_run_status(const QString& mode, const PlanningRunResult& result) const {
+QString PlanningRunDisplay::completed_run_status(PlanningMode mode, const PlanningRunResult& result) const {
   return completed_run_status_text(mode, settings_.full_regeneration(), result);
 }
 

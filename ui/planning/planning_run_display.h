@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 
@@ -29,7 +30,7 @@ class PlanningRunDisplay : public QObject {
                      PlanningSettingsPanel& settings, PlanningResultsView& results);
 
   // The status text of a completed run of the mode.
-  QString completed_run_status(const QString& mode, const PlanningRunResult& result) const;
+  QString completed_run_status(PlanningMode mode, const PlanningRunResult& result) const;
 
  private:
   void connect_run_controller();
@@ -37,7 +38,7 @@ class PlanningRunDisplay : public QObject {
   // busy hint while a run is active; off restores the controls.
   void show_running(bool active);
   void show_run_stage(const QString& stage);
-  void run_completed(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+  void run_completed(PlanningMode mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
                      bool assign_rooms);
   void run_failed(const QString& message);
   void run_cancelled();

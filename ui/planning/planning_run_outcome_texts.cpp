@@ -17,8 +17,8 @@ bool planning_machinery_failure(const QString& message) {
          message.startsWith(PLANNING_START_FAILED_PREFIX) || message.contains(u"CP-SAT megoldó");
 }
 
-QString change_set_prefix(const QString& mode, bool full_regeneration) {
-  if (mode == QLatin1String("optimisation")) return QStringLiteral("Optimalizálás elkészült");
+QString change_set_prefix(PlanningMode mode, bool full_regeneration) {
+  if (mode == PlanningMode::Optimisation) return QStringLiteral("Optimalizálás elkészült");
   return full_regeneration ? QStringLiteral("Teljes terv elkészült") : QStringLiteral("Újratervezés elkészült");
 }
 
@@ -46,7 +46,7 @@ QString change_set_status(const Result& result, const QString& prefix) {
 
 }  // namespace
 
-QString completed_run_status_text(const QString& mode, bool full_regeneration, const PlanningRunResult& result) {
+QString completed_run_status_text(PlanningMode mode, bool full_regeneration, const PlanningRunResult& result) {
   if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
     return feasibility_status_label(placement->status);
   }

@@ -5,6 +5,7 @@
 #include "ui/planning/planning_settings_panel.h"
 
 #include "application/planning/rooms/room_assignment.h"
+#include "application/planning/services/planning_depth.h"
 #include "domain/sorted_texts.h"
 #include "editing_session/placement_previews.h"
 #include "editing_session/session_commands.h"
@@ -196,7 +197,7 @@ void PlanningSettingsPanel::build_interface() {
   search_layout->addWidget(plain_label(QStringLiteral("Tervezési mód"), search_page));
   budget_combo = new ComboField(search_page, true);
   for (const PlanningDepthOption& option : PLANNING_MODE_OPTIONS) {
-    budget_combo->addItem(option.label.toString(), option.preset.toString());
+    budget_combo->addItem(option.label.toString(), planning_depth_key(option.depth));
   }
   budget_combo->setCurrentIndex(DEFAULT_PLANNING_DEPTH_INDEX);
   budget_combo->setAccessibleName(QStringLiteral("Tervezési mód"));
@@ -291,8 +292,8 @@ void PlanningSettingsPanel::set_running(bool active) {
 }
 
 void PlanningSettingsPanel::show_settings_of_mode() {
-  const bool placement = mode_ == QLatin1String("placement");
-  const bool optimisation = mode_ == QLatin1String("optimisation");
+  const bool placement = mode_ == PlanningMode::Placement;
+  const bool optimisation = mode_ == PlanningMode::Optimisation;
   const bool partial_change_set = !placement && !full_regeneration_;
   change_set_settings->setVisible(partial_change_set);
   change_budget_settings->setVisible(!placement);
@@ -467,7 +468,7 @@ void PlanningSettingsPanel::materialize_scope() {
   const ProjectAggregate& project = session_.commands.project();
   const MaterializedPlanningScope& resolved =
       snapshots_.refresh(project, session_.commands.projects().domain_revision(), scope_, context(),
-                         mode_ == QLatin1String("placement"))
+                         mode_ == PlanningMode::Placement)
           .scope;
 
   scope_total_metric->set_value(static_cast<int>(resolved.card_ids.size()));
@@ -563,7 +564,7 @@ PlanningProtection PlanningSettingsPanel::protection() const {
 }
 
 bool PlanningSettingsPanel::closure_accepted() const {
-  return mode_ == QLatin1String("regeneration") || (accept_scope_closure && accept_scope_closure->isChecked());
+  return mode_ == PlanningMode::Regeneration || (accept_scope_closure && accept_scope_closure->isChecked());
 }
 
 OptimisationSettings PlanningSettingsPanel::settings() const {
@@ -603,14 +604,18 @@ void PlanningSettingsPanel::set_unplaced_only_silently(bool unplaced) {
 }
 
 SearchBudget PlanningSettingsPanel::current_budget() const {
-  return search_budget_preset(budget_combo->currentData().toString()).value_or(SearchBudget::normal());
+  // The combo holds each depth by its key: one that names no depth is refused, not run at normal.
+  const QString key = budget_combo->currentData().toString();
+  const std::optional<PlanningDepth> depth = parse_planning_depth_key(key);
+  if (!depth) throw unknown_depth_error(key);
+  return depth_preset(*depth);
 }
 
 bool PlanningSettingsPanel::room_assignment_option_summary() const {
   if (!SHOW_PLANNING_ROOM_ASSIGNMENT || !snapshots_.snapshot()) return false;
   const MaterializedPlanningScope& scope = snapshots_.snapshot()->scope;
-  const QStringList* considered = mode_ == QLatin1String("regeneration") ? &scope.card_ids
-                                  : mode_ == QLatin1String("placement")  ? &scope.unplaced_card_ids
+  const QStringList* considered = mode_ == PlanningMode::Regeneration ? &scope.card_ids
+                                  : mode_ == PlanningMode::Placement  ? &scope.unplaced_card_ids
                                                                          : nullptr;
   if (!considered || considered->isEmpty()) return false;
   const ProjectAggregate& project = session_.commands.project();

@@ -2,6 +2,7 @@
 
 #include "application/planning/readiness/planning_test_report.h"
 #include "application/planning/services/movable_scope.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/services/search_budget.h"
@@ -52,12 +53,12 @@ class PlanningSettingsPanel : public SectionCard {
   explicit PlanningSettingsPanel(PlanningSettingsSession session, QWidget* parent = nullptr);
 
   // --- Mode ----------------------------------------------------------------------------
-  // "placement", "optimisation" or "regeneration"; a full regeneration is a regeneration.
-  const QString& mode() const noexcept { return mode_; }
+  // A full regeneration is a regeneration.
+  PlanningMode mode() const noexcept { return mode_; }
   bool full_regeneration() const noexcept { return full_regeneration_; }
-  void set_mode(const QString& mode) { mode_ = mode; }
+  void set_mode(PlanningMode mode) { mode_ = mode; }
   void set_full_regeneration(bool full) { full_regeneration_ = full; }
-  bool change_set_mode() const { return mode_ != QLatin1String("placement"); }
+  bool change_set_mode() const { return mode_ != PlanningMode::Placement; }
   // The settings the mode offers; a change-set mode also clears the unplaced-only choice.
   void show_settings_of_mode();
 
@@ -130,7 +131,7 @@ class PlanningSettingsPanel : public SectionCard {
   void refresh_protection_list();
 
   PlanningSettingsSession session_;
-  QString mode_ = QStringLiteral("placement");
+  PlanningMode mode_ = PlanningMode::Placement;
   bool full_regeneration_ = false;
   PlanningScope scope_{};
   PlanningSnapshotCache snapshots_{};

@@ -4,7 +4,7 @@
 
 namespace zorvek {
 
-void PlanningStoredResults::keep(const QString& mode, const PlanningRunResult& result,
+void PlanningStoredResults::keep(PlanningMode mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms) {
   if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
     feasibility_result = *placement;
@@ -18,18 +18,22 @@ void PlanningStoredResults::keep(const QString& mode, const PlanningRunResult& r
   assign_rooms_.insert(mode, assign_rooms);
 }
 
-void PlanningStoredResults::drop(const QString& mode) {
-  if (mode == QLatin1String("placement")) {
-    placement_plan.reset();
-    feasibility_result.reset();
-  } else if (mode == QLatin1String("optimisation")) {
-    optimization_result.reset();
-  } else {
-    regeneration_result.reset();
+void PlanningStoredResults::drop(PlanningMode mode) {
+  switch (mode) {
+    case PlanningMode::Placement:
+      placement_plan.reset();
+      feasibility_result.reset();
+      return;
+    case PlanningMode::Optimisation:
+      optimization_result.reset();
+      return;
+    case PlanningMode::Regeneration:
+      regeneration_result.reset();
+      return;
   }
 }
 
-void PlanningStoredResults::clear(const QString& mode) {
+void PlanningStoredResults::clear(PlanningMode mode) {
   placement_plan.reset();
   feasibility_result.reset();
   optimization_result.reset();
@@ -46,22 +50,22 @@ void PlanningStoredResults::forget_all() {
   assign_rooms_.clear();
 }
 
-std::optional<SearchBudget> PlanningStoredResults::budget(const QString& mode) const {
+std::optional<SearchBudget> PlanningStoredResults::budget(PlanningMode mode) const {
   return budgets_.contains(mode) ? std::optional<SearchBudget>(budgets_.value(mode)) : std::nullopt;
 }
 
-const PlanningChangeSet* PlanningStoredResults::change_set(const QString& mode) const {
-  if (mode == u"optimisation") {
+const PlanningChangeSet* PlanningStoredResults::change_set(PlanningMode mode) const {
+  if (mode == PlanningMode::Optimisation) {
     return optimization_result && optimization_result->change_set ? &*optimization_result->change_set : nullptr;
   }
-  if (mode == u"regeneration") {
+  if (mode == PlanningMode::Regeneration) {
     return regeneration_result && regeneration_result->change_set ? &*regeneration_result->change_set : nullptr;
   }
   return nullptr;
 }
 
-std::optional<MaterializedPlanningScope> PlanningStoredResults::scope(const QString& mode) const {
-  if (mode == u"placement") {
+std::optional<MaterializedPlanningScope> PlanningStoredResults::scope(PlanningMode mode) const {
+  if (mode == PlanningMode::Placement) {
     if (placement_plan && placement_plan->resolved_scope) return placement_plan->resolved_scope;
     if (feasibility_result) return feasibility_result->scope;
     return std::nullopt;
@@ -70,7 +74,7 @@ std::optional<MaterializedPlanningScope> PlanningStoredResults::scope(const QStr
     if (result.change_set) return result.change_set->resolved_scope;
     return result.movable_scope.source_scope;
   };
-  if (mode == u"optimisation") return optimization_result ? scope_of(*optimization_result) : std::nullopt;
+  if (mode == PlanningMode::Optimisation) return optimization_result ? scope_of(*optimization_result) : std::nullopt;
   return regeneration_result ? scope_of(*regeneration_result) : std::nullopt;
 }
 

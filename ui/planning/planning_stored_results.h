@@ -1,12 +1,12 @@
 #pragma once
 
 #include "application/planning/services/feasibility_result.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/batch_records.h"
 
 #include <QHash>
-#include <QString>
 
 #include <optional>
 
@@ -19,24 +19,24 @@ namespace zorvek {
 class PlanningStoredResults {
  public:
   // Keeps a result for its mode; the depth is kept only when known.
-  void keep(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+  void keep(PlanningMode mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
             bool assign_rooms);
   // Forgets the result of one mode, ahead of the run that replaces it.
-  void drop(const QString& mode);
+  void drop(PlanningMode mode);
   // Forgets every result and the depth of the given mode; the room choices stay.
-  void clear(const QString& mode);
+  void clear(PlanningMode mode);
   // Forgets every result, depth and room choice.
   void forget_all();
 
   // The depth of the run that made the mode's result, when known.
-  std::optional<SearchBudget> budget(const QString& mode) const;
+  std::optional<SearchBudget> budget(PlanningMode mode) const;
   // Whether the stored result of a mode is applied with room assignment.
-  bool assigns_rooms(const QString& mode) const { return assign_rooms_.value(mode, false); }
-  void set_assigns_rooms(const QString& mode, bool assign_rooms) { assign_rooms_.insert(mode, assign_rooms); }
+  bool assigns_rooms(PlanningMode mode) const { return assign_rooms_.value(mode, false); }
+  void set_assigns_rooms(PlanningMode mode, bool assign_rooms) { assign_rooms_.insert(mode, assign_rooms); }
   // The change set of an optimisation or regeneration result; null for placement or none.
-  const PlanningChangeSet* change_set(const QString& mode) const;
+  const PlanningChangeSet* change_set(PlanningMode mode) const;
   // The scope the mode's result was made for.
-  std::optional<MaterializedPlanningScope> scope(const QString& mode) const;
+  std::optional<MaterializedPlanningScope> scope(PlanningMode mode) const;
 
   std::optional<BatchPlacementPlan> placement_plan{};
   std::optional<FeasibilityResult> feasibility_result{};
@@ -44,8 +44,8 @@ class PlanningStoredResults {
   std::optional<RegenerationResult> regeneration_result{};
 
  private:
-  QHash<QString, SearchBudget> budgets_{};
-  QHash<QString, bool> assign_rooms_{};
+  QHash<PlanningMode, SearchBudget> budgets_{};
+  QHash<PlanningMode, bool> assign_rooms_{};
 };
 
 }  // namespace zorvek

@@ -145,7 +145,7 @@ const PlanningServiceEntries ENTRIES_AT_START = planning_service_entries();
 }  // namespace
 
 SearchBudget PlanningDepthOption::budget() const {
-  return search_budget_preset(preset.toString()).value();
+  return depth_preset(depth);
 }
 
 int valid_planning_depth_index(int index) {

@@ -14,11 +14,11 @@
 namespace zorvek {
 
 // One search depth the user chooses before a run: its label, the description the start
-// dialog shows for it and the identifier of its search budget preset.
+// dialog shows for it and the depth whose preset budget it runs.
 struct PlanningDepthOption {
   QStringView label;
   QStringView description;
-  QStringView preset;
+  PlanningDepth depth;
 
   // The preset's budget.
   SearchBudget budget() const;
@@ -29,19 +29,19 @@ struct PlanningDepthOption {
 inline constexpr std::array<PlanningDepthOption, 4> PLANNING_MODE_OPTIONS{{
     {u"Gyors",
      u"Gyors ellenőrzés kisebb feladatokhoz. Az első terv után legfeljebb 15 másodpercig keresi a további javításokat.",
-     u"quick"},
+     PlanningDepth::Quick},
     {u"Normál – ajánlott",
      u"A legtöbb teljes órarendhez ezt érdemes választani. Az első terv után legfeljebb 1 percig keresi a jobb "
      u"megoldásokat.",
-     u"normal"},
+     PlanningDepth::Normal},
     {u"Alapos",
      u"A Normál eredményéből indul, majd több javítási lehetőséget vizsgál. Nem adhat kevesebb elhelyezett órát a "
      u"Normálnál. Az első terv után legfeljebb 5 percig dolgozik tovább.",
-     u"thorough"},
+     PlanningDepth::Thorough},
     {u"Nagyon alapos – nagy órarendhez",
      u"Az Alapos eredményét még szélesebb javítási kereséssel folytatja, és több processzormagot használ a globális "
      u"rendezéshez. Legfeljebb 15 percig dolgozik.",
-     u"very_thorough"},
+     PlanningDepth::VeryThorough},
 }};
 
 inline constexpr int DEFAULT_PLANNING_DEPTH_INDEX = 1;

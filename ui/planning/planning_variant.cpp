@@ -1,14 +1,21 @@
 #include "ui/planning/planning_variant.h"
 
+#include <stdexcept>
+
 namespace zorvek {
 
 QString PlanningVariant::name() const { return QStringLiteral("%1. tervváltozat").arg(sequence); }
 
-QString planning_variant_mode_label(const QString& mode) {
-  if (mode == u"placement") return QStringLiteral("Elhelyezés");
-  if (mode == u"optimisation") return QStringLiteral("Optimalizálás");
-  if (mode == u"regeneration") return QStringLiteral("Újratervezés");
-  return mode;
+QString planning_variant_mode_label(PlanningMode mode) {
+  switch (mode) {
+    case PlanningMode::Placement:
+      return QStringLiteral("Elhelyezés");
+    case PlanningMode::Optimisation:
+      return QStringLiteral("Optimalizálás");
+    case PlanningMode::Regeneration:
+      return QStringLiteral("Újratervezés");
+  }
+  throw std::logic_error("Unknown planning mode.");
 }
 
 }  // namespace zorvek

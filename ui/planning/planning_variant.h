@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 
@@ -13,7 +14,7 @@ namespace zorvek {
 // numbers that the variants dialog compares.
 struct PlanningVariant {
   int sequence = 0;  // 1 for the first run after the page last cleared its variants
-  QString mode{};    // "placement", "optimisation" or "regeneration"
+  PlanningMode mode = PlanningMode::Placement;
   PlanningRunResult result{};  // the run's result record of its mode
   std::optional<SearchBudget> budget{};
   QString result_label{};  // the Hungarian label of the result's status
@@ -29,7 +30,7 @@ struct PlanningVariant {
   QString name() const;
 };
 
-// The Hungarian name of a planning mode; any other mode as its own text.
-QString planning_variant_mode_label(const QString& mode);
+// The Hungarian name of a planning mode.
+QString planning_variant_mode_label(PlanningMode mode);
 
 }  // namespace zorvek

@@ -18,10 +18,10 @@ namespace {
 
 constexpr std::size_t MAX_PLANNING_VARIANTS = 20;
 
-QString mode_of(const PlanningRunResult& result) {
-  if (std::holds_alternative<FeasibilityResult>(result)) return QStringLiteral("placement");
-  if (std::holds_alternative<OptimizationResult>(result)) return QStringLiteral("optimisation");
-  return QStringLiteral("regeneration");
+PlanningMode mode_of(const PlanningRunResult& result) {
+  if (std::holds_alternative<FeasibilityResult>(result)) return PlanningMode::Placement;
+  if (std::holds_alternative<OptimizationResult>(result)) return PlanningMode::Optimisation;
+  return PlanningMode::Regeneration;
 }
 
 // The numbers of a placement run, measured on the project as its witness plan would leave it.
@@ -74,7 +74,7 @@ void record_change_set(PlanningVariant& variant, const Result& result, const QSt
 
 }  // namespace
 
-void PlanningVariantHistory::remember(const QString& mode, const PlanningRunResult& result,
+void PlanningVariantHistory::remember(PlanningMode mode, const PlanningRunResult& result,
                                       const std::optional<SearchBudget>& budget, bool assign_rooms,
                                       const QString& statistics) {
   if (mode != mode_of(result)) {

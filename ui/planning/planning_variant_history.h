@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_budget.h"
 #include "ui/planning/planning_variant.h"
@@ -21,7 +22,7 @@ class PlanningVariantHistory {
 
   // Keeps a completed run of the mode, numbered after the last one; the statistics are the
   // search line of the run. A mode that is not the result's is a programmer's fault.
-  void remember(const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+  void remember(PlanningMode mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
                 bool assign_rooms, const QString& statistics);
   // Forgets every variant; the numbering starts again.
   void clear();

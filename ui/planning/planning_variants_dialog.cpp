@@ -48,7 +48,7 @@ constexpr CountMeanings CHANGE_SET_COUNTS{
     "A javasolt órarendben elhelyezetlen órakártyák, a tervezésből kizártakat is beleértve."};
 
 QString count_meaning(const PlanningVariant& variant, int column) {
-  const CountMeanings& meanings = variant.mode == QLatin1String("placement") ? PLACEMENT_COUNTS : CHANGE_SET_COUNTS;
+  const CountMeanings& meanings = variant.mode == PlanningMode::Placement ? PLACEMENT_COUNTS : CHANGE_SET_COUNTS;
   const std::optional<int>* values[] = {&variant.mandatory_violations, &variant.class_gaps, &variant.late_days,
                                         &variant.unplaced_count};
   const char* texts[] = {meanings.mandatory, meanings.class_gaps, meanings.late_days, meanings.unplaced};

@@ -3,6 +3,7 @@
 // automatic planning and back.
 #include "ui/timetable/editor_panel_placement.h"
 
+#include "application/planning/services/planning_mode.h"
 #include "domain/errors.h"
 #include "editing_session/lesson_card_model.h"
 #include "editing_session/manual_placement.h"
@@ -220,7 +221,8 @@ std::optional<GridCell> EditorPanelPlacement::recommend_panel_target() {
 bool EditorPanelPlacement::show_batch_placement_plan() {
   if (!context_.host.has_active_project()) return false;
   const bool placement_mode = !session_.grid.visible_unplaced().isEmpty();
-  context_.host.show_automatic_planning(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+  context_.host.show_automatic_planning(
+      planning_mode_key(placement_mode ? PlanningMode::Placement : PlanningMode::Regeneration));
   context_.show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
                                       : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
                        0);

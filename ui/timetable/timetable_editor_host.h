@@ -30,7 +30,7 @@ class TimetableEditorHost : public virtual WindowFeedback {
   // are linked as parallel ("Összekapcsolás").
   virtual bool show_groups_for_class(const QString& class_id) = 0;
   virtual bool show_relationships() = 0;
-  // The automatic planning page in the given mode ("placement" or "regeneration").
+  // The automatic planning page in the mode of the given key (planning_mode_key).
   virtual void show_automatic_planning(const QString& mode) = 0;
 
   // How the editor's command forms run and what the room dialog recommends; tests script them.

@@ -45,12 +45,8 @@ QString kind_name(const std::type_info& type) {
 std::optional<QJsonValue> run_task(const PlanningProcessRequest& request, const CancellationEvent& cancel_event,
                                    PlanningChildMessages& messages) {
   if (cancel_event.is_set()) return std::nullopt;
-  const PlanningProcessTask* task = planning_process_task(request.mode);
-  if (task == nullptr) {
-    throw ValidationError(QStringLiteral("Ismeretlen automatikus tervezési mód: '%1'").arg(request.mode));
-  }
   const PlanningTaskOutcome outcome =
-      task->run({.request = request,
+      planning_process_task(request.mode).run({.request = request,
                  .cancel_event = cancel_event,
                  .progress = [&messages](int done, int total, const QString& stage) {
                    messages.progress(done, total, stage);

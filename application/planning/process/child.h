@@ -60,7 +60,7 @@ class PlanningChildMessages {
 
  private:
   qint64 generation_;
-  QString mode_;
+  PlanningMode mode_;
   CancellationEvent cancel_event_;
   PlanningMessageConnection& connection_;
   std::mutex progress_mutex_;

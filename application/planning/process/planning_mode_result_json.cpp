@@ -20,6 +20,9 @@ constexpr std::array REGENERATION_STATUSES{RegenerationStatus::Complete,  Regene
                                            RegenerationStatus::Cancelled, RegenerationStatus::Stale,
                                            RegenerationStatus::InvalidConfiguration};
 
+// A change set is what an optimisation or a regeneration proposes; a placement makes none.
+constexpr std::array CHANGE_SET_MODES{PlanningMode::Optimisation, PlanningMode::Regeneration};
+
 constexpr auto PLANNING_COMPARISON_METRICS_FIELDS = std::tuple{
     record_field("placed_count", &PlanningComparisonMetrics::placed_count),
     record_field("unplaced_count", &PlanningComparisonMetrics::unplaced_count),
@@ -55,7 +58,7 @@ constexpr auto PLACEMENT_CHANGE_FIELDS = std::tuple{
 
 constexpr auto PLANNING_CHANGE_SET_FIELDS = std::tuple{
     record_field("run_id", &PlanningChangeSet::run_id),
-    record_field("mode", &PlanningChangeSet::mode),
+    record_field("mode", &PlanningChangeSet::mode, json_enum(CHANGE_SET_MODES, planning_mode_key)),
     record_field("source_snapshot_fingerprint", &PlanningChangeSet::source_snapshot_fingerprint),
     record_field("scope_fingerprint", &PlanningChangeSet::scope_fingerprint),
     record_field("protection_fingerprint", &PlanningChangeSet::protection_fingerprint),

@@ -30,13 +30,13 @@ std::optional<qint64> whole(const QJsonValue& value) {
 
 }  // namespace
 
-QJsonArray planning_process_message(const QString& kind, qint64 generation, const QString& mode,
+QJsonArray planning_process_message(const QString& kind, qint64 generation, PlanningMode mode,
                                     const QJsonValue& payload) {
   return {QString::fromUtf16(PLANNING_PROCESS_PROTOCOL),
           PLANNING_PROCESS_PROTOCOL_VERSION,
           kind,
           generation,
-          mode,
+          planning_mode_key(mode),
           payload};
 }
 
@@ -47,7 +47,8 @@ bool is_planning_process_message(const QJsonValue& message) {
   if (!fields[0].isString() || fields[0].toString() != QStringView(PLANNING_PROCESS_PROTOCOL)) return false;
   const std::optional<qint64> version = whole(fields[1]);
   if (!version || *version != PLANNING_PROCESS_PROTOCOL_VERSION) return false;
-  return is_message_kind(fields[2]) && whole(fields[3]).has_value() && fields[4].isString();
+  return is_message_kind(fields[2]) && whole(fields[3]).has_value() && fields[4].isString() &&
+         parse_planning_mode(fields[4].toString()).has_value();
 }
 
 std::optional<PlanningProcessMessage> read_planning_process_message(QByteArrayView json) {
@@ -58,7 +59,7 @@ std::optional<PlanningProcessMessage> read_planning_process_message(QByteArrayVi
   if (!is_planning_process_message(fields)) return std::nullopt;
   return PlanningProcessMessage{.kind = fields[2].toString(),
                                 .generation = *whole(fields[3]),
-                                .mode = fields[4].toString(),
+                                .mode = *parse_planning_mode(fields[4].toString()),
                                 .payload = fields[5]};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonArray>
@@ -29,10 +31,6 @@ inline constexpr const char16_t* MESSAGE_FAILED = u"failed";
 // Terminal. No payload.
 inline constexpr const char16_t* MESSAGE_CANCELLED = u"cancelled";
 
-inline constexpr const char16_t* PLANNING_MODE_PLACEMENT = u"placement";
-inline constexpr const char16_t* PLANNING_MODE_OPTIMISATION = u"optimisation";
-inline constexpr const char16_t* PLANNING_MODE_REGENERATION = u"regeneration";
-
 inline constexpr qsizetype PROGRESS_STAGE_MAX_CHARACTERS = 512;
 inline constexpr qsizetype FAILURE_DETAIL_MAX_CHARACTERS = 1000;
 inline constexpr const char16_t* PLANNING_FAILURE_PREFIX = u"A vizsgálat nem fejezhető be: ";
@@ -42,19 +40,19 @@ inline constexpr const char16_t* PLANNING_FAILURE_PREFIX = u"A vizsgálat nem fe
 inline constexpr qsizetype MAX_PLANNING_MESSAGE_BYTES = qsizetype{64} * 1024 * 1024;
 
 // Every message the child sends is built here.
-QJsonArray planning_process_message(const QString& kind, qint64 generation, const QString& mode,
+QJsonArray planning_process_message(const QString& kind, qint64 generation, PlanningMode mode,
                                     const QJsonValue& payload = QJsonValue(QJsonValue::Null));
 
 // True only for a list of exactly six fields whose tag and version are this protocol's,
-// whose kind is one of the five, whose generation is a whole number and whose mode is a
-// text. The payload is not looked at.
+// whose kind is one of the five, whose generation is a whole number and whose mode is the
+// key of a planning mode. The payload is not looked at.
 bool is_planning_process_message(const QJsonValue& message);
 
 // A message that passed is_planning_process_message, its fields read out.
 struct PlanningProcessMessage {
   QString kind{};
   qint64 generation = 0;
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   QJsonValue payload{};
 
   bool operator==(const PlanningProcessMessage&) const = default;

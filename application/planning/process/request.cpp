@@ -26,11 +26,10 @@ QJsonObject planning_request_header(const PlanningProcessRequest& request) {
           {"version", PLANNING_PROCESS_PROTOCOL_VERSION},
           {"kind", QString::fromLatin1(REQUEST_KIND)},
           {"generation", request.generation},
-          {"mode", request.mode},
+          {"mode", planning_mode_key(request.mode)},
           {"scope", to_json(request.snapshot.scope)},
           {"context", to_json(request.snapshot.context)},
           {"fingerprint", request.snapshot.fingerprint},
-          {"budget", to_json(request.budget)},
           {"protection", to_json(request.protection)},
           {"settings", to_json(request.settings)},
           {"prepared_domains_follow", request.snapshot.prepared_global_domains != nullptr}};
@@ -54,17 +53,17 @@ std::optional<PlanningProcessRequest> read_planning_request_header(QByteArrayVie
   const bool ours = fields.text("protocol") == QStringView(PLANNING_PROCESS_PROTOCOL) &&
                     fields.integer("version") == PLANNING_PROCESS_PROTOCOL_VERSION &&
                     fields.text("kind") == QLatin1StringView(REQUEST_KIND);
+  const std::optional<PlanningMode> mode = parse_planning_mode(fields.text("mode"));
   PlanningProcessRequest request{
       .generation = fields.integer64("generation"),
-      .mode = fields.text("mode"),
+      .mode = mode.value_or(PlanningMode::Placement),
       .snapshot = {.scope = fields.record("scope", materialized_planning_scope_from_json),
                    .context = fields.record("context", planning_view_context_from_json),
                    .fingerprint = fields.text("fingerprint")},
-      .budget = fields.record("budget", search_budget_from_json),
       .protection = fields.record("protection", planning_protection_from_json),
       .settings = fields.record("settings", optimisation_settings_from_json),
       .prepared_domains_follow = fields.boolean("prepared_domains_follow")};
-  if (!ours || !fields.ok()) return std::nullopt;
+  if (!ours || !mode || !fields.ok()) return std::nullopt;
   return request;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
-#include "application/planning/services/search_budget.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,14 +14,15 @@
 namespace zorvek {
 
 // What a planning child process is given: the run's generation and mode and the records
-// its service works on. The snapshot's global domains prepared ahead of a deep run travel
-// with it, so that the child need not build them again; its prepared preflight stays behind
-// (the child computes it in a moment, and the run then gives the same result).
+// its service works on. The run's one budget is that of its settings: the service of every
+// mode searches within it, and the runtime's watchdog holds the child to its hard limit. The
+// snapshot's global domains prepared ahead of a deep run travel with it, so that the child
+// need not build them again; its prepared preflight stays behind (the child computes it in a
+// moment, and the run then gives the same result).
 struct PlanningProcessRequest {
   qint64 generation = 0;
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   PlanningSnapshot snapshot{};
-  SearchBudget budget = SearchBudget::normal();
   PlanningProtection protection{};
   OptimisationSettings settings{};
   // Read from the header: a frame of prepared domains follows the project image.
@@ -36,7 +37,7 @@ inline constexpr qsizetype MAX_PLANNING_PROJECT_IMAGE_BYTES = qsizetype{512} * 1
 inline constexpr qsizetype MAX_PLANNING_PREPARED_DOMAINS_BYTES = qsizetype{512} * 1024 * 1024;
 
 // The request as it travels to the child: a frame of the JSON header (tag, version,
-// generation, mode, scope, context, fingerprint, budget, protection, settings, whether
+// generation, mode, scope, context, fingerprint, protection, settings, whether
 // prepared domains follow), a frame of the project's database image, and, when the snapshot
 // carries prepared domains, a frame of their JSON. Raises what project_image raises.
 QByteArray encode_planning_request(const PlanningProcessRequest& request);
@@ -45,9 +46,9 @@ QByteArray encode_planning_request(const PlanningProcessRequest& request);
 QJsonObject planning_request_header(const PlanningProcessRequest& request);
 
 // The request of a header and a project image. Nothing when the header is not exactly the
-// written form of this protocol version; a project image that does not read, or whose
-// content does not have the fingerprint the header names, raises InvalidProjectFileError
-// (the child reports it as a failed run).
+// written form of this protocol version (a mode that is no planning mode's key included); a
+// project image that does not read, or whose content does not have the fingerprint the header
+// names, raises InvalidProjectFileError (the child reports it as a failed run).
 std::optional<PlanningProcessRequest> read_planning_request_header(QByteArrayView header_json);
 void attach_project_image(PlanningProcessRequest& request, QByteArrayView image);
 

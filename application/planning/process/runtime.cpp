@@ -38,7 +38,7 @@ QString unexpected_end(const std::optional<int>& exit_code) {
 
 struct PlanningProcessRuntime::ProcessRun {
   int generation = 0;
-  QString mode{};
+  PlanningMode mode = PlanningMode::Placement;
   std::unique_ptr<PlanningChildProcess> process{};
   std::unique_ptr<PlanningFrameReceiver> receiver{};
   PlanningCancelSignal cancel_event{};
@@ -87,10 +87,10 @@ void PlanningProcessRuntime::ensure_timer() {
   if (!timer_.isActive()) timer_.start();
 }
 
-PlanningCancelSignal PlanningProcessRuntime::start(int generation, const QString& mode,
-                                                   const PlanningSnapshot& snapshot, const SearchBudget& budget,
+PlanningCancelSignal PlanningProcessRuntime::start(int generation, PlanningMode mode, const PlanningSnapshot& snapshot,
                                                    const PlanningProtection& protection,
                                                    const OptimisationSettings& settings) {
+  const SearchBudget& budget = settings.budget;
   reap_retired();
   if (active_) throw ZorvekError(text(ALREADY_RUNNING));
   const double started = now_s();
@@ -99,7 +99,7 @@ PlanningCancelSignal PlanningProcessRuntime::start(int generation, const QString
   run->mode = mode;
   if (budget.hard_time_limit_s && *budget.hard_time_limit_s > 0.0) run->hard_time_limit_s = budget.hard_time_limit_s;
   if (run->hard_time_limit_s) {
-    if (mode == QStringView(PLANNING_MODE_PLACEMENT)) {
+    if (mode == PlanningMode::Placement) {
       run->first_message_deadline_at = started + *run->hard_time_limit_s + cancel_grace_s_;
     } else {
       run->hard_deadline_at = started + *run->hard_time_limit_s;
@@ -108,7 +108,6 @@ PlanningCancelSignal PlanningProcessRuntime::start(int generation, const QString
   QByteArray request = encode_planning_request({.generation = generation,
                                                 .mode = mode,
                                                 .snapshot = snapshot,
-                                                .budget = budget,
                                                 .protection = protection,
                                                 .settings = settings});
   StartedPlanningChild child = start_planning_child(target_, generation);
@@ -187,13 +186,12 @@ bool PlanningProcessRuntime::handle_frame(const QByteArray& frame) {
       emit_cancelled();
       return false;
     }
-    const PlanningProcessTask* task = planning_process_task(run.mode);
-    std::optional<PlanningRunResult> result = task ? task->read_result(message->payload) : std::nullopt;
+    std::optional<PlanningRunResult> result = planning_process_task(run.mode).read_result(message->payload);
     if (!result) {
       emit_failed(text(INVALID_REPLY));
       return false;
     }
-    const QString mode = run.mode;
+    const PlanningMode mode = run.mode;
     run.terminal_received = true;
     // Retired before the signal, so that its receiver may start the next run at once.
     retire();

@@ -45,9 +45,9 @@ class PlanningProcessRuntime : public QObject {
   // indítása…", 0 of 0) is emitted before it returns. Raises ZorvekError "Már fut
   // automatikus tervezési folyamat." while a run is active, and the start failure of the
   // child or of the request's encoding, in which case nothing is recorded or emitted.
-  PlanningCancelSignal start(int generation, const QString& mode, const PlanningSnapshot& snapshot,
-                             const SearchBudget& budget, const PlanningProtection& protection,
-                             const OptimisationSettings& settings);
+  // The child is watched to the hard limit of the settings' budget, the one the run searches in.
+  PlanningCancelSignal start(int generation, PlanningMode mode, const PlanningSnapshot& snapshot,
+                             const PlanningProtection& protection, const OptimisationSettings& settings);
 
   // Asks the active run (of the given generation, when one is given) to stop. True when
   // there was such a run.
@@ -65,8 +65,8 @@ class PlanningProcessRuntime : public QObject {
   void poll();
 
  signals:
-  void progress(int generation, const QString& mode, int done, int total, const QString& stage);
-  void completed(int generation, const QString& mode, const zorvek::PlanningRunResult& result);
+  void progress(int generation, zorvek::PlanningMode mode, int done, int total, const QString& stage);
+  void completed(int generation, zorvek::PlanningMode mode, const zorvek::PlanningRunResult& result);
   void failed(int generation, const QString& message);
   void cancelled(int generation);
 

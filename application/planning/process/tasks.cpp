@@ -8,6 +8,7 @@
 #include "application/planning/services/partial_regeneration_service.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -22,7 +23,7 @@ PlanningTaskOutcome outcome_of(const Result& result, Status cancelled) {
 
 PlanningTaskOutcome run_placement(const PlanningTaskInput& input) {
   return outcome_of(FeasibilityService().run(input.request.snapshot,
-                                             {.budget = input.request.budget,
+                                             {.budget = input.request.settings.budget,
                                               .cancel_event = input.cancel_event,
                                               .progress = input.progress,
                                               .timed_phase_started = input.timed_phase_started}),
@@ -43,7 +44,6 @@ std::optional<PlanningRunResult> read_placement(const QJsonValue& payload) {
 }
 
 PlanningModeRunOptions mode_options(const PlanningTaskInput& input) {
-  // The budget travels in the settings; the request's own budget is the runtime's watchdog.
   return {.protection = input.request.protection,
           .settings = input.request.settings,
           .cancel_event = input.cancel_event,
@@ -69,18 +69,18 @@ std::optional<PlanningRunResult> read_regeneration(const QJsonValue& payload) {
 }
 
 const std::array<PlanningProcessTask, 3> TASKS{{
-    {PLANNING_MODE_PLACEMENT, &run_placement, &read_placement},
-    {PLANNING_MODE_OPTIMISATION, &run_optimisation, &read_optimisation},
-    {PLANNING_MODE_REGENERATION, &run_regeneration, &read_regeneration},
+    {PlanningMode::Placement, &run_placement, &read_placement},
+    {PlanningMode::Optimisation, &run_optimisation, &read_optimisation},
+    {PlanningMode::Regeneration, &run_regeneration, &read_regeneration},
 }};
 
 }  // namespace
 
-const PlanningProcessTask* planning_process_task(const QString& mode) {
+const PlanningProcessTask& planning_process_task(PlanningMode mode) {
   for (const PlanningProcessTask& task : TASKS) {
-    if (mode == QStringView(task.mode)) return &task;
+    if (task.mode == mode) return task;
   }
-  return nullptr;
+  throw std::logic_error("A planning mode without a task.");
 }
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/process/request.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_control.h"
 
@@ -30,12 +31,12 @@ struct PlanningTaskOutcome {
 // One planning task that a child process runs: the mode it answers, the service call, and
 // the reading of its result on the receiving side. Adding a mode is adding one entry.
 struct PlanningProcessTask {
-  const char16_t* mode;
+  PlanningMode mode;
   PlanningTaskOutcome (*run)(const PlanningTaskInput& input);
   std::optional<PlanningRunResult> (*read_result)(const QJsonValue& payload);
 };
 
-// The task of a mode; nothing for a mode that no child runs.
-const PlanningProcessTask* planning_process_task(const QString& mode);
+// The task of a mode.
+const PlanningProcessTask& planning_process_task(PlanningMode mode);
 
 }  // namespace zorvek

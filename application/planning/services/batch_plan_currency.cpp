@@ -195,7 +195,7 @@ bool planning_change_set_acceptable(CheckService& checks, const ProjectAggregate
 
 QString planning_change_set_title(const PlanningChangeSet& change_set, const QString& command_text) {
   if (!command_text.isEmpty()) return command_text;
-  return change_set.mode == u"optimisation" ? u"Az órarend javított tervének alkalmazása"_s
+  return change_set.mode == PlanningMode::Optimisation ? u"Az órarend javított tervének alkalmazása"_s
                                             : u"Részleges órarend újratervezése"_s;
 }
 

@@ -6,12 +6,12 @@
 
 namespace zorvek {
 
-std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, const QString& mode,
+std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, PlanningMode mode,
                                                                  const SearchBudget& budget,
                                                                  const PlanningProtection& protection,
                                                                  bool accept_scope_closure) {
-  const bool placement = mode == QLatin1String("placement");
-  if (!placement && mode != QLatin1String("regeneration")) return std::nullopt;
+  if (mode == PlanningMode::Optimisation) return std::nullopt;
+  const bool placement = mode == PlanningMode::Placement;
   const PlanningDepthSettings depth = planning_depth_settings(budget);
   if (!prepares_global_domains(depth.depth)) return std::nullopt;
 
@@ -38,10 +38,10 @@ std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningS
 }
 
 GlobalDomainPreparationProject global_domain_preparation_project(const PlanningSnapshot& snapshot,
-                                                                 const QString& mode,
+                                                                 PlanningMode mode,
                                                                  const GlobalDomainPreparation& preparation) {
   GlobalDomainPreparationProject prepared{.project = snapshot.project};
-  if (mode != QLatin1String("regeneration")) return prepared;
+  if (mode != PlanningMode::Regeneration) return prepared;
   for (const QString& card_id : preparation.card_ids) {
     if (const Placement* placement = prepared.project.placements.find(card_id)) {
       prepared.preferred_placements.emplace(card_id, *placement);

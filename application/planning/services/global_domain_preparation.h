@@ -1,8 +1,9 @@
 #pragma once
 
+#include "application/planning/services/planning_depth.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
-#include "application/planning/services/planning_depth.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>
@@ -21,13 +22,13 @@ struct GlobalDomainPreparation {
   int candidate_limit = 0;
 };
 
-// What a run of the mode ("placement", "optimisation" or "regeneration") on the snapshot
+// What a run of the mode on the snapshot
 // within the budget would use of domains built ahead: a placement those of the scope's
 // unplaced cards, a regeneration those of its movable and unplaced ones (the movable scope
 // under the protection and closure choice), when the budget's depth prepares a set of that
 // size (prepared_candidate_limit) and, for a large set, one of its cards is unplaced. None:
 // nothing is prepared.
-std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, const QString& mode,
+std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, PlanningMode mode,
                                                                  const SearchBudget& budget,
                                                                  const PlanningProtection& protection,
                                                                  bool accept_scope_closure);
@@ -40,7 +41,7 @@ struct GlobalDomainPreparationProject {
   std::map<QString, Placement> preferred_placements{};
 };
 GlobalDomainPreparationProject global_domain_preparation_project(const PlanningSnapshot& snapshot,
-                                                                 const QString& mode,
+                                                                 PlanningMode mode,
                                                                  const GlobalDomainPreparation& preparation);
 
 }  // namespace zorvek

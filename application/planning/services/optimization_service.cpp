@@ -175,7 +175,7 @@ OptimizationResult OptimizationService::run(const PlanningSnapshot& snapshot,
     return result;
   }
 
-  PlanningChangeSet change_set = build_planning_change_set(u"optimisation"_s, snapshot, scope, settings, frame,
+  PlanningChangeSet change_set = build_planning_change_set(PlanningMode::Optimisation, snapshot, scope, settings, frame,
                                                            baseline, final_state, explored, elapsed_ms);
   OptimizationResult result =
       measured(OptimisationStatus::Improved,

@@ -540,8 +540,8 @@ class RegenerationRun {
     if (!complete() && !(proposed_key_ < baseline_key_)) {
       return without_plan(RegenerationStatus::NoPlan, u"Nem készült a kiindulónál jobb alkalmazható terv."_s);
     }
-    PlanningChangeSet change_set = build_planning_change_set(u"regeneration"_s, snapshot_, scope_, settings_, *frame_,
-                                                             baseline_, proposal_, explored, elapsed_ms);
+    PlanningChangeSet change_set = build_planning_change_set(PlanningMode::Regeneration, snapshot_, scope_, settings_,
+                                                             *frame_, baseline_, proposal_, explored, elapsed_ms);
     RegenerationResult improved = result(complete() ? RegenerationStatus::Complete : RegenerationStatus::ImprovedScope,
                                          success_message(), explored);
     improved.elapsed_ms = elapsed_ms;

@@ -53,7 +53,7 @@ std::vector<Placement> placements_by_card(const OrderedMap<QString, Placement>& 
   return ordered;
 }
 
-PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningSnapshot& snapshot,
+PlanningChangeSet build_planning_change_set(PlanningMode mode, const PlanningSnapshot& snapshot,
                                             const MaterializedMovableScope& scope,
                                             const OptimisationSettings& settings, const ObjectiveFrame& frame,
                                             const JudgedTimetable& before, const JudgedTimetable& after,
@@ -93,7 +93,7 @@ PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningS
   std::vector<Placement> after_list = placements_by_card(after.placements);
   CanonicalData::List after_data;
   for (const Placement& placement : after_list) after_data.push_back(canonical_data(placement));
-  const QString run_id = stable_fingerprint(CanonicalData::record({{u"mode"_s, mode},
+  const QString run_id = stable_fingerprint(CanonicalData::record({{u"mode"_s, planning_mode_key(mode)},
                                                                    {u"source"_s, snapshot.fingerprint},
                                                                    {u"scope"_s, scope.scope_fingerprint},
                                                                    {u"protection"_s, scope.protection_fingerprint},

@@ -2,6 +2,7 @@
 
 #include "application/planning/services/movable_scope.h"
 #include "application/planning/services/optimization_objective.h"
+#include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_scope.h"
@@ -38,7 +39,7 @@ struct PlacementChange {
 // placements. Equality leaves the two placement lists out.
 struct PlanningChangeSet {
   QString run_id{};  // 24 lower-case hex digits of the proposal's identity
-  QString mode{};    // "optimisation" or "regeneration"
+  PlanningMode mode = PlanningMode::Optimisation;  // an optimisation or a regeneration
   QString source_snapshot_fingerprint{};
   QString scope_fingerprint{};
   QString protection_fingerprint{};
@@ -66,7 +67,7 @@ std::vector<Placement> placements_by_card(const OrderedMap<QString, Placement>& 
 // `before`; both judged in full. Raises ValidationError with the Hungarian reason when
 // a card placed before is unplaced after, the proposal has an error, or a protected or
 // outside-fixed card's placement differs.
-PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningSnapshot& snapshot,
+PlanningChangeSet build_planning_change_set(PlanningMode mode, const PlanningSnapshot& snapshot,
                                             const MaterializedMovableScope& scope,
                                             const OptimisationSettings& settings, const ObjectiveFrame& frame,
                                             const JudgedTimetable& before, const JudgedTimetable& after,

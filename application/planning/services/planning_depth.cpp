@@ -1,18 +1,63 @@
 #include "application/planning/services/planning_depth.h"
 
 #include "application/planning/units/global_candidate_domains.h"
-#include "domain/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvek {
 
+namespace {
+
+constexpr std::array<std::pair<PlanningDepth, QStringView>, 4> DEPTH_KEYS{{
+    {PlanningDepth::Quick, u"quick"},
+    {PlanningDepth::Normal, u"normal"},
+    {PlanningDepth::Thorough, u"thorough"},
+    {PlanningDepth::VeryThorough, u"very_thorough"},
+}};
+
+}  // namespace
+
+QString planning_depth_key(PlanningDepth depth) {
+  for (const auto& [known, key] : DEPTH_KEYS) {
+    if (known == depth) return key.toString();
+  }
+  throw std::logic_error("Unknown planning depth.");
+}
+
+std::optional<PlanningDepth> parse_planning_depth_key(QStringView key) {
+  for (const auto& [depth, depth_key] : DEPTH_KEYS) {
+    if (key == depth_key) return depth;
+  }
+  return std::nullopt;
+}
+
+ValidationError unknown_depth_error(const QString& name) {
+  return ValidationError(
+      QStringLiteral("Ismeretlen tervezési mód: „%1”. Válassz a gyors, a normál, az alapos és a nagyon alapos mód "
+                     "közül.")
+          .arg(name));
+}
+
+SearchBudget depth_preset(PlanningDepth depth) {
+  switch (depth) {
+    case PlanningDepth::Quick:
+      return SearchBudget::quick();
+    case PlanningDepth::Normal:
+      return SearchBudget::normal();
+    case PlanningDepth::Thorough:
+      return SearchBudget::thorough();
+    case PlanningDepth::VeryThorough:
+      return SearchBudget::very_thorough();
+  }
+  throw std::logic_error("Unknown planning depth.");
+}
+
 PlanningDepth planning_depth(const SearchBudget& budget) {
   if (const std::optional<PlanningDepth> depth = planning_depth(budget.planner_hints())) return *depth;
-  throw ValidationError(QStringLiteral("Ismeretlen tervezési mód: „%1”. Válassz a gyors, a normál, az alapos és a "
-                                       "nagyon alapos mód közül.")
-                            .arg(budget.strategy.isEmpty() ? budget.name : budget.strategy));
+  throw unknown_depth_error(budget.strategy.isEmpty() ? budget.name : budget.strategy);
 }
 
 PlanningDepthSettings planning_depth_settings(const SearchBudget& budget) {
@@ -31,20 +76,6 @@ std::pair<bool, double> large_global_construction_settings(const SearchBudget& b
 }
 
 namespace {
-
-SearchBudget depth_preset(PlanningDepth depth) {
-  switch (depth) {
-    case PlanningDepth::Quick:
-      return SearchBudget::quick();
-    case PlanningDepth::Normal:
-      return SearchBudget::normal();
-    case PlanningDepth::Thorough:
-      return SearchBudget::thorough();
-    case PlanningDepth::VeryThorough:
-      return SearchBudget::very_thorough();
-  }
-  throw std::logic_error("Unknown planning depth.");
-}
 
 // How much shorter than its depth's preset the budget runs: a preset shortened by
 // scaled_in_time keeps the preset's name; any other budget runs at full scale.

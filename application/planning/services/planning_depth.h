@@ -2,6 +2,10 @@
 
 #include "application/planning/services/search_budget.h"
 #include "application/planning/workspace/planner_strategy.h"
+#include "domain/errors.h"
+
+#include <QString>
+#include <QStringView>
 
 #include <QtGlobal>
 
@@ -24,6 +28,18 @@ struct PlanningDepthSettings {
   bool large_global_construction = false;
   double global_construction_time_limit_s = 0.0;
 };
+
+// The key of a depth, as the planning page's settings and the command lines name it:
+// "quick", "normal", "thorough" or "very_thorough".
+QString planning_depth_key(PlanningDepth depth);
+// The depth of its key; none for any other text, which whoever read it refuses with
+// unknown_depth_error.
+std::optional<PlanningDepth> parse_planning_depth_key(QStringView key);
+// The Hungarian refusal of a depth named by a text that names none.
+ValidationError unknown_depth_error(const QString& name);
+
+// The preset budget of a depth.
+SearchBudget depth_preset(PlanningDepth depth);
 
 // The depth of a budget (see planning_depth of the planner's budget hints); a budget whose
 // strategy names no depth is refused with a ValidationError, wherever it came from.

@@ -68,14 +68,6 @@ SearchBudget scaled_in_time(SearchBudget budget, double factor) {
   return budget;
 }
 
-std::optional<SearchBudget> search_budget_preset(const QString& identifier) {
-  if (identifier == u"quick") return SearchBudget::quick();
-  if (identifier == u"normal") return SearchBudget::normal();
-  if (identifier == u"thorough") return SearchBudget::thorough();
-  if (identifier == u"very_thorough") return SearchBudget::very_thorough();
-  return std::nullopt;
-}
-
 std::optional<BudgetRefusal> budget_refusal(const SearchBudget& budget, qsizetype card_count) {
   if (budget.max_cards > 0 && card_count > budget.max_cards) return BudgetRefusal::TooManyCards;
   if (budget.state_limit <= 0 || budget.max_cards <= 0) return BudgetRefusal::NoSearch;

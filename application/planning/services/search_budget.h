@@ -42,9 +42,6 @@ SearchBudget make_search_budget(SearchBudget fields);
 // small schools; a staged run shortens its shallower stage alike (shallower_stage_budget).
 SearchBudget scaled_in_time(SearchBudget budget, double factor);
 
-// The preset of an identifier: "quick", "normal", "thorough" or "very_thorough".
-std::optional<SearchBudget> search_budget_preset(const QString& identifier);
-
 CanonicalData canonical_data(const SearchBudget& budget);
 
 // Why a budget takes no run over that many cards, which every planning mode tells before it

@@ -53,6 +53,8 @@ struct ConcurrentCase {
   int name_bytes;
 };
 
+void PrintTo(const ConcurrentCase& c, std::ostream* out) { *out << c.name; }
+
 class ConcurrentSaveTest : public ::testing::TestWithParam<ConcurrentCase> {};
 
 TEST_P(ConcurrentSaveTest, TheSecondSaveIsRefusedAndTheFirstIsKept) {

@@ -20,6 +20,8 @@ struct DraftCase {
   QString message;
 };
 
+void PrintTo(const DraftCase& c, std::ostream* out) { *out << c.name << ", step " << c.step; }
+
 class DraftChecks : public ::testing::TestWithParam<DraftCase> {};
 
 TEST_P(DraftChecks, GiveTheStepsHungarianMessage) {

@@ -68,9 +68,9 @@ struct Outcome {
 
 void record(PlanningProcessRuntime& runtime, Outcome& outcome) {
   QObject::connect(&runtime, &PlanningProcessRuntime::progress,
-                   [&outcome](int, const QString&, int, int, const QString&) { ++outcome.progress; });
+                   [&outcome](int, PlanningMode, int, int, const QString&) { ++outcome.progress; });
   QObject::connect(&runtime, &PlanningProcessRuntime::completed,
-                   [&outcome](int, const QString&, const PlanningRunResult& result) {
+                   [&outcome](int, PlanningMode, const PlanningRunResult& result) {
                      outcome.terminal.push_back(QStringLiteral("completed"));
                      outcome.result = std::get<FeasibilityResult>(result);
                    });
@@ -99,7 +99,7 @@ TEST(PlanningChildDemoSchoolTest, ARunToItsEndInTheChildGivesTheResultOfTheSameR
   PlanningProcessRuntime runtime(nullptr, REAL_CHILD);
   Outcome outcome;
   record(runtime, outcome);
-  runtime.start(1, QStringLiteral("placement"), snapshot(), untimed_quick(), {}, {});
+  runtime.start(1, PlanningMode::Placement, snapshot(), {}, {.budget = untimed_quick()});
   ASSERT_TRUE(wait_until([&] { return !outcome.terminal.isEmpty(); }, 60'000));
   ASSERT_EQ(outcome.terminal, QStringList{"completed"});
   EXPECT_GT(outcome.progress, 1);
@@ -132,7 +132,7 @@ TEST(PlanningChildDemoSchoolTest, ARunCancelledHalfwayEndsCancelledLeavesTheProj
   PlanningProcessRuntime runtime(nullptr, REAL_CHILD);
   Outcome outcome;
   record(runtime, outcome);
-  runtime.start(2, QStringLiteral("placement"), snapshot(), SearchBudget::quick(), {}, {});
+  runtime.start(2, PlanningMode::Placement, snapshot(), {}, {.budget = SearchBudget::quick()});
   // Halfway: the child has read its request and reported from inside the planner.
   ASSERT_TRUE(wait_until([&] { return outcome.progress >= 3 || !outcome.terminal.isEmpty(); }, 60'000));
   ASSERT_TRUE(outcome.terminal.isEmpty()) << "the run ended before it could be cancelled";

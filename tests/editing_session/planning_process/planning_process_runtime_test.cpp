@@ -35,11 +35,11 @@ double monotonic_s() {
 // Everything the runtime signalled, with the monotonic time of each terminal outcome.
 struct Recorded {
   explicit Recorded(PlanningProcessRuntime& runtime) {
-    QObject::connect(&runtime, &PlanningProcessRuntime::progress, [this](int, const QString&, int done, int, const QString& stage) {
+    QObject::connect(&runtime, &PlanningProcessRuntime::progress, [this](int, PlanningMode, int done, int, const QString& stage) {
       progress.push_back({done, stage});
     });
     QObject::connect(&runtime, &PlanningProcessRuntime::completed,
-                     [this](int generation, const QString&, const PlanningRunResult& result) {
+                     [this](int generation, PlanningMode, const PlanningRunResult& result) {
                        terminal.push_back(QStringLiteral("completed %1").arg(generation));
                        results.push_back(result);
                        ended_at = monotonic_s();
@@ -70,9 +70,9 @@ PlanningProcessTarget child(const QStringList& behaviour) {
   return {.program = QStringLiteral(ZORVEK_TEST_PLANNING_CHILD), .arguments = behaviour};
 }
 
-PlanningCancelSignal start(PlanningProcessRuntime& runtime, int generation, const QString& mode = "placement",
+PlanningCancelSignal start(PlanningProcessRuntime& runtime, int generation, PlanningMode mode = PlanningMode::Placement,
                            const SearchBudget& budget = SearchBudget::quick()) {
-  return runtime.start(generation, mode, small_snapshot(), budget, {}, {});
+  return runtime.start(generation, mode, small_snapshot(), {}, {.budget = budget});
 }
 
 TEST(PlanningProcessRuntimeTest, StartSaysSoAtOnceAndRefusesASecondRunWhileCancelOnlyMatchesTheActiveGeneration) {
@@ -178,7 +178,7 @@ TEST(PlanningProcessRuntimeTest, APlacementChildThatNeverSpeaksIsStoppedAtTheHar
   PlanningProcessRuntime runtime(nullptr, child({"silent"}));
   Recorded recorded(runtime);
   const double started = monotonic_s();
-  start(runtime, 9, "placement", make_search_budget({.name = "kurta", .state_limit = 10, .max_cards = 10,
+  start(runtime, 9, PlanningMode::Placement, make_search_budget({.name = "kurta", .state_limit = 10, .max_cards = 10,
                                                      .soft_time_limit_s = 0.2, .hard_time_limit_s = 0.3}));
   ASSERT_TRUE(wait_until([&] { return !recorded.terminal.isEmpty(); }));
   EXPECT_EQ(recorded.terminal, QStringList{"cancelled 9"});

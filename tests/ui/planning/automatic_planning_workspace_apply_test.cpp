@@ -112,7 +112,7 @@ class PlanningApplyTest : public ::testing::Test {
     page->results_view().stored.regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
                                                    .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                    .change_set = proposal};
-    page->results_view().stored.set_assigns_rooms(QStringLiteral("regeneration"), assign_rooms);
+    page->results_view().stored.set_assigns_rooms(PlanningMode::Regeneration, assign_rooms);
     page->results_view().refresh_result_view();
   }
 
@@ -126,7 +126,7 @@ class PlanningApplyTest : public ::testing::Test {
                                                  .scope = page->settings_panel().snapshot()->scope,
                                                  .witness_plan = plan};
     page->results_view().stored.placement_plan = plan;
-    page->results_view().stored.set_assigns_rooms(QStringLiteral("placement"), assign_rooms);
+    page->results_view().stored.set_assigns_rooms(PlanningMode::Placement, assign_rooms);
     page->results_view().refresh_result_view();
     return plan;
   }
@@ -347,8 +347,8 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
     SCOPED_TRACE(row.mode);
     page->set_mode(QString::fromLatin1(row.mode));
     const PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
-    const QString stored_mode = page->mode();
-    if (stored_mode == QStringLiteral("optimisation")) {
+    const PlanningMode stored_mode = page->mode();
+    if (stored_mode == PlanningMode::Optimisation) {
       page->results_view().stored.optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                      .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                      .change_set = proposal};
@@ -358,7 +358,7 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
                                                      .change_set = proposal};
     }
     // Rooms would be due in a partial regeneration; neither of these assigns them.
-    page->results_view().stored.set_assigns_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
+    page->results_view().stored.set_assigns_rooms(stored_mode, stored_mode == PlanningMode::Optimisation);
     page->results_view().refresh_result_view();
     page->results_view().show_preview();
     page->results_view().apply_plan();

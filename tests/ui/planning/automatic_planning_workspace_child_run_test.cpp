@@ -179,7 +179,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   page->resize(1500, 860);
   page->apply_width_mode(1500, true);
   page->show();
-  ASSERT_EQ(page->mode(), "placement");
+  ASSERT_EQ(page->mode(), PlanningMode::Placement);
   ASSERT_GT(page->settings_panel().snapshot()->scope.unplaced_card_ids.size(), 0);
 
   ModalAnswers answers;
@@ -278,7 +278,7 @@ TEST(PlanningChildRun, TheWindowStaysResponsiveWhileTheChildPlansTheLargestSchoo
   ASSERT_TRUE(wait_until([&] { return !ticks.isActive(); }, 240000));
   std::printf("%s, %lld unplaced cards: start %lld ms, largest gap while planning %lld ms, result handling gap "
               "%lld ms, run %lld ms, %s\n",
-              page.mode().toUtf8().constData(), static_cast<long long>(unplaced), static_cast<long long>(start_ms),
+              qPrintable(planning_mode_key(page.mode())), static_cast<long long>(unplaced), static_cast<long long>(start_ms),
               static_cast<long long>(run_gap), static_cast<long long>(end_gap),
               static_cast<long long>(clock.elapsed()), page.header().status_label->text().toUtf8().constData());
   EXPECT_NE(page.header().status_label->text(), "Hiba");

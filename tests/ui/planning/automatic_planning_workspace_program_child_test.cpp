@@ -58,7 +58,7 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   const QString program = QFileInfo(QStringLiteral(ZORVEK_PROGRAM)).canonicalFilePath();
   ASSERT_FALSE(program.isEmpty()) << "the desktop program is built before this test";
   page.run_controller().set_planning_process_target({.program = program});
-  ASSERT_EQ(page.mode(), "placement");
+  ASSERT_EQ(page.mode(), PlanningMode::Placement);
   ASSERT_TRUE(select_a_class_with_unplaced_cards(page));
   const QStringList unplaced = page.settings_panel().snapshot()->scope.unplaced_card_ids;
   page.settings_panel().budget_combo->setCurrentIndex(0);

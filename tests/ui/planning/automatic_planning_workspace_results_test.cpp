@@ -149,7 +149,7 @@ TEST_F(PlanningResultsTest, AChangeSetIsCurrentOnlyUnderTheSameProjectScopeProte
   ASSERT_TRUE(page->settings_panel().snapshot().has_value());
   const MaterializedMovableScope scope = page->settings_panel().current_movable_scope();
   const PlanningChangeSet current{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                                  .mode = QStringLiteral("optimisation"),
+                                  .mode = PlanningMode::Optimisation,
                                   .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
                                   .scope_fingerprint = scope.scope_fingerprint,
                                   .protection_fingerprint = scope.protection_fingerprint,
@@ -277,7 +277,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   const auto& [card_id, placement] = *project.placements.begin();
   const MaterializedMovableScope scope = page->settings_panel().current_movable_scope();
   PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                               .mode = QStringLiteral("optimisation"),
+                               .mode = PlanningMode::Optimisation,
                                .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
                                .scope_fingerprint = scope.scope_fingerprint,
                                .protection_fingerprint = scope.protection_fingerprint,
@@ -493,7 +493,7 @@ TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
 PlanningChangeSet current_change_set(AutomaticPlanningWorkspace& page, const ProjectAggregate& project) {
   const MaterializedMovableScope scope = page.settings_panel().current_movable_scope();
   PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                               .mode = QStringLiteral("optimisation"),
+                               .mode = PlanningMode::Optimisation,
                                .source_snapshot_fingerprint = page.results_view().current_fingerprint(),
                                .scope_fingerprint = scope.scope_fingerprint,
                                .protection_fingerprint = scope.protection_fingerprint,
@@ -554,7 +554,7 @@ TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAd
   ASSERT_GE(run->project().placements.size(), 3u);
   page->set_mode(QStringLiteral("regeneration"));
   PlanningChangeSet partial = current_change_set(*page, run->project());
-  partial.mode = QStringLiteral("regeneration");
+  partial.mode = PlanningMode::Regeneration;
   const QString left_out = run->project().placements.begin()->first;
   page->results_view().stored.regeneration_result =
       RegenerationResult{.status = RegenerationStatus::ImprovedScope,

@@ -133,7 +133,7 @@ TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStays
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_TRUE(checked);
   EXPECT_TRUE(page.settings_panel().full_regeneration());
-  EXPECT_EQ(page.mode(), "regeneration");
+  EXPECT_EQ(page.mode(), PlanningMode::Regeneration);
   EXPECT_EQ(page.settings_panel().scope_key(), "project");
   EXPECT_EQ(StandInState::get().mode, "regeneration");
   EXPECT_TRUE(page.results_view().stored.regeneration_result.has_value());
@@ -170,7 +170,7 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
     EXPECT_TRUE(std::is_sorted(request->lesson_ids.begin(), request->lesson_ids.end()));
     EXPECT_TRUE(request->context.assign_rooms);
     const DomainPreparationKey expected{.snapshot_fingerprint = page.settings_panel().snapshot()->fingerprint,
-                                        .mode = QString::fromLatin1(row.mode),
+                                        .mode = *parse_planning_mode(QString::fromLatin1(row.mode)),
                                         .lesson_ids = request->lesson_ids,
                                         .assign_rooms = true,
                                         .candidate_limit = *row.limit};
@@ -419,7 +419,7 @@ TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
   page.action_bar->run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.settings_panel().budget_combo->currentIndex(), 0);
-  EXPECT_EQ(page.mode(), "regeneration") << "without unplaced-only the cards are planned again";
+  EXPECT_EQ(page.mode(), PlanningMode::Regeneration) << "without unplaced-only the cards are planned again";
   EXPECT_EQ(page.settings_panel().scope_key(), "classes");
   EXPECT_EQ(page.settings_panel().scope().class_ids, QStringList{"kx"});
   EXPECT_EQ(StandInState::get().mode, "regeneration");
@@ -544,10 +544,10 @@ TEST(PlanningCompletionText, ByModeAndChangeSet) {
   OpenProject open(testing::school_with_class_cards(0, 0));
   AutomaticPlanningWorkspace page(*open.session);
 
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("placement"), FeasibilityResult{.status = FeasibilityStatus::Feasible}),
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Placement, FeasibilityResult{.status = FeasibilityStatus::Feasible}),
             feasibility_status_label(FeasibilityStatus::Feasible));
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), OptimizationResult{}), "Nem készült új terv");
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"),
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Optimisation, OptimizationResult{}), "Nem készült új terv");
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Regeneration,
                                       RegenerationResult{.message_hu = QStringLiteral("Nincs jobb terv.")}),
             "Nincs jobb terv.");
 
@@ -563,13 +563,13 @@ TEST(PlanningCompletionText, ByModeAndChangeSet) {
   for (int index = 0; index < 131; ++index) change_set.changed_card_ids.push_back(QStringLiteral("c%1").arg(index));
   result.change_set = change_set;
 
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"), result),
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Regeneration, result),
             "Újratervezés elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
   page.set_mode(QStringLiteral("full_regeneration"));
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"), result),
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Regeneration, result),
             "Teljes terv elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
   OptimizationResult optimisation{.movable_scope = result.movable_scope, .change_set = change_set};
-  EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), optimisation),
+  EXPECT_EQ(page.completed_run_status(PlanningMode::Optimisation, optimisation),
             "Optimalizálás elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
 }
 
@@ -613,7 +613,7 @@ TEST_F(PlanningRunTest, TheScopeIsCountedBeforeTheRunAndTheRestOfTheSchoolAfterI
   EXPECT_EQ(StandInState::get().call_count(), 2) << "one click plans the project, without the start dialog";
   EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
   EXPECT_EQ(page.settings_panel().scope_key(), "project");
-  EXPECT_EQ(page.mode(), "placement");
+  EXPECT_EQ(page.mode(), PlanningMode::Placement);
   EXPECT_FALSE(panel.plan_whole_project->isVisible()) << "the whole project was planned";
 }
 
@@ -647,7 +647,7 @@ TEST_F(PlanningRunTest, ThePlanNamesItsCardsWithoutARoom) {
   ASSERT_EQ(StandInState::get().call_count(), 1);
   const QString said = page.results_view().right_panel->school_remaining->text();
   EXPECT_TRUE(said.contains(QStringLiteral("Az iskolában a terv után is elhelyezetlen: "))) << said.toStdString();
-  const bool assigns = page.results_view().stored.assigns_rooms(QStringLiteral("placement"));
+  const bool assigns = page.results_view().stored.assigns_rooms(PlanningMode::Placement);
   EXPECT_TRUE(said.endsWith(assigns ? QStringLiteral("A tervben 5 órának még nincs helyisége; alkalmazáskor a tervező "
                                                      "megpróbál termet rendelni hozzájuk.")
                                     : QStringLiteral("A tervben: ") + cards_without_room_text(5)))

@@ -2,12 +2,14 @@
 
 #include "editing_session/editing_session.h"
 #include "tests/support/built_demo_school.h"
+#include "tests/support/validation_message.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/details_drawer.h"
@@ -129,7 +131,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, BackButtonAsksToReturn) {
 
 TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithTheMaximumBudget) {
   page->set_mode(QStringLiteral("full_regeneration"));
-  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_EQ(page->mode(), PlanningMode::Regeneration);
   EXPECT_TRUE(page->settings_panel().full_regeneration());
   EXPECT_EQ(page->settings_panel().scope_key(), "project");
   EXPECT_TRUE(page->settings_panel().scope().whole_project);
@@ -154,7 +156,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   page->settings_panel().scope_combo->setCurrentIndex(
       page->settings_panel().scope_combo->findData(QStringLiteral("view")));
   EXPECT_FALSE(page->settings_panel().full_regeneration());
-  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_EQ(page->mode(), PlanningMode::Regeneration);
   EXPECT_EQ(page->settings_panel().settings().change_budget, 24);
   EXPECT_TRUE(page->header().mode_control->button(QStringLiteral("placement"))->isChecked());
 }
@@ -178,7 +180,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
   EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 0);
 
   page->set_mode(QStringLiteral("no_such_mode"));
-  EXPECT_EQ(page->mode(), "placement");
+  EXPECT_EQ(page->mode(), PlanningMode::Placement);
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
@@ -190,7 +192,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
   EXPECT_FALSE(page->action_bar->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_EQ(page->header().status_label->text(), "Aktív futás közben a mód nem váltható.");
-  EXPECT_EQ(page->mode(), "placement");
+  EXPECT_EQ(page->mode(), PlanningMode::Placement);
   EXPECT_FALSE(page->settings_panel().full_regeneration());
   page->run_controller().end_busy_work();
   EXPECT_TRUE(page->action_bar->run_button->isEnabled());
@@ -244,6 +246,19 @@ TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChan
   EXPECT_EQ(page->settings_panel().settings().budget, SearchBudget::thorough());
 }
 
+TEST_F(AutomaticPlanningWorkspaceTest, TheDepthSelectorKeepsEachDepthByItsKeyAndRefusesAKeyThatNamesNone) {
+  ComboField& depths = *page->settings_panel().budget_combo;
+  ASSERT_EQ(depths.count(), 4);
+  for (int row = 0; row < depths.count(); ++row) {
+    depths.setCurrentIndex(row);
+    EXPECT_EQ(page->settings_panel().current_budget(), PLANNING_MODE_OPTIONS[static_cast<std::size_t>(row)].budget());
+  }
+  // A kept depth whose key is misspelt runs at no depth instead of silently at normal.
+  depths.setItemData(depths.currentIndex(), QStringLiteral("nromal"));
+  EXPECT_EQ(validation_message([&] { (void)page->settings_panel().settings(); }),
+            "Ismeretlen tervezési mód: „nromal”. Válassz a gyors, a normál, az alapos és a nagyon alapos mód közül.");
+}
+
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   const ProjectAggregate& project = school->session->commands().project();
   page->settings_panel().scope_combo->setCurrentIndex(
@@ -269,7 +284,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   // Chosen cards force the regeneration mode and list only unplaced, planning-enabled cards.
   page->settings_panel().scope_combo->setCurrentIndex(
       page->settings_panel().scope_combo->findData(QStringLiteral("selected")));
-  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_EQ(page->mode(), PlanningMode::Regeneration);
   EXPECT_FALSE(page->settings_panel().scope_search->isHidden());
   for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
     const QString id = page->settings_panel().scope_entities->item(row)->data(Qt::UserRole).toString();
@@ -322,19 +337,19 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
 
-  page->run_controller().progress_changed(page->run_controller().generation() - 1, QStringLiteral("placement"), 3, 10,
+  page->run_controller().progress_changed(page->run_controller().generation() - 1, PlanningMode::Placement, 3, 10,
                                           QStringLiteral("Régi"));
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10,
+  page->run_controller().progress_changed(page->run_controller().generation(), PlanningMode::Optimisation, 3, 10,
                                           QStringLiteral("Más mód"));
   EXPECT_EQ(page->run_controller().progress().stage(), "Előkészítés…");
 
   // The child-process runtime's progress reaches the display.
-  emit page->run_controller().process_runtime().progress(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
+  emit page->run_controller().process_runtime().progress(page->run_controller().generation(), PlanningMode::Placement, 0, 0,
                                         QStringLiteral("Tervezőfolyamat indítása…"));
   EXPECT_EQ(page->header().status_label->text(), "Tervezőfolyamat indítása…");
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
 
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10,
+  page->run_controller().progress_changed(page->run_controller().generation(), PlanningMode::Placement, 3, 10,
                                           QStringLiteral("Hiteles végellenőrzés"));
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "4/4 · Végellenőrzés");
   EXPECT_EQ(page->header().status_label->text(), "Hiteles végellenőrzés");
@@ -344,7 +359,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
       QStringLiteral("A tervezőmotor dolgozik · 4/4 · Végellenőrzés · Hiteles végellenőrzés · 3/10 órakártya · "
                      "eltelt idő: ")));
 
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 10,
+  page->run_controller().progress_changed(page->run_controller().generation(), PlanningMode::Placement, 0, 10,
                                           QStringLiteral("Elhelyezés…"));
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
   EXPECT_FALSE(page->results_view().center_panel->busy_hint->text().contains(QStringLiteral("órakártya")));
@@ -364,7 +379,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
 TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
   page->run_controller().begin_busy_work();
   const auto report = [&](const char* stage) {
-    page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
+    page->run_controller().progress_changed(page->run_controller().generation(), PlanningMode::Placement, 0, 0,
                                             QString::fromUtf8(stage));
   };
   report("Globális órarend keresése");

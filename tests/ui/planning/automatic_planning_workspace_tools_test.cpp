@@ -362,7 +362,7 @@ FeasibilityResult unplanned_result(const AutomaticPlanningWorkspace& page) {
 TEST_F(PlanningToolsTest, TheTwentyFirstRunDropsTheFirstVariant) {
   open_page(false);
   for (int run = 0; run < 21; ++run) {
-    page->results_view().remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
+    page->results_view().remember_planning_variant(PlanningMode::Placement, unplanned_result(*page), std::nullopt);
   }
   EXPECT_EQ(page->results_view().variants_button->text(), QStringLiteral("Tervváltozatok (20)"));
   EXPECT_TRUE(page->results_view().variants_button->isEnabled());
@@ -372,7 +372,7 @@ TEST_F(PlanningToolsTest, TheTwentyFirstRunDropsTheFirstVariant) {
 
   // A project edit forgets them, and the numbers start again.
   page->session_domain_edited();
-  page->results_view().remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
+  page->results_view().remember_planning_variant(PlanningMode::Placement, unplanned_result(*page), std::nullopt);
   EXPECT_EQ(page->results_view().planning_variants().back().name(), QStringLiteral("1. tervváltozat"));
   EXPECT_EQ(page->results_view().variants_button->text(), QStringLiteral("Tervváltozatok (1)"));
 }
@@ -380,9 +380,9 @@ TEST_F(PlanningToolsTest, TheTwentyFirstRunDropsTheFirstVariant) {
 TEST_F(PlanningToolsTest, APlacementVariantWithoutAPlanRecordsOnlyTheScopesUnplacedCards) {
   open_page(false);
   const FeasibilityResult result = unplanned_result(*page);
-  page->results_view().remember_planning_variant(QStringLiteral("placement"), result, SearchBudget::quick(), true);
+  page->results_view().remember_planning_variant(PlanningMode::Placement, result, SearchBudget::quick(), true);
   const PlanningVariant& variant = page->results_view().planning_variants().back();
-  EXPECT_EQ(variant.mode, QStringLiteral("placement"));
+  EXPECT_EQ(variant.mode, PlanningMode::Placement);
   EXPECT_EQ(variant.result_label, feasibility_status_label(result.status));
   EXPECT_FALSE(variant.mandatory_violations.has_value());
   EXPECT_FALSE(variant.class_gaps.has_value());
@@ -408,7 +408,7 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
     plan.after_placements.push_back(
         Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
     result.witness_plan = plan;
-    page->results_view().remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
+    page->results_view().remember_planning_variant(PlanningMode::Placement, result, std::nullopt);
     return page->results_view().planning_variants().back();
   };
   const PlanningVariant adjacent = remember_plan(QStringLiteral("l2"));
@@ -435,7 +435,7 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
 
 TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetrics) {
   open_page(false);
-  PlanningChangeSet change_set{.mode = QStringLiteral("optimisation"),
+  PlanningChangeSet change_set{.mode = PlanningMode::Optimisation,
                                .changes = {PlacementChange{.card_id = "c1"}, PlacementChange{.card_id = "c2"}},
                                .before_metrics = {.unplaced_count = 4, .student_quality_penalty = 30},
                                .after_metrics = {.unplaced_count = 1,
@@ -448,7 +448,7 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
                                     .change_set = change_set,
                                     .explored_states = 7,
                                     .elapsed_ms = 250.0};
-  page->results_view().remember_planning_variant(QStringLiteral("optimisation"), improved, SearchBudget::quick(), true);
+  page->results_view().remember_planning_variant(PlanningMode::Optimisation, improved, SearchBudget::quick(), true);
   const PlanningVariant& with_metrics = page->results_view().planning_variants().back();
   EXPECT_EQ(with_metrics.summary,
             QStringLiteral("2 óra változik. Elhelyezetlen: 4 → 1; tanulói minőség: 30 → 12. ") +
@@ -464,7 +464,7 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
                                    .explored_states = 3,
                                    .elapsed_ms = 10.0,
                                    .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), nothing, std::nullopt);
+  page->results_view().remember_planning_variant(PlanningMode::Regeneration, nothing, std::nullopt);
   const PlanningVariant& without = page->results_view().planning_variants().back();
   EXPECT_EQ(without.summary, QStringLiteral("Nem talált jobb megoldást. ") +
                                  result_search_stats_for_budget(3, 10.0, std::nullopt));
@@ -476,10 +476,10 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
 TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   open_page(false);
   const FeasibilityResult placement = unplanned_result(*page);
-  page->results_view().remember_planning_variant(QStringLiteral("placement"), placement, SearchBudget::quick());
+  page->results_view().remember_planning_variant(PlanningMode::Placement, placement, SearchBudget::quick());
   const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
                                         .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), regeneration, std::nullopt);
+  page->results_view().remember_planning_variant(PlanningMode::Regeneration, regeneration, std::nullopt);
   page->set_mode(QStringLiteral("optimisation"));
 
   {
@@ -488,7 +488,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
     page->header().status_label->setText(UNTOUCHED);
     page->results_view().variants_button->click();
     EXPECT_EQ(script.answered(), 1);
-    EXPECT_EQ(page->mode(), QStringLiteral("optimisation"));
+    EXPECT_EQ(page->mode(), PlanningMode::Optimisation);
     EXPECT_EQ(page->header().status_label->text(), UNTOUCHED);
   }
 
@@ -503,7 +503,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
                         variants.open_button->click();
                       }});
   page->tools().show_planning_variants();
-  EXPECT_EQ(page->mode(), QStringLiteral("placement"));
+  EXPECT_EQ(page->mode(), PlanningMode::Placement);
   EXPECT_EQ(page->results_view().stored.feasibility_result, placement);
   EXPECT_FALSE(page->results_view().stored.placement_plan.has_value());
   EXPECT_TRUE(page->results_view().right_panel->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
@@ -512,7 +512,7 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
 
   page->tools().show_planning_variants();
   EXPECT_EQ(script.answered(), 2);
-  EXPECT_EQ(page->mode(), QStringLiteral("regeneration"));
+  EXPECT_EQ(page->mode(), PlanningMode::Regeneration);
   EXPECT_EQ(page->results_view().stored.regeneration_result, regeneration);
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
@@ -522,14 +522,14 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   open_page(false);
   const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
                                         .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), regeneration, SearchBudget::quick());
+  page->results_view().remember_planning_variant(PlanningMode::Regeneration, regeneration, SearchBudget::quick());
   page->run_controller().begin_busy_work();
   EXPECT_TRUE(page->results_view().variants_button->isEnabled());
 
   ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
   page->results_view().variants_button->click();
   EXPECT_EQ(script.answered(), 1);
-  EXPECT_EQ(page->mode(), QStringLiteral("placement"));
+  EXPECT_EQ(page->mode(), PlanningMode::Placement);
   EXPECT_EQ(page->results_view().stored.regeneration_result, regeneration);
   EXPECT_EQ(page->header().status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
   page->run_controller().end_busy_work();
@@ -545,7 +545,7 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
   plan.after_placements.push_back(
       Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
   result.witness_plan = plan;
-  page->results_view().remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
+  page->results_view().remember_planning_variant(PlanningMode::Placement, result, std::nullopt);
   const auto reopen = [this] {
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
     page->results_view().variants_button->click();

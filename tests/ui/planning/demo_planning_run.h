@@ -28,7 +28,7 @@ struct DemoPlanningRun {
   // The run as the planning page keeps it, with the quality of the timetable it proposes.
   PlanningVariant placement_variant(int sequence) const {
     PlanningVariant variant{.sequence = sequence,
-                            .mode = QStringLiteral("placement"),
+                            .mode = PlanningMode::Placement,
                             .result = result,
                             .budget = SearchBudget::quick(),
                             .result_label = feasibility_status_label(result.status),

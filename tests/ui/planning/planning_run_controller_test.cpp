@@ -15,8 +15,8 @@ namespace {
 // for a planning child's answers.
 struct PlacementController {
   PlanningRunController controller{PlanningRunHooks{
-      .mode = [] { return QStringLiteral("placement"); },
-      .inputs = [] { return PlanningRunInputs{.mode = QStringLiteral("placement")}; },
+      .mode = [] { return PlanningMode::Placement; },
+      .inputs = [] { return PlanningRunInputs{.mode = PlanningMode::Placement}; },
       .prepare_start = [] {}}};
   QSignalSpy completed{&controller, &PlanningRunController::runCompleted};
 };
@@ -28,14 +28,13 @@ TEST(PlanningRunController, DropsTheLateResultOfAForgottenRunAndShowsTheCurrentO
   const int forgotten = controller.generation();
   controller.forget();
   ASSERT_FALSE(controller.is_busy());
-  emit controller.process_runtime().completed(forgotten, QStringLiteral("placement"), FeasibilityResult{});
+  emit controller.process_runtime().completed(forgotten, PlanningMode::Placement, FeasibilityResult{});
   EXPECT_EQ(fixture.completed.count(), 0) << "a forgotten run's result is never shown";
 
   controller.begin_busy_work();
-  emit controller.process_runtime().completed(controller.generation(), QStringLiteral("placement"),
-                                              FeasibilityResult{});
+  emit controller.process_runtime().completed(controller.generation(), PlanningMode::Placement, FeasibilityResult{});
   ASSERT_EQ(fixture.completed.count(), 1);
-  EXPECT_EQ(fixture.completed.front().front().toString(), "placement");
+  EXPECT_EQ(fixture.completed.front().front().value<PlanningMode>(), PlanningMode::Placement);
   EXPECT_FALSE(controller.is_busy());
 }
 
@@ -43,12 +42,12 @@ TEST(PlanningRunController, ProgressReachesTheListenerOnlyForTheCurrentRunAndMod
   struct Case {
     const char* name;
     int generation_offset;
-    const char* mode;
+    PlanningMode mode;
     bool reported;
   };
-  const Case cases[] = {{"current run", 0, "placement", true},
-                        {"earlier generation", -1, "placement", false},
-                        {"other mode", 0, "optimisation", false}};
+  const Case cases[] = {{"current run", 0, PlanningMode::Placement, true},
+                        {"earlier generation", -1, PlanningMode::Placement, false},
+                        {"other mode", 0, PlanningMode::Optimisation, false}};
   for (const Case& row : cases) {
     PlacementController fixture;
     PlanningRunController& controller = fixture.controller;
@@ -56,7 +55,7 @@ TEST(PlanningRunController, ProgressReachesTheListenerOnlyForTheCurrentRunAndMod
     QSignalSpy hints(&controller, &PlanningRunController::busyHintChanged);
     controller.begin_busy_work();
     emit controller.process_runtime().progress(controller.generation() + row.generation_offset,
-                                               QString::fromLatin1(row.mode), 3, 10,
+                                               row.mode, 3, 10,
                                                QStringLiteral("Órák elhelyezése…"));
     EXPECT_EQ(reported.count(), row.reported ? 1 : 0) << row.name;
     if (!row.reported) continue;

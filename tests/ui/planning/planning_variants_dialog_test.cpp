@@ -67,12 +67,12 @@ TEST_F(PlanningVariantsDialogTest, VariantsFiveToTwentyFourOpenOnTheNewest) {
 TEST_F(PlanningVariantsDialogTest, MissingNumbersShowADash) {
   std::vector<PlanningVariant> kept = variants(1, 2);
   // A change-set run without metrics records no quality numbers and no changes.
-  kept[0].mode = QStringLiteral("optimisation");
+  kept[0].mode = PlanningMode::Optimisation;
   kept[0].result = OptimizationResult{.status = OptimisationStatus::NoBetterPlan};
   kept[0].result_label = optimisation_status_label(OptimisationStatus::NoBetterPlan);
   kept[0].mandatory_violations = kept[0].class_gaps = kept[0].late_days = kept[0].unplaced_count = std::nullopt;
   kept[0].changed_count = 0;
-  kept[1].mode = QStringLiteral("regeneration");
+  kept[1].mode = PlanningMode::Regeneration;
   kept[1].result = RegenerationResult{.status = RegenerationStatus::NoPlan};
   kept[1].changed_count = std::nullopt;
   PlanningVariantsDialog dialog(kept);
@@ -87,7 +87,7 @@ TEST_F(PlanningVariantsDialogTest, MissingNumbersShowADash) {
 
 TEST_F(PlanningVariantsDialogTest, EachCountCellSaysWhatItCountsInItsRowsMode) {
   std::vector<PlanningVariant> kept = variants(1, 2);
-  kept[1].mode = QStringLiteral("optimisation");
+  kept[1].mode = PlanningMode::Optimisation;
   kept[1].result = OptimizationResult{.status = OptimisationStatus::Improved};
   kept[1].mandatory_violations = kept[1].class_gaps = kept[1].late_days = kept[1].unplaced_count = 3;
   PlanningVariantsDialog dialog(kept);

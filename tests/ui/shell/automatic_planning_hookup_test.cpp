@@ -20,7 +20,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), page);
-  EXPECT_EQ(page->mode(), unplaced_in_view ? "placement" : "regeneration");
+  EXPECT_EQ(page->mode(), unplaced_in_view ? PlanningMode::Placement : PlanningMode::Regeneration);
   EXPECT_TRUE(page->responsive_mode().has_value());
   const ProjectAggregate& project = window.session().commands().project();
   EXPECT_EQ(page->header().project_badge->text(),

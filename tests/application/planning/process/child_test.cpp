@@ -57,12 +57,12 @@ class PlanningProcessChildTest : public ::testing::Test {
       school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2", .subject = "math"});
     }
   }
-  PlanningProcessRequest request(const QString& mode = QStringLiteral("placement")) const {
+  PlanningProcessRequest request(PlanningMode mode = PlanningMode::Placement) const {
     return {.generation = 11,
             .mode = mode,
             .snapshot = build_planning_snapshot(school.valid_project(), make_planning_scope({.whole_project = true}),
                                                 {.profile_id = "p"}),
-            .budget = SearchBudget::quick()};
+            .settings = {.budget = SearchBudget::quick()}};
   }
   BatchSchool school;
 };
@@ -76,12 +76,12 @@ TEST_F(PlanningProcessChildTest, AFinishedRunSendsItsProgressThenExactlyOneCompl
   EXPECT_EQ(connection.kinds().back(), "completed");
   for (const PlanningProcessMessage& message : connection.messages) {
     EXPECT_EQ(message.generation, 11);
-    EXPECT_EQ(message.mode, "placement");
+    EXPECT_EQ(message.mode, PlanningMode::Placement);
   }
   EXPECT_TRUE(connection.closed);
   const std::optional<FeasibilityResult> sent = feasibility_result_from_json(connection.messages.back().payload);
   ASSERT_TRUE(sent);
-  FeasibilityResult in_process = FeasibilityService().run(asked.snapshot, {.budget = asked.budget});
+  FeasibilityResult in_process = FeasibilityService().run(asked.snapshot, {.budget = asked.settings.budget});
   in_process.elapsed_ms = sent->elapsed_ms;
   // The compactness search runs in time slices, so how many neighbourhood states it visits
   // depends on the machine's load; the plan it keeps is compared below, position by position.
@@ -98,17 +98,16 @@ TEST_F(PlanningProcessChildTest, AFinishedRunSendsItsProgressThenExactlyOneCompl
 }
 
 TEST_F(PlanningProcessChildTest, TheOptimisationAndRegenerationModesRunTheirServicesAndTheirResultsReadBack) {
-  for (const QString& mode : {QStringLiteral("optimisation"), QStringLiteral("regeneration")}) {
+  for (const PlanningMode mode : {PlanningMode::Optimisation, PlanningMode::Regeneration}) {
+    const std::string key = planning_mode_key(mode).toStdString();
     RecordingConnection connection;
     run_planning_process(request(mode), CancellationEvent(), connection);
-    ASSERT_EQ(connection.kinds().back(), "completed") << mode.toStdString();
-    const PlanningProcessTask* task = planning_process_task(mode);
-    ASSERT_NE(task, nullptr);
-    const std::optional<PlanningRunResult> result = task->read_result(connection.messages.back().payload);
-    ASSERT_TRUE(result) << mode.toStdString();
-    EXPECT_EQ(result->index(), mode == "optimisation" ? 1u : 2u);
+    ASSERT_EQ(connection.kinds().back(), "completed") << key;
+    const std::optional<PlanningRunResult> result =
+        planning_process_task(mode).read_result(connection.messages.back().payload);
+    ASSERT_TRUE(result) << key;
+    EXPECT_EQ(result->index(), mode == PlanningMode::Optimisation ? 1u : 2u);
   }
-  EXPECT_EQ(planning_process_task("full_regeneration"), nullptr);
 }
 
 TEST_F(PlanningProcessChildTest, AnEventSetBeforeTheStartSendsOnlyCancelledAndRunsNoService) {
@@ -133,14 +132,6 @@ TEST_F(PlanningProcessChildTest, AResultFinishedAfterTheCancellationRequestIsThr
   EXPECT_FALSE(connection.kinds().contains("completed"));
 }
 
-TEST_F(PlanningProcessChildTest, AModeNoChildRunsFailsWithItsNameInQuotes) {
-  RecordingConnection connection;
-  run_planning_process(request("full_regeneration"), CancellationEvent(), connection);
-  ASSERT_EQ(connection.kinds(), QStringList{"failed"});
-  EXPECT_EQ(connection.messages.front().payload.toString(),
-            QStringLiteral("A vizsgálat nem fejezhető be: Ismeretlen automatikus tervezési mód: 'full_regeneration'"));
-}
-
 TEST_F(PlanningProcessChildTest, AClosedReadingEndDoesNotStopTheRunNorRaise) {
   RecordingConnection connection;
   connection.refuse = true;
@@ -163,7 +154,7 @@ TEST_F(PlanningProcessChildTest, AWitnessPlanThatArrivesWithoutItsFingerprintIsN
 TEST(PlanningChildMessagesTest, ProgressIsThrottledToOneReportPer50MillisecondsExceptWhenDoneEqualsTotal) {
   RecordingConnection connection;
   CancellationEvent event;
-  PlanningChildMessages messages({.generation = 1, .mode = "placement"}, event, connection);
+  PlanningChildMessages messages({.generation = 1, .mode = PlanningMode::Placement}, event, connection);
   messages.progress(1, 10, QString(600, u's'));
   messages.progress(2, 10, "held back");
   messages.progress(10, 10, "done equals total");
@@ -184,7 +175,7 @@ TEST(PlanningChildMessagesTest, LargeMessagesFromTwoThreadsReachThePipeWholeAndN
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   PipeMessageConnection connection(ends[1]);
   CancellationEvent event;
-  PlanningChildMessages messages({.generation = 1, .mode = "placement"}, event, connection);
+  PlanningChildMessages messages({.generation = 1, .mode = PlanningMode::Placement}, event, connection);
   constexpr int PER_THREAD = 40;
   std::vector<QByteArray> frames;
   std::thread reader([&] {

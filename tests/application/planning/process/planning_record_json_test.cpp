@@ -139,7 +139,9 @@ PlanningComparisonMetrics metrics(int base) {
 }
 
 PlanningChangeSet change_set() {
-  return {.run_id = QString(24, u'a'), .mode = "optimisation", .source_snapshot_fingerprint = QString(64, u'0'),
+  return {.run_id = QString(24, u'a'),
+          .mode = PlanningMode::Optimisation,
+          .source_snapshot_fingerprint = QString(64, u'0'),
           .scope_fingerprint = QString(64, u'1'), .protection_fingerprint = QString(64, u'2'),
           .settings_fingerprint = QString(64, u'3'), .before_placements = {placement("c1"), placement("c2")},
           .after_placements = {placement("c1", QStringLiteral("year")), placement("c2")},
@@ -192,6 +194,16 @@ TEST(PlanningRecordJsonTest, OptimisationAndRegenerationResultsComeBackWithTheir
   QJsonObject broken = to_json(regeneration);
   broken.insert("movable_scope", QJsonObject{{"atomic_units", QJsonArray{QJsonArray{1}}}});
   EXPECT_FALSE(regeneration_result_from_json(broken));
+  // A change set is an optimisation's or a regeneration's; a placement proposes none.
+  for (const char* mode : {"placement", "full_regeneration", "Optimisation"}) {
+    QJsonObject other = to_json(change_set());
+    other.insert("mode", mode);
+    EXPECT_FALSE(planning_change_set_from_json(other)) << mode;
+  }
+  QJsonObject regenerated = to_json(change_set());
+  regenerated.insert("mode", "regeneration");
+  ASSERT_TRUE(planning_change_set_from_json(regenerated));
+  EXPECT_EQ(planning_change_set_from_json(regenerated)->mode, PlanningMode::Regeneration);
 }
 
 TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseReadsAsNothing) {

@@ -23,18 +23,17 @@ TEST(PlanningWireBytes, AFixedRequestAndItsRecordsKeepTheirBytes) {
   budget.soft_time_limit_s = 0.1;
   const PlanningProcessRequest request{
       .generation = 7,
-      .mode = "optimise",
+      .mode = PlanningMode::Optimisation,
       .snapshot = build_planning_snapshot(testing::reproducible_rich_project(), make_planning_scope({.whole_project = true}),
                                           {.profile_id = "pr1",
                                            .week_start = QDate(2026, 9, 7),
                                            .filters = {.class_id = "k1"},
                                            .selected_card_ids = {"c2", "c1"},
                                            .assign_rooms = true}),
-      .budget = budget,
       .protection = make_planning_protection({"c2", "c1"}),
       .settings = make_optimisation_settings({.budget = budget, .change_budget = 7})};
   EXPECT_EQ(sha256_of_json(planning_request_header(request)),
-            "340a72940ae37b520be5787d4f1353cb01f709ff73e9af59416db4bfa2a52e5a");
+            "7bf9db21ad30d1990b1c79a7374b7bfc354d1725476afbceca77b2f55aa2bc44");
 
   QJsonArray cards;
   QJsonArray placements;

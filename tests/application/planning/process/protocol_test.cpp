@@ -13,7 +13,7 @@ namespace {
 
 QJsonArray parsed(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).array(); }
 
-TEST(PlanningProcessMessageTest, OnlySixFieldsOfThisProtocolWithAKnownKindAnIntegerGenerationAndATextModePass) {
+TEST(PlanningProcessMessageTest, OnlySixFieldsOfThisProtocolWithAKnownKindAnIntegerGenerationAndAModesKeyPass) {
   const struct {
     const char* name;
     const char* json;
@@ -32,6 +32,7 @@ TEST(PlanningProcessMessageTest, OnlySixFieldsOfThisProtocolWithAKnownKindAnInte
       {"a text generation", R"(["zorvek-planning",1,"progress","7","placement",null])", false},
       {"a fractional generation", R"(["zorvek-planning",1,"progress",7.5,"placement",null])", false},
       {"an integer mode", R"(["zorvek-planning",1,"progress",7,3,null])", false},
+      {"a text that is no mode's key", R"(["zorvek-planning",1,"progress",7,"full_regeneration",null])", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_planning_process_message(parsed(c.json)), c.valid) << c.name;
@@ -41,11 +42,12 @@ TEST(PlanningProcessMessageTest, OnlySixFieldsOfThisProtocolWithAKnownKindAnInte
 
 TEST(PlanningProcessMessageTest, ABuiltMessageReadsBackFieldForFieldAndTextThatIsNoMessageReadsAsNothing) {
   const QJsonArray message = planning_process_message(QString::fromUtf16(MESSAGE_FAILED), 42,
-                                                      QStringLiteral("optimisation"), QStringLiteral("hiba"));
+                                                      PlanningMode::Optimisation, QStringLiteral("hiba"));
   ASSERT_TRUE(is_planning_process_message(message));
   EXPECT_EQ(read_planning_process_message(planning_message_json(message)),
-            (PlanningProcessMessage{.kind = "failed", .generation = 42, .mode = "optimisation", .payload = "hiba"}));
-  EXPECT_TRUE(read_planning_process_message(planning_message_json(planning_process_message("cancelled", 1, "placement")))
+            (PlanningProcessMessage{
+                .kind = "failed", .generation = 42, .mode = PlanningMode::Optimisation, .payload = "hiba"}));
+  EXPECT_TRUE(read_planning_process_message(planning_message_json(planning_process_message("cancelled", 1, PlanningMode::Placement)))
                   ->payload.isNull());
   EXPECT_FALSE(read_planning_process_message("not json"));
   EXPECT_FALSE(read_planning_process_message(R"({"kind":"progress"})"));

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -29,12 +28,12 @@ namespace {
 PlanningProcessRequest sample_request() {
   const ProjectAggregate project = sample::sample_project();
   return {.generation = 7,
-          .mode = "optimisation",
+          .mode = PlanningMode::Optimisation,
           .snapshot = build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                                               {.profile_id = project.selected_schedule_profile_id}),
-          .budget = SearchBudget::thorough(),
           .protection = make_planning_protection({"c1"}),
-          .settings = make_optimisation_settings({.change_budget = 3, .accept_scope_closure = true})};
+          .settings = make_optimisation_settings(
+              {.budget = SearchBudget::thorough(), .change_budget = 3, .accept_scope_closure = true})};
 }
 
 // The frames of an encoded request, as the child reads them from its socket: the header,
@@ -93,7 +92,7 @@ PreparedGlobalPlacementDomains prepared_for(const PlanningProcessRequest& reques
 
 PlanningProcessRequest placement_request_with(const PreparedGlobalPlacementDomains& domains,
                                               PlanningProcessRequest request) {
-  request.mode = "placement";
+  request.mode = PlanningMode::Placement;
   request.snapshot.prepared_global_domains = std::make_shared<const PreparedGlobalPlacementDomains>(domains);
   return request;
 }
@@ -143,10 +142,9 @@ TEST(PlanningProcessRequestTest, TheRequestCrossesAsAHeaderAndAnImageAndComesBac
   ASSERT_TRUE(received);
   attach_project_image(*received, image);
   EXPECT_EQ(received->generation, 7);
-  EXPECT_EQ(received->mode, "optimisation");
+  EXPECT_EQ(received->mode, PlanningMode::Optimisation);
   EXPECT_EQ(received->snapshot, sent.snapshot);
   EXPECT_EQ(semantic_project_fingerprint(received->snapshot.project), sent.snapshot.fingerprint);
-  EXPECT_EQ(received->budget, sent.budget);
   EXPECT_EQ(received->protection, sent.protection);
   EXPECT_EQ(received->settings, sent.settings);
 }
@@ -191,7 +189,7 @@ TEST(PlanningProcessRequestTest, DomainsMadeForAnotherStateOfTheProjectAreLeftOu
   // A regeneration's domains are built with its cards taken off the project: the snapshot's
   // own fingerprint is stale for them, the fingerprint without those cards is not.
   PlanningProcessRequest regeneration = *received;
-  regeneration.mode = "regeneration";
+  regeneration.mode = PlanningMode::Regeneration;
   PreparedGlobalPlacementDomains fresh = prepared_for(base);
   fresh.lesson_ids.clear();
   for (const auto& [id, placement] : regeneration.snapshot.project.placements) fresh.lesson_ids.push_back(id);
@@ -211,20 +209,20 @@ TEST(PlanningProcessRequestTest, DomainsMadeForAnotherStateOfTheProjectAreLeftOu
 // are the ones the child takes: in a placement the project as it is, in a regeneration the
 // project without the cards it plans again.
 TEST(PlanningProcessRequestTest, DomainsPreparedAsThePageDoesReachTheChildInBothModes) {
-  for (const char* mode : {"placement", "regeneration"}) {
-    SCOPED_TRACE(mode);
+  for (const PlanningMode mode : {PlanningMode::Placement, PlanningMode::Regeneration}) {
+    SCOPED_TRACE(planning_mode_key(mode).toStdString());
     // Enough cards for a preparation; a placement plans them all anew, a regeneration moves
     // the placed ones.
     ProjectAggregate project = sample::sample_project({.cards_per_class = 10});
-    if (std::string_view(mode) == "placement") project.placements.clear();
+    if (mode == PlanningMode::Placement) project.placements.clear();
     PlanningProcessRequest request{
         .generation = 3,
         .mode = mode,
         .snapshot = build_planning_snapshot(project, make_planning_scope({.whole_project = true, .unplaced_only = false}),
                                             {.profile_id = project.selected_schedule_profile_id}),
-        .budget = SearchBudget::thorough()};
+        .settings = {.budget = SearchBudget::thorough()}};
     const std::optional<GlobalDomainPreparation> preparation =
-        global_domain_preparation(request.snapshot, request.mode, request.budget, request.protection, true);
+        global_domain_preparation(request.snapshot, request.mode, request.settings.budget, request.protection, true);
     ASSERT_TRUE(preparation.has_value()) << "a thorough run prepares the sample's domains";
     const GlobalDomainPreparationProject built = global_domain_preparation_project(request.snapshot, mode, *preparation);
     const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(built.project, request.snapshot.context);
@@ -276,9 +274,10 @@ TEST(PlanningProcessRequestTest, DomainsThatAreNotTheirWrittenFormAreRefused) {
 
 TEST(PlanningProcessRequestTest, AHeaderOfAnotherProtocolOrVersionIsRefusedAndAProjectOfOtherContentToo) {
   const PlanningProcessRequest sent = sample_request();
+  // A full regeneration is the page's name for a regeneration; no child runs a mode of that key.
   for (const auto& [key, value] : std::vector<std::pair<const char*, QJsonValue>>{
-           {"protocol", "other"}, {"version", 2}, {"kind", "progress"}, {"generation", "7"}, {"budget", 1},
-           {"prepared_domains_follow", "igen"}}) {
+           {"protocol", "other"}, {"version", 2}, {"kind", "progress"}, {"generation", "7"}, {"settings", 1},
+           {"mode", "full_regeneration"}, {"mode", "Placement"}, {"prepared_domains_follow", "igen"}}) {
     QJsonObject header = planning_request_header(sent);
     header.insert(QLatin1StringView(key), value);
     EXPECT_FALSE(read_planning_request_header(QJsonDocument(header).toJson())) << key;

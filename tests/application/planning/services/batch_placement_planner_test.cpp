@@ -285,7 +285,7 @@ TEST_F(BatchPlanApplyTest, AChangeSetMustKeepFixedCardsAndNotLowerTheQuality) {
   const ProjectAggregate& project = open.owner.project();
   const std::vector<Placement> before = ordered_placements(project);
   const auto change_set = [&](const std::vector<Placement>& after) {
-    return PlanningChangeSet{.mode = "optimisation",
+    return PlanningChangeSet{.mode = PlanningMode::Optimisation,
                              .source_snapshot_fingerprint = semantic_project_fingerprint(project),
                              .scope_fingerprint = "s",
                              .protection_fingerprint = "p",
@@ -310,7 +310,7 @@ TEST_F(BatchPlanApplyTest, AChangeSetMustKeepFixedCardsAndNotLowerTheQuality) {
   protecting.protected_card_ids = {"a"};
   EXPECT_FALSE(planning_change_set_acceptable(open.checks, project, protecting, fingerprints));
   EXPECT_EQ(planning_change_set_title(protecting, ""), "Az órarend javított tervének alkalmazása");
-  protecting.mode = "regeneration";
+  protecting.mode = PlanningMode::Regeneration;
   EXPECT_EQ(planning_change_set_title(protecting, ""), "Részleges órarend újratervezése");
   EXPECT_EQ(planning_change_set_title(protecting, "Saját"), "Saját");
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 
 namespace zorvek {
 namespace {
@@ -35,10 +36,18 @@ FeasibilityResult plan(const BatchSchool& school, const SearchBudget& budget) {
                                   {.budget = budget});
 }
 
-class ContradictoryRules : public ::testing::TestWithParam<SearchBudget> {};
+// The budget of one depth. A type of this file alone, so that its printer is the one every
+// print of it uses.
+struct DepthBudget {
+  SearchBudget budget;
+};
+
+void PrintTo(const DepthBudget& depth, std::ostream* out) { *out << depth.budget.name.toStdString(); }
+
+class ContradictoryRules : public ::testing::TestWithParam<DepthBudget> {};
 
 TEST_P(ContradictoryRules, TheRunReportsTheProjectInfeasibleBeforeItSearchesAndNamesBothRules) {
-  const FeasibilityResult result = plan(two_contradictory_rules(), GetParam());
+  const FeasibilityResult result = plan(two_contradictory_rules(), GetParam().budget);
   EXPECT_EQ(result.status, FeasibilityStatus::Infeasible);
   EXPECT_EQ(result.message_hu,
             "A kötelező feltételek mellett nincs megfelelő időpont: a „Szabály morning_art” és „Szabály morning_math” "
@@ -56,16 +65,16 @@ TEST_P(ContradictoryRules, TheRunReportsTheProjectInfeasibleBeforeItSearchesAndN
 TEST_P(ContradictoryRules, LessonsThatJustFitAreAllPlaced) {
   BatchSchool school = two_contradictory_rules();
   school.project.lesson_cards.erase("a4");
-  const FeasibilityResult result = plan(school, GetParam());
+  const FeasibilityResult result = plan(school, GetParam().budget);
   EXPECT_EQ(result.status, FeasibilityStatus::Feasible) << result.message_hu.toStdString();
   ASSERT_TRUE(result.witness_plan.has_value());
   EXPECT_EQ(result.witness_plan->items.size(), 10U);
 }
 
 INSTANTIATE_TEST_SUITE_P(QuickAndNormal, ContradictoryRules,
-                         ::testing::Values(SearchBudget::quick(), SearchBudget::normal()),
-                         [](const ::testing::TestParamInfo<SearchBudget>& budget) {
-                           return budget.param.strategy.toStdString();
+                         ::testing::Values(DepthBudget{SearchBudget::quick()}, DepthBudget{SearchBudget::normal()}),
+                         [](const ::testing::TestParamInfo<DepthBudget>& depth) {
+                           return depth.param.budget.strategy.toStdString();
                          });
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -193,10 +195,11 @@ std::map<QString, RuleTypeCase> cases() {
   };
 }
 
-class FinalValidationRuleTypes : public ::testing::TestWithParam<QString> {};
+// The rule type as a standard text, which the test's name and its parameter print as it reads.
+class FinalValidationRuleTypes : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FinalValidationRuleTypes, APlanThatBreaksAMandatoryRuleOfTheTypeIsTakenBack) {
-  const QString type = GetParam();
+  const QString type = QString::fromStdString(GetParam());
   const std::map<QString, RuleTypeCase> all = cases();
   const auto found = all.find(type);
   ASSERT_NE(found, all.end()) << "no case for " << type.toStdString();
@@ -243,9 +246,9 @@ TEST_P(FinalValidationRuleTypes, APlanThatBreaksAMandatoryRuleOfTheTypeIsTakenBa
   }
 }
 
-QStringList catalogue_types() {
-  QStringList types;
-  for (const QStringView type : RULE_TYPES) types.push_back(type.toString());
+std::vector<std::string> catalogue_types() {
+  std::vector<std::string> types;
+  for (const QStringView type : RULE_TYPES) types.push_back(type.toString().toStdString());
   return types;
 }
 
@@ -255,7 +258,7 @@ TEST(FinalValidationRuleTypesCatalogue, EveryTypeHasACase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMandatoryRuleType, FinalValidationRuleTypes, ::testing::ValuesIn(catalogue_types()),
-                         [](const ::testing::TestParamInfo<QString>& type) { return type.param.toStdString(); });
+                         [](const ::testing::TestParamInfo<std::string>& type) { return type.param; });
 
 }  // namespace
 }  // namespace zorvek

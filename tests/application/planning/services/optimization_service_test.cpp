@@ -44,7 +44,7 @@ TEST_F(OptimizationServiceTest, AGapIsClosedByAChangeSetThatTheSessionCheckAccep
   ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
   ASSERT_TRUE(result.change_set.has_value());
   const PlanningChangeSet& change_set = *result.change_set;
-  EXPECT_EQ(change_set.mode, "optimisation");
+  EXPECT_EQ(change_set.mode, PlanningMode::Optimisation);
   EXPECT_TRUE(result.message_hu.startsWith("Javított terv készült: ")) << result.message_hu.toStdString();
   EXPECT_TRUE(result.message_hu.contains("osztályok lyukasórái")) << result.message_hu.toStdString();
   ASSERT_TRUE(result.baseline_metrics.has_value());

@@ -70,7 +70,7 @@ TEST_F(PartialRegenerationServiceTest, AFullRegenerationBackIntoTheSameCellsIsCo
   const PlanningChangeSet& change_set = *result.change_set;
   EXPECT_TRUE(change_set.changes.empty());
   EXPECT_EQ(change_set.after_placements, change_set.before_placements) << "stack orders and ids kept";
-  EXPECT_EQ(change_set.mode, "regeneration");
+  EXPECT_EQ(change_set.mode, PlanningMode::Regeneration);
 
   // The closure is always accepted, and the change set carries the settings that say so.
   OptimisationSettings effective = settings;

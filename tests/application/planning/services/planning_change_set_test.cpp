@@ -48,7 +48,7 @@ class PlanningChangeSetTest : public ::testing::Test {
 
   PlanningChangeSet build(const OrderedMap<QString, Placement>& after) {
     const JudgedTimetable proposal = judge_timetable(*workspace, *principles, after);
-    return build_planning_change_set("optimisation", snapshot, scope, settings, *frame, before, proposal, 7, 12.5);
+    return build_planning_change_set(PlanningMode::Optimisation, snapshot, scope, settings, *frame, before, proposal, 7, 12.5);
   }
 
   BatchSchool school;
@@ -68,7 +68,7 @@ TEST_F(PlanningChangeSetTest, AProposalBecomesAChangeSetTiedToItsStateScopeProte
   const PlanningChangeSet change_set = build(after);
 
   EXPECT_TRUE(QRegularExpression("^[0-9a-f]{24}$").match(change_set.run_id).hasMatch()) << change_set.run_id.toStdString();
-  EXPECT_EQ(change_set.mode, "optimisation");
+  EXPECT_EQ(change_set.mode, PlanningMode::Optimisation);
   EXPECT_EQ(change_set.source_snapshot_fingerprint, snapshot.fingerprint);
   EXPECT_EQ(change_set.scope_fingerprint, scope.scope_fingerprint);
   EXPECT_EQ(change_set.protection_fingerprint, scope.protection_fingerprint);

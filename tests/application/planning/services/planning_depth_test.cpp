@@ -9,6 +9,8 @@
 namespace zorvek {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 TEST(PlanningDepthTest, EachPresetHasItsDepthAndWhatFollowsFromIt) {
   struct Case {
     const char* label;
@@ -64,6 +66,33 @@ TEST(PlanningDepthTest, ABudgetWhoseStrategyNamesNoDepthIsRefused) {
   }
   EXPECT_THROW((void)planning_depth(misspelt), ValidationError);
   EXPECT_THROW((void)shallower_stage_budget(misspelt), ValidationError);
+}
+
+TEST(PlanningDepthTest, EachDepthReadsBackFromItsKeyAndNoOtherTextNamesADepth) {
+  const struct {
+    PlanningDepth depth;
+    const char16_t* key;
+    SearchBudget preset;
+  } cases[] = {
+      {PlanningDepth::Quick, u"quick", SearchBudget::quick()},
+      {PlanningDepth::Normal, u"normal", SearchBudget::normal()},
+      {PlanningDepth::Thorough, u"thorough", SearchBudget::thorough()},
+      {PlanningDepth::VeryThorough, u"very_thorough", SearchBudget::very_thorough()},
+  };
+  for (const auto& c : cases) {
+    const QString key = QString::fromUtf16(c.key);
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_EQ(planning_depth_key(c.depth), key);
+    EXPECT_EQ(parse_planning_depth_key(key), c.depth);
+    EXPECT_EQ(depth_preset(c.depth), c.preset);
+    EXPECT_EQ(planning_depth(depth_preset(c.depth)), c.depth);
+  }
+  // The planner's looser reading of a budget's strategy ("deep", "alapos") is no key.
+  for (const char16_t* other : {u"", u"Quick", u"normal ", u"deep", u"alapos", u"very thorough", u"nromal"}) {
+    EXPECT_EQ(parse_planning_depth_key(other), std::nullopt) << QString::fromUtf16(other).toStdString();
+  }
+  EXPECT_EQ(unknown_depth_error(u"nromal"_s).message(),
+            u"Ismeretlen tervezési mód: „nromal”. Válassz a gyors, a normál, az alapos és a nagyon alapos mód közül."_s);
 }
 
 TEST(PlanningDepthTest, TheDepthAndTheSetSizeDecideThePreparedCandidateLimit) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,14 +47,16 @@ TEST(SearchBudgetTest, ThePresetsCarryTheirLimitsAndPickTheirSearchStage) {
     EXPECT_EQ(c.budget.soft_time_limit_s, c.soft);
     EXPECT_EQ(c.budget.hard_time_limit_s, c.hard);
     EXPECT_EQ(c.budget.strategy, c.strategy);
-    EXPECT_EQ(search_budget_preset(c.identifier), c.budget);
+    const std::optional<PlanningDepth> depth = parse_planning_depth_key(c.identifier);
+    ASSERT_TRUE(depth);
+    EXPECT_EQ(depth_preset(*depth), c.budget);
     EXPECT_EQ(refusal(c.budget), "");
     EXPECT_EQ(PlannerStrategy::from_budget(c.budget.planner_hints()).value().identifier, c.stage);
   }
   // The very thorough preset is told apart by its hard limit: the engine's very deep stage.
   EXPECT_EQ(PlannerStrategy::from_budget(SearchBudget::very_thorough().planner_hints()), PlannerStrategy::very_deep());
   EXPECT_EQ(PlannerStrategy::from_budget(SearchBudget::thorough().planner_hints()), PlannerStrategy::deep());
-  EXPECT_EQ(search_budget_preset("alapos"), std::nullopt);
+  EXPECT_EQ(parse_planning_depth_key(u"alapos"), std::nullopt);
 }
 
 TEST(SearchBudgetTest, EachInvalidBudgetIsRefusedWithItsOwnMessage) {

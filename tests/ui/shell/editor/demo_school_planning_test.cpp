@@ -223,7 +223,7 @@ TEST_F(DemoSchoolPlanning, AClearedTimetablePlannedWithTheDialogAsItOpensGetsEve
   ASSERT_TRUE(wait_with_events([&] { return !page->is_busy() && !page->has_active_workers(); }, 240000))
       << page->header().status_label->text().toStdString();
   EXPECT_TRUE(wait_with_events([] { return testing::living_children().empty(); }, 10000));
-  ASSERT_EQ(page->mode(), "regeneration") << "an unticked box plans the whole project over again";
+  ASSERT_EQ(page->mode(), PlanningMode::Regeneration) << "an unticked box plans the whole project over again";
   ASSERT_TRUE(results.stored.regeneration_result.has_value()) << page->header().status_label->text().toStdString();
   ASSERT_TRUE(results.stored.regeneration_result->change_set.has_value())
       << "status: " << page->header().status_label->text().toStdString()
