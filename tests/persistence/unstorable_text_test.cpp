@@ -162,7 +162,7 @@ TEST_P(OverlongStoredTextTest, IsNamedBrieflyAndOpensCutToItsBoundOnlyWhenAsked)
                 .arg(record, QString::fromUtf8(overlong.entity_and_field))
                 .arg(overlong.limit));
 
-  const ProjectAggregate opened = repository.load_replacing_unstorable_text(path);
+  const ProjectAggregate opened = repository.load_replacing_unstorable_text(path).project;
   QString text;
   if (table == QLatin1String("rooms")) text = QLatin1String(overlong.column) == QLatin1String("name")
                                                   ? opened.rooms.at(id).name
@@ -215,7 +215,7 @@ TEST_P(ReplacementLeadsInTest, TheOfferedOpenOpensTheFile) {
                            "változik, ha utána mented.")
                 .arg(QString::fromUtf8(GetParam().refusal))
                 .toStdString());
-  GetParam().check(repository.load_replacing_unstorable_text(path));
+  GetParam().check(repository.load_replacing_unstorable_text(path).project);
   EXPECT_EQ(testing::file_bytes(path), before);
 }
 
@@ -280,7 +280,7 @@ TEST(UnstorableStoredText, AHugeTextIsQuotedBriefly) {
                            "fájl többi része ép: megnyithatod úgy, hogy a ZORVEK ezeket a karaktereket helyettesítő "
                            "jelre (\uFFFD) cseréli; a fájl csak akkor változik, ha utána mented.")
                 .arg(QString(40, u'\uFFFD')));
-  EXPECT_EQ(repository.load_replacing_unstorable_text(path).rooms.at(QStringLiteral("r1")).name, QString(200, u'\uFFFD'));
+  EXPECT_EQ(repository.load_replacing_unstorable_text(path).project.rooms.at(QStringLiteral("r1")).name, QString(200, u'\uFFFD'));
 }
 
 }  // namespace
