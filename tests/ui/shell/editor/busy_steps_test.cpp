@@ -1,0 +1,162 @@
+// A step over the whole timetable holds the window for most of a second on a large school:
+// clearing it, undoing that and doing it again say so on the status line, with the wait
+// cursor, painted before the step changes the project; once done, the pointer is as before
+// and the status line names the step taken. Each step is a click on the row's own buttons or the window's keys.
+#include "tests/ui/shell/editor/editor_window_fixture.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/view_controls.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/segmented_control.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
+#include <optional>
+
+namespace zorvek::testing {
+namespace {
+
+// What the window showed when the step reached the project: the cursor, and the texts the
+// status line had been painted with by then.
+struct BusyWhileChanging {
+  bool changed = false;
+  std::optional<Qt::CursorShape> cursor;
+  QStringList painted;
+};
+
+class StatusPaints : public QObject {
+ public:
+  explicit StatusPaints(QStatusBar& bar) : bar_(bar) { bar_.installEventFilter(this); }
+  ~StatusPaints() override { bar_.removeEventFilter(this); }
+  StatusPaints(const StatusPaints&) = delete;
+  StatusPaints& operator=(const StatusPaints&) = delete;
+  // The texts the status line was painted with, in order.
+  QStringList painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted.append(bar_.currentMessage());
+    return false;
+  }
+
+ private:
+  QStatusBar& bar_;
+};
+
+class BusyStepsTest : public EditorWindowTest {
+ protected:
+  // Four classes with a full week each: 120 placed cards, a step as large as a plan.
+  void fill_the_week() {
+    for (const char* id : {"k2", "k3", "k4"}) school.add_class(id);
+    for (const char* id : {"t3", "t4"}) put(school.project.teachers, Teacher{.id = id, .name = QString(id).toUpper()});
+    const QStringList classes{"k1", "k2", "k3", "k4"};
+    const QStringList teachers{"t1", "t2", "t3", "t4"};
+    for (int group = 0; group < classes.size(); ++group) {
+      for (int day = 1; day <= 5; ++day) {
+        for (int lesson = 1; lesson <= 6; ++lesson) {
+          const QString id = QStringLiteral("%1-%2-%3").arg(classes[group]).arg(day).arg(lesson);
+          school.add_card(id, {.teacher = teachers[group], .class_id = classes[group]});
+          school.place(id, QStringLiteral("d%1").arg(day), QStringLiteral("l%1").arg(lesson));
+        }
+      }
+    }
+  }
+
+  // Takes the step and reads the window at the moment the step changes the project.
+  BusyWhileChanging watch(const std::function<void()>& step) {
+    BusyWhileChanging seen;
+    StatusPaints paints(*window->statusBar());
+    QUndoStack& history = session().commands().undo_stack();
+    const QMetaObject::Connection watch = QObject::connect(&history, &QUndoStack::indexChanged, [&] {
+      if (seen.changed) return;
+      seen.changed = true;
+      if (const QCursor* cursor = QGuiApplication::overrideCursor()) seen.cursor = cursor->shape();
+      seen.painted = paints.painted;
+    });
+    step();
+    QObject::disconnect(watch);
+    return seen;
+  }
+
+  void click_row_action(QAbstractButton* action) {
+    if (action->isVisible()) {
+      QTest::mouseClick(action, Qt::LeftButton);
+      return;
+    }
+    // A narrow row keeps the action in its overflow menu.
+    ViewControls& row = *window->view_controls();
+    QMenu* menu = row.row_actions().overflow_menu();
+    const QString name = action->accessibleName();
+    QTimer::singleShot(50, menu, [menu, name] {
+      for (QAction* entry : menu->actions()) {
+        if (entry->text() == name) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+          return;
+        }
+      }
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(row.row_actions().overflow_button(), Qt::LeftButton);
+  }
+};
+
+TEST_F(BusyStepsTest, ClearingTheWholeTimetableUndoingAndRedoingItShowTheBusyStateFirst) {
+  fill_the_week();
+  open_window();
+  window->resize(1600, 960);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const int placed = static_cast<int>(session().commands().project().placements.size());
+  ASSERT_EQ(placed, 120);
+  ViewControls& row = *window->view_controls();
+  QTest::mouseClick(row.scope_selector()->button(QStringLiteral("all")), Qt::LeftButton);
+  decisions.answers = {QStringLiteral("%1 óra visszahelyezése").arg(placed)};
+
+  const BusyWhileChanging cleared = watch([&] { click_row_action(row.row_actions().clear_button()); });
+  ASSERT_TRUE(cleared.changed) << status().toStdString();
+  ASSERT_TRUE(session().commands().project().placements.empty());
+  const QString step = session().commands().undo_stack().undoText();
+  EXPECT_TRUE(cleared.painted.contains(QStringLiteral("%1 folyamatban…").arg(step)))
+      << cleared.painted.join(u'|').toStdString();
+  EXPECT_EQ(cleared.cursor, Qt::WaitCursor);
+
+  LessonCardPanel& history_buttons = *window->editor_page()->drawer_panel();
+  struct Case {
+    const char* way;
+    std::function<void()> take;
+    QString busy;
+    QString done;
+    int placed_after;
+  };
+  const QList<Case> cases{
+      {"Ctrl+Z", [&] { QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); },
+       QStringLiteral("Visszavonás folyamatban: %1…").arg(step), QStringLiteral("Visszavonva: %1").arg(step), placed},
+      {"Ctrl+Y", [&] { QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier); },
+       QStringLiteral("Ismétlés folyamatban: %1…").arg(step), QStringLiteral("Megismételve: %1").arg(step), 0},
+      {"the undo button", [&] { QTest::mouseClick(history_buttons.undo_button, Qt::LeftButton); },
+       QStringLiteral("Visszavonás folyamatban: %1…").arg(step), QStringLiteral("Visszavonva: %1").arg(step), placed},
+      {"the redo button", [&] { QTest::mouseClick(history_buttons.redo_button, Qt::LeftButton); },
+       QStringLiteral("Ismétlés folyamatban: %1…").arg(step), QStringLiteral("Megismételve: %1").arg(step), 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.way);
+    const BusyWhileChanging seen = watch(test.take);
+    ASSERT_TRUE(seen.changed) << status().toStdString();
+    EXPECT_TRUE(seen.painted.contains(test.busy))
+        << "the busy text is on the screen before the step runs: " << seen.painted.join(u'|').toStdString();
+    EXPECT_EQ(seen.cursor, Qt::WaitCursor);
+    EXPECT_EQ(static_cast<int>(session().commands().project().placements.size()), test.placed_after);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(status(), test.done);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek::testing

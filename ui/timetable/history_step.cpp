@@ -1,0 +1,58 @@
+#include "ui/timetable/history_step.h"
+
+#include "editing_session/card_commands.h"
+#include "editing_session/placement_snapshot_command.h"
+#include "ui_system/busy_step.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zorvek {
+namespace {
+
+// From about this many cards a step takes longer to undo, redraw and check than the fifth of
+// a second a person waits without wondering, on the largest schools the program plans.
+constexpr std::size_t BUSY_STEP_CARDS = 100;
+
+// How many cards a step of the history moves: a plan's or a snapshot's cards, a combined step
+// its parts'; any other step is a single edit.
+std::size_t cards_in_step(const QUndoCommand& command) {
+  if (const auto* snapshot = dynamic_cast<const PlacementSnapshotCommand*>(&command)) {
+    return std::max(snapshot->before().size(), snapshot->after().size());
+  }
+  if (const auto* plan = dynamic_cast<const BatchPlacementCommand*>(&command)) return plan->plan().items.size();
+  if (command.childCount() == 0) return 1;
+  std::size_t cards = 0;
+  for (int index = 0; index < command.childCount(); ++index) cards += cards_in_step(*command.child(index));
+  return cards;
+}
+
+}  // namespace
+
+void take_history_step(QUndoStack& stack, HistoryDirection direction, QWidget& from) {
+  const bool undo = direction == HistoryDirection::Undo;
+  const QUndoCommand* next = undo ? (stack.canUndo() ? stack.command(stack.index() - 1) : nullptr)
+                                  : (stack.canRedo() ? stack.command(stack.index()) : nullptr);
+  if (next == nullptr) return;
+  const auto step = [&stack, undo] { undo ? stack.undo() : stack.redo(); };
+  if (cards_in_step(*next) < BUSY_STEP_CARDS) {
+    step();
+    return;
+  }
+  // The window's status line is where the step's own notice follows it ("Visszavonva: …").
+  auto* window = qobject_cast<QMainWindow*>(from.window());
+  const auto show_text = [window](const QString& text) {
+    if (window != nullptr) window->statusBar()->showMessage(text);
+  };
+  const QString text = undo ? QStringLiteral("Visszavonás folyamatban: %1…").arg(stack.undoText())
+                            : QStringLiteral("Ismétlés folyamatban: %1…").arg(stack.redoText());
+  const BusyStep busy(show_text, text, &from);
+  step();
+}
+
+}  // namespace zorvek
