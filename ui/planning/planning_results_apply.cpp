@@ -66,8 +66,8 @@ void PlanningResultsApply::apply_plan() {
   show_apply_busy();
   const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
   // Every way out of an apply leaves the button off: applied, refused or to be computed again.
-  const BusyStep busy([this](const QString& text) { emit statusChanged(text); }, APPLY_BUSY_TEXT, page_,
-                      {widgets_.apply_button});
+  const BusyStep busy(APPLY_BUSY_TEXT, page_, {widgets_.apply_button},
+                      [this](const QString& text) { emit statusChanged(text); });
   if (reading_.settings.change_set_mode()) {
     apply_change_set();
   } else {

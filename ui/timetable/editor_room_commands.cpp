@@ -272,8 +272,7 @@ bool EditorRoomCommands::clear_timetable_placements() {
   }
   int removed = 0;
   {
-    const BusyStep busy([this](const QString& text) { context_.show_status(text, 0); },
-                        QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label), context_.dialog_parent());
+    const BusyStep busy(QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label), context_.dialog_parent());
     removed =
         context_.session.placement.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   }

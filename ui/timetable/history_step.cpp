@@ -4,8 +4,6 @@
 #include "editing_session/placement_snapshot_command.h"
 #include "ui_system/busy_step.h"
 
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -44,14 +42,9 @@ void take_history_step(QUndoStack& stack, HistoryDirection direction, QWidget& f
     step();
     return;
   }
-  // The window's status line is where the step's own notice follows it ("Visszavonva: …").
-  auto* window = qobject_cast<QMainWindow*>(from.window());
-  const auto show_text = [window](const QString& text) {
-    if (window != nullptr) window->statusBar()->showMessage(text);
-  };
   const QString text = undo ? QStringLiteral("Visszavonás folyamatban: %1…").arg(stack.undoText())
                             : QStringLiteral("Ismétlés folyamatban: %1…").arg(stack.redoText());
-  const BusyStep busy(show_text, text, &from);
+  const BusyStep busy(text, &from);
   step();
 }
 

@@ -2,7 +2,12 @@
 // clearing it, undoing that and doing it again say so on the status line, with the wait
 // cursor, painted before the step changes the project; once done, the pointer is as before
 // and the status line names the step taken. Each step is a click on the row's own buttons or the window's keys.
+#include "application/planning/services/batch_plan_currency.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
+#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
@@ -24,12 +29,13 @@
 namespace zorvek::testing {
 namespace {
 
-// What the window showed when the step reached the project: the cursor, and the texts the
-// status line had been painted with by then.
+// What the window showed when the step reached the project: the cursor, the texts the status
+// line had been painted with by then, and whether the button that started the step was off.
 struct BusyWhileChanging {
   bool changed = false;
   std::optional<Qt::CursorShape> cursor;
   QStringList painted;
+  bool button_off = false;
 };
 
 class StatusPaints : public QObject {
@@ -71,7 +77,7 @@ class BusyStepsTest : public EditorWindowTest {
   }
 
   // Takes the step and reads the window at the moment the step changes the project.
-  BusyWhileChanging watch(const std::function<void()>& step) {
+  BusyWhileChanging watch(const std::function<void()>& step, const QWidget* button = nullptr) {
     BusyWhileChanging seen;
     StatusPaints paints(*window->statusBar());
     QUndoStack& history = session().commands().undo_stack();
@@ -80,6 +86,7 @@ class BusyStepsTest : public EditorWindowTest {
       seen.changed = true;
       if (const QCursor* cursor = QGuiApplication::overrideCursor()) seen.cursor = cursor->shape();
       seen.painted = paints.painted;
+      seen.button_off = button != nullptr && !button->isEnabled();
     });
     step();
     QObject::disconnect(watch);
@@ -156,6 +163,47 @@ TEST_F(BusyStepsTest, ClearingTheWholeTimetableUndoingAndRedoingItShowTheBusySta
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(status(), test.done);
   }
+}
+
+// The planning page's "Terv alkalmazása" on the session's own plan for the waiting cards, as a
+// finished run leaves it: the window's status line, where clearing and undo say what they do,
+// says it too, with the button off and the pointer waiting, before the plan reaches the project.
+TEST_F(BusyStepsTest, ApplyingAPlanShowsTheBusyStateOnTheWindowBeforeThePlanArrives) {
+  fill_the_week();
+  open_window();
+  window->resize(1600, 960);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_EQ(session().manual_placement().clear_placements(
+                {QStringLiteral("k1-1-1"), QStringLiteral("k2-1-1"), QStringLiteral("k3-1-1")}),
+            3);
+  click_row_action(window->editor_page()->panel()->batch_plan_button);
+  auto* page =
+      qobject_cast<AutomaticPlanningWorkspace*>(window->page_navigator().page(MainWindow::AutomaticPlanningIndex));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isVisible());
+  PlanningResultsView& results = page->results_view();
+  BatchPlacementPlan plan = session().batch_plans().build_batch_placement_plan(QStringLiteral("project"));
+  ASSERT_EQ(plan.items.size(), 3U);
+  plan.resolved_scope = page->settings_panel().snapshot()->scope;
+  results.stored.feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
+                                                        .snapshot_fingerprint = plan.snapshot_fingerprint,
+                                                        .scope = page->settings_panel().snapshot()->scope,
+                                                        .witness_plan = plan};
+  results.stored.placement_plan = plan;
+  results.refresh_result_view();
+  ASSERT_TRUE(results.apply_button->isVisible());
+  ASSERT_TRUE(results.apply_button->isEnabled());
+
+  const BusyWhileChanging seen =
+      watch([&] { QTest::mouseClick(results.apply_button, Qt::LeftButton); }, results.apply_button);
+  ASSERT_TRUE(seen.changed) << status().toStdString();
+  EXPECT_TRUE(seen.painted.contains(QStringLiteral("A terv alkalmazása folyamatban…")))
+      << seen.painted.join(u'|').toStdString();
+  EXPECT_TRUE(seen.button_off);
+  EXPECT_EQ(seen.cursor, Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(session().commands().project().placements.size(), 120U);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("A terv alkalmazása sikerült"))) << status().toStdString();
 }
 
 }  // namespace
