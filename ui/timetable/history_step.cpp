@@ -7,8 +7,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -17,11 +17,33 @@ namespace {
 // a second a person waits without wondering, on the largest schools the program plans.
 constexpr std::size_t BUSY_STEP_CARDS = 100;
 
-// How many cards a step of the history moves: a plan's or a snapshot's cards, a combined step
-// its parts'; any other step is a single edit.
+// The cards whose placement a snapshot step changes. Its two sides hold every placement of
+// the timetable, ordered by card id, even when the step moves a single card.
+std::size_t cards_changed(const std::vector<Placement>& before, const std::vector<Placement>& after) {
+  std::size_t changed = 0;
+  auto old_side = before.begin();
+  auto new_side = after.begin();
+  while (old_side != before.end() || new_side != after.end()) {
+    if (new_side == after.end() || (old_side != before.end() && old_side->lesson_card_id < new_side->lesson_card_id)) {
+      ++changed;
+      ++old_side;
+    } else if (old_side == before.end() || new_side->lesson_card_id < old_side->lesson_card_id) {
+      ++changed;
+      ++new_side;
+    } else {
+      if (!(*old_side == *new_side)) ++changed;
+      ++old_side;
+      ++new_side;
+    }
+  }
+  return changed;
+}
+
+// How many cards a step of the history moves: a plan's or a snapshot's changed cards, a
+// combined step its parts'; any other step is a single edit.
 std::size_t cards_in_step(const QUndoCommand& command) {
   if (const auto* snapshot = dynamic_cast<const PlacementSnapshotCommand*>(&command)) {
-    return std::max(snapshot->before().size(), snapshot->after().size());
+    return cards_changed(snapshot->before(), snapshot->after());
   }
   if (const auto* plan = dynamic_cast<const BatchPlacementCommand*>(&command)) return plan->plan().items.size();
   if (command.childCount() == 0) return 1;

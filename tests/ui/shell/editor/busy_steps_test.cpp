@@ -165,6 +165,20 @@ TEST_F(BusyStepsTest, ClearingTheWholeTimetableUndoingAndRedoingItShowTheBusySta
   }
 }
 
+// A step of one card is over before anyone would wonder; its history holds the whole
+// timetable on both sides all the same. Its undo paints no busy text and keeps the pointer.
+TEST_F(BusyStepsTest, UndoingTheClearOfOneCardInAFullWeekShowsNoBusyState) {
+  fill_the_week();
+  open_window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_EQ(session().manual_placement().clear_placements({QStringLiteral("k1-1-1")}), 1);
+  const BusyWhileChanging seen = watch([&] { QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); });
+  ASSERT_TRUE(seen.changed) << status().toStdString();
+  EXPECT_FALSE(seen.painted.join(u'|').contains(QStringLiteral("folyamatban"))) << seen.painted.join(u'|').toStdString();
+  EXPECT_EQ(seen.cursor, std::nullopt);
+  EXPECT_EQ(session().commands().project().placements.size(), 120U);
+}
+
 // The planning page's "Terv alkalmazása" on the session's own plan for the waiting cards, as a
 // finished run leaves it: the window's status line, where clearing and undo say what they do,
 // says it too, with the button off and the pointer waiting, before the plan reaches the project.
