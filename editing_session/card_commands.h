@@ -56,6 +56,8 @@ class BatchPlacementCommand final : public SessionCommand {
   void redo() override;
   void undo() override;
 
+  const BatchPlacementPlan& plan() const noexcept { return plan_; }
+
  private:
   BatchPlacementPlan plan_;
 };

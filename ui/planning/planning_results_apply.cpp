@@ -13,7 +13,7 @@
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_stored_results.h"
-#include "ui/planning/planning_wait_cursor.h"
+#include "ui_system/busy_step.h"
 #include "ui_system/components/buttons.h"
 
 #include <QLabel>
@@ -61,6 +61,13 @@ void PlanningResultsApply::apply_plan() {
   // A preparation keeps the earlier result until its run starts; applying it then would edit
   // the project under the engine's work and end that work as stale.
   if (reading_.runs.is_busy()) return;
+  // The currency checks and the room preparation are a part of the wait on a large school:
+  // the busy display stands before them.
+  show_apply_busy();
+  const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
+  // Every way out of an apply leaves the button off: applied, refused or to be computed again.
+  const BusyStep busy(APPLY_BUSY_TEXT, page_, {widgets_.apply_button},
+                      [this](const QString& text) { emit statusChanged(text); });
   if (reading_.settings.change_set_mode()) {
     apply_change_set();
   } else {
@@ -142,17 +149,11 @@ void PlanningResultsApply::apply_placement_plan() {
 
 void PlanningResultsApply::show_apply_busy() {
   applying_ = true;
-  // Every way out of an apply leaves the button off: applied, refused or to be computed again.
-  widgets_.apply_button->setEnabled(false);
   widgets_.center_panel->phase_label->setText(APPLY_BUSY_TEXT);
   widgets_.center_panel->phase_label->setAccessibleDescription(APPLY_BUSY_TEXT);
   widgets_.center_panel->phase_label->show();
   widgets_.center_panel->progress->setRange(0, 0);
   widgets_.center_panel->progress->show();
-  emit statusChanged(APPLY_BUSY_TEXT);
-  // The apply holds this thread until it ends: the window is painted now, with no event
-  // handled in between, so that nothing can change the project under the apply.
-  if (QWidget* window = page_->window()) window->repaint();
 }
 
 void PlanningResultsApply::end_apply_busy() {
@@ -162,9 +163,6 @@ void PlanningResultsApply::end_apply_busy() {
 }
 
 void PlanningResultsApply::run_apply(const PlanningResultApplier::Request& request) {
-  const PlanningWaitCursor wait;
-  show_apply_busy();
-  const auto busy_over = qScopeGuard([this] { end_apply_busy(); });
   const PlanningResultApplier::Result result = PlanningResultApplier(session_.commands, session_.cards).apply(request);
   switch (result.outcome) {
     case PlanningResultApplier::Outcome::Applied: {

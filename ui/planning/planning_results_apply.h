@@ -57,9 +57,8 @@ class PlanningResultsApply : public QObject {
   void apply_change_set();
   void apply_placement_plan();
   void run_apply(const PlanningResultApplier::Request& request);
-  // The busy display of an apply, which runs on this thread for seconds on a large school:
-  // the phase line, a working progress bar and the status text, painted before the work
-  // starts; end_apply_busy takes the bar and the line away again.
+  // The page's part of an apply's busy display, beside the shared busy step: the phase line
+  // and a working progress bar; end_apply_busy takes them away again.
   void show_apply_busy();
   void end_apply_busy();
   void refuse_apply(const QString& reason);

@@ -14,6 +14,7 @@
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/history_step.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -83,12 +84,22 @@ WindowCommands::WindowCommands(WindowCommandsParts parts) : parts_(parts) {
                                       [this] { parts_.navigator.show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
-  QAction* undo = parts_.session_commands.undo_stack().createUndoAction(&parts_.window, QStringLiteral("Visszavonás"));
-  undo->setShortcut(QKeySequence::Undo);
-  parts_.window.addAction(undo);
-  QAction* redo = parts_.session_commands.undo_stack().createRedoAction(&parts_.window, QStringLiteral("Ismét"));
-  redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(QStringLiteral("Ctrl+Y"))});
-  parts_.window.addAction(redo);
+  QUndoStack& history = parts_.session_commands.undo_stack();
+  QAction* undo = add_action(QStringLiteral("Visszavonás"), QKeySequence::Undo, failure, [this, &history] {
+    take_history_step(history, HistoryDirection::Undo, parts_.window);
+  });
+  QAction* redo = add_action(QStringLiteral("Ismét"), QKeySequence::Redo, failure, [this, &history] {
+    take_history_step(history, HistoryDirection::Redo, parts_.window);
+  });
+  // Ctrl+Y as well wherever the platform's redo keys lack it; a key named twice would make
+  // the shortcut ambiguous and do nothing.
+  QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  if (!redo_keys.contains(QKeySequence(QStringLiteral("Ctrl+Y")))) redo_keys.append(QKeySequence(QStringLiteral("Ctrl+Y")));
+  redo->setShortcuts(redo_keys);
+  undo->setEnabled(history.canUndo());
+  redo->setEnabled(history.canRedo());
+  QObject::connect(&history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  QObject::connect(&history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 
   auto* recent = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &parts_.window);
   recent->setObjectName(QStringLiteral("FocusRecentProjectsShortcut"));

@@ -9,12 +9,12 @@
 #include "editing_session/session_grid.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
-#include "ui/timetable/editor_busy_step.h"
 #include "ui/timetable/editor_feedback.h"
 #include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/view_controls.h"
+#include "ui_system/busy_step.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -272,7 +272,7 @@ bool EditorRoomCommands::clear_timetable_placements() {
   }
   int removed = 0;
   {
-    const EditorBusyStep busy(context_, QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label));
+    const BusyStep busy(QStringLiteral("%1 kiürítése folyamatban…").arg(scope.label), context_.dialog_parent());
     removed =
         context_.session.placement.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   }

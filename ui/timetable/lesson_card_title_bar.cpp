@@ -1,5 +1,6 @@
 #include "ui/timetable/lesson_card_title_bar.h"
 
+#include "ui/timetable/history_step.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/badges.h"
 #include "ui_system/components/buttons.h"
@@ -34,8 +35,12 @@ LessonCardTitleBar::LessonCardTitleBar(QWidget& panel, IconButton& undo_button, 
   row->addWidget(height_button_);
   row->addWidget(collapse_button_);
 
-  connect(&undo_button_, &QToolButton::clicked, this, guarded("LessonCardPanel undo", [this] { history_.undo(); }));
-  connect(&redo_button_, &QToolButton::clicked, this, guarded("LessonCardPanel redo", [this] { history_.redo(); }));
+  connect(&undo_button_, &QToolButton::clicked, this, guarded("LessonCardPanel undo", [this] {
+            take_history_step(history_, HistoryDirection::Undo, undo_button_);
+          }));
+  connect(&redo_button_, &QToolButton::clicked, this, guarded("LessonCardPanel redo", [this] {
+            take_history_step(history_, HistoryDirection::Redo, redo_button_);
+          }));
   const auto refresh = guarded("LessonCardPanel history", [this] { refresh_history_buttons(); });
   connect(&history_, &QUndoStack::canUndoChanged, this, refresh);
   connect(&history_, &QUndoStack::canRedoChanged, this, refresh);
