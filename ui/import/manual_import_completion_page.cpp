@@ -61,8 +61,9 @@ void ManualImportCompletionPage::show_counts(qsizetype completed, qsizetype skip
                                 .arg(QString::number(completed), QString::number(skipped)));
 }
 
-void ManualImportCompletionPage::show_check_pending() {
+void ManualImportCompletionPage::request_check() {
   check_summary->setText(QStringLiteral("Az adatellenőrzés még nem futott le."));
+  emit checkRequested();
 }
 
 void ManualImportCompletionPage::show_check(const ProjectCheckState& state) {

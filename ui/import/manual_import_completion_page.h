@@ -22,9 +22,9 @@ class ManualImportCompletionPage : public QWidget {
   explicit ManualImportCompletionPage(QWidget* parent = nullptr);
 
   void show_counts(qsizetype completed, qsizetype skipped);
-  // Until the window reports a run, the card says that no check has run: it never claims
-  // a check it has not seen.
-  void show_check_pending();
+  // Asks the window for the project's full check; until it reports a run with `show_check`,
+  // the card says that no check has run: it never claims a check it has not seen.
+  void request_check();
   void show_check(const ProjectCheckState& state);
   // Pins the card to the top when the window is short.
   void apply_width_mode();
@@ -34,6 +34,9 @@ class ManualImportCompletionPage : public QWidget {
   QLabel* const check_summary;
   SecondaryButton* const back_to_subjects_button;
   PrimaryButton* const finish_button;
+
+ signals:
+  void checkRequested();
 };
 
 }  // namespace zorvek

@@ -99,9 +99,6 @@ class ManualImportJourney : public QWidget {
   void deleteRequested(const zorvek::SourceContractId& contract, const QString& entry_id);
   void entriesRequested(const zorvek::SourceContractId& contract);
   void stepChanged(int step_number, const QString& title);
-  // The last step's "Tovább az adatellenőrzéshez" promises a check: the window runs the
-  // project's full check and reports it to `completion->show_check`.
-  void checkRequested();
   void finished();
   void startOptionsRequested();
 

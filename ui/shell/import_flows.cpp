@@ -126,7 +126,7 @@ QWidget* ImportFlows::build_import_center() {
           request([this](const SourceContractId& contract) { guided_entry_.refresh_entries(contract); }));
   connect(page->manual_journey, &ManualImportJourney::stepChanged, this,
           request([this](int step, const QString& title) { guided_entry_.show_step_status(step, title); }));
-  connect(page->manual_journey, &ManualImportJourney::checkRequested, this,
+  connect(page->manual_journey->completion, &ManualImportCompletionPage::checkRequested, this,
           request([this] { run_guided_entry_check(); }));
   connect(page, &ImportCenterPage::manualFinished, this, request([this] { guided_entry_.show_teaching_task_manager(); }));
   connect(page, &ImportCenterPage::mappingsRequested, this, request([this] { show_saved_mappings(); }));

@@ -63,7 +63,7 @@ TEST(ManualImportJourney, SkippingAllFiveStepsCountsNoneRecordedAndFivePostponed
 
 TEST(ManualImportJourney, TheLastStepAsksForTheDataCheckAndShowsOnlyTheRunReported) {
   ManualImportJourney journey;
-  QSignalSpy check(&journey, &ManualImportJourney::checkRequested);
+  QSignalSpy check(journey.completion, &ManualImportCompletionPage::checkRequested);
   for (int step = 0; step < ManualImportJourney::STEP_COUNT - 1; ++step) journey.next_button->click();
   EXPECT_EQ(check.count(), 0) << "only the step named after the check asks for it";
 
