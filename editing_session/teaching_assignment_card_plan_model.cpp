@@ -1,9 +1,12 @@
 #include "editing_session/teaching_assignment_card_plan_model.h"
 
+#include "sorting/hungarian_natural_key.h"
+
 #include <QSet>
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace zorvek {
 namespace {
@@ -164,6 +167,12 @@ void TeachingAssignmentCardPlanModel::set_plan(const ProjectAggregate& project, 
       if (const LessonCard* card = project.lesson_cards.find(card_id)) rows_.push_back(removed_card_row(project, *card, diff.kind));
     }
   }
+  // A person reads the table by its first columns: teacher, then subject, then class or group,
+  // each in Hungarian natural order; rows that show the same keep the plan's order.
+  std::ranges::stable_sort(rows_, {}, [](const QVariantList& row) {
+    return std::tuple(hungarian_natural_key(row.at(0).toString()), hungarian_natural_key(row.at(1).toString()),
+                      hungarian_natural_key(row.at(2).toString()));
+  });
   endResetModel();
 }
 

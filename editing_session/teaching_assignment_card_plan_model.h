@@ -15,8 +15,9 @@
 namespace zorvek {
 
 // The lesson-card plan of a teaching-assignment import as a table of twelve columns: one row
-// per planned assignment, then one row per card of an assignment that left the source. The
-// rows are a copy taken by set_plan; the table never reads the plan or the project again.
+// per planned assignment and one row per card of an assignment that left the source, in
+// Hungarian natural order of teacher, subject and class or group. The rows are a copy taken
+// by set_plan; the table never reads the plan or the project again.
 class TeachingAssignmentCardPlanModel : public TitledColumnsModel {
   Q_OBJECT
 

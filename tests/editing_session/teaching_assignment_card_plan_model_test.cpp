@@ -87,6 +87,24 @@ TEST_F(TeachingAssignmentCardPlanModelTest, ShowsNewCardsThenUnchangedOnesAfterT
   EXPECT_EQ(row_of("Rajz").mid(4).join(u'|'), QStringLiteral("1|minden hét|1|1|0|1|0|Változatlan"));
 }
 
+TEST_F(TeachingAssignmentCardPlanModelTest, ListsTheRowsByTeacherThenSubjectInHungarianOrder) {
+  // "Cz" before "Cs" (cs is a letter of its own), accents by the alphabet, not by code point.
+  const QString path = fixture_.write_matrix(QStringLiteral("ttf.xlsx"), TARGETS,
+                                             {{"Nagy Béla", "Rajz", {"1", ""}},
+                                              {"Kiss Anna", "Matematika", {"2", ""}},
+                                              {"Csonka Éva", "Ének", {"1", ""}},
+                                              {"Kiss Anna", "Ábrázoló geometria", {"", "1"}},
+                                              {"Czakó Ede", "Dráma", {"", "1"}}});
+  show_plan(fixture_.review(path));
+  QStringList shown;
+  for (int row = 0; row < model_.rowCount(); ++row) {
+    shown.append(model_.data(model_.index(row, 0)).toString() + QStringLiteral(" · ") +
+                 model_.data(model_.index(row, 1)).toString());
+  }
+  EXPECT_EQ(shown, QStringList({"Czakó Ede · Dráma", "Csonka Éva · Ének", "Kiss Anna · Ábrázoló geometria",
+                                "Kiss Anna · Matematika", "Nagy Béla · Rajz"}));
+}
+
 TEST_F(TeachingAssignmentCardPlanModelTest, KeepsAPlacedCardWhoseAssignmentLeftTheSource) {
   fixture_.commit(fixture_.review(fixture_.write_matrix(QStringLiteral("ttf.xlsx"), TARGETS, {MATHS, DRAWING})));
   ProjectAggregate placed = fixture_.project();

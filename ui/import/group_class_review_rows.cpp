@@ -1,9 +1,12 @@
 #include "ui/import/group_class_review_rows.h"
 
+#include "sorting/hungarian_natural_key.h"
+
 #include <QSet>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 namespace zorvek {
 
@@ -99,17 +102,27 @@ QHash<QString, QString> group_source_names(const ImportReviewSession& session) {
   return names;
 }
 
-QString group_class_summary(const QStringList& class_ids, const ProjectAggregate& project) {
+namespace {
+
+// The names of the classes the project holds, in Hungarian natural order ("9.a" before "10.a").
+QStringList class_names_in_order(const QStringList& class_ids, const ProjectAggregate& project) {
   QStringList names;
   for (const QString& id : class_ids) {
     if (const NamedEntity* school_class = project.classes.find(id)) names.append(school_class->name);
   }
+  std::ranges::stable_sort(names, {}, [](const QString& name) { return hungarian_natural_key(name); });
+  return names;
+}
+
+}  // namespace
+
+QString group_class_summary(const QStringList& class_ids, const ProjectAggregate& project) {
+  const QStringList names = class_names_in_order(class_ids, project);
   return names.isEmpty() ? QStringLiteral("Egyedi kiválasztás szükséges") : names.join(QStringLiteral(" + "));
 }
 
 std::vector<GroupSuggestionCardData> group_suggestion_cards(const ImportReviewSession& session,
                                                             const ProjectAggregate& project) {
-  // QStringList compares element by element as text, which orders the cards.
   std::map<QStringList, GroupSuggestionCardData> by_classes;
   std::map<QStringList, QStringList> evidence_by_classes;
   std::map<QStringList, QSet<QString>> rows_by_classes;
@@ -142,7 +155,21 @@ std::vector<GroupSuggestionCardData> group_suggestion_cards(const ImportReviewSe
     }
     cards.push_back(std::move(card));
   }
-  return cards;
+  // The cards in Hungarian natural order of the classes they name ("9.A" before "10.A"), not
+  // in the order of the ids that group them.
+  std::vector<std::vector<HungarianSortKey>> keys;
+  keys.reserve(cards.size());
+  for (const GroupSuggestionCardData& card : cards) {
+    std::vector<HungarianSortKey>& key = keys.emplace_back();
+    for (const QString& name : class_names_in_order(card.class_ids, project)) key.push_back(hungarian_natural_key(name));
+  }
+  std::vector<std::size_t> order(cards.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<GroupSuggestionCardData> sorted;
+  sorted.reserve(cards.size());
+  for (const std::size_t index : order) sorted.push_back(std::move(cards[index]));
+  return sorted;
 }
 
 }  // namespace zorvek

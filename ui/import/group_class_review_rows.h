@@ -35,7 +35,7 @@ const ParsedRecord* group_source_record(const ImportReviewSession& session, cons
 QString group_source_name(const ImportReviewSession& session, const QString& source_row_id);
 // The same for every row at once, by source row id.
 QHash<QString, QString> group_source_names(const ImportReviewSession& session);
-// The names of the classes that exist in the project joined by " + ", or
+// The names of the classes that exist in the project, in Hungarian natural order, joined by " + ", or
 // "Egyedi kiválasztás szükséges" when none exists.
 QString group_class_summary(const QStringList& class_ids, const ProjectAggregate& project);
 

@@ -2,6 +2,7 @@
 
 #include "domain/project_aggregate.h"
 #include "editing_session/import_wizard_texts.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/import/group_source_class_selector.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -37,8 +38,7 @@ GroupDecisionEditor::GroupDecisionEditor(const ProjectAggregate& project, QWidge
   target_combo->addItem(QStringLiteral("Válassz meglévő rekordot"), QString());
   std::vector<const Group*> groups;
   for (const auto& [id, group] : project.groups) groups.push_back(&group);
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group* left, const Group* right) { return left->name.toCaseFolded() < right->name.toCaseFolded(); });
+  std::ranges::stable_sort(groups, {}, [](const Group* group) { return hungarian_natural_key(group->name); });
   for (const Group* group : groups) target_combo->addItem(group->name, group->id);
   editor_form->addRow(QStringLiteral("Meglévő cél"), target_combo);
   code_field = new TextField(this);

@@ -1,5 +1,7 @@
 #include "ui/import/group_source_class_selector.h"
 
+#include "sorting/hungarian_natural_key.h"
+
 #include "ui_system/components/panel_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/deferred_widget_removal.h"
@@ -94,9 +96,7 @@ std::vector<GroupSourceClassChoice> group_source_class_choices(const ProjectAggr
                        .grade = class_grade_number(school_class),
                        .active = school_class.active});
   }
-  std::stable_sort(choices.begin(), choices.end(), [](const auto& left, const auto& right) {
-    return left.label.toCaseFolded() < right.label.toCaseFolded();
-  });
+  std::ranges::stable_sort(choices, {}, [](const GroupSourceClassChoice& choice) { return hungarian_natural_key(choice.label); });
   return choices;
 }
 

@@ -17,12 +17,13 @@ ManualImportCompletionPage::ManualImportCompletionPage(QWidget* parent)
     : QWidget(parent),
       complete_card(new QFrame()),
       complete_summary(wrapped_plain_label(QStringLiteral("ManualImportCompleteSummary"), QString(), nullptr)),
+      check_summary(wrapped_plain_label(QStringLiteral("ManualImportCheckSummary"), QString(), nullptr)),
       back_to_subjects_button(new SecondaryButton(QStringLiteral("Vissza a tantárgyakhoz"))),
       finish_button(new PrimaryButton(QStringLiteral("Tovább a tanítási feladatokhoz"))) {
   auto* page_layout = new QVBoxLayout(this);
   page_layout->setContentsMargins(0, 0, 0, 0);
   complete_card->setObjectName(QStringLiteral("ManualImportComplete"));
-  complete_card->setMaximumHeight(270);
+  complete_card->setMaximumHeight(340);
   complete_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* card_layout = vertical_box(complete_card, {28, 22, 28, 22}, 12);
   auto* check = new QLabel(complete_card);
@@ -35,6 +36,9 @@ ManualImportCompletionPage::ManualImportCompletionPage(QWidget* parent)
   card_layout->addWidget(title);
   complete_summary->setAlignment(Qt::AlignCenter);
   card_layout->addWidget(complete_summary);
+  check_summary->setAlignment(Qt::AlignCenter);
+  check_summary->setAccessibleName(QStringLiteral("Adatellenőrzés eredménye"));
+  card_layout->addWidget(check_summary);
   card_layout->addSpacing(18);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -55,6 +59,20 @@ void ManualImportCompletionPage::show_counts(qsizetype completed, qsizetype skip
   complete_summary->setText(QStringLiteral("Rögzített adattípusok: %1 / 5\nKésőbbre hagyva: %2 / 5\n"
                                            "A hiányzó adatokat később az Adatok oldalon is pótolhatod.")
                                 .arg(QString::number(completed), QString::number(skipped)));
+}
+
+void ManualImportCompletionPage::request_check() {
+  check_summary->setText(QStringLiteral("Az adatellenőrzés még nem futott le."));
+  emit checkRequested();
+}
+
+void ManualImportCompletionPage::show_check(const ProjectCheckState& state) {
+  const int problems = state.last_error_count + state.last_warning_count + state.last_suggestion_count;
+  const QString found = QStringLiteral("Adatellenőrzés: %1 hiba, %2 figyelmeztetés, %3 javaslat.")
+                            .arg(QString::number(state.last_error_count), QString::number(state.last_warning_count),
+                                 QString::number(state.last_suggestion_count));
+  check_summary->setText(problems == 0 ? QStringLiteral("Az adatellenőrzés nem talált problémát.")
+                                       : found + QStringLiteral("\nA részleteket az Ellenőrzések oldalon látod."));
 }
 
 void ManualImportCompletionPage::apply_width_mode() { complete_card->layout()->setAlignment(Qt::AlignTop); }

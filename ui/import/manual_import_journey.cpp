@@ -448,6 +448,8 @@ void ManualImportJourney::show_complete() {
     return std::count(step_states_.begin(), step_states_.end(), wanted);
   };
   completion->show_counts(count(ManualStepState::Complete), count(ManualStepState::Skipped));
+  // The last step's "Tovább az adatellenőrzéshez" promises a check.
+  completion->request_check();
   pages->setCurrentIndex(1);
   completion->finish_button->setFocus(Qt::ShortcutFocusReason);
 }

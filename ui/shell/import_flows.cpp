@@ -18,6 +18,7 @@
 #include "ui/data/data_center_page.h"
 #include "ui/import/expected_column_titles.h"
 #include "ui/import/import_center_page.h"
+#include "ui/import/manual_import_completion_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/flow_collaborators.h"
@@ -125,11 +126,20 @@ QWidget* ImportFlows::build_import_center() {
           request([this](const SourceContractId& contract) { guided_entry_.refresh_entries(contract); }));
   connect(page->manual_journey, &ManualImportJourney::stepChanged, this,
           request([this](int step, const QString& title) { guided_entry_.show_step_status(step, title); }));
+  connect(page->manual_journey->completion, &ManualImportCompletionPage::checkRequested, this,
+          request([this] { run_guided_entry_check(); }));
   connect(page, &ImportCenterPage::manualFinished, this, request([this] { guided_entry_.show_teaching_task_manager(); }));
   connect(page, &ImportCenterPage::mappingsRequested, this, request([this] { show_saved_mappings(); }));
   connect(page->content_stack, &QStackedWidget::currentChanged, this,
           request([this](int) { parts_.frame.sync_status_bar(); }));
   return page;
+}
+
+void ImportFlows::run_guided_entry_check() {
+  if (!project_service_.project_open()) return;
+  CheckService& check = commands_.check_service();
+  check.run();
+  import_center_->manual_journey->completion->show_check(check.check_state());
 }
 
 bool ImportFlows::manual_journey_shown() const {

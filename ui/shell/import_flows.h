@@ -106,6 +106,9 @@ class ImportFlows : public QObject {
   void open_import_center_file(const SourceContractId& contract);
   // Back where a cancelled or refused teaching-assignment import started.
   void restore_ttf_import_origin();
+  // The full check the guided entry's last step leads to, over the open project; its
+  // findings are the checks page's too.
+  void run_guided_entry_check();
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;

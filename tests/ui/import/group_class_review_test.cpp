@@ -2,6 +2,8 @@
 // apply, skip and refusals.
 #include "ui/import/group_class_review.h"
 
+#include "tests/importing/project_fixture.h"
+#include "tests/importing/workbook_fixture.h"
 #include "tests/ui/import/group_class_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/group_class_review_rows.h"
@@ -389,6 +391,42 @@ TEST(GroupClassReview, SuggestionsOfOneClassSetThroughDifferentPatternsShareOneC
   }
   EXPECT_EQ(review.phase(), "manual");
   EXPECT_TRUE(review.can_continue());
+}
+
+// Adds a class under the given id, so that the test decides how the ids compare as text.
+QString add_class_as(ProjectAggregate& project, const QString& id, const QString& name, const QString& code) {
+  const QString made = test::add_class(project, name, code);
+  NamedEntity school_class = *project.classes.find(made);
+  school_class.id = id;
+  project.classes.erase(made);
+  project.classes.insert_or_assign(id, school_class);
+  const QString branch = *project.class_branch_assignments.find(made);
+  project.class_branch_assignments.erase(made);
+  project.class_branch_assignments.insert_or_assign(id, branch);
+  return id;
+}
+
+TEST(GroupClassReview, TheSuggestionCardsFollowTheClassesInHungarianNaturalOrder) {
+  // The ids run opposite to the names, so an order by id puts 10.a first.
+  ProjectAggregate project = test::school_project();
+  add_class_as(project, QStringLiteral("a-osztaly"), QStringLiteral("10.a"), QStringLiteral("10A"));
+  add_class_as(project, QStringLiteral("b-osztaly"), QStringLiteral("9.b"), QStringLiteral("9B"));
+  add_class_as(project, QStringLiteral("c-osztaly"), QStringLiteral("9.a"), QStringLiteral("9A"));
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("csoportok.xlsx"));
+  test::write_xlsx(path, {{QStringLiteral("Csoportok"),
+                           {{QStringLiteral("Csoport neve"), QStringLiteral("Csoport típusa")},
+                            {QStringLiteral("10.a angol"), QStringLiteral("Bontott csoport")},
+                            {QStringLiteral("9.b angol"), QStringLiteral("Bontott csoport")},
+                            {QStringLiteral("9.a angol"), QStringLiteral("Bontott csoport")},
+                            {QStringLiteral("9.A/B német"), QStringLiteral("Bontott csoport")}}}});
+  ImportReviewSession session = ImportReviewSession::from_file(path, project);
+
+  QStringList summaries;
+  for (const GroupSuggestionCardData& card : group_suggestion_cards(session, project)) summaries.append(card.class_summary);
+  EXPECT_EQ(summaries, QStringList({"9.a", "9.a + 9.b", "9.b", "10.a"}));
+  GroupClassReview review(session, project);
+  EXPECT_EQ(texts_of(review, "GroupSuggestionBucketTitle"), summaries) << "the overview lists the cards in that order";
 }
 
 TEST(GroupClassReview, WithNothingToReviewTheOverviewSaysSo) {

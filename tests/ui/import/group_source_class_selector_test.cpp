@@ -244,6 +244,18 @@ TEST(GroupSourceClassSelector, ProjectChoicesAreSortedByNameWithCodeBranchAndSit
   EXPECT_EQ(choices[1].supporting_text, "B · Gimnázium · Fő utca");
 }
 
+TEST(GroupSourceClassSelector, ProjectChoicesAreInHungarianNaturalOrder) {
+  ProjectAggregate project;
+  for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{
+           {"k1", "10.A"}, {"k2", "9.A"}, {"k3", "Cs osztály"}, {"k4", "9.B"}, {"k5", "Cz osztály"}}) {
+    project.classes.insert_or_assign(id, NamedEntity{.id = id, .name = name});
+  }
+  QStringList labels;
+  for (const GroupSourceClassChoice& choice : group_source_class_choices(project)) labels.append(choice.label);
+  // Numbers by value, and "cs" a letter of its own after "c".
+  EXPECT_EQ(labels, QStringList({"9.A", "9.B", "10.A", "Cz osztály", "Cs osztály"}));
+}
+
 TEST(GroupSourceClassSelector, Screenshots) {
   install_application_theme();
   for (const int width : {1240, 1440}) {

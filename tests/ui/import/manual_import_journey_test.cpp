@@ -61,6 +61,33 @@ TEST(ManualImportJourney, SkippingAllFiveStepsCountsNoneRecordedAndFivePostponed
   for (int step = 0; step < 5; ++step) EXPECT_EQ(journey.step_state(step), ManualStepState::Skipped) << step;
 }
 
+TEST(ManualImportJourney, TheLastStepAsksForTheDataCheckAndShowsOnlyTheRunReported) {
+  ManualImportJourney journey;
+  QSignalSpy check(journey.completion, &ManualImportCompletionPage::checkRequested);
+  for (int step = 0; step < ManualImportJourney::STEP_COUNT - 1; ++step) journey.next_button->click();
+  EXPECT_EQ(check.count(), 0) << "only the step named after the check asks for it";
+
+  journey.next_button->click();
+
+  ASSERT_TRUE(journey.showing_completion());
+  EXPECT_EQ(check.count(), 1);
+  EXPECT_EQ(journey.completion->check_summary->text(), "Az adatellenőrzés még nem futott le.");
+  journey.completion->show_check({.last_run_at = QStringLiteral("2026-12-29T10:00:00Z"),
+                                  .last_error_count = 2,
+                                  .last_warning_count = 1,
+                                  .last_suggestion_count = 0});
+  EXPECT_EQ(journey.completion->check_summary->text(),
+            "Adatellenőrzés: 2 hiba, 1 figyelmeztetés, 0 javaslat.\nA részleteket az Ellenőrzések oldalon látod.");
+  journey.completion->show_check({.last_run_at = QStringLiteral("2026-12-29T10:01:00Z")});
+  EXPECT_EQ(journey.completion->check_summary->text(), "Az adatellenőrzés nem talált problémát.");
+
+  // Back to the subjects and on again: the earlier result is not shown as the new one's.
+  journey.completion->back_to_subjects_button->click();
+  journey.next_button->click();
+  EXPECT_EQ(check.count(), 2);
+  EXPECT_EQ(journey.completion->check_summary->text(), "Az adatellenőrzés még nem futott le.");
+}
+
 TEST(ManualImportJourney, AnImportCompletesAndAdvancesAManualChangeCompletesAndStays) {
   ManualImportJourney journey;
   journey.next_button->click();

@@ -1,8 +1,10 @@
 #include "domain/project_normal_form.h"
+#include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui/shell/wizard_driver.h"
 
 #include "ui/import/import_center_page.h"
+#include "ui/import/manual_import_completion_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui/shell/import_flows.h"
 #include "ui/wizard/wizard_days_page.h"
@@ -103,6 +105,32 @@ TEST_F(NewProjectWizardTest, AFailedCheckKeepsTheWizardOpenUntilTheUserCancels) 
   EXPECT_FALSE(window.project_workflow().new_project());
   EXPECT_FALSE(window.host().has_active_project());
   EXPECT_FALSE(service_->recovery_store()->exists());
+}
+
+TEST_F(NewProjectWizardTest, TheGuidedEntrysWayToTheDataCheckRunsTheCheckAndSaysWhatItFound) {
+  MainWindow& window = make_window(true);
+  window.show();
+  drive_new_project_wizard(window, QStringLiteral("Példa Általános Iskola"), [](ProjectWizardWorkspace& wizard) {
+    wizard.next();
+    wizard.next();
+    wizard.create();
+  });
+  ASSERT_TRUE(window.project_workflow().new_project());
+  ManualImportJourney& journey = *window.import_flows().import_center()->manual_journey;
+  const CheckService& check = window.session().commands().check_service();
+  ASSERT_FALSE(check.check_state().last_run_at) << "a new project has not been checked yet";
+  // Every step left as it opens, the last one by "Tovább az adatellenőrzéshez".
+  for (int step = 0; step < ManualImportJourney::STEP_COUNT; ++step) {
+    QTest::mouseClick(journey.next_button, Qt::LeftButton);
+  }
+  ASSERT_TRUE(journey.showing_completion());
+  ASSERT_TRUE(check.check_state().last_run_at) << "the step named after the data check runs it";
+  // A project with nothing entered yet holds nothing to object to; the card says so, and the
+  // checks page holds the same run.
+  EXPECT_EQ(check.check_state().last_error_count + check.check_state().last_warning_count +
+                check.check_state().last_suggestion_count,
+            0);
+  EXPECT_EQ(journey.completion->check_summary->text(), QStringLiteral("Az adatellenőrzés nem talált problémát."));
 }
 
 }  // namespace
