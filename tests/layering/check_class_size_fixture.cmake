@@ -2,7 +2,7 @@
 # sixty members among declarations that are not members (a using-declaration, a friend, deleted
 # copies, a static_assert, Qt's macro, a comment and a string with braces and semicolons), a
 # struct of sixty-one and a class defined in five source files. It fails unless the check
-# counts the first as sixty and refuses exactly the other two.
+# counts the first as sixty and the second as sixty-one and refuses the third alone.
 #   cmake -DPYTHON=<python3> -DCHECKER=<check_class_sizes.py> -DWORK_DIR=<folder> -P check_class_size_fixture.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -36,8 +36,8 @@ ${values}
   Inner inner_{};
 };
 ")
-file(WRITE "${WORK_DIR}/alpha/one_too_many.h" "#pragma once
-struct OneTooMany {
+file(WRITE "${WORK_DIR}/alpha/large_struct.h" "#pragma once
+struct LargeStruct {
 ${values}  int more_1 = 0;
   int more_2 = 0;
   int more_3 = 0;
@@ -61,7 +61,7 @@ if(result EQUAL 0)
 endif()
 foreach(expected
     "AtTheLimit: 60"
-    "OneTooMany (alpha/one_too_many.h) has 61 members, more than 60"
+    "LargeStruct: 61"
     "Spread (beta/spread.h) is defined in 5 .cpp files, more than 4")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
@@ -70,6 +70,6 @@ foreach(expected
 endforeach()
 string(REGEX MATCHALL "more than" refusals "${output}")
 list(LENGTH refusals refused)
-if(NOT refused EQUAL 2)
-  message(FATAL_ERROR "expected two refusals in:\n${output}")
+if(NOT refused EQUAL 1)
+  message(FATAL_ERROR "expected one refusal in:\n${output}")
 endif()

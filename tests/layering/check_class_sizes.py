@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Fails when a class of the libraries grows past what a reader holds in their head.
+"""Fails when a class of the libraries is spread over more source files than a reader follows.
 
     check_class_sizes.py [--counts] <repository root> <layer table> [extra folder ...]
 
-A class or struct may declare at most MOST_MEMBERS members at its top level, and its member
-functions may be defined in at most MOST_SOURCE_FILES .cpp files. A member is each data
+A class's member functions may be defined in at most MOST_SOURCE_FILES .cpp files. How many
+members a class has is no measure of it: a class is judged by having one purpose, and a count
+held to a limit only moved members into bundles of callbacks. With --counts the check prints
+each class's members at its top level, for a reader who looks for the largest. A member is each data
 member, member function (declared or defined in the class), signal, slot and nested type;
 access specifiers, Q_OBJECT and the other Qt macros, friends, using-declarations,
 static_asserts and deleted functions are not. The files read are those of the library folders
 of the layer table that the configure step writes from the link lines (so a new library is
-held at once) and of the extra folders given. With --counts it also prints each class's count.
+held at once) and of the extra folders given.
 
 The reading is lexical: comments, strings and preprocessor lines are taken out, then each
 class body is split into its declarations at brace depth one. That is enough for this code
@@ -21,7 +23,6 @@ import os
 import re
 import sys
 
-MOST_MEMBERS = 60
 MOST_SOURCE_FILES = 4
 
 ACCESS_LABEL = re.compile(r"^\s*(?:public|private|protected|signals|Q_SIGNALS)?\s*(?:slots|Q_SLOTS)?\s*:$")
@@ -131,8 +132,6 @@ def main(argv):
         count, where = largest[name]
         if counts:
             print(f"{name}: {count}")
-        if count > MOST_MEMBERS:
-            refused.append(f"{name} ({where}) has {count} members, more than {MOST_MEMBERS}")
         files = sorted(defined_in.get(name, ()))
         if len(files) > MOST_SOURCE_FILES:
             refused.append(f"{name} ({where}) is defined in {len(files)} .cpp files, more than "
