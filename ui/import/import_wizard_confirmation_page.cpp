@@ -378,7 +378,7 @@ void ImportWizardConfirmationPage::show_master_plan(const ImportPlan& plan, cons
 
 void ImportWizardConfirmationPage::show_card_plan(const ProjectAggregate& planning_project,
                                                   const LessonCardImportPlan& plan, bool commit_in_progress,
-                                                  const QStringList& row_warnings) {
+                                                  const QString& joined_spellings, const QStringList& row_warnings) {
   show_plan(planning_project, plan);
   const bool blocked = !plan.can_commit();
   qint64 pending = 0;
@@ -388,8 +388,9 @@ void ImportWizardConfirmationPage::show_card_plan(const ProjectAggregate& planni
   if (blocked) {
     set_banner(QStringLiteral("danger"),
                QStringLiteral("Az importterv blokkolt elemet tartalmaz. Lépj vissza, és javítsd a jelzett kapcsolatot."));
-  } else if (pending > 0 || !row_warnings.isEmpty()) {
+  } else if (pending > 0 || !row_warnings.isEmpty() || !joined_spellings.isEmpty()) {
     QStringList warnings;
+    if (!joined_spellings.isEmpty()) warnings.append(joined_spellings);
     if (!row_warnings.isEmpty()) warnings.append(row_warnings.front());
     if (row_warnings.size() > 1) {
       warnings.append(QStringLiteral("További %1 sor összege sem egyezik a celláival.").arg(row_warnings.size() - 1));

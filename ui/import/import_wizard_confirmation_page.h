@@ -53,11 +53,12 @@ class ImportWizardConfirmationPage : public QWidget {
   // Master-data kind: the plan's counts and narrative, and whether the commit's checks
   // (`problems`) let it go ahead.
   void show_master_plan(const ImportPlan& plan, const std::vector<ImportCommitProblem>& problems, qint64 warnings);
-  // Teaching-assignment kind: the plan with its counts, its banner (which names the rows whose
-  // total no longer adds up to their cells, `row_warnings`), the removal choice, and the import
-  // button, held while a commit runs.
+  // Teaching-assignment kind: the plan with its counts, its banner (which says which class
+  // spellings of the file were joined to one class, `joined_spellings`, and names the rows
+  // whose total no longer adds up to their cells, `row_warnings`), the removal choice, and the
+  // import button, held while a commit runs.
   void show_card_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan,
-                      bool commit_in_progress, const QStringList& row_warnings);
+                      bool commit_in_progress, const QString& joined_spellings, const QStringList& row_warnings);
   // Teaching-assignment kind: sizes the plan table's shown columns to their rows in the
   // table's width, each on one line where they all fit; where they do not, the long names
   // (teacher, subject, class or group, state) break between words onto two lines, and what is

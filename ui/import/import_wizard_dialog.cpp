@@ -397,7 +397,8 @@ bool ImportWizardDialog::build_plan() {
         confirmation->remove_missing->setChecked(false);
       }
       confirmation->show_card_plan(transaction_.teaching_assignment_session()->planning_project(), *transaction_.card_plan(),
-                                 commit_in_progress_, transaction_.teaching_assignment_session()->row_total_warnings());
+                                 commit_in_progress_, transaction_.teaching_assignment_session()->joined_class_spellings_warning(),
+                               transaction_.teaching_assignment_session()->row_total_warnings());
     } else {
       const std::vector<ImportCommitProblem>& problems = transaction_.plan_master();
       confirmation->show_master_plan(*transaction_.master_plan(), problems,
@@ -426,7 +427,8 @@ void ImportWizardDialog::remove_missing_changed(bool checked) {
     return;
   }
   confirmation->show_card_plan(transaction_.teaching_assignment_session()->planning_project(), *transaction_.card_plan(),
-                               commit_in_progress_, transaction_.teaching_assignment_session()->row_total_warnings());
+                               commit_in_progress_, transaction_.teaching_assignment_session()->joined_class_spellings_warning(),
+                               transaction_.teaching_assignment_session()->row_total_warnings());
 }
 
 void ImportWizardDialog::back() {

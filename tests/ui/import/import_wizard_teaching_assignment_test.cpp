@@ -259,6 +259,27 @@ TEST(ImportWizardTeachingAssignment, ARowWhoseTotalWasEditedAloneIsNamedOnTheSum
                            "importáld újra."));
 }
 
+// The same workbook with the class header "9.b" written "9/B": the summary says that the
+// spelling went to the project's 9.b, before the person imports.
+TEST(ImportWizardTeachingAssignment, AClassHeaderInAnotherSpellingIsNamedOnTheSummary) {
+  WizardFixture fixture;
+  const QString path = fixture.assignment_workbook({1, 2});
+  import_directly(fixture, path);
+  std::vector<test::MatrixRow> rows{{QStringLiteral("Tanár 1"), QStringLiteral("Tantárgy 1"), {"1", "2"}},
+                                    {QStringLiteral("Tanár 2"), QStringLiteral("Tantárgy 2"), {"1", "2"}}};
+  const test::AssignmentSheet sheet = test::class_column_matrix({{"9/B", ""}, {"10.a", ""}}, rows);
+  const QString respelled = fixture.files.filePath(QStringLiteral("irasmod.xlsx"));
+  test::write_assignment_workbook(respelled, {sheet});
+  auto wizard = fixture.ttf_wizard(reimport(fixture, respelled), respelled);
+  show_at(*wizard, 1300);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 3);
+  EXPECT_EQ(wizard->confirmation->banner->property("state").toString(), QStringLiteral("warning"));
+  EXPECT_EQ(wizard->confirmation->banner->text(),
+            QStringLiteral("1 osztály a fájlban más írásmóddal is szerepel; mindegyik a zárójel előtti osztályhoz "
+                           "kerül: „9.b” („9/B”). Ha valamelyik külön osztály, javítsd a fájlban, és töltsd be újra."));
+}
+
 TEST(ImportWizardTeachingAssignment, ImportingTheSameWorkbookAgainReportsAnUpToDateProject) {
   WizardFixture fixture;
   const QString path = fixture.assignment_workbook({1, 2});
