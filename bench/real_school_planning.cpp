@@ -21,6 +21,7 @@
 #include "application/planning/workspace/planning_workspace.h"
 #include "bench/resident_peak.h"
 #include "bench/stage_clock.h"
+#include "bench/unlocked_placements.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QDir>
@@ -104,18 +105,6 @@ QString run_name(const QString& file) {
   return info.completeBaseName();
 }
 
-// The project with every unlocked placement taken off, as a planner clears it before planning.
-ProjectAggregate cleared_project(const QString& file) {
-  ProjectAggregate project = SQLiteProjectRepository().load(file);
-  QStringList unlocked;
-  for (const auto& [id, placement] : project.placements) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (!(card && card->is_locked)) unlocked.push_back(id);
-  }
-  for (const QString& id : unlocked) project.placements.erase(id);
-  return project;
-}
-
 TimetablePlanQuality judged_quality(const ProjectAggregate& project) {
   PlanningWorkspace judged(project);
   const PlacementPreview check = judged.checks().evaluate_placement_snapshot(judged.ordered_placements());
@@ -123,7 +112,8 @@ TimetablePlanQuality judged_quality(const ProjectAggregate& project) {
 }
 
 void run_file(const QString& file, const BenchRequest& request) {
-  const ProjectAggregate project = cleared_project(file);
+  ProjectAggregate project = SQLiteProjectRepository().load(file);
+  remove_unlocked_placements(project);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});

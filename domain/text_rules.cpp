@@ -20,6 +20,14 @@ qsizetype character_count(const QString& text) {
   return count;
 }
 
+QString trimmed_spaces(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first) == u' ') ++first;
+  while (last > first && text.at(last - 1) == u' ') --last;
+  return text.mid(first, last - first);
+}
+
 bool code_point_less(const QString& left, const QString& right) {
   // UTF-16 order differs from code point order only where a surrogate meets a unit from
   // U+E000 up; moving the surrogates above that range restores code point order.

@@ -8,6 +8,10 @@ namespace zorvek {
 // plane counts once, as it does for the project file's length limits.
 qsizetype character_count(const QString& text);
 
+// The text without the spaces at its ends (other white space stays): the stored length of a
+// name, which the file's checks measure so.
+QString trimmed_spaces(const QString& text);
+
 // Ascending order of texts by Unicode code point (not by UTF-16 unit, not by collation):
 // the order of stored id lists.
 bool code_point_less(const QString& left, const QString& right);

@@ -71,22 +71,14 @@ std::optional<int> text_limit(const QString& table, const QString& column) {
   return std::nullopt;
 }
 
-QString trimmed_blanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first) == u' ') ++first;
-  while (last > first && text.at(last - 1) == u' ') --last;
-  return text.mid(first, last - first);
-}
-
 bool is_too_long(const QString& text, const std::optional<int>& limit) {
-  return limit && character_count(trimmed_blanks(text)) > *limit;
+  return limit && character_count(trimmed_spaces(text)) > *limit;
 }
 
 // The first `limit` characters of the text, blanks at its ends left out.
 QString cut_to(const QString& text, int limit) {
-  const std::u32string characters = trimmed_blanks(text).toStdU32String();
-  return trimmed_blanks(QString::fromStdU32String(characters.substr(0, static_cast<std::size_t>(limit))));
+  const std::u32string characters = trimmed_spaces(text).toStdU32String();
+  return trimmed_spaces(QString::fromStdU32String(characters.substr(0, static_cast<std::size_t>(limit))));
 }
 
 // A record's name as the message quotes it: a few dozen characters, however long it is.

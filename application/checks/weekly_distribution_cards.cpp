@@ -9,27 +9,33 @@
 
 namespace zorvek {
 
-std::vector<const LessonCard*> weekly_distribution_cards(const ProjectAggregate& project, const TimetableRule& rule) {
+QSet<QString> distribution_structure_cards(const ProjectAggregate& project, const TimetableRule& rule) {
   const QStringList structures = RuleConfig(rule.config).ids_or(u"lesson_structure_ids", {});
-  QSet<QString> structure_cards;
+  QSet<QString> cards;
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
-    if (occurrence.active && structures.contains(occurrence.structure_id)) structure_cards.insert(occurrence.lesson_card_id);
+    if (occurrence.active && structures.contains(occurrence.structure_id)) cards.insert(occurrence.lesson_card_id);
   }
+  return cards;
+}
+
+bool counts_for_distribution(const ProjectAggregate& project, const TimetableRule& rule,
+                             const QSet<QString>& structure_cards, const PlacementFact& fact) {
+  if (!structure_cards.isEmpty()) return structure_cards.contains(fact.card->id);
+  return rule_matches_fact_scope(project, rule, fact);
+}
+
+std::vector<const LessonCard*> weekly_distribution_cards(const ProjectAggregate& project, const TimetableRule& rule) {
+  const QSet<QString> structure_cards = distribution_structure_cards(project, rule);
   TimetableRule any_profile = rule;
   any_profile.targets.schedule_profiles.clear();
-  const RuleScopeMatcher scope(any_profile, {.hashed = false});
+  // counts_for_distribution, with one scope asked of every card.
+  const RuleScopeMatcher scope(any_profile);
   std::vector<const LessonCard*> cards;
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.planning_enabled) continue;
-    bool counted = false;
-    if (!structures.isEmpty()) {
-      counted = structure_cards.contains(id);
-    } else {
-      PlacementFact probe;
-      probe.card = &card;
-      counted = scope.matches(project, probe);
-    }
-    if (counted) cards.push_back(&card);
+    PlacementFact probe;
+    probe.card = &card;
+    if (!structure_cards.isEmpty() ? structure_cards.contains(id) : scope.matches(project, probe)) cards.push_back(&card);
   }
   return cards;
 }

@@ -6,17 +6,6 @@
 #include <QDate>
 
 namespace zorvek::validation {
-namespace {
-
-QString trimmed_spaces(const QString& value) {
-  qsizetype first = 0;
-  qsizetype last = value.size();
-  while (first < last && value.at(first) == u' ') ++first;
-  while (last > first && value.at(last - 1) == u' ') --last;
-  return value.mid(first, last - first);
-}
-
-}  // namespace
 
 void check_stored_required_text(const QString& value, const QString& label, int limit) {
   required_text(value, label, limit);

@@ -5,6 +5,7 @@
 #include "application/checks/rule_config.h"
 #include "application/checks/rule_scope.h"
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/checks/weekly_distribution_cards.h"
 #include "application/planning/engine/compilation_inputs.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
@@ -141,12 +142,7 @@ class ModelBuilder {
                             .limit = config.integer_or(u"value", 0),
                             .spread = *spread,
                             .weeks = config.configured_weeks()};
-        const QStringList structures = config.ids_or(u"lesson_structure_ids", {});
-        for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
-          if (occurrence.active && structures.contains(occurrence.structure_id)) {
-            entry.structure_cards.insert(occurrence.lesson_card_id);
-          }
-        }
+        entry.structure_cards = distribution_structure_cards(project_, rule);
         rules_.push_back(std::move(entry));
       } else if (rule.rule_type == u"late_start_days_max") {
         const BellPeriod* earliest = project_.bell_periods.find(config.text(u"earliest_period_id"));
@@ -318,9 +314,7 @@ class ModelBuilder {
     QStringList entities;
     if (entry.kind == QualityBucket::Kind::DistributionWeek) {
       // The rule spreads all its lessons together: one week of its own per week it judges.
-      const bool counted = entry.structure_cards.isEmpty() ? rule_matches_fact_scope(project_, rule, fact)
-                                                           : entry.structure_cards.contains(card.id);
-      if (counted) entities.push_back(QString());
+      if (counts_for_distribution(project_, rule, entry.structure_cards, fact)) entities.push_back(QString());
     } else if (rule_matches_fact_scope(project_, rule, fact)) {
       if (entry.kind == QualityBucket::Kind::ClassDailyMaxDay) {
         if (counts_towards_class_daily_max(project_, card)) {

@@ -147,13 +147,8 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
                                 .metric = config.text_or(u"metric", {}),
                                 .value = config.integer_or(u"value", 0),
                                 .weeks = config.configured_weeks(),
+                                .structure_cards = distribution_structure_cards(project, rule),
                                 .cards = weekly_distribution_cards(project, rule)};
-      const QStringList structures = config.ids_or(u"lesson_structure_ids", {});
-      for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
-        if (occurrence.active && structures.contains(occurrence.structure_id)) {
-          distribution.structure_cards.insert(occurrence.lesson_card_id);
-        }
-      }
       if (distribution.value > 0) distributions_.push_back(std::move(distribution));
     }
   }
@@ -323,10 +318,7 @@ void GlobalRuleConstraints::add_distribution_days(const FactShape& shape) {
   const PlacementFact& fact = shape.fact;
   for (std::size_t index = 0; index < distributions_.size(); ++index) {
     const Distribution& distribution = distributions_[index];
-    const bool counted = distribution.structure_cards.isEmpty()
-                             ? rule_matches_fact_scope(project_, distribution.rule, fact)
-                             : distribution.structure_cards.contains(fact.card->id);
-    if (!counted) continue;
+    if (!counts_for_distribution(project_, distribution.rule, distribution.structure_cards, fact)) continue;
     for (const QString& week : shape.weeks) {
       if (!distribution.weeks.contains(week)) continue;
       for (const QString& period : shape.periods) {

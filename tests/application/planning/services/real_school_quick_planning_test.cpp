@@ -4,6 +4,7 @@
 
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
+#include "bench/unlocked_placements.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QFileInfo>
@@ -24,24 +25,14 @@ struct RealSchoolFile {
 
 void PrintTo(const RealSchoolFile& file, std::ostream* out) { *out << file.path; }
 
-ProjectAggregate cleared(const QString& file) {
-  ProjectAggregate project = SQLiteProjectRepository().load(file);
-  QStringList unlocked;
-  for (const auto& [id, placement] : project.placements) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (!(card && card->is_locked)) unlocked.push_back(id);
-  }
-  for (const QString& id : unlocked) project.placements.erase(id);
-  return project;
-}
-
 class RealSchoolQuickPlanningTest : public ::testing::TestWithParam<RealSchoolFile> {};
 
 TEST_P(RealSchoolQuickPlanningTest, QuickPlacesEveryCard) {
   const QString file =
       QStringLiteral("%1/../shared/real-schools/%2").arg(QStringLiteral(ZORVEK_REPOSITORY_ROOT), GetParam().path);
   if (!QFileInfo::exists(file)) GTEST_SKIP() << "../shared/real-schools/" << GetParam().path << " is not there";
-  const ProjectAggregate project = cleared(file);
+  ProjectAggregate project = SQLiteProjectRepository().load(file);
+  remove_unlocked_placements(project);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
