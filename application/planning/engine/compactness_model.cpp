@@ -44,6 +44,7 @@ struct WholePlanRule {
   QualityBucket::Kind kind = QualityBucket::Kind::TeacherMinimumDay;
   int limit = 0;
   int earliest = 0;  // late-start limit: the active lesson order a day may begin at, latest
+  bool weekly = false;  // a teacher's gap limit: over her whole week, not each day
   // Weekly distribution: what it measures, the weeks it judges and its lesson structures'
   // cards (none: its scope decides).
   QualityBucket::Spread spread = QualityBucket::Spread::DistinctDays;
@@ -77,7 +78,8 @@ enum KeyTag : int {
   RuleRunKey,
   RuleDayKey,
   LateWeekKey,
-  LateDayKey
+  LateDayKey,
+  GapWeekKey
 };
 
 // What the measures read of a card in one profile, worked out once per card.
@@ -132,8 +134,12 @@ class ModelBuilder {
       } else if (rule.rule_type == u"teacher_daily_gaps_max") {
         rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_day")});
       } else if (rule.rule_type == u"teacher_weekly_gaps_max") {
-        // No day of her week may hold more empty lessons than the whole week may.
-        rules_.push_back({&rule, QualityBucket::Kind::TeacherGapLimitDay, config.integer(u"max_gaps_per_week")});
+        // No day of her week may hold more empty lessons than the whole week may, and her days
+        // together no more than that either.
+        rules_.push_back({.rule = &rule,
+                          .kind = QualityBucket::Kind::TeacherGapLimitDay,
+                          .limit = config.integer(u"max_gaps_per_week"),
+                          .weekly = true});
       } else if (rule.rule_type == u"weekly_distribution") {
         const std::optional<QualityBucket::Spread> spread = distribution_spread(config.text_or(u"metric", {}));
         if (!spread) continue;
@@ -405,7 +411,9 @@ class ModelBuilder {
       if (shape.active_orders == 0) return;
       for (const int entity : *known) {
         for (const int week : terms.weeks) {
-          found.push_back({bucket({RuleRunKey, rule, entity, week, shape.weekday, 0}, record), shape.active_orders});
+          const IntKey day_key{RuleRunKey, rule, entity, week, shape.weekday, 0};
+          const int day = entry.weekly ? gap_week_day(rule, entry, entity, week, day_key) : bucket(day_key, record);
+          found.push_back({day, shape.active_orders});
         }
       }
       return;
@@ -428,6 +436,19 @@ class ModelBuilder {
     });
     const int day =
         bucket(day_key, [&] { return QualityBucket{.kind = QualityBucket::Kind::LateStartDay, .week = week_bucket}; });
+    model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day);
+    return day;
+  }
+
+  // A day of a teacher's weekly gap limit, made with her week.
+  int gap_week_day(int rule, const WholePlanRule& entry, int entity, int week, const IntKey& day_key) {
+    if (const auto found = buckets_.find(day_key); found != buckets_.end()) return found->second;
+    const int week_bucket = bucket({GapWeekKey, rule, entity, week, 0, 0}, [&] {
+      return QualityBucket{.kind = QualityBucket::Kind::TeacherGapWeek, .limit = entry.limit};
+    });
+    const int day = bucket(day_key, [&] {
+      return QualityBucket{.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = entry.limit, .week = week_bucket};
+    });
     model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day);
     return day;
   }

@@ -69,7 +69,8 @@ struct QualityContribution {
 // taught), a class's day under a daily maximum, a students' partition's day under a gap
 // limit (in the check's lesson orders), a class's (or group's) day and week under a limit on
 // the late-beginning days of a week (its limit: the late days a week may have), a weekly
-// distribution's week (its "orders" are the weekdays its lessons stand on).
+// distribution's week (its "orders" are the weekdays its lessons stand on), a teacher's week
+// under a weekly gap limit (made of her days, each under the same limit).
 struct QualityBucket {
   enum class Kind : std::uint8_t {
     ClassDay,
@@ -85,7 +86,8 @@ struct QualityBucket {
     TeacherGapLimitDay,
     LateStartDay,
     LateStartWeek,
-    DistributionWeek
+    DistributionWeek,
+    TeacherGapWeek
   };
   // How a weekly distribution spreads its lessons over the weekdays (its bucket's orders).
   enum class Spread : std::uint8_t { DistinctDays, DayGap, DailyMax };
@@ -96,8 +98,8 @@ struct QualityBucket {
   int first_regular_order = 0;  // class day: a lesson before it is a late start; late-start
                                 // week: a day whose first lesson starts after it begins late
   int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
-  int week = -1;                // class day, late-start day: its week
-  std::vector<int> days{};      // class week, late-start week: its days
+  int week = -1;                // class day, late-start day, weekly gap day: its week
+  std::vector<int> days{};      // class week, late-start week, teacher gap week: its days
   Spread spread = Spread::DistinctDays;  // distribution week: what it measures, against `limit`
   int lessons_total = 0;        // distribution week over distinct days: its lessons once all stand
 };

@@ -849,12 +849,32 @@ class CompactnessSearch {
     // mere quality flaws outnumber them by far.
     const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
     // A week's measure is made of its days: the days are where a move is found.
-    const bool week =
-        model.kind == QualityBucket::Kind::ClassWeek || model.kind == QualityBucket::Kind::LateStartWeek;
+    const bool week = model.kind == QualityBucket::Kind::ClassWeek || model.kind == QualityBucket::Kind::LateStartWeek ||
+                      model.kind == QualityBucket::Kind::TeacherGapWeek;
     const bool flawed = !week &&
                         std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
                                     [](int value) { return value != 0; });
-    flawed_.set(bucket, flawed);
+    flawed_.set(bucket, flawed || empties_a_week_over_its_gaps(model, state));
+    // A week going over its gap limit makes flaws of days that did not change.
+    if (model.kind == QualityBucket::Kind::TeacherGapWeek) {
+      for (const int day : model.days) {
+        const BucketState& held = tally_.state(day);
+        const bool own = std::any_of(held.cost.begin(), held.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
+                                     [](int value) { return value != 0; });
+        flawed_.set(day, own || empties_a_week_over_its_gaps(model_.buckets[static_cast<std::size_t>(day)], held));
+      }
+    }
+  }
+
+  // A teacher's day with an empty lesson in a week over its gap limit: where a move mends it.
+  bool empties_a_week_over_its_gaps(const QualityBucket& model, const BucketState& state) const {
+    if (model.kind != QualityBucket::Kind::TeacherGapLimitDay || model.week < 0 || gaps_of(state.orders) == 0) {
+      return false;
+    }
+    const QualityBucket& week = model_.buckets[static_cast<std::size_t>(model.week)];
+    int gaps = 0;
+    for (const int day : week.days) gaps += gaps_of(tally_.state(day).orders);
+    return gaps > week.limit;
   }
 
   CompactnessMeasures total() const {

@@ -68,7 +68,7 @@ inline int distribution_cost(const QualityBucket& model, const OrderCounts& coun
 // the limits that the construction keeps, a teacher's daily minimum, a students' gap limit.
 inline bool measures_mandatory_tiers(QualityBucket::Kind kind) {
   return is_hard_limit(kind) || kind == QualityBucket::Kind::TeacherMinimumDay ||
-         kind == QualityBucket::Kind::ClassGapLimitDay;
+         kind == QualityBucket::Kind::ClassGapLimitDay || kind == QualityBucket::Kind::TeacherGapWeek;
 }
 
 // How far a bucket of such a limit, holding what it holds, breaks it: the lessons of a
@@ -159,6 +159,12 @@ inline void CompactnessTally::measure(int bucket) {
     case QualityBucket::Kind::ClassGapLimitDay:
       state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);
       break;
+    case QualityBucket::Kind::TeacherGapWeek: {
+      int gaps = 0;
+      for (const int day : model.days) gaps += gaps_of(buckets_[static_cast<std::size_t>(day)].orders);
+      state.cost[HardLimitTier] = std::max(0, gaps - model.limit);
+      break;
+    }
     case QualityBucket::Kind::SubjectDay: {
       int adjacent = 0;
       for (std::size_t k = 1; k < state.spans.size(); ++k)

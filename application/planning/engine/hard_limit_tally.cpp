@@ -13,6 +13,17 @@ HardLimitTally::HardLimitTally(const CompactnessModel& model) {
     models_.push_back(model.buckets[b]);
   }
   counts_.resize(models_.size());
+  // The teachers' gap weeks, each once, with the tally's own indexes of their days.
+  week_of_.assign(models_.size(), -1);
+  for (std::size_t b = 0; b < model.buckets.size(); ++b) {
+    if (model.buckets[b].kind != QualityBucket::Kind::TeacherGapWeek) continue;
+    const int week = static_cast<int>(weeks_.size());
+    weeks_.push_back({.limit = model.buckets[b].limit});
+    for (const int day : model.buckets[b].days) {
+      const int held = own[static_cast<std::size_t>(day)];
+      if (held >= 0) week_of_[static_cast<std::size_t>(held)] = week;
+    }
+  }
   const auto kept = [&](const std::vector<QualityContribution>& all) {
     std::vector<Contribution> mine;
     for (const QualityContribution& contribution : all) {
@@ -21,9 +32,7 @@ HardLimitTally::HardLimitTally(const CompactnessModel& model) {
     }
     return mine;
   };
-  for (const Contribution& contribution : kept(model.fixed)) {
-    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, +1);
-  }
+  for (const Contribution& contribution : kept(model.fixed)) add_to(contribution, +1);
   contributions_.reserve(model.contributions.size());
   for (const auto& per_start : model.contributions) {
     std::vector<std::vector<Contribution>>& unit = contributions_.emplace_back();
@@ -51,15 +60,29 @@ int HardLimitTally::breaks_added(int unit, int start) const {
     // A lesson that fills a teacher's empty one mends her gap limit; that mends no other
     // bucket's break, so it counts as none.
     added += std::max(0, cost_of(bucket, with) - cost_of(bucket, now));
+    const int week = week_of_[static_cast<std::size_t>(bucket)];
+    if (week >= 0) {
+      const GapWeek& held = weeks_[static_cast<std::size_t>(week)];
+      const int gaps = held.gaps + gaps_of(with.orders) - gaps_of(now.orders);
+      added += std::max(0, std::max(0, gaps - held.limit) - std::max(0, held.gaps - held.limit));
+    }
   }
   return added;
+}
+
+void HardLimitTally::add_to(const Contribution& contribution, int sign) {
+  OrderCounts& counts = counts_[static_cast<std::size_t>(contribution.bucket)];
+  const int week = week_of_[static_cast<std::size_t>(contribution.bucket)];
+  if (week >= 0) weeks_[static_cast<std::size_t>(week)].gaps -= gaps_of(counts.orders);
+  counts.add(contribution.orders, sign);
+  if (week >= 0) weeks_[static_cast<std::size_t>(week)].gaps += gaps_of(counts.orders);
 }
 
 void HardLimitTally::add(int unit, int start, int sign) {
   if (contributions_.empty()) return;
   for (const Contribution& contribution :
        contributions_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)]) {
-    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
+    add_to(contribution, sign);
   }
 }
 

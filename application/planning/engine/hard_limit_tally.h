@@ -11,7 +11,7 @@ namespace zorvek {
 // week, lessons a day, lessons in a row and empty lessons a day, a class's lesson orders a
 // day, a weekly distribution's spread over the days), counted as units come and go, so that a search that knows only clashes can tell which
 // free start would break one. Aligned with the model's units and their starts; the fixed
-// lessons count from the outset.
+// lessons count from the outset. A teacher's weekly gap limit counts over her days together.
 class HardLimitTally {
  public:
   explicit HardLimitTally(const CompactnessModel& model);
@@ -29,12 +29,21 @@ class HardLimitTally {
   };
 
   void add(int unit, int start, int sign);
+  void add_to(const Contribution& contribution, int sign);
   int cost_of(int bucket, const OrderCounts& counts) const {
     return hard_limit_cost(models_[static_cast<std::size_t>(bucket)], counts);
   }
 
+  // A teacher's week under a gap limit, made of her days among the tally's buckets.
+  struct GapWeek {
+    int limit = 0;
+    int gaps = 0;  // her days' empty lessons now
+  };
+
   std::vector<QualityBucket> models_{};
   std::vector<OrderCounts> counts_{};
+  std::vector<int> week_of_{};  // per bucket: its gap week, or -1
+  std::vector<GapWeek> weeks_{};
   std::vector<std::vector<std::vector<Contribution>>> contributions_{};  // per unit, per start
 };
 

@@ -160,6 +160,11 @@ class Reinsertion {
   void touch(int unit, int start) {
     for (const QualityContribution& contribution : contributions(unit, start)) {
       touched_.add(contribution.bucket);
+      // A teacher's week under a gap limit is charged from its days.
+      const int week = model_.buckets[static_cast<std::size_t>(contribution.bucket)].week;
+      if (week >= 0 && model_.buckets[static_cast<std::size_t>(week)].kind == QualityBucket::Kind::TeacherGapWeek) {
+        touched_.add(week);
+      }
     }
   }
 
@@ -208,6 +213,12 @@ class Reinsertion {
         case QualityBucket::Kind::LateStartDay:
         case QualityBucket::Kind::LateStartWeek:
           break;
+        case QualityBucket::Kind::TeacherGapWeek: {
+          int gaps = 0;
+          for (const int day : model.days) gaps += gaps_of(buckets_[static_cast<std::size_t>(day)].orders);
+          sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, gaps - model.limit);
+          break;
+        }
       }
     }
     return sum;

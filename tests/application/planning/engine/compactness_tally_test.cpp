@@ -60,11 +60,31 @@ TEST(CompactnessTallyTest, ABucketsCostFollowsTheLessonsAddedAndTakenAway) {
   for (const TallyCase& tally_case : cases) EXPECT_EQ(tally_cost_after(tally_case), tally_case.expected) << tally_case.name;
 }
 
+// A teacher's week under a weekly gap limit counts her days' empty lessons together, as the
+// check does, and follows her days as lessons come and go.
+TEST(CompactnessTallyTest, ATeachersGapWeekCountsTheEmptyLessonsOfAllHerDays) {
+  const CompactnessModel model{.buckets = {{.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                           {.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                           {.kind = Kind::TeacherGapWeek, .limit = 1, .days = {0, 1}}}};
+  CompactnessTally tally(model);
+  const auto week_cost = [&] {
+    for (const int bucket : {0, 1, 2}) tally.measure(bucket);
+    return tally.cost(2)[HardLimitTier];
+  };
+  tally.add({.bucket = 0, .orders = 0b101}, +1);
+  EXPECT_EQ(week_cost(), 0);  // one gap, within the limit
+  tally.add({.bucket = 1, .orders = 0b1001}, +1);
+  EXPECT_EQ(week_cost(), 2);  // and two on Tuesday, though neither day alone is over by two
+  EXPECT_EQ(tally.cost(0)[HardLimitTier] + tally.cost(1)[HardLimitTier], 1);
+  tally.add({.bucket = 1, .orders = 0b0110}, +1);
+  EXPECT_EQ(week_cost(), 0);  // Tuesday filled
+}
+
 // A walk that weighs the mandatory tiers alone keeps the members only of the buckets said to
 // measure them: a kind whose measure reached one unannounced would go unmended there.
 TEST(CompactnessTallyTest, OnlyTheBucketsSaidToMeasureMandatoryTiersEverDo) {
   const std::vector<std::uint32_t> days = {0b1, 0b101, 0b1000001, 0b110, 0b1111111, 0b11111111111};
-  for (int k = 0; k <= static_cast<int>(Kind::LateStartWeek); ++k) {
+  for (int k = 0; k <= static_cast<int>(Kind::TeacherGapWeek); ++k) {
     const auto kind = static_cast<Kind>(k);
     bool reached = false;
     for (const int limit : {0, 1, 3}) {

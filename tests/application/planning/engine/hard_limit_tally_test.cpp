@@ -92,6 +92,43 @@ TEST(HardLimitTallyTest, AStartBreaksAWeeklyDistributionAsTheCheckJudgesIt) {
   }
 }
 
+// A teacher's week under a weekly gap limit of one, Monday and Tuesday (buckets 0 and 1, each
+// under the same limit, of week bucket 2): Monday holds its one gap already.
+TEST(HardLimitTallyTest, AStartBreaksATeachersWeeklyGapLimitOverHerDaysTogether) {
+  const struct {
+    const char* name;
+    int day;
+    std::uint32_t orders;
+    int expected;
+  } cases[] = {{"a Tuesday gap beside Monday's", 1, 0b100, 1},
+               {"a Tuesday lesson next to her first", 1, 0b010, 0},
+               // the day over its own limit by one, and the week by two
+               {"two more empty lessons on Tuesday", 1, 0b1000, 3},
+               {"a Monday lesson filling Monday's gap mends, counted as none", 0, 0b010, 0},
+               {"a lesson after Monday's last", 0, 0b1000, 0}};
+  for (const auto& [name, day, orders, expected] : cases) {
+    CompactnessModel model{.buckets = {{.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                       {.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                       {.kind = Kind::TeacherGapWeek, .limit = 1, .days = {0, 1}}}};
+    model.fixed = {{.bucket = 0, .orders = 0b101}, {.bucket = 1, .orders = 0b001}};
+    model.contributions = {{{{.bucket = day, .orders = orders}}}};
+    HardLimitTally tally(model);
+    EXPECT_EQ(tally.breaks_added(0, 0), expected) << name;
+  }
+  // The week follows the lessons that come and go: with Monday's gap filled, Tuesday may have one.
+  CompactnessModel model{.buckets = {{.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                     {.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 2},
+                                     {.kind = Kind::TeacherGapWeek, .limit = 1, .days = {0, 1}}}};
+  model.fixed = {{.bucket = 0, .orders = 0b101}, {.bucket = 1, .orders = 0b001}};
+  model.contributions = {{{{.bucket = 0, .orders = 0b010}}}, {{{.bucket = 1, .orders = 0b100}}}};
+  HardLimitTally tally(model);
+  EXPECT_EQ(tally.breaks_added(1, 0), 1);
+  tally.place(0, 0);
+  EXPECT_EQ(tally.breaks_added(1, 0), 0);
+  tally.remove(0, 0);
+  EXPECT_EQ(tally.breaks_added(1, 0), 1);
+}
+
 TEST(HardLimitTallyTest, AUnitThatLeavesTakesItsLessonsAlong) {
   // Two units of a teacher on one day a week: Monday and Tuesday; with Tuesday's gone, a
   // Tuesday start breaks nothing more than Monday's would.

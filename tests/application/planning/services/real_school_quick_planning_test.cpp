@@ -57,5 +57,12 @@ INSTANTIATE_TEST_SUITE_P(HungarianSchool, RealSchoolQuickPlanningTest,
                                            RealSchoolFile{"vmg/planning/like-for-like.zorvek", "like_for_like"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Schools under a teacher's weekly gap limit (at most one empty lesson a week for every
+// teacher), which the construction and its repairs keep over her whole week.
+INSTANTIATE_TEST_SUITE_P(TeacherWeeklyGaps, RealSchoolQuickPlanningTest,
+                         ::testing::Values(RealSchoolFile{"tg-mures/planning/like-for-like.zorvek", "tg_mures"},
+                                           RealSchoolFile{"oradea/planning/like-for-like.zorvek", "oradea"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 }  // namespace
 }  // namespace zorvek
