@@ -19,7 +19,7 @@ QString class_identity_key(const QString& name) {
   return normalize_text(display).comparison;
 }
 
-QString joined_class_spellings_text(const std::vector<std::pair<QString, QStringList>>& joined) {
+QString joined_spellings_text(const std::vector<std::pair<QString, QStringList>>& joined) {
   constexpr std::size_t SHOWN = 5;
   QStringList parts;
   for (std::size_t index = 0; index < std::min(joined.size(), SHOWN); ++index) {

@@ -17,8 +17,9 @@ namespace zorvek {
 // class exactly when their keys are equal; an empty name has an empty key.
 QString class_identity_key(const QString& name);
 
-// The classes that an import joined, each with the other spellings it met, for its warning:
-// "„9.A” („9/A”, „9. A”)" for the first few, in the given order, then how many more.
-QString joined_class_spellings_text(const std::vector<std::pair<QString, QStringList>>& joined);
+// The names that an import joined (classes, teachers, subjects), each with the other
+// spellings it met, for its warning: "„9.A” („9/A”, „9. A”)" for the first few, in the given
+// order, then how many more.
+QString joined_spellings_text(const std::vector<std::pair<QString, QStringList>>& joined);
 
 }  // namespace zorvek

@@ -14,6 +14,7 @@
 #include <numeric>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zorvek {
@@ -351,6 +352,7 @@ class SameTimePairs {
     cleared.placements = {};
     for (const CompoundPlanningComponent& component : compile_compound_planning_graph(cleared, rules).components) {
       for (const QString& card : component.card_ids) unit_of_.insert(card, component.card_ids.front());
+      cards_of_unit_.insert(component.card_ids.front(), component.card_ids);
     }
     for (const GroupLesson& lesson : lessons) by_slot_[lesson.slot()].push_back(&lesson);
     for (auto& [slot, members] : by_slot_) {
@@ -387,40 +389,51 @@ class SameTimePairs {
   }
 
  private:
-  QString root(QString card) const {
-    while (parent_.contains(card) && parent_.value(card) != card) card = parent_.value(card);
-    return card;
+  // Every card joined so far points, through its parent, to the root of its set; the root
+  // holds the set's cards, so a unit is read at the cost of its own cards, not of the week's.
+  QString root(const QString& card) {
+    QString top = card;
+    while (parent_.contains(top) && parent_.value(top) != top) top = parent_.value(top);
+    for (QString step = card; step != top;) {
+      const QString next = parent_.value(step);
+      parent_.insert(step, top);
+      step = next;
+    }
+    return top;
   }
 
   void join(const QString& first, const QString& second) {
     for (const QString& card : {first, second}) {
-      if (!parent_.contains(card)) parent_.insert(card, card);
+      if (!parent_.contains(card)) {
+        parent_.insert(card, card);
+        members_.insert(card, {card});
+      }
     }
-    const QString first_root = root(first);
-    const QString second_root = root(second);
+    QString first_root = root(first);
+    QString second_root = root(second);
     if (first_root == second_root) return;
+    if (members_.value(first_root).size() < members_.value(second_root).size()) std::swap(first_root, second_root);
     parent_.insert(second_root, first_root);
+    members_[first_root].append(members_.take(second_root));
   }
 
   // The cards of the lesson's unit as the planner would place it: its joined lessons and, for
   // each of them, the unit that the group rules give it.
-  QSet<QString> unit_cards(const QString& card) const {
-    QSet<QString> cards;
-    const QString top = root(card);
-    for (auto it = parent_.cbegin(); it != parent_.cend(); ++it) {
-      if (root(it.key()) == top) cards.insert(it.key());
+  QSet<QString> unit_cards(const QString& card) {
+    QSet<QString> cards{card};
+    if (parent_.contains(card)) {
+      for (const QString& member : members_.value(root(card))) cards.insert(member);
     }
-    cards.insert(card);
     QSet<QString> units;
     for (const QString& member : cards) units.insert(unit_of_.value(member, member));
-    for (auto it = unit_of_.cbegin(); it != unit_of_.cend(); ++it) {
-      if (units.contains(it.value())) cards.insert(it.key());
+    for (const QString& unit : units) {
+      for (const QString& member : cards_of_unit_.value(unit)) cards.insert(member);
     }
     return cards;
   }
 
   // Whether the unit that joining the two lessons makes holds no group, teacher or room twice.
-  bool placeable_together(const QString& first, const QString& second) const {
+  bool placeable_together(const QString& first, const QString& second) {
     QSet<QString> cards = unit_cards(first);
     cards.unite(unit_cards(second));
     QSet<QString> taken;
@@ -439,8 +452,10 @@ class SameTimePairs {
 
   const ProjectAggregate& project_;
   std::map<QString, std::vector<const GroupLesson*>> by_slot_;
-  QHash<QString, QString> unit_of_;  // card -> first card of its unit under the group rules
-  QHash<QString, QString> parent_;   // card -> card it was joined to
+  QHash<QString, QString> unit_of_;            // card -> first card of its unit under the group rules
+  QHash<QString, QStringList> cards_of_unit_;  // first card of a unit -> the unit's cards
+  QHash<QString, QString> parent_;             // card -> card it was joined to
+  QHash<QString, QStringList> members_;        // root of a joined set -> the set's cards
 };
 
 }  // namespace

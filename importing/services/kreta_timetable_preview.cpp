@@ -9,6 +9,7 @@
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/class_identity.h"
+#include "importing/normalization.h"
 #include "importing/services/kreta_timetable_group_classes.h"
 #include "importing/services/kreta_timetable_split_evidence.h"
 #include "importing/sources/kreta_timetable/kreta_group_class_properties.h"
@@ -158,25 +159,54 @@ QString rows_text(const std::vector<const NameInFile*>& spelling) {
   return text;
 }
 
+// The spellings of one name with their rows, by spelling.
+using SpellingRows = std::map<QString, std::vector<const NameInFile*>>;
+// The spellings of one name in the order the file first gives them.
+using OrderedSpellings = std::vector<std::pair<QString, const std::vector<const NameInFile*>*>>;
+
+template <class Key>
+std::map<QString, SpellingRows> spellings_by_key(const std::vector<NameInFile>& names, Key key) {
+  std::map<QString, SpellingRows> by_key;
+  for (const NameInFile& name : names) by_key[key(name.name)][name.name].push_back(&name);
+  return by_key;
+}
+
+OrderedSpellings in_file_order(const SpellingRows& spellings) {
+  OrderedSpellings ordered;
+  for (const auto& [spelling, rows] : spellings) ordered.emplace_back(spelling, &rows);
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& left, const auto& right) { return left.second->front() < right.second->front(); });
+  return ordered;
+}
+
+// "„Angol 1” (Órarend 2. sor) és „ANGOL 1” (Órarend 3. sor)".
+QString spellings_with_rows(const OrderedSpellings& ordered) {
+  QStringList described;
+  for (const auto& [spelling, rows] : ordered) described.append(QStringLiteral("„%1” (%2)").arg(spelling, rows_text(*rows)));
+  return described.join(QStringLiteral(" és "));
+}
+
+// The spelling that most rows give, else the one the file gives first.
+QString most_used_spelling(const OrderedSpellings& ordered) {
+  QString kept;
+  std::size_t most = 0;
+  for (const auto& [spelling, rows] : ordered) {
+    if (rows->size() > most) {
+      most = rows->size();
+      kept = spelling;
+    }
+  }
+  return kept;
+}
+
 // Every distinct name of a list, sorted; refused, naming the spellings and their rows, when
 // two of them differ only in letter case.
 QStringList checked_names(const std::vector<NameInFile>& names) {
-  std::map<QString, std::map<QString, std::vector<const NameInFile*>>> by_folded;  // folded -> spelling -> rows
-  for (const NameInFile& name : names) by_folded[folded_text(name.name)][name.name].push_back(&name);
   QStringList distinct;
   QStringList clashes;
-  for (const auto& [folded, spellings] : by_folded) {
+  for (const auto& [folded, spellings] : spellings_by_key(names, folded_text)) {
     for (const auto& [spelling, rows] : spellings) distinct.append(spelling);
-    if (spellings.size() < 2) continue;
-    // The spellings in the order the file first gives them.
-    std::vector<std::pair<QString, const std::vector<const NameInFile*>*>> ordered;
-    for (const auto& [spelling, rows] : spellings) ordered.emplace_back(spelling, &rows);
-    std::sort(ordered.begin(), ordered.end(), [](const auto& left, const auto& right) {
-      return left.second->front() < right.second->front();
-    });
-    QStringList described;
-    for (const auto& [spelling, rows] : ordered) described.append(QStringLiteral("„%1” (%2)").arg(spelling, rows_text(*rows)));
-    clashes.append(described.join(QStringLiteral(" és ")));
+    if (spellings.size() > 1) clashes.append(spellings_with_rows(in_file_order(spellings)));
   }
   if (!clashes.isEmpty()) {
     clashes = sorted_timetable_names(clashes);
@@ -187,30 +217,51 @@ QStringList checked_names(const std::vector<NameInFile>& names) {
   return sorted_timetable_names(distinct);
 }
 
+// Spellings of the file that one rule makes one name, each joined to the one it keeps.
+struct JoinedSpellings {
+  QHash<QString, QString> spelling_of;                    // every other spelling -> the one kept
+  std::vector<std::pair<QString, QStringList>> joined{};  // kept -> the others, by sorted kept name
+};
+
+std::vector<std::pair<QString, QStringList>> by_kept_name(const QHash<QString, QStringList>& others) {
+  std::vector<std::pair<QString, QStringList>> in_order;
+  for (const QString& name : sorted_timetable_names(others.keys())) in_order.emplace_back(name, others.value(name));
+  return in_order;
+}
+
+// The teachers' or the subjects' spellings that are one name by the imports' comparison form
+// ("Kiss Ágnes", "Kiss Agnes", "KISS ÁGNES"), as the teaching-assignment import matches them to
+// the master data's: each joined to the spelling of the most rows, else the file's first.
+JoinedSpellings joined_person_or_subject_names(const std::vector<NameInFile>& names) {
+  JoinedSpellings result;
+  QHash<QString, QStringList> others;
+  for (const auto& [key, spellings] : spellings_by_key(names, [](const QString& name) { return normalize_text(name).comparison; })) {
+    if (spellings.size() < 2) continue;
+    const OrderedSpellings ordered = in_file_order(spellings);
+    const QString kept = most_used_spelling(ordered);
+    for (const auto& [spelling, rows] : ordered) {
+      if (spelling == kept) continue;
+      others[kept].append(spelling);
+      result.spelling_of.insert(spelling, kept);
+    }
+  }
+  result.joined = by_kept_name(others);
+  return result;
+}
+
 // The spellings of the file's classes that are one class by the imports' rule of class identity
 // ("9.A", "9/A", "9. A", "9.a"), each joined to one spelling: the one that the class lookup
 // sheet lists, else the one of the most rows, else the one the file gives first. Refused,
 // naming the spellings and their rows, when the lookup sheet itself lists one class in two
 // spellings: the file then says that they are two classes, and only its author can tell.
-struct JoinedClasses {
-  QHash<QString, QString> spelling_of;  // every other spelling -> the one kept
-  QString warning;                      // empty when nothing was joined
-};
-
-JoinedClasses joined_classes(const std::vector<NameInFile>& names) {
-  std::map<QString, std::map<QString, std::vector<const NameInFile*>>> by_class;  // key -> spelling -> rows
-  for (const NameInFile& name : names) by_class[class_identity_key(name.name)][name.name].push_back(&name);
+JoinedSpellings joined_classes(const std::vector<NameInFile>& names) {
   const QString lookup_sheet = kreta::CLASS_SHEET.toString();
-  JoinedClasses result;
-  std::vector<std::pair<QString, QStringList>> joined;
+  JoinedSpellings result;
+  QHash<QString, QStringList> others;
   QStringList refused;
-  for (const auto& [key, spellings] : by_class) {
+  for (const auto& [key, spellings] : spellings_by_key(names, class_identity_key)) {
     if (spellings.size() < 2) continue;
-    // The spellings in the order the file first gives them.
-    std::vector<std::pair<QString, const std::vector<const NameInFile*>*>> ordered;
-    for (const auto& [spelling, rows] : spellings) ordered.emplace_back(spelling, &rows);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& left, const auto& right) { return left.second->front() < right.second->front(); });
+    const OrderedSpellings ordered = in_file_order(spellings);
     QStringList listed;
     for (const auto& [spelling, rows] : ordered) {
       if (std::any_of(rows->begin(), rows->end(), [&](const NameInFile* row) { return row->sheet == lookup_sheet; })) {
@@ -218,30 +269,15 @@ JoinedClasses joined_classes(const std::vector<NameInFile>& names) {
       }
     }
     if (listed.size() > 1) {
-      QStringList described;
-      for (const auto& [spelling, rows] : ordered) {
-        described.append(QStringLiteral("„%1” (%2)").arg(spelling, rows_text(*rows)));
-      }
-      refused.append(described.join(QStringLiteral(" és ")));
+      refused.append(spellings_with_rows(ordered));
       continue;
     }
-    QString kept = listed.isEmpty() ? QString() : listed.front();
-    if (kept.isEmpty()) {
-      std::size_t most = 0;
-      for (const auto& [spelling, rows] : ordered) {
-        if (rows->size() > most) {
-          most = rows->size();
-          kept = spelling;
-        }
-      }
-    }
-    QStringList others;
+    const QString kept = listed.isEmpty() ? most_used_spelling(ordered) : listed.front();
     for (const auto& [spelling, rows] : ordered) {
       if (spelling == kept) continue;
-      others.append(spelling);
+      others[kept].append(spelling);
       result.spelling_of.insert(spelling, kept);
     }
-    joined.emplace_back(kept, others);
   }
   if (!refused.isEmpty()) {
     refused = sorted_timetable_names(refused);
@@ -250,22 +286,18 @@ JoinedClasses joined_classes(const std::vector<NameInFile>& names) {
                                          "mindenhol ugyanúgy írja őket.")
                               .arg(lookup_sheet, refused.join(QStringLiteral("; "))));
   }
-  if (!joined.empty()) {
-    QStringList kept;
-    QHash<QString, QStringList> others;
-    for (const auto& [name, spellings] : joined) {
-      kept.append(name);
-      others.insert(name, spellings);
-    }
-    std::vector<std::pair<QString, QStringList>> in_order;
-    for (const QString& name : sorted_timetable_names(kept)) in_order.emplace_back(name, others.value(name));
-    result.warning = QStringLiteral("%1 osztály több írásmóddal is szerepel a fájlban, ezért mindegyikből egy osztály "
-                                    "lett, a zárójel előtti néven: %2. Ha valamelyik külön osztály, javítsd a "
-                                    "forrásfájlban, és importáld újra.")
-                         .arg(in_order.size())
-                         .arg(joined_class_spellings_text(in_order));
-  }
+  result.joined = by_kept_name(others);
   return result;
+}
+
+// The warning that says which spellings became one; empty when none did. `kind` names one of
+// them ("osztály", "tanár", "tantárgy").
+QString joined_spellings_warning(const JoinedSpellings& spellings, const QString& kind) {
+  if (spellings.joined.empty()) return {};
+  return QStringLiteral("%1 %2 több írásmóddal is szerepel a fájlban, ezért mindegyikből egy %2 lett, a zárójel előtti "
+                        "néven: %3. Ha valamelyik külön %2, javítsd a forrásfájlban, és importáld újra.")
+      .arg(spellings.joined.size())
+      .arg(kind, joined_spellings_text(spellings.joined));
 }
 
 template <class Field>
@@ -425,16 +457,22 @@ KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const Ca
   }
   const std::vector<KretaTimetableLesson>& lessons = content.lessons;
   const QString& sheet = content.lesson_sheet;
-  checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::teacher_name));
+  const JoinedSpellings teachers = joined_person_or_subject_names(lesson_names(lessons, sheet, &KretaTimetableLesson::teacher_name));
+  const JoinedSpellings subjects = joined_person_or_subject_names(lesson_names(lessons, sheet, &KretaTimetableLesson::subject_name));
   const QStringList groups = checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::group_name));
-  checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::subject_name));
   checked_names(lesson_names(lessons, sheet, &KretaTimetableLesson::room_name));
   std::vector<NameInFile> named_classes = lesson_names(lessons, sheet, &KretaTimetableLesson::class_name);
   named_classes.insert(named_classes.end(), content.lookup_classes.begin(), content.lookup_classes.end());
-  const JoinedClasses joined = joined_classes(named_classes);
-  const auto kept_spelling = [&joined](const QString& name) { return joined.spelling_of.value(name, name); };
-  for (KretaTimetableLesson& lesson : content.lessons) lesson.class_name = kept_spelling(lesson.class_name);
-  for (NameInFile& name : named_classes) name.name = kept_spelling(name.name);
+  const JoinedSpellings classes = joined_classes(named_classes);
+  const auto kept_spelling = [](const JoinedSpellings& joined, const QString& name) {
+    return joined.spelling_of.value(name, name);
+  };
+  for (KretaTimetableLesson& lesson : content.lessons) {
+    lesson.class_name = kept_spelling(classes, lesson.class_name);
+    lesson.teacher_name = kept_spelling(teachers, lesson.teacher_name);
+    lesson.subject_name = kept_spelling(subjects, lesson.subject_name);
+  }
+  for (NameInFile& name : named_classes) name.name = kept_spelling(classes, name.name);
   QStringList class_names = checked_names(named_classes);
 
   const KretaTimetableGroupReading reading =
@@ -446,7 +484,10 @@ KretaTimetablePreview read_kreta_timetable_preview(const QString& path, const Ca
                                 .group_class_names = reading.group_class_names,
                                 .unresolved_groups = reading.unresolved_groups};
   preview.warnings = preview_warnings(preview, content.layout, content.group_properties_refused);
-  if (!joined.warning.isEmpty()) preview.warnings.append(joined.warning);
+  for (const auto& [joined, kind] : {std::pair{&classes, QStringLiteral("osztály")}, std::pair{&teachers, QStringLiteral("tanár")},
+                                      std::pair{&subjects, QStringLiteral("tantárgy")}}) {
+    if (const QString warning = joined_spellings_warning(*joined, kind); !warning.isEmpty()) preview.warnings.append(warning);
+  }
   preview.warnings.append(group_reading_warnings(reading));
   return preview;
 }

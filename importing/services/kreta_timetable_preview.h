@@ -15,8 +15,9 @@
 namespace zorvek {
 
 // What a weekly timetable workbook holds, checked and ready for review. A value: the review
-// makes changed copies of it (lessons left out, class names added), and the counts follow
-// the copy; the warnings stay as the preview made them.
+// makes changed copies of it (lessons left out, class names added, a group split by class),
+// and the counts follow the copy; the warnings stay as the preview made them, but for a split
+// group's, whose question the split answers (split_group_by_class).
 struct KretaTimetablePreview {
   QString source_name{};                        // the file's name without its folder
   // In sheet order. A group name that the rows of several classes give and the file does not

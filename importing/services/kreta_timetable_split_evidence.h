@@ -3,6 +3,7 @@
 #include "importing/sources/kreta_timetable/kreta_timetable_rows.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -23,5 +24,22 @@ std::optional<KretaSplitEvidence> split_evidence(const std::vector<KretaTimetabl
 // The question about such a group's classes: its two rows, their time and teachers, what they
 // prove and what to do.
 QString split_question(const QString& group, const KretaSplitEvidence& evidence);
+
+// The same evidence as the review page offers the split: the rows, what they prove and the
+// two answers there.
+QString split_offer(const QString& group, const KretaSplitEvidence& evidence);
+
+// The rows of a group that one group of it must hold together: those of one teacher (a
+// teacher gives one lesson at a time), joined with the rows that are one lesson given
+// together with another teacher (they differ only in their teacher). By their first row.
+struct KretaSplitShare {
+  QStringList teachers{};            // in the file's order
+  std::vector<qint64> row_numbers{};  // ascending
+};
+std::vector<KretaSplitShare> split_shares(const std::vector<KretaTimetableLesson>& lessons, const QString& group);
+
+// "Kiss Anna · 4., 6. sor": a share as the planner chooses its class.
+QString split_share_text(const KretaSplitShare& share);
+
 
 }  // namespace zorvek

@@ -396,7 +396,7 @@ QString TeachingAssignmentReviewSession::joined_class_spellings_warning() const 
   return QStringLiteral("%1 osztály a fájlban más írásmóddal is szerepel; mindegyik a zárójel előtti osztályhoz kerül: %2. "
                         "Ha valamelyik külön osztály, javítsd a fájlban, és töltsd be újra.")
       .arg(joined.size())
-      .arg(joined_class_spellings_text(joined));
+      .arg(joined_spellings_text(joined));
 }
 
 std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_changes() const {

@@ -76,6 +76,18 @@ QString add_teacher(ProjectAggregate& project, const QString& name) {
   return id;
 }
 
+QString add_subject(ProjectAggregate& project, const QString& name, const QString& code) {
+  const QString id = new_id();
+  project.subjects.insert_or_assign(id, NamedEntity{.id = id,
+                                                    .name = name,
+                                                    .code = code,
+                                                    .created_at = STAMP,
+                                                    .updated_at = STAMP,
+                                                    .sort_order = static_cast<int>(project.subjects.size()),
+                                                    .color_value = QStringLiteral("#336699")});
+  return id;
+}
+
 std::map<QString, QStringList> class_names_by_group(const ProjectAggregate& project) {
   std::map<QString, QStringList> classes;
   for (const auto& [id, group] : project.groups) {

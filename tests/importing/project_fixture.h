@@ -28,6 +28,8 @@ QString add_class(ProjectAggregate& project, const QString& name, const QString&
 QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label = {});
 
 QString add_teacher(ProjectAggregate& project, const QString& name);
+// Adds an active subject with the code given and gives its id.
+QString add_subject(ProjectAggregate& project, const QString& name, const QString& code);
 
 // Each group's name with the sorted names of its classes.
 std::map<QString, QStringList> class_names_by_group(const ProjectAggregate& project);

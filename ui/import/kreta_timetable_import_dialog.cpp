@@ -1,6 +1,7 @@
 #include "ui/import/kreta_timetable_import_dialog.h"
 
 #include "domain/folded_text.h"
+#include "importing/services/kreta_timetable_split_evidence.h"
 #include "ui/import/kreta_timetable_class_selector.h"
 #include "ui/import/kreta_timetable_dialog_buttons.h"
 #include "ui/import/kreta_timetable_dialog_fit.h"
@@ -8,6 +9,7 @@
 #include "ui/import/kreta_timetable_import_state.h"
 #include "ui/import/kreta_timetable_labels.h"
 #include "ui/import/kreta_timetable_lessons_preview.h"
+#include "ui/import/kreta_timetable_split_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -46,9 +48,7 @@ QString classes_text(const QStringList& classes) {
 KretaTimetableImportDialog::KretaTimetableImportDialog(const KretaTimetablePreview& preview, const QString& school_year,
                                                        QWidget* parent)
     : QDialog(parent), source_(preview), preview_(preview), school_year_(school_year) {
-  for (const KretaTimetableLesson& lesson : source_.lessons) {
-    if (!lesson.group_name.isEmpty()) ++source_lesson_counts_[lesson.group_name];
-  }
+  count_source_lessons();
   for (const auto& [group, classes] : source_.group_class_names) group_classes_[group] = classes;
 
   setWindowTitle(QStringLiteral("KRÉTA-órarend · Ellenőrzés és importálás"));
@@ -159,6 +159,15 @@ QWidget* KretaTimetableImportDialog::build_groups_tab() {
   splitter->setSizes({500, 500});
   layout->addWidget(splitter, 1);
 
+  auto* split_row = new QHBoxLayout();
+  split_offer = timetable_label(QString(), false, page);
+  split_button = new SecondaryButton(QStringLiteral("Szétbontás osztályonként…"), page);
+  split_row->addWidget(split_offer, 1);
+  split_row->addWidget(split_button, 0, Qt::AlignTop);
+  layout->addLayout(split_row);
+  split_offer->hide();
+  split_button->hide();
+
   connect(group_table, &QTableWidget::currentCellChanged, this, [this](int row) {
     run_guarded("KretaTimetableImportDialog current group", [&] { select_group(row); });
   });
@@ -175,6 +184,8 @@ QWidget* KretaTimetableImportDialog::build_groups_tab() {
           guarded("KretaTimetableImportDialog next missing", [this] { select_next_missing(); }));
   connect(undo_exclusion_button, &QPushButton::clicked, this,
           guarded("KretaTimetableImportDialog undo exclusion", [this] { undo_exclusion(); }));
+  connect(split_button, &QPushButton::clicked, this,
+          guarded("KretaTimetableImportDialog split", [this] { split_current_group(); }));
   return page;
 }
 
@@ -270,8 +281,12 @@ void KretaTimetableImportDialog::make_current(int row) {
 void KretaTimetableImportDialog::select_group(int row) {
   // While the selector is loaded no group is current, so its change signal saves nothing.
   current_group_.reset();
-  if (row < 0 || row >= group_table->rowCount()) return;
+  if (row < 0 || row >= group_table->rowCount()) {
+    show_split_offer({});
+    return;
+  }
   const QString group = group_at(row);
+  show_split_offer(group);
   class_selector->set_group_name(group);
   const auto found = group_classes_.find(group);
   class_selector->set_selected_ids(found == group_classes_.end() ? QStringList() : found->second);
@@ -292,6 +307,7 @@ void KretaTimetableImportDialog::save_group() {
   group_classes_[group] = classes;
   const int row = row_of(group);
   if (row >= 0) show_group_classes(row);
+  show_split_offer(group);
   update_ready();
 }
 
@@ -361,6 +377,7 @@ void KretaTimetableImportDialog::refresh_exclusions(const std::optional<QString>
     const int wanted = group_to_select ? row_of(*group_to_select) : -1;
     make_current(std::max(0, wanted));
   } else {
+    show_split_offer({});
     class_selector->set_group_name(QStringLiteral("Nincs importálandó csoport"));
     class_selector->set_selected_ids({});
     class_selector->set_suggested_ids({});
@@ -401,6 +418,50 @@ void KretaTimetableImportDialog::add_class_named(const QString& answer) {
   select_group(group_table->currentRow());
   refresh_summary();
   update_ready();
+}
+
+// The split of a group whose rows prove it several groups.
+
+void KretaTimetableImportDialog::count_source_lessons() {
+  source_lesson_counts_.clear();
+  for (const KretaTimetableLesson& lesson : source_.lessons) {
+    if (!lesson.group_name.isEmpty()) ++source_lesson_counts_[lesson.group_name];
+  }
+}
+
+void KretaTimetableImportDialog::show_split_offer(const QString& group) {
+  // Only a group that still lacks its classes is offered: the planner's own choice of classes
+  // answers the question as well, and then the split would undo it.
+  std::optional<KretaSplitEvidence> evidence;
+  if (!group.isEmpty() && preview_.unresolved_groups.contains(group) && lacks_classes(group)) {
+    evidence = split_evidence(preview_.lessons, group);
+  }
+  split_offer->setText(evidence ? zorvek::split_offer(group, *evidence) : QString());
+  split_offer->setVisible(evidence.has_value());
+  split_button->setVisible(evidence.has_value());
+  split_button->setAccessibleName(evidence ? QStringLiteral("%1 szétbontása osztályonként").arg(group) : QString());
+}
+
+void KretaTimetableImportDialog::split_current_group() {
+  if (!current_group_) return;
+  const QString group = *current_group_;
+  KretaTimetablePreview base = source_;
+  base.class_names = preview_.class_names;  // the classes added on this page are choices too
+  KretaTimetableSplitDialog dialog(base, group, this);
+  if (dialog.exec() == QDialog::Accepted && dialog.split()) take_split(group, *dialog.split());
+}
+
+void KretaTimetableImportDialog::take_split(const QString& group, const KretaTimetablePreview& split) {
+  source_ = split;
+  count_source_lessons();
+  group_classes_.erase(group);
+  std::optional<QString> first_made;
+  for (const auto& [name, classes] : source_.group_class_names) {
+    if (group_classes_.contains(name) || excluded_.contains(name)) continue;
+    group_classes_[name] = classes;
+    if (!first_made) first_made = name;
+  }
+  refresh_exclusions(first_made);
 }
 
 }  // namespace zorvek

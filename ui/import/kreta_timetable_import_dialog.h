@@ -64,6 +64,10 @@ class KretaTimetableImportDialog : public QDialog {
   void add_class();
   // Adds the answer of the class name question, trimmed; an empty one changes nothing.
   void add_class_named(const QString& answer);
+  // Asks the class of each teacher's rows of the current group and splits it by class.
+  void split_current_group();
+  // Takes the split preview of a group (KretaTimetableSplitDialog) as the file's content.
+  void take_split(const QString& group, const KretaTimetablePreview& split);
 
   TextField* institution_field = nullptr;
   TextField* project_name_field = nullptr;
@@ -79,6 +83,9 @@ class KretaTimetableImportDialog : public QDialog {
   QSplitter* splitter = nullptr;
   QTableWidget* group_table = nullptr;
   KretaTimetableClassSelector* class_selector = nullptr;
+  // Shown for a group whose own rows prove it several groups: the rows and the split.
+  QLabel* split_offer = nullptr;
+  SecondaryButton* split_button = nullptr;
   QLabel* readiness = nullptr;
   SecondaryButton* cancel_button = nullptr;
   PrimaryButton* import_button = nullptr;
@@ -101,11 +108,13 @@ class KretaTimetableImportDialog : public QDialog {
   void refresh_summary();
   void refresh_lessons();
   void update_ready();
+  void show_split_offer(const QString& group);
+  void count_source_lessons();
   QString group_at(int row) const;
   int row_of(const QString& group) const;
   bool lacks_classes(const QString& group) const;
 
-  const KretaTimetablePreview source_;
+  KretaTimetablePreview source_;  // the file's content, with the groups split on this page
   KretaTimetablePreview preview_;
   const QString school_year_;
   QHash<QString, qsizetype> source_lesson_counts_;

@@ -54,6 +54,11 @@ std::vector<Cell> monday_lesson(const QString& teacher = QStringLiteral("Kiss An
                 QStringLiteral("Matematika"), teacher, QStringLiteral("12"));
 }
 
+std::vector<Cell> group_lesson(const QString& group) {
+  return lesson(QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.a"), group,
+                QStringLiteral("Angol"), QStringLiteral("Kiss Anna"), QStringLiteral("21"));
+}
+
 // A sheet part written out by hand: the rows' XML between <sheetData> and </sheetData>.
 QByteArray sheet_part(const QByteArray& rows, const QByteArray& prefix = {}) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prefix + "<worksheet xmlns=\"" + MAIN_NAMESPACE +
@@ -385,10 +390,12 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
       {"headers only", bare_header, QStringLiteral("Az Órarend munkalap nem tartalmaz importálható órát.")},
       {"a refused row", workbook({weekly_sheet({monday_lesson(), test::texts({QStringLiteral("Minden héten"), QStringLiteral("Hetfo")})})}),
        QStringLiteral("3. sor: ismeretlen tanítási nap.")},
-      {"teachers differing only in case",
-       workbook({weekly_sheet({monday_lesson(), monday_lesson(QStringLiteral("KISS ANNA"))})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „Kiss Anna” (Órarend "
-                      "2. sor) és „KISS ANNA” (Órarend 3. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
+      // Teachers and subjects of one spelling but for case are one, with a warning; groups and
+      // rooms are refused.
+      {"groups differing only in case",
+       workbook({weekly_sheet({group_lesson(QStringLiteral("Angol 1")), group_lesson(QStringLiteral("ANGOL 1"))})}),
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Eltérő írásmódok: „Angol 1” (Órarend "
+                      "2. sor) és „ANGOL 1” (Órarend 3. sor). Javítsd a forrásfájlt, hogy mindenhol ugyanúgy írja őket.")},
       {"a formula in the lookup sheet",
        workbook({weekly_sheet({monday_lesson()}),
                  SheetSpec{.name = kreta::CLASS_SHEET.toString(), .rows = {{test::formula(QStringLiteral("A2"))}},

@@ -1,11 +1,13 @@
 // The review dialog of a weekly timetable: group links, exclusions and their undo, added
-// classes, readiness and the size it opens at.
+// classes, the split of a group whose rows prove it several, readiness and the size it opens at.
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/kreta_timetable_class_selector.h"
 #include "ui_system/dialog_fit_geometry.h"
 #include "ui/import/kreta_timetable_import_dialog.h"
 #include "ui/import/kreta_timetable_lessons_model.h"
 #include "ui/import/kreta_timetable_lessons_preview.h"
+#include "ui/import/kreta_timetable_split_dialog.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/text_fields.h"
 
@@ -17,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -337,6 +340,97 @@ TEST(TimetableImportDialog, LessonRowsNameTheWeekTheDayAndTheGroupOrClass) {
   EXPECT_EQ(row_text(2), "4|Hét A|Kedd|4|9.a-9.b német|Matematika|Tanár 1|12");
   // A row with both a class and a group shows the group.
   EXPECT_EQ(row_text(4), "6|Minden héten|Hétfő|6|10.A fizika|Matematika|Tanár 0|12");
+}
+
+// 9.A and 9.B with their "angol1" halves written without their class: Kiss Anna and Nagy Béla
+// teach them at one time on Monday 1, and each has one more lesson of it alone.
+KretaTimetablePreview angol1_preview() {
+  const auto row = [](qint64 number, int weekday, int lesson, const QString& class_name, const QString& group,
+                      const QString& teacher, const QString& room) {
+    return KretaTimetableLesson{.row_number = number, .week_mode = QStringLiteral("every"), .weekday = weekday,
+                                .lesson_number = lesson, .class_name = class_name, .group_name = group,
+                                .subject_name = group.isEmpty() ? QStringLiteral("Matematika") : QStringLiteral("Angol"),
+                                .teacher_name = teacher, .room_name = room};
+  };
+  const QString angol1 = QStringLiteral("angol1");
+  return {.source_name = QStringLiteral("orarend.xlsx"),
+          .lessons = {row(2, 1, 2, QStringLiteral("9.A"), {}, QStringLiteral("Tóth Csilla"), QStringLiteral("12")),
+                      row(3, 1, 1, {}, angol1, QStringLiteral("Kiss Anna"), QStringLiteral("21")),
+                      row(4, 1, 1, {}, angol1, QStringLiteral("Nagy Béla"), QStringLiteral("22")),
+                      row(5, 2, 3, {}, angol1, QStringLiteral("Kiss Anna"), QStringLiteral("21")),
+                      row(6, 3, 4, {}, angol1, QStringLiteral("Nagy Béla"), QStringLiteral("22"))},
+          .class_names = {QStringLiteral("9.A"), QStringLiteral("9.B")},
+          .group_class_names = {},
+          .unresolved_groups = {angol1}};
+}
+
+// Picks the class of a share's choice with the keyboard, from the empty choice it opens with.
+void pick(ComboField* choice, int steps) {
+  choice->setFocus();
+  for (int step = 0; step < steps; ++step) QTest::keyClick(choice, Qt::Key_Down);
+}
+
+TEST(TimetableImportDialog, AGroupWhoseRowsProveSeveralGroupsIsOfferedTheSplitAndSplitByClass) {
+  KretaTimetableImportDialog dialog(angol1_preview(), YEAR);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.tabs->setCurrentIndex(1);
+  ASSERT_EQ(dialog.current_group(), QStringLiteral("angol1"));
+  EXPECT_TRUE(dialog.split_button->isVisible());
+  EXPECT_EQ(dialog.split_offer->text(),
+            "Az „angol1” csoportnak a 3. és a 4. sora egy időben van (Hétfő 1. óra), két tanárral (Kiss Anna, Nagy "
+            "Béla): egy csoportnak nem lehet egyszerre két órája, ezért ez több osztály azonos nevű csoportja. Bontsd "
+            "szét osztályonként: tanáronként megadod, melyik osztály csoportja; ha mégis egy csoport, válaszd ki az "
+            "osztályait.");
+  dialog.institution_field->setText(QStringLiteral("Próba Gimnázium"));
+  EXPECT_FALSE(dialog.import_button->isEnabled());
+  // Giving the group its classes answers the question too, and the split is no longer offered.
+  dialog.class_selector->row(QStringLiteral("9.A"))->checkbox->click();
+  EXPECT_FALSE(dialog.split_button->isVisible());
+  dialog.class_selector->row(QStringLiteral("9.A"))->checkbox->click();
+  ASSERT_TRUE(dialog.split_button->isVisible());
+
+  bool asked = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    auto* split = qobject_cast<KretaTimetableSplitDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(split, nullptr);
+    asked = true;
+    ASSERT_EQ(split->class_choices.size(), 2U);
+    // Every share opens without a class, so nothing is split before the planner picks.
+    for (const ComboField* choice : split->class_choices) EXPECT_EQ(choice->currentText(), "Válassz osztályt");
+    EXPECT_EQ(split->class_choices[0]->accessibleName(), "Kiss Anna · 3., 5. sor osztálya");
+    EXPECT_FALSE(split->split_button->isEnabled());
+    pick(split->class_choices[0], 1);
+    EXPECT_FALSE(split->split_button->isEnabled());
+    // Both shares in one class would keep its two lessons of Monday 1: refused, still open.
+    pick(split->class_choices[1], 1);
+    QTest::mouseClick(split->split_button, Qt::LeftButton);
+    EXPECT_TRUE(split->isVisible());
+    EXPECT_TRUE(split->problem->text().startsWith("A „9.A angol1” csoportnak így is két órája lenne egy időben"))
+        << split->problem->text().toStdString();
+    pick(split->class_choices[1], 1);
+    EXPECT_EQ(split->class_choices[1]->currentText(), "9.B");
+    QTest::mouseClick(split->split_button, Qt::LeftButton);
+  });
+  QTest::mouseClick(dialog.split_button, Qt::LeftButton);
+  ASSERT_TRUE(asked);
+
+  EXPECT_EQ(table_groups(dialog), (QStringList{QStringLiteral("9.A angol1"), QStringLiteral("9.B angol1")}));
+  EXPECT_EQ(cell(dialog, QStringLiteral("9.A angol1"), KretaTimetableImportDialog::CLASSES_COLUMN), "9.A");
+  EXPECT_EQ(cell(dialog, QStringLiteral("9.B angol1"), KretaTimetableImportDialog::CLASSES_COLUMN), "9.B");
+  EXPECT_FALSE(dialog.split_button->isVisible());
+  EXPECT_TRUE(dialog.import_button->isEnabled());
+  QStringList groups_by_row;
+  for (const KretaTimetableLesson& lesson : dialog.preview().lessons) groups_by_row.append(lesson.group_name);
+  EXPECT_EQ(groups_by_row, (QStringList{{}, QStringLiteral("9.A angol1"), QStringLiteral("9.B angol1"),
+                                        QStringLiteral("9.A angol1"), QStringLiteral("9.B angol1")}));
+  EXPECT_TRUE(dialog.preview().warnings.last().startsWith("Az „angol1” csoport sorai szerint"));
+
+  // A split group is left out and taken back like any other.
+  exclude_button(dialog, QStringLiteral("9.B angol1"))->click();
+  EXPECT_EQ(table_groups(dialog), QStringList{QStringLiteral("9.A angol1")});
+  dialog.undo_exclusion_button->click();
+  EXPECT_EQ(classes_of(dialog, QStringLiteral("9.B angol1")), QStringList{QStringLiteral("9.B")});
 }
 
 // The dialog keeps to its screen as the editor dialogs do, with room for the title bar that
