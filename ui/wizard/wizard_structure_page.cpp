@@ -425,13 +425,27 @@ void WizardStructurePage::fit_branch_columns() {
   for (int row = 0; row < branch_table_->rowCount(); ++row) {
     if (auto* type = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 2))) {
       type->ensurePolished();
-      type_width = std::max(type_width, type->sizeHint().width() + TYPE_CELL_MARGIN);
+      type_width = std::max(type_width, type->sizeHint().width() + CELL_FIELD_MARGIN);
     }
   }
   if (type_width > 0) {
     columns.front().full = type_width;
     columns.front().least = type_width;
   }
+  // A site's name ("1. feladatellátási hely") is short enough to show whole: the column gives
+  // up no width below it while the row has room.
+  int site_width = 0;
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    if (auto* site = qobject_cast<ComboField*>(branch_table_->cellWidget(row, 4))) {
+      site->ensurePolished();
+      for (int item = 0; item < site->count(); ++item) {
+        site_width = std::max(site_width, site->width_for_whole_text(site->itemText(item)) + CELL_FIELD_MARGIN);
+      }
+    }
+  }
+  Column& site_column = columns[1];
+  site_column.least = std::max(site_column.least, site_width);
+  site_column.full = std::max(site_column.full, site_column.least);
   const int actions = ROW_ACTIONS_WIDTH;
   branch_table_->setColumnWidth(6, actions);
   int full = NAME_LEAST + actions;

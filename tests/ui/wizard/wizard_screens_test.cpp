@@ -5,6 +5,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/project_wizard_workspace.h"
+#include "ui_system/components/combo_fields.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -78,6 +79,35 @@ TEST_F(WizardScreens, EveryStepOfTheMainRoadAndOfTheFullRouteIsWhole) {
       full.show_step(step);
       check_at(full, QStringLiteral("wizard_full_step%1").arg(step + 1), width);
     }
+  }
+}
+
+// The site fields of the branches' table shorten a name only where the row has no room for
+// it: "1. feladatellátási hely" shows whole at every width, where the layout check passes a
+// shortened field that keeps the name in its tooltip.
+TEST_F(WizardScreens, TheBranchesSiteFieldsShowTheSitesWholeNames) {
+  ProjectWizardWorkspace wizard(nullptr, {.draft = two_branch_draft(),
+                                          .start_step = 1,
+                                          .active_steps = std::vector<int>{1, 2, 3},
+                                          .setup_options = {QStringLiteral("multiple_sites"),
+                                                            QStringLiteral("multiple_branches"),
+                                                            QStringLiteral("different_schedules")}});
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+  wizard.show_step(1);
+  for (const int width : WIDTHS) {
+    wizard.resize(width, (width >= 1920 ? 1080 : 768) - WINDOW_CHROME);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    int sites = 0;
+    for (ComboField* field : wizard.findChildren<ComboField*>()) {
+      if (!field->isVisible() || !field->accessibleName().endsWith(QStringLiteral("feladatellátási helye"))) continue;
+      ++sites;
+      EXPECT_GE(field->width(), field->width_for_whole_text(field->currentText()))
+          << width << ": „" << field->currentText().toStdString() << "” is shortened in " << field->width() << " px, needs "
+          << field->width_for_whole_text(field->currentText());
+    }
+    EXPECT_EQ(sites, 2) << "one site field per branch";
   }
 }
 
