@@ -7,7 +7,9 @@
 #include "ui/wizard/project_wizard_workspace.h"
 #include "ui_system/components/combo_fields.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -82,16 +84,14 @@ TEST_F(WizardScreens, EveryStepOfTheMainRoadAndOfTheFullRouteIsWhole) {
   }
 }
 
-// The site fields of the branches' table shorten a name only where the row has no room for
-// it: "1. feladatellátási hely" shows whole at every width, where the layout check passes a
-// shortened field that keeps the name in its tooltip.
-TEST_F(WizardScreens, TheBranchesSiteFieldsShowTheSitesWholeNames) {
-  ProjectWizardWorkspace wizard(nullptr, {.draft = two_branch_draft(),
+// The wizard as it opens on its defaults: the branch's site field shortens no name where the
+// row has room for it, so "1. feladatellátási hely" shows whole at every width (the layout
+// check passes a shortened field that keeps the name in its tooltip), and the table keeps
+// its whole row in view without a sideways scroll.
+TEST_F(WizardScreens, TheBranchSiteFieldShowsTheSitesWholeName) {
+  ProjectWizardWorkspace wizard(nullptr, {.draft = WizardDraftState::create_default(QStringLiteral("2028/2029")),
                                           .start_step = 1,
-                                          .active_steps = std::vector<int>{1, 2, 3},
-                                          .setup_options = {QStringLiteral("multiple_sites"),
-                                                            QStringLiteral("multiple_branches"),
-                                                            QStringLiteral("different_schedules")}});
+                                          .active_steps = std::vector<int>{1, 2, 3}});
   wizard.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
   wizard.show_step(1);
@@ -103,11 +103,15 @@ TEST_F(WizardScreens, TheBranchesSiteFieldsShowTheSitesWholeNames) {
     for (ComboField* field : wizard.findChildren<ComboField*>()) {
       if (!field->isVisible() || !field->accessibleName().endsWith(QStringLiteral("feladatellátási helye"))) continue;
       ++sites;
+      // Whole, and by the table's own width, not by a sideways scroll that hides the row's end.
+      const auto* table = qobject_cast<const QAbstractScrollArea*>(field->parentWidget()->parentWidget());
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << width << ": the branches' table scrolls sideways";
       EXPECT_GE(field->width(), field->width_for_whole_text(field->currentText()))
           << width << ": „" << field->currentText().toStdString() << "” is shortened in " << field->width() << " px, needs "
           << field->width_for_whole_text(field->currentText());
     }
-    EXPECT_EQ(sites, 2) << "one site field per branch";
+    EXPECT_EQ(sites, 1) << "one site field for the one branch";
   }
 }
 
