@@ -1,8 +1,9 @@
 // The window's pages as a window manager shows them maximised on a 1366 × 768 screen: the
 // frame with its title bar inside the screen, the status bar with the save state on it, and
-// every page readable. Runs only on the X display that framed_under_xvfb.sh starts.
+// every page readable, the new-project wizard's among them. Runs only on the X display that framed_under_xvfb.sh starts.
 #include "application/project/demo_catalog.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "tests/ui/shell/wizard_driver.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/import_center_page.h"
@@ -37,8 +38,8 @@ class FramedWindow : public WindowFixture {
   }
 
   // The window as the program shows it: maximised, once the window manager has framed it.
-  MainWindow& maximised_window() {
-    MainWindow& window = make_window();
+  MainWindow& maximised_window(bool interactive_prompts = false) {
+    MainWindow& window = make_window(interactive_prompts);
     window.showMaximized();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(wait_for_window_frame(window)) << "the window manager framed no window";
@@ -50,9 +51,10 @@ class FramedWindow : public WindowFixture {
   // status bar shown within it (on a page that keeps one), and the page's texts and buttons as
   // the layout check reads them.
   void judge(MainWindow& window, const QString& name, bool status_bar = true) {
+    // Judged from inside the flows' own drivers too: no waiting loop here, which would run
+    // their timers again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
-    QTest::qWait(50);
     const QRect available = window.screen()->availableGeometry();
     save_picture(window, QStringLiteral("framed_%1").arg(name));
     EXPECT_TRUE(available.contains(window.frameGeometry()))
@@ -104,6 +106,31 @@ TEST_F(FramedWindow, EveryPageKeepsItsFrameAndStatusBarOnTheScreen) {
   ASSERT_TRUE(pages.show_import_center());
   window.import_flows().import_center()->show_manual_journey(true);
   judge(window, QStringLiteral("guided_entry"), false);
+}
+
+// The new-project flow along its defaults: every step of the wizard and the data page after it,
+// which stand in the window in place of its status bar.
+TEST_F(FramedWindow, TheNewProjectWizardFitsTheFramedScreen) {
+  MainWindow& window = maximised_window(true);
+  QStringList judged;
+  const auto every_step = [&](ProjectWizardWorkspace& wizard) {
+    for (int shown = 0; shown < 8; ++shown) {
+      const int step = wizard.current_step;
+      judge(window, QStringLiteral("new_project_step%1").arg(step + 1), false);
+      judged << QString::number(step);
+      wizard.next();
+      if (wizard.current_step == step) break;
+    }
+    wizard.create();
+  };
+  const auto data_page = [&](NewProjectStartWorkspace&) {
+    judge(window, QStringLiteral("new_project_data"), false);
+    judged << QStringLiteral("data");
+  };
+  drive_new_project_wizard(window, QStringLiteral("Példa Általános Iskola"), every_step, QString(), {}, data_page);
+  window.project_workflow().new_project();
+  EXPECT_GE(judged.size(), 3) << judged.join(u',').toStdString();
+  EXPECT_TRUE(judged.contains(QStringLiteral("data"))) << judged.join(u',').toStdString();
 }
 
 }  // namespace
