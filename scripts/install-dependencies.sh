@@ -16,7 +16,7 @@ APT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtsl-ordered-map-dev
   libspdlog-dev libbackward-cpp-dev libdw-dev
   woff2
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox
 )
 # npm and pip may come from elsewhere on the machine; take Debian's only when absent.
 command -v npm >/dev/null 2>&1 || APT_PACKAGES+=(npm)

@@ -86,6 +86,10 @@ void ImportWizardDialog::set_source_title(const QString& title) {
   setAccessibleName(QStringLiteral("Háromlépéses importvarázsló: %1").arg(title));
 }
 
+void ImportWizardDialog::set_next_step(const QString& text) {
+  if (result_step->master_page != nullptr) result_step->master_page->set_next_step(text);
+}
+
 void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   auto* outer = vertical_box(this, {0, 0, 0, 0}, 0);
 
@@ -204,6 +208,7 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   connect(result_step, &ImportWizardResultStep::openDataRequested, this, &ImportWizardDialog::openDataRequested);
   connect(result_step, &ImportWizardResultStep::openCardsRequested, this, &ImportWizardDialog::openCardsRequested);
   connect(result_step, &ImportWizardResultStep::addTtfRequested, this, &ImportWizardDialog::addTtfRequested);
+  connect(result_step, &ImportWizardResultStep::newImportRequested, this, &ImportWizardDialog::newImportRequested);
   mapping_error->run_on(result_step, &ImportWizardResultStep::finishRequested, this,
                         "import wizard close", &ImportWizardDialog::accept);
   mapping_error->run_on(result_step, &ImportWizardResultStep::cancelRequested, this,

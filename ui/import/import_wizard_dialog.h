@@ -68,6 +68,8 @@ class ImportWizardDialog : public QDialog {
   // Titles the wizard for a source that is no KRÉTA export (a table pasted from the clipboard):
   // its header, window title and accessible name say what is imported.
   void set_source_title(const QString& title);
+  // What the same run imports next (the workbook's next sheet), said on the result page.
+  void set_next_step(const QString& text);
 
   // The step machine, as the footer, the action bars and the shortcuts reach it.
   void show_step(int step);
@@ -101,6 +103,7 @@ class ImportWizardDialog : public QDialog {
   void openDataRequested(const QString& section);
   void openCardsRequested();
   void addTtfRequested();
+  void newImportRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -76,13 +76,16 @@ ImportWizardResultPage::ImportWizardResultPage(bool guided, QWidget* parent) : Q
   banner = new SuccessBanner(QString(), this);
   banner->setWordWrap(true);
   heading.layout->addWidget(banner);
+  next_step = named_label(QString(), QStringLiteral("ImportResultNextStep"), this, true);
+  next_step->hide();
+  heading.layout->addWidget(next_step);
   open_data = new PrimaryButton(QStringLiteral("Megnyitás az Adatokban"), this);
   retry_button = new SecondaryButton(QStringLiteral("Újrapróbálás"), this);
   retry_button->setAccessibleDescription(QStringLiteral("Ugyanennek az importtervnek az újbóli, ellenőrzött alkalmazása."));
   retry_button->hide();
   new_import = new SecondaryButton(QStringLiteral("Új import"), this);
   new_import->set_icon_kind(QStringLiteral("import"));
-  new_import->setAccessibleDescription(QStringLiteral("Az eredmény bezárása és visszatérés az Importközpontba."));
+  new_import->setAccessibleDescription(QStringLiteral("Az eredmény bezárása és a következő importálandó fájl kiválasztása."));
   close_result = new SecondaryButton(QStringLiteral("Bezárás"), this);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
@@ -107,7 +110,13 @@ void ImportWizardResultPage::show_success(const QString& text) {
   repolish(banner);
   retry_button->hide();
   open_data->setVisible(!guided_flow);
-  new_import->setVisible(!guided_flow);
+  new_import->setVisible(!guided_flow && next_step->text().isEmpty());
+  next_step->setVisible(!next_step->text().isEmpty());
+}
+
+void ImportWizardResultPage::set_next_step(const QString& text) {
+  next_step->setText(text);
+  next_step->setAccessibleName(text);
 }
 
 void ImportWizardResultPage::show_failure(const QString& text) {
@@ -119,6 +128,7 @@ void ImportWizardResultPage::show_failure(const QString& text) {
   repolish(banner);
   open_data->hide();
   new_import->hide();
+  next_step->hide();
   retry_button->show();
 }
 

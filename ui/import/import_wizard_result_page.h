@@ -23,11 +23,15 @@ class ImportWizardResultPage : public QWidget {
 
   void show_success(const QString& text);
   void show_failure(const QString& text);
+  // What the same run imports after this one (the next sheet of the workbook): said under a
+  // success, where a new import of another file would cut the run short and is not offered.
+  void set_next_step(const QString& text);
 
   const bool guided_flow;
   QLabel* title = nullptr;
   QLabel* subtitle = nullptr;
   SuccessBanner* banner = nullptr;
+  QLabel* next_step = nullptr;
   PrimaryButton* open_data = nullptr;
   SecondaryButton* retry_button = nullptr;
   SecondaryButton* new_import = nullptr;

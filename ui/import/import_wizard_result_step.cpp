@@ -36,7 +36,7 @@ ImportWizardResultStep::ImportWizardResultStep(const ImportWizardTransaction& tr
     requests_.run_on(master_page->retry_button, &QPushButton::clicked, this,
                      "import wizard retry", &ImportWizardResultStep::retry);
     requests_.run_on(master_page->new_import, &QPushButton::clicked, this,
-                     "import wizard new import", &ImportWizardResultStep::finish);
+                     "import wizard new import", &ImportWizardResultStep::new_import);
     // After a refusal nothing was imported: closing is a cancel, with its question.
     requests_.run_on(master_page->close_result, &QPushButton::clicked, this,
                      "import wizard close", &ImportWizardResultStep::close_result);
@@ -82,6 +82,11 @@ void ImportWizardResultStep::open_data() {
 
 void ImportWizardResultStep::add_another() {
   emit addTtfRequested();
+  emit finishRequested();
+}
+
+void ImportWizardResultStep::new_import() {
+  emit newImportRequested();
   emit finishRequested();
 }
 

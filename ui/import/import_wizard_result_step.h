@@ -40,6 +40,8 @@ class ImportWizardResultStep : public QObject {
   void openDataRequested(const QString& section);
   void openCardsRequested();
   void addTtfRequested();
+  // "Új import" after a master-data import: the window asks for the next file.
+  void newImportRequested();
   // The wizard ends accepted, ends with a cancel (and its question), or commits again.
   void finishRequested();
   void cancelRequested();
@@ -48,6 +50,7 @@ class ImportWizardResultStep : public QObject {
  private:
   void open_data();
   void add_another();
+  void new_import();
   void finish();
   void retry();
   // "Bezárás": after a refusal nothing was imported, so it is a cancel.

@@ -11,10 +11,12 @@
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -191,6 +193,10 @@ QWidget* ManualImportJourney::build_step_page() {
   entry_list->setRootIsDecorated(false);
   entry_list->setAlternatingRowColors(false);
   entry_list->setUniformRowHeights(true);
+  // The names keep their whole width through the page's look, which the list takes only when
+  // it first shows (after the window filled it); the details take the rest of the row.
+  entry_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  entry_list->header()->setStretchLastSection(true);
   panel_layout_->addWidget(entry_list, 1);
 
   // The overlay sits over the list's viewport; it neither takes focus nor catches clicks.
@@ -254,12 +260,19 @@ void ManualImportJourney::connect_signals() {
   };
   connect(edit_button, &QPushButton::clicked, this, edit_current);
   connect(entry_list, &QTreeWidget::itemDoubleClicked, this, edit_current);
-  connect(delete_button, &QPushButton::clicked, this, [this] {
+  const auto delete_current = [this] {
     run_guarded("journey delete", [&] {
       const QString id = current_entry_id();
       if (!id.isEmpty()) emit deleteRequested(current_contract(), id);
     });
-  });
+  };
+  connect(delete_button, &QPushButton::clicked, this, delete_current);
+  // Delete on the list's chosen row is the page's delete, with the window's question.
+  auto* delete_key = new QAction(entry_list);
+  delete_key->setShortcut(QKeySequence::Delete);
+  delete_key->setShortcutContext(Qt::WidgetShortcut);
+  entry_list->addAction(delete_key);
+  connect(delete_key, &QAction::triggered, this, delete_current);
   connect(entry_list, &QTreeWidget::currentItemChanged, this, guarded("journey row", [this] { update_row_actions(); }));
   connect(help_button, &QToolButton::clicked, this, guarded("journey help", [this] { show_manual_import_source_help(this, current_step_ == 0, current_contract()); }));
   connect(previous_button, &QPushButton::clicked, this, [this] {
@@ -315,7 +328,6 @@ bool ManualImportJourney::set_entries(const SourceContractId& contract, const st
     if (!remembered.isEmpty() && entry.id == remembered) restored = item;
   }
   if (restored != nullptr) entry_list->setCurrentItem(restored);
-  entry_list->resizeColumnToContents(0);
   const QString count = QStringLiteral("%1 %2").arg(QString::number(entries.size()), copy.singular);
   entry_count->setText(count);
   entry_count->setAccessibleName(count);

@@ -59,10 +59,12 @@ std::unique_ptr<ImportWizardRun> open_import_wizard(QWidget* parent, ImportWizar
                                         take_session(request.session), parent, request.interactive_prompts,
                                         request.guided_flow, request.embedded);
   if (!request.source_title.isEmpty()) dialog->set_source_title(request.source_title);
+  if (!request.next_step.isEmpty()) dialog->set_next_step(request.next_step);
   auto run = std::make_unique<ImportWizardDialogRun>(dialog);
   QObject::connect(dialog, &ImportWizardDialog::openDataRequested, dialog, requests.open_data);
   QObject::connect(dialog, &ImportWizardDialog::openCardsRequested, dialog, requests.open_cards);
   QObject::connect(dialog, &ImportWizardDialog::addTtfRequested, dialog, requests.add_teaching_assignments);
+  QObject::connect(dialog, &ImportWizardDialog::newImportRequested, dialog, requests.new_import);
   return run;
 }
 

@@ -47,6 +47,9 @@ struct ImportWizardRequest {
   // The wizard's title for a source that is no KRÉTA export (a pasted table); empty keeps the
   // KRÉTA import's title.
   QString source_title{};
+  // What the same run imports after this wizard (the next sheet of the workbook); empty when
+  // nothing follows.
+  QString next_step{};
 };
 
 // The wizard's ways back into the window, called while it runs.
@@ -54,6 +57,7 @@ struct ImportWizardRequests {
   std::function<void(const QString& section)> open_data{};
   std::function<void()> open_cards{};
   std::function<void()> add_teaching_assignments{};
+  std::function<void()> new_import{};
 };
 
 // One run of the import wizard as the window drives it: the window places the widget (as a

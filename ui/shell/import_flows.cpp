@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace zorvek {
 
@@ -248,6 +249,22 @@ std::vector<SourceContractId> eligible_contracts(const DetectionResult& detectio
   return ordered;
 }
 
+// The question of a workbook that fits several kinds: it names the sheets found, so that the
+// planner sees which of them would be imported.
+QString ambiguous_workbook_question(const WorkbookDescriptor& descriptor, bool offer_every_sheet) {
+  QStringList sheets;
+  for (const SheetDescriptor& sheet : descriptor.sheets) {
+    if (!sheet.header_candidates.empty()) sheets << QStringLiteral("„%1”").arg(sheet.name);
+  }
+  if (sheets.size() == 1) {
+    return QStringLiteral("A munkafüzet %1 munkalapja többféle adatként is beolvasható. Válaszd ki, mit tartalmaz:")
+        .arg(sheets.front());
+  }
+  const QString found = QStringLiteral("A munkafüzetben ezeket a munkalapokat találtuk: %1.").arg(sheets.join(QStringLiteral(", ")));
+  return offer_every_sheet ? QStringLiteral("%1 Importáld mindet egymás után, vagy válassz egyet:").arg(found)
+                           : QStringLiteral("%1 Válaszd ki, mit importálsz:").arg(found);
+}
+
 bool only_teaching_assignments(const DetectionResult& detection) {
   return !detection.candidates.empty() &&
          std::ranges::all_of(detection.candidates, [](const RecognitionCandidate& candidate) {
@@ -360,16 +377,26 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
           labels << QStringLiteral("Mindegyik, egymás után: %1").arg(names.join(QStringLiteral(", ")));
         }
         for (const SourceContractId& id : eligible) labels << contract_choice_label(id);
-        const std::optional<int> chosen = dialogs_.choose_item(
-            feedback_.dialog_parent(), QStringLiteral("Forrástípus kiválasztása"),
-            QStringLiteral("A munkafüzet több támogatott szerződéshez illeszkedik. Válassz az alkalmas típusok közül:"),
-            labels);
+        const std::optional<int> chosen =
+            dialogs_.choose_item(feedback_.dialog_parent(), QStringLiteral("Forrástípus kiválasztása"),
+                                 ambiguous_workbook_question(inspection.descriptor, offer_every_sheet), labels);
         if (!chosen || *chosen < 0 || *chosen >= labels.size()) return false;
         if (offer_every_sheet && *chosen == 0) {
           // A sheet whose import is cancelled or refused ends the run: the next ones may need it.
           bool imported = false;
-          for (const SourceContractId& id : eligible) {
-            if (!open_import_file(id, file, allow_teaching_assignments, guided_flow, source_title)) return imported;
+          for (std::size_t index = 0; index < eligible.size(); ++index) {
+            next_sheet_step_ =
+                index + 1 < eligible.size()
+                    ? QStringLiteral("Következik ugyanebből a munkafüzetből: %1 (%2/%3). Az eredmény bezárása után "
+                                     "nyílik meg.")
+                          .arg(contract_display_name(eligible[index + 1]))
+                          .arg(index + 2)
+                          .arg(eligible.size())
+                    : QString();
+            const bool sheet_imported =
+                open_import_file(eligible[index], file, allow_teaching_assignments, guided_flow, source_title);
+            next_sheet_step_.clear();
+            if (!sheet_imported) return imported;
             imported = true;
           }
           return imported;
@@ -424,6 +451,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
   }
 
   bool another_ttf_requested = false;
+  bool new_import_requested = false;
   const ImportWizardRequests requests{
       .open_data =
           [this](const QString& section) {
@@ -431,6 +459,7 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
           },
       .open_cards = [this] { run_guarded("ImportFlows::import_open_cards", [this] { parts_.navigation.show_editor(); }); },
       .add_teaching_assignments = [&another_ttf_requested] { another_ttf_requested = true; },
+      .new_import = [&new_import_requested] { new_import_requested = true; },
   };
   std::unique_ptr<ImportWizardRun> wizard;
   try {
@@ -442,7 +471,8 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
                                              .interactive_prompts = feedback_.interactive_prompts(),
                                              .guided_flow = guided_flow,
                                              .embedded = teaching_assignments,
-                                             .source_title = source_title},
+                                             .source_title = source_title,
+                                             .next_step = std::exchange(next_sheet_step_, QString())},
                                             requests);
   } catch (...) {
     return refuse(std::current_exception(), facts);
@@ -495,6 +525,10 @@ bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_cont
   if (succeeded && !success_message.isEmpty()) feedback_.show_status(success_message, 8000);
   if (another_ttf_requested && succeeded) {
     open_teaching_assignments_import();
+    return true;
+  }
+  if (new_import_requested && succeeded) {
+    open_master_import_file();
     return true;
   }
   return succeeded;

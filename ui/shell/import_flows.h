@@ -122,6 +122,9 @@ class ImportFlows : public QObject {
   QPointer<QWidget> ttf_import_return_page_;
   // The teaching-assignment wizard while it runs as a page of the window.
   ImportWizardRun* embedded_run_ = nullptr;
+  // While the sheets of one workbook are imported in turn: what comes after the sheet whose
+  // wizard opens next, for its result page. The wizard takes it as it opens.
+  QString next_sheet_step_;
   QString last_import_developer_detail_;
   GuidedManualEntry guided_entry_;
 };

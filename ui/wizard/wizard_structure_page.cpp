@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -411,8 +412,20 @@ void WizardStructurePage::refresh_tables() {
 
 void WizardStructurePage::fit_branch_columns() {
   // The type, site and profile columns take their full widths while the name keeps at least
-  // NAME_LEAST; on a narrower page they give up their widths evenly down to their least ones.
-  constexpr int NAME_LEAST = 110;
+  // its least width; on a narrower page they give up their widths evenly down to their least
+  // ones. The name's least width is that of its header and its longest name, so that a short
+  // name leaves the other columns their room and a long one is never cut.
+  constexpr int NAME_FLOOR = 80;
+  int name_least = std::max(NAME_FLOOR, branch_table_->horizontalHeader()->sectionSizeHint(0));
+  // Measured as the table draws a name: its delegate in the table's look, padding included.
+  QStyleOptionViewItem look;
+  look.initFrom(branch_table_);
+  look.widget = branch_table_;
+  look.font = branch_table_->font();
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    const QModelIndex name = branch_table_->model()->index(row, 0);
+    name_least = std::max(name_least, branch_table_->itemDelegateForIndex(name)->sizeHint(look, name).width() + 1);
+  }
   struct Column {
     int index, full, least;
   };
@@ -425,16 +438,30 @@ void WizardStructurePage::fit_branch_columns() {
   for (int row = 0; row < branch_table_->rowCount(); ++row) {
     if (auto* type = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 2))) {
       type->ensurePolished();
-      type_width = std::max(type_width, type->sizeHint().width() + TYPE_CELL_MARGIN);
+      type_width = std::max(type_width, type->sizeHint().width() + CELL_FIELD_MARGIN);
     }
   }
   if (type_width > 0) {
     columns.front().full = type_width;
     columns.front().least = type_width;
   }
+  // A site's name ("1. feladatellátási hely") is short enough to show whole: the column gives
+  // up no width below it while the row has room.
+  int site_width = 0;
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    if (auto* site = qobject_cast<ComboField*>(branch_table_->cellWidget(row, 4))) {
+      site->ensurePolished();
+      for (int item = 0; item < site->count(); ++item) {
+        site_width = std::max(site_width, site->width_for_whole_text(site->itemText(item)) + CELL_FIELD_MARGIN);
+      }
+    }
+  }
+  Column& site_column = columns[1];
+  site_column.least = std::max(site_column.least, site_width);
+  site_column.full = std::max(site_column.full, site_column.least);
   const int actions = ROW_ACTIONS_WIDTH;
   branch_table_->setColumnWidth(6, actions);
-  int full = NAME_LEAST + actions;
+  int full = name_least + actions;
   int slack = 0;
   for (const Column& column : columns) {
     full += column.full;
@@ -449,7 +476,7 @@ void WizardStructurePage::fit_branch_columns() {
   QHeaderView* header = branch_table_->horizontalHeader();
   const bool too_narrow = full - shortfall > branch_table_->viewport()->width();
   header->setSectionResizeMode(0, too_narrow ? QHeaderView::Fixed : QHeaderView::Stretch);
-  if (too_narrow) branch_table_->setColumnWidth(0, NAME_LEAST);
+  if (too_narrow) branch_table_->setColumnWidth(0, name_least);
 }
 
 bool WizardStructurePage::eventFilter(QObject* watched, QEvent* event) {

@@ -80,9 +80,9 @@ class WizardStructurePage : public WizardStepPage {
   QLabel* profile_status_ = nullptr;
   WizardSectionCard* explainer_ = nullptr;
   int structure_row_height_ = 58;
-  // The room a table cell takes around the branch type field, which sets its column's width:
-  // the table's item padding (8 px on either side) and its grid line.
-  static constexpr int TYPE_CELL_MARGIN = 18;
+  // The room a table cell takes around a field (the branch type, the site) whose text sets its
+  // column's width: the table's item padding (8 px on either side) and its grid line.
+  static constexpr int CELL_FIELD_MARGIN = 18;
   bool wide_ = false;
 };
 

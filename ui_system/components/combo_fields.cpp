@@ -85,6 +85,15 @@ void ComboField::set_elide_text(bool elide) {
   update();
 }
 
+// The label room that paintEvent shortens to, counted the same way.
+int ComboField::width_for_whole_text(const QString& text) const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  if (!option.currentIcon.isNull()) field.setLeft(field.left() + option.iconSize.width() + 4);
+  return width() - field.width() + fontMetrics().horizontalAdvance(text) + 2;
+}
+
 void ComboField::paintEvent(QPaintEvent* event) {
   if (!elide_text_ || isEditable()) {
     QComboBox::paintEvent(event);

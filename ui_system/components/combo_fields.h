@@ -27,6 +27,9 @@ class ComboField : public QComboBox {
   // A field in a narrow place (a table cell) shows its current text shortened with an
   // ellipsis, the whole text in its tooltip, instead of cutting it at its caret.
   void set_elide_text(bool elide);
+  // The field width at which `text` shows whole, not shortened: for the owner that lays the
+  // field out in a table column and leaves it room where the row has it.
+  int width_for_whole_text(const QString& text) const;
 
   void showPopup() override;
 

@@ -107,7 +107,7 @@ QLabel#ManualEntryHint { color: #60778E; font-size: 11px; }
 QLabel#ManualEntryCount { background: #EAF6F4; color: #08796F; border-radius: 10px; padding: 4px 9px; font-size: 11px; font-weight: 750; }
 QLabel#ManualEntryBulkLabel { color: #405A73; padding-top: 2px; font-size: 11px; font-weight: 750; }
 QTreeWidget#ManualEntryList { background: white; color: ${text_primary}; border: 1px solid #D5E0E9; border-radius: 9px; outline: 0; }
-QTreeWidget#ManualEntryList::item { min-height: 34px; padding: 5px 8px; border-bottom: 1px solid #EDF1F4; }
+QTreeWidget#ManualEntryList::item { min-height: 34px; padding: 5px 8px; border-bottom: 1px solid #EDF1F4; border-left: 3px solid transparent; }
 QTreeWidget#ManualEntryList::item:hover { background: #F2F8F7; }
 QTreeWidget#ManualEntryList::item:selected { background: #DFF2EE; color: ${text_primary}; border-left: 3px solid #0B978B; }
 QTreeWidget#ManualEntryList QHeaderView::section { min-height: 34px; background: #F6F9FB; color: #405A73; border: none; border-bottom: 1px solid #D5E0E9; padding: 0px 9px; font-size: 11px; font-weight: 750; }

@@ -283,6 +283,25 @@ TEST(ImportWizardMaster, AnUnbuildablePlanKeepsTheReviewStep) {
             QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat."));
 }
 
+// One sheet of a workbook whose next sheet follows in the same run: its result says what
+// comes next, and offers no new import of another file that would cut the run short.
+TEST(ImportWizardMaster, TheResultOfASheetSaysWhichSheetComesNext) {
+  WizardFixture fixture;
+  auto wizard = fixture.master_wizard(fixture.teachers_workbook());
+  const QString next = QStringLiteral("Következik ugyanebből a munkafüzetből: Csoportok (2/2). Az eredmény bezárása "
+                                      "után nyílik meg.");
+  wizard->set_next_step(next);
+  show(*wizard);
+  wizard->next();
+  wizard->primary();
+  ASSERT_EQ(wizard->current_step(), 3);
+  const ImportWizardResultPage& page = *wizard->result_step->master_page;
+  EXPECT_TRUE(page.next_step->isVisible());
+  EXPECT_EQ(page.next_step->text(), next);
+  EXPECT_FALSE(page.new_import->isVisible());
+  EXPECT_TRUE(page.open_data->isVisible());
+}
+
 TEST(ImportWizardMaster, GuidedFlowClosesTowardsTheNextDataKind) {
   WizardFixture fixture;
   auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, true);

@@ -2,6 +2,7 @@
 // reachable, the entry list with its kept current row, and the requests that carry the
 // current step's contract.
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/manual_import_completion_page.h"
 #include "ui/import/manual_import_journey.h"
@@ -313,6 +314,34 @@ TEST(ManualImportJourney, TheWidthModeTightensThePanelUpTo1365Pixels) {
   EXPECT_FALSE(journey.entry_hint->isHidden());
   EXPECT_EQ(journey.entry_list->minimumHeight(), 168);
   EXPECT_EQ(journey.step_panel->layout()->contentsMargins(), QMargins(22, 18, 22, 18));
+}
+
+// On a 1366 px screen with a row chosen by the keys: the chosen row shows its whole name where
+// the list has room for it, and Delete does what the page's delete button does.
+TEST(ManualImportJourney, TheChosenRowKeepsItsWholeNameAndDeleteRemovesIt) {
+  install_application_theme();
+  ManualImportJourney journey;
+  journey.apply_width_mode(1366);
+  // The window fills the list while its page is still hidden, before the page takes its look.
+  ASSERT_TRUE(journey.set_entries(TEACHERS_V1.contract_id, {{"t1", "Kovács Anna", "matematika"},
+                                                            {"t2", "Dr. Szabóné Kovács Erzsébet", "fizika"}}));
+  journey.resize(1366 - 64, 768 - 120);
+  journey.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&journey));
+  journey.entry_list->setFocus();
+  QTest::keyClick(journey.entry_list, Qt::Key_Down);
+  QTest::keyClick(journey.entry_list, Qt::Key_Down);
+  ASSERT_NE(journey.entry_list->currentItem(), nullptr);
+  ASSERT_EQ(journey.entry_list->currentItem()->data(0, Qt::UserRole).toString(), "t2");
+  QCoreApplication::processEvents();
+  const QStringList narrow = narrow_columns(journey);
+  EXPECT_TRUE(narrow.isEmpty()) << narrow.join(u'\n').toStdString();
+
+  QSignalSpy deletes(&journey, &ManualImportJourney::deleteRequested);
+  QTest::keyClick(journey.entry_list, Qt::Key_Delete);
+  ASSERT_EQ(deletes.count(), 1);
+  EXPECT_EQ(contract_at(deletes, 0), TEACHERS_V1.contract_id);
+  EXPECT_EQ(deletes.at(0).at(1).toString(), "t2");
 }
 
 TEST(ManualImportJourney, TheEmptyOverlayCoversTheListViewport) {

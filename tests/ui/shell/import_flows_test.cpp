@@ -10,6 +10,8 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/import/import_center_page.h"
 #include "ui/import/import_wizard_dialog.h"
+#include "ui/import/import_wizard_result_page.h"
+#include "ui/import/import_wizard_result_step.h"
 #include "ui/shell/import_dialogs.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui/shell/background_work.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QWidget>
@@ -228,6 +231,38 @@ TEST_F(ImportFlowsTest, PastedClassesAreImportedUnderTheirOwnTitleNotAsAKretaImp
                                                            QStringLiteral("Osztály neve\n9.D\n9.E\n")));
   EXPECT_EQ(title, QStringLiteral("Beillesztett adatok importálása · Osztályok"));
   EXPECT_EQ(window_title, QStringLiteral("Beillesztett adatok importálása · Osztályok – ZORVEK Ridevuz"));
+}
+
+// "Új import" on the result of a master-data import asks for the next file, as its name says,
+// instead of only closing the wizard.
+TEST_F(ImportFlowsTest, NewImportOnTheResultPageAsksForTheNextFile) {
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  answers_.imports = standard_import_dialogs();
+  const QString workbook = path(QStringLiteral("tanarok.xlsx"));
+  write_flow_teachers(workbook, 2);
+  answers_.files = {workbook};
+  window.show();
+  bool clicked = false;
+  QTimer drive;
+  drive.setInterval(10);
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* wizard = qobject_cast<ImportWizardDialog*>(QApplication::activeModalWidget());
+    if (wizard == nullptr || !wizard->isVisible() || clicked) return;
+    if (wizard->current_step() < 2) {
+      wizard->next();
+    } else if (wizard->current_step() == 2) {
+      wizard->primary();
+    } else {
+      clicked = true;
+      QTest::mouseClick(wizard->result_step->master_page->new_import, Qt::LeftButton);
+    }
+  });
+  drive.start();
+  EXPECT_TRUE(window.import_flows().open_import_file());
+  drive.stop();
+  ASSERT_TRUE(clicked) << "the import reached its result";
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("KRÉTA importfájl kiválasztása")), 2) << answers_.asked.join(u',').toStdString();
 }
 
 TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadAfterTheFilePick) {

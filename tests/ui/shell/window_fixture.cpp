@@ -55,8 +55,9 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
             return next(answers.questions, false);
           },
       .choose_item =
-          [&answers](QWidget*, const QString& title, const QString&, const QStringList& labels) -> std::optional<int> {
+          [&answers](QWidget*, const QString& title, const QString& text, const QStringList& labels) -> std::optional<int> {
             answers.asked << title;
+            answers.question_texts << text;
             answers.choices = labels;
             return 0;
           },

@@ -144,8 +144,9 @@ TEST_F(WindowSaysWhatHappenedTest, TheNewProjectWizardSaysWhenTheFileIsMade) {
   EXPECT_FALSE(service_->is_file_backed()) << "no file until the first save, as the notice said";
 }
 
-// A workbook of a classes sheet and a groups sheet is imported in one go: the first offer
-// takes both sheets in turn, classes first, as the groups draw on them.
+// A workbook of a classes sheet and a groups sheet is imported in one go: the question names
+// the sheets it found, the first offer takes both in turn, classes first, as the groups draw
+// on them, and the classes' result says that the groups come next.
 TEST_F(WindowSaysWhatHappenedTest, AWorkbookOfClassesAndGroupsOffersBothSheetsInOnePass) {
   MainWindow& window = make_window(true);
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
@@ -160,17 +161,26 @@ TEST_F(WindowSaysWhatHappenedTest, AWorkbookOfClassesAndGroupsOffersBothSheetsIn
                                         {QStringLiteral("11.C angol 1"), QStringLiteral("N-11C-A1"),
                                          QStringLiteral("Bontott csoport")}}}});
   std::vector<std::optional<SourceContractId>> wizards;
-  answers_.imports.import_wizard = [&wizards](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
+  QStringList next_steps;
+  answers_.imports.import_wizard = [&wizards, &next_steps](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
     wizards.push_back(request.selected_contract);
+    next_steps << request.next_step;
     return std::make_unique<ScriptedWizardRun>(ScriptedWizardRun::Ending::Committed, [](QWidget*) {});
   };
   EXPECT_TRUE(window.import_flows().open_import_file(std::nullopt, workbook));
   ASSERT_FALSE(answers_.choices.isEmpty()) << "the workbook fits more than one kind of sheet";
   EXPECT_EQ(answers_.choices.front(), QStringLiteral("Mindegyik, egymás után: Osztályok, Csoportok"));
+  ASSERT_FALSE(answers_.question_texts.isEmpty());
+  EXPECT_EQ(answers_.question_texts.back(),
+            QStringLiteral("A munkafüzetben ezeket a munkalapokat találtuk: „Osztályok”, „Csoportok”. Importáld mindet "
+                           "egymás után, vagy válassz egyet:"));
   EXPECT_TRUE(answers_.choices.contains(QStringLiteral("Osztályok / 1")));
   EXPECT_TRUE(answers_.choices.contains(QStringLiteral("Csoportok / 1")));
   EXPECT_EQ(wizards, (std::vector<std::optional<SourceContractId>>{CLASSES_V1.contract_id, GROUPS_V1.contract_id}))
       << "one choice, both sheets";
+  EXPECT_EQ(next_steps, (QStringList{QStringLiteral("Következik ugyanebből a munkafüzetből: Csoportok (2/2). Az "
+                                                    "eredmény bezárása után nyílik meg."),
+                                     QString()}));
 }
 
 // The planning dialog opens on what is on screen, and says so with its count before the run:

@@ -5,8 +5,11 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/project_wizard_workspace.h"
+#include "ui_system/components/combo_fields.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -78,6 +81,37 @@ TEST_F(WizardScreens, EveryStepOfTheMainRoadAndOfTheFullRouteIsWhole) {
       full.show_step(step);
       check_at(full, QStringLiteral("wizard_full_step%1").arg(step + 1), width);
     }
+  }
+}
+
+// The wizard as it opens on its defaults: the branch's site field shortens no name where the
+// row has room for it, so "1. feladatellátási hely" shows whole at every width (the layout
+// check passes a shortened field that keeps the name in its tooltip), and the table keeps
+// its whole row in view without a sideways scroll.
+TEST_F(WizardScreens, TheBranchSiteFieldShowsTheSitesWholeName) {
+  ProjectWizardWorkspace wizard(nullptr, {.draft = WizardDraftState::create_default(QStringLiteral("2028/2029")),
+                                          .start_step = 1,
+                                          .active_steps = std::vector<int>{1, 2, 3}});
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+  wizard.show_step(1);
+  for (const int width : WIDTHS) {
+    wizard.resize(width, (width >= 1920 ? 1080 : 768) - WINDOW_CHROME);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    int sites = 0;
+    for (ComboField* field : wizard.findChildren<ComboField*>()) {
+      if (!field->isVisible() || !field->accessibleName().endsWith(QStringLiteral("feladatellátási helye"))) continue;
+      ++sites;
+      // Whole, and by the table's own width, not by a sideways scroll that hides the row's end.
+      const auto* table = qobject_cast<const QAbstractScrollArea*>(field->parentWidget()->parentWidget());
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << width << ": the branches' table scrolls sideways";
+      EXPECT_GE(field->width(), field->width_for_whole_text(field->currentText()))
+          << width << ": „" << field->currentText().toStdString() << "” is shortened in " << field->width() << " px, needs "
+          << field->width_for_whole_text(field->currentText());
+    }
+    EXPECT_EQ(sites, 1) << "one site field for the one branch";
   }
 }
 

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QMutex>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -49,7 +52,22 @@ void save_picture(QWidget& widget, const QString& name) {
   // Lay out what changed since the last pass, as the event loop would before painting.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QString path = folder.filePath(name + QStringLiteral(".png"));
+  const QRect frame = widget.frameGeometry();
+  if (widget.isWindow() && widget.isVisible() && widget.screen() != nullptr && frame != widget.geometry()) {
+    // What the screen shows, title bar included; the window's own picture would leave it out.
+    QCoreApplication::processEvents();
+    const QRect screen = widget.screen()->geometry();
+    const QPixmap shown = widget.screen()->grabWindow(0, frame.x() - screen.x(), frame.y() - screen.y(), frame.width(),
+                                                      frame.height());
+    EXPECT_TRUE(shown.save(path)) << path.toStdString();
+    return;
+  }
   EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+bool wait_for_window_frame(const QWidget& window) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+  return QTest::qWaitFor([&window] { return window.frameGeometry().height() > window.geometry().height(); }, 2000);
 }
 
 void save_screenshot(QWidget& widget, const QString& name) {

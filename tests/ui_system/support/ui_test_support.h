@@ -22,7 +22,13 @@ void install_application_theme();
 void save_screenshot(QWidget& widget, const QString& name);
 // Only saves the picture: for a contact sheet of widgets built out of their context (the
 // stylesheet gallery), where sample texts on icon buttons are not what the program shows.
+// A window that a window manager frames is taken from the screen with its frame and title bar.
 void save_picture(QWidget& widget, const QString& name);
+
+// Waits up to two seconds for the window manager to put its frame around a shown window: until
+// then the window reports no frame, and a check of its frame would judge the bare client area.
+// True once framed; false on a platform that draws no frames (offscreen) or when none came.
+bool wait_for_window_frame(const QWidget& window);
 
 // The texts of a menu's entries, separators left out.
 QStringList menu_entry_texts(const QMenu& menu);

@@ -1,7 +1,9 @@
 // The dialogs a planner opens from the window, on a 1366 × 768 and on a full HD screen, with
 // the window filling the screen as the program shows it: each as it opens, its frame with the
 // title bar a window manager adds inside the screen, every text whole, no buttons over each
-// other and every column as wide as what it shows.
+// other and every column as wide as what it shows. The same suite runs once more on a virtual
+// X display of 1366 × 768 with a real window manager (framed_under_xvfb.sh), where each
+// dialog is judged by the frame it really gets.
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "ui_system/dialog_fit_geometry.h"
@@ -65,6 +67,8 @@ class DialogJudge : public QObject {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || dialog == last_ || !dialog->isVisible()) return;
     last_ = dialog;
+    // Under a window manager the frame comes some time after the dialog shows.
+    wait_for_window_frame(*dialog);
     // What the dialog posted as it showed (its second fitting among them) comes first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
@@ -92,15 +96,23 @@ class WindowDialogsOnScreens : public WindowFixture, public ::testing::WithParam
     for (QScreen* candidate : QGuiApplication::screens()) {
       if (candidate->geometry().width() == GetParam()) screen_ = candidate;
     }
+    if (screen_ == nullptr && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+      GTEST_SKIP() << "the display has no screen " << GetParam() << " px wide";
+    }
     ASSERT_NE(screen_, nullptr) << "no screen of width " << GetParam();
   }
 
   // The window filling the screen, as the program shows it maximised there.
   MainWindow& shown_window(bool interactive_prompts = false) {
     MainWindow& window = make_window(interactive_prompts);
-    window.setGeometry(screen_->availableGeometry());
-    window.show();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+      window.setGeometry(screen_->availableGeometry());
+      window.show();
+    } else {
+      window.showMaximized();
+    }
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    wait_for_window_frame(window);
     return window;
   }
 
