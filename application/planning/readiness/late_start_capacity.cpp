@@ -15,8 +15,6 @@
 #include "domain/sorted_texts.h"
 #include "domain/weekday_names.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -52,7 +50,7 @@ class LateStartCapacityCheck {
     for (const TimetableRule* rule : terms_.mandatory_rules()) {
       if (rule->rule_type != u"late_start_days_max") continue;
       // A rule narrowed to teachers, subjects, rooms or profiles counts only some lessons of
-      // the class; the bound below would not hold for it.
+      // the class, and through its rooms ones that the run decides; it is left to the run.
       const RuleTargets& targets = rule->targets;
       if (!targets.teachers.isEmpty() || !targets.subjects.isEmpty() || !targets.rooms.isEmpty() ||
           !targets.schedule_profiles.isEmpty()) {
@@ -206,11 +204,14 @@ class LateStartCapacityCheck {
         return terms_.rule_matches_card(*rule, *card);
       });
       if (!matches) continue;
-      const std::optional<int> start = clock_minutes(rule->config.value(u"start_time"_s).toString());
-      const std::optional<int> end = clock_minutes(rule->config.value(u"end_time"_s).toString());
+      // An unavailable time closes the periods it overlaps; a window, those outside it.
+      const std::optional<int> start =
+          clock_minutes(rule->config.value(unavailable ? u"start_time"_s : u"earliest_time"_s).toString());
+      const std::optional<int> end =
+          clock_minutes(rule->config.value(unavailable ? u"end_time"_s : u"latest_time"_s).toString());
       const bool closes = std::any_of(early.begin(), early.end(), [&](const PlanningSlotKey& key) {
         if (!closed_weekdays.contains(key.weekday)) return false;
-        if (!unavailable) return true;
+        if (!unavailable) return (start && *start > key.start_minute) || (end && *end < key.end_minute);
         return rule->config.value(u"weekday"_s).toInt() == key.weekday && start && end &&
                PlanningTestTerms::overlaps(*start, *end, key.start_minute, key.end_minute);
       });

@@ -6,6 +6,9 @@
 #include "domain/errors.h"
 #include "domain/hungarian_article.h"
 #include "domain/sorted_texts.h"
+#include "sorting/hungarian_natural_key.h"
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -32,6 +35,7 @@ QString named_rules(const ProjectAggregate& project, const QStringList& rule_ids
 // The late-start limits that leave a class or group too few periods: counting proves them
 // at once, where a search would only run out of time. The message names the late-start rules;
 // the evidence tells the first target's numbers and the time rules that close its mornings.
+// The rules are named in alphabetical order.
 std::optional<ProvenContradiction> late_start_contradiction(const ProjectAggregate& project,
                                                             const QStringList& card_ids,
                                                             const CompoundPlanningGraph& graph) {
@@ -47,6 +51,10 @@ std::optional<ProvenContradiction> late_start_contradiction(const ProjectAggrega
     affected += finding.card_ids;
   }
   late_start_rules = sorted_distinct(late_start_rules);
+  std::stable_sort(late_start_rules.begin(), late_start_rules.end(), [&](const QString& a, const QString& b) {
+    return hungarian_natural_key(project.timetable_rules.at(a).name) <
+           hungarian_natural_key(project.timetable_rules.at(b).name);
+  });
   const QString rules = named_rules(project, late_start_rules);
   const QString message = u"A kötelező feltételek mellett nincs megfelelő időpont: %1 %2 késői kezdés szabály nem "
                           u"hagy elég időpontot az órák számára."_s.arg(hungarian_article(rules), rules);

@@ -30,31 +30,44 @@ std::vector<PlanningTestFinding> late_start_findings(const PlanningTestReport& r
 }
 
 struct MorningSchool {
-  int cards = 0;            // of class k1, one period each, half with t1 and half with t2
+  int cards = 0;  // of class k1, one period each, half with t1 and half with t2
   int late_days_allowed = 0;
   bool t2_free_on_monday = false;  // else both teachers are away in Monday's first period
   bool rule_mandatory = true;
+  bool class_away = false;  // the class itself is away in the first period, not its teachers
+  bool of_group = false;    // the lessons and the rule are group g1's of k1
 };
 
 // Class k1 in the 5 × 6 week of profile "p" under a rule that allows `late_days_allowed` late
-// starts a week; both its teachers are away in the first period on Monday and Tuesday (t2 on
-// Tuesday only when `t2_free_on_monday`), so that a day when no lesson can start at 08:00
-// counts as a late start: 3 days of 6 periods are left with no late start allowed.
+// starts a week; both its teachers are away in the first period on Monday and Tuesday (t2 only
+// on Tuesday when `t2_free_on_monday`), so that a day when no lesson can start at 08:00 counts
+// as a late start: 3 days of 6 periods are left with no late start allowed.
 BatchSchool morning_school(const MorningSchool& shape) {
   BatchSchool school;
+  if (shape.of_group) school.add_group("g1", "Első csoport");
   for (int index = 0; index < shape.cards; ++index) {
-    school.add_card(QStringLiteral("c%1").arg(index, 2, 10, QChar(u'0')),
-                    {.teacher = index % 2 == 0 ? "t1" : "t2", .subject = index % 2 == 0 ? "math" : "art"});
+    LessonCard& card = school.add_card(QStringLiteral("c%1").arg(index, 2, 10, QChar(u'0')),
+                                       {.teacher = index % 2 == 0 ? "t1" : "t2",
+                                        .subject = index % 2 == 0 ? "math" : "art"});
+    if (shape.of_group) card.group_id = "g1";
   }
-  school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, shape.rule_mandatory ? "mandatory" : "recommended",
+  const RuleTargets ruled = shape.of_group ? RuleTargets{.groups = {"g1"}} : RuleTargets{.classes = {"k1"}};
+  school.add_rule("late", "late_start_days_max", ruled, shape.rule_mandatory ? "mandatory" : "recommended",
                   QJsonObject{{"earliest_period_id", "l1"}, {"max_days_per_week", shape.late_days_allowed},
                               {"week_mode", "every"}});
+  const QJsonObject first_period{{"start_time", "08:00"}, {"end_time", "08:45"}};
   for (const int weekday : {1, 2}) {
+    QJsonObject away = first_period;
+    away.insert("weekday", weekday);
+    if (shape.class_away) {
+      school.add_rule(QStringLiteral("away_k1_%1").arg(weekday), "teacher_unavailable_time", {.classes = {"k1"}},
+                      "mandatory", away);
+      continue;
+    }
     for (const char* teacher : {"t1", "t2"}) {
       if (weekday == 1 && shape.t2_free_on_monday && QString(teacher) == u"t2") continue;
       school.add_rule(QStringLiteral("away_%1_%2").arg(teacher).arg(weekday), "teacher_unavailable_time",
-                      {.teachers = {teacher}}, "mandatory",
-                      QJsonObject{{"weekday", weekday}, {"start_time", "08:00"}, {"end_time", "08:45"}});
+                      {.teachers = {teacher}}, "mandatory", away);
     }
   }
   return school;
@@ -76,6 +89,36 @@ TEST(LateStartCapacity, TheReadinessTestNamesTheRuleTheClassAndTheNumbers) {
   EXPECT_TRUE(finding.guidance_hu.startsWith("Tedd ajánlottá a „Szabály late” szabályt")) << finding.guidance_hu.toStdString();
   EXPECT_EQ(finding.rule_ids, (QStringList{"away_t1_1", "away_t1_2", "away_t2_1", "away_t2_2", "late"}));
   EXPECT_EQ(finding.card_ids.size(), 20);
+}
+
+// The class's own unavailable mornings close its days as its teachers' do, and a group's rule
+// is judged on the group's lessons.
+TEST(LateStartCapacity, TheClassesOwnMorningsAndAGroupsRuleAreJudgedAlike) {
+  struct Case {
+    const char* name;
+    MorningSchool shape;
+    QString target_kind;
+    QString target_id;
+    QStringList rule_ids;
+  };
+  const Case cases[] = {
+      {"the class away", {.cards = 20, .class_away = true}, "class", "k1", {"away_k1_1", "away_k1_2", "late"}},
+      {"a group's rule",
+       {.cards = 20, .of_group = true},
+       "group",
+       "g1",
+       {"away_t1_1", "away_t1_2", "away_t2_1", "away_t2_2", "late"}},
+  };
+  for (const Case& test : cases) {
+    const std::vector<PlanningTestFinding> found =
+        late_start_findings(analyze_planning_test(morning_school(test.shape).valid_project()));
+    ASSERT_EQ(found.size(), 1U) << test.name;
+    EXPECT_EQ(found.front().target_kind, test.target_kind) << test.name;
+    EXPECT_EQ(found.front().target_id, test.target_id) << test.name;
+    EXPECT_EQ(found.front().rule_ids, test.rule_ids) << test.name;
+    EXPECT_TRUE(found.front().detail_hu.contains("legfeljebb 18 óra fér el, 20 kellene"))
+        << test.name << ": " << found.front().detail_hu.toStdString();
+  }
 }
 
 // The same school one step short of a contradiction each way: the lessons are exactly as many
