@@ -9,11 +9,13 @@
 
 #include "application/checks/clock_minutes.h"
 #include "application/checks/lesson_slot_order.h"
+#include "application/checks/placement_fact.h"
 #include "application/checks/rule_config.h"
 #include "application/planning/readiness/capacity_weeks.h"
 #include "domain/hungarian_article.h"
 #include "domain/sorted_texts.h"
 #include "domain/weekday_names.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +40,17 @@ struct WeekRoom {
   QList<int> closed_weekdays{};  // ascending
   QStringList card_ids{};        // the counted cards, sorted
   QStringList cause_rule_ids{};  // the time rules that close the early periods, sorted
+  QStringList shape_rule_ids{};  // the daily rules that narrow a day, sorted
+};
+
+// The mandatory daily rules of a class that every lesson counted under the late-start rule
+// also counts: the fewest gaps a day and the fewest lessons a day they allow. A day that must
+// start early and may have no gap holds only the run of periods from its start.
+struct DayShape {
+  std::optional<int> gaps{};
+  std::optional<int> lessons{};
+  std::vector<std::pair<int, int>> numbered_slots{};  // the profile's numbered slots in order, as clock minutes
+  QStringList rule_ids{};
 };
 
 class LateStartCapacityCheck {
@@ -140,6 +153,74 @@ class LateStartCapacityCheck {
     return total;
   }
 
+  // Only where all the counted lessons are the class's, of one profile, and every one of them
+  // is a lesson the rules count, so that a day's gaps and lessons are those of these lessons.
+  DayShape day_shape(const LateStartTarget& target, const std::vector<const LessonCard*>& ruled,
+                     const QStringList& counted) const {
+    DayShape shape;
+    if (target.kind != u"class" || ruled.size() != static_cast<std::size_t>(counted.size())) return shape;
+    const QString profile = terms_.profile_id(project_.lesson_cards.at(counted.front()));
+    for (const QString& id : counted) {
+      if (terms_.profile_id(project_.lesson_cards.at(id)) != profile) return shape;
+    }
+    for (const TimetableRule* rule : terms_.mandatory_rules()) {
+      const bool gaps = rule->rule_type == u"class_daily_gaps_max";
+      if (!gaps && rule->rule_type != u"class_daily_max") continue;
+      const RuleTargets& targets = rule->targets;
+      if (!targets.classes.contains(target.id) || !targets.teachers.isEmpty() || !targets.groups.isEmpty() ||
+          !targets.subjects.isEmpty() || !targets.rooms.isEmpty() || !targets.schedule_profiles.isEmpty()) {
+        continue;
+      }
+      const bool counts_all = std::all_of(counted.begin(), counted.end(), [&](const QString& id) {
+        const LessonCard& card = project_.lesson_cards.at(id);
+        return counts_towards_class_daily_max(project_, card) && terms_.rule_matches_card(*rule, card);
+      });
+      if (!counts_all) continue;
+      const RuleConfig config(rule->config);
+      std::optional<int>& limit = gaps ? shape.gaps : shape.lessons;
+      const int value = config.integer(gaps ? u"max_gaps_per_day" : u"max_lessons_per_day");
+      limit = limit ? std::min(*limit, value) : value;
+      shape.rule_ids.push_back(rule->id);
+    }
+    shape.rule_ids = sorted_distinct(shape.rule_ids);
+    if (shape.gaps) {
+      // Gaps are counted over every numbered slot, the inactive ones too.
+      const LessonSlotOrder every_slot(project_, false);
+      for (const BellPeriod* slot : every_slot.profile_slots(profile)) {
+        shape.numbered_slots.emplace_back(clock_minutes(slot->start_time).value_or(-1), clock_minutes(slot->end_time).value_or(-1));
+      }
+    }
+    return shape;
+  }
+
+  // The most periods one day can hold: its usable slots, on a day of few gaps only those of
+  // the best run that begins at one of `starts`, and no more than the daily maximum.
+  static int day_room(int weekday, const std::set<PlanningSlotKey>& usable, const std::set<PlanningSlotKey>& starts,
+                      const DayShape& shape) {
+    int room = static_cast<int>(usable.size());
+    if (shape.gaps) {
+      const auto key = [&](std::size_t index) {
+        return PlanningSlotKey{
+            .weekday = weekday, .start_minute = shape.numbered_slots[index].first, .end_minute = shape.numbered_slots[index].second};
+      };
+      room = 0;
+      for (std::size_t first = 0; first < shape.numbered_slots.size(); ++first) {
+        if (!starts.contains(key(first)) || !usable.contains(key(first))) continue;
+        int held = 0;
+        int empty = 0;
+        for (std::size_t index = first; index < shape.numbered_slots.size(); ++index) {
+          if (usable.contains(key(index))) {
+            ++held;
+          } else if (++empty > *shape.gaps) {
+            break;
+          }
+        }
+        room = std::max(room, held);
+      }
+    }
+    return shape.lessons ? std::min(room, *shape.lessons) : room;
+  }
+
   std::optional<WeekRoom> week_room(const TimetableRule& rule, const LateStartTarget& target, int earliest_order,
                                     int maximum, const QString& week) {
     std::vector<const LessonCard*> ruled;
@@ -168,23 +249,29 @@ class LateStartCapacityCheck {
       }
     }
 
+    const DayShape shape = day_shape(target, ruled, counted);
     WeekRoom found{.required = required_periods(counted), .card_ids = sorted_distinct(counted)};
-    std::vector<int> closed_rooms;
+    // An open day holds its early-started room; each of the few late starts allowed adds what
+    // starting late gains on one day, all of a closed day's room.
+    std::vector<int> late_gains;
     int whole_week = 0;
     for (const auto& [weekday, keys] : usable_by_weekday) {
-      const int room = static_cast<int>(keys.size());
-      whole_week += room;
+      const int late_room = day_room(weekday, keys, keys, shape);
+      whole_week += late_room;
       if (early_weekdays.contains(weekday)) {
-        found.room += room;
+        const int early_room = day_room(weekday, keys, early_everywhere, shape);
+        found.room += early_room;
+        late_gains.push_back(late_room - early_room);
       } else {
-        closed_rooms.push_back(room);
+        late_gains.push_back(late_room);
         found.closed_weekdays.push_back(weekday);
       }
     }
-    std::sort(closed_rooms.begin(), closed_rooms.end(), std::greater<>());
-    for (std::size_t index = 0; index < closed_rooms.size() && static_cast<int>(index) < maximum; ++index) {
-      found.room += closed_rooms[index];
+    std::sort(late_gains.begin(), late_gains.end(), std::greater<>());
+    for (std::size_t index = 0; index < late_gains.size() && static_cast<int>(index) < maximum; ++index) {
+      found.room += late_gains[index];
     }
+    found.shape_rule_ids = shape.rule_ids;
     // Lessons that the whole week cannot hold are the weekly capacity's finding, not the rule's.
     if (found.required <= found.room || found.required > whole_week) return std::nullopt;
     found.cause_rule_ids = closing_rule_ids(ruled, early_everywhere, found.closed_weekdays);
@@ -252,20 +339,42 @@ class LateStartCapacityCheck {
                      u"legfeljebb %4 óra fér el, %5 kellene%6."_s.arg(
                          target.name, the_rule, QString::number(maximum), QString::number(worst->room),
                          QString::number(worst->required), capacity_week_note(project_, worst_week));
-    detail += u" %1 napon (%2) egyik órája sem kezdődhet legkésőbb %3, így ezek a napok késői kezdésnek "
-              u"számítanak."_s.arg(QString::number(day_names.size()), day_names.join(u", "_s), by_earliest);
+    if (!day_names.isEmpty()) {
+      detail += u" %1 napon (%2) egyik órája sem kezdődhet legkésőbb %3, így ezek a napok késői kezdésnek "
+                u"számítanak."_s.arg(QString::number(day_names.size()), day_names.join(u", "_s), by_earliest);
+    }
+    if (!worst->shape_rule_ids.isEmpty()) {
+      detail += u" A napokat ezek a kötelező napi szabályok is szűkítik: %1."_s.arg(
+          quoted_names(worst->shape_rule_ids).join(u", "_s));
+    }
+    const QString the_target = hungarian_article(target.name) + u' ' + target.name;
+    const QString guidance =
+        day_names.isEmpty()
+            ? u"Tedd ajánlottá %1 szabályt, engedj több késői kezdést, vagy ellenőrizd %2 napi szabályait és "
+              u"elérhetőségét a nap elején."_s.arg(the_rule, the_target)
+            : u"Tedd ajánlottá %1 szabályt, engedj több késői kezdést, vagy ellenőrizd %2 és tanárai "
+              u"elérhetőségét ezeken a napokon a nap elején."_s.arg(the_rule, the_target);
     return PlanningTestFinding{
         .category = u"Osztályok"_s,
         .level = PlanningTestLevel::Red,
         .title_hu = u"A késői kezdések korlátja miatt nem fér el minden óra"_s,
         .detail_hu = detail,
-        .guidance_hu = u"Tedd ajánlottá %1 szabályt, engedj több késői kezdést, vagy ellenőrizd %2 és "
-                       u"tanárai elérhetőségét ezeken a napokon a nap elején."_s.arg(
-                           the_rule, hungarian_article(target.name) + u' ' + target.name),
+        .guidance_hu = guidance,
         .card_ids = worst->card_ids,
-        .rule_ids = sorted_distinct(QStringList{rule.id} + worst->cause_rule_ids),
+        .rule_ids = sorted_distinct(QStringList{rule.id} + worst->cause_rule_ids + worst->shape_rule_ids),
         .target_kind = target.kind,
         .target_id = target.id};
+  }
+
+  // The rules' names in quotes, in alphabetical order.
+  QStringList quoted_names(const QStringList& rule_ids) const {
+    QStringList names;
+    for (const QString& id : rule_ids) names.push_back(project_.timetable_rules.at(id).name);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      return hungarian_natural_key(a) < hungarian_natural_key(b);
+    });
+    for (QString& name : names) name = u"„"_s + name + u"”"_s;
+    return names;
   }
 
   PlanningTestTerms& terms_;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct MorningSchool {
   bool rule_mandatory = true;
   bool class_away = false;  // the class itself is away in the first period, not its teachers
   bool of_group = false;    // the lessons and the rule are group g1's of k1
+  std::optional<int> class_gaps{};  // a mandatory daily gap limit of k1, which is away from 10:45 Wednesday to Friday
 };
 
 // Class k1 in the 5 × 6 week of profile "p" under a rule that allows `late_days_allowed` late
@@ -68,6 +70,14 @@ BatchSchool morning_school(const MorningSchool& shape) {
       if (weekday == 1 && shape.t2_free_on_monday && QString(teacher) == u"t2") continue;
       school.add_rule(QStringLiteral("away_%1_%2").arg(teacher).arg(weekday), "teacher_unavailable_time",
                       {.teachers = {teacher}}, "mandatory", away);
+    }
+  }
+  if (shape.class_gaps) {
+    school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory",
+                    QJsonObject{{"max_gaps_per_day", *shape.class_gaps}});
+    for (const int weekday : {3, 4, 5}) {
+      school.add_rule(QStringLiteral("fourth_%1").arg(weekday), "teacher_unavailable_time", {.classes = {"k1"}},
+                      "mandatory", QJsonObject{{"weekday", weekday}, {"start_time", "10:45"}, {"end_time", "11:30"}});
     }
   }
   return school;
@@ -121,6 +131,18 @@ TEST(LateStartCapacity, TheClassesOwnMorningsAndAGroupsRuleAreJudgedAlike) {
   }
 }
 
+// Without a gap a day that starts at 08:00 ends before the class's free fourth period: the
+// three open days hold 9 lessons, not 15.
+TEST(LateStartCapacity, ADayWithoutGapsHoldsOnlyTheRunFromItsStart) {
+  const std::vector<PlanningTestFinding> found =
+      late_start_findings(analyze_planning_test(morning_school({.cards = 12, .class_gaps = 0}).valid_project()));
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_TRUE(found.front().detail_hu.contains("legfeljebb 9 óra fér el, 12 kellene")) << found.front().detail_hu.toStdString();
+  EXPECT_TRUE(found.front().detail_hu.endsWith("A napokat ezek a kötelező napi szabályok is szűkítik: „Szabály gaps”."))
+      << found.front().detail_hu.toStdString();
+  EXPECT_TRUE(found.front().rule_ids.contains("gaps"));
+}
+
 // The same school one step short of a contradiction each way: the lessons are exactly as many
 // as the open days hold, one late start a week adds Monday's periods, a teacher free at 08:00
 // keeps Monday open, and a recommended rule binds nothing. Lessons that the whole week cannot
@@ -136,6 +158,7 @@ TEST(LateStartCapacity, ASchoolWhoseLessonsStillFitIsNotNamed) {
       {"one teacher free on Monday morning", {.cards = 20, .t2_free_on_monday = true}},
       {"a recommended rule", {.cards = 20, .rule_mandatory = false}},
       {"more lessons than the whole week holds", {.cards = 31}},
+      {"one gap a day allowed around the free fourth period", {.cards = 12, .class_gaps = 1}},
   };
   for (const Case& test : cases) {
     const PlanningTestReport report = analyze_planning_test(morning_school(test.shape).valid_project());
