@@ -17,6 +17,8 @@
 #include "domain/weekday_names.h"
 #include "sorting/hungarian_natural_key.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -153,12 +155,23 @@ class LateStartCapacityCheck {
     return total;
   }
 
-  // Only where all the counted lessons are the class's, of one profile, and every one of them
-  // is a lesson the rules count, so that a day's gaps and lessons are those of these lessons.
+  // Only where the counted lessons are all the class has in the week, of one profile, and
+  // every one of them is a lesson the rules count, so that a day's gaps and lessons are those
+  // of these lessons: another lesson of the class could fill a gap they leave.
   DayShape day_shape(const LateStartTarget& target, const std::vector<const LessonCard*>& ruled,
-                     const QStringList& counted) const {
+                     const QStringList& counted, const QString& week) const {
     DayShape shape;
     if (target.kind != u"class" || ruled.size() != static_cast<std::size_t>(counted.size())) return shape;
+    const QSet<QString> counted_ids(counted.begin(), counted.end());
+    for (const QStringList* ids : {&terms_.selection(), &terms_.fixed_card_ids()}) {
+      for (const QString& id : *ids) {
+        const LessonCard* card = project_.lesson_cards.find(id);
+        if (card && holds_target(*card, target) && PlanningTestTerms::counts_in_week(*card, week) &&
+            !counted_ids.contains(id)) {
+          return shape;
+        }
+      }
+    }
     const QString profile = terms_.profile_id(project_.lesson_cards.at(counted.front()));
     for (const QString& id : counted) {
       if (terms_.profile_id(project_.lesson_cards.at(id)) != profile) return shape;
@@ -249,7 +262,7 @@ class LateStartCapacityCheck {
       }
     }
 
-    const DayShape shape = day_shape(target, ruled, counted);
+    const DayShape shape = day_shape(target, ruled, counted, week);
     WeekRoom found{.required = required_periods(counted), .card_ids = sorted_distinct(counted)};
     // An open day holds its early-started room; each of the few late starts allowed adds what
     // starting late gains on one day, all of a closed day's room.

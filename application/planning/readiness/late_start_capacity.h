@@ -11,8 +11,9 @@ namespace zorvek {
 // selected lessons need, one RED finding each with the rule, the room left and the room
 // needed, and the time rules that close the start of the day. A day counts as closed when no
 // lesson the rule counts can start by its earliest period; the room of a day is the slots
-// that at least one of the target's lessons may use, so a finding is a proof. A target with a
-// lesson that stays where it is gets none. Reads only.
+// that at least one of the target's lessons may use, narrowed by a class's mandatory daily
+// gap limit and daily maximum where they count every one of its lessons, so a finding is a
+// proof. A target with a lesson that stays where it is gets none. Reads only.
 std::vector<PlanningTestFinding> late_start_capacity_findings(PlanningTestTerms& terms);
 
 }  // namespace zorvek
