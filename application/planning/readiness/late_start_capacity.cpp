@@ -2,9 +2,10 @@
 // day on which a class (or group) starts after the rule's earliest period; a day on which no
 // lesson of it can start that early — its own or all its teachers' unavailable times close
 // those periods — is a late start as soon as it holds any lesson. With a limit of M such days
-// a week, only the early-open days and the M roomiest closed ones can be used: when those
-// hold fewer periods than its lessons need, no plan keeps the rule, and the run would only
-// search until its time ran out.
+// a week, only the early-open days and the M roomiest closed ones can be used (on a class's
+// day without gaps, only the run of periods from its early start): when those hold fewer
+// periods than its lessons need, no plan keeps the rule, and the run would only search until
+// its time ran out.
 #include "application/planning/readiness/late_start_capacity.h"
 
 #include "application/checks/clock_minutes.h"
