@@ -1,6 +1,7 @@
 #include "application/planning/readiness/planning_test_analysis.h"
 
 #include "application/planning/readiness/exact_resource_core.h"
+#include "application/planning/readiness/late_start_capacity.h"
 #include "application/planning/readiness/planning_test_checks.h"
 #include "application/planning/workspace/batch_records.h"
 #include "domain/sorted_texts.h"
@@ -161,6 +162,7 @@ PlanningTestReport analyze_planning_test(const ProjectAggregate& project, const 
   append_weekly_room_minimum_findings(terms, findings);
   step(u"Tanárok és osztályok heti kapacitása"_s);
   append_capacity_findings(terms, findings);
+  for (PlanningTestFinding& finding : late_start_capacity_findings(terms)) findings.push_back(std::move(finding));
   step(u"Zárolt órák"_s);
   append_locked_card_findings(terms, options.placement_issues, findings);
 

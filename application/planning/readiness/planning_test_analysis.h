@@ -28,10 +28,11 @@ struct PlanningTestOptions {
 
 // The readiness test of the cards (every card of the project when none are given): the
 // preflight, the mandatory room lists, the weekly room minimums, the weekly capacity of
-// teachers and classes with an exact matching test per teacher and week, the locked cards
-// that break a mandatory rule and, on request, the exact resource core test. RED findings are
-// proven obstacles, YELLOW ones tight conditions; a GREEN report promises no solution. Reads
-// only; failures of the preflight, the graph or the solver reach the caller.
+// teachers and classes with an exact matching test per teacher and week, the room that a
+// mandatory late-start limit leaves a class or group, the locked cards that break a mandatory
+// rule and, on request, the exact resource core test. RED findings are proven obstacles,
+// YELLOW ones tight conditions; a GREEN report promises no solution. Reads only; failures of
+// the preflight, the graph or the solver reach the caller.
 PlanningTestReport analyze_planning_test(const ProjectAggregate& project,
                                          const std::optional<QStringList>& card_ids = std::nullopt,
                                          const PlanningTestOptions& options = {});

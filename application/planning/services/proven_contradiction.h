@@ -18,9 +18,11 @@ struct ProvenContradiction {
   QString message_hu{};  // names the mandatory rules of the contradiction
 };
 
-// The exact resource core test over the cards a run is about to place, the placed cards of
-// the project held where they stand: when the mandatory time rules and the shared teachers,
-// rooms, classes and groups leave the cards too few slots, the contradiction with its rules.
+// The late-start room check, then the exact resource core test over the cards a run is about
+// to place, the placed cards of the project held where they stand: when a mandatory
+// late-start limit leaves a class or group too few periods, or the mandatory time rules and
+// the shared teachers, rooms, classes and groups leave the cards too few slots, the
+// contradiction with its rules.
 // The solve is short, so a run learns in a moment what its search could only exhaust; an
 // undecided or feasible model, a solver that cannot run and data the model cannot read give
 // none. Raises
