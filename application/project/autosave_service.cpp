@@ -24,8 +24,8 @@ struct AutosaveService::InFlightWrite {
   std::future<std::optional<FileStamp>> stamp_after{};
 };
 
-AutosaveService::AutosaveService(ProjectChangeListeners& changes, AutosaveSteps steps)
-    : steps_(std::move(steps)), timer_(new QTimer(this)) {
+AutosaveService::AutosaveService(ProjectChangeListeners& changes, AutosavedProject& project)
+    : project_(project), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(DELAY_MS);
   connect(timer_, &QTimer::timeout, this, [this] { due(); });
@@ -38,13 +38,11 @@ AutosaveService::~AutosaveService() {
   if (in_flight_) in_flight_->stamp_after.wait();
 }
 
-void AutosaveService::report_to(AutosaveReports reports) { reports_ = std::move(reports); }
-
 bool AutosaveService::run() {
   settle_write();
-  std::optional<AutosaveWrite> write = steps_.prepare();
+  std::optional<AutosaveWrite> write = project_.prepare_autosave_write();
   if (!write) return false;
-  steps_.adopt(*write, write->run());
+  project_.adopt_autosave_write(*write, write->run());
   ++run_count_;
   return true;
 }
@@ -87,7 +85,7 @@ bool AutosaveService::pause_for_question() {
 }
 
 void AutosaveService::resume_after_question(bool was_pending) {
-  if (was_pending && steps_.unsaved()) timer_->start();
+  if (was_pending && project_.dirty()) timer_->start();
 }
 
 void AutosaveService::due() {
@@ -104,7 +102,7 @@ void AutosaveService::start_write() {
   // A timer's body: nothing may escape it.
   try {
     settle_write();
-    std::optional<AutosaveWrite> prepared = steps_.prepare();
+    std::optional<AutosaveWrite> prepared = project_.prepare_autosave_write();
     if (!prepared) return;
     auto flight = std::make_unique<InFlightWrite>(std::move(*prepared), ++writes_started_);
     const AutosaveWrite* write = &flight->write;
@@ -129,14 +127,14 @@ void AutosaveService::settle_write() {
   const std::unique_ptr<InFlightWrite> flight = std::move(in_flight_);
   // Reached from slots and timers as well: nothing may escape it.
   try {
-    steps_.adopt(flight->write, flight->stamp_after.get());
+    project_.adopt_autosave_write(flight->write, flight->stamp_after.get());
     ++run_count_;
   } catch (...) {
     report_failure();
     return;
   }
   try {
-    if (reports_.written) reports_.written();
+    if (reports_) reports_->autosave_written();
   } catch (...) {
     log_failure(library_log(), QtCriticalMsg, QStringLiteral("The autosave's report failed"),
                 std::current_exception());
@@ -147,7 +145,7 @@ void AutosaveService::report_failure() {
   const std::exception_ptr failure = std::current_exception();
   log_failure(library_log(), QtCriticalMsg, QStringLiteral("Autosave failed"), failure);
   try {
-    if (reports_.failed) reports_.failed(failure);
+    if (reports_) reports_->autosave_failed(failure);
   } catch (...) {
     log_failure(library_log(), QtCriticalMsg, QStringLiteral("The autosave's report failed"),
                 std::current_exception());

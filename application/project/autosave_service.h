@@ -7,7 +7,6 @@
 #include <QObject>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,20 +17,13 @@ namespace zorvek {
 class ProjectChangeListeners;
 class ProjectService;
 
-// How a due autosave is reported: `written` after a write, `failed` with its cause (the project
-// stays with unsaved changes). Either may be empty.
-struct AutosaveReports {
-  std::function<void()> written{};
-  std::function<void(std::exception_ptr)> failed{};
-};
-
-// What the autosave does with the open project, given by its owner and run on the owner's
-// thread: whether changes are unsaved, the copy of the project and where it goes (none when
-// nothing is unsaved), and the write's result taken back.
-struct AutosaveSteps {
-  std::function<bool()> unsaved{};
-  std::function<std::optional<AutosaveWrite>()> prepare{};
-  std::function<void(const AutosaveWrite&, const std::optional<FileStamp>&)> adopt{};
+// Where due autosaves are reported: after a write, or with the cause of its failure (the
+// project stays with unsaved changes).
+class AutosaveReports {
+ public:
+  virtual ~AutosaveReports() = default;
+  virtual void autosave_written() = 0;
+  virtual void autosave_failed(std::exception_ptr failure) = 0;
 };
 
 // The autosave of the open project, owned by its ProjectService. Every change of the project
@@ -52,8 +44,9 @@ class AutosaveService : public QObject {
   // Waits for a write still running.
   ~AutosaveService() override;
 
-  // Where due autosaves are reported; the window sets them while it shows the project.
-  void report_to(AutosaveReports reports);
+  // Where due autosaves are reported, none to report nowhere; the window is told while it shows
+  // the project.
+  void report_to(AutosaveReports* reports) noexcept { reports_ = reports; }
 
   // Writes a project with unsaved changes now, on this thread, and returns true; false when
   // there was nothing to save. A failure propagates and leaves run_count as it was.
@@ -96,7 +89,7 @@ class AutosaveService : public QObject {
   // Only the project service makes it (ProjectService::autosave_service), so that every
   // operation on the project can wait for its write. A change the listeners announce starts
   // the delay again.
-  AutosaveService(ProjectChangeListeners& changes, AutosaveSteps steps);
+  AutosaveService(ProjectChangeListeners& changes, AutosavedProject& project);
 
   // The delay has passed.
   void due();
@@ -105,8 +98,8 @@ class AutosaveService : public QObject {
   void start_write();
   void report_failure();
 
-  const AutosaveSteps steps_;
-  AutosaveReports reports_;
+  AutosavedProject& project_;
+  AutosaveReports* reports_ = nullptr;
   QTimer* timer_ = nullptr;
   std::unique_ptr<InFlightWrite> in_flight_;
   int writes_started_ = 0;

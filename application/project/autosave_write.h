@@ -38,4 +38,15 @@ struct AutosaveWrite {
   std::optional<FileStamp> run() const;
 };
 
+// What the autosave does with the open project, played by the project's owner and run on the
+// owner's thread: whether changes are unsaved, the write of its copy (none when nothing is
+// unsaved), and the write's result taken back.
+class AutosavedProject {
+ public:
+  virtual ~AutosavedProject() = default;
+  virtual bool dirty() const = 0;
+  virtual std::optional<AutosaveWrite> prepare_autosave_write() = 0;
+  virtual void adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after) = 0;
+};
+
 }  // namespace zorvek

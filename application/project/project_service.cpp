@@ -359,12 +359,7 @@ void ProjectService::adopt_autosave_write(const AutosaveWrite& write, const std:
 
 AutosaveService& ProjectService::autosave_service() {
   if (!autosave_) {
-    AutosaveSteps steps{.unsaved = [this] { return dirty_; },
-                        .prepare = [this] { return prepare_autosave_write(); },
-                        .adopt = [this](const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after) {
-                          adopt_autosave_write(write, stamp_after);
-                        }};
-    autosave_ = std::shared_ptr<AutosaveService>(new AutosaveService(listeners_, std::move(steps)));
+    autosave_ = std::shared_ptr<AutosaveService>(new AutosaveService(listeners_, *this));
   }
   return *autosave_;
 }

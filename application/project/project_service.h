@@ -41,8 +41,9 @@ enum class ReplacementPhase { None, Prepare, Rollback };
 // the project by the edit protocol: copy `project()`, change and validate the copy, then hand
 // it to `publish_candidate` (or `publish_placement_candidate`), which swaps it in, notifies,
 // and on a listener's failure puts the previous project and dirty flag back. Only
-// ProjectServiceWriter changes the live project in place (placement moves).
-class ProjectService {
+// ProjectServiceWriter changes the live project in place (placement moves). It is the open
+// project of the autosave it makes.
+class ProjectService : private AutosavedProject {
  public:
   // Without `initial` the service holds the demonstration project, which counts as no open
   // project; a service built over `initial` holds that project open.
@@ -56,7 +57,7 @@ class ProjectService {
   // The open project.
   const ProjectAggregate& project() const noexcept { return project_; }
   // Unsaved changes exist.
-  bool dirty() const noexcept { return dirty_; }
+  bool dirty() const noexcept override { return dirty_; }
   const std::shared_ptr<const ProjectRepository>& repository() const noexcept { return repository_; }
   const std::shared_ptr<const RecoveryStore>& recovery_store() const noexcept { return recovery_store_; }
   const ProjectBackupStore& project_backups() const noexcept { return project_backups_; }
@@ -124,8 +125,8 @@ class ProjectService {
   // the project and where it goes, taken on this service's thread (none when nothing is
   // unsaved); `AutosaveWrite::run` anywhere; and its result taken back on this service's
   // thread. A change made meanwhile keeps the project unsaved.
-  std::optional<AutosaveWrite> prepare_autosave_write();
-  void adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after);
+  std::optional<AutosaveWrite> prepare_autosave_write() override;
+  void adopt_autosave_write(const AutosaveWrite& write, const std::optional<FileStamp>& stamp_after) override;
   // The autosave of the open project: its delay, holds and writes off the caller's thread.
   // Made on first use by the owner of the window; detached services (planning, previews)
   // never use it and never autosave.

@@ -8,6 +8,8 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
+#include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_events.h"
 #include "editing_session/session_grid.h"
@@ -94,10 +96,7 @@ AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PlanningSessionParts sess
                                                        QWidget* parent)
     : QWidget(parent),
       session(session_parts),
-      timetable_model(model),
-      runs_({.mode = [this] { return settings_->mode(); },
-             .inputs = [this] { return run_inputs(); },
-             .prepare_start = [this] { prepare_run_start(); }}) {
+      timetable_model(model) {
   setObjectName(QStringLiteral("AutomaticPlanningWorkspace"));
   setAccessibleName(QStringLiteral("Automatikus tervezés"));
   build_interface();
@@ -117,12 +116,9 @@ void AutomaticPlanningWorkspace::build_interface() {
   build_content();
   action_bar = new PlanningActionBar(*results_, this);
   root_layout->addWidget(action_bar);
-  tools_ = std::make_unique<PlanningPageTools>(
-      session.commands, session.rules, *settings_, *results_, *this,
-      PlanningPageToolHooks{.show_status = [this](const QString& text) { header_->status_label->setText(text); },
-                            .navigate = [this](const QString& kind,
-                                               const QString& id) { request_navigation(kind, id); },
-                            .set_mode = [this](PlanningMode mode) { apply_mode(mode, false); }});
+  PlanningPageToolHost& tool_host = *this;
+  tools_ =
+      std::make_unique<PlanningPageTools>(session.commands, session.rules, *settings_, *results_, *this, tool_host);
   apply_local_style(*this);
 }
 
@@ -171,6 +167,9 @@ void AutomaticPlanningWorkspace::connect_controls() {
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
   connect(action_bar->run_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
+  connect(&runs_, &PlanningRunController::runStarting, this, [this](PlanningMode mode) {
+    run_guarded("AutomaticPlanningWorkspace::run_starting", [this, mode] { show_run_start(mode); });
+  });
   tools_->connect_buttons(*header_->test_button, *action_bar->quality_button);
   run_display_ = std::make_unique<PlanningRunDisplay>(runs_, *header_, *action_bar, *settings_, *results_);
 }
@@ -202,6 +201,10 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
     side_panels_->update_geometry();
   });
 }
+
+void AutomaticPlanningWorkspace::show_tool_status(const QString& text) { header_->status_label->setText(text); }
+
+void AutomaticPlanningWorkspace::show_mode(PlanningMode mode) { apply_mode(mode, false); }
 
 void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {
   if (target_kind == u"group") {
@@ -313,8 +316,9 @@ void AutomaticPlanningWorkspace::request_run() {
   if (is_busy()) return;
   // Optimisation moves placed cards only: no scope to choose, nothing to test or prepare.
   if (settings_->mode() == PlanningMode::Optimisation) {
-    runs_.set_next_assign_rooms(false);
-    runs_.start_when_runtime_free();
+    if (std::optional<PlanningRunInputs> inputs = accepted_run_inputs(false)) {
+      runs_.start_when_runtime_free(std::move(*inputs));
+    }
     return;
   }
   const PlanningStartScopeData start_data = planning_start_scope_data(*settings_, session.commands, session.grid);
@@ -350,8 +354,7 @@ void AutomaticPlanningWorkspace::request_run() {
     apply_planning_start_scope(dialog);
   }
   settings_->materialize_scope();
-  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
-  open_readiness_gate_and_start();
+  open_readiness_gate_and_start(settings_->room_assignment_option_summary());
 }
 
 void AutomaticPlanningWorkspace::plan_whole_project() {
@@ -359,11 +362,10 @@ void AutomaticPlanningWorkspace::plan_whole_project() {
   settings_->select_scope_key_silently(QStringLiteral("project"));
   scope_changed();
   settings_->materialize_scope();
-  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
-  open_readiness_gate_and_start();
+  open_readiness_gate_and_start(settings_->room_assignment_option_summary());
 }
 
-void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
+void AutomaticPlanningWorkspace::open_readiness_gate_and_start(bool assign_rooms) {
   PlanningTestReport report = tools_->run_planning_test(false);
   const PlanningTestLevel level = report.level();
   if (report.stops_at_gate()) {
@@ -389,7 +391,9 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
       return;
     }
   }
-  runs_.start_with_domain_preparation();
+  if (std::optional<PlanningRunInputs> inputs = accepted_run_inputs(assign_rooms)) {
+    runs_.start_with_domain_preparation(std::move(*inputs));
+  }
 }
 
 void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDialog& dialog) {
@@ -403,21 +407,37 @@ void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDi
   scope_changed();
 }
 
-// --- The run controller's view of the page ---------------------------------------------
+// --- What a run is handed -------------------------------------------------------------
 
-PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
-  const std::optional<PlanningSnapshot>& snapshot = settings_->snapshot();
-  return PlanningRunInputs{.mode = settings_->mode(),
-                           .snapshot = snapshot ? &*snapshot : nullptr,
-                           .protection = settings_->protection(),
-                           .settings = settings_->settings(),
-                           .closure_accepted = settings_->closure_accepted()};
+void AutomaticPlanningWorkspace::start_run() {
+  if (std::optional<PlanningRunInputs> inputs = accepted_run_inputs(false)) runs_.start_run(std::move(*inputs));
 }
 
-void AutomaticPlanningWorkspace::prepare_run_start() {
-  results_->close_preview_dialog();
+PlanningRunInputs AutomaticPlanningWorkspace::run_inputs(bool assign_rooms) {
+  // The settings are read first: a refused depth costs no copy of the project.
+  OptimisationSettings settings = settings_->settings();
   settings_->materialize_scope();
-  results_->stored.drop(settings_->mode());
+  const PlanningMode mode = settings_->mode();
+  return PlanningRunInputs{.mode = mode,
+                           .snapshot = *settings_->snapshot(),
+                           .protection = settings_->protection(),
+                           .settings = std::move(settings),
+                           .closure_accepted = settings_->closure_accepted(),
+                           .assign_rooms = assign_rooms && mode != PlanningMode::Optimisation};
+}
+
+std::optional<PlanningRunInputs> AutomaticPlanningWorkspace::accepted_run_inputs(bool assign_rooms) {
+  try {
+    return run_inputs(assign_rooms);
+  } catch (const ZorvekError&) {
+    header_->status_label->setText(user_failure_text(std::current_exception()));
+    return std::nullopt;
+  }
+}
+
+void AutomaticPlanningWorkspace::show_run_start(PlanningMode mode) {
+  results_->close_preview_dialog();
+  results_->stored.drop(mode);
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
   results_->center_panel->search->clear();

@@ -4,6 +4,7 @@
 #include "application/planning/services/planning_run_result.h"
 #include "ui/planning/planning_action_bar.h"
 #include "ui/planning/planning_page_header.h"
+#include "ui/planning/planning_page_tools.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_session_parts.h"
 #include "ui/planning/planning_side_panels.h"
@@ -23,7 +24,6 @@ namespace zorvek {
 
 class PlanningContentHost;
 class PlanningModeDialog;
-class PlanningPageTools;
 class PlanningResultsView;
 class PlanningRunDisplay;
 class PlanningSettingsPanel;
@@ -37,7 +37,7 @@ class TimetableModel;
 // readiness test with its repairs, the quality report, the plan variants).
 // Built once per window on first use; it owns its two drawers. The widgets are public so that
 // the window and the tests can reach them by name.
-class AutomaticPlanningWorkspace : public QWidget {
+class AutomaticPlanningWorkspace : public QWidget, private PlanningPageToolHost {
   Q_OBJECT
 
  public:
@@ -83,8 +83,12 @@ class AutomaticPlanningWorkspace : public QWidget {
   // "Teljes projekt tervezése" after a plan of a smaller scope: the same placement run over
   // the whole project, through the readiness gate, without asking for the scope again.
   void plan_whole_project();
-  // Starts a run of the current mode at once; ignored while busy or while a child is held.
-  void start_run() { runs_.start_run(); }
+  // Starts a run of the page's inputs at once, without rooms; ignored while busy or while a
+  // child is held.
+  void start_run();
+  // What a run would be asked for now, its scope brought up to date first; an optimisation never
+  // assigns rooms. A depth key that names no depth raises ValidationError.
+  PlanningRunInputs run_inputs(bool assign_rooms = false);
   void cancel_run();
   // Stops any run and forgets results, variants and preview (leaving the page, a new project).
   void cancel_and_forget();
@@ -134,15 +138,20 @@ class AutomaticPlanningWorkspace : public QWidget {
   // The mode and everything on the page that follows it.
   void apply_mode(PlanningMode mode, bool full_regeneration);
 
+  // What the tools show in the page's status line, and the mode of a plan variant they reopen.
+  void show_tool_status(const QString& text) override;
+  void show_mode(PlanningMode mode) override;
   // Every navigation the page or its dialogs ask for leaves through here: the window opens
   // groups by their class, so a single group's target becomes the groups of its class.
-  void request_navigation(const QString& target_kind, const QString& target_id);
+  void request_navigation(const QString& target_kind, const QString& target_id) override;
 
-  // The run controller's view of the page.
-  PlanningRunInputs run_inputs() const;
-  void prepare_run_start();
+  // The inputs of a run about to be handed over, or none when the settings refuse them: the
+  // refusal's text then stands in the status line and no run starts.
+  std::optional<PlanningRunInputs> accepted_run_inputs(bool assign_rooms);
+  // A run of the mode starts: the mode's last result and what shows it go.
+  void show_run_start(PlanningMode mode);
   // The readiness test of the request; a RED or YELLOW level asks the user first.
-  void open_readiness_gate_and_start();
+  void open_readiness_gate_and_start(bool assign_rooms);
 
   // Outlive the run controller, whose last reports still reach the status line.
   std::unique_ptr<PlanningPageHeader> header_;

@@ -36,13 +36,13 @@ bool shares_any(const QStringList& ids, const QSet<QString>& set) {
 }  // namespace
 
 PlanningPageTools::PlanningPageTools(SessionCommands& commands, RuleEdits& rules, PlanningSettingsPanel& settings,
-                                     PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks)
+                                     PlanningResultsView& results, QWidget& page, PlanningPageToolHost& host)
     : commands_(commands),
       rules_(rules),
       settings_(settings),
       results_(results),
       page_(page),
-      hooks_(std::move(hooks)) {}
+      host_(host) {}
 
 void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& quality_button) {
   QObject::connect(&test_button, &QPushButton::clicked, &page_, [this] {
@@ -50,7 +50,7 @@ void PlanningPageTools::connect_buttons(QPushButton& test_button, QPushButton& q
       try {
         show_planning_test();
       } catch (...) {
-        hooks_.show_status(
+        host_.show_tool_status(
             QStringLiteral("Az órarendteszt nem készült el: %1").arg(user_failure_text(std::current_exception())));
         throw;
       }
@@ -93,7 +93,7 @@ PlanningTestReport PlanningPageTools::run_planning_test(bool force) {
 
   settings_.snapshots().keep_test_report(report);
   const QString kind = force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt");
-  hooks_.show_status(QStringLiteral("%1 kész · %2").arg(kind, format_elapsed_ms(seconds * 1000.0)));
+  host_.show_tool_status(QStringLiteral("%1 kész · %2").arg(kind, format_elapsed_ms(seconds * 1000.0)));
   return report;
 }
 
@@ -108,7 +108,8 @@ void PlanningPageTools::show_planning_test() {
     PlanningTestDialog dialog(report, &page_, {.repair_action_count = repair_count});
     QObject::connect(&dialog, &PlanningTestDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
-                       run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { hooks_.navigate(kind, id); });
+                       run_guarded("AutomaticPlanningWorkspace::test_navigation",
+                                   [&] { host_.request_navigation(kind, id); });
                      });
     dialog.exec();
     if (!dialog.repairs_requested()) return;
@@ -148,7 +149,8 @@ bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report
     PlanningRepairDialog dialog(report, &page_, &commands_.project());
     QObject::connect(&dialog, &PlanningRepairDialog::navigationRequested, &page_,
                      [this](const QString& kind, const QString& id) {
-                       run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { hooks_.navigate(kind, id); });
+                       run_guarded("AutomaticPlanningWorkspace::repair_navigation",
+                                   [&] { host_.request_navigation(kind, id); });
                      });
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.selected_action_ids();
@@ -157,7 +159,7 @@ bool PlanningPageTools::open_planning_repairs(const PlanningRepairReport& report
   const bool changed = rules_.apply_planning_repair_actions(report, chosen);
   // The edit has meanwhile reached the page, which forgot its results, variants and test.
   if (changed) {
-    hooks_.show_status(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
+    host_.show_tool_status(QStringLiteral("%1 javítás alkalmazva · Ctrl+Z: visszavonás").arg(chosen.size()));
   }
   return changed;
 }
@@ -178,7 +180,7 @@ void PlanningPageTools::show_quality_report() {
 
 void PlanningPageTools::open_quality_cards(const QStringList& card_ids) {
   if (card_ids.isEmpty()) return;
-  hooks_.navigate(QStringLiteral("cards"), card_ids.front());
+  host_.request_navigation(QStringLiteral("cards"), card_ids.front());
 }
 
 void PlanningPageTools::show_planning_variants() {
@@ -192,11 +194,11 @@ void PlanningPageTools::show_planning_variants() {
   if (!chosen) return;
 
   // Refused while a run is active; the result is still kept for its own mode.
-  hooks_.set_mode(chosen->mode);
+  host_.show_mode(chosen->mode);
   // A reopened change set must be previewed again before it can be applied.
   results_.keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
   results_.refresh_result_view();
-  hooks_.show_status(QStringLiteral("%1 megnyitva").arg(chosen->name()));
+  host_.show_tool_status(QStringLiteral("%1 megnyitva").arg(chosen->name()));
 }
 
 }  // namespace zorvek

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QPushButton;
 class QWidget;
 
@@ -20,12 +18,14 @@ class RuleEdits;
 class SessionCommands;
 
 // What the tools need of the page they serve.
-struct PlanningPageToolHooks {
-  std::function<void(const QString& text)> show_status;
+class PlanningPageToolHost {
+ public:
+  virtual ~PlanningPageToolHost() = default;
+  virtual void show_tool_status(const QString& text) = 0;
   // Every navigation leaves through the page, which maps a group to the groups of its class.
-  std::function<void(const QString& target_kind, const QString& target_id)> navigate;
-  // Refused by the page while a run is active.
-  std::function<void(PlanningMode mode)> set_mode;
+  virtual void request_navigation(const QString& target_kind, const QString& target_id) = 0;
+  // The mode of a reopened plan variant; refused by the page while a run is active.
+  virtual void show_mode(PlanningMode mode) = 0;
 };
 
 // The planning page's tools beside the run: the readiness test with the repairs it proposes,
@@ -35,7 +35,7 @@ struct PlanningPageToolHooks {
 class PlanningPageTools {
  public:
   PlanningPageTools(SessionCommands& commands, RuleEdits& rules, PlanningSettingsPanel& settings,
-                    PlanningResultsView& results, QWidget& page, PlanningPageToolHooks hooks);
+                    PlanningResultsView& results, QWidget& page, PlanningPageToolHost& host);
 
   // Wires the page's test and quality buttons and the results view's variants button.
   void connect_buttons(QPushButton& test_button, QPushButton& quality_button);
@@ -60,7 +60,7 @@ class PlanningPageTools {
   PlanningResultsView& results_;
   // The dialogs' parent and the connections' context.
   QWidget& page_;
-  PlanningPageToolHooks hooks_;
+  PlanningPageToolHost& host_;
 };
 
 }  // namespace zorvek

@@ -35,23 +35,40 @@ struct PreparationPlan {
   DomainPreparationKey key{};
 };
 
-std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs, bool assign_rooms) {
-  if (!inputs.snapshot) return std::nullopt;
+std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs) {
   std::optional<GlobalDomainPreparation> preparation = global_domain_preparation(
-      *inputs.snapshot, inputs.mode, inputs.settings.budget, inputs.protection, inputs.closure_accepted);
+      inputs.snapshot, inputs.mode, inputs.settings.budget, inputs.protection, inputs.closure_accepted);
   if (!preparation) return std::nullopt;
-  DomainPreparationKey key{.snapshot_fingerprint = inputs.snapshot->fingerprint,
+  DomainPreparationKey key{.snapshot_fingerprint = inputs.snapshot.fingerprint,
                            .mode = inputs.mode,
                            .lesson_ids = preparation->card_ids,
-                           .assign_rooms = assign_rooms,
+                           .assign_rooms = inputs.assign_rooms,
                            .candidate_limit = preparation->candidate_limit};
   return PreparationPlan{.preparation = std::move(*preparation), .key = std::move(key)};
 }
 
+DomainPreparationRequest domain_preparation_request(const PlanningRunInputs& inputs, const PreparationPlan& plan) {
+  GlobalDomainPreparationProject prepared =
+      global_domain_preparation_project(inputs.snapshot, inputs.mode, plan.preparation);
+  DomainPreparationRequest request{.key = plan.key,
+                                   .project = std::move(prepared.project),
+                                   .context = inputs.snapshot.context,
+                                   .lesson_ids = plan.preparation.card_ids,
+                                   .preferred_placements = std::move(prepared.preferred_placements),
+                                   .candidate_limit = plan.preparation.candidate_limit};
+  request.context.assign_rooms = inputs.assign_rooms;
+  return request;
+}
+
 }  // namespace
 
-PlanningRunController::PlanningRunController(PlanningRunHooks hooks, QObject* parent)
-    : QObject(parent), hooks_(std::move(hooks)) {
+std::optional<DomainPreparationRequest> global_domain_preparation_request(const PlanningRunInputs& inputs) {
+  const std::optional<PreparationPlan> plan = preparation_plan(inputs);
+  if (!plan) return std::nullopt;
+  return domain_preparation_request(inputs, *plan);
+}
+
+PlanningRunController::PlanningRunController(QObject* parent) : QObject(parent) {
   thread_pool_.setMaxThreadCount(1);
   process_runtime_ = new PlanningProcessRuntime(this);
   connect(&progress_, &PlanningRunProgress::stageChanged, this, &PlanningRunController::stageChanged);
@@ -108,37 +125,19 @@ void PlanningRunController::set_planning_process_target(const PlanningProcessTar
 
 // --- Domain preparation ---------------------------------------------------------------
 
-std::optional<DomainPreparationRequest> PlanningRunController::global_domain_preparation_request(
-    bool assign_rooms) const {
-  const PlanningRunInputs inputs = hooks_.inputs();
-  std::optional<PreparationPlan> plan = preparation_plan(inputs, assign_rooms);
-  if (!plan) return std::nullopt;
-  GlobalDomainPreparationProject prepared =
-      global_domain_preparation_project(*inputs.snapshot, inputs.mode, plan->preparation);
-  DomainPreparationRequest request{.key = plan->key,
-                                   .project = std::move(prepared.project),
-                                   .context = inputs.snapshot->context,
-                                   .lesson_ids = plan->preparation.card_ids,
-                                   .preferred_placements = std::move(prepared.preferred_placements),
-                                   .candidate_limit = plan->preparation.candidate_limit};
-  request.context.assign_rooms = assign_rooms;
-  return request;
-}
-
-void PlanningRunController::start_with_domain_preparation() {
+void PlanningRunController::start_with_domain_preparation(PlanningRunInputs inputs) {
   if (is_busy()) return;
-  const PlanningRunInputs inputs = hooks_.inputs();
-  const bool assign_rooms = inputs.mode != PlanningMode::Optimisation && next_assign_rooms_;
-  const std::optional<PreparationPlan> plan = preparation_plan(inputs, assign_rooms);
+  const std::optional<PreparationPlan> plan = preparation_plan(inputs);
   if (!plan || (prepared_global_domains_cache_ && prepared_global_domains_cache_->first == plan->key)) {
-    start_when_runtime_free();
+    start_when_runtime_free(std::move(inputs));
     return;
   }
-  std::optional<DomainPreparationRequest> request = global_domain_preparation_request(assign_rooms);
-  const CancellationEvent event = begin_busy_work();
-  request->generation = generation_;
-  request->cancel_event = event;
-  auto worker = std::make_shared<DomainPreparationWorker>(std::move(*request));
+  DomainPreparationRequest request = domain_preparation_request(inputs, *plan);
+  const CancellationEvent event = begin_busy_work(inputs.mode);
+  pending_run_ = std::move(inputs);
+  request.generation = generation_;
+  request.cancel_event = event;
+  auto worker = std::make_shared<DomainPreparationWorker>(std::move(request));
   const DomainPreparationSignals* reporter = worker->reporter.get();
   connect(reporter, &DomainPreparationSignals::completed, this,
           [this](int generation, const DomainPreparationKey& key,
@@ -181,23 +180,25 @@ void PlanningRunController::end_domain_preparation(int generation, std::optional
     run_cancelled(generation);
     return;
   }
+  std::optional<PlanningRunInputs> inputs = std::exchange(pending_run_, std::nullopt);
   cancel_event_.reset();
   set_running(false);
-  start_when_runtime_free();
+  if (inputs) start_when_runtime_free(std::move(*inputs));
 }
 
 // --- Start -----------------------------------------------------------------------------
 
-void PlanningRunController::start_when_runtime_free() {
+void PlanningRunController::start_when_runtime_free(PlanningRunInputs inputs) {
   if (is_busy()) return;
   if (!process_runtime_->has_active_workers()) {
-    start_run();
+    start_run(std::move(inputs));
     return;
   }
   // The child of a forgotten run is still stopping; the runtime allows one child at a time,
   // so the start follows its end signal instead of being dropped.
   process_runtime_->cancel();
-  begin_busy_work();
+  begin_busy_work(inputs.mode);
+  pending_run_ = std::move(inputs);
   start_waiting_for_child_ = generation_;
   progress_.set_stage(text(WAITING_STAGE));
   child_exit_timer_.start(CHILD_EXIT_WAIT_MS);
@@ -209,8 +210,9 @@ void PlanningRunController::resume_waiting_start() {
   start_waiting_for_child_.reset();
   child_exit_timer_.stop();
   if (!current) return;
+  std::optional<PlanningRunInputs> inputs = std::exchange(pending_run_, std::nullopt);
   end_busy_work();
-  start_run();
+  if (inputs) start_run(std::move(*inputs));
 }
 
 void PlanningRunController::give_up_waiting_start() {
@@ -218,29 +220,29 @@ void PlanningRunController::give_up_waiting_start() {
   const bool current = *start_waiting_for_child_ == generation_;
   start_waiting_for_child_.reset();
   if (!current) return;
+  pending_run_.reset();
   end_busy_work();
   emit startAbandoned();
 }
 
-void PlanningRunController::start_run() {
+void PlanningRunController::start_run(PlanningRunInputs inputs) {
   if (is_busy() || process_runtime_->has_active_workers()) return;
-  hooks_.prepare_start();
-  const PlanningRunInputs inputs = hooks_.inputs();
-  const bool assign_rooms = inputs.mode != PlanningMode::Optimisation && next_assign_rooms_;
-  PlanningSnapshot run_snapshot = *inputs.snapshot;
-  run_snapshot.context.assign_rooms = assign_rooms;
-  run_snapshot.prepared_global_domains.reset();
+  emit runStarting(inputs.mode);
+  std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_domains{};
   if (prepared_global_domains_cache_) {
-    const std::optional<PreparationPlan> plan = preparation_plan(inputs, assign_rooms);
+    const std::optional<PreparationPlan> plan = preparation_plan(inputs);
     if (plan && plan->key == prepared_global_domains_cache_->first) {
-      run_snapshot.prepared_global_domains = prepared_global_domains_cache_->second;
+      prepared_domains = prepared_global_domains_cache_->second;
     }
   }
-  next_assign_rooms_ = false;
+  PlanningSnapshot run_snapshot = std::move(inputs.snapshot);
+  run_snapshot.context.assign_rooms = inputs.assign_rooms;
+  run_snapshot.prepared_global_domains = std::move(prepared_domains);
 
-  const CancellationEvent event = begin_busy_work();
+  const CancellationEvent event = begin_busy_work(inputs.mode);
   const int generation = generation_;
-  run_choices_.insert(generation, PlanningRunChoices{.budget = inputs.settings.budget, .assign_rooms = assign_rooms});
+  run_choices_.insert(generation,
+                      PlanningRunChoices{.budget = inputs.settings.budget, .assign_rooms = inputs.assign_rooms});
 
   if (planning_services_are_spawn_safe()) {
     try {
@@ -298,13 +300,14 @@ void PlanningRunController::set_running(bool active) {
 
 void PlanningRunController::progress_changed(int generation, PlanningMode mode, int done, int total,
                                              const QString& stage) {
-  if (generation != generation_ || mode != hooks_.mode()) return;
+  if (generation != generation_ || mode != work_mode_) return;
   progress_.set_stage(stage, done, total);
   emit progressReported(stage);
 }
 
-CancellationEvent PlanningRunController::begin_busy_work() {
+CancellationEvent PlanningRunController::begin_busy_work(PlanningMode mode) {
   ++generation_;
+  work_mode_ = mode;
   cancel_event_ = CancellationEvent{};
   set_running(true);
   return *cancel_event_;
@@ -336,8 +339,8 @@ void PlanningRunController::forget() {
   ++generation_;
   cancel_event_.reset();
   start_waiting_for_child_.reset();
+  pending_run_.reset();
   child_exit_timer_.stop();
-  next_assign_rooms_ = false;
   set_running(false);
 }
 
@@ -351,7 +354,7 @@ void PlanningRunController::forget_after_domain_edit() {
   cancel_event_.reset();
   progress_.set_stopping(false);
   run_choices_.clear();
-  next_assign_rooms_ = false;
+  pending_run_.reset();
   prepared_global_domains_cache_.reset();
   set_running(false);
 }
@@ -369,6 +372,7 @@ bool PlanningRunController::shutdown_workers(int timeout_ms) {
   ++generation_;
   cancel_event_.reset();
   start_waiting_for_child_.reset();
+  pending_run_.reset();
   child_exit_timer_.stop();
   // A child is asked to stop and gets the short grace of a cancel, then it is killed: its
   // result would be thrown away anyway, and the window should not wait out the whole time-out.
@@ -419,6 +423,7 @@ bool PlanningRunController::end_current_run(int generation) {
     resume_waiting_start();
     return false;
   }
+  pending_run_.reset();
   cancel_event_.reset();
   set_running(false);
   return true;

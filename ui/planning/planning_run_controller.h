@@ -16,7 +16,6 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,27 +23,23 @@
 
 namespace zorvek {
 
-// What the page would run at this moment. The snapshot belongs to the page and is only read
-// while the call that received it lasts.
-// The run's one budget is that of its settings.
+// What one run is asked for, as the page had it when the run was requested: the mode, the
+// run's own copy of the page's snapshot, the protected cards, the settings with the run's one
+// budget, whether the scope's linked cards may be drawn in and whether the run assigns rooms.
+// The controller keeps it until the run starts, through a domain preparation or the wait for a
+// forgotten child, so that the run is the one the person asked for.
 struct PlanningRunInputs {
   PlanningMode mode = PlanningMode::Placement;
-  const PlanningSnapshot* snapshot = nullptr;
+  PlanningSnapshot snapshot{};
   PlanningProtection protection{};
   OptimisationSettings settings{};
   bool closure_accepted = false;
+  bool assign_rooms = false;
 };
 
-// The page's side of a start, asked for by the controller.
-struct PlanningRunHooks {
-  // The page's current mode; progress of any other is dropped.
-  std::function<PlanningMode()> mode{};
-  // The current mode, snapshot, protection and settings.
-  std::function<PlanningRunInputs()> inputs{};
-  // Just before a run starts: the page brings its snapshot up to date and forgets the old
-  // result of the mode, so that the inputs asked for next are those of the run.
-  std::function<void()> prepare_start{};
-};
+// The solver domains worth preparing ahead of a deep run of the inputs, or none. The request
+// holds its own copy of the project; its generation and event are set at start.
+std::optional<DomainPreparationRequest> global_domain_preparation_request(const PlanningRunInputs& inputs);
 
 // What a started run was asked for, handed back with its result: the depth it searched to and
 // whether it assigns rooms.
@@ -64,7 +59,7 @@ class PlanningRunController : public QObject {
  public:
   using PreparedDomains = std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>;
 
-  explicit PlanningRunController(PlanningRunHooks hooks, QObject* parent = nullptr);
+  explicit PlanningRunController(QObject* parent = nullptr);
   ~PlanningRunController() override;
 
   // --- Progress ----------------------------------------------------------------------
@@ -73,24 +68,21 @@ class PlanningRunController : public QObject {
   void set_running(bool active);
   // Progress of a run; dropped unless the generation and the mode are the current ones.
   void progress_changed(int generation, PlanningMode mode, int done, int total, const QString& stage);
-  // Starts busy work (a run or a domain preparation): a new generation, a fresh
-  // cancellation event for the work to watch and the busy state on. Returns the event.
-  CancellationEvent begin_busy_work();
+  // Starts busy work for a run of the mode (the run itself, its domain preparation or its wait
+  // for a forgotten child): a new generation, a fresh cancellation event for the work to watch
+  // and the busy state on. Returns the event.
+  CancellationEvent begin_busy_work(PlanningMode mode);
   // The busy work of the current generation ended: the event is dropped and the state off.
   void end_busy_work();
 
   // --- Start -------------------------------------------------------------------------
   // The run after the readiness gate: with prepared domains when a deep run needs them.
-  void start_with_domain_preparation();
-  // start_run now, or once the child of a forgotten run has gone.
-  void start_when_runtime_free();
-  // Starts a run of the current mode at once; ignored while busy or while a child is held.
-  void start_run();
-  // Whether the next run assigns rooms (an optimisation never does); a start uses it up.
-  void set_next_assign_rooms(bool assign_rooms) { next_assign_rooms_ = assign_rooms; }
-  // The solver domains worth preparing ahead of a deep run of the current inputs, or none.
-  // The request holds its own copy of the project; its generation and event are set at start.
-  std::optional<DomainPreparationRequest> global_domain_preparation_request(bool assign_rooms) const;
+  // Ignored while busy.
+  void start_with_domain_preparation(PlanningRunInputs inputs);
+  // start_run now, or once the child of a forgotten run has gone. Ignored while busy.
+  void start_when_runtime_free(PlanningRunInputs inputs);
+  // Starts the run at once; ignored while busy or while a child is held.
+  void start_run(PlanningRunInputs inputs);
   // The program the planning child runs (the running program by default). Tests point it at a
   // stand-in; replacing it while a child is held is refused.
   void set_planning_process_target(const PlanningProcessTarget& target);
@@ -134,6 +126,8 @@ class PlanningRunController : public QObject {
 
  signals:
   void busyChanged(bool active);
+  // A run of the mode starts now: what the page shows of the mode's last result is stale.
+  void runStarting(zorvek::PlanningMode mode);
   void stageChanged(const QString& stage);
   // A run reported its progress; the counts are those of progress().
   void progressReported(const QString& stage);
@@ -162,11 +156,14 @@ class PlanningRunController : public QObject {
   // them (or is emptied) and the run starts, unless the work was forgotten or a cancel came.
   void end_domain_preparation(int generation, std::optional<PreparedDomains> prepared);
 
-  PlanningRunHooks hooks_;
   int generation_ = 0;
   std::optional<CancellationEvent> cancel_event_{};
+  // The mode of the current work; progress of any other is dropped.
+  PlanningMode work_mode_ = PlanningMode::Placement;
+  // The inputs of the current generation's run while its domains are prepared or it waits
+  // for a forgotten child; none once it started, ended or was forgotten.
+  std::optional<PlanningRunInputs> pending_run_{};
   QHash<int, PlanningRunChoices> run_choices_{};
-  bool next_assign_rooms_ = false;
   QThreadPool thread_pool_{};
   // Owned through the object tree; its progress reaches the busy state.
   PlanningProcessRuntime* process_runtime_ = nullptr;

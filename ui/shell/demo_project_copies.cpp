@@ -18,11 +18,12 @@
 
 namespace zorvek {
 
-DemoProjectCopies::DemoProjectCopies(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
-                                     const WindowDialogs& dialogs, ProjectService& project_service,
+DemoProjectCopies::DemoProjectCopies(OpenProjectWorkflow& workflow, WindowFeedback& feedback,
+                                     BackgroundWork& background_work, const WindowDialogs& dialogs,
+                                     ProjectService& project_service,
                                      std::shared_ptr<SQLiteProjectRepository> repository,
                                      DemoSearchLocations demo_locations, RecentProjectsFlow& recent)
-    : steps_(std::move(steps)),
+    : workflow_(workflow),
       feedback_(feedback),
       background_work_(background_work),
       dialogs_(dialogs),
@@ -32,18 +33,18 @@ DemoProjectCopies::DemoProjectCopies(OpenProjectSteps steps, WindowFeedback& fee
       recent_(recent) {}
 
 bool DemoProjectCopies::choose() {
-  if (background_work_.refuse_while_running() || steps_.refuse_during_planning_run()) return false;
+  if (background_work_.refuse_while_running() || workflow_.refuse_during_planning_run()) return false;
   const DemoChoice choice = dialogs_.choose_demo(feedback_.dialog_parent());
-  if (choice.new_project_requested) return steps_.new_project();
+  if (choice.new_project_requested) return workflow_.new_project(std::nullopt);
   if (!choice.demo_key) return false;
   return open(*choice.demo_key);
 }
 
 bool DemoProjectCopies::open(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
-  if (background_work_.refuse_while_running() || steps_.refuse_during_planning_run()) return false;
+  if (background_work_.refuse_while_running() || workflow_.refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
   if (project_service_.project_open() && project_service_.dirty()) {
-    settled = steps_.settle_unsaved(unsaved);
+    settled = workflow_.settle_unsaved(unsaved);
     if (*settled == UnsavedChangesDecision::Cancel) return false;
   }
   QString copy;
@@ -56,7 +57,8 @@ bool DemoProjectCopies::open(const QString& key, std::optional<UnsavedChangesDec
     return false;
   }
   const bool discard = settled == UnsavedChangesDecision::Discard;
-  if (steps_.open_project(copy, discard ? std::optional(UnsavedChangesDecision::Discard) : std::nullopt)) {
+  if (workflow_.open_project(copy, discard ? std::optional(UnsavedChangesDecision::Discard) : std::nullopt,
+                             std::nullopt)) {
     feedback_.show_status(QStringLiteral("Szerkeszthető demópéldány megnyitva · %1").arg(QFileInfo(copy).fileName()),
                           6000);
     return true;

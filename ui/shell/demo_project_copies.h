@@ -2,7 +2,7 @@
 
 #include "application/project/demo_catalog.h"
 #include "ui/decision_dialogs.h"
-#include "ui/shell/open_project_steps.h"
+#include "ui/shell/open_project_workflow.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ struct WindowDialogs;
 // workflow owns them; everything they are built over outlives them.
 class DemoProjectCopies {
  public:
-  DemoProjectCopies(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
+  DemoProjectCopies(OpenProjectWorkflow& workflow, WindowFeedback& feedback, BackgroundWork& background_work,
                     const WindowDialogs& dialogs, ProjectService& project_service,
                     std::shared_ptr<SQLiteProjectRepository> repository, DemoSearchLocations demo_locations,
                     RecentProjectsFlow& recent);
@@ -35,7 +35,7 @@ class DemoProjectCopies {
   bool open(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
 
  private:
-  OpenProjectSteps steps_;
+  OpenProjectWorkflow& workflow_;
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
   const WindowDialogs& dialogs_;

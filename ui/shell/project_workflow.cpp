@@ -74,31 +74,17 @@ ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& backg
       today_(std::move(today)),
       parts_(std::move(parts)),
       recent_(feedback_, dialogs_, settings_, repository_, project_service_, parts_.pages, parts_.dialog_slot),
-      recovery_(open_project_steps(), feedback_, background_work_, project_service_, parts_.pages, parts_.frame),
-      demos_(open_project_steps(), feedback_, background_work_, dialogs_, project_service_, repository_,
+      recovery_(*this, feedback_, background_work_, project_service_, parts_.pages, parts_.frame),
+      demos_(*this, feedback_, background_work_, dialogs_, project_service_, repository_,
              std::move(demo_locations), recent_),
       autosave_service_(project_service_.autosave_service()),
-      shutdown_(open_project_steps(), feedback_, background_work_, project_service_, settings_, autosave_service_) {
-  autosave_service_.report_to({.written = [this] { show_autosaved(); },
-                               .failed = [this](std::exception_ptr failure) {
-                                 show_autosave_failure(std::move(failure));
-                               }});
-}
-
-OpenProjectSteps ProjectWorkflow::open_project_steps() {
-  return {.refuse_during_planning_run = [this] { return refuse_during_planning_run(); },
-          .confirm_unsaved = [this] { return confirm_unsaved(); },
-          .settle_unsaved = [this](std::optional<UnsavedChangesDecision> decision) { return settle_unsaved(decision); },
-          .new_project = [this] { return new_project(); },
-          .open_project = [this](const QString& path, std::optional<UnsavedChangesDecision> unsaved) {
-            return open_project(path, unsaved);
-          },
-          .perform_autosave = [this] { perform_autosave(); }};
+      shutdown_(*this, feedback_, background_work_, project_service_, settings_, autosave_service_) {
+  autosave_service_.report_to(this);
 }
 
 ProjectWorkflow::~ProjectWorkflow() {
   // The window goes: nothing is shown any more, and no autosave runs without it.
-  autosave_service_.report_to({});
+  autosave_service_.report_to(nullptr);
   autosave_service_.stop();
 }
 
@@ -108,14 +94,14 @@ void ProjectWorkflow::write_first_snapshot() { perform_autosave(); }
 
 void ProjectWorkflow::perform_autosave() { autosave_service_.write_now(); }
 
-void ProjectWorkflow::show_autosaved() {
+void ProjectWorkflow::autosave_written() {
   parts_.frame.update_header();
   feedback_.show_status_if_idle(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
                                                                   : QStringLiteral("Helyreállítási pillanatkép frissítve"),
                                 4000);
 }
 
-void ProjectWorkflow::show_autosave_failure(std::exception_ptr failure) {
+void ProjectWorkflow::autosave_failed(std::exception_ptr failure) {
   const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
   const QString notice = user_failure_text(failure) +
                          QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");

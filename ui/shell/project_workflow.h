@@ -1,11 +1,13 @@
 #pragma once
 
+#include "application/project/autosave_service.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
 #include "domain/project_aggregate.h"
 #include "ui/decision_dialogs.h"
 #include "ui/shell/demo_project_copies.h"
 #include "ui/shell/flow_collaborators.h"
+#include "ui/shell/open_project_workflow.h"
 #include "ui/shell/recent_projects_flow.h"
 #include "ui/shell/recovery_requests.h"
 #include "ui/shell/shutdown_gate.h"
@@ -25,7 +27,6 @@ class QWidget;
 
 namespace zorvek {
 
-class AutosaveService;
 class BackgroundWork;
 class DialogSlot;
 class ProjectService;
@@ -53,8 +54,14 @@ struct ProjectWorkflowParts {
 // holds, backups, recovery, new projects, recent projects, the project folder, demo copies,
 // the class repair offer, the unsaved-changes decision and the shutdown gate with its
 // participants. Every expected failure reaches the user through the feedback once, under its own
-// title; a refused request changes nothing.
-class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWorkflow {
+// title; a refused request changes nothing. It plays the roles the import and output flows ask
+// of it, and for its own parts those of the start center's requests, the shutdown gate and the
+// autosave's reports.
+class ProjectWorkflow : public QObject,
+                        public ImportWorkflow,
+                        public OutputWorkflow,
+                        private OpenProjectWorkflow,
+                        private AutosaveReports {
   Q_OBJECT
 
  public:
@@ -75,7 +82,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   bool save_as_project(const std::optional<QString>& path = std::nullopt,
                        std::optional<bool> overwrite_confirmed = std::nullopt);
   // Autosaves now, as a due autosave would.
-  void perform_autosave();
+  void perform_autosave() override;
   // A new project has no file: its recovery snapshot is written at once.
   void write_first_snapshot() override;
   // While an output or the wizard runs, a due autosave waits: it would change the project
@@ -89,18 +96,18 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   // Opening, backups and the unsaved-changes decision.
   bool open_project(const std::optional<QString>& path = std::nullopt,
                     std::optional<UnsavedChangesDecision> unsaved = std::nullopt,
-                    std::optional<bool> migration_decision = std::nullopt);
+                    std::optional<bool> migration_decision = std::nullopt) override;
   bool restore_project_backup(const std::optional<QString>& backup_path = std::nullopt);
-  bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt) override;
   UnsavedChangesDecision unsaved_decision(std::optional<UnsavedChangesDecision> decision = std::nullopt);
   // What becomes of the open project's unsaved changes, as `decision` or the user says, with a
   // save done when chosen: Cancel when the project stays open, also when that save fails.
-  UnsavedChangesDecision settle_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  UnsavedChangesDecision settle_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt) override;
   // "save", "discard" or "cancel" in any letter case; any other text is cancel.
   static UnsavedChangesDecision decision_from_text(const QString& text);
   // A planning run works on a copy of the open project and would outlive it: another project
   // may not take its place meanwhile (true, with a message).
-  bool refuse_during_planning_run();
+  bool refuse_during_planning_run() override;
 
   // The start center's requests about the recovery snapshot and the demonstration projects.
   RecoveryRequests& recovery() { return recovery_; }
@@ -108,7 +115,7 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
 
   // New projects and the repair offer.
   // Without a candidate a blank project for today's school year is made.
-  bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
+  bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt) override;
   // An earlier recovery snapshot is settled before any new project; false when it stays.
   bool prepare_recovery_for_new_project();
   bool prepare_new_project() override;
@@ -131,10 +138,8 @@ class ProjectWorkflow : public QObject, public ImportWorkflow, public OutputWork
   // What the window shows now; the returned step puts it back when an opening is rolled back.
   std::function<void()> remember_shown();
   // What an autosave did, in the header and the status line; what stopped it, as a notice.
-  void show_autosaved();
-  void show_autosave_failure(std::exception_ptr failure);
-  // The steps that the start center's requests and the shutdown gate take of this workflow.
-  OpenProjectSteps open_project_steps();
+  void autosave_written() override;
+  void autosave_failed(std::exception_ptr failure) override;
 
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;

@@ -13,9 +13,10 @@
 
 namespace zorvek {
 
-RecoveryRequests::RecoveryRequests(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
-                                   ProjectService& project_service, WorkflowPages& pages, const ShellFrame& frame)
-    : steps_(std::move(steps)),
+RecoveryRequests::RecoveryRequests(OpenProjectWorkflow& workflow, WindowFeedback& feedback,
+                                   BackgroundWork& background_work, ProjectService& project_service,
+                                   WorkflowPages& pages, const ShellFrame& frame)
+    : workflow_(workflow),
       feedback_(feedback),
       background_work_(background_work),
       project_service_(project_service),
@@ -23,12 +24,12 @@ RecoveryRequests::RecoveryRequests(OpenProjectSteps steps, WindowFeedback& feedb
       frame_(frame) {}
 
 bool RecoveryRequests::restore() {
-  if (background_work_.refuse_while_running() || steps_.refuse_during_planning_run()) return false;
+  if (background_work_.refuse_while_running() || workflow_.refuse_during_planning_run()) return false;
   if (!project_service_.recovery_store()->exists()) {
     feedback_.show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
     return false;
   }
-  if (project_service_.project_open() && !steps_.confirm_unsaved()) return false;
+  if (project_service_.project_open() && !workflow_.confirm_unsaved(std::nullopt)) return false;
   try {
     project_service_.recover();
   } catch (...) {

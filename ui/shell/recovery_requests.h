@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/open_project_steps.h"
+#include "ui/shell/open_project_workflow.h"
 
 #include <optional>
 
@@ -17,7 +17,7 @@ struct ShellFrame;
 // project workflow owns them; everything they are built over outlives them.
 class RecoveryRequests {
  public:
-  RecoveryRequests(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
+  RecoveryRequests(OpenProjectWorkflow& workflow, WindowFeedback& feedback, BackgroundWork& background_work,
                    ProjectService& project_service, WorkflowPages& pages, const ShellFrame& frame);
 
   // False, with a message, when there is no snapshot, work runs or the open project's unsaved
@@ -27,7 +27,7 @@ class RecoveryRequests {
   bool discard(std::optional<bool> confirm = std::nullopt);
 
  private:
-  OpenProjectSteps steps_;
+  OpenProjectWorkflow& workflow_;
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
   ProjectService& project_service_;

@@ -12,9 +12,9 @@
 
 namespace zorvek {
 
-ShutdownGate::ShutdownGate(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
+ShutdownGate::ShutdownGate(OpenProjectWorkflow& workflow, WindowFeedback& feedback, BackgroundWork& background_work,
                            ProjectService& project_service, SettingsStore& settings, AutosaveService& autosave_service)
-    : steps_(std::move(steps)),
+    : workflow_(workflow),
       feedback_(feedback),
       background_work_(background_work),
       project_service_(project_service),
@@ -29,7 +29,7 @@ bool ShutdownGate::prepare(bool for_update) {
   bool discard = false;
   if (feedback_.interactive_prompts() && !suppress_close_prompt_) {
     if (project_service_.project_open() && project_service_.dirty()) {
-      const UnsavedChangesDecision settled = steps_.settle_unsaved(std::nullopt);
+      const UnsavedChangesDecision settled = workflow_.settle_unsaved(std::nullopt);
       if (settled == UnsavedChangesDecision::Cancel) return false;
       discard = settled == UnsavedChangesDecision::Discard;
     } else if (!for_update &&
@@ -42,7 +42,7 @@ bool ShutdownGate::prepare(bool for_update) {
     }
   } else if (autosave_service_.pending() && project_service_.project_open() && project_service_.dirty()) {
     // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
-    steps_.perform_autosave();
+    workflow_.perform_autosave();
   }
   // Each participant has its say: the planning child and the page's pool stop before anything
   // else goes.

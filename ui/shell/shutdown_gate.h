@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/open_project_steps.h"
+#include "ui/shell/open_project_workflow.h"
 #include "ui/shell/shutdown_participants.h"
 
 namespace zorvek {
@@ -18,7 +18,7 @@ class WindowFeedback;
 // everything it is built over outlives it.
 class ShutdownGate {
  public:
-  ShutdownGate(OpenProjectSteps steps, WindowFeedback& feedback, BackgroundWork& background_work,
+  ShutdownGate(OpenProjectWorkflow& workflow, WindowFeedback& feedback, BackgroundWork& background_work,
                ProjectService& project_service, SettingsStore& settings, AutosaveService& autosave_service);
 
   // The participants are asked once the unsaved changes are settled, and stopped after the
@@ -36,7 +36,7 @@ class ShutdownGate {
   void abandon_prepared();
 
  private:
-  OpenProjectSteps steps_;
+  OpenProjectWorkflow& workflow_;
   WindowFeedback& feedback_;
   BackgroundWork& background_work_;
   ProjectService& project_service_;

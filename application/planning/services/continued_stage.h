@@ -4,7 +4,6 @@
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
 
-#include <functional>
 #include <utility>
 
 namespace zorvek {
@@ -28,24 +27,26 @@ inline bool far_from_complete(int left_out, int total) {
   return left_out > NEARLY_COMPLETE_LEFT_SHARE * total;
 }
 
-// What the run of a stage after a shallower one reads of a service's ending: the placement
+// What the run of a stage after a shallower one asks of the service it plans for: the placement
 // and the regeneration services go on from a shallower plan alike and differ only in these.
 template <typename Ending>
-struct ContinuedStage {
+class ContinuedStage {
+ public:
+  virtual ~ContinuedStage() = default;
   // One run at the budget that goes on from `from`'s plan, or from the snapshot's own
   // timetable when `from` is null; `deeper_follows` when it may hand over once it stalls.
-  std::function<Ending(const SearchBudget&, const Ending* from, bool deeper_follows)> run;
+  virtual Ending run(const SearchBudget& budget, const Ending* from, bool deeper_follows) = 0;
   // Whether a shallower ending leaves out so many cards that its plan may be a dead end.
-  std::function<bool(const Ending&)> far_from_complete;
+  virtual bool far_from_complete(const Ending& shallower) const = 0;
   // Whether an ending places every card, how many it places, and of how many.
-  std::function<bool(const Ending&)> complete;
-  std::function<int(const Ending&)> placed;
-  std::function<int(const Ending&)> total;
+  virtual bool complete(const Ending& ending) const = 0;
+  virtual int placed(const Ending& ending) const = 0;
+  virtual int total(const Ending& ending) const = 0;
   // An ending that another run could not change: cancelled, or decided before any search.
-  std::function<bool(const Ending&)> settled;
-  std::function<bool(const Ending&)> cancelled;
-  std::function<bool(const Ending& candidate, const Ending& kept)> ends_better;
-  std::function<void(Ending&, double elapsed_ms)> set_elapsed_ms;
+  virtual bool settled(const Ending& ending) const = 0;
+  virtual bool cancelled(const Ending& ending) const = 0;
+  virtual bool ends_better(const Ending& candidate, const Ending& kept) const = 0;
+  virtual void set_elapsed_ms(Ending& ending, double elapsed_ms) const = 0;
 };
 
 // A stage that goes on from a shallower stage's ending. On a school where not every card
@@ -61,7 +62,7 @@ struct ContinuedStage {
 // two ends the stage. The staging keeps the shallower ending when neither beats it.
 template <typename Ending>
 Ending continued_stage_ending(const SearchBudget& budget, const PlanningClock& clock, const Ending* shallower,
-                              bool deeper_follows, const ContinuedStage<Ending>& stage) {
+                              bool deeper_follows, ContinuedStage<Ending>& stage) {
   if (shallower == nullptr || !stage.far_from_complete(*shallower) || !budget.hard_time_limit_s) {
     return stage.run(budget, shallower, deeper_follows);
   }

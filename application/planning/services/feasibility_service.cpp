@@ -774,34 +774,49 @@ class PlacementRun {
   std::optional<BackgroundContradictionProof> contradiction_proof_{};  // while the search runs
 };
 
+// A placement stage after a shallower one: its runs go on from the shallower plan through the
+// run's groundwork, and an ending counts the run's eligible cards.
+class PlacementContinuation final : public ContinuedStage<FeasibilityResult> {
+ public:
+  PlacementContinuation(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
+                        StageGroundwork& groundwork)
+      : snapshot_(snapshot), staged_(staged), groundwork_(groundwork) {}
+
+  FeasibilityResult run(const SearchBudget& budget, const FeasibilityResult* from, bool follows) override {
+    FeasibilityRunOptions options = staged_;
+    options.budget = budget;
+    groundwork_.start_from = from;
+    FeasibilityResult ending = PlacementRun(snapshot_, options, groundwork_, follows).run();
+    groundwork_.start_from = nullptr;
+    return ending;
+  }
+  bool far_from_complete(const FeasibilityResult& shallower) const override {
+    const FeasibilityBreakdown& counts = shallower.breakdown;
+    return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
+           zorvek::far_from_complete(counts.eligible_total - counts.planned_now, counts.eligible_total);
+  }
+  bool complete(const FeasibilityResult& ending) const override { return ending.status == FeasibilityStatus::Feasible; }
+  int placed(const FeasibilityResult& ending) const override { return ending.breakdown.planned_now; }
+  int total(const FeasibilityResult& ending) const override { return ending.breakdown.eligible_total; }
+  bool settled(const FeasibilityResult& ending) const override { return !continues_after(ending); }
+  bool cancelled(const FeasibilityResult& ending) const override {
+    return ending.status == FeasibilityStatus::Cancelled;
+  }
+  bool ends_better(const FeasibilityResult& candidate, const FeasibilityResult& kept) const override {
+    return zorvek::ends_better(candidate, kept, snapshot_.project);
+  }
+  void set_elapsed_ms(FeasibilityResult& ending, double elapsed_ms) const override { ending.elapsed_ms = elapsed_ms; }
+
+ private:
+  const PlanningSnapshot& snapshot_;
+  const FeasibilityRunOptions& staged_;
+  StageGroundwork& groundwork_;
+};
+
 // One stage: it goes on from the better ending of the shallower stages, when there is one.
 FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
                                StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
-  const ContinuedStage<FeasibilityResult> stage{
-      .run =
-          [&](const SearchBudget& run_budget, const FeasibilityResult* from, bool follows) {
-            FeasibilityRunOptions options = staged;
-            options.budget = run_budget;
-            groundwork.start_from = from;
-            FeasibilityResult ending = PlacementRun(snapshot, options, groundwork, follows).run();
-            groundwork.start_from = nullptr;
-            return ending;
-          },
-      .far_from_complete =
-          [](const FeasibilityResult& shallower) {
-            const FeasibilityBreakdown& counts = shallower.breakdown;
-            return shallower.witness_plan && shallower.status != FeasibilityStatus::Feasible &&
-                   far_from_complete(counts.eligible_total - counts.planned_now, counts.eligible_total);
-          },
-      .complete = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Feasible; },
-      .placed = [](const FeasibilityResult& ending) { return ending.breakdown.planned_now; },
-      .total = [](const FeasibilityResult& ending) { return ending.breakdown.eligible_total; },
-      .settled = [](const FeasibilityResult& ending) { return !continues_after(ending); },
-      .cancelled = [](const FeasibilityResult& ending) { return ending.status == FeasibilityStatus::Cancelled; },
-      .ends_better = [&](const FeasibilityResult& candidate,
-                         const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
-      .set_elapsed_ms = [](FeasibilityResult& ending, double elapsed_ms) { ending.elapsed_ms = elapsed_ms; },
-  };
+  PlacementContinuation stage(snapshot, staged, groundwork);
   return continued_stage_ending(budget, staged.clock, groundwork.best_ending ? &*groundwork.best_ending : nullptr,
                                 deeper_follows, stage);
 }

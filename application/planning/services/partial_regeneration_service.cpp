@@ -660,40 +660,57 @@ RegenerationLeftOut regeneration_left_out(const RegenerationStage& stage) {
           .total = placed + unplaced};
 }
 
+bool was_cancelled(const RegenerationStage& stage) { return stage.result.status == RegenerationStatus::Cancelled; }
+
+// A regeneration stage after a shallower one: its runs go on from the shallower stage's
+// continuation, and an ending counts the regeneration's required lessons.
+class RegenerationContinuation final : public ContinuedStage<RegenerationStage> {
+ public:
+  RegenerationContinuation(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options)
+      : snapshot_(snapshot), options_(options) {}
+
+  RegenerationStage run(const SearchBudget& budget, const RegenerationStage* from, bool deeper_follows) override {
+    return RegenerationRun(snapshot_, options_, budget, deeper_follows, from ? &from->continuation : nullptr).run();
+  }
+  bool far_from_complete(const RegenerationStage& shallower) const override {
+    return regeneration_left_out(shallower).far;
+  }
+  bool complete(const RegenerationStage& ending) const override { return regeneration_left_out(ending).complete; }
+  int placed(const RegenerationStage& ending) const override { return regeneration_left_out(ending).placed; }
+  int total(const RegenerationStage& ending) const override { return regeneration_left_out(ending).total; }
+  // Before any search the answer is the same at every depth.
+  bool settled(const RegenerationStage& ending) const override { return !ending.searched || was_cancelled(ending); }
+  bool cancelled(const RegenerationStage& ending) const override { return was_cancelled(ending); }
+  bool ends_better(const RegenerationStage& candidate, const RegenerationStage& kept) const override {
+    return zorvek::ends_better(candidate, kept);
+  }
+  void set_elapsed_ms(RegenerationStage& ending, double elapsed_ms) const override {
+    ending.result.elapsed_ms = elapsed_ms;
+  }
+
+ private:
+  const PlanningSnapshot& snapshot_;
+  const PlanningModeRunOptions& options_;
+};
+
 }  // namespace
 
 RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
                                                    const PlanningModeRunOptions& options) const {
-  const auto was_cancelled = [](const RegenerationStage& stage) {
-    return stage.result.status == RegenerationStatus::Cancelled;
-  };
   // The ending that the last depth kept, which the next deeper stage goes on from.
   std::optional<RegenerationStage> kept_ending;
-  const ContinuedStage<RegenerationStage> stage{
-      .run =
-          [&](const SearchBudget& budget, const RegenerationStage* from, bool deeper_follows) {
-            return RegenerationRun(snapshot, options, budget, deeper_follows, from ? &from->continuation : nullptr)
-                .run();
-          },
-      .far_from_complete = [](const RegenerationStage& shallower) { return regeneration_left_out(shallower).far; },
-      .complete = [](const RegenerationStage& ending) { return regeneration_left_out(ending).complete; },
-      .placed = [](const RegenerationStage& ending) { return regeneration_left_out(ending).placed; },
-      .total = [](const RegenerationStage& ending) { return regeneration_left_out(ending).total; },
-      // Before any search the answer is the same at every depth.
-      .settled = [was_cancelled](const RegenerationStage& ending) { return !ending.searched || was_cancelled(ending); },
-      .cancelled = was_cancelled,
-      .ends_better = ends_better,
-      .set_elapsed_ms = [](RegenerationStage& ending, double elapsed_ms) { ending.result.elapsed_ms = elapsed_ms; },
-  };
+  RegenerationContinuation stage(snapshot, options);
   const DepthStaging<RegenerationStage> staging{
       .run_once = [&](const SearchBudget& budget, bool deeper_follows) {
         return continued_stage_ending(budget, options.clock, kept_ending ? &*kept_ending : nullptr, deeper_follows,
                                       stage);
       },
-      .settled = stage.settled,
+      .settled = [&stage](const RegenerationStage& ending) { return stage.settled(ending); },
       .cancelled = was_cancelled,
       .ends_better = ends_better,
-      .set_elapsed_ms = stage.set_elapsed_ms,
+      .set_elapsed_ms = [&stage](RegenerationStage& ending, double elapsed_ms) {
+        stage.set_elapsed_ms(ending, elapsed_ms);
+      },
       .depth_ended =
           [&](const SearchBudget& budget, const RegenerationStage& ending) {
             kept_ending = ending;

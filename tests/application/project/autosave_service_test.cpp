@@ -27,12 +27,13 @@ void ensure_core_application() {
 }
 
 // The fixture's project service with its autosave, counting what the autosave reported.
-struct AutosaveFixture {
+struct AutosaveFixture : AutosaveReports {
   AutosaveFixture() {
     ensure_core_application();
-    autosave.report_to({.written = [this] { ++written; },
-                        .failed = [this](std::exception_ptr failure) { failures.push_back(failure); }});
+    autosave.report_to(this);
   }
+  void autosave_written() override { ++written; }
+  void autosave_failed(std::exception_ptr failure) override { failures.push_back(failure); }
   // The delay has passed.
   void elapse() { ASSERT_TRUE(QMetaObject::invokeMethod(autosave.timer(), "timeout")); }
   // The thread's events run until the write has ended and its result was taken back here.

@@ -301,7 +301,7 @@ TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReac
   const QString before = page->results_view().current_fingerprint();
 
   // A new request's domain preparation keeps the earlier result until its run starts.
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   page->results_view().show_preview();
   EXPECT_FALSE(page->results_view().apply_button->isEnabled())

@@ -61,7 +61,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers()) << "the forgotten child is still held";
 
   page.settings_panel().budget_combo->setCurrentIndex(2);
-  page.run_controller().start_with_domain_preparation();
+  page.run_controller().start_with_domain_preparation(page.run_inputs());
   ASSERT_TRUE(page.is_busy());
   page.run_controller().domain_preparation_failed(page.run_controller().generation(), QString());
   EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
@@ -92,7 +92,7 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   page->cancel_and_forget();
   // A deep request prepares its domains on the pool while the forgotten child is still held.
   page->settings_panel().budget_combo->setCurrentIndex(2);
-  page->run_controller().start_with_domain_preparation();
+  page->run_controller().start_with_domain_preparation(page->run_inputs());
   ASSERT_TRUE(page->is_busy());
   ASSERT_EQ(page->run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
 
@@ -116,7 +116,7 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   scope_to_class(page);
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.settings_panel().budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
-  page.run_controller().start_with_domain_preparation();
+  page.run_controller().start_with_domain_preparation(page.run_inputs());
   ASSERT_EQ(page.run_controller().progress().stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";

@@ -74,7 +74,7 @@ int run_into_the_gate(AutomaticPlanningWorkspace& page, const std::function<void
 // Starts a run at a depth that has the planner's domains prepared first.
 void start_at_depth(AutomaticPlanningWorkspace& page, int depth) {
   page.settings_panel().budget_combo->setCurrentIndex(depth);
-  page.run_controller().start_with_domain_preparation();
+  page.run_controller().start_with_domain_preparation(page.run_inputs());
 }
 
 // The request that the gate stopped left the page ready, with no run started.
@@ -110,6 +110,70 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value());
   ASSERT_TRUE(page.results_view().stored.optimization_result.has_value());
   EXPECT_EQ(page.results_view().planning_variants().size(), 1U);
+}
+
+// The page as it opens, nothing set on it: the run button and the start dialog's own start
+// button plan the view's cards at the normal depth.
+TEST_F(PlanningRunTest, ARunStartsWithTheSettingsAsThePageOpens) {
+  OpenProject project(testing::school_with_class_cards(5, 0));
+  AutomaticPlanningWorkspace page(*project.session);
+  page.resize(1366, 768);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>(
+      [](PlanningModeDialog& dialog) { QTest::mouseClick(dialog.start_button, Qt::LeftButton); });
+  answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+  QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(answers.unanswered(), 0);
+  ASSERT_EQ(StandInState::get().call_count(), 1);
+  EXPECT_EQ(StandInState::get().mode, "placement");
+  EXPECT_EQ(StandInState::get().budget, SearchBudget::normal());
+  EXPECT_TRUE(page.results_view().stored.feasibility_result.has_value());
+}
+
+// A depth the settings keep under a key that names none is refused where the run's inputs are
+// read, before any run starts, with the settings' own Hungarian text in the status line; the
+// page stays ready. An optimisation starts without a dialog, so it reaches the refusal at once.
+TEST_F(PlanningRunTest, AKeptDepthKeyThatNamesNoDepthIsRefusedBeforeTheRunStarts) {
+  for (const char* mode : {"placement", "optimisation"}) {
+    SCOPED_TRACE(mode);
+    StandInState::get().reset();
+    ClassPage fixture(5, 5);
+    AutomaticPlanningWorkspace& page = *fixture.page;
+    page.resize(1366, 768);
+    page.show();
+    page.set_mode(QString::fromLatin1(mode));
+    ComboField& depths = *page.settings_panel().budget_combo;
+    depths.setItemData(depths.currentIndex(), QStringLiteral("nromal"));
+    ModalAnswers answers;
+    answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+    answers.on<PlanningTestDialog>(testing::continue_past_the_gate);
+    QTest::mouseClick(page.action_bar->run_button, Qt::LeftButton);
+    EXPECT_EQ(page.header().status_label->text(),
+              "Ismeretlen tervezési mód: „nromal”. Válassz a gyors, a normál, az alapos és a nagyon alapos mód "
+              "közül.");
+    EXPECT_FALSE(page.is_busy());
+    EXPECT_TRUE(page.action_bar->run_button->isEnabled());
+    wait_until([] { return false; }, 100);
+    EXPECT_FALSE(page.has_active_workers());
+    EXPECT_EQ(StandInState::get().call_count(), 0) << "no run started";
+  }
+}
+
+// The run is the one asked for: a depth chosen while its domains are prepared is for the next
+// run, and the prepared domains are those of this one.
+TEST_F(PlanningRunTest, ARunKeepsTheInputsItWasHandedThroughItsPreparation) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  start_at_depth(page, THOROUGH);
+  ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
+  page.settings_panel().budget_combo->setCurrentIndex(0);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
+  ASSERT_EQ(StandInState::get().call_count(), 1);
+  EXPECT_EQ(StandInState::get().budget, SearchBudget::thorough());
+  EXPECT_NE(StandInState::get().domains, nullptr);
 }
 
 TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStaysInFullRegeneration) {
@@ -162,7 +226,7 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
     page.set_mode(QString::fromLatin1(row.mode));
     page.settings_panel().budget_combo->setCurrentIndex(row.depth);
     const std::optional<DomainPreparationRequest> request =
-        page.run_controller().global_domain_preparation_request(true);
+        global_domain_preparation_request(page.run_inputs(true));
     ASSERT_EQ(request.has_value(), row.limit.has_value());
     if (!request) continue;
     EXPECT_EQ(request->candidate_limit, *row.limit);
@@ -198,7 +262,7 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value());
   EXPECT_EQ(page.run_controller().prepared_global_domains()->second, prepared);
 
-  page.run_controller().start_with_domain_preparation();
+  page.run_controller().start_with_domain_preparation(page.run_inputs());
   EXPECT_NE(page.run_controller().progress().stage(), PREPARATION_STAGE) << "the run starts at once";
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(StandInState::get().call_count(), 2);
@@ -222,7 +286,7 @@ TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsW
   EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value()) << "the late real preparation is dropped";
   EXPECT_TRUE(page.results_view().stored.feasibility_result.has_value());
 
-  page.run_controller().start_with_domain_preparation();
+  page.run_controller().start_with_domain_preparation(page.run_inputs());
   ASSERT_EQ(page.run_controller().progress().stage(), PREPARATION_STAGE);
   page.cancel_run();
   EXPECT_EQ(page.header().status_label->text(), "Megszakítás folyamatban…");

@@ -185,7 +185,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
   const int before = page->run_controller().generation();
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   EXPECT_EQ(page->run_controller().generation(), before + 1);
   EXPECT_FALSE(page->action_bar->run_button->isEnabled());
   EXPECT_FALSE(page->settings_panel().scope_combo->isEnabled());
@@ -202,7 +202,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
-  const CancellationEvent running = page->run_controller().begin_busy_work();
+  const CancellationEvent running = page->run_controller().begin_busy_work(page->mode());
   const int generation = page->run_controller().generation();
   page->results_view().apply_button->setEnabled(true);
   emit school->session->events().domainEdited();
@@ -333,7 +333,7 @@ TEST(PlanningPhase, StagesFallIntoTheirPhase) {
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
   EXPECT_EQ(page->results_view().center_panel->progress->maximum(), 0);
 
@@ -377,7 +377,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
 // The counter shows the furthest phase of the run: a later stage that reads like an earlier
 // phase changes the stage text only. The next run counts from the first phase again.
 TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   const auto report = [&](const char* stage) {
     page->run_controller().progress_changed(page->run_controller().generation(), PlanningMode::Placement, 0, 0,
                                             QString::fromUtf8(stage));
@@ -393,7 +393,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "3/4 · Minőség javítása");
   page->run_controller().end_busy_work();
 
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "1/4 · Előkészítés");
   report("Globális órarend keresése");
   EXPECT_EQ(page->results_view().center_panel->phase_label->text(), "2/4 · Teljes terv készítése");

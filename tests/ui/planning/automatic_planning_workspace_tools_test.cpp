@@ -523,7 +523,7 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
                                         .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
   page->results_view().remember_planning_variant(PlanningMode::Regeneration, regeneration, SearchBudget::quick());
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   EXPECT_TRUE(page->results_view().variants_button->isEnabled());
 
   ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
@@ -552,7 +552,7 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
     EXPECT_EQ(script.answered(), 1);
   };
 
-  page->run_controller().begin_busy_work();
+  page->run_controller().begin_busy_work(page->mode());
   reopen();
   EXPECT_EQ(page->results_view().stored.placement_plan, plan) << "the variant is the shown result of the running mode";
   EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "nothing is applied under a running engine";

@@ -11,27 +11,24 @@
 namespace zorvek {
 namespace {
 
-// A controller whose page plans placements; no run is started, so the runtime's signals stand
-// for a planning child's answers.
+// A controller whose work is placement; no run is started, so the runtime's signals stand for
+// a planning child's answers.
 struct PlacementController {
-  PlanningRunController controller{PlanningRunHooks{
-      .mode = [] { return PlanningMode::Placement; },
-      .inputs = [] { return PlanningRunInputs{.mode = PlanningMode::Placement}; },
-      .prepare_start = [] {}}};
+  PlanningRunController controller{};
   QSignalSpy completed{&controller, &PlanningRunController::runCompleted};
 };
 
 TEST(PlanningRunController, DropsTheLateResultOfAForgottenRunAndShowsTheCurrentOne) {
   PlacementController fixture;
   PlanningRunController& controller = fixture.controller;
-  controller.begin_busy_work();
+  controller.begin_busy_work(PlanningMode::Placement);
   const int forgotten = controller.generation();
   controller.forget();
   ASSERT_FALSE(controller.is_busy());
   emit controller.process_runtime().completed(forgotten, PlanningMode::Placement, FeasibilityResult{});
   EXPECT_EQ(fixture.completed.count(), 0) << "a forgotten run's result is never shown";
 
-  controller.begin_busy_work();
+  controller.begin_busy_work(PlanningMode::Placement);
   emit controller.process_runtime().completed(controller.generation(), PlanningMode::Placement, FeasibilityResult{});
   ASSERT_EQ(fixture.completed.count(), 1);
   EXPECT_EQ(fixture.completed.front().front().value<PlanningMode>(), PlanningMode::Placement);
@@ -53,7 +50,7 @@ TEST(PlanningRunController, ProgressReachesTheListenerOnlyForTheCurrentRunAndMod
     PlanningRunController& controller = fixture.controller;
     QSignalSpy reported(&controller, &PlanningRunController::progressReported);
     QSignalSpy hints(&controller, &PlanningRunController::busyHintChanged);
-    controller.begin_busy_work();
+    controller.begin_busy_work(PlanningMode::Placement);
     emit controller.process_runtime().progress(controller.generation() + row.generation_offset,
                                                row.mode, 3, 10,
                                                QStringLiteral("Órák elhelyezése…"));
@@ -71,7 +68,7 @@ TEST(PlanningRunController, ACancelStopsTheWorkAndItsEndEndsTheBusyState) {
   PlacementController fixture;
   PlanningRunController& controller = fixture.controller;
   QSignalSpy cancelled(&controller, &PlanningRunController::runCancelled);
-  const CancellationEvent event = controller.begin_busy_work();
+  const CancellationEvent event = controller.begin_busy_work(PlanningMode::Placement);
   ASSERT_TRUE(controller.cancel()) << "the work is asked to stop; its end is still to come";
   EXPECT_TRUE(event.is_set());
   EXPECT_TRUE(controller.cancellation_requested());
@@ -91,7 +88,7 @@ TEST(PlanningRunController, AFailedRunLeavesOneLineWithItsReasonUnderThePagesCat
   PlacementController fixture;
   PlanningRunController& controller = fixture.controller;
   QSignalSpy failed(&controller, &PlanningRunController::runFailed);
-  controller.begin_busy_work();
+  controller.begin_busy_work(PlanningMode::Placement);
   const QString reason = QStringLiteral("A tervezőfolyamat váratlanul leállt.");
   emit controller.process_runtime().failed(controller.generation(), reason);
   emit controller.process_runtime().failed(controller.generation() - 1, QStringLiteral("egy elfelejtett futás"));

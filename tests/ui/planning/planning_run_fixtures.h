@@ -47,6 +47,8 @@ struct StandInState {
   QString mode{};
   std::shared_ptr<const PreparedGlobalPlacementDomains> domains{};
   bool assign_rooms = false;
+  // The budget the last placement searched in.
+  std::optional<SearchBudget> budget{};
   // The change-set settings the last optimisation or regeneration received.
   std::optional<OptimisationSettings> settings{};
   // While set a run waits; with ignore_cancel also through a cancellation.
@@ -64,6 +66,7 @@ struct StandInState {
     mode.clear();
     domains.reset();
     assign_rooms = false;
+    budget.reset();
     settings.reset();
     hold = false;
     ignore_cancel = false;
@@ -89,6 +92,11 @@ inline void stand_in_enter(const PlanningSnapshot& snapshot, const QString& mode
 }
 
 inline FeasibilityResult stand_in_placement(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) {
+  {
+    StandInState& state = StandInState::get();
+    const std::lock_guard lock(state.mutex);
+    state.budget = options.budget;
+  }
   stand_in_enter(snapshot, QStringLiteral("placement"), options.cancel_event);
   return {.status = FeasibilityStatus::Feasible,
           .snapshot_fingerprint = snapshot.fingerprint,
