@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace zorvek {
@@ -62,6 +63,8 @@ struct OpenDuringSaveCase {
   OtherWrite other;
   Moment moment;
 };
+
+void PrintTo(const OpenDuringSaveCase& open_case, std::ostream* out) { *out << open_case.name; }
 
 QString changed_elsewhere(const QString& path) {
   return QStringLiteral(

@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <ostream>
 
 namespace zorvek::testing {
 namespace {
@@ -47,6 +48,8 @@ struct CloseCase {
   bool leave_by_timetable_tab;
   CloseBy how;
 };
+
+void PrintTo(const CloseCase& close_case, std::ostream* out) { *out << close_case.name; }
 
 class ClosingAfterImport : public ClosingAfterImportTest, public ::testing::WithParamInterface<CloseCase> {};
 
