@@ -10,7 +10,6 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
-#include "application/planning/engine/search_slice_limits.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
@@ -28,13 +27,6 @@ namespace {
 const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása és a tanári napi minimumok teljesítése"_s;
 const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 
-// The slice of the run the closing may take, per 800 units: every card it keeps in place is
-// one the authoritative check need not take back and the coverage repair need not find a
-// place for again, which costs far more.
-// The closing ends as soon as those rules hold, so a limit that a loaded machine needs costs
-// nothing where it does not.
-constexpr SearchSliceLimits CLOSING_LIMITS{
-    .quick = {2.0, 2'000'000}, .normal = {5.0, 6'000'000}, .thorough = {8.0, 12'000'000}, .share_of_time_left = 0.3};
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
 constexpr int CLOSING_ROUNDS = 4;
@@ -76,15 +68,15 @@ QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
 }  // namespace
 
 void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
-                                             std::vector<PlannedAssignment>& assignments, int total) {
+                                             std::vector<PlannedAssignment>& assignments, int total,
+                                             const SearchSlice& slice) {
   const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
     return is_whole_plan_rule_type(rule.rule_type) && rule.requirement_level == u"mandatory";
   });
   if (!ruled || planner_.stop_requested()) return;
   if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
   planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
-  const double limit_s = CLOSING_LIMITS.time_limit_s(
-      strategy_, static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
+  const double limit_s = slice.time_limit_s(static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   // Cards named in an error that a try brought: the compiled form does not know that rule,
   // so they keep their place in every later try.
@@ -113,7 +105,7 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
     const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
     const CompactnessSearchResult found = compactness_search(
         problem, model,
-        {.iteration_limit = CLOSING_LIMITS.iteration_limit(strategy_),
+        {.iteration_limit = slice.iterations,
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,
