@@ -89,17 +89,7 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
     if (compiled == nullptr || planner_.stop_requested()) return;
     const CompiledPlanningProblem& problem = *compiled;
     const CompactnessModel& model = planner_.compiled_problems().model(planner_);
-    // Only the run's own records move: a unit with a card placed before the run stays.
-    QSet<QString> recorded;
-    for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
-    std::vector<char> frozen(problem.units.size(), 0);
-    QHash<QString, std::size_t> unit_of;
-    for (std::size_t u = 0; u < problem.units.size(); ++u) {
-      for (const QString& id : problem.units[u].lesson_ids) {
-        unit_of.insert(id, u);
-        if (!recorded.contains(id) || kept_in_place.contains(id)) frozen[u] = 1;
-      }
-    }
+    const RunUnits units = run_units(problem, assignments, kept_in_place);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
@@ -108,7 +98,7 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
         {.iteration_limit = slice.iterations,
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
-         .frozen = frozen,
+         .frozen = units.frozen,
          .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed),
          .mandatory_only = true,
          .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules())});
@@ -122,17 +112,12 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
     const QSet<QString> allowed = other_error_fingerprints(entry);
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, problem, found.starts);
     const PlacementPreview plan = planner_.evaluate_whole_plan();
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
-    bool new_error = false;
-    for (const CheckIssue& issue : plan.errors) {
-      if (is_whole_plan_rule_type(issue.check_type) || allowed.contains(issue.fingerprint)) continue;
-      new_error = true;
-      QStringList cards = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
-      for (const QString& id : cards) {
-        if (unit_of.contains(id)) kept_in_place.insert(id);
-      }
+    const auto is_new = [&](const CheckIssue& issue) {
+      return !is_whole_plan_rule_type(issue.check_type) && !allowed.contains(issue.fingerprint);
+    };
+    const bool new_error = std::any_of(plan.errors.begin(), plan.errors.end(), is_new);
+    for (const QString& id : cards_named_in_errors(session_.project(), plan, is_new)) {
+      if (units.unit_of.contains(id)) kept_in_place.insert(id);
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
       record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);

@@ -43,7 +43,6 @@ IncrementalPlanOutcome run_outcome(IncrementalPlacementPlanner& planner, Pipelin
           .timeline = std::move(context.timeline)};
 }
 
-
 // The construction: the starting plan of a continued run, or the construction phases with
 // their share of the time and of the state budget; what they had no time or state budget for
 // waits for the repair like what they could not place.
