@@ -2,8 +2,9 @@
 // placement cleared, as the planning page runs it: per depth and run the placed cards of the
 // total, the time of the first complete plan (when the run reaches its quality phase, "-" when
 // it never does) and of the whole run, the teacher and class gaps of the result and the run's
-// resident peak; with --stages also the time of each stage the run reported and what each
-// depth of a staged run had placed when it ended.
+// resident peak; with --stages also each depth's timeline (the phases of its pipeline as they
+// ran, with the share of the run's time each took) and what each depth of a staged run had
+// placed when it ended.
 //
 //   bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N]
 //                              [--stages] [FILE...]
@@ -16,11 +17,11 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/phase_timeline.h"
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "bench/resident_peak.h"
-#include "bench/stage_clock.h"
 #include "bench/unlocked_placements.h"
 #include "persistence/sqlite_project_repository.h"
 
@@ -36,7 +37,7 @@
 namespace zorvek {
 namespace {
 
-using bench::Clock;
+using Clock = std::chrono::steady_clock;
 
 // The real schools' files of which a complete plan exists: the Hungarian school's three, and
 // seven schools of other countries with other mixtures of mandatory rules.
@@ -120,20 +121,18 @@ void run_file(const QString& file, const BenchRequest& request) {
   const std::string name = run_name(file).toStdString();
   for (const DepthRuns& depth : request.depths) {
     for (int run = 1; run <= depth.runs; ++run) {
-      bench::StageClock stages;
       std::vector<std::string> depth_endings;
+      std::vector<std::pair<QString, PhaseRun>> phases;
       std::optional<double> first_complete_s;
       bench::reset_resident_peak();
-      stages.start();
       const Clock::time_point started = Clock::now();
       const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
       const FeasibilityResult result = FeasibilityService().run(
           snapshot,
           {.budget = depth_preset(*parse_planning_depth_key(depth.depth)),
-           .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
            .timed_phase_started = [&] { first_complete_s = seconds(); },
            .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
-             stages.end_depth(budget.strategy);
+             for (const PhaseRun& phase : ending.timeline) phases.emplace_back(budget.strategy, phase);
              char line[200];
              std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s  searches %d won %d",
                            name.c_str(), qPrintable(depth.depth), run, qPrintable(budget.strategy),
@@ -154,7 +153,11 @@ void run_file(const QString& file, const BenchRequest& request) {
                   quality ? quality->class_gap_period_count : -1, peak_mb, result.parallel_searches,
                   result.winning_search);
       if (request.stages) {
-        stages.print(name + " " + depth.depth.toStdString() + " run " + std::to_string(run));
+        for (const auto& [stage, phase] : phases) {
+          std::printf("%s %s run %d phase %-8s %s  %4.1f %%\n", name.c_str(), qPrintable(depth.depth), run,
+                      qPrintable(stage), qPrintable(phase_timeline_line(phase)),
+                      total_s > 0.0 ? 100.0 * phase.seconds / total_s : 0.0);
+        }
         for (const std::string& line : depth_endings) std::printf("%s\n", line.c_str());
       }
       std::fflush(stdout);

@@ -27,3 +27,23 @@ devtool(1 onto_itself plan "${DEMO}" --apply "${DEMO}")
 expect_match("${onto_itself_ERROR}" "^Az eredmény nem írható a tervezett projektfájlra; adj meg másik célfájlt.\n$")
 devtool(1 unknown_budget plan "${DEMO}" --budget gyors)
 expect_match("${unknown_budget_ERROR}" "^Ismeretlen tervezési mód: gyors")
+
+# With --timeline the run prints one line a phase of quick's pipeline, in its order, each with
+# its start, its seconds, the cards placed and the gaps it left.
+devtool(0 timed plan "${DEMO}" --budget quick --clear --timeline)
+string(REGEX MATCHALL "\ntimeline: quick [a-z_]+ +start +[0-9]+\\.[0-9][0-9] s +[0-9]+\\.[0-9][0-9] s  placed [0-9]+/[0-9]+  teacher_gaps [0-9]+  class_gaps [0-9]+"
+       phase_lines "${timed}")
+set(phases "")
+foreach(line IN LISTS phase_lines)
+  string(REGEX MATCH "timeline: quick ([a-z_]+)" phase "${line}")
+  list(APPEND phases "${CMAKE_MATCH_1}")
+endforeach()
+set(expected_phases construction mending placing_left_cards partial_rescue compaction after_source_compaction profile_quality)
+if(NOT phases STREQUAL expected_phases)
+  message(FATAL_ERROR "the timeline lists ${phases}, not ${expected_phases}:\n${timed}")
+endif()
+string(REGEX MATCHALL "\ntimeline: " all_timeline_lines "${timed}")
+list(LENGTH all_timeline_lines timeline_count)
+if(NOT timeline_count EQUAL 7)
+  message(FATAL_ERROR "the timeline has ${timeline_count} lines, one a phase expected:\n${timed}")
+endif()

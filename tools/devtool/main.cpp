@@ -19,9 +19,9 @@ constexpr std::array COMMANDS = {
     Command{"upgrade", "FILE", 1, 1, run_upgrade},
     Command{"check", "FILE", 1, 1, run_check},
     Command{"plan",
-            "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--optimise | --regenerate SCOPE] "
-            "[--apply OUT]",
-            1, 8, run_plan},
+            "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--timeline] "
+            "[--optimise | --regenerate SCOPE] [--apply OUT]",
+            1, 9, run_plan},
     Command{"inspect-import", "FILE", 1, 1, run_inspect_import},
     Command{"import", "FILE PROJECT --out OUT [--accept-suggestions]", 4, 5, run_import},
     Command{"import-assignments", "FILE PROJECT --out OUT", 4, 4, run_import_assignments},

@@ -1,16 +1,19 @@
-// plan FILE [--budget PRESET] [--clear] [--optimise | --regenerate SCOPE] [--apply OUT]: the
+// plan FILE [--budget PRESET] [--clear] [--timeline] [--optimise | --regenerate SCOPE] [--apply OUT]: the
 // placement service of automatic planning run in this process on every unplaced card of the
 // file (after taking every unlocked placement off with --clear), as the planning page would
 // run it, with the verdict, the placed share, the categories of the cards left out (and, on
 // the error stream, the evidence of why), the quality of the result, the time and the peak
 // memory; with --optimise or --regenerate the optimisation or regeneration mode instead
-// (plan_modes.h). With --apply the checked result is written to OUT, never to FILE.
+// (plan_modes.h). With --apply the checked result is written to OUT, never to FILE. With
+// --timeline each depth's kept search prints its pipeline's phases as they ran, one line a
+// phase with its time, the cards placed and the gaps it left.
 #include "tools/devtool/devtool_command.h"
 #include "tools/devtool/plan_modes.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/phase_timeline.h"
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -37,6 +40,7 @@ struct PlanRequest {
   QString file{};
   SearchBudget budget = SearchBudget::normal();
   bool clear = false;
+  bool timeline = false;
   std::optional<QString> apply_to{};
   bool optimise = false;
   std::optional<QString> regenerate{};
@@ -48,6 +52,8 @@ PlanRequest parse_request(const QStringList& operands) {
     const QString& option = operands.at(index);
     if (option == u"--clear") {
       request.clear = true;
+    } else if (option == u"--timeline") {
+      request.timeline = true;
     } else if (option == u"--optimise") {
       request.optimise = true;
     } else if (option == u"--regenerate" && index + 1 < operands.size()) {
@@ -114,7 +120,17 @@ int run_plan(const QStringList& operands) {
     const PlanningSnapshot snapshot =
         build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                                 PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
-    const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = request.budget});
+    // A deeper run stages the shallower depths first: each depth's timeline is its own.
+    QStringList timeline;
+    FeasibilityRunOptions run_options{.budget = request.budget, .judge_phase_gaps = request.timeline};
+    if (request.timeline) {
+      run_options.depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
+        for (const PhaseRun& phase : ending.timeline) {
+          timeline.push_back(u"timeline: %1 %2"_s.arg(budget.strategy, phase_timeline_line(phase)));
+        }
+      };
+    }
+    const FeasibilityResult result = FeasibilityService().run(snapshot, run_options);
 
     print_line(u"status: %1 (%2)"_s.arg(feasibility_status_value(result.status),
                                         feasibility_status_label(result.status)));
@@ -149,6 +165,7 @@ int run_plan(const QStringList& operands) {
     print_line(u"teacher_gaps: %1"_s.arg(principles.plan_quality(planned.placements, check.warnings).teacher_gaps));
     print_line(u"elapsed_s: %1"_s.arg(result.elapsed_ms / 1000.0, 0, 'f', 1));
     print_line(u"peak_memory_mb: %1"_s.arg(peak_memory_mb(), 0, 'f', 0));
+    for (const QString& line : timeline) print_line(line);
 
     if (request.apply_to) {
       CheckService checks(projects);

@@ -10,7 +10,6 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
-#include "application/planning/engine/search_slice_limits.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
@@ -28,13 +27,6 @@ namespace {
 const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása és a tanári napi minimumok teljesítése"_s;
 const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 
-// The slice of the run the closing may take, per 800 units: every card it keeps in place is
-// one the authoritative check need not take back and the coverage repair need not find a
-// place for again, which costs far more.
-// The closing ends as soon as those rules hold, so a limit that a loaded machine needs costs
-// nothing where it does not.
-constexpr SearchSliceLimits CLOSING_LIMITS{
-    .quick = {2.0, 2'000'000}, .normal = {5.0, 6'000'000}, .thorough = {8.0, 12'000'000}, .share_of_time_left = 0.3};
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
 constexpr int CLOSING_ROUNDS = 4;
@@ -76,15 +68,15 @@ QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
 }  // namespace
 
 void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
-                                             std::vector<PlannedAssignment>& assignments, int total) {
+                                             std::vector<PlannedAssignment>& assignments, int total,
+                                             const SearchSlice& slice) {
   const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
     return is_whole_plan_rule_type(rule.rule_type) && rule.requirement_level == u"mandatory";
   });
   if (!ruled || planner_.stop_requested()) return;
   if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
   planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
-  const double limit_s = CLOSING_LIMITS.time_limit_s(
-      strategy_, static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
+  const double limit_s = slice.time_limit_s(static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   // Cards named in an error that a try brought: the compiled form does not know that rule,
   // so they keep their place in every later try.
@@ -97,26 +89,16 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
     if (compiled == nullptr || planner_.stop_requested()) return;
     const CompiledPlanningProblem& problem = *compiled;
     const CompactnessModel& model = planner_.compiled_problems().model(planner_);
-    // Only the run's own records move: a unit with a card placed before the run stays.
-    QSet<QString> recorded;
-    for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
-    std::vector<char> frozen(problem.units.size(), 0);
-    QHash<QString, std::size_t> unit_of;
-    for (std::size_t u = 0; u < problem.units.size(); ++u) {
-      for (const QString& id : problem.units[u].lesson_ids) {
-        unit_of.insert(id, u);
-        if (!recorded.contains(id) || kept_in_place.contains(id)) frozen[u] = 1;
-      }
-    }
+    const RunUnits units = run_units(problem, assignments, kept_in_place);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
     const CompactnessSearchResult found = compactness_search(
         problem, model,
-        {.iteration_limit = CLOSING_LIMITS.iteration_limit(strategy_),
+        {.iteration_limit = slice.iterations,
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
-         .frozen = frozen,
+         .frozen = units.frozen,
          .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed),
          .mandatory_only = true,
          .weigh_late_starts = has_mandatory_late_start_limit(session_.active_rules())});
@@ -130,17 +112,12 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
     const QSet<QString> allowed = other_error_fingerprints(entry);
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, problem, found.starts);
     const PlacementPreview plan = planner_.evaluate_whole_plan();
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
-    bool new_error = false;
-    for (const CheckIssue& issue : plan.errors) {
-      if (is_whole_plan_rule_type(issue.check_type) || allowed.contains(issue.fingerprint)) continue;
-      new_error = true;
-      QStringList cards = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
-      for (const QString& id : cards) {
-        if (unit_of.contains(id)) kept_in_place.insert(id);
-      }
+    const auto is_new = [&](const CheckIssue& issue) {
+      return !is_whole_plan_rule_type(issue.check_type) && !allowed.contains(issue.fingerprint);
+    };
+    const bool new_error = std::any_of(plan.errors.begin(), plan.errors.end(), is_new);
+    for (const QString& id : cards_named_in_errors(session_.project(), plan, is_new)) {
+      if (units.unit_of.contains(id)) kept_in_place.insert(id);
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
       record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);

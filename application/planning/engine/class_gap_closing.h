@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <QSet>
@@ -27,7 +28,7 @@ class ClassGapClosing {
   // other error it did not show before; cards named in such an error keep their place in
   // another try. Otherwise the workspace is as it was.
   void close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                              int total);
+                              int total, const SearchSlice& slice);
   // Before the authoritative check takes back the cards it names (`leaving`), those named only
   // for the rules judged on the whole plan (`mendable`) are moved instead where they can be:
   // they go back on the compiled problem where those rules and the limits the construction

@@ -15,11 +15,8 @@
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
-using quality_moves::covered_positions;
-using quality_moves::movable_core_records;
-using quality_moves::record_accepted;
-using quality_moves::RecordsById;
-using quality_moves::trade_cells;
+// The quality passes' shared moves and records (quality_move_support.h).
+using namespace quality_moves;
 
 namespace {
 

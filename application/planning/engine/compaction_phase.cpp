@@ -2,13 +2,12 @@
 
 #include "application/planning/engine/after_source_compaction.h"
 #include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
-#include "application/planning/engine/search_slice_limits.h"
 #include "domain/deterministic_random.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -23,20 +22,13 @@ namespace {
 const QString COMPACTNESS_STAGE = u"Az órarend tömörítése áthelyezésekkel és cserékkel"_s;
 const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 
-// The search's share of the run, per 800 units (a larger school gets more): it is the
-// quality phase that does most for the fewest whole-plan checks, so it gets the larger part
-// of what the phases after it would spend. At quick its checks after the search take about
-// as long again on a large school, and the teachers' gap trades after it, which keep every
-// class day as it is, need the seconds that a longer search would leave them short of.
-constexpr SearchSliceLimits COMPACTNESS_LIMITS{
-    .quick = {1.0, 4'000'000}, .normal = {10.0, 12'000'000}, .thorough = {30.0, 40'000'000}, .share_of_time_left = 0.4};
 // Tries after the first: each keeps the cards named in the last try's new errors in place.
 constexpr int COMPACTNESS_ROUNDS = 3;
 
 }  // namespace
 
 void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                                          int total) {
+                                          int total, const SearchSlice& slice) {
   // A regeneration that starts from the cards' former places is judged by how little it
   // changes besides what it places; this search trades places freely, so it stays out.
   if (!planner_.options().preferred_placements.empty() || planner_.stop_requested()) return;
@@ -44,21 +36,10 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_.compiled_problems(), planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
-  const double limit_s =
-      COMPACTNESS_LIMITS.time_limit_s(planner_.strategy(), problem->units.size(), time_left_s(planner_));
+  const double limit_s = slice.time_limit_s(problem->units.size(), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
 
-  // Only the run's own records move: a unit with a card placed before the run stays.
-  QSet<QString> recorded;
-  for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
-  std::vector<char> frozen(problem->units.size(), 0);
-  QHash<QString, std::size_t> unit_of;
-  for (std::size_t u = 0; u < problem->units.size(); ++u) {
-    for (const QString& id : problem->units[u].lesson_ids) {
-      unit_of.insert(id, u);
-      if (!recorded.contains(id)) frozen[u] = 1;
-    }
-  }
+  RunUnits units = run_units(*problem, assignments);
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
   const PlacementPreview entry = planner_.evaluate_whole_plan();
@@ -67,10 +48,10 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
     const CompactnessSearchResult found = compactness_search(
         *problem, model,
-        {.iteration_limit = COMPACTNESS_LIMITS.iteration_limit(planner_.strategy()),
+        {.iteration_limit = slice.iterations,
          .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
-         .frozen = frozen,
+         .frozen = units.frozen,
          .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed)});
     ++planner_.lns_neighborhoods;
     planner_.lns_states += found.iterations;
@@ -89,19 +70,13 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
     }
     // A rule the compiled form does not know refused it: the cards it names keep their place.
     bool newly_frozen = false;
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : planner_.session().project().placements)
-      card_of_placement.insert(placement.id, card_id);
-    for (const CheckIssue& issue : plan.errors) {
-      if (allowed.contains(issue.fingerprint)) continue;
-      QStringList cards = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
-      for (const QString& id : cards) {
-        const auto unit = unit_of.constFind(id);
-        if (unit == unit_of.constEnd() || frozen[*unit]) continue;
-        frozen[*unit] = 1;
-        newly_frozen = true;
-      }
+    const QSet<QString> named = cards_named_in_errors(
+        planner_.session().project(), plan, [&](const CheckIssue& issue) { return !allowed.contains(issue.fingerprint); });
+    for (const QString& id : named) {
+      const auto unit = units.unit_of.constFind(id);
+      if (unit == units.unit_of.constEnd() || units.frozen[*unit]) continue;
+      units.frozen[*unit] = 1;
+      newly_frozen = true;
     }
     planner_.session().restore_placements(baseline);
     if (!newly_frozen || planner_.stop_requested()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <QStringList>
@@ -22,7 +23,8 @@ class CompactionPhase {
   // checked: it is taken when it shows no new error and its quality key is better, and the
   // lists follow it. Cards named in a new error keep their place in another try. Otherwise
   // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
-  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
+  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total,
+                           const SearchSlice& slice);
   // The groups that start after their source classes moved to wait less: the run's cards
   // rebuilt as a whole, then in pairs around the longest waits, then one unit or card at a
   // time, longest waits first; a move stays only when the whole plan shows no new error.

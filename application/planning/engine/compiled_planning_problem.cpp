@@ -9,6 +9,20 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
+RunUnits run_units(const CompiledPlanningProblem& problem, const std::vector<PlannedAssignment>& assignments,
+                   const QSet<QString>& kept_in_place) {
+  QSet<QString> recorded;
+  for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
+  RunUnits units{.frozen = std::vector<char>(problem.units.size(), 0)};
+  for (std::size_t u = 0; u < problem.units.size(); ++u) {
+    for (const QString& id : problem.units[u].lesson_ids) {
+      units.unit_of.insert(id, u);
+      if (!recorded.contains(id) || kept_in_place.contains(id)) units.frozen[u] = 1;
+    }
+  }
+  return units;
+}
+
 std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
                                                        const std::vector<int>& starts) {
   std::vector<const CompiledUnit*> changed;

@@ -3,11 +3,14 @@
 #include "application/planning/workspace/planning_records.h"
 #include "application/timetable/profile_grid.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -109,6 +112,17 @@ struct CompiledPlanningProblem {
 
   bool operator==(const CompiledPlanningProblem&) const = default;
 };
+
+// The units of a problem as a search of the run sees them: which ones it must leave where they
+// are (one flag a unit) and each card's unit. Only the run's own records move, so a unit with a
+// card the run has no record of (placed before it) stays, as does one with a card of
+// `kept_in_place`.
+struct RunUnits {
+  std::vector<char> frozen{};
+  QHash<QString, std::size_t> unit_of{};
+};
+RunUnits run_units(const CompiledPlanningProblem& problem, const std::vector<PlannedAssignment>& assignments,
+                   const QSet<QString>& kept_in_place = {});
 
 // Puts a search's answer (a start per unit, -1: off the grid) on the workspace that the
 // problem was compiled from: every unit whose start changed leaves the grid first, then goes

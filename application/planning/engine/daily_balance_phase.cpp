@@ -21,8 +21,6 @@ namespace {
 const QString GLOBAL_BALANCE_STAGE = QStringLiteral("Az osztálynapok tömörítése elkészült");
 const QString GLOBAL_BALANCE_MESSAGE = QStringLiteral("Lyukasórák és késői napkezdések globális csökkentése");
 constexpr int GLOBAL_FRONTIER_MIN_SIZE = 32;
-constexpr double GLOBAL_BALANCE_ATTEMPT_S = 12.0;
-constexpr double SECOND_ATTEMPT_MIN_S = 5.0;
 constexpr int FIRST_ATTEMPT_LOAD_SPREAD = 2;
 // The re-solve models the whole timetable and stops at its first complete plan, hinted with
 // the current one. Every further solver worker holds a copy of that whole model with its own
@@ -32,9 +30,9 @@ constexpr int GLOBAL_BALANCE_WORKERS = 1;
 
 }  // namespace
 
-void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total) {
-  if (!planner_.strategy().global_daily_balance || planner_.stop_requested() || !planner_.options().global_solve)
-    return;
+void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total,
+                                                     const DailyBalanceSettings& settings) {
+  if (planner_.stop_requested() || !planner_.options().global_solve) return;
   const ProjectAggregate& project = planner_.session().project();
   QSet<QString> run_cards;
   for (const PlannedAssignment& assignment : assignments) run_cards.insert(assignment.lesson_id);
@@ -78,7 +76,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const QString& id : movable) without.erase(id);
   planner_.session().restore_placements(without);
 
-  double attempt_limit = GLOBAL_BALANCE_ATTEMPT_S;
+  double attempt_limit = settings.attempt_s;
   // The model stops with the run: what it has not finished by the deadline it gives back.
   if (planner_.options().remaining_time_s) {
     if (const std::optional<double> remaining = planner_.options().remaining_time_s())
@@ -107,7 +105,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   if (result.used && !result.complete && !cancelled()) {
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double remaining = std::max(0.0, attempt_limit - spent);
-    if (remaining >= SECOND_ATTEMPT_MIN_S) {
+    if (remaining >= settings.second_attempt_min_s) {
       request.maximum_student_daily_load_spread.reset();
       request.construction_time_limit_s = remaining;
       result = planner_.solve_globally(request, baseline);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <vector>
@@ -17,7 +18,8 @@ class DailyBalancePhase {
  public:
   explicit DailyBalancePhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}
 
-  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
+  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total,
+                                    const DailyBalanceSettings& settings);
 
  private:
   IncrementalPlacementPlanner& planner_;

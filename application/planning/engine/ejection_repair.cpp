@@ -12,7 +12,6 @@
 #include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
-#include "application/planning/engine/search_slice_limits.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
@@ -29,15 +28,7 @@ namespace {
 const QString EJECTION_STAGE = u"A kimaradó órák helyének felszabadítása cserékkel"_s;
 const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
 
-constexpr double EJECTION_TIME_SHARE = 0.3;
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
-// The chains know only clashes; the walk after them places and mends together, weighing the
-// mandatory rules of the whole plan (students' empty lessons, teachers' day and week limits)
-// that would otherwise take whole stretches of days back at the check. It ends as soon as
-// every unit is placed and those rules hold, so a limit that a loaded machine needs costs
-// nothing where it does not.
-constexpr SearchSliceLimits COMPLETION_LIMITS{
-    .quick = {6.0, 6'000'000}, .normal = {8.0, 20'000'000}, .thorough = {12.0, 40'000'000}, .share_of_time_left = 0.8};
 
 // The run's lists follow the accepted timetable: each changed unit's lesson that moved is
 // recorded at its new start, and one that left the grid waits again.
@@ -83,7 +74,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
                                         std::vector<PlannedAssignment>& assignments,
                                         std::vector<PlanningDeferral>& deferrals,
                                         DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
-                                        int total, bool whole_plan_rules_follow) {
+                                        int total, const EjectionSettings& settings,
+                                        bool whole_plan_rules_follow) {
   walk_clock_.ended_with_s.reset();
   if (planner_.stop_requested()) return;
   const OrderedMap<QString, Placement> baseline = session_.placements();
@@ -112,9 +104,10 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     if (!remaining) return std::nullopt;
     return reserve.time_before_check_s(*remaining);
   };
-  double limit_s = strategy_.ejection_time_limit_s;  // a short slice, so that the phases after it keep their time
-  if (const std::optional<double> left = time_before_check_s())
-    limit_s = std::min(limit_s, *left * EJECTION_TIME_SHARE);
+  double limit_s = settings.chains_s;  // a short slice, so that the phases after it keep their time
+  if (const std::optional<double> left = time_before_check_s()) {
+    limit_s = std::min(limit_s, *left * settings.chains_share);
+  }
   const CallerDeadline chains_end(planner_, limit_s);
   const EjectionSearchResult found = ejection_search(
       *problem, EJECTION_ITERATION_LIMIT, [&] { return planner_.stop_signalled() || chains_end.passed(); },
@@ -122,7 +115,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   if (!planner_.stop_requested()) {
-    const double walk_s = COMPLETION_LIMITS.time_limit_s(strategy_, problem->units.size(), time_before_check_s());
+    const double walk_s = settings.walk.time_limit_s(problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; the walk that may push units off places what that leaves off the grid.
@@ -134,7 +127,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       const CallerDeadline stage_end(planner_, place_unplaced ? walk_end.left_s() : walk_end.left_s() / 2);
       const CompactnessSearchResult walked = compactness_search(
           *problem, model,
-          {.iteration_limit = COMPLETION_LIMITS.iteration_limit(strategy_),
+          {.iteration_limit = settings.walk.iterations,
            .time_limit_s = stage_end.left_s(),
            .should_stop = [&] { return planner_.stop_signalled() || stage_end.passed(); },
            .seed = mixed_seed(++walk_clock_.walks, planner_.options().search_seed),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <QSet>
@@ -34,7 +35,8 @@ class EjectionRepair {
   // authoritative check after it.
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                          QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
+                          QSet<QString>& completed, int total, const EjectionSettings& settings,
+                          bool whole_plan_rules_follow = false);
 
  private:
   IncrementalPlacementPlanner& planner_;

@@ -60,7 +60,9 @@ void FinishingPhases::run_deep_repair(FinishingRun& run) {
   }
 }
 
-void FinishingPhases::place_what_is_left(FinishingRun& run) {
+void FinishingPhases::place_what_is_left(FinishingRun& run, const PlacingSettings& settings,
+                                         const EjectionSettings& ejection) {
+  const PastStateBudget repair(planner_);
   ConstructionState& state = run.state;
   const auto placed = [&] { return static_cast<qsizetype>(state.assignments.size()); };
   const auto incomplete = [&] {
@@ -79,30 +81,27 @@ void FinishingPhases::place_what_is_left(FinishingRun& run) {
         std::lround(given_cards.value_or(strategy_.coverage_neighbourhood_cards) * reach.cards_factor));
     options_.coverage_neighbourhood_time_limit_s = given_seconds * reach.time_factor;
     GlobalCoverage(planner_).improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals,
-                                                     run.deferred_by_profile, state.completed, state.total);
+                                                     run.deferred_by_profile, state.completed, state.total,
+                                                     settings.coverage_share);
   };
   std::size_t reach = 0;
   for (int round = 0; round < MOST_PLACING_ROUNDS && reach < PLACING_REACHES.size() && incomplete(); ++round) {
     const qsizetype before = placed();
     EjectionRepair(planner_).repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals,
-                                                run.deferred_by_profile, state.completed, state.total);
+                                                run.deferred_by_profile, state.completed, state.total, ejection);
     if (incomplete()) cover_at(PLACING_REACHES[reach]);
-    // A quick run has no time for more than the first round, and a stage that a deeper one
+    // A short run has no time for more than the first round, and a stage that a deeper one
     // follows hands over once a round places nothing.
-    if (!strategy_.repeated_placing_rounds) break;
+    if (!settings.repeated_rounds) break;
     if (placed() <= before && options_.deeper_stage_follows) break;
     if (placed() <= before) ++reach;
   }
 }
 
-void FinishingPhases::run_finishing_phases(FinishingRun& run) {
+void FinishingPhases::begin_quality(FinishingRun& run) {
+  if (quality_start_) return;
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
-  {
-    const PastStateBudget repair(planner_);
-    place_what_is_left(run);
-  }
-
   // A complete usable incumbent: every eligible card placed, nothing deferred or waiting.
   QSet<QString> assigned;
   for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
@@ -116,59 +115,86 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   }
   const bool complete = any_eligible && state.deferrals.empty() && every_eligible_assigned &&
                         run.deferred_by_profile.all_empty();
-
   // What the room-safety check falls back to: the plan as construction and coverage left it.
-  const OrderedMap<QString, Placement> room_safe_placements = session_.placements();
-  const std::vector<PlannedAssignment> room_safe_assignments = state.assignments;
-
   // A partial plan that a deeper stage goes on from is handed over as it is.
-  const bool hands_over = !complete && options_.deeper_stage_follows;
-  if (options_.improve_quality && !complete && !hands_over && !state.assignments.empty() &&
-      !planner_.stop_requested()) {
-    QStringList affected;
-    for (const QString& profile : run.profile_order) {
-      const bool holds = std::any_of(state.assignments.begin(), state.assignments.end(),
-                                     [&](const PlannedAssignment& assignment) { return assignment.profile_id == profile; });
-      if (holds) affected.push_back(profile);
-    }
-    const int limit = partial_rescue_limit(strategy_, static_cast<int>(affected.size()));
-    planner_.report(static_cast<int>(state.assignments.size()), state.total,
-                    u"A szabályos részterv lyukasóráinak csökkentése"_s);
-    for (const QString& profile : affected) {
-      if (planner_.stop_requested()) break;
-      planner_.activate_profile(profile);
-      QualityPhase(planner_).improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true,
-                                                  limit);
-    }
-  }
+  quality_start_ = QualityStart{.complete = complete,
+                                .hands_over = !complete && options_.deeper_stage_follows,
+                                .room_safe_placements = session_.placements(),
+                                .room_safe_assignments = state.assignments};
   if (options_.improve_quality && complete && options_.begin_quality_phase &&
       !(options_.is_cancelled && options_.is_cancelled())) {
     planner_.report(state.total, state.total, u"Az első teljes órarendi terv elkészült"_s);
     options_.begin_quality_phase();
     planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
-  if (options_.improve_quality && !hands_over && !state.assignments.empty()) {
-    const PastStateBudget compiled_search(planner_);
-    if (!planner_.stop_requested()) {
-      CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total);
-    }
-  }
-  if (options_.improve_quality && complete && !planner_.stop_requested())
-    DailyBalancePhase(planner_).improve_global_daily_balance(state.assignments, state.total);
-  if (options_.improve_quality && complete && !planner_.stop_requested()) {
-    CompactionPhase(planner_).compact_after_source_activities(state.assignments, state.total);
-  }
-  if (options_.improve_quality && complete) {
-    for (const QString& profile : run.profile_order) {
-      if (planner_.stop_requested()) break;
-      planner_.activate_profile(profile);
-      QualityPhase(planner_).improve_profile_quality(profile, state.assignments, state.total);
-    }
-  }
+}
 
-  // Room safety: rooms are assigned only when the plan is applied, so a plan whose placed
-  // lessons could not all get a room falls back to the construction result, whether or not
-  // the run was stopped.
+bool FinishingPhases::improves_complete_plan(FinishingRun& run) {
+  begin_quality(run);
+  return options_.improve_quality && quality_start_->complete && !planner_.stop_requested();
+}
+
+void FinishingPhases::rescue_partial_plan(FinishingRun& run, const QualitySettings& settings) {
+  begin_quality(run);
+  ConstructionState& state = run.state;
+  if (!options_.improve_quality || quality_start_->complete || quality_start_->hands_over ||
+      state.assignments.empty() || planner_.stop_requested()) {
+    return;
+  }
+  QStringList affected;
+  for (const QString& profile : run.profile_order) {
+    const bool holds = std::any_of(state.assignments.begin(), state.assignments.end(),
+                                   [&](const PlannedAssignment& record) { return record.profile_id == profile; });
+    if (holds) affected.push_back(profile);
+  }
+  const int limit = partial_rescue_limit(strategy_, static_cast<int>(affected.size()));
+  planner_.report(static_cast<int>(state.assignments.size()), state.total,
+                  u"A szabályos részterv lyukasóráinak csökkentése"_s);
+  for (const QString& profile : affected) {
+    if (planner_.stop_requested()) break;
+    planner_.activate_profile(profile);
+    QualityPhase(planner_).improve_profile_quality(settings, profile, state.assignments, state.total,
+                                                   /*partial_rescue=*/true, limit);
+  }
+}
+
+void FinishingPhases::compact(FinishingRun& run, const SearchSlice& slice) {
+  begin_quality(run);
+  ConstructionState& state = run.state;
+  if (!options_.improve_quality || quality_start_->hands_over || state.assignments.empty()) return;
+  const PastStateBudget compiled_search(planner_);
+  if (!planner_.stop_requested()) {
+    CompactionPhase(planner_).improve_compactness(run.schedulable_ids, state.assignments, state.total, slice);
+  }
+}
+
+void FinishingPhases::balance_days(FinishingRun& run, const DailyBalanceSettings& settings) {
+  if (improves_complete_plan(run)) {
+    DailyBalancePhase(planner_).improve_global_daily_balance(run.state.assignments, run.state.total, settings);
+  }
+}
+
+void FinishingPhases::compact_after_source(FinishingRun& run) {
+  if (improves_complete_plan(run)) {
+    CompactionPhase(planner_).compact_after_source_activities(run.state.assignments, run.state.total);
+  }
+}
+
+void FinishingPhases::improve_profiles(FinishingRun& run, const QualitySettings& settings) {
+  begin_quality(run);
+  if (!options_.improve_quality || !quality_start_->complete) return;
+  for (const QString& profile : run.profile_order) {
+    if (planner_.stop_requested()) break;
+    planner_.activate_profile(profile);
+    QualityPhase(planner_).improve_profile_quality(settings, profile, run.state.assignments, run.state.total);
+  }
+}
+
+// Room safety: rooms are assigned only when the plan is applied, so a plan whose placed
+// lessons could not all get a room falls back to the construction result, whether or not
+// the run was stopped.
+void FinishingPhases::keep_rooms_safe(FinishingRun& run) {
+  begin_quality(run);
   if (!session_.assign_rooms) return;
   if (!has_active_room(session_.project())) return;
   QStringList roomless;
@@ -178,8 +204,8 @@ void FinishingPhases::run_finishing_phases(FinishingRun& run) {
   }
   std::sort(roomless.begin(), roomless.end(), code_point_less);
   if (batch_candidate_rooms_feasible(session_, session_.project(), roomless)) return;
-  session_.restore_placements(room_safe_placements);
-  state.assignments = room_safe_assignments;
+  session_.restore_placements(quality_start_->room_safe_placements);
+  run.state.assignments = quality_start_->room_safe_assignments;
 }
 
 }  // namespace zorvek

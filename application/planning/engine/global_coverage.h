@@ -14,10 +14,6 @@ namespace zorvek {
 
 struct CoverageRun;
 
-// The share of the time left that the coverage repair may spend where nothing else waits for
-// the cards it places.
-inline constexpr double COVERAGE_TIME_SHARE = 0.9;
-
 // The coverage repair: the cards a plan leaves out placed by the global model, over the whole
 // timetable when it is small enough and otherwise over neighbourhoods around them. It works
 // on the run's shared state.
@@ -32,7 +28,7 @@ class GlobalCoverage {
   // rest of the time goes to the phases that follow.
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                               QSet<QString>& completed, int total, double time_share = COVERAGE_TIME_SHARE);
+                               QSet<QString>& completed, int total, double time_share);
 
  private:
   bool cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run);

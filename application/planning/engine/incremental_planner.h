@@ -86,6 +86,9 @@ struct PlannerOptions {
   // randomised phases (mixed_seed), so that each search walks its own way. 0 draws as a lone
   // search does.
   std::uint64_t search_seed = 0;
+  // Whether each phase's record in the run's timeline gets the teachers' and the classes' gaps
+  // of the plan it left: a whole-plan check after each phase, for the developers' tools.
+  bool judge_phase_gaps = false;
 };
 
 // One thing that a finishing phase places as a whole: a linked unit or one unlinked card.
@@ -143,10 +146,10 @@ struct ConstructionState {
   int total = 0;
 };
 
-// Where a run's construction gives the rest of the run to the repair that places what it left:
-// at quick, by the time the caller's clock leaves and, under a state share
-// (construction_state_share), by the explored targets. The construction clears it once the
-// cards it had no time or budget for wait for the repair.
+// Where a pipeline step gives the rest of the run to the steps after it: under a time share
+// of less than the whole, by the time the caller's clock leaves (the pipeline clears it after
+// the step) and, for the construction under a state share, by the explored targets (the
+// construction clears both once the cards it had no time or budget for wait for the repair).
 struct ConstructionHandover {
   std::optional<double> ends_with_s;
   std::optional<int> explored_limit;
@@ -159,7 +162,8 @@ struct ConstructionHandover {
 // profile load index. One object serves one run; the optimiser also builds short-lived ones
 // for their candidate search. It is the run's shared state (the candidate search, the
 // single-card moves and the whole plan's judgement); each phase of the run is a class of its
-// own built over it, and run_construction() (construction_run.h) calls them in their order:
+// own built over it, and the depth's pipeline (depth_pipelines.h, run by construction_run.h)
+// calls them in their order:
 // the construction (construction_phases.h, with the frontier search of frontier_search.h, the
 // deferred-card repair of deferred_card_repair.h and the deferrals of
 // group_policy_deferrals.h), the mending rounds (mending_rounds.h, with the ejection chains and

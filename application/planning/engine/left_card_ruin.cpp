@@ -19,9 +19,6 @@ namespace {
 // the neighbourhoods would cover most of the timetable, and the chains place many cards
 // faster than the construction places them again.
 constexpr int RUIN_MOST_LEFT_CARDS = 10;
-// The time left by the caller's clock that the construction on the freed day and the round
-// after it need in a quick run.
-constexpr double QUICK_RUIN_LEAST_TIME_S = 3.0;
 
 // The classes and teachers whose days a left card needs room in, with its linked partners'.
 struct LeftCardResources {
@@ -40,15 +37,15 @@ struct LeftCardResources {
 
 }  // namespace
 
-// A quick run takes a day apart while its time left holds the construction on that day and
-// the round after it: its rounds would otherwise walk the same day until the deadline, and a
-// deeper run would start from the cards left.
+// With a floor, a day is taken apart only while the time left holds the construction on that
+// day and the round after it: a short run's rounds would otherwise walk the same day until the
+// deadline, where a deeper run would start from the cards left.
 bool LeftCardRuin::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
   const int left = context.left_count();
   if (left <= 0 || left > RUIN_MOST_LEFT_CARDS) return false;
-  if (!strategy_.ruin_needs_time_left) return true;
+  if (!least_time_s_) return true;
   const std::optional<double> remaining = time_left_s(planner_);
-  return remaining && *remaining >= QUICK_RUIN_LEAST_TIME_S;
+  return remaining && *remaining >= *least_time_s_;
 }
 
 // With a few cards left after a round, the chains tend to walk the same crowded days again and

@@ -23,13 +23,6 @@ constexpr int MENDING_ROUNDS = 8;
 // walk after the chains starts from another timetable or seed each time, and a card placed is
 // worth more than the quality phases would make of the time.
 constexpr int STALLED_ROUNDS = 2;
-// The most cards left out that the exact neighbourhood repair takes on between the rounds.
-constexpr int EXACT_REPAIR_MOST_CARDS = 10;
-// The share of the time left that the neighbourhood repair may take between the rounds. Its
-// solves take seconds each, and around a grade-wide block they mostly fail; the next round's
-// chains and the day it takes apart place such a block in a fraction of that, and the
-// quality phases wait for the complete plan.
-constexpr double EXACT_REPAIR_TIME_SHARE = 0.15;
 
 // The plan a round began with, given back when the round ends with fewer cards.
 struct KeptRound {
@@ -44,25 +37,25 @@ struct KeptRound {
 // around them, which holds every mandatory rule: the walk places them on the grid at once
 // but breaks a student's day or a teacher's minimum that the check then takes them back for.
 // Many cards left make too many neighbourhoods; those the chains and the walk place faster.
-// A quick run has no time for the solves before its deadline. The cards a shallower run's
+// A short run has no time for the solves before its deadline. The cards a shallower run's
 // plan left out go to the chains first, like any round's: the solves around them take
 // seconds each, mostly in vain around a grade-wide block.
 bool MendingRounds::cover_the_few(ConstructionRunContext& context) {
   ConstructionState& state = context.state;
   const int left = context.left_count();
-  if (!strategy_.exact_mending || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || planner_.stop_requested()) {
+  if (!settings_.exact_repair || left <= 0 || left > settings_.exact_repair_most_cards || planner_.stop_requested()) {
     return false;
   }
   const int before = context.placed_count();
   GlobalCoverage(planner_).improve_global_coverage(context.schedulable_ids, state.assignments, state.deferrals,
                                                    context.deferred_by_profile, state.completed, state.total,
-                                                   EXACT_REPAIR_TIME_SHARE);
+                                                   settings_.exact_repair_time_share);
   return context.placed_count() > before;
 }
 
 void MendingRounds::close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                            int total) {
-  ClassGapClosing(planner_).close_whole_plan_rules(frontier_ids, assignments, total);
+  ClassGapClosing(planner_).close_whole_plan_rules(frontier_ids, assignments, total, settings_.closing);
 }
 
 void MendingRounds::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
@@ -71,11 +64,11 @@ void MendingRounds::check_first_plan(const QStringList& frontier_ids, Constructi
 }
 
 bool MendingRounds::few_cards_left_to_ruin_around(const ConstructionRunContext& context) const {
-  return LeftCardRuin(planner_).few_cards_left_to_ruin_around(context);
+  return LeftCardRuin(planner_, settings_.ruin_least_time_s).few_cards_left_to_ruin_around(context);
 }
 
 bool MendingRounds::ruin_around_left_cards(ConstructionRunContext& context, int attempt) {
-  return LeftCardRuin(planner_).ruin_around_left_cards(context, attempt);
+  return LeftCardRuin(planner_, settings_.ruin_least_time_s).ruin_around_left_cards(context, attempt);
 }
 
 void MendingRounds::time_the_check(std::optional<double> began_with_s) {
@@ -117,7 +110,7 @@ void MendingRounds::run_mending_rounds(ConstructionRunContext& context) {
     const KeptRound entry = keep();
     const bool ruined = round > 0 && ruin_around_left_cards(context, ruins++);
     EjectionRepair(planner_).repair_by_ejection(frontier, state.assignments, state.deferrals,
-                                                context.deferred_by_profile, state.completed, state.total,
+                                                context.deferred_by_profile, state.completed, state.total, ejection_,
                                                 /*whole_plan_rules_follow=*/true);
     if (round > 0 && !ruined && context.placed_count() <= before) {
       if (cover_the_few(context) || ++stalled <= stalled_rounds) continue;

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <QStringList>
@@ -13,13 +14,13 @@ namespace zorvek {
 
 // The rounds after the construction: what it left placed by the ejection chains, the rules
 // judged on the whole plan mended, the first plan's authoritative check, and a neighbourhood
-// taken apart around the cards still left, while a round places more. It works on the run's
-// shared state.
+// taken apart around the cards still left, while a round places more, as its settings and the
+// chains' settings say. It works on the run's shared state.
 class MendingRounds {
  public:
-  explicit MendingRounds(IncrementalPlacementPlanner& planner)
-      : planner_(planner), session_(planner.session()), strategy_(planner.strategy()), options_(planner.options()),
-        walk_clock_(planner.walk_clock()) {}
+  MendingRounds(IncrementalPlacementPlanner& planner, const MendingSettings& settings, const EjectionSettings& ejection)
+      : planner_(planner), session_(planner.session()), options_(planner.options()), walk_clock_(planner.walk_clock()),
+        settings_(settings), ejection_(ejection) {}
 
   // What the construction left is placed by ejection chains before the rules judged on the
   // whole plan are mended, so that the mending works on the fuller timetable; then the check.
@@ -50,9 +51,10 @@ class MendingRounds {
 
   IncrementalPlacementPlanner& planner_;
   PlanningWorkspace& session_;
-  const PlannerStrategy& strategy_;
   const PlannerOptions& options_;
   WalkClock& walk_clock_;
+  const MendingSettings& settings_;
+  const EjectionSettings& ejection_;
 };
 
 }  // namespace zorvek

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "application/checks/placement_preview.h"
+#include "domain/project_aggregate.h"
 
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 namespace zorvek {
 
@@ -12,5 +15,8 @@ namespace zorvek {
 QSet<QString> preview_error_fingerprints(const PlacementPreview& preview);
 // Whether every error the evaluation shows is one of `allowed`.
 bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
+// The cards that the errors `counts` accepts name, by their ids or by their placements'.
+QSet<QString> cards_named_in_errors(const ProjectAggregate& project, const PlacementPreview& preview,
+                                    const std::function<bool(const CheckIssue&)>& counts);
 
 }  // namespace zorvek

@@ -451,7 +451,7 @@ PlanQualityKey ProfileNeighbourhoods::improve_profile_neighborhoods(const QStrin
                                                                     std::vector<PlannedAssignment>& assignments,
                                                                     const PlanQualityKey& incumbent_key, int total) {
   PlanQualityKey incumbent = incumbent_key;
-  if (!planner_.strategy().profile_neighbourhoods || planner_.stop_requested()) return incumbent;
+  if (planner_.stop_requested()) return incumbent;
   const NeighbourhoodLimits limits = neighbourhood_limits(planner_.strategy());
   const std::vector<Neighbourhood> neighbourhoods = neighbourhoods_to_search(planner_, profile_id, assignments, limits);
 

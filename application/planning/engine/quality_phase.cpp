@@ -13,14 +13,12 @@ namespace {
 
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
-constexpr double TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE = 0.25;
-constexpr double TEACHER_GAPS_AFTER_RELOCATIONS_SHARE = 0.5;
 
 }  // namespace
 
-void QualityPhase::improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                           int total, bool partial_rescue, std::optional<int> candidate_cap) {
-  if (planner_.strategy().quality_passes <= 0 && !partial_rescue && !planner_.strategy().light_quality_pass) return;
+void QualityPhase::improve_profile_quality(const QualitySettings& settings, const QString& profile_id,
+                                           std::vector<PlannedAssignment>& assignments, int total, bool partial_rescue,
+                                           std::optional<int> candidate_cap) {
   KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
   kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.
@@ -31,9 +29,10 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   // measures rank first. What the relocations open is closed after them.
   if (!partial_rescue) {
     kept.key = TeacherGapSwaps(planner_).close_teacher_gaps(profile_id, assignments, kept.key, total,
-                                                            TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
+                                                            settings.teacher_gaps_before_relocations_share);
   }
-  if (!Relocations(planner_).relocate_records(profile_id, assignments, total, partial_rescue, candidate_cap, kept)) {
+  if (!Relocations(planner_).relocate_records(profile_id, assignments, total, partial_rescue, candidate_cap, kept,
+                                            settings.relocations_share)) {
     return;
   }
 
@@ -42,14 +41,16 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   PlanQualityKey incumbent = kept.key;
   if (!partial_rescue) {
     incumbent = TeacherGapSwaps(planner_).close_teacher_gaps(profile_id, assignments, incumbent, total,
-                                                             TEACHER_GAPS_AFTER_RELOCATIONS_SHARE);
+                                                             settings.teacher_gaps_after_relocations_share);
   }
   incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
-  incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+  if (settings.targeted_daily_balance) {
+    incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+  }
   if (!partial_rescue) {
     incumbent = TeacherGapSwaps(planner_).close_teacher_gaps(profile_id, assignments, incumbent, total);
   }
-  if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
+  if (settings.profile_neighbourhoods && !partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <QString>
@@ -19,10 +20,12 @@ class QualityPhase {
  public:
   explicit QualityPhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}
 
-  // The passes in their order, for the viewed profile; the partial rescue runs them on a
-  // plan that still lacks cards, with at most candidate_cap relocations per stage.
-  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
-                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
+  // The passes in their order, for the viewed profile, as the settings choose and time them;
+  // the partial rescue runs them on a plan that still lacks cards, with at most candidate_cap
+  // relocations per stage.
+  void improve_profile_quality(const QualitySettings& settings, const QString& profile_id,
+                               std::vector<PlannedAssignment>& assignments, int total, bool partial_rescue = false,
+                               std::optional<int> candidate_cap = std::nullopt);
   // The passes one by one, each over the records and the plan's key it is handed.
   PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent, int total);

@@ -22,8 +22,6 @@ using quality_moves::shown_count;
 namespace {
 
 const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasóráinak csökkentése");
-// The share of the time left that the relocations may spend.
-constexpr double RELOCATIONS_SHARE = 0.9;
 // The relocations tried between two progress reports.
 constexpr std::size_t RELOCATION_REPORT_BATCH = 50;
 
@@ -146,7 +144,8 @@ PlannerCandidate Relocations::own_candidate(const PlannedAssignment& record, con
 // The relocations leave the passes after them a share of the time: on a large plan they
 // would take all of it, and the teachers' gaps they open would stay open.
 bool Relocations::relocate_records(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
-                                    bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept) {
+                                    bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept,
+                                    double time_share) {
   const ProjectAggregate& project = planner_.session().project();
   const std::vector<GridCell> cells = planner_.profile_cells(profile_id);
   int day_count = 0;
@@ -155,7 +154,7 @@ bool Relocations::relocate_records(const QString& profile_id, std::vector<Planne
   using Clock = std::chrono::steady_clock;
   const Clock::time_point relocations_end =
       partial_rescue ? Clock::time_point::max()
-                     : quality_moves::share_of_time_left(planner_, RELOCATIONS_SHARE).value_or(Clock::time_point::max());
+                     : quality_moves::share_of_time_left(planner_, time_share).value_or(Clock::time_point::max());
   const auto relocations_over = [&] { return Clock::now() >= relocations_end; };
 
   for (std::size_t stage_index = 0; stage_index < stages.size() && !relocations_over(); ++stage_index) {

@@ -20,7 +20,7 @@ class Relocations {
   // (none for the partial rescue). False: the run was asked to stop, and the passes after the
   // relocations do not run.
   bool relocate_records(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
-                        bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept);
+                        bool partial_rescue, std::optional<int> candidate_cap, KeptPlan& kept, double time_share);
 
  private:
   bool relocate_record(const PlannedAssignment& record, const PlannerStrategy& stage, int stage_number,

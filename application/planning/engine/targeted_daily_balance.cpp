@@ -177,7 +177,7 @@ std::vector<BalanceMove> balance_moves(const ProjectAggregate& project, const Ti
 PlanQualityKey TargetedDailyBalance::improve_targeted_daily_balance(const QString& profile_id,
                                                                     std::vector<PlannedAssignment>& assignments,
                                                                     const PlanQualityKey& incumbent_key, int total) {
-  if (!planner_.strategy().targeted_daily_balance || planner_.stop_requested()) return incumbent_key;
+  if (planner_.stop_requested()) return incumbent_key;
   const ProjectAggregate& project = planner_.session().project();
   RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
   if (movable.empty()) return incumbent_key;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/workspace/batch_records.h"
+#include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/planning_scope.h"
 
 #include <QString>
@@ -99,6 +100,9 @@ struct FeasibilityResult {
   // JSON form leave them out.
   int parallel_searches = 1;
   int winning_search = 0;
+  // The phases of the kept search's pipeline as they ran (planning_records.h); likewise left
+  // out of equality and the JSON form.
+  std::vector<PhaseRun> timeline{};
 
   bool operator==(const FeasibilityResult& other) const;
 };

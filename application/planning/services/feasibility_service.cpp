@@ -544,6 +544,7 @@ class PlacementRun {
         .large_global_construction = depth.large_global_construction,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
         .search_seed = static_cast<std::uint64_t>(index),
+        .judge_phase_gaps = options_.judge_phase_gaps,
     };
   }
 
@@ -688,6 +689,7 @@ class PlacementRun {
     copy_counters(outcome_, result);
     result.parallel_searches = race_.searches;
     result.winning_search = race_.winner;
+    result.timeline = outcome_.timeline;
     if (!plan.items.empty()) result.witness_plan = std::move(plan);
     return result;
   }

@@ -37,6 +37,9 @@ struct FeasibilityRunOptions {
   // How many searches a stage runs side by side on a large school (none: its strategy's), still
   // bounded by the cores the process may use.
   std::optional<int> parallel_searches{};
+  // Whether the timeline's phases get the gaps of the plan each left (a whole-plan check after
+  // each phase), for the developers' tools.
+  bool judge_phase_gaps = false;
   // Made once per run, by its first stage, unless the snapshot brings one for these cards.
   PlanningPreflight preflight = [](const ProjectAggregate& project, const QStringList& card_ids) {
     return run_planning_preflight(project, card_ids);

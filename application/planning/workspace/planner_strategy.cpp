@@ -25,61 +25,56 @@ bool contains_any(const QString& key, std::initializer_list<QStringView> needles
 
 }  // namespace
 
-// The presets: every difference between the depths is set here and nowhere else.
+// The presets: every difference between the depths inside the searches is set here and nowhere
+// else; which phases a depth runs, and their time, its pipeline sets (engine/depth_pipelines.h).
 
 PlannerStrategy PlannerStrategy::quick() {
-  return {.identifier = QStringLiteral("quick"), .valid_candidate_limit = 2, .target_evaluation_limit = 32,
+  return {.identifier = QStringLiteral("quick"), .depth = PlanningDepth::Quick,
+          .valid_candidate_limit = 2, .target_evaluation_limit = 32,
           .single_repair_limit = 1, .two_step_repair_limit = 0, .quality_passes = 0, .solver_workers = 1,
           .global_repair_time_limit_s = 20.0,
           .construction_depth = PlanningDepth::Quick, .frontier_branch_width = 4, .frontier_nogood_limit = 2048,
-          .construction_time_share = true, .construction_state_share = 0.4, .search_slices = SearchSliceColumn::Quick,
-          .ruin_needs_time_left = true, .exact_mending = false, .normal_deferred_repair = false,
-          .deep_deferred_repair = false, .repeated_placing_rounds = false, .ejection_time_limit_s = 2.0,
+          .normal_deferred_repair = false, .deep_deferred_repair = false,
           .global_construction = false, .whole_timetable_coverage = false, .coverage_neighbourhood_cards = 100,
           .partial_rescue_budget = 64,
-          .light_quality_pass = true, .wide_after_source_compaction = true, .after_source_size_order = false,
+          .wide_after_source_compaction = true, .after_source_size_order = false,
           .class_day_shift_limit = 4, .class_swap_tries = 8, .class_swap_accepts = 4,
-          .profile_neighbourhoods = false, .wide_profile_neighbourhoods = false,
-          .targeted_daily_balance = false, .daily_balance_tries = 96, .daily_balance_accepts = 12,
-          .global_daily_balance = false, .teacher_gap_tries = 400,
+          .wide_profile_neighbourhoods = false, .daily_balance_tries = 96, .daily_balance_accepts = 12,
+          .teacher_gap_tries = 400,
           .deep_relocation_stages = false, .partial_rescue_relocation_stages = 1,
           .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = false, .move_stages = 1, .parallel_searches = 3};
 }
 
 PlannerStrategy PlannerStrategy::normal() {
-  return {.identifier = QStringLiteral("normal"), .valid_candidate_limit = 5, .target_evaluation_limit = 64,
+  return {.identifier = QStringLiteral("normal"), .depth = PlanningDepth::Normal,
+          .valid_candidate_limit = 5, .target_evaluation_limit = 64,
           .single_repair_limit = 8, .two_step_repair_limit = 4, .quality_passes = 1, .solver_workers = 4,
           .global_repair_time_limit_s = 20.0,
           .construction_depth = PlanningDepth::Quick, .frontier_branch_width = 6, .frontier_nogood_limit = 8192,
-          .construction_time_share = false, .search_slices = SearchSliceColumn::Normal,
-          .ruin_needs_time_left = false, .exact_mending = true, .normal_deferred_repair = true,
-          .deep_deferred_repair = false, .repeated_placing_rounds = true, .ejection_time_limit_s = 4.0,
+          .normal_deferred_repair = true, .deep_deferred_repair = false,
           .global_construction = false, .whole_timetable_coverage = true, .coverage_neighbourhood_cards = 240,
           .partial_rescue_budget = 512,
-          .light_quality_pass = false, .wide_after_source_compaction = false, .after_source_size_order = false,
+          .wide_after_source_compaction = false, .after_source_size_order = false,
           .class_day_shift_limit = 8, .class_swap_tries = 24, .class_swap_accepts = 8,
-          .profile_neighbourhoods = true, .wide_profile_neighbourhoods = false,
-          .targeted_daily_balance = true, .daily_balance_tries = 96, .daily_balance_accepts = 12,
-          .global_daily_balance = true, .teacher_gap_tries = 2000,
+          .wide_profile_neighbourhoods = false, .daily_balance_tries = 96, .daily_balance_accepts = 12,
+          .teacher_gap_tries = 2000,
           .deep_relocation_stages = false, .partial_rescue_relocation_stages = 2,
           .relocations_end_unchanged = true, .relocation_stage_ends_unchanged = false, .move_stages = 2, .parallel_searches = 3};
 }
 
 PlannerStrategy PlannerStrategy::deep() {
-  return {.identifier = QStringLiteral("deep"), .valid_candidate_limit = 10, .target_evaluation_limit = 128,
+  return {.identifier = QStringLiteral("deep"), .depth = PlanningDepth::Thorough,
+          .valid_candidate_limit = 10, .target_evaluation_limit = 128,
           .single_repair_limit = 24, .two_step_repair_limit = 12, .quality_passes = 3, .solver_workers = 6,
           .global_repair_time_limit_s = 90.0,
           .construction_depth = PlanningDepth::Normal, .frontier_branch_width = 6, .frontier_nogood_limit = 8192,
-          .construction_time_share = false, .search_slices = SearchSliceColumn::Thorough,
-          .ruin_needs_time_left = false, .exact_mending = true, .normal_deferred_repair = true,
-          .deep_deferred_repair = true, .repeated_placing_rounds = true, .ejection_time_limit_s = 10.0,
+          .normal_deferred_repair = true, .deep_deferred_repair = true,
           .global_construction = true, .whole_timetable_coverage = true, .coverage_neighbourhood_cards = 240,
           .partial_rescue_budget = 1024,
-          .light_quality_pass = false, .wide_after_source_compaction = true, .after_source_size_order = true,
+          .wide_after_source_compaction = true, .after_source_size_order = true,
           .class_day_shift_limit = 16, .class_swap_tries = 96, .class_swap_accepts = 24,
-          .profile_neighbourhoods = true, .wide_profile_neighbourhoods = true,
-          .targeted_daily_balance = true, .daily_balance_tries = 240, .daily_balance_accepts = 40,
-          .global_daily_balance = true, .teacher_gap_tries = 8000,
+          .wide_profile_neighbourhoods = true, .daily_balance_tries = 240, .daily_balance_accepts = 40,
+          .teacher_gap_tries = 8000,
           .deep_relocation_stages = true, .partial_rescue_relocation_stages = 3,
           .relocations_end_unchanged = false, .relocation_stage_ends_unchanged = true, .move_stages = 4, .parallel_searches = 3};
 }
@@ -93,6 +88,7 @@ PlannerStrategy PlannerStrategy::very_deep() {
   strategy.quality_passes = 5;
   strategy.solver_workers = 8;
   strategy.global_repair_time_limit_s = 240.0;
+  strategy.depth = PlanningDepth::VeryThorough;
   return strategy;
 }
 

@@ -30,17 +30,16 @@ inline constexpr double VERY_THOROUGH_MIN_HARD_LIMIT_S = 600.0;
 // it is read instead of silently running at normal.
 std::optional<PlanningDepth> planning_depth(const PlannerBudgetHints& budget);
 
-// Which column of a search phase's time and iteration table a strategy takes.
-enum class SearchSliceColumn { Quick, Normal, Thorough };
-
-// The search limits and the phases of the construction planner and of the move and swap
-// optimiser: every way in which one depth searches differently from another is a field here,
-// set in one place, the presets below, and the engine reads these fields only. Elapsed-time
-// limits are not part of it: they stay with the budget and reach the planner as its stop
-// callback.
+// The search limits of the construction planner and of the move and swap optimiser: every way
+// in which one depth searches differently from another inside a search is a field here, set in
+// one place, the presets below. Which phases a depth runs, their shares of the time and their
+// time slices are its pipeline's (engine/depth_pipelines.h). Elapsed-time limits are not part
+// of it: they stay with the budget and reach the planner as its stop callback.
 struct PlannerStrategy {
   // A name for logs and benchmark rows; the engine never branches on it.
   QString identifier{};
+  // The depth whose pipeline runs this strategy's phases.
+  PlanningDepth depth = PlanningDepth::Normal;
   int valid_candidate_limit = 0;
   int target_evaluation_limit = 0;
   int single_repair_limit = 0;  // 0 or less switches the repair of deferred cards off
@@ -56,28 +55,12 @@ struct PlannerStrategy {
   // strategy drives the construction.
   int frontier_branch_width = 0;
   int frontier_nogood_limit = 0;
-  // Whether the construction ends once its share of the time left is spent, leaving the rest
-  // to the chains that place what it left out.
-  bool construction_time_share = false;
-  // The share of the run's state budget that the construction may count before it leaves the
-  // rest to the repair and the quality phases; 1 lets it count the whole budget.
-  double construction_state_share = 1.0;
-  // The column of the search phases' time and iteration tables.
-  SearchSliceColumn search_slices = SearchSliceColumn::Normal;
 
   // Repair of what the construction left out.
-  // Whether a day is taken apart around the cards left only while the time left holds it.
-  bool ruin_needs_time_left = false;
-  // Whether the exact solve around the few cards left runs between the mending rounds.
-  bool exact_mending = false;
   // Whether the deferred cards that a quick repair pass leaves get a second, normal pass.
   bool normal_deferred_repair = false;
   // Whether the deferred cards get a last pass at this strategy's own limits.
   bool deep_deferred_repair = false;
-  // Whether the chains and the coverage repair go on for more rounds while they place cards.
-  bool repeated_placing_rounds = false;
-  // The seconds of the ejection chains for a school of 800 units.
-  double ejection_time_limit_s = 0.0;
   // Whether the exact global construction runs on the frontier.
   bool global_construction = false;
   // Whether the coverage repair first solves the whole timetable at once.
@@ -89,8 +72,6 @@ struct PlannerStrategy {
   int partial_rescue_budget = 0;
 
   // Quality.
-  // Whether the profile quality phase runs even though the strategy has no quality passes.
-  bool light_quality_pass = false;
   // Whether the compaction after the source lessons searches with the wider limits.
   bool wide_after_source_compaction = false;
   // Whether that compaction also tries the largest atoms first.
@@ -99,15 +80,11 @@ struct PlannerStrategy {
   int class_day_shift_limit = 0;
   int class_swap_tries = 0;
   int class_swap_accepts = 0;
-  // Whether the profile neighbourhoods are searched, and with the wider limits.
-  bool profile_neighbourhoods = false;
+  // Whether the profile neighbourhoods search with the wider limits.
   bool wide_profile_neighbourhoods = false;
-  // Whether the classes' daily lesson counts are balanced, by the targeted search (tries and
-  // accepted moves) and by the global solve.
-  bool targeted_daily_balance = false;
+  // The tries and accepted moves of the targeted balance of the classes' daily lesson counts.
   int daily_balance_tries = 0;
   int daily_balance_accepts = 0;
-  bool global_daily_balance = false;
   // The trials of one pass of the teachers' gap swaps.
   int teacher_gap_tries = 0;
   // The relocation stages of a quality pass: whether the passes after the first search at the

@@ -52,6 +52,21 @@ struct PlanningDeferral {
 
 // The result of one construction run. Assignments are those in force at the end, in the
 // order the phases left them (a replaced record keeps its place).
+// One phase of a run as it ran, for the developers' timeline: its name, when it began and how
+// long it took (seconds since the run began), the cards placed of the run's cards when it
+// ended and, where the run was asked to judge them, the teachers' and the classes' gaps then.
+struct PhaseRun {
+  QString phase{};
+  double started_s = 0.0;
+  double seconds = 0.0;
+  int placed = 0;
+  int total = 0;
+  std::optional<int> teacher_gaps{};
+  std::optional<int> class_gaps{};
+
+  bool operator==(const PhaseRun&) const = default;
+};
+
 struct IncrementalPlanOutcome {
   std::vector<PlannedAssignment> assignments{};
   std::vector<PlanningDeferral> deferrals{};
@@ -68,6 +83,8 @@ struct IncrementalPlanOutcome {
   int lns_neighborhoods = 0;
   int lns_states = 0;
   int lns_improvements = 0;
+  // The phases of the run's pipeline in the order they ran.
+  std::vector<PhaseRun> timeline{};
 
   bool operator==(const IncrementalPlanOutcome&) const = default;
 };

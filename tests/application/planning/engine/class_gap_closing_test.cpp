@@ -44,7 +44,8 @@ TEST(ClassGapClosingTest, AClosingThatFindsNothingBetterTriesOnceAndLeavesThePla
   const std::vector<PlannedAssignment> records = assignments;
   const OrderedMap<QString, Placement> before = workspace.placements();
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::normal());
-  MendingRounds(planner).close_whole_plan_rules({"a", "b"}, assignments, 2);
+  const DepthPipeline& pipeline = depth_pipeline(PlanningDepth::Normal);
+  MendingRounds(planner, pipeline.mending, pipeline.ejection).close_whole_plan_rules({"a", "b"}, assignments, 2);
 
   EXPECT_EQ(planner.lns_neighborhoods, 1) << "one walk, not one per try";
   EXPECT_EQ(assignments, records);

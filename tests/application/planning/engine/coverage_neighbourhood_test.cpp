@@ -1,4 +1,5 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
+#include "application/planning/engine/depth_pipelines.h"
 
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/global_coverage.h"
@@ -135,7 +136,7 @@ QStringList cover_deferred_x(PlanningWorkspace& session, const QStringList& plac
   deferred.add("p", "x");
   IncrementalPlacementPlanner planner(session, strategy, {.coverage_neighbourhood_limit = limit});
   GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
-                                  state.total);
+                                                  state.total, depth_pipeline(strategy.depth).placing.coverage_share);
   QStringList left;
   for (const QString& id : frontier) {
     if (!session.project().placements.contains(id)) left.push_back(id);

@@ -4,6 +4,7 @@
 
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/daily_balance_phase.h"
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/application/planning/engine/placed_records.h"
@@ -20,6 +21,11 @@ namespace zorvek {
 namespace {
 
 using testing::BatchSchool;
+
+// The global daily balance as the pipelines that run it hand it its settings.
+const DailyBalanceSettings& BALANCE = depth_pipeline(PlanningDepth::Normal).daily_balance;
+// The coverage repair's share of the time as the placing step hands it.
+const double COVERAGE_SHARE = depth_pipeline(PlanningDepth::Normal).placing.coverage_share;
 
 TEST(FinishingPhasesTest, ThePartialRescueSharesItsBudgetButGivesEachProfileAtLeastEight) {
   struct Case {
@@ -228,7 +234,8 @@ class CoverageTest : public FinishingRunTest {
                                         {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                           return model(session, request);
                                         }});
-    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                                    state.total, COVERAGE_SHARE);
     lns_improvements = planner.lns_improvements;
   }
 
@@ -291,7 +298,8 @@ TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeav
            solving = true;
            return model(session, request);
          }});
-    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                                    state.total, COVERAGE_SHARE);
     ASSERT_EQ(model.requests.size(), 1u) << test.name;
     EXPECT_EQ(detached->project().placements, baseline) << test.name;
     EXPECT_EQ(state.assignments, records) << test.name;
@@ -335,12 +343,12 @@ TEST_F(CoverageTest, AFailingSolverLeavesTheBaselineWholeAndOnlyASolverFailureIs
          }});
     if (solver_failure) {
       GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
-                                      state.total);
-      DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total);
+                                      state.total, COVERAGE_SHARE);
+      DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total, BALANCE);
       EXPECT_EQ(calls, 2);  // no second balance attempt after a failed solver
     } else {
       EXPECT_THROW(GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred,
-                                                   state.completed, state.total),
+                                                   state.completed, state.total, COVERAGE_SHARE),
                    std::runtime_error);
     }
     EXPECT_EQ(detached->project().placements, baseline) << solver_failure;
@@ -362,7 +370,8 @@ TEST_F(CoverageTest, TheRepairSpendsAtMostItsShareOfTheTimeLeftAndStartsNoSolveT
                                          .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                            return model(session, request);
                                          }});
-    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                                    state.total, COVERAGE_SHARE);
     ASSERT_EQ(model.requests.size(), test.time_limit ? 1u : 0u) << test.remaining;
     if (test.time_limit) {
       EXPECT_DOUBLE_EQ(model.requests[0].construction_time_limit_s, *test.time_limit);
@@ -400,7 +409,8 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
            return model(session, request);
          },
          .coverage_neighbourhood_limit = 33});
-    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                                    state.total, COVERAGE_SHARE);
     QStringList seen;
     for (const GlobalPlacementRequest& request : model.requests) {
       for (const char* id : {"x1", "x2"}) {
@@ -477,7 +487,7 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
                                         {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                           return model(session, request);
                                         }});
-    DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total);
+    DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total, BALANCE);
     // The same cells again are no strictly better plan.
     EXPECT_EQ(detached->project().placements, baseline) << complete;
     EXPECT_EQ(state.assignments, records) << complete;
@@ -496,13 +506,6 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
       EXPECT_GE(model.requests[1].construction_time_limit_s, 5.0);
     }
   }
-  FakeGlobalModel unused;
-  IncrementalPlacementPlanner quick(*detached, PlannerStrategy::quick(),
-                                    {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
-                                      return unused(session, request);
-                                    }});
-  DailyBalancePhase(quick).improve_global_daily_balance(state.assignments, state.total);
-  EXPECT_TRUE(unused.requests.empty());
 }
 
 // A complete plan of more movable cards than a large frontier is left to the quality passes
@@ -539,7 +542,7 @@ TEST_F(FinishingRunTest, NoRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
                              const GlobalPlacementRequest& request) { return model(session, request); },
          .large_global_construction = large_construction,
          .global_construction_time_limit_s = 150.0});
-    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
+    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()), BALANCE);
     EXPECT_TRUE(model.requests.empty()) << strategy.identifier.toStdString();
     EXPECT_EQ(detached.project().placements, entry) << strategy.identifier.toStdString();
   }
@@ -585,7 +588,7 @@ TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolv
                          .target = *detached.grid("p").start_cell(placement), .status = "allowed"});
     }
     const std::vector<PlannedAssignment> entry_records = records;
-    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
+    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()), BALANCE);
     ASSERT_EQ(model.requests.size(), 1u);
     EXPECT_EQ(detached.project().placements, entry);
     EXPECT_EQ(records, entry_records);
@@ -606,7 +609,7 @@ TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolv
                                          return model(session, request);
                                        }});
   const PlanQualityKey before = planner.authoritative_quality_key(planner.evaluate_whole_plan());
-  DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
+  DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()), BALANCE);
   ASSERT_EQ(model.requests.size(), 1u);
   EXPECT_EQ(model.requests[0].lesson_ids.size(), cards.size());
   EXPECT_TRUE(planner.authoritative_quality_key(planner.evaluate_whole_plan()) < before);

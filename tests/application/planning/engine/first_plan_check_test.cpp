@@ -5,7 +5,7 @@
 
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/incremental_planner.h"
-#include "application/planning/engine/mending_rounds.h"
+#include "application/planning/engine/first_plan_check.h"
 #include "application/planning/engine/reinsertion_search.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
@@ -137,7 +137,7 @@ TEST(FirstPlanCheck, ACardNamedForAWholePlanRuleMovesInsteadOfLeaving) {
     const Placement traded_before = test.traded.isEmpty() ? Placement{} : project.placements.at(test.traded);
     DeferredByProfile deferred;
     IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
-    MendingRounds(planner).check_first_plan(ids, state, deferred);
+    FirstPlanCheck(planner).check_first_plan(ids, state, deferred);
 
     EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty())
         << test.name;
@@ -185,7 +185,7 @@ TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace)
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
       {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
-  MendingRounds(planner).check_first_plan({"a", "b", "c"}, state, deferred);
+  FirstPlanCheck(planner).check_first_plan({"a", "b", "c"}, state, deferred);
 
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
   EXPECT_FALSE(workspace.project().placements.contains("c"));
@@ -216,7 +216,7 @@ TEST(FirstPlanCheck, AWeekWithALateBeginningTooManyLosesItsLightestLateDay) {
   IncrementalPlacementPlanner planner(
       workspace, PlannerStrategy::quick(),
       {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
-  MendingRounds(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
+  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
 
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
   EXPECT_FALSE(workspace.project().placements.contains("c"));
@@ -250,7 +250,7 @@ TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
   DeferredByProfile deferred;
   deferred.add("p", "w");
   IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
-  MendingRounds(planner).check_first_plan({"a", "b", "c", "w"}, state, deferred);
+  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "w"}, state, deferred);
 
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
   const Placement* placed = workspace.project().placements.find("w");

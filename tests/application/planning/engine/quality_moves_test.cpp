@@ -1,6 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/compiled_move_screen.h"
+#include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
@@ -277,21 +278,15 @@ TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
   expect_records_match(run.list);
 }
 
-TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
-  struct Case {
-    const char* name;
-    PlannerStrategy strategy;
-    bool balanced;
-  };
-  for (const Case& test : {Case{"balanced", PlannerStrategy::deep(), true}, Case{"quick", PlannerStrategy::quick(), false}}) {
-    HandPlaced fresh;
-    fresh.first_day_with(test.balanced ? 2 : 4);
-    IncrementalPlacementPlanner& moves = fresh.planner(test.strategy);
-    fresh.expect_pass_leaves_plan_alone(
-        [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8); },
-        test.name);
-    EXPECT_EQ(moves.explored_targets, 0) << test.name;
-  }
+TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAlone) {
+  HandPlaced fresh;
+  fresh.first_day_with(2);
+  IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::deep());
+  fresh.expect_pass_leaves_plan_alone(
+      [&](auto& list, const auto& key) {
+        return QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8);
+      });
+  EXPECT_EQ(moves.explored_targets, 0);
 }
 
 TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
@@ -331,7 +326,7 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::quick());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  QualityPhase(moves).improve_profile_quality("p", list, 3);
+  QualityPhase(moves).improve_profile_quality(depth_pipeline(moves.strategy().depth).quality, "p", list, 3);
   EXPECT_TRUE(current_key() < before);
   EXPECT_EQ(current_key().measures[3], 0);
   EXPECT_TRUE(std::ranges::any_of(
@@ -342,7 +337,7 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   for (int day = 1; day <= 5; ++day) optimal.placed(QStringLiteral("x%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
   IncrementalPlacementPlanner& idle = optimal.planner(PlannerStrategy::normal());
   optimal.expect_pass_leaves_plan_alone([&](auto& optimal_list, const auto&) -> std::optional<PlanQualityKey> {
-    QualityPhase(idle).improve_profile_quality("p", optimal_list, 5);
+    QualityPhase(idle).improve_profile_quality(depth_pipeline(idle.strategy().depth).quality, "p", optimal_list, 5);
     return std::nullopt;
   });
 }
@@ -368,7 +363,7 @@ TEST_F(QualityMoveTest, TheRelocationsReportAsTheyGoAndLeaveTheLaterPassesTheirS
          .progress = [&](int, int, const QString& stage) { reports += stage == "Minőségjavítás 1/1" ? 1 : 0; }});
     std::vector<PlannedAssignment> list = fresh.records();
     ASSERT_EQ(list.size(), 60);
-    QualityPhase(moves).improve_profile_quality("p", list, 60);
+    QualityPhase(moves).improve_profile_quality(depth_pipeline(moves.strategy().depth).quality, "p", list, 60);
     // 60 records: one line after the first 50, one when all are tried.
     EXPECT_EQ(reports, left_s > 0.0 ? 2 : 0) << left_s;
     fresh.expect_records_match(list);
@@ -457,7 +452,7 @@ TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGa
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
   ASSERT_EQ(before.measures[8], 2);  // t1's gap, in week A and in week B
-  QualityPhase(moves).improve_profile_quality("p", list, 15);
+  QualityPhase(moves).improve_profile_quality(depth_pipeline(moves.strategy().depth).quality, "p", list, 15);
   const PlanQualityKey after = current_key();
   EXPECT_EQ(after.measures[8], 0);
   // Every measure of the classes stays as it was.
@@ -576,18 +571,11 @@ TEST_F(QualityMoveTest, ALessonMovesIntoItsTeachersGapWhereNoTradeCloses) {
   expect_records_match(list);
 }
 
-TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothingUnderQuick) {
+// Whether a depth searches the neighbourhoods at all is its pipeline's choice
+// (depth_pipelines_test.cpp); the search does not ask.
+TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDay) {
   placed("a", "k1", "d1", "l2");
   placed("b", "k1", "d1", "l3");
-  {
-    HandPlaced quick;
-    quick.placed("a", "k1", "d1", "l2");
-    quick.placed("b", "k1", "d1", "l3");
-    IncrementalPlacementPlanner& idle = quick.planner(PlannerStrategy::quick());
-    quick.expect_pass_leaves_plan_alone(
-        [&](auto& list, const auto& key) { return QualityPhase(idle).improve_profile_neighborhoods("p", list, key, 2); });
-    EXPECT_EQ(idle.lns_neighborhoods, 0);
-  }
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
@@ -615,7 +603,10 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
       {"teacher gaps",
        [](auto& p, auto& list, const auto& key) { TeacherGapSwaps(p).close_teacher_gaps("p", list, key, 9); }},
-      {"quality", [](auto& p, auto& list, const auto&) { QualityPhase(p).improve_profile_quality("p", list, 9); }},
+      {"quality",
+       [](auto& p, auto& list, const auto&) {
+         QualityPhase(p).improve_profile_quality(depth_pipeline(p.strategy().depth).quality, "p", list, 9);
+       }},
       {"after source",
        [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
       {"neighbourhoods",
