@@ -22,6 +22,7 @@ constexpr int DOMAIN_VALUES = 2;
 }  // namespace variable_field
 namespace constraint_field {
 constexpr int ENFORCEMENT_LITERAL = 2;
+constexpr int BOOL_AND = 4;
 constexpr int LINEAR = 12;
 constexpr int AT_MOST_ONE = 26;
 constexpr int LIN_MAX = 27;
@@ -173,10 +174,12 @@ CpIntVar CpModel::new_int_var(std::int64_t lower_bound, std::int64_t upper_bound
   return CpIntVar(variable_count_++);
 }
 
-void CpModel::add_bool_argument_constraint(int field, std::span<const CpBoolVar> literals) {
+void CpModel::add_bool_argument_constraint(int field, std::span<const CpBoolVar> literals,
+                                           std::span<const CpBoolVar> enforcement_literals) {
   WireWriter argument;
   argument.add_packed(BOOL_ARGUMENT_LITERALS, references(literals));
   scratch_.clear();
+  scratch_.add_packed(constraint_field::ENFORCEMENT_LITERAL, references(enforcement_literals));
   scratch_.add_message(field, argument);
   body_.add_message(cp_model_field::CONSTRAINTS, scratch_);
 }
@@ -187,6 +190,11 @@ void CpModel::add_exactly_one(std::span<const CpBoolVar> literals) {
 
 void CpModel::add_at_most_one(std::span<const CpBoolVar> literals) {
   add_bool_argument_constraint(constraint_field::AT_MOST_ONE, literals);
+}
+
+void CpModel::add_implications(CpBoolVar premise, std::span<const CpBoolVar> consequences) {
+  const CpBoolVar enforcement[] = {premise};
+  add_bool_argument_constraint(constraint_field::BOOL_AND, consequences, enforcement);
 }
 
 void CpModel::add_linear_constraint(const CpLinearExpr& expression, std::int64_t lower_bound,

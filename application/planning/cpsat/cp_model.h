@@ -86,6 +86,10 @@ class CpModel {
 
   void add_exactly_one(std::span<const CpBoolVar> literals);
   void add_at_most_one(std::span<const CpBoolVar> literals);
+  // Every consequence holds while the premise does: one enforced conjunction, which the solver
+  // keeps as binary clauses. A linear constraint per implication would cost the solver a whole
+  // constraint's bookkeeping each, several times over in its presolve and in every worker.
+  void add_implications(CpBoolVar premise, std::span<const CpBoolVar> consequences);
   // lower_bound ≤ expression ≤ upper_bound, required only while every enforcement literal
   // is true. The limits of std::int64_t stand for an open side.
   void add_linear_constraint(const CpLinearExpr& expression, std::int64_t lower_bound,
@@ -115,7 +119,8 @@ class CpModel {
   std::string serialize() const;
 
  private:
-  void add_bool_argument_constraint(int field, std::span<const CpBoolVar> literals);
+  void add_bool_argument_constraint(int field, std::span<const CpBoolVar> literals,
+                                    std::span<const CpBoolVar> enforcement_literals = {});
   void add_lin_max(const CpLinearExpr& target, std::span<const CpLinearExpr> expressions,
                    bool negate);
   void add_decision_strategy(std::vector<int> variables, CpVariableSelection selection,

@@ -114,7 +114,7 @@ GlobalPlacementModel::GlobalPlacementModel(PlanningWorkspace& session, const Tim
     : session_(session),
       principles_(principles),
       settings_(std::move(settings)),
-      rules_(session.project(), effective_planning_rules(session.project(), session.active_rules())),
+      rules_(std::in_place, session.project(), effective_planning_rules(session.project(), session.active_rules())),
       occupancy_(session, principles),
       after_source_groups_(global_after_source_group_ids(session)) {}
 
@@ -146,7 +146,31 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::build(
   if (settings_.allow_partial) add_objective();
   add_class_ordering_constraints();
   add_search_order_and_hints(preferred_placements);
+  release_build_state();
   return std::nullopt;
+}
+
+// What only the building needed: the rules' cells, the tokens, facts and compactness terms. The
+// model often waits for its share of the solver workers and then solves for seconds; what the
+// answer is read back through stays (the candidates of the variables, the atoms).
+void GlobalPlacementModel::release_build_state() {
+  rules_.reset();
+  after_source_groups_ = {};
+  coverage_ = {};
+  token_variables_ = {};
+  class_position_terms_ = {};
+  subject_position_terms_ = {};
+  facts_ = {};
+  greedy_tokens_of_ = {};
+  fact_variable_ = {};
+  fixed_day_positions_ = {};
+  fixed_subject_positions_ = {};
+  gaps_ = {};
+  leadings_ = {};
+  class_day_loads_ = {};
+  subject_day_loads_ = {};
+  class_spreads_ = {};
+  subject_spreads_ = {};
 }
 
 std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_candidate_variables(
@@ -158,9 +182,9 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
   fixed_day_positions_ = occupancy_.fixed_student_day_positions(solved, non_core);
   fixed_subject_positions_ = occupancy_.fixed_student_subject_positions(solved, non_core);
   const ProjectAggregate& project = session_.project();
-  if (rules_.needed()) {
+  if (rules_->needed()) {
     for (const auto& [card_id, placement] : project.placements) {
-      if (!solved.contains(card_id)) rules_.add_fixed(placement_fact(project, card_id, placement));
+      if (!solved.contains(card_id)) rules_->add_fixed(placement_fact(project, card_id, placement));
     }
   }
 
@@ -218,10 +242,10 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
           fact_variable_.push_back(variable);
         }
       }
-      if (rules_.needed()) {
+      if (rules_->needed()) {
         for (const GlobalMemberAssignment& member : candidate.members) {
           if (const std::optional<Placement> placement = member_placement(session_, member)) {
-            rules_.add_member(variables_.back(), placement_fact(project, member.lesson_id, *placement));
+            rules_->add_member(variables_.back(), placement_fact(project, member.lesson_id, *placement));
           }
         }
       }
@@ -356,7 +380,7 @@ void GlobalPlacementModel::add_resource_constraints() {
 }
 
 void GlobalPlacementModel::add_rule_constraints() {
-  const GlobalRuleConstraints::Added added = rules_.add_to(model_);
+  const GlobalRuleConstraints::Added added = rules_->add_to(model_);
   count_constraint(added.constraints);
   auxiliary_variables_ += added.auxiliary_variables;
 }

@@ -116,11 +116,12 @@ class GlobalPlacementModel {
   Cell max_cell(const Cell& first, const Cell& second);
   std::optional<std::set<int>> allowed_gap_positions(const StudentDayKey& key) const;
   void count_constraint(int count = 1) { constraints_ += count; }
+  void release_build_state();
 
   PlanningWorkspace& session_;
   const TimetablePrinciplesEvaluator& principles_;
   GlobalModelSettings settings_;
-  GlobalRuleConstraints rules_;
+  std::optional<GlobalRuleConstraints> rules_;  // none once the model is built
   bool with_preferred_ = false;
   GlobalOccupancy occupancy_;
   QSet<QString> after_source_groups_;

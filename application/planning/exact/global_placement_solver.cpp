@@ -3,11 +3,13 @@
 #include "application/planning/cpsat/cp_solver.h"
 #include "application/planning/exact/global_placement_model.h"
 #include "application/planning/exact/global_solve_watcher.h"
+#include "application/planning/exact/solver_worker_allowance.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "domain/sorted_texts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -17,24 +19,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every solver worker holds a copy of the presolved model with its own clauses and
-// relaxations; on a model of the whole timetable six of them took 2.5 GB. The workers are
-// held to what this many variables and constraints together leave room for, so that the
-// largest models run with one or two workers and a neighbourhood's small model with all of
-// them.
-constexpr std::int64_t WORKER_MODEL_ALLOWANCE = 400'000;
-
-int solver_workers(int requested, const GlobalModelStatistics& statistics) {
+// The workers a solve asks the process's allowance for: no more than the processors leave
+// beside the planner's own thread.
+int requested_workers(int requested) {
   const unsigned processors = std::thread::hardware_concurrency();
   const int known = processors == 0 ? 2 : static_cast<int>(processors);
-  const std::int64_t size = std::max<std::int64_t>(1, std::int64_t{statistics.variables} + statistics.constraints);
-  const int affordable = static_cast<int>(std::clamp<std::int64_t>(WORKER_MODEL_ALLOWANCE / size, 1, 64));
-  return std::min({std::max(1, requested), std::max(1, known - 1), affordable});
+  return std::min(std::max(1, requested), std::max(1, known - 1));
 }
 
-CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std::int64_t coverage_weight,
-                                     const GlobalModelStatistics& statistics) {
-  const int workers = solver_workers(options.search_workers, statistics);
+CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std::int64_t coverage_weight, int workers,
+                                     double time_limit_s) {
   // One placed card outweighs every compactness term together, so a bound within less than
   // one card's weight of the best answer says that no answer places more cards.
   std::optional<double> coverage_gap;
@@ -43,7 +37,7 @@ CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std:
           .random_seed = 0,
           .search_branching = options.allow_partial || options.hinted_exact_search ? CpSearchBranching::AutomaticSearch
                                                                                    : CpSearchBranching::FixedSearch,
-          .max_time_in_seconds = std::max(0.1, options.construction_time_limit_s),
+          .max_time_in_seconds = std::max(0.1, time_limit_s),
           .max_deterministic_time = options.deterministic_time_limit,
           .stop_after_first_solution = options.first_complete_only,
           .absolute_gap_limit = coverage_gap,
@@ -140,6 +134,11 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
     CpSolver solver;
     CpSolverResult answer;
     bool watcher_saw_cancellation = false;
+    const auto waiting_since = std::chrono::steady_clock::now();
+    const auto waited_s = [&] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - waiting_since).count();
+    };
+    const GlobalModelStatistics statistics = model.statistics();
     {
       GlobalSolveWatcher watcher({.is_cancelled = is_cancelled,
                                   .hard_stop = options.hard_stop,
@@ -149,7 +148,20 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
                                   .total = total,
                                   .poll = std::chrono::duration<double>(options.watcher_poll_s),
                                   .report_interval = std::chrono::duration<double>(options.progress_interval_s)});
-      answer = solver.solve(model.model(), solver_parameters(options, model.coverage_weight(), model.statistics()));
+      // Beside the other searches' solves the model may wait for its share of the workers; the
+      // wait counts against its time limit, and a run that ends or a limit spent meanwhile
+      // ends it as a solve without an answer.
+      const std::optional<SolverWorkerAllowance::Share> share = SolverWorkerAllowance::shared().take(
+          requested_workers(options.search_workers), std::int64_t{statistics.variables} + statistics.constraints,
+          [&] {
+            return cancelled() || (options.hard_stop && options.hard_stop()) ||
+                   waited_s() >= options.construction_time_limit_s;
+          },
+          std::chrono::duration<double>(options.watcher_poll_s));
+      if (share) {
+        answer = solver.solve(model.model(), solver_parameters(options, model.coverage_weight(), share->workers(),
+                                                               options.construction_time_limit_s - waited_s()));
+      }
       watcher.finish();
       watcher_saw_cancellation = watcher.saw_cancellation();
     }

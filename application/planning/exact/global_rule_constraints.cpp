@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace zorvek {
 
@@ -53,16 +55,19 @@ class GlobalRuleConstraints::Writer {
  public:
   explicit Writer(CpModel& model) : model_(model) {}
 
-  // The disjunction of the literals, exact: at least each of them and at most their sum.
+  // The disjunction of the literals, exact: each of them implies it and it is at most their sum.
   Slot any_of(const std::set<int>& literals) {
     if (literals.empty()) return {};
     if (literals.size() == 1) return {.literal = CpBoolVar(*literals.begin())};
     const CpBoolVar any = fresh();
+    std::vector<CpBoolVar> members;
+    members.reserve(literals.size());
     CpLinearExpr at_most(any);
     for (const int literal : literals) {
-      at_least(any, Slot{.literal = CpBoolVar(literal)});
+      members.emplace_back(literal);
       at_most.add_term(CpBoolVar(literal), -1);
     }
+    implied_by_each(any, members);
     limit(at_most, 0);
     return {.literal = any};
   }
@@ -74,15 +79,21 @@ class GlobalRuleConstraints::Writer {
     if (!first.literal) return second;
     if (!second.literal) return first;
     const CpBoolVar either = fresh();
-    at_least(either, first);
-    at_least(either, second);
+    const CpBoolVar members[] = {*first.literal, *second.literal};
+    implied_by_each(either, members);
     return {.literal = either};
   }
 
-  void at_least(CpBoolVar bound, const Slot& slot) {
-    CpLinearExpr difference = slot.expression();
-    difference.add_term(bound, -1);
-    limit(difference, 0);
+  // `bound` holds wherever one of the members does, written as "not bound: no member", one
+  // conjunction for them all.
+  void implied_by_each(CpBoolVar bound, std::span<const CpBoolVar> members) {
+    std::vector<CpBoolVar> absent;
+    absent.reserve(members.size());
+    for (const CpBoolVar member : members) absent.push_back(member.negated());
+    model_.add_implications(bound.negated(), absent);
+    // Counted as the binary clauses the solver keeps of it, which is what the solver's memory
+    // grows with.
+    added_.constraints += static_cast<int>(absent.size());
   }
 
   void limit(const CpLinearExpr& expression, std::int64_t maximum) {

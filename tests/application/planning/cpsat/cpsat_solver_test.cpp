@@ -256,6 +256,36 @@ TEST(CpSolver, EnforcementLiteralSwitchesALinearEqualityOnAndOff) {
   }
 }
 
+TEST(CpSolver, ImplicationsBindTheirConsequencesOnlyWhileThePremiseHolds) {
+  struct Case {
+    const char* name;
+    bool premise_on_negation;
+    bool assume_true;
+    int expected_sum;  // of the three consequences, maximised where they are free
+  };
+  const Case cases[] = {
+      {"premise true: every consequence holds, negated ones too", false, true, 1},
+      {"premise false: the consequences are free", false, false, 3},
+      {"negated premise, literal false: every consequence holds", true, false, 1},
+      {"negated premise, literal true: the consequences are free", true, true, 3},
+  };
+  for (const Case& c : cases) {
+    CpModel model;
+    const CpBoolVar b = model.new_bool_var();
+    const std::array<CpBoolVar, 3> x{model.new_bool_var(), model.new_bool_var(), model.new_bool_var()};
+    const CpBoolVar consequences[] = {x[0], x[1].negated(), x[2].negated()};
+    model.add_implications(c.premise_on_negation ? b.negated() : b, consequences);
+    model.add_assumption(c.assume_true ? b : b.negated());
+    model.maximize(CpLinearExpr::sum(x));
+    const CpSolverResult result = CpSolver().solve(model, single_worker());
+    ASSERT_EQ(result.status, CpSolverStatus::Optimal) << c.name;
+    EXPECT_EQ(result.value(x[0]) + result.value(x[1]) + result.value(x[2]), c.expected_sum) << c.name;
+    if (c.expected_sum == 1) {
+      EXPECT_TRUE(result.value(x[0])) << c.name;
+    }
+  }
+}
+
 TEST(CpSolver, OpenSideOfALinearConstraintStaysOpenUnderAnOffset) {
   constexpr std::int64_t OPEN_LOW = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t OPEN_HIGH = std::numeric_limits<std::int64_t>::max();
