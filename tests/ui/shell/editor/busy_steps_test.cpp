@@ -154,6 +154,18 @@ TEST_F(BusyStepsTest, ClearingTheWholeTimetableUndoingAndRedoingItShowTheBusySta
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.way);
+    // The keys and clicks come as the planner's would, once the step before has ended on the
+    // screen and offers the next one: on a busy machine that comes a moment after the change,
+    // and a key before it meets a step still under way.
+    QAbstractButton* offered = test.placed_after == 0 ? history_buttons.redo_button : history_buttons.undo_button;
+    QTRY_VERIFY(offered->isEnabled());
+    QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    // A window manager hands the activation back to the window when a menu closes; the offscreen
+    // platform may leave it on the closed menu, where no shortcut of the window works.
+    QTRY_VERIFY([&] {
+      window->activateWindow();
+      return QGuiApplication::focusWindow() == window->windowHandle();
+    }());
     const BusyWhileChanging seen = watch(test.take);
     ASSERT_TRUE(seen.changed) << status().toStdString();
     EXPECT_TRUE(seen.painted.contains(test.busy))
