@@ -209,17 +209,13 @@ std::optional<QSet<QString>> ClassGapClosing::mend_take_backs(const QStringList&
     take_back(starts);
     const PlacementPreview mended = planner_.evaluate_whole_plan();
     const bool within = whole_plan_excess(mended) <= allowed_excess;
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements)
-      card_of_placement.insert(placement.id, card_id);
+    const QHash<QString, QString> card_of_placement = cards_by_placement(session_.project());
     bool clean = within;
     for (const CheckIssue& issue : mended.errors) {
       if (allowed.contains(issue.fingerprint) || (within && is_whole_plan_rule_type(issue.check_type))) continue;
       clean = false;
-      QStringList cards = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
       // What the compiled form did not foresee, its moved units are kept from in the next try.
-      for (const QString& id : cards) {
+      for (const QString& id : cards_named_in_error(issue, card_of_placement)) {
         const auto found = unit_of.find(id);
         if (found == unit_of.end() || starts[*found] == problem.units[*found].placed_start) continue;
         frozen[*found] = 1;

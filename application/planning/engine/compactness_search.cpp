@@ -872,9 +872,7 @@ class CompactnessSearch {
       return false;
     }
     const QualityBucket& week = model_.buckets[static_cast<std::size_t>(model.week)];
-    int gaps = 0;
-    for (const int day : week.days) gaps += gaps_of(tally_.state(day).orders);
-    return gaps > week.limit;
+    return gap_week_gaps(week, [this](int day) { return tally_.state(day).orders; }) > week.limit;
   }
 
   CompactnessMeasures total() const {

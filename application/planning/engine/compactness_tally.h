@@ -71,6 +71,15 @@ inline bool measures_mandatory_tiers(QualityBucket::Kind kind) {
          kind == QualityBucket::Kind::ClassGapLimitDay || kind == QualityBucket::Kind::TeacherGapWeek;
 }
 
+// A teacher's gap week's empty lessons: those of its days together, each day's lesson orders
+// read through `orders_of`.
+template <typename OrdersOf>
+int gap_week_gaps(const QualityBucket& week, OrdersOf&& orders_of) {
+  int gaps = 0;
+  for (const int day : week.days) gaps += gaps_of(orders_of(day));
+  return gaps;
+}
+
 // How far a bucket of such a limit, holding what it holds, breaks it: the lessons of a
 // teacher's day, the longest run of her lessons, the empty lessons between them, the days of
 // her week (weekdays as orders) or the lesson orders of a class's day (parallel groups count
@@ -160,8 +169,8 @@ inline void CompactnessTally::measure(int bucket) {
       state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);
       break;
     case QualityBucket::Kind::TeacherGapWeek: {
-      int gaps = 0;
-      for (const int day : model.days) gaps += gaps_of(buckets_[static_cast<std::size_t>(day)].orders);
+      const int gaps =
+          gap_week_gaps(model, [this](int day) { return buckets_[static_cast<std::size_t>(day)].orders; });
       state.cost[HardLimitTier] = std::max(0, gaps - model.limit);
       break;
     }

@@ -165,13 +165,11 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   const auto take_back_named = [&] {
     const PlacementPreview preview = planner_.evaluate_whole_plan();
     if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) return TakeBackRound::Clean;
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+    const QHash<QString, QString> card_of_placement = cards_by_placement(session_.project());
     bool removed = false;
     for (const CheckIssue& issue : preview.errors) {
       if (tolerated(issue)) continue;
-      QStringList named = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) named.push_back(card_of_placement.value(placement_id));
+      const QStringList named = cards_named_in_error(issue, card_of_placement);
       const QStringList cards = ejection_take_backs(
           issue, named, session_.project().placements,
           [&](const QString& id) { return changed.contains(unit_of.value(id)); },

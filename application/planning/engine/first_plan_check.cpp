@@ -10,6 +10,7 @@
 #include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/late_start_knock_on.h"
+#include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "domain/sorted_texts.h"
 
@@ -42,9 +43,7 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
   const std::size_t repetitions = state.assignments.size() + 1;
   for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
     const PlacementPreview preview = planner_.evaluate_whole_plan();
-    QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements)
-      card_of_placement.insert(placement.id, card_id);
+    const QHash<QString, QString> card_of_placement = cards_by_placement(session_.project());
     QSet<QString> assigned;
     for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
     QSet<QString> invalid;
@@ -94,10 +93,7 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
         };
         cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost, leaving_cost);
       } else {
-        cards = issue.lesson_card_ids;
-        for (const QString& placement_id : issue.placement_ids) {
-          if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
-        }
+        cards = cards_named_in_error(issue, card_of_placement);
         // A week over a days limit loses its lightest days, not every day it counts.
         if (counts_days_over_limit(issue.check_type)) {
           const QStringList days = surplus_day_take_backs(issue, cards, session_.project().placements,

@@ -25,15 +25,29 @@ bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed
                      [&](const QString& fingerprint) { return allowed.contains(fingerprint); });
 }
 
-QSet<QString> cards_named_in_errors(const ProjectAggregate& project, const PlacementPreview& preview,
-                                    const std::function<bool(const CheckIssue&)>& counts) {
+QHash<QString, QString> cards_by_placement(const ProjectAggregate& project) {
   QHash<QString, QString> card_of_placement;
   for (const auto& [card_id, placement] : project.placements) card_of_placement.insert(placement.id, card_id);
+  return card_of_placement;
+}
+
+QStringList cards_named_in_error(const CheckIssue& issue, const QHash<QString, QString>& card_of_placement) {
+  QStringList cards = issue.lesson_card_ids;
+  for (const QString& placement_id : issue.placement_ids) {
+    if (const auto found = card_of_placement.find(placement_id); found != card_of_placement.end()) {
+      cards.push_back(*found);
+    }
+  }
+  return cards;
+}
+
+QSet<QString> cards_named_in_errors(const ProjectAggregate& project, const PlacementPreview& preview,
+                                    const std::function<bool(const CheckIssue&)>& counts) {
+  const QHash<QString, QString> card_of_placement = cards_by_placement(project);
   QSet<QString> cards;
   for (const CheckIssue& issue : preview.errors) {
     if (!counts(issue)) continue;
-    for (const QString& id : issue.lesson_card_ids) cards.insert(id);
-    for (const QString& placement_id : issue.placement_ids) cards.insert(card_of_placement.value(placement_id));
+    for (const QString& id : cards_named_in_error(issue, card_of_placement)) cards.insert(id);
   }
   return cards;
 }

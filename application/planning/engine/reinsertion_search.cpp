@@ -214,8 +214,8 @@ class Reinsertion {
         case QualityBucket::Kind::LateStartWeek:
           break;
         case QualityBucket::Kind::TeacherGapWeek: {
-          int gaps = 0;
-          for (const int day : model.days) gaps += gaps_of(buckets_[static_cast<std::size_t>(day)].orders);
+          const int gaps =
+              gap_week_gaps(model, [this](int day) { return buckets_[static_cast<std::size_t>(day)].orders; });
           sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, gaps - model.limit);
           break;
         }
