@@ -27,12 +27,24 @@ inline bool far_from_complete(int left_out, int total) {
   return left_out > NEARLY_COMPLETE_LEFT_SHARE * total;
 }
 
-// What the run of a stage after a shallower one asks of the service it plans for: the placement
-// and the regeneration services go on from a shallower plan alike and differ only in these.
+// How a service judges the endings of its runs: the placement and the regeneration services
+// stage their runs alike and differ in these, and in the runs themselves.
 template <typename Ending>
-class ContinuedStage {
+class StageEndings {
  public:
-  virtual ~ContinuedStage() = default;
+  virtual ~StageEndings() = default;
+  // An ending that another run could not change: cancelled, or decided before any search.
+  virtual bool settled(const Ending& ending) const = 0;
+  virtual bool cancelled(const Ending& ending) const = 0;
+  virtual bool ends_better(const Ending& candidate, const Ending& kept) const = 0;
+  // The kept ending takes the time of all the runs it was chosen from.
+  virtual void set_elapsed_ms(Ending& ending, double elapsed_ms) const = 0;
+};
+
+// What the run of a stage after a shallower one asks of the service it plans for.
+template <typename Ending>
+class ContinuedStage : public StageEndings<Ending> {
+ public:
   // One run at the budget that goes on from `from`'s plan, or from the snapshot's own
   // timetable when `from` is null; `deeper_follows` when it may hand over once it stalls.
   virtual Ending run(const SearchBudget& budget, const Ending* from, bool deeper_follows) = 0;
@@ -42,11 +54,6 @@ class ContinuedStage {
   virtual bool complete(const Ending& ending) const = 0;
   virtual int placed(const Ending& ending) const = 0;
   virtual int total(const Ending& ending) const = 0;
-  // An ending that another run could not change: cancelled, or decided before any search.
-  virtual bool settled(const Ending& ending) const = 0;
-  virtual bool cancelled(const Ending& ending) const = 0;
-  virtual bool ends_better(const Ending& candidate, const Ending& kept) const = 0;
-  virtual void set_elapsed_ms(Ending& ending, double elapsed_ms) const = 0;
 };
 
 // A stage that goes on from a shallower stage's ending. On a school where not every card

@@ -815,13 +815,30 @@ class PlacementContinuation final : public ContinuedStage<FeasibilityResult> {
   StageGroundwork& groundwork_;
 };
 
-// One stage: it goes on from the better ending of the shallower stages, when there is one.
-FeasibilityResult stage_ending(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged,
-                               StageGroundwork& groundwork, const SearchBudget& budget, bool deeper_follows) {
-  PlacementContinuation stage(snapshot, staged, groundwork);
-  return continued_stage_ending(budget, staged.clock, groundwork.best_ending ? &*groundwork.best_ending : nullptr,
-                                deeper_follows, stage);
-}
+// The placement's depths: each stage goes on from the better ending of the shallower stages,
+// when there is one, and each depth's ending is the better one the staging kept.
+class PlacementDepths final : public DepthRuns<FeasibilityResult> {
+ public:
+  PlacementDepths(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& staged, StageGroundwork& groundwork)
+      : stage_(snapshot, staged, groundwork), staged_(staged), groundwork_(groundwork) {}
+
+  const StageEndings<FeasibilityResult>& endings() const { return stage_; }
+
+  FeasibilityResult run_once(const SearchBudget& budget, bool deeper_follows) override {
+    return continued_stage_ending(budget, staged_.clock,
+                                  groundwork_.best_ending ? &*groundwork_.best_ending : nullptr, deeper_follows,
+                                  stage_);
+  }
+  void depth_ended(const SearchBudget& budget, const FeasibilityResult& ending) override {
+    groundwork_.best_ending = ending;
+    if (staged_.depth_ended) staged_.depth_ended(budget, ending);
+  }
+
+ private:
+  PlacementContinuation stage_;
+  const FeasibilityRunOptions& staged_;
+  StageGroundwork& groundwork_;
+};
 
 }  // namespace
 
@@ -832,25 +849,8 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   FeasibilityRunOptions staged = options;
   if (shallower_stage_budget(options.budget)) staged.timed_phase_started = announced_once(options.timed_phase_started);
   StageGroundwork groundwork;
-  const DepthStaging<FeasibilityResult> staging{
-      .run_once =
-          [&](const SearchBudget& budget, bool deeper_follows) {
-            return stage_ending(snapshot, staged, groundwork, budget, deeper_follows);
-          },
-      .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
-      .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },
-      .ends_better = [&](const FeasibilityResult& candidate,
-                         const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
-      .set_elapsed_ms = [](FeasibilityResult& result, double elapsed_ms) { result.elapsed_ms = elapsed_ms; },
-      // Each depth's ending is the better one the staging kept, which the next deeper stage
-      // goes on from.
-      .depth_ended =
-          [&](const SearchBudget& budget, const FeasibilityResult& ending) {
-            groundwork.best_ending = ending;
-            if (options.depth_ended) options.depth_ended(budget, ending);
-          },
-  };
-  return run_in_depth_stages(options.budget, options.clock, staging);
+  PlacementDepths depths(snapshot, staged, groundwork);
+  return run_in_depth_stages(options.budget, options.clock, depths, depths.endings());
 }
 
 }  // namespace zorvek

@@ -693,31 +693,34 @@ class RegenerationContinuation final : public ContinuedStage<RegenerationStage> 
   const PlanningModeRunOptions& options_;
 };
 
+// The regeneration's depths: each stage goes on from the ending that the last depth kept.
+class RegenerationDepths final : public DepthRuns<RegenerationStage> {
+ public:
+  RegenerationDepths(RegenerationContinuation& stage, const PlanningModeRunOptions& options)
+      : stage_(stage), options_(options) {}
+
+  RegenerationStage run_once(const SearchBudget& budget, bool deeper_follows) override {
+    return continued_stage_ending(budget, options_.clock, kept_ending_ ? &*kept_ending_ : nullptr, deeper_follows,
+                                  stage_);
+  }
+  void depth_ended(const SearchBudget& budget, const RegenerationStage& ending) override {
+    kept_ending_ = ending;
+    if (options_.regeneration_depth_ended) options_.regeneration_depth_ended(budget, ending.result);
+  }
+
+ private:
+  RegenerationContinuation& stage_;
+  const PlanningModeRunOptions& options_;
+  std::optional<RegenerationStage> kept_ending_{};
+};
+
 }  // namespace
 
 RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
                                                    const PlanningModeRunOptions& options) const {
-  // The ending that the last depth kept, which the next deeper stage goes on from.
-  std::optional<RegenerationStage> kept_ending;
   RegenerationContinuation stage(snapshot, options);
-  const DepthStaging<RegenerationStage> staging{
-      .run_once = [&](const SearchBudget& budget, bool deeper_follows) {
-        return continued_stage_ending(budget, options.clock, kept_ending ? &*kept_ending : nullptr, deeper_follows,
-                                      stage);
-      },
-      .settled = [&stage](const RegenerationStage& ending) { return stage.settled(ending); },
-      .cancelled = was_cancelled,
-      .ends_better = ends_better,
-      .set_elapsed_ms = [&stage](RegenerationStage& ending, double elapsed_ms) {
-        stage.set_elapsed_ms(ending, elapsed_ms);
-      },
-      .depth_ended =
-          [&](const SearchBudget& budget, const RegenerationStage& ending) {
-            kept_ending = ending;
-            if (options.regeneration_depth_ended) options.regeneration_depth_ended(budget, ending.result);
-          },
-  };
-  return run_in_depth_stages(options.settings.budget, options.clock, staging).result;
+  RegenerationDepths depths(stage, options);
+  return run_in_depth_stages(options.settings.budget, options.clock, depths, stage).result;
 }
 
 }  // namespace zorvek

@@ -81,39 +81,54 @@ TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeeps
        -1.0,
        {"quick:quick", "normal:normal"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    double now_s = 0.0;
+  // Each stage takes one second of the fake clock and ends as the case says.
+  class CaseRuns final : public DepthRuns<Ending> {
+   public:
+    CaseRuns(const Case& c, double& now_s) : case_(c), now_s_(now_s) {}
+    Ending run_once(const SearchBudget& budget, bool deeper_follows) override {
+      now_s_ += 1.0;
+      runs.push_back(budget.strategy);
+      if (!deeper_follows) last_stages.push_back(budget.strategy);
+      hard_limits_s.push_back(budget.hard_time_limit_s.value_or(-1.0));
+      return case_.endings.at(budget.strategy);
+    }
+    void depth_ended(const SearchBudget& budget, const Ending& ending) override {
+      depth_endings.push_back(budget.strategy + u':' + ending.strategy);
+    }
     QStringList runs;
     std::vector<double> hard_limits_s;
     QStringList depth_endings;
     QStringList last_stages;  // the stages told that no deeper one follows
-    const DepthStaging<Ending> staging{
-        .run_once =
-            [&](const SearchBudget& budget, bool deeper_follows) {
-              now_s += 1.0;
-              runs.push_back(budget.strategy);
-              if (!deeper_follows) last_stages.push_back(budget.strategy);
-              hard_limits_s.push_back(budget.hard_time_limit_s.value_or(-1.0));
-              return c.endings.at(budget.strategy);
-            },
-        .settled = [](const Ending& ending) { return ending.settled || ending.cancelled; },
-        .cancelled = [](const Ending& ending) { return ending.cancelled; },
-        .ends_better = [](const Ending& candidate, const Ending& kept) { return candidate.placed > kept.placed; },
-        .set_elapsed_ms = [](Ending& ending, double elapsed_ms) { ending.elapsed_ms = elapsed_ms; },
-        .depth_ended = [&](const SearchBudget& budget,
-                           const Ending& ending) { depth_endings.push_back(budget.strategy + u':' + ending.strategy); },
-    };
-    const Ending kept = run_in_depth_stages(c.budget, [&] { return now_s; }, staging);
-    EXPECT_EQ(runs, c.runs);
-    EXPECT_EQ(hard_limits_s, c.hard_limits_s);
+
+   private:
+    const Case& case_;
+    double& now_s_;
+  };
+  class CaseEndings final : public StageEndings<Ending> {
+   public:
+    bool settled(const Ending& ending) const override { return ending.settled || ending.cancelled; }
+    bool cancelled(const Ending& ending) const override { return ending.cancelled; }
+    bool ends_better(const Ending& candidate, const Ending& kept) const override {
+      return candidate.placed > kept.placed;
+    }
+    void set_elapsed_ms(Ending& ending, double elapsed_ms) const override { ending.elapsed_ms = elapsed_ms; }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    double now_s = 0.0;
+    CaseRuns staged(c, now_s);
+    const CaseEndings endings;
+    const Ending kept = run_in_depth_stages(c.budget, [&] { return now_s; }, staged, endings);
+    EXPECT_EQ(staged.runs, c.runs);
+    EXPECT_EQ(staged.hard_limits_s, c.hard_limits_s);
     EXPECT_EQ(kept.strategy, c.kept);
     EXPECT_EQ(kept.elapsed_ms, c.elapsed_ms);
-    EXPECT_EQ(depth_endings, c.depth_endings);
+    EXPECT_EQ(staged.depth_endings, c.depth_endings);
     // Only the requested depth's own stage may run to its clock; each one before it may hand
     // over to the next once it stalls.
-    EXPECT_EQ(last_stages, runs.back() == c.budget.strategy ? QStringList{c.budget.strategy} : QStringList{})
-        << runs.join(u',').toStdString();
+    EXPECT_EQ(staged.last_stages,
+              staged.runs.back() == c.budget.strategy ? QStringList{c.budget.strategy} : QStringList{})
+        << staged.runs.join(u',').toStdString();
   }
 }
 
