@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -98,6 +99,16 @@ class WorkflowPages {
   // planned for the project it saw.
   virtual bool planning_runs() const = 0;
   virtual void forget_planning() = 0;
+};
+
+// The new-project screens, which run as pages of the window.
+class NewProjectScreens {
+ public:
+  virtual ~NewProjectScreens() = default;
+  // The wizard's project; nothing when the user cancels it.
+  virtual std::optional<ProjectAggregate> project_from_wizard() = 0;
+  // After the wizard's project opened: how its data will be loaded.
+  virtual void follow_data_path() = 0;
 };
 
 // What the project workflow asks of the timetable editor.

@@ -185,16 +185,23 @@ QVBoxLayout* MainWindow::build_frame(MainWindowOptions& options) {
   return root_layout;
 }
 
+NewProjectWindow MainWindow::new_project_window() {
+  return NewProjectWindow{.frame = *this,
+                          .pages = *pages_,
+                          .toolbar = toolbar_,
+                          .interactive_prompts = host_->interactive_prompts(),
+                          .page_navigator = *page_navigator_,
+                          .import_flows = *import_flows_};
+}
+
+std::optional<ProjectAggregate> MainWindow::project_from_wizard() {
+  return zorvek::project_from_wizard(new_project_window());
+}
+
+void MainWindow::follow_data_path() { zorvek::follow_data_path(new_project_window()); }
+
 void MainWindow::build_flows(MainWindowOptions& options, std::shared_ptr<SQLiteProjectRepository> repository) {
   // The new-project screens run as pages of the window, over its parts as they stand then.
-  const auto new_project_window = [this] {
-    return NewProjectWindow{.frame = *this,
-                            .pages = *pages_,
-                            .toolbar = toolbar_,
-                            .interactive_prompts = host_->interactive_prompts(),
-                            .page_navigator = *page_navigator_,
-                            .import_flows = *import_flows_};
-  };
   project_workflow_ = std::make_unique<ProjectWorkflow>(
       *host_, *background_work_, dialogs_, *settings_, std::move(repository), *project_service_, options.today,
       options.demo_locations ? std::move(*options.demo_locations) : DemoSearchLocations::of_running_program(),
@@ -202,9 +209,7 @@ void MainWindow::build_flows(MainWindowOptions& options, std::shared_ptr<SQLiteP
                            .editor = *editor_side_,
                            .dialog_slot = *dialog_slot_,
                            .frame = *frame_,
-                           .project_from_wizard =
-                               [new_project_window] { return project_from_wizard(new_project_window()); },
-                           .follow_data_path = [new_project_window] { follow_data_path(new_project_window()); }});
+                           .new_project_screens = *this});
   output_flows_ = std::make_unique<OutputFlows>(*host_, *background_work_, dialogs_, options.today,
                                                 OutputFlowsParts{.project_service = *project_service_,
                                                                  .workflow = *project_workflow_,

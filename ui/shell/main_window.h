@@ -2,6 +2,7 @@
 
 #include "application/project/project_integrity.h"
 #include "domain/project_aggregate.h"
+#include "ui/shell/flow_collaborators.h"
 #include "ui/shell/main_window_options.h"
 #include "ui/shell/page_navigator.h"
 #include "ui/shell/shell_frame.h"
@@ -33,6 +34,7 @@ class EditorSide;
 class HelpAndNotices;
 class ImportFlows;
 class LessonCardCommands;
+struct NewProjectWindow;
 class OutputFlows;
 class ProjectService;
 class ProjectWorkflow;
@@ -53,7 +55,7 @@ class StartCenterPage;
 // The one main window: the header, the toolbar, the page stack, and the flows, the workspace pages
 // and the commands it owns and wires once. Pages and the header only emit requests; the window's
 // parts carry them out and show every expected failure in Hungarian, never ending the program.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private NewProjectScreens {
   Q_OBJECT
 
  public:
@@ -133,6 +135,10 @@ class MainWindow : public QMainWindow {
   // The project workflow, with the demo files looked for in the options' locations, and the
   // import and output flows over it.
   void build_flows(MainWindowOptions& options, std::shared_ptr<SQLiteProjectRepository> repository);
+  // The new-project screens run as pages of this window.
+  NewProjectWindow new_project_window();
+  std::optional<ProjectAggregate> project_from_wizard() override;
+  void follow_data_path() override;
   // The parts made once the pages stand: the update flow, help, the workspace pages and the
   // commands; then the host's ways to the pages and the shutdown's participants, in the order
   // they are asked.

@@ -494,7 +494,7 @@ bool ProjectWorkflow::new_project(const std::optional<ProjectAggregate>& candida
   if (!project && feedback_.interactive_prompts()) {
     // One wizard at a time: a second request returns to the one that runs.
     if (parts_.pages.return_to_running_wizard()) return false;
-    project = parts_.project_from_wizard();
+    project = parts_.new_project_screens.project_from_wizard();
     if (!project) return false;
     from_wizard = true;
   }
@@ -512,7 +512,7 @@ bool ProjectWorkflow::new_project(const std::optional<ProjectAggregate>& candida
   write_first_snapshot();
   parts_.pages.show_editor();
   feedback_.show_status(QStringLiteral("Új, még nem mentett projekt létrehozva"), 0);
-  if (from_wizard) parts_.follow_data_path();
+  if (from_wizard) parts_.new_project_screens.follow_data_path();
   return true;
 }
 

@@ -37,17 +37,13 @@ struct ShellFrame;
 struct WindowDialogs;
 
 // What the project workflow leads to beyond its services: the pages, the editor, the window's
-// one secondary dialog and its frame, and the new-project screens that run as pages of the
-// window.
+// one secondary dialog and its frame, and the new-project screens.
 struct ProjectWorkflowParts {
   WorkflowPages& pages;
   WorkflowEditor& editor;
   DialogSlot& dialog_slot;
   const ShellFrame& frame;
-  // The new-project screens: their project, nothing when cancelled; and, once it opened, the
-  // choice of how its data will be loaded.
-  std::function<std::optional<ProjectAggregate>()> project_from_wizard;
-  std::function<void()> follow_data_path;
+  NewProjectScreens& new_project_screens;
 };
 
 // The project side of the window: open with upgrade, save and save as, the autosave with its

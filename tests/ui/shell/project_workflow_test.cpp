@@ -33,6 +33,7 @@ const QString PLANNING_RUNS =
 class ProjectWorkflowTest : public ::testing::Test,
                             public WorkflowPages,
                             public WorkflowEditor,
+                            public NewProjectScreens,
                             public ShutdownParticipant {
  protected:
   void SetUp() override {
@@ -68,8 +69,7 @@ class ProjectWorkflowTest : public ::testing::Test,
                              .editor = *this,
                              .dialog_slot = *slot_,
                              .frame = frame_,
-                             .project_from_wizard = [] { return std::optional<ProjectAggregate>(); },
-                             .follow_data_path = record("data path")});
+                             .new_project_screens = *this});
     workflow_->shutdown().participants().add(*this);
     workflow_->shutdown().participants().add(updates_);
     workflow_->shutdown().participants().add(view_settings_);
@@ -98,6 +98,8 @@ class ProjectWorkflowTest : public ::testing::Test,
   QString default_view_project_id() const override { return QString(); }
   void restore_default_view_project_id(const QString&) override {}
   bool has_undo_history() const override { return false; }
+  std::optional<ProjectAggregate> project_from_wizard() override { return std::nullopt; }
+  void follow_data_path() override { record("data path")(); }
 
   // The planning page's say in the shutdown.
   bool agree_to_shut_down() override {
