@@ -5,11 +5,13 @@
 #include "domain/record_order.h"
 #include "domain/text_rules.h"
 #include "fingerprints/canonical_data.h"
+#include "fingerprints/canonical_record.h"
 #include "fingerprints/stable_fingerprint.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,13 +33,28 @@ void sort_entities(std::vector<Record>& records) {
   for (auto& [key, record] : keyed) records.push_back(std::move(record));
 }
 
-// The records that `make` gives for the project's entities of one kind, in entity order.
+// The records that `make` gives for the project's records of one kind, in the map's order.
 template <class Entities, class Make>
-auto sorted_entity_records(const Entities& entities, Make make) {
+auto records_of(const Entities& entities, Make make) {
   std::vector<std::invoke_result_t<Make, const typename Entities::value_type::second_type&>> records;
   records.reserve(entities.size());
   for (const auto& [id, entity] : entities) records.push_back(make(entity));
+  return records;
+}
+
+// The records that `make` gives for the project's entities of one kind, in entity order.
+template <class Entities, class Make>
+auto sorted_entity_records(const Entities& entities, Make make) {
+  auto records = records_of(entities, make);
   sort_entities(records);
+  return records;
+}
+
+// The records that `make` gives for the project's records of one kind, in the order `less` gives.
+template <class Entities, class Make, class Less>
+auto sorted_records(const Entities& entities, Make make, Less less) {
+  auto records = records_of(entities, make);
+  std::sort(records.begin(), records.end(), less);
   return records;
 }
 
@@ -112,6 +129,35 @@ SnapshotEntity room_entity(const ProjectAggregate& project, const Room& room) {
           .export_name = room_kreta_export_name(room.notes)};
 }
 
+SnapshotDay day_record(const TeachingDay& day) {
+  return {.id = day.id,
+          .profile_id = day.schedule_profile_id,
+          .weekday_key = day.weekday_key,
+          .name = day.name,
+          .active = day.active,
+          .sort_order = day.sort_order};
+}
+
+SnapshotSlot slot_record(const BellPeriod& period) {
+  return {.id = period.id,
+          .profile_id = period.schedule_profile_id,
+          .slot_type = period.slot_type,
+          .lesson_number = period.lesson_number,
+          .period_index = period.period_index,
+          .label = period.label,
+          .start_time = period.start_time,
+          .end_time = period.end_time,
+          .sort_order = period.sort_order};
+}
+
+SnapshotPlacement placement_record(const Placement& placement) {
+  return {.id = placement.id,
+          .card_id = placement.lesson_card_id,
+          .day_id = placement.teaching_day_id,
+          .slot_id = placement.bell_period_id,
+          .stack_order = placement.stack_order};
+}
+
 SnapshotCard card_record(const LessonCard& card) {
   return {.id = card.id,
           .subject_id = card.subject_id,
@@ -146,115 +192,124 @@ SnapshotRule rule_record(const TimetableRule& rule) {
           .profiles = rule.targets.schedule_profiles};
 }
 
-// The canonical forms: one object per record, keyed by the field names.
-CanonicalData canonical(const SnapshotEntity& entity) {
-  return CanonicalObjectBuilder::record(13)
-      .add("id", entity.id)
-      .add("name", entity.name)
-      .add("code", entity.code)
-      .add("active", entity.active)
-      .add("sort_order", entity.sort_order)
-      .add("site_id", entity.site_id)
-      .add("branch_id", entity.branch_id)
-      .add("profile_id", entity.profile_id)
-      .add("source_class_ids", entity.source_class_ids)
-      .add("grade_label", entity.grade_label)
-      .add("color_mode", entity.color_mode)
-      .add("color_value", entity.color_value)
-      .add("export_name", entity.export_name)
-      .build();
+// The orders in which outputs list the records that are not entities.
+bool day_less(const SnapshotDay& left, const SnapshotDay& right) {
+  if (left.profile_id != right.profile_id) return code_point_less(left.profile_id, right.profile_id);
+  if (left.weekday_key != right.weekday_key) return left.weekday_key < right.weekday_key;
+  if (left.sort_order != right.sort_order) return left.sort_order < right.sort_order;
+  return code_point_less(left.id, right.id);
 }
 
-CanonicalData canonical(const SnapshotProfile& profile) {
-  return CanonicalObjectBuilder::record(7)
-      .add("id", profile.id)
-      .add("name", profile.name)
-      .add("short_name", profile.short_name)
-      .add("week_cycle_mode", profile.week_cycle_mode)
-      .add("first_week_type", profile.first_week_type)
-      .add("active", profile.active)
-      .add("sort_order", profile.sort_order)
-      .build();
+bool slot_less(const SnapshotSlot& left, const SnapshotSlot& right) {
+  if (left.profile_id != right.profile_id) return code_point_less(left.profile_id, right.profile_id);
+  return slot_time_less(left, right);
 }
 
-CanonicalData canonical(const SnapshotDay& day) {
-  return CanonicalObjectBuilder::record(6)
-      .add("id", day.id)
-      .add("profile_id", day.profile_id)
-      .add("weekday_key", day.weekday_key)
-      .add("name", day.name)
-      .add("active", day.active)
-      .add("sort_order", day.sort_order)
-      .build();
+bool card_less(const SnapshotCard& left, const SnapshotCard& right) { return code_point_less(left.id, right.id); }
+
+bool placement_less(const SnapshotPlacement& left, const SnapshotPlacement& right) {
+  if (left.day_id != right.day_id) return code_point_less(left.day_id, right.day_id);
+  if (left.slot_id != right.slot_id) return code_point_less(left.slot_id, right.slot_id);
+  if (left.stack_order != right.stack_order) return left.stack_order < right.stack_order;
+  if (left.card_id != right.card_id) return code_point_less(left.card_id, right.card_id);
+  return code_point_less(left.id, right.id);
 }
 
-CanonicalData canonical(const SnapshotSlot& slot) {
-  return CanonicalObjectBuilder::record(9)
-      .add("id", slot.id)
-      .add("profile_id", slot.profile_id)
-      .add("slot_type", slot.slot_type)
-      .add("lesson_number", slot.lesson_number)
-      .add("period_index", slot.period_index)
-      .add("label", slot.label)
-      .add("start_time", slot.start_time)
-      .add("end_time", slot.end_time)
-      .add("sort_order", slot.sort_order)
-      .build();
+bool rule_less(const SnapshotRule& left, const SnapshotRule& right) {
+  if (left.priority != right.priority) return left.priority < right.priority;
+  if (left.rule_type != right.rule_type) return code_point_less(left.rule_type, right.rule_type);
+  return code_point_less(left.id, right.id);
 }
 
-CanonicalData canonical(const SnapshotCard& card) {
-  return CanonicalObjectBuilder::record(16)
-      .add("id", card.id)
-      .add("subject_id", card.subject_id)
-      .add("teacher_id", card.teacher_id)
-      .add("class_id", card.class_id)
-      .add("group_id", card.group_id)
-      .add("room_id", card.room_id)
-      .add("duration_units", card.duration_units)
-      .add("week_mode", card.week_mode)
-      .add("weekly_weight_half_units", card.weekly_weight_half_units)
-      .add("title_override", card.title_override)
-      .add("notes", card.notes)
-      .add("teacher_ids", card.teacher_ids)
-      .add("room_ids", card.room_ids)
-      .add("class_ids", card.class_ids)
-      .add("counts_towards_class_daily_max", card.counts_towards_class_daily_max)
-      .add("planning_enabled", card.planning_enabled)
-      .build();
-}
+// Every fingerprinted field of each snapshot record under its own name: the record's canonical
+// form is one object of these members.
+constexpr auto SNAPSHOT_ENTITY_FIELDS = std::tuple{
+    record_field("id", &SnapshotEntity::id),
+    record_field("name", &SnapshotEntity::name),
+    record_field("code", &SnapshotEntity::code),
+    record_field("active", &SnapshotEntity::active),
+    record_field("sort_order", &SnapshotEntity::sort_order),
+    record_field("site_id", &SnapshotEntity::site_id),
+    record_field("branch_id", &SnapshotEntity::branch_id),
+    record_field("profile_id", &SnapshotEntity::profile_id),
+    record_field("source_class_ids", &SnapshotEntity::source_class_ids),
+    record_field("grade_label", &SnapshotEntity::grade_label),
+    record_field("color_mode", &SnapshotEntity::color_mode),
+    record_field("color_value", &SnapshotEntity::color_value),
+    record_field("export_name", &SnapshotEntity::export_name)};
 
-CanonicalData canonical(const SnapshotPlacement& placement) {
-  return CanonicalObjectBuilder::record(5)
-      .add("id", placement.id)
-      .add("card_id", placement.card_id)
-      .add("day_id", placement.day_id)
-      .add("slot_id", placement.slot_id)
-      .add("stack_order", placement.stack_order)
-      .build();
-}
+constexpr auto SNAPSHOT_PROFILE_FIELDS = std::tuple{
+    record_field("id", &SnapshotProfile::id),
+    record_field("name", &SnapshotProfile::name),
+    record_field("short_name", &SnapshotProfile::short_name),
+    record_field("week_cycle_mode", &SnapshotProfile::week_cycle_mode),
+    record_field("first_week_type", &SnapshotProfile::first_week_type),
+    record_field("active", &SnapshotProfile::active),
+    record_field("sort_order", &SnapshotProfile::sort_order)};
 
-CanonicalData canonical(const SnapshotRule& rule) {
-  return CanonicalObjectBuilder::record(12)
-      .add("id", rule.id)
-      .add("rule_type", rule.rule_type)
-      .add("requirement_level", rule.requirement_level)
-      .add("active", rule.active)
-      .add("priority", rule.priority)
-      .add("config_json", rule.config_json)
-      .add("teachers", rule.teachers)
-      .add("classes", rule.classes)
-      .add("groups", rule.groups)
-      .add("subjects", rule.subjects)
-      .add("rooms", rule.rooms)
-      .add("profiles", rule.profiles)
-      .build();
-}
+constexpr auto SNAPSHOT_DAY_FIELDS = std::tuple{
+    record_field("id", &SnapshotDay::id),
+    record_field("profile_id", &SnapshotDay::profile_id),
+    record_field("weekday_key", &SnapshotDay::weekday_key),
+    record_field("name", &SnapshotDay::name),
+    record_field("active", &SnapshotDay::active),
+    record_field("sort_order", &SnapshotDay::sort_order)};
 
-template <class Record>
-CanonicalData canonical_list(const std::vector<Record>& records) {
+constexpr auto SNAPSHOT_SLOT_FIELDS = std::tuple{
+    record_field("id", &SnapshotSlot::id),
+    record_field("profile_id", &SnapshotSlot::profile_id),
+    record_field("slot_type", &SnapshotSlot::slot_type),
+    record_field("lesson_number", &SnapshotSlot::lesson_number),
+    record_field("period_index", &SnapshotSlot::period_index),
+    record_field("label", &SnapshotSlot::label),
+    record_field("start_time", &SnapshotSlot::start_time),
+    record_field("end_time", &SnapshotSlot::end_time),
+    record_field("sort_order", &SnapshotSlot::sort_order)};
+
+constexpr auto SNAPSHOT_CARD_FIELDS = std::tuple{
+    record_field("id", &SnapshotCard::id),
+    record_field("subject_id", &SnapshotCard::subject_id),
+    record_field("teacher_id", &SnapshotCard::teacher_id),
+    record_field("class_id", &SnapshotCard::class_id),
+    record_field("group_id", &SnapshotCard::group_id),
+    record_field("room_id", &SnapshotCard::room_id),
+    record_field("duration_units", &SnapshotCard::duration_units),
+    record_field("week_mode", &SnapshotCard::week_mode),
+    record_field("weekly_weight_half_units", &SnapshotCard::weekly_weight_half_units),
+    record_field("title_override", &SnapshotCard::title_override),
+    record_field("notes", &SnapshotCard::notes),
+    record_field("teacher_ids", &SnapshotCard::teacher_ids),
+    record_field("room_ids", &SnapshotCard::room_ids),
+    record_field("class_ids", &SnapshotCard::class_ids),
+    record_field("counts_towards_class_daily_max", &SnapshotCard::counts_towards_class_daily_max),
+    record_field("planning_enabled", &SnapshotCard::planning_enabled)};
+
+constexpr auto SNAPSHOT_PLACEMENT_FIELDS = std::tuple{
+    record_field("id", &SnapshotPlacement::id),
+    record_field("card_id", &SnapshotPlacement::card_id),
+    record_field("day_id", &SnapshotPlacement::day_id),
+    record_field("slot_id", &SnapshotPlacement::slot_id),
+    record_field("stack_order", &SnapshotPlacement::stack_order)};
+
+constexpr auto SNAPSHOT_RULE_FIELDS = std::tuple{
+    record_field("id", &SnapshotRule::id),
+    record_field("rule_type", &SnapshotRule::rule_type),
+    record_field("requirement_level", &SnapshotRule::requirement_level),
+    record_field("active", &SnapshotRule::active),
+    record_field("priority", &SnapshotRule::priority),
+    record_field("config_json", &SnapshotRule::config_json),
+    record_field("teachers", &SnapshotRule::teachers),
+    record_field("classes", &SnapshotRule::classes),
+    record_field("groups", &SnapshotRule::groups),
+    record_field("subjects", &SnapshotRule::subjects),
+    record_field("rooms", &SnapshotRule::rooms),
+    record_field("profiles", &SnapshotRule::profiles)};
+
+template <class Record, class Fields>
+CanonicalData canonical_list(const std::vector<Record>& records, const Fields& fields) {
   CanonicalData::List list;
   list.reserve(records.size());
-  for (const Record& record : records) list.push_back(canonical(record));
+  for (const Record& record : records) list.push_back(canonical_record(record, fields));
   return CanonicalData(std::move(list));
 }
 
@@ -286,19 +341,19 @@ QString snapshot_fingerprint(const ExportSnapshot& snapshot) {
                                   .add("selected_profile_id", snapshot.selected_profile_id)
                                   .add("dirty", false)
                                   .add("created_at", QString())
-                                  .add("profiles", canonical_list(snapshot.profiles))
-                                  .add("sites", canonical_list(snapshot.sites))
-                                  .add("branches", canonical_list(snapshot.branches))
-                                  .add("teachers", canonical_list(snapshot.teachers))
-                                  .add("classes", canonical_list(snapshot.classes))
-                                  .add("groups", canonical_list(snapshot.groups))
-                                  .add("subjects", canonical_list(snapshot.subjects))
-                                  .add("rooms", canonical_list(snapshot.rooms))
-                                  .add("days", canonical_list(snapshot.days))
-                                  .add("slots", canonical_list(snapshot.time_slots))
-                                  .add("cards", canonical_list(snapshot.cards))
-                                  .add("placements", canonical_list(snapshot.placements))
-                                  .add("rules", canonical_list(snapshot.rules))
+                                  .add("profiles", canonical_list(snapshot.profiles, SNAPSHOT_PROFILE_FIELDS))
+                                  .add("sites", canonical_list(snapshot.sites, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("branches", canonical_list(snapshot.branches, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("teachers", canonical_list(snapshot.teachers, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("classes", canonical_list(snapshot.classes, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("groups", canonical_list(snapshot.groups, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("subjects", canonical_list(snapshot.subjects, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("rooms", canonical_list(snapshot.rooms, SNAPSHOT_ENTITY_FIELDS))
+                                  .add("days", canonical_list(snapshot.days, SNAPSHOT_DAY_FIELDS))
+                                  .add("slots", canonical_list(snapshot.time_slots, SNAPSHOT_SLOT_FIELDS))
+                                  .add("cards", canonical_list(snapshot.cards, SNAPSHOT_CARD_FIELDS))
+                                  .add("placements", canonical_list(snapshot.placements, SNAPSHOT_PLACEMENT_FIELDS))
+                                  .add("rules", canonical_list(snapshot.rules, SNAPSHOT_RULE_FIELDS))
                                   .add("current_view_type", snapshot.current_view_type)
                                   .add("fingerprint", QString())
                                   .add("parallel_card_pairs", CanonicalData(std::move(pairs)))
@@ -364,63 +419,11 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
   snapshot.subjects = sorted_entity_records(project.subjects, subject_entity);
   snapshot.rooms = sorted_entity_records(project.rooms, [&](const Room& room) { return room_entity(project, room); });
 
-  for (const auto& [id, day] : project.teaching_days) {
-    snapshot.days.push_back({.id = day.id,
-                             .profile_id = day.schedule_profile_id,
-                             .weekday_key = day.weekday_key,
-                             .name = day.name,
-                             .active = day.active,
-                             .sort_order = day.sort_order});
-  }
-  std::sort(snapshot.days.begin(), snapshot.days.end(), [](const SnapshotDay& left, const SnapshotDay& right) {
-    if (left.profile_id != right.profile_id) return code_point_less(left.profile_id, right.profile_id);
-    if (left.weekday_key != right.weekday_key) return left.weekday_key < right.weekday_key;
-    if (left.sort_order != right.sort_order) return left.sort_order < right.sort_order;
-    return code_point_less(left.id, right.id);
-  });
-
-  for (const auto& [id, period] : project.bell_periods) {
-    snapshot.time_slots.push_back({.id = period.id,
-                              .profile_id = period.schedule_profile_id,
-                              .slot_type = period.slot_type,
-                              .lesson_number = period.lesson_number,
-                              .period_index = period.period_index,
-                              .label = period.label,
-                              .start_time = period.start_time,
-                              .end_time = period.end_time,
-                              .sort_order = period.sort_order});
-  }
-  std::sort(snapshot.time_slots.begin(), snapshot.time_slots.end(), [](const SnapshotSlot& left, const SnapshotSlot& right) {
-    if (left.profile_id != right.profile_id) return code_point_less(left.profile_id, right.profile_id);
-    return slot_time_less(left, right);
-  });
-
-  for (const auto& [id, card] : project.lesson_cards) snapshot.cards.push_back(card_record(card));
-  std::sort(snapshot.cards.begin(), snapshot.cards.end(),
-            [](const SnapshotCard& left, const SnapshotCard& right) { return code_point_less(left.id, right.id); });
-
-  for (const auto& [card_id, placement] : project.placements) {
-    snapshot.placements.push_back({.id = placement.id,
-                                   .card_id = placement.lesson_card_id,
-                                   .day_id = placement.teaching_day_id,
-                                   .slot_id = placement.bell_period_id,
-                                   .stack_order = placement.stack_order});
-  }
-  std::sort(snapshot.placements.begin(), snapshot.placements.end(),
-            [](const SnapshotPlacement& left, const SnapshotPlacement& right) {
-              if (left.day_id != right.day_id) return code_point_less(left.day_id, right.day_id);
-              if (left.slot_id != right.slot_id) return code_point_less(left.slot_id, right.slot_id);
-              if (left.stack_order != right.stack_order) return left.stack_order < right.stack_order;
-              if (left.card_id != right.card_id) return code_point_less(left.card_id, right.card_id);
-              return code_point_less(left.id, right.id);
-            });
-
-  for (const auto& [id, rule] : project.timetable_rules) snapshot.rules.push_back(rule_record(rule));
-  std::sort(snapshot.rules.begin(), snapshot.rules.end(), [](const SnapshotRule& left, const SnapshotRule& right) {
-    if (left.priority != right.priority) return left.priority < right.priority;
-    if (left.rule_type != right.rule_type) return code_point_less(left.rule_type, right.rule_type);
-    return code_point_less(left.id, right.id);
-  });
+  snapshot.days = sorted_records(project.teaching_days, day_record, day_less);
+  snapshot.time_slots = sorted_records(project.bell_periods, slot_record, slot_less);
+  snapshot.cards = sorted_records(project.lesson_cards, card_record, card_less);
+  snapshot.placements = sorted_records(project.placements, placement_record, placement_less);
+  snapshot.rules = sorted_records(project.timetable_rules, rule_record, rule_less);
 
   for (const auto& [first, second] : mandatory_parallel_card_pairs(project)) {
     snapshot.parallel_card_pairs.emplace_back(code_point_less(second, first) ? std::pair{second, first}

@@ -100,6 +100,100 @@ TEST(ExportSnapshot, SortsEntitiesByManualOrderFoldedNameAndIdAndCopiesWhatOutpu
   EXPECT_TRUE(snapshot.parallel_card_pairs.empty());
 }
 
+template <class Record>
+QStringList ids_of(const std::vector<Record>& records) {
+  QStringList ids;
+  for (const Record& record : records) ids << record.id;
+  return ids;
+}
+
+TEST(ExportSnapshot, ListsDaysSlotsCardsPlacementsAndRulesEachInItsOwnOrder) {
+  ProjectAggregate project;
+  const auto day = [&](const char* id, const char* profile, int weekday, int sort_order) {
+    put(project.teaching_days,
+        TeachingDay{.id = id, .schedule_profile_id = profile, .weekday_key = weekday, .sort_order = sort_order});
+  };
+  day("d-p2", "p2", 1, 0);
+  day("d-tue", "p1", 2, 0);
+  day("d-mon-b", "p1", 1, 2);
+  day("d-mon-a", "p1", 1, 2);
+  day("d-mon-z", "p1", 1, 1);
+  put(project.bell_periods, BellPeriod{.id = "l-p2", .schedule_profile_id = "p2", .start_time = "07:00"});
+  put(project.bell_periods, BellPeriod{.id = "l-late", .schedule_profile_id = "p1", .start_time = "09:00"});
+  put(project.bell_periods, BellPeriod{.id = "l-early", .schedule_profile_id = "p1", .start_time = "08:00"});
+  put(project.lesson_cards, LessonCard{.id = "c2"});
+  put(project.lesson_cards, LessonCard{.id = "c10"});
+  put(project.lesson_cards, LessonCard{.id = "c1"});
+  const auto placement = [&](const char* id, const char* card, const char* day_id, const char* slot, int stack) {
+    put(project.placements, Placement{.id = id, .lesson_card_id = card, .teaching_day_id = day_id,
+                                      .bell_period_id = slot, .stack_order = stack});
+  };
+  placement("pl-d2", "c1", "d2", "l1", 0);
+  placement("pl-l2", "c2", "d1", "l2", 0);
+  placement("pl-stack", "c3", "d1", "l1", 1);
+  placement("pl-card-b", "c5", "d1", "l1", 0);
+  placement("pl-card-a", "c4", "d1", "l1", 0);
+  put(project.timetable_rules, TimetableRule{.id = "r-late", .rule_type = "a", .priority = 200});
+  put(project.timetable_rules, TimetableRule{.id = "r-b", .rule_type = "b", .priority = 100});
+  put(project.timetable_rules, TimetableRule{.id = "r-a2", .rule_type = "a", .priority = 100});
+  put(project.timetable_rules, TimetableRule{.id = "r-a1", .rule_type = "a", .priority = 100});
+
+  const ExportSnapshot snapshot = build_export_snapshot(project);
+  EXPECT_EQ(ids_of(snapshot.days), QStringList({"d-mon-z", "d-mon-a", "d-mon-b", "d-tue", "d-p2"}));
+  EXPECT_EQ(ids_of(snapshot.time_slots), QStringList({"l-early", "l-late", "l-p2"}));
+  EXPECT_EQ(ids_of(snapshot.cards), QStringList({"c1", "c10", "c2"}));
+  EXPECT_EQ(ids_of(snapshot.placements), QStringList({"pl-card-a", "pl-card-b", "pl-stack", "pl-l2", "pl-d2"}));
+  EXPECT_EQ(ids_of(snapshot.rules), QStringList({"r-a1", "r-a2", "r-b", "r-late"}));
+}
+
+// A snapshot in which every fingerprinted field of every record holds a value of its own, so
+// that a field written under another name, or a value read from another field, changes the hash.
+ExportSnapshot every_field_set() {
+  ExportSnapshot snapshot{.project_id = "project", .project_name = "Ősz", .institution_name = "Árpád Gimnázium",
+                          .institution_short_name = "ÁG", .school_year = "2025/2026",
+                          .project_revision = "2025-09-01T07:30:00+00:00:1:1", .selected_profile_id = "p1",
+                          .dirty = true, .created_at = STAMP, .current_view_type = "teacher",
+                          .fingerprint = "stale"};
+  snapshot.profiles.push_back({.id = "p1", .name = "Gimnázium", .short_name = "G", .week_cycle_mode = "AB",
+                               .first_week_type = "B", .active = false, .sort_order = 3});
+  snapshot.sites.push_back({.id = "s1", .name = "Székhely", .code = "SZ", .active = false, .sort_order = 4});
+  snapshot.branches.push_back({.id = "b1", .name = "Gimnázium", .code = "GIM", .sort_order = 5, .profile_id = "p1"});
+  snapshot.teachers.push_back({.id = "t1", .name = "Kovács Éva", .sort_order = 6});
+  snapshot.classes.push_back({.id = "k1", .name = "9.A", .code = "9A", .sort_order = 7, .site_id = "s1",
+                              .branch_id = "b1", .grade_label = "9", .color_mode = "manual",
+                              .color_value = "#112233"});
+  snapshot.groups.push_back({.id = "g1", .name = "Angol 1", .code = "A1", .sort_order = 8,
+                             .source_class_ids = {"k1", "k2"}});
+  snapshot.subjects.push_back({.id = "sub1", .name = "Matematika", .code = "MAT", .sort_order = 9,
+                               .color_mode = "manual", .color_value = "#445566"});
+  snapshot.rooms.push_back({.id = "r1", .name = "Terem", .code = "T1", .sort_order = 10, .site_id = "s1",
+                            .export_name = "A12"});
+  snapshot.days.push_back({.id = "d1", .profile_id = "p1", .weekday_key = 2, .name = "Kedd", .active = false,
+                           .sort_order = 11});
+  snapshot.time_slots.push_back({.id = "l1", .profile_id = "p1", .slot_type = "lesson", .lesson_number = 1,
+                                 .period_index = 2, .label = "1.", .start_time = "08:00", .end_time = "08:45",
+                                 .sort_order = 12});
+  snapshot.cards.push_back({.id = "c1", .subject_id = "sub1", .teacher_id = "t1", .class_id = "k1",
+                            .group_id = "g1", .room_id = "r1", .duration_units = 2, .week_mode = "A",
+                            .weekly_weight_half_units = 3, .title_override = "Dupla", .notes = "Megjegyzés",
+                            .teacher_ids = {"t1", "t2"}, .room_ids = {"r1"}, .class_ids = {"k1", "k2"},
+                            .counts_towards_class_daily_max = false, .planning_enabled = false});
+  snapshot.placements.push_back({.id = "pl1", .card_id = "c1", .day_id = "d1", .slot_id = "l1", .stack_order = 13});
+  snapshot.rules.push_back({.id = "rule", .rule_type = "class_daily_max", .requirement_level = "mandatory",
+                            .active = false, .priority = 14, .config_json = R"({"max":6})", .teachers = {"t1"},
+                            .classes = {"k1"}, .groups = {"g1"}, .subjects = {"sub1"}, .rooms = {"r1"},
+                            .profiles = {"p1"}});
+  snapshot.parallel_card_pairs = {{"c1", "c2"}};
+  return snapshot;
+}
+
+// Saved plans and results carry the fingerprint of the snapshot they were made from: the same
+// snapshot must hash as it always has, or every saved result would read as made from another.
+TEST(ExportSnapshot, FingerprintOfASnapshotStaysAsSavedResultsRecordedIt) {
+  EXPECT_EQ(snapshot_fingerprint(every_field_set()).toStdString(),
+            "9488e264d5e0854502c4b70612d958a5c4048f5afd9eeb806f8e084f09fd0cf1");
+}
+
 TEST(RoomKretaExportName, ReadsTheFirstPrefixedLineInAnyLetterCase) {
   EXPECT_EQ(room_kreta_export_name(" Kréta-exportnév:  A12 "), "A12");
   EXPECT_EQ(room_kreta_export_name("KRÉTA-EXPORTNÉV: Tornaterem\nkréta-exportnév: Más"), "Tornaterem");

@@ -1,6 +1,7 @@
 #include "fingerprints/project_canonical_data.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "fingerprints/stable_fingerprint.h"
+#include "tests/support/aggregate_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,38 @@ TEST(ProjectCanonicalData, WritesEveryFieldUnderItsOwnName) {
   EXPECT_FALSE(project_json.contains(QByteArray(32, 'k')));
   EXPECT_TRUE(project_json.contains("\"project_secret\":{\"$bytes_sha256\":\"" +
                                     sha256_hex(QByteArray(32, 'k')).toLatin1() + "\"}"));
+}
+
+// A project with a record of every kind, the kinds the rich fixture leaves out set field by field.
+ProjectAggregate project_of_every_record_kind() {
+  ProjectAggregate project = testing::reproducible_rich_project();
+  project.sites.insert_or_assign(
+      "s1", Site{.id = "s1", .institution_id = "i1", .name = "Székhely", .short_name = "SZ", .address = "Fő utca 1.",
+                 .notes = "Főépület", .active = false, .sort_order = 2, .created_at = STAMP, .updated_at = STAMP});
+  project.site_travel_times.insert_or_assign(
+      "tt1", SiteTravelTime{.id = "tt1", .from_site_id = "s1", .to_site_id = "s2", .travel_minutes = 15,
+                            .created_at = STAMP, .updated_at = STAMP});
+  project.education_branches.insert_or_assign(
+      "b1", EducationBranch{.id = "b1", .institution_id = "i1", .name = "Gimnázium", .short_name = "GIM",
+                            .branch_type = "Gimnázium", .grade_from = 9, .grade_to = 12, .grade_label = "9–12",
+                            .schedule_profile_id = "p1", .notes = "Négy évfolyam", .active = false, .sort_order = 3,
+                            .created_at = STAMP, .updated_at = STAMP});
+  project.education_branch_sites.push_back({.education_branch_id = "b1", .site_id = "s1", .is_primary = true});
+  project.teaching_periods.insert_or_assign(
+      "tp1", TeachingPeriod{.id = "tp1", .name = "Első félév", .schedule_profile_id = "p1", .short_name = "I.",
+                            .start_date = "2025-09-01", .end_date = "2026-01-23", .sort_order = 1,
+                            .created_at = STAMP, .updated_at = STAMP});
+  return project;
+}
+
+// Saved projects and their journals carry these fingerprints: the same project must hash as it
+// always has, or every saved project would read as changed.
+TEST(ProjectCanonicalData, TheFingerprintsOfAProjectStayAsSavedProjectsRecordedThem) {
+  const ProjectAggregate project = project_of_every_record_kind();
+  EXPECT_EQ(stable_fingerprint(project).toStdString(),
+            "38d0d7bb7ba4e60df31f641580b75df9947b95866d2b469ce7e2c71a9cd67e28");
+  EXPECT_EQ(semantic_project_fingerprint(project).toStdString(),
+            "699f65d8920cb57f14bd44dc3454f9a9e8c09561b8ed43b114d43dd827c8e037");
 }
 
 TEST(SemanticProjectFingerprint, IgnoresChangeTimesUseTimesAndTheCheckState) {

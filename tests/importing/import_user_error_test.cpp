@@ -251,6 +251,17 @@ TEST(ImportUserErrors, InspectionFactsComeFromTheDescriptionAndDetection) {
   for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("Kovács")));
 }
 
+// The project file could not be saved for want of room: the person reads that the folder is
+// full and that nothing changed.
+void expect_told_as_a_full_folder(const std::exception_ptr& failure, const QString& folder) {
+  const ImportUserError text = format_import_user_error(failure);
+  EXPECT_EQ(text.title, QStringLiteral("A projektfájl nem írható"));
+  EXPECT_EQ(text.message,
+            QStringLiteral("A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. "
+                           "Szabadíts fel helyet, vagy válassz másik mappát.")
+                .arg(folder));
+}
+
 // The imported project saved to a new file (the tools' --out) on a full disk: the person
 // reads that the folder has no room left, not that the workbook is wrong.
 TEST(ImportUserErrors, AProjectFileThatCannotBeWrittenIsToldInItsOwnWords) {
@@ -268,12 +279,7 @@ TEST(ImportUserErrors, AProjectFileThatCannotBeWrittenIsToldInItsOwnWords) {
     }
   }
   ASSERT_TRUE(failure);
-  const ImportUserError text = format_import_user_error(failure);
-  EXPECT_EQ(text.title, QStringLiteral("A projektfájl nem írható"));
-  EXPECT_EQ(text.message,
-            QStringLiteral("A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. "
-                           "Szabadíts fel helyet, vagy válassz másik mappát.")
-                .arg(folder.path()));
+  expect_told_as_a_full_folder(failure, folder.path());
   EXPECT_EQ(import_failure_code(failure).code, QStringLiteral("persistence_error"));
 }
 
@@ -293,12 +299,7 @@ TEST(ImportUserErrors, AProjectFileOnADiskWithoutAFreeInodeIsToldAsAFullFolder) 
   }
   disk.free_inodes();
   ASSERT_TRUE(failure);
-  const ImportUserError text = format_import_user_error(failure);
-  EXPECT_EQ(text.title, QStringLiteral("A projektfájl nem írható"));
-  EXPECT_EQ(text.message,
-            QStringLiteral("A(z) „%1” mappában nincs több szabad hely, ezért a ZORVEK semmit sem változtatott. "
-                           "Szabadíts fel helyet, vagy válassz másik mappát.")
-                .arg(disk.path()));
+  expect_told_as_a_full_folder(failure, disk.path());
 }
 
 }  // namespace

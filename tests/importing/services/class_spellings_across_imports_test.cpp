@@ -2,11 +2,11 @@
 // people who edit them give one class ("9/A", "9. A", "9.a", …) beside "9.A" is that one class in
 // the weekly timetable, the teaching assignment and the master data alike, and a spelling of
 // another class stays another class; never two classes of one, silently.
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "tests/importing/assignment_workbook_fixture.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -15,20 +15,15 @@
 namespace zorvek {
 namespace {
 
-namespace kreta = kreta_timetable;
-
 // How many classes the weekly timetable makes of a lesson of 9.A and one of the spelling.
 qsizetype timetable_classes(const test::Files& files, const QString& spelling) {
-  QStringList headers;
-  for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
   const auto row = [](int lesson, const QString& class_name, const QString& teacher) {
     return QStringList{QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QString::number(lesson), class_name, {},
                        QStringLiteral("Matematika"), teacher, QStringLiteral("12")};
   };
-  const QString path = files.path(QStringLiteral("orarend.xlsx"));
-  test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(),
-                           .rows = {headers, row(1, QStringLiteral("9.A"), QStringLiteral("Tanár Egy")),
-                                    row(2, spelling, QStringLiteral("Tanár Kettő"))}}});
+  const QString path = test::write_kreta_weekly_workbook(
+      files.path(QStringLiteral("orarend.xlsx")),
+      {row(1, QStringLiteral("9.A"), QStringLiteral("Tanár Egy")), row(2, spelling, QStringLiteral("Tanár Kettő"))});
   return KretaTimetableImportService().preview(path).class_count();
 }
 

@@ -4,9 +4,9 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/services/readable_import_result.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/kreta_parallel_shapes.h"
@@ -18,18 +18,13 @@
 namespace zorvek {
 namespace {
 
-namespace kreta = kreta_timetable;
 using testing::full_check_errors;
 
 class KretaParallelShapes : public ::testing::Test {
  protected:
   ProjectAggregate imported(const test::KretaWeeklySchool& school) {
-    QStringList headers;
-    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-    std::vector<QStringList> sheet{headers};
-    sheet.insert(sheet.end(), school.rows.begin(), school.rows.end());
-    const QString path = files.path(QStringLiteral("alakzat%1.xlsx").arg(++count));
-    test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}});
+    const QString path =
+        test::write_kreta_weekly_workbook(files.path(QStringLiteral("alakzat%1.xlsx").arg(++count)), school.rows);
     const KretaTimetableImportService service;
     return service.build_project(service.preview(path),
                                  {.institution_name = QStringLiteral("Próba Gimnázium"),

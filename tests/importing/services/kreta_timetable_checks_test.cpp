@@ -1,7 +1,7 @@
 // A weekly timetable that is free of clashes imports as a project that checks clean.
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/kreta_weekly_school.h"
@@ -13,7 +13,6 @@
 namespace zorvek {
 namespace {
 
-namespace kreta = kreta_timetable;
 using testing::full_check_errors;
 
 QStringList row(const char16_t* day, int lesson, const char16_t* class_name, const char16_t* group,
@@ -31,12 +30,8 @@ void expect_two_class_clashes(const std::map<QString, int>& errors) {
 class TimetableImportChecks : public ::testing::Test {
  protected:
   ProjectAggregate imported(const std::vector<QStringList>& rows, const std::map<QString, QStringList>& group_classes) {
-    QStringList headers;
-    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-    std::vector<QStringList> sheet{headers};
-    sheet.insert(sheet.end(), rows.begin(), rows.end());
-    const QString path = files.path(QStringLiteral("orarend%1.xlsx").arg(++count));
-    test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}});
+    const QString path =
+        test::write_kreta_weekly_workbook(files.path(QStringLiteral("orarend%1.xlsx").arg(++count)), rows);
     const KretaTimetableImportService service;
     return service.build_project(service.preview(path),
                                  {.institution_name = QStringLiteral("Próba Gimnázium"),

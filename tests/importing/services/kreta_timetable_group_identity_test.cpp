@@ -1,10 +1,10 @@
 // Whose group each group name of a weekly timetable is: a row's class says it, a name that
 // lists classes says it in any of KRÉTA's spellings, and what neither says is asked.
 #include "domain/errors.h"
-#include "domain/kreta_timetable_names.h"
 #include "importing/group_class_resolution.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/real_school_timetable.h"
@@ -19,7 +19,6 @@
 namespace zorvek {
 namespace {
 
-namespace kreta = kreta_timetable;
 using testing::full_check_errors;
 using GroupReadings = std::vector<std::pair<QString, QStringList>>;
 
@@ -33,19 +32,7 @@ QStringList timetable_row(const char16_t* day, int lesson, const char16_t* class
 class TimetableGroupIdentity : public ::testing::Test {
  protected:
   QString workbook(const std::vector<QStringList>& rows, const QStringList& classes = {}) {
-    QStringList headers;
-    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-    std::vector<QStringList> sheet{headers};
-    sheet.insert(sheet.end(), rows.begin(), rows.end());
-    std::vector<test::WrittenSheet> sheets{{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}};
-    if (!classes.isEmpty()) {
-      std::vector<QStringList> lookup;
-      for (const QString& name : classes) lookup.push_back({name});
-      sheets.push_back({.name = kreta::CLASS_SHEET.toString(), .rows = lookup});
-    }
-    const QString path = files.path(QStringLiteral("orarend%1.xlsx").arg(++count));
-    test::write_xlsx(path, sheets);
-    return path;
+    return test::write_kreta_weekly_workbook(files.path(QStringLiteral("orarend%1.xlsx").arg(++count)), rows, classes);
   }
   KretaTimetablePreview preview(const std::vector<QStringList>& rows, const QStringList& classes = {}) {
     return KretaTimetableImportService().preview(workbook(rows, classes));

@@ -1,7 +1,7 @@
 // One weekly timetable gives one project: which pair of groups becomes a group rule and which
 // a same-time pair is decided by the file's content, whatever ids the import hands out.
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/services/readable_import_result.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -12,8 +12,6 @@
 
 namespace zorvek {
 namespace {
-
-namespace kreta = kreta_timetable;
 
 QStringList row(const QString& day, int lesson, const QString& class_name, const QString& group, const QString& subject,
                 const QString& teacher) {
@@ -59,14 +57,9 @@ ImportIdSource shuffled(unsigned seed) {
 
 TEST(TimetableSameRules, OneFileGivesOneRuleSetWhateverIdsTheImportHandsOut) {
   const test::Files files;
-  QStringList headers;
-  for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-  std::vector<QStringList> sheet{headers};
-  sheet.insert(sheet.end(), six_rows().begin(), six_rows().end());
-  const QString path = files.path(QStringLiteral("orarend.xlsx"));
-  test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet},
-                          {.name = kreta::CLASS_SHEET.toString(),
-                           .rows = {{QStringLiteral("12.B")}, {QStringLiteral("12.C")}, {QStringLiteral("12.D")}}}});
+  const QString path = test::write_kreta_weekly_workbook(
+      files.path(QStringLiteral("orarend.xlsx")), six_rows(),
+      {QStringLiteral("12.B"), QStringLiteral("12.C"), QStringLiteral("12.D")});
   const KretaTimetablePreview preview = KretaTimetableImportService().preview(path);
   const KretaTimetableProjectDetails details{.institution_name = QStringLiteral("Próba Gimnázium"),
                                              .display_name = QStringLiteral("Heti órarend"),

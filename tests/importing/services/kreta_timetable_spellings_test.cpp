@@ -2,9 +2,9 @@
 // spellings of one class are joined to one class with a warning that names them, or refused
 // with their rows named; never two classes, and never a group named with both spellings.
 #include "domain/errors.h"
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/application/checks/full_check_errors.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 
 namespace zorvek {
 namespace {
-
-namespace kreta = kreta_timetable;
 
 QStringList row(int lesson, const QString& class_name, const QString& group, const QString& subject,
                 const QString& teacher) {
@@ -25,19 +23,7 @@ QStringList row(int lesson, const QString& class_name, const QString& group, con
 class TimetableSpellings : public ::testing::Test {
  protected:
   QString workbook(const std::vector<QStringList>& rows, const QStringList& lookup = {}) {
-    QStringList headers;
-    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-    std::vector<QStringList> sheet{headers};
-    sheet.insert(sheet.end(), rows.begin(), rows.end());
-    std::vector<test::WrittenSheet> sheets{{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}};
-    if (!lookup.isEmpty()) {
-      std::vector<QStringList> names;
-      for (const QString& name : lookup) names.push_back({name});
-      sheets.push_back({.name = kreta::CLASS_SHEET.toString(), .rows = names});
-    }
-    const QString path = files.path(QStringLiteral("orarend%1.xlsx").arg(++count));
-    test::write_xlsx(path, sheets);
-    return path;
+    return test::write_kreta_weekly_workbook(files.path(QStringLiteral("orarend%1.xlsx").arg(++count)), rows, lookup);
   }
   static ProjectAggregate built(const KretaTimetablePreview& preview) {
     return KretaTimetableImportService().build_project(preview, {.institution_name = QStringLiteral("Próba Gimnázium"),

@@ -2,9 +2,9 @@
 // teachers is several groups: the question about its classes names those rows, and the review
 // can split it into one group of each class that the planner gives each teacher's rows.
 #include "domain/errors.h"
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_group_split.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 
 namespace zorvek {
 namespace {
-
-namespace kreta = kreta_timetable;
 
 struct Row {
   const char16_t* week;
@@ -30,17 +28,14 @@ struct Row {
 class TimetableSplitEvidence : public ::testing::Test {
  protected:
   KretaTimetablePreview preview(const std::vector<Row>& rows) {
-    QStringList headers;
-    for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
-    std::vector<QStringList> sheet{headers};
+    std::vector<QStringList> sheet;
     for (const Row& row : rows) {
       sheet.push_back({QString::fromUtf16(row.week), QString::fromUtf16(row.day), QString::number(row.lesson),
                        QString::fromUtf16(row.class_name), QString::fromUtf16(row.group), QString::fromUtf16(row.subject),
                        QString::fromUtf16(row.teacher), QString::fromUtf16(row.room)});
     }
-    const QString path = files.path(QStringLiteral("orarend%1.xlsx").arg(++count));
-    test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = sheet}});
-    return KretaTimetableImportService().preview(path);
+    return KretaTimetableImportService().preview(
+        test::write_kreta_weekly_workbook(files.path(QStringLiteral("orarend%1.xlsx").arg(++count)), sheet));
   }
 
   // The refusal of the build without answers.

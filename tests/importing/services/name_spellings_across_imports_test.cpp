@@ -4,11 +4,11 @@
 // that names both spellings where they still differ), in the teaching assignment (matched to
 // the master data's) and in the master data (offered as the project's); another name stays
 // another. Never two teachers of one, silently.
-#include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "tests/importing/assignment_workbook_fixture.h"
+#include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -17,23 +17,18 @@
 namespace zorvek {
 namespace {
 
-namespace kreta = kreta_timetable;
-
 const QString TEACHER = QStringLiteral("Kiss Ágnes");
 const QString SUBJECT = QStringLiteral("Ének-zene");
 
 // The weekly timetable of two lessons of 9.A, the first given by Kiss Ágnes in Ének-zene, the
 // second by the teacher and in the subject given.
 KretaTimetablePreview timetable(const test::Files& files, const QString& teacher, const QString& subject) {
-  QStringList headers;
-  for (QStringView header : kreta::WEEKLY_HEADERS) headers.append(header.toString());
   const auto row = [](int lesson, const QString& subject_name, const QString& teacher_name) {
     return QStringList{QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QString::number(lesson), QStringLiteral("9.A"),
                        {}, subject_name, teacher_name, QStringLiteral("12")};
   };
-  const QString path = files.path(QStringLiteral("orarend.xlsx"));
-  test::write_xlsx(path, {{.name = kreta::WEEKLY_SHEET.toString(), .rows = {headers, row(1, SUBJECT, TEACHER), row(2, subject, teacher)}}});
-  return KretaTimetableImportService().preview(path);
+  return KretaTimetableImportService().preview(test::write_kreta_weekly_workbook(
+      files.path(QStringLiteral("orarend.xlsx")), {row(1, SUBJECT, TEACHER), row(2, subject, teacher)}));
 }
 
 // The teachers and subjects that the teaching assignment's review adds to a project whose

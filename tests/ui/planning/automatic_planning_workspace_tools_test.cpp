@@ -359,6 +359,17 @@ FeasibilityResult unplanned_result(const AutomaticPlanningWorkspace& page) {
                            .message_hu = QStringLiteral("Nem készült terv.")};
 }
 
+// The plan that keeps the project's placements and places c3 on Monday in the slot.
+BatchPlacementPlan plan_placing_c3(const ProjectAggregate& project, const FeasibilityResult& result,
+                                   const QString& slot) {
+  BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
+                          .snapshot_fingerprint = result.snapshot_fingerprint};
+  for (const auto& [id, placement] : project.placements) plan.after_placements.push_back(placement);
+  plan.after_placements.push_back(
+      Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
+  return plan;
+}
+
 TEST_F(PlanningToolsTest, TheTwentyFirstRunDropsTheFirstVariant) {
   open_page(false);
   for (int run = 0; run < 21; ++run) {
@@ -401,13 +412,7 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
   // c3 placed on Monday right after c1, or with a free lesson between them: a gap of class k1.
   const auto remember_plan = [this](const QString& slot) {
     FeasibilityResult result = unplanned_result(*page);
-    BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
-                            .snapshot_fingerprint = result.snapshot_fingerprint};
-    for (const auto& [id, placement] : session->commands().project().placements)
-      plan.after_placements.push_back(placement);
-    plan.after_placements.push_back(
-        Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
-    result.witness_plan = plan;
+    result.witness_plan = plan_placing_c3(session->commands().project(), result, slot);
     page->results_view().remember_planning_variant(PlanningMode::Placement, result, std::nullopt);
     return page->results_view().planning_variants().back();
   };
@@ -538,12 +543,7 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
 TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilTheRunHasEnded) {
   open_page(false);
   FeasibilityResult result = unplanned_result(*page);
-  BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
-                          .snapshot_fingerprint = result.snapshot_fingerprint};
-  for (const auto& [id, placement] : session->commands().project().placements)
-    plan.after_placements.push_back(placement);
-  plan.after_placements.push_back(
-      Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
+  const BatchPlacementPlan plan = plan_placing_c3(session->commands().project(), result, QStringLiteral("l2"));
   result.witness_plan = plan;
   page->results_view().remember_planning_variant(PlanningMode::Placement, result, std::nullopt);
   const auto reopen = [this] {
