@@ -103,11 +103,20 @@ class MixtureSchoolBuilder {
     for (const MandatoryKind kind : spec.mixture.kinds) kinds_.insert(kind);
   }
 
-  MixtureSchool build() {
+  // The school, or none when this draw's week cannot be planted (a class slot that finds
+  // neither a lesson nor a free teacher).
+  std::optional<MixtureSchool> build() {
     make_curricula();
-    const PlantingResult planted = plant_week(planting_input());
+    PlantingResult planted;
+    try {
+      planted = plant_week(planting_input());
+    } catch (const std::logic_error&) {
+      return std::nullopt;
+    }
     activities_ = planted.activities;
     lessons_ = planted.lessons;
+    read_grids();
+    close_teacher_gaps();
     if (kinds_.contains(MandatoryKind::LateStarts)) start_some_days_late();
     read_grids();
     write_calendar();
@@ -129,17 +138,40 @@ class MixtureSchoolBuilder {
 
   int week_slots() const { return spec_.days * spec_.periods; }
 
-  // Each class draws its days (two lessons short of the longest at most, three at least) and
+  // Each class draws its days (two lessons short of the bells' day at most, three at least) and
   // its subjects' lessons to fill them, at most one lesson of a subject a day.
+  // Two neighbouring classes now and then learn one of the one-lesson subjects together, on
+  // one card of both classes, as schools join classes for ethics, faith or music.
   void make_curricula() {
-    const int longest_day = spec_.periods;
-    const int shortest_day = std::max(3, spec_.periods - 2);
+    std::vector<int> joined(static_cast<std::size_t>(spec_.classes), -1);  // [class] SUBJECT_PLANS index
+    for (int c = 0; c + 1 < spec_.classes; c += 2) {
+      if (!random_.chance(1, 2)) continue;
+      constexpr std::array<const char16_t*, 3> JOINABLE{u"ETI", u"HIT", u"ÉNE"};
+      const QString code = QString::fromUtf16(JOINABLE[static_cast<std::size_t>(random_.below(static_cast<int>(JOINABLE.size())))]);
+      const auto plan = std::find_if(SUBJECT_PLANS.begin(), SUBJECT_PLANS.end(),
+                                     [&](const SubjectPlan& known) { return QString::fromUtf16(known.code) == code; });
+      const auto s = static_cast<std::size_t>(std::distance(SUBJECT_PLANS.begin(), plan));
+      at(joined, c) = at(joined, c + 1) = static_cast<int>(s);
+      const int subject = subject_index(SUBJECT_PLANS[s].code);
+      activities_.push_back({.kind = ActivityKind::GradeCard,
+                             .classes = {c, c + 1},
+                             .span = 1,
+                             .parts = {{.subject = subject, .specialty = subjects()[static_cast<std::size_t>(subject)].specialty}},
+                             .count = SUBJECT_PLANS[s].lessons});
+    }
     for (int c = 0; c < spec_.classes; ++c) {
+      // Half of the classes never have the longest day the bells allow.
+      const int longest_day = spec_.periods - (random_.chance(1, 2) ? 1 : 0);
+      const int shortest_day = std::max(3, spec_.periods - 2);
       std::vector<int> lengths;
       for (int day = 0; day < spec_.days; ++day) lengths.push_back(random_.between(shortest_day, longest_day));
-      const int weekly = std::accumulate(lengths.begin(), lengths.end(), 0);
       std::vector<int> counts;
       for (const SubjectPlan& plan : SUBJECT_PLANS) counts.push_back(plan.lessons);
+      int weekly = std::accumulate(lengths.begin(), lengths.end(), 0);
+      if (const int s = at(joined, c); s >= 0) {
+        weekly -= SUBJECT_PLANS[static_cast<std::size_t>(s)].lessons;
+        at(counts, s) = 0;
+      }
       int total = std::accumulate(counts.begin(), counts.end(), 0);
       for (int guard = 0; total != weekly && guard < 10000; ++guard) {
         const auto s = static_cast<std::size_t>(random_.below(static_cast<int>(counts.size())));
@@ -191,7 +223,7 @@ class MixtureSchoolBuilder {
       }
     }
     MixtureTeacher shape{.specialty = specialty,
-                       .cap = random_.between(week_slots() * 55 / 100, week_slots() * 75 / 100),
+                       .cap = random_.between(week_slots() * 70 / 100, week_slots() * 90 / 100),
                        .days = (1U << spec_.days) - 1};
     if (random_.chance(1, 4)) {
       const int days = std::max(2, spec_.days - random_.between(1, 2));
@@ -200,7 +232,7 @@ class MixtureSchoolBuilder {
       random_.shuffle(order);
       shape.days = 0;
       for (int k = 0; k < days; ++k) shape.days |= 1U << at(order, k);
-      shape.cap = std::min(shape.cap, days * spec_.periods * 70 / 100);
+      shape.cap = std::min(shape.cap, days * spec_.periods * 85 / 100);
     }
     shape.cap = std::max(shape.cap, needed);
     teachers_.push_back(shape);
@@ -239,6 +271,87 @@ class MixtureSchoolBuilder {
     input.remedial_subject = remedial_subject();
     input.seed = seed_ ^ 0x9E3779B97F4A7C15ULL;
     return input;
+  }
+
+  // A school's own timetable keeps its teachers' days compact, so the gap limits it carries are
+  // strict; the planting does not look at teachers' gaps. Two single lessons of a class on one
+  // day trade places where their teachers are free and the teachers' gaps that day do not grow,
+  // which keeps every class's day, every subject's days and every room as they were.
+  void close_teacher_gaps() {
+    const int rooms_of_classes = spec_.classes;
+    const auto movable = [&](const PlantedLesson& lesson) {
+      const Activity& activity = at(activities_, lesson.activity);
+      return activity.span == 1 && activity.classes.size() == 1 &&
+             std::all_of(lesson.rooms.begin(), lesson.rooms.end(), [&](int room) { return room < rooms_of_classes; });
+    };
+    std::map<std::pair<int, int>, std::vector<int>> class_days;  // (class, day) → movable lessons
+    for (std::size_t k = 0; k < lessons_.size(); ++k) {
+      const PlantedLesson& lesson = lessons_[k];
+      if (movable(lesson)) {
+        class_days[{at(activities_, lesson.activity).classes.front(), lesson.day}].push_back(static_cast<int>(k));
+      }
+    }
+    std::vector<std::vector<int>> pairs_of_days;
+    for (auto& [key, lessons] : class_days) {
+      if (lessons.size() >= 2) pairs_of_days.push_back(lessons);
+    }
+    if (pairs_of_days.empty()) return;
+    const auto teachers_of = [&](const PlantedLesson& lesson) {
+      std::vector<int> teachers;
+      for (const CardPart& part : at(activities_, lesson.activity).parts) {
+        teachers.insert(teachers.end(), part.teachers.begin(), part.teachers.end());
+      }
+      return teachers;
+    };
+    const int rounds = 200 * static_cast<int>(lessons_.size());
+    for (int round = 0; round < rounds; ++round) {
+      const std::vector<int>& lessons = at(pairs_of_days, random_.below(static_cast<int>(pairs_of_days.size())));
+      const int first = at(lessons, random_.below(static_cast<int>(lessons.size())));
+      const int second = at(lessons, random_.below(static_cast<int>(lessons.size())));
+      if (first == second) continue;
+      PlantedLesson& one = at(lessons_, first);
+      PlantedLesson& other = at(lessons_, second);
+      const std::vector<int> one_teachers = teachers_of(one);
+      const std::vector<int> other_teachers = teachers_of(other);
+      const auto shared = [](const std::vector<int>& teachers, int t) {
+        return std::find(teachers.begin(), teachers.end(), t) != teachers.end();
+      };
+      const auto slot_free = [&](int t, int period, const std::vector<int>& there) {
+        return shared(there, t) || !at(at(teacher_week_, t), one.day)[static_cast<std::size_t>(period - 1)];
+      };
+      bool free = true;
+      for (const int t : one_teachers) free = free && slot_free(t, other.period, other_teachers);
+      for (const int t : other_teachers) free = free && slot_free(t, one.period, one_teachers);
+      if (!free) continue;
+      std::vector<int> involved = one_teachers;
+      for (const int t : other_teachers) {
+        if (!shared(involved, t)) involved.push_back(t);
+      }
+      const auto day_gaps = [&] {
+        int total = 0;
+        for (const int t : involved) total += gaps_of(at(at(teacher_week_, t), one.day));
+        return total;
+      };
+      const int before = day_gaps();
+      const auto trade = [&] {
+        for (const int t : one_teachers) {
+          if (!shared(other_teachers, t)) {
+            at(at(teacher_week_, t), one.day)[static_cast<std::size_t>(one.period - 1)] = false;
+            at(at(teacher_week_, t), one.day)[static_cast<std::size_t>(other.period - 1)] = true;
+          }
+        }
+        for (const int t : other_teachers) {
+          if (!shared(one_teachers, t)) {
+            at(at(teacher_week_, t), one.day)[static_cast<std::size_t>(other.period - 1)] = false;
+            at(at(teacher_week_, t), one.day)[static_cast<std::size_t>(one.period - 1)] = true;
+          }
+        }
+        std::swap(one.period, other.period);
+      };
+      trade();
+      const int after = day_gaps();
+      if (after > before || (after == before && !random_.chance(1, 4))) trade();
+    }
   }
 
   // Some classes lose the first lesson of a day or two, so that their week has late starts
@@ -443,7 +556,7 @@ class MixtureSchoolBuilder {
                       .created_at = stamp_,
                       .updated_at = stamp_};
     for (const int t : part.teachers) fields.teacher_ids.push_back(at(teacher_ids_, t));
-    fields.class_ids = {at(class_ids_, activity.classes.front())};
+    for (const int c : activity.classes) fields.class_ids.push_back(at(class_ids_, c));
     if (room >= 0) fields.room_ids = {at(room_ids_, room)};
     fields.room_id = room >= 0 ? std::optional<QString>(at(room_ids_, room)) : std::nullopt;
     return make_lesson_card(fields);
@@ -602,34 +715,38 @@ class MixtureSchoolBuilder {
       add_grouped(per_teacher([&](const std::vector<Day>& week) -> std::optional<int> {
                     int most = 0;
                     for (const Day& day : week) most = std::max(most, lessons_of(day));
-                    if (most == 0) return std::nullopt;
-                    return most + (tight() ? 0 : 1);
+                    // A limit of the bells' whole day would limit nothing.
+                    if (most == 0 || most >= spec_.periods) return std::nullopt;
+                    return std::min(most + (tight() ? 0 : 1), spec_.periods - 1);
                   }),
                   QStringLiteral("Tanár napi óráinak maximuma %1"), QStringLiteral("teacher_daily_max"),
                   QStringLiteral("max_lessons_per_day"), true);
     }
     const auto per_class = [&](const auto& limit_of) {
       std::map<int, QStringList> by_limit;
-      for (int c = 0; c < spec_.classes; ++c) by_limit[limit_of(at(class_week_, c))].push_back(at(class_ids_, c));
+      for (int c = 0; c < spec_.classes; ++c) {
+        if (const std::optional<int> limit = limit_of(at(class_week_, c))) by_limit[*limit].push_back(at(class_ids_, c));
+      }
       return by_limit;
     };
     if (kinds_.contains(MandatoryKind::DailyMax)) {
-      add_grouped(per_class([&](const std::vector<Day>& week) {
+      add_grouped(per_class([&](const std::vector<Day>& week) -> std::optional<int> {
                     int most = 0;
                     for (const Day& day : week) most = std::max(most, lessons_of(day));
-                    return most + (tight() ? 0 : 1);
+                    if (most >= spec_.periods) return std::nullopt;
+                    return std::min(most + (tight() ? 0 : 1), spec_.periods - 1);
                   }),
                   QStringLiteral("Osztály napi óráinak maximuma %1"), QStringLiteral("class_daily_max"),
                   QStringLiteral("max_lessons_per_day"), false);
     }
     if (kinds_.contains(MandatoryKind::ClassNoGaps)) {
       // Mostly none, as schools ask; a few classes may have one.
-      add_grouped(per_class([&](const std::vector<Day>&) { return random_.chance(1, 5) ? 1 : 0; }),
+      add_grouped(per_class([&](const std::vector<Day>&) -> std::optional<int> { return random_.chance(1, 5) ? 1 : 0; }),
                   QStringLiteral("Osztály napi lyukasórái legfeljebb %1"), QStringLiteral("class_daily_gaps_max"),
                   QStringLiteral("max_gaps_per_day"), false);
     }
     if (kinds_.contains(MandatoryKind::LateStarts)) {
-      const std::map<int, QStringList> by_limit = per_class([&](const std::vector<Day>& week) {
+      const std::map<int, QStringList> by_limit = per_class([&](const std::vector<Day>& week) -> std::optional<int> {
         const int late = static_cast<int>(std::count_if(week.begin(), week.end(), [](const Day& day) {
           return lessons_of(day) > 0 && first_of(day) > 0;
         }));
@@ -650,7 +767,7 @@ class MixtureSchoolBuilder {
   void write_unavailable_times() {
     const QStringList profile{profile_id_};
     for (std::size_t t = 0; t < teachers_.size(); ++t) {
-      if (!random_.chance(3, 5)) continue;
+      if (!random_.chance(4, 5)) continue;
       struct Away {
         int day, first, last;
       };
@@ -668,7 +785,7 @@ class MixtureSchoolBuilder {
         }
       }
       random_.shuffle(options);
-      const int wanted = std::min(static_cast<int>(options.size()), random_.between(1, 3));
+      const int wanted = std::min(static_cast<int>(options.size()), random_.between(1, 4));
       for (int k = 0; k < wanted; ++k) {
         const Away& away = at(options, k);
         add_rule(QStringLiteral("%1 nem ér rá: %2 %3–%4. óra")
@@ -693,12 +810,12 @@ class MixtureSchoolBuilder {
       const Activity& activity = at(activities_, lesson.activity);
       for (const CardPart& part : activity.parts) {
         if (subjects()[static_cast<std::size_t>(part.subject)].specialty < 0) continue;
-        days_of[{activity.classes.front(), part.subject}].insert(lesson.day);
+        for (const int c : activity.classes) days_of[{c, part.subject}].insert(lesson.day);
       }
     }
     for (const auto& [key, days] : days_of) {
       const auto& [c, subject] = key;
-      if (days.size() < 2 || !random_.chance(1, 2)) continue;
+      if (days.size() < 2) continue;
       const QString target = QStringLiteral("%1 %2").arg(at(class_names_, c), QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].name).toLower());
       const RuleTargets targets{.classes = {at(class_ids_, c)}, .subjects = {at(subject_ids_, subject)}};
       const auto add = [&](const QString& metric, int value, const QString& name) {
@@ -759,13 +876,11 @@ const std::vector<RuleMixture>& rule_mixtures() {
 }
 
 MixtureSchool build_rule_mixture_school(const MixtureSchoolSpec& spec) {
-  // A week whose planting finds no free teacher for a class slot is drawn again from the next
-  // seed, so that the same spec still gives the same school.
+  // A week that cannot be planted is drawn again from the next seed, so that the same spec
+  // still gives the same school.
   for (std::uint64_t attempt = 0; attempt < 8; ++attempt) {
-    try {
-      return MixtureSchoolBuilder(spec, spec.seed + attempt * 0x9E3779B97F4A7C15ULL).build();
-    } catch (const std::logic_error&) {
-      if (attempt == 7) throw;
+    if (std::optional<MixtureSchool> school = MixtureSchoolBuilder(spec, spec.seed + attempt * 0x9E3779B97F4A7C15ULL).build()) {
+      return std::move(*school);
     }
   }
   throw std::logic_error("no week can be planted for the mixture school");
