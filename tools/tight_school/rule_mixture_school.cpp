@@ -134,7 +134,7 @@ class MixtureSchoolBuilder {
     return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
   }
 
-  bool tight() { return random_.chance(1, 2); }
+  bool tight() { return random_.chance(spec_.mixture.tight_percent, 100); }
 
   int week_slots() const { return spec_.days * spec_.periods; }
 
@@ -871,6 +871,11 @@ const std::vector<RuleMixture>& rule_mixtures() {
       {QStringLiteral("all"),
        {UnavailableTimes, DistinctDays, DaysApart, TeacherDaysMax, TeacherDailyGaps, TeacherWeeklyGaps, TeacherDailyMin,
         ClassNoGaps, LateStarts, DailyMax}},
+      // Every limit exactly what the planted week has: the least room a solvable school leaves.
+      {QStringLiteral("all-tight"),
+       {UnavailableTimes, DistinctDays, DaysApart, TeacherDaysMax, TeacherDailyGaps, TeacherWeeklyGaps, TeacherDailyMin,
+        ClassNoGaps, LateStarts, DailyMax},
+       100},
   };
   return mixtures;
 }

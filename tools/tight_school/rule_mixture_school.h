@@ -34,6 +34,7 @@ enum class MandatoryKind {
 struct RuleMixture {
   QString name;
   std::vector<MandatoryKind> kinds;
+  int tight_percent = 50;  // of the limits: exactly what the planted week has; the others looser
 };
 
 // The mixtures the benchmark plans: each a set of kinds that real schools carry together.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace zorvek::tight_school {
 namespace {
@@ -124,34 +126,44 @@ TEST(RuleMixtureSchoolTest, TheSameSeedGivesTheSameSchoolAndAnotherSeedAnother) 
   EXPECT_FALSE(different.planted.placements == first.planted.placements);
 }
 
-// Some of a mixture's limits are exactly what the planted week has: the late starts and the
-// teachers' weekly gaps of a school of several classes meet their limit somewhere.
-TEST(RuleMixtureSchoolTest, SomeLimitsAreAsTightAsThePlantedWeek) {
-  const MixtureSchool school = build_rule_mixture_school(spec_of(rule_mixtures().back(), {8, 5, 8}, 0x71));
-  for (const QString& type : {QStringLiteral("late_start_days_max"), QStringLiteral("teacher_weekly_gaps_max"),
-                             QStringLiteral("teacher_daily_gaps_max")}) {
-    SCOPED_TRACE(type.toStdString());
-    // Each limit lowered by one: a rule as tight as the week is then broken by it.
-    ProjectAggregate lowered = school.planted;
-    int lowered_rules = 0;
-    for (const auto& [id, written] : school.planted.timetable_rules) {
-      if (written.rule_type != type) continue;
-      TimetableRule rule = written;
-      const QString key = rule.config.contains(QStringLiteral("max_gaps_per_week"))  ? QStringLiteral("max_gaps_per_week")
-                          : rule.config.contains(QStringLiteral("max_gaps_per_day")) ? QStringLiteral("max_gaps_per_day")
-                                                                                      : QStringLiteral("max_days_per_week");
-      const int limit = rule.config.value(key).toInt();
-      if (limit == 0) continue;
-      rule.config.insert(key, limit - 1);
-      lowered.timetable_rules.insert_or_assign(id, rule);
-      ++lowered_rules;
+int check_errors(const ProjectAggregate& project) {
+  const DetachedProjectOwner owner(project, 1);
+  CheckService checks(owner);
+  int errors = 0;
+  for (const CheckIssue& issue : checks.run()) errors += issue.severity == u"error" ? 1 : 0;
+  return errors;
+}
+
+// A mixture whose limits are all exactly what the planted week has: each upper limit lowered
+// by one, alone, is broken by the planted week, and each lower limit raised by one as well.
+// A generator that wrote looser limits than it claims would hand the benchmark easier schools.
+TEST(RuleMixtureSchoolTest, ATightMixturesLimitsAreWhatThePlantedWeekHas) {
+  const auto tight = std::find_if(rule_mixtures().begin(), rule_mixtures().end(),
+                                  [](const RuleMixture& mixture) { return mixture.tight_percent == 100; });
+  ASSERT_NE(tight, rule_mixtures().end());
+  const MixtureSchool school = build_rule_mixture_school(spec_of(*tight, {6, 5, 8}, 0x71));
+  ASSERT_EQ(check_errors(school.planted), 0);
+  // (rule type, limit key, step that makes the limit stricter)
+  const std::tuple<const char*, const char*, int> limits[] = {
+      {"teacher_weekly_gaps_max", "max_gaps_per_week", -1}, {"teacher_daily_gaps_max", "max_gaps_per_day", -1},
+      {"late_start_days_max", "max_days_per_week", -1},     {"teacher_weekly_days_max", "max_days_per_week", -1},
+      {"class_daily_max", "max_lessons_per_day", -1},       {"teacher_daily_max", "max_lessons_per_day", -1},
+      {"teacher_daily_min", "min_lessons_per_day", 1}};
+  for (const auto& [type, key, step] : limits) {
+    int stricter_rules = 0;
+    for (const auto& [id, rule] : school.planted.timetable_rules) {
+      if (rule.rule_type != QLatin1String(type)) continue;
+      const int limit = rule.config.value(QLatin1String(key)).toInt();
+      if (limit + step < 0) continue;
+      SCOPED_TRACE(rule.name.toStdString());
+      ProjectAggregate stricter = school.planted;
+      TimetableRule changed = rule;
+      changed.config.insert(QLatin1String(key), limit + step);
+      stricter.timetable_rules.insert_or_assign(id, changed);
+      EXPECT_GT(check_errors(stricter), 0);
+      ++stricter_rules;
     }
-    ASSERT_GT(lowered_rules, 0);
-    const DetachedProjectOwner lowered_owner(lowered, 1);
-    CheckService checks(lowered_owner);
-    int broken = 0;
-    for (const CheckIssue& issue : checks.run()) broken += issue.severity == u"error" ? 1 : 0;
-    EXPECT_GT(broken, 0);
+    EXPECT_GT(stricter_rules, 0) << type;
   }
 }
 
