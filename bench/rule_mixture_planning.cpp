@@ -12,11 +12,14 @@
 // mixture how many of its schools ended complete.
 //
 //   bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N]
-//                               [--seeds N] [--filter REGEX]
+//                               [--seeds N] [--filter REGEX] [--without KIND]...
 //
 // Without --depth it makes one quick run of each school; --seeds draws each mixture and week
-// that many times (one by default: 24 schools of 150–700 cards); --filter keeps the schools
-// whose name ("mixture/week/seed") matches. Target: quick places every card of every school.
+// that many times (one by default: 28 schools of 180–660 cards); --filter keeps the schools
+// whose name ("mixture/week/seed") matches; --without leaves a rule kind out of every mixture
+// (unavailable, distinct-days, days-apart, teacher-days, teacher-daily-gaps,
+// teacher-weekly-gaps, teacher-daily-min, class-gaps, late-starts, daily-max), to tell which
+// kinds a failing mixture fails on. Target: quick places every card of every school.
 
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
@@ -57,6 +60,7 @@ struct BenchRequest {
   int runs = 1;
   int seeds = 1;
   std::optional<QRegularExpression> filter{};
+  std::vector<tight_school::MandatoryKind> without{};
 };
 
 std::optional<BenchRequest> parse_request(int argc, char** argv) {
@@ -73,6 +77,10 @@ std::optional<BenchRequest> parse_request(int argc, char** argv) {
       request.runs = value.toInt(&number);
     } else if (argument == u"--seeds") {
       request.seeds = value.toInt(&number);
+    } else if (argument == u"--without") {
+      const std::optional<tight_school::MandatoryKind> kind = tight_school::parse_mandatory_kind(value);
+      if (!kind) return std::nullopt;
+      request.without.push_back(*kind);
     } else if (argument == u"--filter") {
       request.filter = QRegularExpression(value);
       if (!request.filter->isValid()) return std::nullopt;
@@ -101,7 +109,7 @@ int mandatory_errors(const ProjectAggregate& project) {
 QString first_reasons(const FeasibilityResult& result) {
   std::map<QString, int> cards;
   for (const BottleneckEvidence& evidence : result.evidence) {
-    cards[evidence.category] += static_cast<int>(evidence.affected_card_ids.size());
+    cards[QStringLiteral("%1 (%2)").arg(evidence.category, evidence.title_hu)] += static_cast<int>(evidence.affected_card_ids.size());
   }
   std::vector<std::pair<QString, int>> ordered(cards.begin(), cards.end());
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -177,7 +185,7 @@ int main(int argc, char** argv) {
   if (!request) {
     std::fprintf(stderr,
                  "usage: bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] "
-                 "[--seeds N] [--filter REGEX]\n");
+                 "[--seeds N] [--filter REGEX] [--without KIND]...\n");
     return 2;
   }
   std::vector<zorvek::Ending> endings;
@@ -189,10 +197,14 @@ int main(int argc, char** argv) {
           const zorvek::WeekSize& size = zorvek::SIZES[s];
           const QString name = QStringLiteral("%1/%2x%3/%4").arg(mixtures[m].name).arg(size.days).arg(size.periods).arg(seed);
           if (request->filter && !request->filter->match(name).hasMatch()) continue;
+          zorvek::tight_school::RuleMixture mixture = mixtures[m];
+          std::erase_if(mixture.kinds, [&](zorvek::tight_school::MandatoryKind kind) {
+            return std::find(request->without.begin(), request->without.end(), kind) != request->without.end();
+          });
           const zorvek::tight_school::MixtureSchoolSpec spec{
               .key = QStringLiteral("mixture-%1").arg(name),
               .seed = 0x6d1c0000ULL + static_cast<std::uint64_t>(seed) * 0x10000ULL + s * 0x100ULL + m,
-              .mixture = mixtures[m],
+              .mixture = mixture,
               .classes = size.classes,
               .days = size.days,
               .periods = size.periods};

@@ -24,6 +24,12 @@
 namespace zorvek::tight_school {
 namespace {
 
+constexpr std::array<MandatoryKind, 10> EVERY_KIND{
+    MandatoryKind::UnavailableTimes,  MandatoryKind::DistinctDays,      MandatoryKind::DaysApart,
+    MandatoryKind::TeacherDaysMax,    MandatoryKind::TeacherDailyGaps,  MandatoryKind::TeacherWeeklyGaps,
+    MandatoryKind::TeacherDailyMin,   MandatoryKind::ClassNoGaps,       MandatoryKind::LateStarts,
+    MandatoryKind::DailyMax};
+
 constexpr int GYM_POOL = 0;
 constexpr int FIRST_BELL_MINUTES = 8 * 60;
 constexpr int BELL_STEP_MINUTES = 55;
@@ -860,6 +866,39 @@ class MixtureSchoolBuilder {
 
 }  // namespace
 
+QString mandatory_kind_name(MandatoryKind kind) {
+  switch (kind) {
+    case MandatoryKind::UnavailableTimes:
+      return QStringLiteral("unavailable");
+    case MandatoryKind::DistinctDays:
+      return QStringLiteral("distinct-days");
+    case MandatoryKind::DaysApart:
+      return QStringLiteral("days-apart");
+    case MandatoryKind::TeacherDaysMax:
+      return QStringLiteral("teacher-days");
+    case MandatoryKind::TeacherDailyGaps:
+      return QStringLiteral("teacher-daily-gaps");
+    case MandatoryKind::TeacherWeeklyGaps:
+      return QStringLiteral("teacher-weekly-gaps");
+    case MandatoryKind::TeacherDailyMin:
+      return QStringLiteral("teacher-daily-min");
+    case MandatoryKind::ClassNoGaps:
+      return QStringLiteral("class-gaps");
+    case MandatoryKind::LateStarts:
+      return QStringLiteral("late-starts");
+    case MandatoryKind::DailyMax:
+      return QStringLiteral("daily-max");
+  }
+  return {};
+}
+
+std::optional<MandatoryKind> parse_mandatory_kind(QStringView name) {
+  for (const MandatoryKind kind : EVERY_KIND) {
+    if (mandatory_kind_name(kind) == name) return kind;
+  }
+  return std::nullopt;
+}
+
 const std::vector<RuleMixture>& rule_mixtures() {
   using enum MandatoryKind;
   static const std::vector<RuleMixture> mixtures{
@@ -868,14 +907,9 @@ const std::vector<RuleMixture>& rule_mixtures() {
       {QStringLiteral("day-shape"), {LateStarts, TeacherDailyMin, ClassNoGaps, DailyMax}},
       {QStringLiteral("week-shape"), {UnavailableTimes, TeacherDaysMax, TeacherDailyMin, DistinctDays}},
       {QStringLiteral("gaps-spread"), {TeacherWeeklyGaps, DistinctDays, DaysApart, ClassNoGaps}},
-      {QStringLiteral("all"),
-       {UnavailableTimes, DistinctDays, DaysApart, TeacherDaysMax, TeacherDailyGaps, TeacherWeeklyGaps, TeacherDailyMin,
-        ClassNoGaps, LateStarts, DailyMax}},
+      {QStringLiteral("all"), {EVERY_KIND.begin(), EVERY_KIND.end()}},
       // Every limit exactly what the planted week has: the least room a solvable school leaves.
-      {QStringLiteral("all-tight"),
-       {UnavailableTimes, DistinctDays, DaysApart, TeacherDaysMax, TeacherDailyGaps, TeacherWeeklyGaps, TeacherDailyMin,
-        ClassNoGaps, LateStarts, DailyMax},
-       100},
+      {QStringLiteral("all-tight"), {EVERY_KIND.begin(), EVERY_KIND.end()}, 100},
   };
   return mixtures;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zorvek::tight_school {
@@ -30,6 +31,11 @@ enum class MandatoryKind {
   LateStarts,         // a class's days that start after the first lesson at most
   DailyMax,           // a class's and a teacher's lessons a day at most
 };
+
+// The kind's name as the benchmark's options and lines write it ("teacher-weekly-gaps"), and
+// the kind of a name; none for an unknown name.
+QString mandatory_kind_name(MandatoryKind kind);
+std::optional<MandatoryKind> parse_mandatory_kind(QStringView name);
 
 struct RuleMixture {
   QString name;
