@@ -50,13 +50,13 @@ class NeighbourhoodBuilder {
     return members;
   }
 
-  // The placed units not yet taken that share a resource of the first `kinds` kinds with the
-  // cards, by resource kind.
+  // The placed units not yet taken that share a resource of the kinds from `first_kind` up to
+  // `kinds` with the cards, by resource kind.
   std::vector<QStringList> competitor_units(const QStringList& cards, const QSet<QString>& excluded,
-                                            int kinds = RESOURCE_KINDS) const {
+                                            int kinds = RESOURCE_KINDS, int first_kind = 0) const {
     std::vector<QStringList> units;
     QSet<QString> seen = excluded;
-    for (int kind = 0; kind < kinds; ++kind) {
+    for (int kind = first_kind; kind < kinds; ++kind) {
       for (const QString& card : cards) {
         for (const QString& key : resource_keys(resources_.value(card), kind)) {
           for (const QString& other : by_resource_.value(key)) {
@@ -150,6 +150,42 @@ CoverageNeighbourhood day_neighbourhood(const NeighbourhoodBuilder& builder, con
 }
 
 }  // namespace
+
+CoverageNeighbourhood select_widened_neighbourhood(
+    const QStringList& own, const QStringList& placed_ids,
+    const std::function<CoverageCardResources(const QString&)>& resources_of,
+    const QHash<QString, QStringList>& unit_of, int limit) {
+  const NeighbourhoodBuilder builder(own, placed_ids, resources_of, unit_of);
+  NeighbourhoodGrowth growth(builder);
+  growth.take(own);
+  const auto take_within_limit = [&](const std::vector<QStringList>& units) {
+    for (const QStringList& members : units) {
+      if (growth.size() + growth.new_count(members) > limit) {
+        growth.mark_cut();
+        continue;
+      }
+      growth.take(members);
+    }
+  };
+  // Rooms stay out: what a full class week or a teacher's few days lack is a lesson of
+  // another teacher or class, and a room's other users would crowd those out.
+  const std::vector<QStringList> by_class = builder.competitor_units(own, growth.taken(), /*kinds=*/1);
+  take_within_limit(by_class);
+  const std::vector<QStringList> by_teacher =
+      builder.competitor_units(own, growth.taken(), /*kinds=*/2, /*first_kind=*/1);
+  take_within_limit(by_teacher);
+  // The class's other lessons move only where their teachers' other lessons move, the
+  // teacher's other lessons only where their classes' other lessons move.
+  for (const QStringList& members : by_class) {
+    if (!growth.taken().contains(members.front())) continue;
+    take_within_limit(builder.competitor_units(members, growth.taken(), /*kinds=*/2, /*first_kind=*/1));
+  }
+  for (const QStringList& members : by_teacher) {
+    if (!growth.taken().contains(members.front())) continue;
+    take_within_limit(builder.competitor_units(members, growth.taken(), /*kinds=*/1));
+  }
+  return growth.neighbourhood();
+}
 
 CoverageNeighbourhood select_coverage_neighbourhood(
     const QStringList& deferred_ids, const QStringList& placed_ids,

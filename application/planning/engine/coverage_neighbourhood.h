@@ -44,6 +44,19 @@ CoverageNeighbourhood select_coverage_neighbourhood(
     const std::function<CoverageCardResources(const QString&)>& resources_of,
     const QHash<QString, QStringList>& unit_of, int limit, int minimum);
 
+// The cards of one coverage solve around the deferred cards `own` (one card with its
+// linked-unit partners) that their competitors alone cannot make room for: the placed cards
+// sharing a class with them, then those sharing a teacher, then the cards sharing a teacher
+// with each class competitor taken, then those sharing a class with each teacher competitor
+// taken, while the neighbourhood stays within `limit` cards (what does not fit is left out and
+// marks it cut); each taken with its whole unit, rooms never. A class whose week is full, or
+// a teacher whose days are used up, gives way only where another teacher of that class or
+// another class of that teacher moves too.
+CoverageNeighbourhood select_widened_neighbourhood(
+    const QStringList& own, const QStringList& placed_ids,
+    const std::function<CoverageCardResources(const QString&)>& resources_of,
+    const QHash<QString, QStringList>& unit_of, int limit);
+
 // The cards of one coverage solve that makes room for the deferred cards `own` (one card with
 // its linked-unit partners) on given days: they and every placed card on those days that
 // shares a class or a teacher with them, classes first, each with its whole unit, while the

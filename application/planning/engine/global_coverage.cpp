@@ -1,5 +1,6 @@
 #include "application/planning/engine/global_coverage.h"
 
+#include "application/planning/cpsat/cp_solver_result.h"
 #include "application/planning/engine/coverage_neighbourhood.h"
 #include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/incremental_planner.h"
@@ -201,6 +202,7 @@ void GlobalCoverage::cover_by_neighbourhoods(const QStringList& frontier_ids, Co
                               run.deferred_by_profile, run.completed, run.total);
         if (!covered) run.failed.insert(key);
       }
+      if (!covered && !run.out_of_time) covered = widen_around_each(neighbourhood, run);
       improved = covered || improved;
     }
     if (!improved || planner_.stop_requested()) break;
@@ -240,6 +242,48 @@ bool GlobalCoverage::make_room_on_a_day(const QStringList& deferred, CoverageRun
     }
   }
   return false;
+}
+
+// A card that its competitors alone cannot make room for: its class's week is full, or its
+// teachers' days and gap limits and its subject's distinct days leave it no day, and what
+// must give way is a card of another teacher of that class, or of another class of that
+// teacher, which a neighbourhood of direct competitors keeps fixed. Each deferred card alone
+// gets a neighbourhood widened, within the limit, by the cards that share a teacher with its
+// class competitors or a class with its teacher competitors, so that one card that cannot fit
+// does not sink the others. Whether a solve placed one.
+bool GlobalCoverage::widen_around_each(const CoverageNeighbourhood& failed, CoverageRun& run) {
+  const QStringList& deferred = failed.deferred_ids;
+  const QSet<QString> solved(failed.freed_ids.begin(), failed.freed_ids.end());
+  bool covered = false;
+  QSet<QString> tried;
+  for (const QString& id : deferred) {
+    if (tried.contains(id) || planner_.stop_requested()) continue;
+    QStringList own;
+    for (const QString& member : run.unit_of.value(id, {id})) {
+      if (deferred.contains(member)) own.push_back(member);
+    }
+    if (!own.contains(id)) own.push_front(id);
+    for (const QString& member : own) tried.insert(member);
+    const CoverageNeighbourhood widened =
+        select_widened_neighbourhood(own, run.assigned_ids(), run.resources_of, run.unit_of, run.limit);
+    const QString key = neighbourhood_key(widened, session_.placements());
+    // A widened neighbourhood that frees nothing the failed one did not is the same solve.
+    const bool wider = std::any_of(widened.freed_ids.begin(), widened.freed_ids.end(),
+                                   [&](const QString& freed) { return !solved.contains(freed); });
+    if (!wider || run.failed.contains(key)) continue;
+    const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
+    if (!solve_limit) {
+      run.out_of_time = true;
+      break;
+    }
+    if (cover_cards(widened.deferred_ids + widened.freed_ids, widened.freed_ids, *solve_limit, /*exact_first=*/true,
+                    run.assignments, run.deferrals, run.deferred_by_profile, run.completed, run.total)) {
+      covered = true;
+    } else {
+      run.failed.insert(key);
+    }
+  }
+  return covered;
 }
 
 bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringList& required,
@@ -288,8 +332,12 @@ bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringLis
                             .prepared_domains = domains},
                            without_required);
   }
+  // With one card left out, a model proven to have no timetable for it leaves nothing for the
+  // partial model to place: its time goes to a wider neighbourhood.
+  const bool none_for_the_one = exact_first && lesson_ids.size() == required.size() + 1 &&
+                                exact.diagnostic == cp_solver_status_name(CpSolverStatus::Infeasible);
   const GlobalPlacementResult result =
-      exact.complete || planner_.stop_signalled()
+      exact.complete || none_for_the_one || planner_.stop_signalled()
           ? exact
           : planner_.solve_globally({.lesson_ids = lesson_ids,
                           .is_cancelled = [this] { return planner_.stop_signalled(); },

@@ -12,6 +12,7 @@
 
 namespace zorvek {
 
+struct CoverageNeighbourhood;
 struct CoverageRun;
 
 // The coverage repair: the cards a plan leaves out placed by the global model, over the whole
@@ -34,6 +35,7 @@ class GlobalCoverage {
   bool cover_whole_timetable(const QStringList& frontier_ids, CoverageRun& run);
   void cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run);
   bool make_room_on_a_day(const QStringList& deferred, CoverageRun& run);
+  bool widen_around_each(const CoverageNeighbourhood& failed, CoverageRun& run);
   // One coverage solve: the cards given, of which the required ones are placed now and stay
   // placed, the others deferred; with exact_first the exact model tries to place them all
   // before the partial model, then searching briefly, places as many as it can. Taken only

@@ -116,6 +116,36 @@ TEST(CoverageNeighbourhoodTest, ADayNeighbourhoodFreesTheClassAndTeacherCompetit
       << "no competitor on the day";
 }
 
+TEST(CoverageNeighbourhoodTest, AWidenedNeighbourhoodTakesTheTeachersOfItsClassAndTheClassesOfItsTeacher) {
+  const std::map<QString, CoverageCardResources> resources{
+      {"x", {.classes = {"c1"}, .teachers = {"t1"}, .rooms = {"r1"}}},
+      {"class", {.classes = {"c1"}, .teachers = {"t2"}}},
+      {"teacher", {.classes = {"c5"}, .teachers = {"t1"}}},
+      {"class_teacher", {.classes = {"c7"}, .teachers = {"t2"}}},
+      {"teacher_class", {.classes = {"c5"}, .teachers = {"t9"}}},
+      {"room", {.classes = {"c9"}, .rooms = {"r1"}}},
+      {"third_ring", {.classes = {"c7"}, .teachers = {"t8"}}},
+  };
+  const auto resources_of = [&](const QString& id) { return resources.at(id); };
+  const QStringList placed{"third_ring", "room", "teacher_class", "class_teacher", "teacher", "class"};
+  struct WidenedCase {
+    const char* name;
+    int limit;
+    QStringList expected_freed;
+    bool cut;
+  };
+  for (const WidenedCase& test : {
+           WidenedCase{"both rings fit", 10, {"class", "teacher", "class_teacher", "teacher_class"}, false},
+           WidenedCase{"the second ring is cut", 4, {"class", "teacher", "class_teacher"}, true},
+       }) {
+    const CoverageNeighbourhood neighbourhood = select_widened_neighbourhood({"x"}, placed, resources_of, {}, test.limit);
+    EXPECT_EQ(neighbourhood.deferred_ids, QStringList{"x"}) << test.name;
+    EXPECT_EQ(neighbourhood.freed_ids, test.expected_freed)
+        << test.name << ": " << neighbourhood.freed_ids.join(u',').toStdString();
+    EXPECT_EQ(neighbourhood.cut, test.cut) << test.name;
+  }
+}
+
 // The coverage repair of a run whose `placed` cards stand where the workspace has them and
 // whose one deferred card is "x", with neighbourhoods of at most `limit` cards; the cards of
 // the frontier left out.
@@ -262,6 +292,63 @@ TEST_F(BlockedTeacherCoverageTest, WhenNoNeighbourhoodCanMakeRoomThePlanStaysAsI
   // "y" is not the run's to move: no solve can free d5/l6.
   EXPECT_EQ(cover(/*y_in_run=*/false), QStringList{"x"});
   EXPECT_EQ(session->placements(), before);
+}
+
+// Class k1's week is full: its 28 lessons of teacher t1, whose two other lessons (of class
+// k6, not the run's) take the last two cells, d5/l5 and d5/l6, so that they cannot move
+// there; d5/l5 holds t2's k1 lesson "y". The deferred "x" of k1 and t3 fits only at d5/l5,
+// t3 being busy at d5/l6 with a lesson of k7 that is not the run's; "y" may go to d5/l6 only
+// once t2's k3 lesson "z" there moves aside. "z" shares nothing with "x": only a lesson of
+// another teacher of x's class links it. Class k5 and t4 hold the rest of the run's lessons.
+class FullClassWeekCoverageTest : public ::testing::Test {
+ protected:
+  FullClassWeekCoverageTest() {
+    for (const char* id : {"k5", "k6", "k7"}) {
+      school.add_class(id);
+      school.project.classes.mutable_at(id).site_id = "s1";
+    }
+    testing::put(school.project.teachers, Teacher{.id = "t4", .name = "T4"});
+    const QStringList k1 = school.add_cards("a", "k1", "t1", 28);
+    for (int index = 0; index < k1.size(); ++index) {
+      school.place(k1[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+    }
+    school.add_card("f5", {.teacher = "t1", .class_id = "k6", .subject = "s1"});
+    school.place("f5", "d5", "l5");
+    school.add_card("f6", {.teacher = "t1", .class_id = "k6", .subject = "s2"});
+    school.place("f6", "d5", "l6");
+    school.add_card("w", {.teacher = "t3", .class_id = "k7", .subject = "s3"});
+    school.place("w", "d5", "l6");
+    school.add_card("y", {.teacher = "t2", .class_id = "k1", .subject = "s4"});
+    school.place("y", "d5", "l5");
+    school.add_card("z", {.teacher = "t2", .class_id = "k3", .subject = "s5"});
+    school.place("z", "d5", "l6");
+    const QStringList t3 = school.add_cards("b", "k5", "t3", 2);
+    school.place(t3[0], "d1", "l1");
+    school.place(t3[1], "d1", "l2");
+    const QStringList rest = school.add_cards("c", "k3", "t4", 20);
+    for (int index = 0; index < rest.size(); ++index) {
+      school.place(rest[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+    }
+    school.add_card("x", {.teacher = "t3", .class_id = "k1", .subject = "s1"});
+    placed = k1 + t3 + rest + QStringList{"y", "z"};
+  }
+
+  GlobalSchool school;
+  QStringList placed;
+};
+
+TEST_F(FullClassWeekCoverageTest, ALessonOfAnotherTeacherOfTheClassMovesAsideForTheCardLeft) {
+  // 53 cards, above the limit of 40: the neighbourhood of x's competitors (y, the k1 lessons,
+  // t3's two k5 lessons) has no timetable that places x, since "z" stays.
+  const std::unique_ptr<PlanningWorkspace> session = school.workspace();
+  EXPECT_EQ(cover_deferred_x(*session, placed, placed + QStringList{"x"}, PlannerStrategy::quick(), 40),
+            QStringList{});
+  EXPECT_EQ(session->project().placements.at("x").teaching_day_id, "d5");
+  EXPECT_EQ(session->project().placements.at("x").bell_period_id, "l5");
+  EXPECT_EQ(session->project().placements.at("y").teaching_day_id, "d5");
+  EXPECT_EQ(session->project().placements.at("y").bell_period_id, "l6");
+  EXPECT_NE(session->project().placements.at("z").bell_period_id, "l6");
+  EXPECT_TRUE(session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors.empty());
 }
 
 }  // namespace

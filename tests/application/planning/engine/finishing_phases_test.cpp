@@ -2,6 +2,7 @@
 #include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/cpsat/cp_solver_result.h"
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/depth_pipelines.h"
@@ -180,11 +181,17 @@ struct FakeGlobalModel {
   std::map<QString, std::pair<QString, QString>> extra{};  // card → (day, lesson)
   std::map<QString, std::pair<QString, QString>> moved{};  // required cards placed elsewhere
   bool complete = false;
+  // What the exact model (no partial answer allowed) reports, placing nothing, when given.
+  std::optional<QString> exact_diagnostic{};
   std::vector<GlobalPlacementRequest> requests{};
 
   GlobalPlacementResult operator()(PlanningWorkspace& session, const GlobalPlacementRequest& request) {
     requests.push_back(request);
     GlobalPlacementResult result{.used = true, .complete = complete};
+    if (exact_diagnostic && !request.allow_partial) {
+      result.diagnostic = *exact_diagnostic;
+      return result;
+    }
     const ProfileGrid& grid = session.grid("p");
     const auto place = [&](const QString& id, const QString& day, const QString& slot) {
       const GridCell cell{.row = *grid.row_of_period(slot), .column = *grid.column_of_day(day)};
@@ -421,6 +428,32 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
     detached->restore_placements(baseline);
     state = saved_state;
     deferred = saved_deferred;
+  }
+}
+
+TEST_F(CoverageTest, AOneCardNeighbourhoodWithoutATimetableAsksThePartialModelNothing) {
+  // x1 competes with the twenty k1 cards, x2 with the fourteen k3 ones: neighbourhoods of at
+  // most 33 cards hold one of them each. Only the whole timetable, with both cards left
+  // out, still goes on to the partial model after the exact one found none.
+  construct(34, "k1", "k3");
+  for (const bool proven : {false, true}) {
+    FakeGlobalModel model;
+    if (proven) model.exact_diagnostic = cp_solver_status_name(CpSolverStatus::Infeasible);
+    IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
+                                        {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                           return model(session, request);
+                                         },
+                                         .coverage_neighbourhood_limit = 33});
+    GlobalCoverage(planner).improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                                    state.total, COVERAGE_SHARE);
+    std::vector<qsizetype> left_out_by_partial_solves;
+    for (const GlobalPlacementRequest& request : model.requests) {
+      if (request.allow_partial) {
+        left_out_by_partial_solves.push_back(request.lesson_ids.size() - request.required_lesson_ids.size());
+      }
+    }
+    const std::vector<qsizetype> expected = proven ? std::vector<qsizetype>{2} : std::vector<qsizetype>{2, 1, 1};
+    EXPECT_EQ(left_out_by_partial_solves, expected) << proven;
   }
 }
 
