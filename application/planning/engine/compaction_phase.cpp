@@ -22,7 +22,8 @@ namespace {
 const QString COMPACTNESS_STAGE = u"Az órarend tömörítése áthelyezésekkel és cserékkel"_s;
 const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 
-// Tries after the first: each keeps the cards named in the last try's new errors in place.
+// The walks that the check may refuse: each after the first keeps the cards named in the
+// earlier walks' new errors in place.
 constexpr int COMPACTNESS_ROUNDS = 3;
 
 }  // namespace
@@ -41,32 +42,42 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
 
   RunUnits units = run_units(*problem, assignments);
 
-  const OrderedMap<QString, Placement> baseline = planner_.session().placements();
+  OrderedMap<QString, Placement> baseline = planner_.session().placements();
   const PlacementPreview entry = planner_.evaluate_whole_plan();
   const QSet<QString> allowed = preview_error_fingerprints(entry);
-  const PlanQualityKey incumbent = quality_moves::without_tie_break(planner_.authoritative_quality_key(entry));
-  for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
+  PlanQualityKey incumbent = quality_moves::without_tie_break(planner_.authoritative_quality_key(entry));
+  // Where the next walk begins: the plan as the last accepted walk left it (empty: as compiled).
+  // A walk that settles before the time is up leaves the rest to another from there, with
+  // another seed, as long as each finds a better plan.
+  std::vector<int> starts;
+  int refused = 0;
+  for (int walk = 1; refused < COMPACTNESS_ROUNDS && std::chrono::steady_clock::now() < deadline; ++walk) {
     const CompactnessSearchResult found = compactness_search(
         *problem, model,
         {.iteration_limit = slice.iterations,
          .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
          .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
          .frozen = units.frozen,
-         .seed = mixed_seed(static_cast<std::uint64_t>(round + 1), planner_.options().search_seed)});
+         .seed = mixed_seed(static_cast<std::uint64_t>(walk), planner_.options().search_seed),
+         .starts = starts});
     ++planner_.lns_neighborhoods;
     planner_.lns_states += found.iterations;
     if (!found.improved()) return;
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(planner_.session(), *problem, found.starts);
     const PlacementPreview plan = planner_.evaluate_whole_plan();
     if (errors_within(plan, allowed)) {
-      if (!(quality_moves::without_tie_break(planner_.authoritative_quality_key(plan)) < incumbent)) {
+      const PlanQualityKey key = quality_moves::without_tie_break(planner_.authoritative_quality_key(plan));
+      if (!(key < incumbent)) {
         planner_.session().restore_placements(baseline);
         return;
       }
       record_compiled_starts(*problem, changed, found.starts, COMPACTNESS_MESSAGE, assignments);
       ++planner_.lns_improvements;
       planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
-      return;
+      incumbent = key;
+      baseline = planner_.session().placements();
+      starts = found.starts;
+      continue;
     }
     // A rule the compiled form does not know refused it: the cards it names keep their place.
     bool newly_frozen = false;
@@ -80,6 +91,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
     }
     planner_.session().restore_placements(baseline);
     if (!newly_frozen || planner_.stop_requested()) return;
+    ++refused;
   }
 }
 

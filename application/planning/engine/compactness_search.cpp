@@ -18,16 +18,17 @@
 namespace zorvek {
 namespace {
 
-// How much one unit of each measure weighs in the annealing: the earlier measures dominate,
-// so that a move rarely buys a later measure with an earlier one, and the best state is
-// chosen measure by measure anyway.
+// How much one unit of each mandatory measure weighs in the annealing of the walk that weighs
+// them alone: the earlier measures dominate, so that a move rarely buys a later measure with
+// an earlier one, and the best state is chosen measure by measure anyway.
 // A limit broken that the construction keeps weighs so much that the search almost never breaks one: the other
 // mandatory measures are what it trades.
 // A unit off the grid weighs more than a mandatory limit it would break on its own, so that
 // the walk places a unit into a day it then has to mend, and less than a limit that the
 // construction keeps. A lesson that the late-start limit takes back weighs as a unit off the
 // grid: the check leaves it off.
-constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8, 1000};
+constexpr std::array<int, MANDATORY_TIER_COUNT> MANDATORY_TIER_WEIGHTS{1000, 20000, 400, 400};
+constexpr int LATE_TAKE_BACK_WEIGHT = 1000;
 // The walk that weighs the mandatory tiers also leans lightly towards compact class days: where the
 // construction leaves much of a tight school to the walk that places units, that walk places up
 // to half of the cards, and the state it stops at keeps every students' gap it opened on the
@@ -39,6 +40,14 @@ constexpr int MANDATORY_WALK_CLASS_GAP_WEIGHT = 200;
 // is kept, so a warm search loses nothing and leaves fewer local optima behind.
 constexpr double FIRST_TEMPERATURE = 100.0;
 constexpr double LAST_TEMPERATURE = 20.0;
+// The quality walk holds every measure before the teachers' gaps and anneals those gaps alone,
+// counted in gaps: warm enough at first to take one more gap now and then for a way to two
+// fewer, and cooling by the same ratio as the weighted walk, to 0.3. Weighed against the
+// classes' measures instead, the teachers' gaps (the lightest) drift at any temperature that
+// trades the others, a class's gap and a late start of equal weight trade freely, and over a
+// school of many classes the walk then stands in states that each rank after the one it
+// started from: it ended with nothing better on a school of 760 cards.
+constexpr double HELD_FIRST_TEMPERATURE = 1.5;
 // A walk that places units trades whole mandatory findings, each a few hundred: at the
 // quality walk's temperatures it could never step through a worse day to a better week.
 constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
@@ -128,20 +137,18 @@ class WalkedMeasures {
                        measures.begin() + static_cast<std::ptrdiff_t>(tiers), [](int value) { return value == 0; }) &&
            !late_starts_left(measures) && measures[LateTakeBackTier] == 0;
   }
+  // What a walk that weighs the mandatory tiers alone makes of the measures.
   long long weigh(const CompactnessMeasures& measures) const {
     long long weighted = 0;
-    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
-    for (std::size_t tier = 0; tier < tiers; ++tier) {
-      weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
+    for (std::size_t tier = 0; tier < MANDATORY_TIER_COUNT; ++tier) {
+      weighted += static_cast<long long>(measures[tier]) * MANDATORY_TIER_WEIGHTS[tier];
     }
-    if (limits_.mandatory_only && limits_.weigh_late_starts) {
-      weighted += static_cast<long long>(measures[LateStartTier]) * TIER_WEIGHTS[ClassGapLimitTier];
+    if (limits_.weigh_late_starts) {
+      weighted += static_cast<long long>(measures[LateStartTier]) * MANDATORY_TIER_WEIGHTS[ClassGapLimitTier];
     }
-    if (limits_.mandatory_only) {
-      // What the check takes back is as mandatory as a unit off the grid.
-      weighted += static_cast<long long>(measures[LateTakeBackTier]) * TIER_WEIGHTS[LateTakeBackTier];
-      weighted += static_cast<long long>(measures[ClassGapTier]) * MANDATORY_WALK_CLASS_GAP_WEIGHT;
-    }
+    // What the check takes back is as mandatory as a unit off the grid.
+    weighted += static_cast<long long>(measures[LateTakeBackTier]) * LATE_TAKE_BACK_WEIGHT;
+    weighted += static_cast<long long>(measures[ClassGapTier]) * MANDATORY_WALK_CLASS_GAP_WEIGHT;
     return weighted;
   }
 
@@ -205,7 +212,7 @@ class CompactnessSearch {
     if (movable_.empty() || limits_.iteration_limit <= 0) return result;
     start_at_cell_.build(problem_);
 
-    long long weighted = walked_.weigh(current_);
+    long long weighted = limits_.mandatory_only ? walked_.weigh(current_) : 0;
     const double ratio = LAST_TEMPERATURE / FIRST_TEMPERATURE;
     const auto began = std::chrono::steady_clock::now();
     double temperature = 0;
@@ -270,9 +277,10 @@ class CompactnessSearch {
       }
       if (!propose()) continue;
       const CompactnessMeasures proposed = added(current_, delta_);
-      const long long change = walked_.weigh(proposed) - weighted;
-      const bool accept =
-          change <= 0 || static_cast<double>(random_.next() >> 11) * 0x1.0p-53 < std::exp(-change / temperature);
+      const long long change = limits_.mandatory_only ? walked_.weigh(proposed) - weighted : 0;
+      const bool accept = limits_.mandatory_only
+                              ? change <= 0 || chance_below(std::exp(-change / temperature))
+                              : holds_earlier_tiers(proposed, temperature * (HELD_FIRST_TEMPERATURE / FIRST_TEMPERATURE));
       if (!accept) {
         undo();
         continue;
@@ -301,6 +309,24 @@ class CompactnessSearch {
   }
 
  private:
+
+  bool chance_below(double probability) { return static_cast<double>(random_.next() >> 11) * 0x1.0p-53 < probability; }
+
+  // Whether the quality walk takes the proposed state: compared measure by measure in their
+  // rank order, a better one takes it, and a worse one refuses it unless it is the teachers'
+  // gaps, which the annealing weighs at the temperature given (in gaps).
+  bool holds_earlier_tiers(const CompactnessMeasures& proposed, double gap_temperature) {
+    CompactnessMeasures next = proposed;
+    CompactnessMeasures now = current_;
+    next[UnplacedTier] += next[LateTakeBackTier];
+    now[UnplacedTier] += now[LateTakeBackTier];
+    for (std::size_t tier = 0; tier < next.size(); ++tier) {
+      if (next[tier] == now[tier]) continue;
+      if (next[tier] < now[tier]) return true;
+      return tier == TeacherGapTier && chance_below(std::exp(-(next[tier] - now[tier]) / gap_temperature));
+    }
+    return true;
+  }
 
   // The walk's random moves seldom clear the way for the few lessons that could fill or
   // empty a teacher's day short of its minimum, or fill a students' day's gap over its

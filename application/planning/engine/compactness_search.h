@@ -48,9 +48,12 @@ struct CompactnessSearchLimits {
 
 // Moves the placed units of the problem to make the week more compact, never onto a clash
 // and, unless the limits let it place the units off the grid, never taking one off the grid:
-// a unit moves to a free start, or trades places with the one unit in its way. The moves are
-// accepted by simulated annealing on the measures weighted in their order; the best state
-// seen, compared measure by measure in order, is returned; a walk that weighs the mandatory
+// a unit moves to a free start, or trades places with the one unit in its way. A walk that
+// weighs every measure takes a move that leaves each measure before the teachers' gaps as it
+// was or makes the first one it changes better, and anneals the teachers' gaps alone; a walk
+// that weighs the mandatory tiers alone accepts its moves by simulated annealing on those
+// measures weighted in their order. The best state seen, compared measure by measure in
+// order, is returned; a walk that weighs the mandatory
 // tiers alone then gives each teacher's day it left short of a daily minimum the best move
 // that fills or empties it, clearing up to two units out of the way (a unit that ties up
 // more than a lone lesson's teacher, room, class and group: one per resource), when that

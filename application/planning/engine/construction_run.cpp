@@ -87,6 +87,7 @@ void run_step(IncrementalPlacementPlanner& planner, const DepthPipeline& pipelin
       finishing.rescue_partial_plan(run, pipeline.quality);
       return;
     case PipelinePhase::Compaction:
+    case PipelinePhase::FinalCompaction:
       finishing.compact(run, pipeline.compaction);
       return;
     case PipelinePhase::GlobalDailyBalance:

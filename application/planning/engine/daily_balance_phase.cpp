@@ -118,17 +118,11 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   if (!planner_.keep_if_better(kept, baseline, TrialComparison::WholeKey)) return;
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
+      // The card keeps the teaching period the solve left it with in the session.
+      PlannedAssignment record = solved_assignment(candidate, member, GLOBAL_BALANCE_MESSAGE);
       const Placement* placement = planner_.session().project().placements.find(member.lesson_id);
-      replace_assignment(
-          assignments,
-          {.lesson_id = member.lesson_id,
-           .profile_id = member.profile_id,
-           .target = member.target,
-           .status = candidate.status,
-           .message = GLOBAL_BALANCE_MESSAGE,
-           .connection_label = candidate.connection_label,
-           .connection_id = candidate.connection_id,
-           .teaching_period_id = placement != nullptr ? placement->teaching_period_id : member.teaching_period_id});
+      if (placement != nullptr) record.teaching_period_id = placement->teaching_period_id;
+      replace_assignment(assignments, record);
     }
   }
   ++planner_.lns_neighborhoods;

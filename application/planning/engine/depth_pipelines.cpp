@@ -34,7 +34,9 @@ DepthPipeline quick_pipeline() {
 }
 
 // Normal: every phase, the construction with the whole time; the exact solves mend the few
-// cards the rounds leave, and the placing rounds go on while they place cards.
+// cards the rounds leave, and the placing rounds go on while they place cards. The compaction
+// runs once more at the end (the final compaction): the class passes of the profile quality buy the classes' measures
+// with the teachers' gaps, and its walk takes back most of those gaps in the time they leave.
 DepthPipeline normal_pipeline() {
   return {.depth = PlanningDepth::Normal,
           .steps = {{PipelinePhase::Construction},
@@ -44,7 +46,8 @@ DepthPipeline normal_pipeline() {
                     {PipelinePhase::Compaction},
                     {PipelinePhase::GlobalDailyBalance},
                     {PipelinePhase::AfterSourceCompaction},
-                    {PipelinePhase::ProfileQuality}},
+                    {PipelinePhase::ProfileQuality},
+                    {PipelinePhase::FinalCompaction}},
           .ejection = {.chains_s = 4.0, .walk = {8.0, 20'000'000, 0.8}},
           .mending = {.closing = {5.0, 6'000'000, 0.3}, .exact_repair = true},
           .placing = {.repeated_rounds = true},
@@ -66,11 +69,12 @@ DepthPipeline thorough_pipeline(PlanningDepth depth) {
 
 QString pipeline_phase_name(PipelinePhase phase) {
   // In the order of the phases.
-  static constexpr std::array<const char*, 8> NAMES{"construction",         "mending",
+  static constexpr std::array<const char*, 9> NAMES{"construction",         "mending",
                                                      "placing_left_cards",   "partial_rescue",
                                                      "compaction",           "global_daily_balance",
-                                                     "after_source_compaction", "profile_quality"};
-  static_assert(NAMES.size() == static_cast<std::size_t>(PipelinePhase::ProfileQuality) + 1);
+                                                     "after_source_compaction", "profile_quality",
+                                                     "final_compaction"};
+  static_assert(NAMES.size() == static_cast<std::size_t>(PipelinePhase::FinalCompaction) + 1);
   return QString::fromLatin1(NAMES.at(static_cast<std::size_t>(phase)));
 }
 

@@ -47,6 +47,9 @@ enum class PipelinePhase {
   AfterSourceCompaction,
   // Each profile's class swaps, relocations and teachers' gap swaps of a complete plan.
   ProfileQuality,
+  // The compactness search once more, on what the profile quality left, with the compaction's
+  // slice.
+  FinalCompaction,
 };
 
 // The phase's name in a run's timeline: one word, for the developers' tools.

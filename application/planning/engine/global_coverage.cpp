@@ -1,6 +1,7 @@
 #include "application/planning/engine/global_coverage.h"
 
 #include "application/planning/cpsat/cp_solver_result.h"
+#include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/coverage_neighbourhood.h"
 #include "application/planning/engine/deferred_card_repair.h"
 #include "application/planning/engine/incremental_planner.h"
@@ -368,14 +369,7 @@ bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringLis
   QSet<QString> placed_ids;
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
-      assignments.push_back({.lesson_id = member.lesson_id,
-                             .profile_id = member.profile_id,
-                             .target = member.target,
-                             .status = candidate.status,
-                             .message = COVERAGE_MESSAGE,
-                             .connection_label = candidate.connection_label,
-                             .connection_id = candidate.connection_id,
-                             .teaching_period_id = member.teaching_period_id});
+      assignments.push_back(solved_assignment(candidate, member, COVERAGE_MESSAGE));
       placed_ids.insert(member.lesson_id);
     }
   }

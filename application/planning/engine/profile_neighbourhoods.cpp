@@ -41,31 +41,27 @@ NeighbourhoodLimits neighbourhood_limits(const PlannerStrategy& strategy) {
 // The kinds in the order in which they are searched, with their progress texts.
 enum class NeighbourhoodKind { ClassDay, Class, Teacher, Room, Site };
 
-QString progress_text(NeighbourhoodKind kind) {
-  switch (kind) {
-    case NeighbourhoodKind::ClassDay: return u"Napkezdések javítása"_s;
-    case NeighbourhoodKind::Class: return u"Osztályok órarendjének javítása"_s;
-    case NeighbourhoodKind::Teacher: return u"Tanárok órarendjének javítása"_s;
-    case NeighbourhoodKind::Room: return u"Termek elosztásának javítása"_s;
-    case NeighbourhoodKind::Site: return u"Helyszínek közötti elosztás javítása"_s;
-  }
-  return {};
-}
+// What the progress shows while a kind is searched, and what its moves' messages begin with.
+struct NeighbourhoodTexts {
+  QString progress;
+  QString message_prefix;
+};
 
-QString message_prefix(NeighbourhoodKind kind) {
+NeighbourhoodTexts neighbourhood_texts(NeighbourhoodKind kind) {
   switch (kind) {
-    case NeighbourhoodKind::ClassDay: return u"Napkezdés javítása · "_s;
-    case NeighbourhoodKind::Class: return u"Osztályszintű minőségjavítás · "_s;
-    case NeighbourhoodKind::Teacher: return u"Tanárszintű minőségjavítás · "_s;
-    case NeighbourhoodKind::Room: return u"Teremszintű minőségjavítás · "_s;
-    case NeighbourhoodKind::Site: return u"Telephelyszintű minőségjavítás · "_s;
+    case NeighbourhoodKind::ClassDay: return {u"Napkezdések javítása"_s, u"Napkezdés javítása · "_s};
+    case NeighbourhoodKind::Class: return {u"Osztályok órarendjének javítása"_s, u"Osztályszintű minőségjavítás · "_s};
+    case NeighbourhoodKind::Teacher: return {u"Tanárok órarendjének javítása"_s, u"Tanárszintű minőségjavítás · "_s};
+    case NeighbourhoodKind::Room: return {u"Termek elosztásának javítása"_s, u"Teremszintű minőségjavítás · "_s};
+    case NeighbourhoodKind::Site:
+      return {u"Helyszínek közötti elosztás javítása"_s, u"Telephelyszintű minőségjavítás · "_s};
   }
   return {};
 }
 
 // The prefix and the option's message, without the blanks and middle dots an empty message leaves.
 QString neighbourhood_message(NeighbourhoodKind kind, const QString& message) {
-  QString text = message_prefix(kind) + message;
+  QString text = neighbourhood_texts(kind).message_prefix + message;
   while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'·')) text.chop(1);
   return text;
 }
@@ -461,7 +457,7 @@ PlanQualityKey ProfileNeighbourhoods::improve_profile_neighborhoods(const QStrin
     const std::optional<NeighbourhoodTrial> trial =
         neighbourhood_trial(planner_, neighbourhood, assignments, limits, searched);
     if (!trial || !replan_neighbourhood(planner_, *trial, neighbourhood.kind, limits, incumbent, assignments)) continue;
-    planner_.report(shown_count(assignments, total), total, progress_text(neighbourhood.kind));
+    planner_.report(shown_count(assignments, total), total, neighbourhood_texts(neighbourhood.kind).progress);
   }
   return incumbent;
 }

@@ -20,10 +20,10 @@ void QualityPhase::improve_profile_quality(const QualitySettings& settings, cons
                                            std::vector<PlannedAssignment>& assignments, int total, bool partial_rescue,
                                            std::optional<int> candidate_cap) {
   KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
-  kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
+  kept.key = ClassSwaps(planner_).compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.
   kept.allowed_errors = preview_error_fingerprints(planner_.evaluate_whole_plan());
-  kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
+  kept.key = ClassSwaps(planner_).improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   // The teachers' gaps come before the relocations, which try every record and on a large
   // plan can take the rest of a short run, but only with a share of the time: the classes'
   // measures rank first. What the relocations open is closed after them.
@@ -43,40 +43,17 @@ void QualityPhase::improve_profile_quality(const QualitySettings& settings, cons
     incumbent = TeacherGapSwaps(planner_).close_teacher_gaps(profile_id, assignments, incumbent, total,
                                                              settings.teacher_gaps_after_relocations_share);
   }
-  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
+  incumbent = ClassSwaps(planner_).improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
   if (settings.targeted_daily_balance) {
-    incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+    incumbent =
+        TargetedDailyBalance(planner_).improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
   }
   if (!partial_rescue) {
     incumbent = TeacherGapSwaps(planner_).close_teacher_gaps(profile_id, assignments, incumbent, total);
   }
   if (settings.profile_neighbourhoods && !partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
-    improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
+    ProfileNeighbourhoods(planner_).improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }
-}
-
-PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profile_id,
-                                                            std::vector<PlannedAssignment>& assignments,
-                                                            const PlanQualityKey& incumbent, int total) {
-  return ClassSwaps(planner_).compact_whole_class_day_blocks(profile_id, assignments, incumbent, total);
-}
-
-PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile_id,
-                                                          std::vector<PlannedAssignment>& assignments,
-                                                          const PlanQualityKey& incumbent, int total) {
-  return ClassSwaps(planner_).improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
-}
-
-PlanQualityKey QualityPhase::improve_targeted_daily_balance(const QString& profile_id,
-                                                            std::vector<PlannedAssignment>& assignments,
-                                                            const PlanQualityKey& incumbent, int total) {
-  return TargetedDailyBalance(planner_).improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
-}
-
-PlanQualityKey QualityPhase::improve_profile_neighborhoods(const QString& profile_id,
-                                                           std::vector<PlannedAssignment>& assignments,
-                                                           const PlanQualityKey& incumbent, int total) {
-  return ProfileNeighbourhoods(planner_).improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
 }
 
 }  // namespace zorvek

@@ -26,15 +26,6 @@ class QualityPhase {
   void improve_profile_quality(const QualitySettings& settings, const QString& profile_id,
                                std::vector<PlannedAssignment>& assignments, int total, bool partial_rescue = false,
                                std::optional<int> candidate_cap = std::nullopt);
-  // The passes one by one, each over the records and the plan's key it is handed.
-  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                              const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                               const PlanQualityKey& incumbent, int total);
 
  private:
   IncrementalPlacementPlanner& planner_;

@@ -125,6 +125,35 @@ TEST(CompactnessSearchTest, ATeacherGapInAFullClassDayIsClosedByTradingPlaces) {
   EXPECT_EQ(result.starts, (std::vector<int>{0, 0, 1}));
 }
 
+TEST(CompactnessSearchTest, ATeachersGapIsClosedWhileManyClassesCouldTradeALateStartForAGap) {
+  // Teacher 0 teaches at orders 0 and 2, and her second lesson may move to order 1. Each of
+  // twenty classes has a lesson at order 2 and one at order 1 that may move to order 0: a gap
+  // instead of a late start, which ranks worse and which a walk weighing the two alike takes
+  // as freely as it leaves it. Such a walk never again stands where every class keeps its late
+  // start and so never ranks better than where it began; the quality walk closes the gap.
+  constexpr int CLASSES = 20;
+  CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(CLASSES + 1)};
+  problem.units = {unit_at({0}, {0}, 0), unit_at({0}, {2, 1}, 0)};
+  std::vector<QualityBucket> buckets{{.kind = QualityBucket::Kind::TeacherDay}};
+  std::vector<std::vector<int>> buckets_of_unit{{0}, {0}};
+  for (int class_resource = 1; class_resource <= CLASSES; ++class_resource) {
+    problem.units.push_back(unit_at({class_resource}, {1, 0}, 0));
+    problem.units.push_back(unit_at({class_resource}, {2}, 0));
+    buckets.push_back({.kind = QualityBucket::Kind::ClassDay});
+    buckets_of_unit.push_back({class_resource});
+    buckets_of_unit.push_back({class_resource});
+  }
+  const CompactnessModel model = model_of(problem, std::move(buckets), buckets_of_unit);
+  for (const std::uint64_t seed : {1, 2, 3}) {
+    const CompactnessSearchResult result = compactness_search(problem, model, {.iteration_limit = 2000, .seed = seed});
+    EXPECT_EQ(result.before[TeacherGapTier], 1) << seed;
+    EXPECT_EQ(result.after[TeacherGapTier], 0) << seed;
+    EXPECT_EQ(result.after[ClassGapTier], 0) << seed;
+    EXPECT_EQ(result.after[LateStartTier], CLASSES) << seed;
+    EXPECT_EQ(result.starts[1], 1) << seed;
+  }
+}
+
 TEST(CompactnessSearchTest, NothingMovesOntoWhatNeverMovesOrOutOfAFrozenPlace) {
   CompiledPlanningProblem problem{.units = {unit_at({0, 1}, {0, 1, 2, 3}, 0), unit_at({0, 2}, {0, 1, 2, 3}, 3)},
                                   .fixed = std::vector<SlotMask>(3)};

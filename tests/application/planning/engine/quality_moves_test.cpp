@@ -1,11 +1,13 @@
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/class_swaps.h"
 #include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/compiled_move_screen.h"
 #include "application/planning/engine/depth_pipelines.h"
 #include "application/planning/engine/plan_errors.h"
+#include "application/planning/engine/profile_neighbourhoods.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/quality_phase.h"
-
+#include "application/planning/engine/targeted_daily_balance.h"
 #include "application/planning/engine/teacher_gap_swaps.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -117,8 +119,9 @@ class HandPlaced {
 
   // A finishing move of the quality phase: it works over the run's records, handed the plan's
   // key and its number of tries, and returns the key it leaves behind.
-  using QualityMove = PlanQualityKey (QualityPhase::*)(const QString&, std::vector<PlannedAssignment>&,
-                                                       const PlanQualityKey&, int);
+  template <typename Pass>
+  using QualityMove = PlanQualityKey (Pass::*)(const QString&, std::vector<PlannedAssignment>&, const PlanQualityKey&,
+                                               int);
 
   // The run's records after a finishing move, and the plan's key before it and the one it left.
   struct Moved {
@@ -128,10 +131,11 @@ class HandPlaced {
   };
 
   // Runs the move of the last planner over the records of every placed card.
-  Moved moved_by(QualityMove move, int total) {
+  template <typename Pass>
+  Moved moved_by(QualityMove<Pass> move, int total) {
     std::vector<PlannedAssignment> list = records();
     const PlanQualityKey before = current_key();
-    const PlanQualityKey after = (QualityPhase(*planner_).*move)("p", list, before, total);
+    const PlanQualityKey after = (Pass(*planner_).*move)("p", list, before, total);
     return {.list = std::move(list), .before = before, .after = after};
   }
 
@@ -184,7 +188,7 @@ TEST_F(QualityMoveTest, ALateGapFreeClassDayIsShiftedEarlierAsOneBlock) {
   placed("b", "k1", "d1", "l4");
   placed("c", "k1", "d1", "l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  const Moved run = moved_by(&QualityPhase::compact_whole_class_day_blocks, 3);
+  const Moved run = moved_by(&ClassSwaps::compact_whole_class_day_blocks, 3);
   EXPECT_TRUE(run.after < run.before);
   EXPECT_EQ(run.after, current_key());
   EXPECT_EQ((QStringList{slot_of("a"), slot_of("b"), slot_of("c")}), (QStringList{"l1", "l2", "l3"}));
@@ -212,7 +216,7 @@ TEST_F(QualityMoveTest, BlocksThatStartEarlyHaveAGapOrHoldALockedCardStayWhole) 
     test.build(fresh);
     IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
     fresh.expect_pass_leaves_plan_alone(
-        [&](auto& list, const auto& key) { return QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2); },
+        [&](auto& list, const auto& key) { return ClassSwaps(moves).compact_whole_class_day_blocks("p", list, key, 2); },
         test.name);
   }
 }
@@ -222,7 +226,7 @@ TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
   placed("a3", "k1", "d1", "l3");
   placed("b2", "k3", "d1", "l2");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  const Moved run = moved_by(&QualityPhase::improve_targeted_class_swaps, 3);
+  const Moved run = moved_by(&ClassSwaps::improve_targeted_class_swaps, 3);
   EXPECT_TRUE(quality_moves_key(run.after) < quality_moves_key(run.before));
   EXPECT_EQ(run.after.measures[3], 0);  // no class gap is left
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
@@ -239,7 +243,7 @@ TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
   placed("a4", "k1", "d2", "l2");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
   expect_pass_leaves_plan_alone(
-      [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3); });
+      [&](auto& list, const auto& key) { return ClassSwaps(moves).improve_targeted_class_swaps("p", list, key, 3); });
   EXPECT_EQ(moves.explored_targets, 0);
 }
 
@@ -254,14 +258,14 @@ TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPasse
   school.place("b", "d1", "l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
   expect_pass_leaves_plan_alone(
-      [&](auto& list, const auto& key) { return QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3); });
+      [&](auto& list, const auto& key) { return ClassSwaps(moves).improve_targeted_class_swaps("p", list, key, 3); });
   EXPECT_EQ(moves.explored_targets, 1);
 }
 
 TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
   first_day_with(4);
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
-  const Moved run = moved_by(&QualityPhase::improve_targeted_daily_balance, 8);
+  const Moved run = moved_by(&TargetedDailyBalance::improve_targeted_daily_balance, 8);
   EXPECT_TRUE(quality_moves_key(run.after) < quality_moves_key(run.before));
   EXPECT_GE(moves.lns_improvements, 1);
   // The first lesson of the day never leaves: that would open a late start.
@@ -284,7 +288,7 @@ TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAlone) {
   IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::deep());
   fresh.expect_pass_leaves_plan_alone(
       [&](auto& list, const auto& key) {
-        return QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8);
+        return TargetedDailyBalance(moves).improve_targeted_daily_balance("p", list, key, 8);
       });
   EXPECT_EQ(moves.explored_targets, 0);
 }
@@ -579,7 +583,7 @@ TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDay) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  const PlanQualityKey after = QualityPhase(moves).improve_profile_neighborhoods("p", list, before, 2);
+  const PlanQualityKey after = ProfileNeighbourhoods(moves).improve_profile_neighborhoods("p", list, before, 2);
   EXPECT_TRUE(after < before);
   EXPECT_EQ(after, current_key());
   EXPECT_EQ(after.measures[4], 0);  // the day starts with the first lesson
@@ -596,11 +600,11 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
   using Move = std::function<void(IncrementalPlacementPlanner&, std::vector<PlannedAssignment>&, const PlanQualityKey&)>;
   const std::vector<std::pair<const char*, Move>> moves{
       {"blocks",
-       [](auto& p, auto& list, const auto& key) { QualityPhase(p).compact_whole_class_day_blocks("p", list, key, 9); }},
+       [](auto& p, auto& list, const auto& key) { ClassSwaps(p).compact_whole_class_day_blocks("p", list, key, 9); }},
       {"swaps",
-       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_class_swaps("p", list, key, 9); }},
+       [](auto& p, auto& list, const auto& key) { ClassSwaps(p).improve_targeted_class_swaps("p", list, key, 9); }},
       {"balance",
-       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
+       [](auto& p, auto& list, const auto& key) { TargetedDailyBalance(p).improve_targeted_daily_balance("p", list, key, 9); }},
       {"teacher gaps",
        [](auto& p, auto& list, const auto& key) { TeacherGapSwaps(p).close_teacher_gaps("p", list, key, 9); }},
       {"quality",
@@ -610,7 +614,7 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
       {"after source",
        [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
       {"neighbourhoods",
-       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_profile_neighborhoods("p", list, key, 9); }},
+       [](auto& p, auto& list, const auto& key) { ProfileNeighbourhoods(p).improve_profile_neighborhoods("p", list, key, 9); }},
   };
   for (const auto& [name, move] : moves) {
     for (int stop_after : {0, 1, 2, 4, 8, 16, 64}) {
