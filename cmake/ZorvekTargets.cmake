@@ -111,13 +111,23 @@ endfunction()
 # touching one file short. No file can break the build of another: a batch that does not
 # compile as one (two file-local helpers of one name, a file that leans on a batch-mate's
 # includes) compiles file by file (unity_batch_compile.sh), with a note that names it. Every
-# file compiles on its own as well, which scripts/check-standalone-files.sh holds.
+# file compiles on its own as well: with ZORVEK_CHECK_BATCHED_FILES_ALONE (which
+# scripts/test.sh turns on) a batch's step then compiles each file that a batch-mate precedes
+# alone with -fsyntax-only, beside the rest of the build and again whenever the batch is
+# compiled again. It is off by default because a new build folder over a full compiler cache
+# would otherwise spend most of its time checking files that the cache already built.
+option(ZORVEK_CHECK_BATCHED_FILES_ALONE "Compile each batched file alone as well, to hold that it stands alone" OFF)
 set(ZORVEK_UNITY_BATCH_COMPILE "${CMAKE_CURRENT_LIST_DIR}/unity_batch_compile.sh")
 function(zorvek_unity_batches target switch)
   if(NOT ${switch})
     return()
   endif()
   set(launcher "${ZORVEK_UNITY_BATCH_COMPILE}")
+  if(ZORVEK_CHECK_BATCHED_FILES_ALONE)
+    # How many launcher words come before the compiler, which the check leaves out.
+    list(LENGTH CMAKE_CXX_COMPILER_LAUNCHER launcher_words)
+    list(APPEND launcher --check-alone ${launcher_words})
+  endif()
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()

@@ -5,9 +5,21 @@
 # batch-mate included), each of its files is compiled on its own with the same command and
 # the objects are joined into the batch's object, so that no file can break the build of
 # another. A file that does not compile on its own fails the step with its own error.
-# Usage: unity_batch_compile.sh <compile command...>
+# With --check-alone N (N: how many words of launchers, such as ccache, come before the
+# compiler), each file of a batch that compiled as one, but the first, is then compiled alone
+# with -fsyntax-only and the batch's flags: a file that leans on what a batch-mate declared or
+# included fails the step, named. The first file was compiled with nothing before it, and the
+# files of a batch that compiled file by file were each compiled alone already. As a step of
+# the batch, the check runs beside the rest of the build and again only when Ninja compiles the
+# batch again, that is when something the batch reads changed.
+# Usage: unity_batch_compile.sh [--check-alone N] <compile command...>
 set -uo pipefail
 
+launcher_words=-1
+if [[ "${1:-}" == --check-alone ]]; then
+  launcher_words="$2"
+  shift 2
+fi
 args=("$@")
 source_index=-1 object_index=-1 depfile_index=-1 deptarget_index=-1
 for ((i = 0; i < ${#args[@]}; ++i)); do
@@ -26,12 +38,39 @@ batch="${args[source_index]}"
 object="${args[object_index]}"
 errors="$(mktemp)"
 trap 'rm -f "$errors"' EXIT
+mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")
 if "$@" 2>"$errors"; then
   cat "$errors" >&2
-  exit 0
+  if ((launcher_words < 0 || ${#files[@]} < 2)); then
+    exit 0
+  fi
+  # The compiler's own command, without the launchers and without what names the batch's
+  # object and dependency file.
+  alone=()
+  for ((i = launcher_words; i < ${#args[@]}; ++i)); do
+    case "$i" in
+      "$source_index" | "$object_index" | "$depfile_index" | "$deptarget_index") continue ;;
+    esac
+    case "${args[i]}" in
+      -c | -o | -MD | -MMD | -MF | -MT) continue ;;
+    esac
+    alone+=("${args[i]}")
+  done
+  failed=0
+  for ((n = 1; n < ${#files[@]}; ++n)); do
+    if ! "${alone[@]}" -fsyntax-only "${files[n]}" 2>"$errors"; then
+      echo "error: ${files[n]} does not compile on its own, only after its batch-mates in $batch:" >&2
+      cat "$errors" >&2
+      failed=1
+    fi
+  done
+  if ((failed)); then
+    # No object, so that the next build compiles and checks the batch again.
+    rm -f "$object"
+  fi
+  exit "$failed"
 fi
 
-mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")
 if ((${#files[@]} < 2)); then
   cat "$errors" >&2
   exit 1

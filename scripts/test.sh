@@ -4,9 +4,9 @@ set -euo pipefail
 REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${ZORVEK_BUILD_DIR:-$REPO_ROOT/build}"
 bash "$REPO_ROOT/scripts/install-dependencies.sh"
-bash "$REPO_ROOT/scripts/build.sh"
-# The build compiles most files six at a time; each must compile on its own as well.
-bash "$REPO_ROOT/scripts/check-standalone-files.sh" "$BUILD_DIR"
+# The build compiles most files six at a time; each must compile on its own as well, which
+# the build then checks beside its other steps.
+bash "$REPO_ROOT/scripts/build.sh" -DZORVEK_CHECK_BATCHED_FILES_ALONE=ON
 # CTest starts the tests that took longest first, from the seconds it keeps in the build folder
 # after each run. A fresh folder has none, and the planning tests of a minute or more could start
 # last and run on alone: tests/test_costs.txt gives it the longest tests' seconds to start with

@@ -1,0 +1,3 @@
+#include <cstdio>
+
+void print_including_rows() { std::printf("including 3\n"); }
