@@ -12,17 +12,20 @@
 // mixture how many of its schools ended complete.
 //
 //   bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N]
-//                               [--seeds N] [--filter REGEX] [--without KIND]...
+//                               [--seeds N] [--filter REGEX] [--without KIND]... [--timeline]
 //
 // Without --depth it makes one quick run of each school; --seeds draws each mixture and week
 // that many times (one by default: 28 schools of 180–660 cards); --filter keeps the schools
 // whose name ("mixture/week/seed") matches; --without leaves a rule kind out of every mixture
 // (unavailable, distinct-days, days-apart, teacher-days, teacher-daily-gaps,
 // teacher-weekly-gaps, teacher-daily-min, class-gaps, late-starts, daily-max), to tell which
-// kinds a failing mixture fails on. Target: quick places every card of every school.
+// kinds a failing mixture fails on; --timeline prints under each run its phases with the cards
+// placed when each ended, to tell where a run loses what its construction placed. Target:
+// quick places every card of every school.
 
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/phase_timeline.h"
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -61,12 +64,17 @@ struct BenchRequest {
   int seeds = 1;
   std::optional<QRegularExpression> filter{};
   std::vector<tight_school::MandatoryKind> without{};
+  bool timeline = false;
 };
 
 std::optional<BenchRequest> parse_request(int argc, char** argv) {
   BenchRequest request;
   for (int index = 1; index < argc; ++index) {
     const QString argument = QString::fromLocal8Bit(argv[index]);
+    if (argument == u"--timeline") {
+      request.timeline = true;
+      continue;
+    }
     if (index + 1 >= argc) return std::nullopt;
     const QString value = QString::fromLocal8Bit(argv[++index]);
     bool number = true;
@@ -144,6 +152,9 @@ void run_school(const MixtureSchoolSpec& spec, const QString& name, const BenchR
                   "peak_mb %4.0f  left: %s\n",
                   qPrintable(name), qPrintable(depth), run, result.breakdown.planned_now, result.breakdown.eligible_total,
                   first, total_s, errors, peak_mb, qPrintable(first_reasons(result)));
+      if (request.timeline) {
+        for (const PhaseRun& phase : result.timeline) std::printf("    %s\n", qPrintable(phase_timeline_line(phase)));
+      }
       std::fflush(stdout);
       endings.push_back({spec.mixture.name, depth, result.breakdown.eligible_total, result.breakdown.planned_now});
     }
@@ -185,7 +196,7 @@ int main(int argc, char** argv) {
   if (!request) {
     std::fprintf(stderr,
                  "usage: bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] "
-                 "[--seeds N] [--filter REGEX] [--without KIND]...\n");
+                 "[--seeds N] [--filter REGEX] [--without KIND]... [--timeline]\n");
     return 2;
   }
   std::vector<zorvek::Ending> endings;

@@ -37,6 +37,8 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
     return partition_class_id(project, issue.affected_ids.value(0));
   };
   const LessonSlotOrder slot_order(project, false);
+  // A teacher's gaps count the active lesson slots, as the rule's check counts them.
+  const LessonSlotOrder teacher_slot_order(project, true);
   // Cards once put back in another place or placed from the waiting ones: named again, they
   // leave and wait no more, so that the repetitions end.
   QSet<QString> moved_once;
@@ -53,9 +55,13 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
     const LateStartKnockOn late_starts(session_);
     for (const CheckIssue& issue : preview.errors) {
       QStringList cards;
-      if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
+      const bool class_gaps = issue.check_type == CLASS_GAP_CHECK_TYPE;
+      // A day over its gap limit, a students' or a teacher's, loses only the lessons beyond a
+      // lawful stretch: the teacher's whole day taken back would open holes in every class she
+      // taught that day, and each hole would be trimmed again.
+      if (class_gaps || issue.check_type == TEACHER_DAILY_GAP_CHECK_TYPE) {
         // A card leaves with its linked unit, so the unit's knock-on is the card's.
-        const QString judged_class = judged_class_of(issue);
+        const QString judged_class = class_gaps ? judged_class_of(issue) : QString();
         const RemovalCost removal_cost = [&](const QString& id) {
           const CompoundPlanningComponent* component = component_of.value(id);
           if (!component) return knock_on.cost(id, judged_class);
@@ -91,7 +97,8 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
           }
           return cost_of(late_starts.taken_back(units)) - late_already;
         };
-        cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost, leaving_cost);
+        cards = cards_outside_gap_window(session_.project(), class_gaps ? slot_order : teacher_slot_order, issue,
+                                         assigned, removal_cost, leaving_cost);
       } else {
         cards = cards_named_in_error(issue, card_of_placement);
         // A week over a days limit loses its lightest days, not every day it counts.

@@ -227,6 +227,41 @@ TEST(FirstPlanCheck, AWeekWithALateBeginningTooManyLosesItsLightestLateDay) {
   EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
 }
 
+// Teacher t1 may have no empty lesson in a day and has one on Monday, between her lessons in
+// k1 and k4 and her lesson in k3: the check takes back the lesson beyond the hole, not her
+// whole day, whose every lesson would leave a class day of its own.
+TEST(FirstPlanCheck, ATeachersDayWithAHoleLosesOnlyTheLessonsBeyondALawfulStretch) {
+  BatchSchool school;
+  school.add_class("k3");
+  school.add_class("k4");
+  const Lesson lessons[] = {{"a", "t1", "k1", "d1", "l1"},
+                            {"b", "t1", "k4", "d1", "l2"},
+                            {"c", "t1", "k3", "d1", "l4"},
+                            {"d", "t2", "k1", "d1", "l2"}};
+  for (const auto& [id, teacher, class_id, day, slot] : lessons) {
+    school.add_card(id, {.teacher = teacher, .class_id = class_id});
+    school.place(id, day, slot);
+  }
+  school.add_rule("t1-gaps", "teacher_daily_gaps_max", {.teachers = {"t1"}}, "mandatory", {{"max_gaps_per_day", 0}});
+  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
+  ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  ConstructionState state = planned_state(workspace, 4);
+  DeferredByProfile deferred;
+  // At the deadline no other place is looked for: what the check takes back is what leaves.
+  IncrementalPlacementPlanner planner(
+      workspace, PlannerStrategy::quick(),
+      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
+  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  EXPECT_FALSE(workspace.project().placements.contains("c"));
+  EXPECT_TRUE(deferred.contains("c"));
+  QStringList kept;
+  for (const PlannedAssignment& record : state.assignments) kept.push_back(record.lesson_id);
+  kept.sort();
+  EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
+}
+
 // Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
 // waits off the grid. Once c moves into the hole before it, w takes the fourth lesson.
 TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
