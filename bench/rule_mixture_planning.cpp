@@ -47,7 +47,7 @@ namespace zorvek {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using tight_school::MixtureSchoolSpec;
+using tight_school::MixtureSchoolRecipe;
 using tight_school::RuleMixture;
 
 // The week shapes of real schools, with as many classes as give 150–700 cards.
@@ -128,9 +128,9 @@ QString first_reasons(const FeasibilityResult& result) {
   return reasons.isEmpty() ? QStringLiteral("-") : reasons.join(QStringLiteral(", "));
 }
 
-void run_school(const MixtureSchoolSpec& spec, const QString& name, const BenchRequest& request,
+void run_school(const MixtureSchoolRecipe& recipe, const QString& name, const BenchRequest& request,
                 std::vector<Ending>& endings) {
-  const tight_school::MixtureSchool school = tight_school::build_rule_mixture_school(spec);
+  const tight_school::MixtureSchool school = tight_school::build_rule_mixture_school(recipe);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(school.cleared, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = school.cleared.selected_schedule_profile_id});
@@ -156,7 +156,7 @@ void run_school(const MixtureSchoolSpec& spec, const QString& name, const BenchR
         for (const PhaseRun& phase : result.timeline) std::printf("    %s\n", qPrintable(phase_timeline_line(phase)));
       }
       std::fflush(stdout);
-      endings.push_back({spec.mixture.name, depth, result.breakdown.eligible_total, result.breakdown.planned_now});
+      endings.push_back({recipe.mixture.name, depth, result.breakdown.eligible_total, result.breakdown.planned_now});
     }
   }
 }
@@ -212,14 +212,14 @@ int main(int argc, char** argv) {
           std::erase_if(mixture.kinds, [&](zorvek::tight_school::MandatoryKind kind) {
             return std::find(request->without.begin(), request->without.end(), kind) != request->without.end();
           });
-          const zorvek::tight_school::MixtureSchoolSpec spec{
+          const zorvek::tight_school::MixtureSchoolRecipe recipe{
               .key = QStringLiteral("mixture-%1").arg(name),
               .seed = 0x6d1c0000ULL + static_cast<std::uint64_t>(seed) * 0x10000ULL + s * 0x100ULL + m,
               .mixture = mixture,
               .classes = size.classes,
               .days = size.days,
               .periods = size.periods};
-          zorvek::run_school(spec, name, *request, endings);
+          zorvek::run_school(recipe, name, *request, endings);
         }
       }
     }

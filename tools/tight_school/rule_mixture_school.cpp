@@ -4,8 +4,8 @@
 #include "domain/ids.h"
 #include "domain/school_year.h"
 #include "domain/weekday_names.h"
-#include "tools/demo_builder/generator/teacher_names.h"
 #include "tools/tight_school/int_index.h"
+#include "tools/tight_school/school_staff.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
 
@@ -104,9 +104,9 @@ struct MixtureTeacher {
 
 class MixtureSchoolBuilder {
  public:
-  MixtureSchoolBuilder(const MixtureSchoolSpec& spec, std::uint64_t seed)
-      : spec_(spec), seed_(seed), random_(seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {
-    for (const MandatoryKind kind : spec.mixture.kinds) kinds_.insert(kind);
+  MixtureSchoolBuilder(const MixtureSchoolRecipe& recipe, std::uint64_t seed)
+      : recipe_(recipe), seed_(seed), random_(seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {
+    for (const MandatoryKind kind : recipe.mixture.kinds) kinds_.insert(kind);
   }
 
   // The school, or none when this draw's week cannot be planted (a class slot that finds
@@ -137,20 +137,20 @@ class MixtureSchoolBuilder {
 
  private:
   QString id(const char* kind, const QString& value) const {
-    return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
+    return stable_id(QString::fromLatin1(kind), recipe_.key + u':' + value);
   }
 
-  bool tight() { return random_.chance(spec_.mixture.tight_percent, 100); }
+  bool tight() { return random_.chance(recipe_.mixture.tight_percent, 100); }
 
-  int week_slots() const { return spec_.days * spec_.periods; }
+  int week_slots() const { return recipe_.days * recipe_.periods; }
 
   // Each class draws its days (two lessons short of the bells' day at most, three at least) and
   // its subjects' lessons to fill them, at most one lesson of a subject a day.
   // Two neighbouring classes now and then learn one of the one-lesson subjects together, on
   // one card of both classes, as schools join classes for ethics, faith or music.
   void make_curricula() {
-    std::vector<int> joined(static_cast<std::size_t>(spec_.classes), -1);  // [class] SUBJECT_PLANS index
-    for (int c = 0; c + 1 < spec_.classes; c += 2) {
+    std::vector<int> joined(static_cast<std::size_t>(recipe_.classes), -1);  // [class] SUBJECT_PLANS index
+    for (int c = 0; c + 1 < recipe_.classes; c += 2) {
       if (!random_.chance(1, 2)) continue;
       constexpr std::array<const char16_t*, 3> JOINABLE{u"ETI", u"HIT", u"ÉNE"};
       const QString code = QString::fromUtf16(JOINABLE[static_cast<std::size_t>(random_.below(static_cast<int>(JOINABLE.size())))]);
@@ -165,12 +165,12 @@ class MixtureSchoolBuilder {
                              .parts = {{.subject = subject, .specialty = subjects()[static_cast<std::size_t>(subject)].specialty}},
                              .count = SUBJECT_PLANS[s].lessons});
     }
-    for (int c = 0; c < spec_.classes; ++c) {
+    for (int c = 0; c < recipe_.classes; ++c) {
       // Half of the classes never have the longest day the bells allow.
-      const int longest_day = spec_.periods - (random_.chance(1, 2) ? 1 : 0);
-      const int shortest_day = std::max(3, spec_.periods - 2);
+      const int longest_day = recipe_.periods - (random_.chance(1, 2) ? 1 : 0);
+      const int shortest_day = std::max(3, recipe_.periods - 2);
       std::vector<int> lengths;
-      for (int day = 0; day < spec_.days; ++day) lengths.push_back(random_.between(shortest_day, longest_day));
+      for (int day = 0; day < recipe_.days; ++day) lengths.push_back(random_.between(shortest_day, longest_day));
       std::vector<int> counts;
       for (const SubjectPlan& plan : SUBJECT_PLANS) counts.push_back(plan.lessons);
       int weekly = std::accumulate(lengths.begin(), lengths.end(), 0);
@@ -184,7 +184,7 @@ class MixtureSchoolBuilder {
         if (total > weekly && counts[s] > 0) {
           --counts[s];
           --total;
-        } else if (total < weekly && counts[s] > 0 && counts[s] < spec_.days) {
+        } else if (total < weekly && counts[s] > 0 && counts[s] < recipe_.days) {
           ++counts[s];
           ++total;
         }
@@ -230,15 +230,15 @@ class MixtureSchoolBuilder {
     }
     MixtureTeacher shape{.specialty = specialty,
                        .cap = random_.between(week_slots() * 70 / 100, week_slots() * 90 / 100),
-                       .days = (1U << spec_.days) - 1};
+                       .days = (1U << recipe_.days) - 1};
     if (random_.chance(1, 4)) {
-      const int days = std::max(2, spec_.days - random_.between(1, 2));
-      std::vector<int> order(static_cast<std::size_t>(spec_.days));
+      const int days = std::max(2, recipe_.days - random_.between(1, 2));
+      std::vector<int> order(static_cast<std::size_t>(recipe_.days));
       std::iota(order.begin(), order.end(), 0);
       random_.shuffle(order);
       shape.days = 0;
       for (int k = 0; k < days; ++k) shape.days |= 1U << at(order, k);
-      shape.cap = std::min(shape.cap, days * spec_.periods * 85 / 100);
+      shape.cap = std::min(shape.cap, days * recipe_.periods * 85 / 100);
     }
     shape.cap = std::max(shape.cap, needed);
     teachers_.push_back(shape);
@@ -258,9 +258,9 @@ class MixtureSchoolBuilder {
   }
 
   PlantingInput planting_input() const {
-    PlantingInput input{.days = spec_.days, .periods = spec_.periods + 1, .day_lengths = day_lengths_, .activities = activities_};
+    PlantingInput input{.days = recipe_.days, .periods = recipe_.periods + 1, .day_lengths = day_lengths_, .activities = activities_};
     int room = 0;
-    for (int c = 0; c < spec_.classes; ++c) input.home_rooms.push_back(room++);
+    for (int c = 0; c < recipe_.classes; ++c) input.home_rooms.push_back(room++);
     int gym_lessons = 0;
     for (const Activity& activity : activities_) {
       for (const CardPart& part : activity.parts) gym_lessons += part.pool == GYM_POOL ? activity.count * activity.span : 0;
@@ -273,7 +273,7 @@ class MixtureSchoolBuilder {
       input.teacher_limits.push_back(teacher.cap);
       input.teacher_days.push_back(teacher.days);
     }
-    input.teacher_daily_max = spec_.periods;
+    input.teacher_daily_max = recipe_.periods;
     input.remedial_subject = remedial_subject();
     input.seed = seed_ ^ 0x9E3779B97F4A7C15ULL;
     return input;
@@ -284,7 +284,7 @@ class MixtureSchoolBuilder {
   // day trade places where their teachers are free and the teachers' gaps that day do not grow,
   // which keeps every class's day, every subject's days and every room as they were.
   void close_teacher_gaps() {
-    const int rooms_of_classes = spec_.classes;
+    const int rooms_of_classes = recipe_.classes;
     const auto movable = [&](const PlantedLesson& lesson) {
       const Activity& activity = at(activities_, lesson.activity);
       return activity.span == 1 && activity.classes.size() == 1 &&
@@ -363,9 +363,9 @@ class MixtureSchoolBuilder {
   // Some classes lose the first lesson of a day or two, so that their week has late starts
   // for the rule to count; the day keeps no gap and at least three lessons.
   void start_some_days_late() {
-    for (int c = 0; c < spec_.classes; ++c) {
+    for (int c = 0; c < recipe_.classes; ++c) {
       if (!random_.chance(3, 5)) continue;
-      std::vector<int> days(static_cast<std::size_t>(spec_.days));
+      std::vector<int> days(static_cast<std::size_t>(recipe_.days));
       std::iota(days.begin(), days.end(), 0);
       random_.shuffle(days);
       int wanted = random_.between(1, 2);
@@ -386,9 +386,9 @@ class MixtureSchoolBuilder {
 
   // [teacher][day] and [class][day] busy lessons of the planted week.
   void read_grids() {
-    const auto empty_week = [&] { return std::vector<Day>(static_cast<std::size_t>(spec_.days), Day(static_cast<std::size_t>(spec_.periods), false)); };
+    const auto empty_week = [&] { return std::vector<Day>(static_cast<std::size_t>(recipe_.days), Day(static_cast<std::size_t>(recipe_.periods), false)); };
     teacher_week_.assign(teachers_.size(), empty_week());
-    class_week_.assign(static_cast<std::size_t>(spec_.classes), empty_week());
+    class_week_.assign(static_cast<std::size_t>(recipe_.classes), empty_week());
     for (const PlantedLesson& lesson : lessons_) {
       const Activity& activity = at(activities_, lesson.activity);
       for (int k = 0; k < activity.span; ++k) {
@@ -403,9 +403,9 @@ class MixtureSchoolBuilder {
 
   void write_calendar() {
     ProjectMetadata& metadata = project_.metadata;
-    metadata.id = stable_id(QStringLiteral("project"), spec_.key);
+    metadata.id = stable_id(QStringLiteral("project"), recipe_.key);
     metadata.institution_name = QStringLiteral("Szabálykeverék Próbaiskola");
-    metadata.display_name = QStringLiteral("Szabálykeverék: %1").arg(spec_.mixture.name);
+    metadata.display_name = QStringLiteral("Szabálykeverék: %1").arg(recipe_.mixture.name);
     metadata.school_year = QStringLiteral("2026/2027");
     metadata.created_at = metadata.updated_at = stamp_;
     Institution institution{.id = id("institution", QStringLiteral("institution")),
@@ -441,7 +441,7 @@ class MixtureSchoolBuilder {
                           .updated_at = stamp_};
     std::tie(period.start_date, period.end_date) = school_year_period_dates(metadata.school_year);
     project_.teaching_periods.insert_or_assign(period.id, period);
-    for (int day = 0; day < spec_.days; ++day) {
+    for (int day = 0; day < recipe_.days; ++day) {
       TeachingDay record{.id = id("day", QString::number(day + 1)),
                          .schedule_profile_id = profile.id,
                          .weekday_key = day + 1,
@@ -450,7 +450,7 @@ class MixtureSchoolBuilder {
       day_ids_.push_back(record.id);
       project_.teaching_days.insert_or_assign(record.id, record);
     }
-    for (int p = 0; p < spec_.periods; ++p) {
+    for (int p = 0; p < recipe_.periods; ++p) {
       BellPeriod record{.id = id("period", QString::number(p + 1)),
                         .schedule_profile_id = profile.id,
                         .slot_type = QStringLiteral("lesson"),
@@ -485,31 +485,13 @@ class MixtureSchoolBuilder {
   }
 
   void write_resources() {
-    int order = 0;
-    for (const SubjectInfo& info : subjects()) {
-      NamedEntity subject{.id = id("subject", QString::fromUtf16(info.code)),
-                          .name = QString::fromUtf16(info.name),
-                          .code = QString::fromUtf16(info.code),
-                          .created_at = stamp_,
-                          .updated_at = stamp_,
-                          .sort_order = order++};
-      subject_ids_.push_back(subject.id);
-      project_.subjects.insert_or_assign(subject.id, make_named_entity(subject));
-    }
-    const QStringList names = demo::invent_teacher_names(static_cast<int>(teachers_.size()), random_);
-    const QStringList specialties = specialty_names();
-    for (std::size_t t = 0; t < teachers_.size(); ++t) {
-      Teacher teacher{.id = id("teacher", QString::number(t)),
-                      .name = names.at(static_cast<qsizetype>(t)),
-                      .specialty = specialties.value(teachers_[t].specialty),
-                      .created_at = stamp_,
-                      .updated_at = stamp_,
-                      .sort_order = static_cast<int>(t)};
-      teacher_ids_.push_back(teacher.id);
-      project_.teachers.insert_or_assign(teacher.id, make_teacher(teacher));
-    }
-    for (int c = 0; c < spec_.classes; ++c) {
-      const int grade = 9 + c * 4 / std::max(1, spec_.classes);
+    std::vector<int> specialties;
+    for (const auto& teacher : teachers_) specialties.push_back(teacher.specialty);
+    SchoolStaff staff = write_subjects_and_teachers(project_, recipe_.key, stamp_, specialties, random_);
+    subject_ids_ = std::move(staff.subject_ids);
+    teacher_ids_ = std::move(staff.teacher_ids);
+    for (int c = 0; c < recipe_.classes; ++c) {
+      const int grade = 9 + c * 4 / std::max(1, recipe_.classes);
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'a' + c % 26));
       NamedEntity school_class{.id = id("class", QString::number(c)),
                                .name = name,
@@ -540,14 +522,14 @@ class MixtureSchoolBuilder {
       project_.rooms.insert_or_assign(room.id, room);
       room_ids_.push_back(room.id);
     };
-    for (int c = 0; c < spec_.classes; ++c) {
+    for (int c = 0; c < recipe_.classes; ++c) {
       add_room(QString::number(101 + c), QStringLiteral("Tanterem"), 30, at(class_ids_, c));
     }
     const int rooms_in_use = 1 + std::accumulate(lessons_.begin(), lessons_.end(), 0, [](int most, const PlantedLesson& lesson) {
                                return std::max(most, *std::max_element(lesson.rooms.begin(), lesson.rooms.end()));
                              });
-    for (int k = spec_.classes; k < rooms_in_use; ++k) {
-      add_room(QStringLiteral("Tornaterem %1").arg(k - spec_.classes + 1), QStringLiteral("Tornaterem"), 64, std::nullopt);
+    for (int k = recipe_.classes; k < rooms_in_use; ++k) {
+      add_room(QStringLiteral("Tornaterem %1").arg(k - recipe_.classes + 1), QStringLiteral("Tornaterem"), 64, std::nullopt);
     }
   }
 
@@ -680,7 +662,7 @@ class MixtureSchoolBuilder {
       add_grouped(per_teacher([&](const std::vector<Day>& week) -> std::optional<int> {
                     const int days = static_cast<int>(std::count_if(week.begin(), week.end(), [](const Day& day) { return lessons_of(day) > 0; }));
                     const int limit = days + (tight() ? 0 : 1);
-                    if (limit >= spec_.days) return std::nullopt;
+                    if (limit >= recipe_.days) return std::nullopt;
                     return limit;
                   }),
                   QStringLiteral("Legfeljebb %1 tanítási nap"), QStringLiteral("teacher_weekly_days_max"),
@@ -706,7 +688,7 @@ class MixtureSchoolBuilder {
     }
     if (kinds_.contains(MandatoryKind::TeacherDailyMin)) {
       add_grouped(per_teacher([&](const std::vector<Day>& week) -> std::optional<int> {
-                    int fewest = spec_.periods;
+                    int fewest = recipe_.periods;
                     for (const Day& day : week) {
                       if (lessons_of(day) > 0) fewest = std::min(fewest, lessons_of(day));
                     }
@@ -722,15 +704,15 @@ class MixtureSchoolBuilder {
                     int most = 0;
                     for (const Day& day : week) most = std::max(most, lessons_of(day));
                     // A limit of the bells' whole day would limit nothing.
-                    if (most == 0 || most >= spec_.periods) return std::nullopt;
-                    return std::min(most + (tight() ? 0 : 1), spec_.periods - 1);
+                    if (most == 0 || most >= recipe_.periods) return std::nullopt;
+                    return std::min(most + (tight() ? 0 : 1), recipe_.periods - 1);
                   }),
                   QStringLiteral("Tanár napi óráinak maximuma %1"), QStringLiteral("teacher_daily_max"),
                   QStringLiteral("max_lessons_per_day"), true);
     }
     const auto per_class = [&](const auto& limit_of) {
       std::map<int, QStringList> by_limit;
-      for (int c = 0; c < spec_.classes; ++c) {
+      for (int c = 0; c < recipe_.classes; ++c) {
         if (const std::optional<int> limit = limit_of(at(class_week_, c))) by_limit[*limit].push_back(at(class_ids_, c));
       }
       return by_limit;
@@ -739,8 +721,8 @@ class MixtureSchoolBuilder {
       add_grouped(per_class([&](const std::vector<Day>& week) -> std::optional<int> {
                     int most = 0;
                     for (const Day& day : week) most = std::max(most, lessons_of(day));
-                    if (most >= spec_.periods) return std::nullopt;
-                    return std::min(most + (tight() ? 0 : 1), spec_.periods - 1);
+                    if (most >= recipe_.periods) return std::nullopt;
+                    return std::min(most + (tight() ? 0 : 1), recipe_.periods - 1);
                   }),
                   QStringLiteral("Osztály napi óráinak maximuma %1"), QStringLiteral("class_daily_max"),
                   QStringLiteral("max_lessons_per_day"), false);
@@ -778,16 +760,16 @@ class MixtureSchoolBuilder {
         int day, first, last;
       };
       std::vector<Away> options;
-      for (int day = 0; day < spec_.days; ++day) {
+      for (int day = 0; day < recipe_.days; ++day) {
         const Day& busy = teacher_week_[t][static_cast<std::size_t>(day)];
         if (lessons_of(busy) == 0) {
-          options.push_back({day, 0, spec_.periods - 1});
+          options.push_back({day, 0, recipe_.periods - 1});
           continue;
         }
         const bool loose = !tight();
         if (const int before = first_of(busy) - (loose ? 1 : 0); before >= 1) options.push_back({day, 0, before - 1});
-        if (const int after = last_of(busy) + 1 + (loose ? 1 : 0); after < spec_.periods) {
-          options.push_back({day, after, spec_.periods - 1});
+        if (const int after = last_of(busy) + 1 + (loose ? 1 : 0); after < recipe_.periods) {
+          options.push_back({day, after, recipe_.periods - 1});
         }
       }
       random_.shuffle(options);
@@ -834,7 +816,7 @@ class MixtureSchoolBuilder {
       };
       const bool distinct = kinds_.contains(MandatoryKind::DistinctDays);
       const bool apart = kinds_.contains(MandatoryKind::DaysApart);
-      int closest = spec_.days;
+      int closest = recipe_.days;
       for (auto day = days.begin(); std::next(day) != days.end(); ++day) closest = std::min(closest, *std::next(day) - *day - 1);
       if (apart && closest >= 1 && (!distinct || random_.chance(1, 2))) {
         const int value = closest >= 2 && !tight() ? closest - 1 : closest;
@@ -846,7 +828,7 @@ class MixtureSchoolBuilder {
     }
   }
 
-  const MixtureSchoolSpec& spec_;
+  const MixtureSchoolRecipe& recipe_;
   std::uint64_t seed_;
   DeterministicRandom random_;
   QString stamp_;
@@ -914,11 +896,11 @@ const std::vector<RuleMixture>& rule_mixtures() {
   return mixtures;
 }
 
-MixtureSchool build_rule_mixture_school(const MixtureSchoolSpec& spec) {
-  // A week that cannot be planted is drawn again from the next seed, so that the same spec
+MixtureSchool build_rule_mixture_school(const MixtureSchoolRecipe& recipe) {
+  // A week that cannot be planted is drawn again from the next seed, so that the same recipe
   // still gives the same school.
   for (std::uint64_t attempt = 0; attempt < 8; ++attempt) {
-    if (std::optional<MixtureSchool> school = MixtureSchoolBuilder(spec, spec.seed + attempt * 0x9E3779B97F4A7C15ULL).build()) {
+    if (std::optional<MixtureSchool> school = MixtureSchoolBuilder(recipe, recipe.seed + attempt * 0x9E3779B97F4A7C15ULL).build()) {
       return std::move(*school);
     }
   }

@@ -46,9 +46,9 @@ struct RuleMixture {
 // The mixtures the benchmark plans: each a set of kinds that real schools carry together.
 const std::vector<RuleMixture>& rule_mixtures();
 
-struct MixtureSchoolSpec {
+struct MixtureSchoolRecipe {
   QString key{};         // prefixes every stable id
-  std::uint64_t seed;    // the same spec always gives the same school
+  std::uint64_t seed;    // the same recipe always gives the same school
   RuleMixture mixture{};
   int classes = 8;
   int days = 5;     // 5 or 6 (Saturday)
@@ -60,7 +60,7 @@ struct MixtureSchool {
   ProjectAggregate cleared{};  // the same project without a placement
 };
 
-// Raises std::logic_error when no week can be planted for the spec.
-MixtureSchool build_rule_mixture_school(const MixtureSchoolSpec& spec);
+// Raises std::logic_error when no week can be planted for the recipe.
+MixtureSchool build_rule_mixture_school(const MixtureSchoolRecipe& recipe);
 
 }  // namespace zorvek::tight_school

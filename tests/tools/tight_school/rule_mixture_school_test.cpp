@@ -22,7 +22,7 @@ struct WeekShape {
 constexpr WeekShape SHAPES[] = {{4, 5, 6}, {4, 6, 5}, {3, 5, 9}};
 constexpr std::uint64_t SEEDS[] = {0x11, 0x2f0, 0xbeef};
 
-MixtureSchoolSpec spec_of(const RuleMixture& mixture, const WeekShape& shape, std::uint64_t seed) {
+MixtureSchoolRecipe recipe_of(const RuleMixture& mixture, const WeekShape& shape, std::uint64_t seed) {
   return {.key = QStringLiteral("mixture-test-%1").arg(seed),
           .seed = seed,
           .mixture = mixture,
@@ -70,7 +70,7 @@ TEST(RuleMixtureSchoolTest, EveryMixturesPlantedWeekPassesTheFullCheck) {
     for (const WeekShape& shape : SHAPES) {
       for (const std::uint64_t seed : SEEDS) {
         SCOPED_TRACE(QStringLiteral("%1 %2x%3 seed %4").arg(mixture.name).arg(shape.days).arg(shape.periods).arg(seed).toStdString());
-        const MixtureSchool school = build_rule_mixture_school(spec_of(mixture, shape, seed));
+        const MixtureSchool school = build_rule_mixture_school(recipe_of(mixture, shape, seed));
         ASSERT_FALSE(school.planted.lesson_cards.empty());
         EXPECT_EQ(school.planted.placements.size(), school.planted.lesson_cards.size());
         EXPECT_TRUE(school.cleared.placements.empty());
@@ -97,7 +97,7 @@ TEST(RuleMixtureSchoolTest, AMixtureWritesEachOfItsKindsAndNoOther) {
   }
   for (const RuleMixture& mixture : rule_mixtures()) {
     SCOPED_TRACE(mixture.name.toStdString());
-    const MixtureSchool school = build_rule_mixture_school(spec_of(mixture, {6, 5, 8}, 0x5eed));
+    const MixtureSchool school = build_rule_mixture_school(recipe_of(mixture, {6, 5, 8}, 0x5eed));
     std::set<std::pair<QString, QString>> written;
     for (const auto& [id, rule] : school.planted.timetable_rules) {
       EXPECT_EQ(rule.requirement_level, u"mandatory");
@@ -111,16 +111,16 @@ TEST(RuleMixtureSchoolTest, AMixtureWritesEachOfItsKindsAndNoOther) {
   }
 }
 
-// The same spec gives the same school, so that a benchmark line can be run again; another
+// The same recipe gives the same school, so that a benchmark line can be run again; another
 // seed gives another week.
 TEST(RuleMixtureSchoolTest, TheSameSeedGivesTheSameSchoolAndAnotherSeedAnother) {
   const RuleMixture& mixture = rule_mixtures().back();
-  const MixtureSchool first = build_rule_mixture_school(spec_of(mixture, {5, 5, 7}, 0x77));
-  const MixtureSchool again = build_rule_mixture_school(spec_of(mixture, {5, 5, 7}, 0x77));
+  const MixtureSchool first = build_rule_mixture_school(recipe_of(mixture, {5, 5, 7}, 0x77));
+  const MixtureSchool again = build_rule_mixture_school(recipe_of(mixture, {5, 5, 7}, 0x77));
   EXPECT_TRUE(first.planted.lesson_cards == again.planted.lesson_cards);
   EXPECT_TRUE(first.planted.placements == again.planted.placements);
   EXPECT_TRUE(first.planted.timetable_rules == again.planted.timetable_rules);
-  MixtureSchoolSpec other = spec_of(mixture, {5, 5, 7}, 0x78);
+  MixtureSchoolRecipe other = recipe_of(mixture, {5, 5, 7}, 0x78);
   other.key = QStringLiteral("mixture-test-119");
   const MixtureSchool different = build_rule_mixture_school(other);
   EXPECT_FALSE(different.planted.placements == first.planted.placements);
@@ -141,7 +141,7 @@ TEST(RuleMixtureSchoolTest, ATightMixturesLimitsAreWhatThePlantedWeekHas) {
   const auto tight = std::find_if(rule_mixtures().begin(), rule_mixtures().end(),
                                   [](const RuleMixture& mixture) { return mixture.tight_percent == 100; });
   ASSERT_NE(tight, rule_mixtures().end());
-  const MixtureSchool school = build_rule_mixture_school(spec_of(*tight, {6, 5, 8}, 0x71));
+  const MixtureSchool school = build_rule_mixture_school(recipe_of(*tight, {6, 5, 8}, 0x71));
   ASSERT_EQ(check_errors(school.planted), 0);
   // (rule type, limit key, step that makes the limit stricter)
   const std::tuple<const char*, const char*, int> limits[] = {
