@@ -4,8 +4,8 @@
 #include "domain/ids.h"
 #include "domain/school_year.h"
 #include "domain/weekday_names.h"
-#include "tools/demo_builder/generator/teacher_names.h"
 #include "tools/tight_school/int_index.h"
+#include "tools/tight_school/school_staff.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
 
@@ -589,29 +589,11 @@ class TightSchoolBuilder {
   }
 
   void write_subjects_and_teachers() {
-    int order = 0;
-    for (const SubjectInfo& info : subjects()) {
-      NamedEntity subject{.id = id("subject", QString::fromUtf16(info.code)),
-                          .name = QString::fromUtf16(info.name),
-                          .code = QString::fromUtf16(info.code),
-                          .created_at = stamp_,
-                          .updated_at = stamp_,
-                          .sort_order = order++};
-      subject_ids_.push_back(subject.id);
-      project_.subjects.insert_or_assign(subject.id, make_named_entity(subject));
-    }
-    const QStringList names = demo::invent_teacher_names(static_cast<int>(teachers_.size()), random_);
-    const QStringList specialties = specialty_names();
-    for (std::size_t t = 0; t < teachers_.size(); ++t) {
-      Teacher teacher{.id = id("teacher", QString::number(t)),
-                      .name = names.at(static_cast<qsizetype>(t)),
-                      .specialty = specialties.at(teachers_[t].specialty),
-                      .created_at = stamp_,
-                      .updated_at = stamp_,
-                      .sort_order = static_cast<int>(t)};
-      teacher_ids_.push_back(teacher.id);
-      project_.teachers.insert_or_assign(teacher.id, make_teacher(teacher));
-    }
+    std::vector<int> specialties;
+    for (const auto& teacher : teachers_) specialties.push_back(teacher.specialty);
+    SchoolStaff staff = tight_school::write_subjects_and_teachers(project_, spec_.key, stamp_, specialties, random_);
+    subject_ids_ = std::move(staff.subject_ids);
+    teacher_ids_ = std::move(staff.teacher_ids);
   }
 
   void write_rooms_and_classes() {

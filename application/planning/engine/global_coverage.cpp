@@ -93,6 +93,17 @@ struct CoverageRun {
     if (left < SHORTEST_COVERAGE_SOLVE_S) return std::nullopt;
     return std::min(limit_s, left);
   }
+
+  // The card `id` with those of its linked-unit partners that are deferred too, `id` first
+  // when none of them is.
+  QStringList deferred_unit(const QString& id, const QStringList& deferred) const {
+    QStringList own;
+    for (const QString& member : unit_of.value(id, {id})) {
+      if (deferred.contains(member)) own.push_back(member);
+    }
+    if (!own.contains(id)) own.push_front(id);
+    return own;
+  }
 };
 
 void GlobalCoverage::improve_global_coverage(const QStringList& frontier_ids,
@@ -193,15 +204,8 @@ void GlobalCoverage::cover_by_neighbourhoods(const QStringList& frontier_ids, Co
       bool covered = neighbourhood.cut && make_room_on_a_day(neighbourhood.deferred_ids, run);
       if (run.out_of_time) break;
       if (!covered) {
-        const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
-        if (!solve_limit) {
-          run.out_of_time = true;
-          break;
-        }
-        covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
-                              *solve_limit, /*exact_first=*/true, run.assignments, run.deferrals,
-                              run.deferred_by_profile, run.completed, run.total);
-        if (!covered) run.failed.insert(key);
+        covered = solve_neighbourhood(neighbourhood, key, run);
+        if (run.out_of_time) break;
       }
       if (!covered && !run.out_of_time) covered = widen_around_each(neighbourhood, run);
       improved = covered || improved;
@@ -218,28 +222,15 @@ bool GlobalCoverage::make_room_on_a_day(const QStringList& deferred, CoverageRun
   QSet<QString> tried;
   for (const QString& id : deferred) {
     if (tried.contains(id) || planner_.stop_requested()) continue;
-    QStringList own;
-    for (const QString& member : run.unit_of.value(id, {id})) {
-      if (deferred.contains(member)) own.push_back(member);
-    }
-    if (!own.contains(id)) own.push_front(id);
+    const QStringList own = run.deferred_unit(id, deferred);
     for (const QString& member : own) tried.insert(member);
     const std::vector<CoverageNeighbourhood> by_day = select_day_neighbourhoods(
         own, run.assigned_ids(), run.resources_of, run.day_of, run.unit_of, run.limit, GLOBAL_FRONTIER_MIN_SIZE);
     for (const CoverageNeighbourhood& around : by_day) {
       const QString key = neighbourhood_key(around, session_.placements());
       if (run.failed.contains(key)) continue;
-      const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
-      if (!solve_limit) {
-        run.out_of_time = true;
-        return false;
-      }
-      if (cover_cards(around.deferred_ids + around.freed_ids, around.freed_ids, *solve_limit, /*exact_first=*/true,
-                      run.assignments, run.deferrals, run.deferred_by_profile, run.completed, run.total)) {
-        return true;
-      }
-      run.failed.insert(key);
-      if (planner_.stop_requested()) return false;
+      if (solve_neighbourhood(around, key, run)) return true;
+      if (run.out_of_time || planner_.stop_requested()) return false;
     }
   }
   return false;
@@ -259,11 +250,7 @@ bool GlobalCoverage::widen_around_each(const CoverageNeighbourhood& failed, Cove
   QSet<QString> tried;
   for (const QString& id : deferred) {
     if (tried.contains(id) || planner_.stop_requested()) continue;
-    QStringList own;
-    for (const QString& member : run.unit_of.value(id, {id})) {
-      if (deferred.contains(member)) own.push_back(member);
-    }
-    if (!own.contains(id)) own.push_front(id);
+    const QStringList own = run.deferred_unit(id, deferred);
     for (const QString& member : own) tried.insert(member);
     const CoverageNeighbourhood widened =
         select_widened_neighbourhood(own, run.assigned_ids(), run.resources_of, run.unit_of, run.limit);
@@ -272,19 +259,24 @@ bool GlobalCoverage::widen_around_each(const CoverageNeighbourhood& failed, Cove
     const bool wider = std::any_of(widened.freed_ids.begin(), widened.freed_ids.end(),
                                    [&](const QString& freed) { return !solved.contains(freed); });
     if (!wider || run.failed.contains(key)) continue;
-    const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
-    if (!solve_limit) {
-      run.out_of_time = true;
-      break;
-    }
-    if (cover_cards(widened.deferred_ids + widened.freed_ids, widened.freed_ids, *solve_limit, /*exact_first=*/true,
-                    run.assignments, run.deferrals, run.deferred_by_profile, run.completed, run.total)) {
-      covered = true;
-    } else {
-      run.failed.insert(key);
-    }
+    covered = solve_neighbourhood(widened, key, run) || covered;
+    if (run.out_of_time) break;
   }
   return covered;
+}
+
+bool GlobalCoverage::solve_neighbourhood(const CoverageNeighbourhood& around, const QString& key, CoverageRun& run) {
+  const std::optional<double> solve_limit = run.solve_time(run.time_limit_s);
+  if (!solve_limit) {
+    run.out_of_time = true;
+    return false;
+  }
+  if (cover_cards(around.deferred_ids + around.freed_ids, around.freed_ids, *solve_limit, /*exact_first=*/true,
+                  run.assignments, run.deferrals, run.deferred_by_profile, run.completed, run.total)) {
+    return true;
+  }
+  run.failed.insert(key);
+  return false;
 }
 
 bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringList& required,

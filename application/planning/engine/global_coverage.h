@@ -36,6 +36,10 @@ class GlobalCoverage {
   void cover_by_neighbourhoods(const QStringList& frontier_ids, CoverageRun& run);
   bool make_room_on_a_day(const QStringList& deferred, CoverageRun& run);
   bool widen_around_each(const CoverageNeighbourhood& failed, CoverageRun& run);
+  // One exact-first solve of a neighbourhood's cards, its freed ones required; a failed one is
+  // remembered under `key`, and too little time left marks the run out of time. Whether it
+  // placed a deferred card.
+  bool solve_neighbourhood(const CoverageNeighbourhood& around, const QString& key, CoverageRun& run);
   // One coverage solve: the cards given, of which the required ones are placed now and stay
   // placed, the others deferred; with exact_first the exact model tries to place them all
   // before the partial model, then searching briefly, places as many as it can. Taken only
