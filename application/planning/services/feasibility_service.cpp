@@ -7,6 +7,7 @@
 #include "application/planning/services/continued_stage.h"
 #include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/exact_race.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
 #include "application/planning/services/free_cell_sweep.h"
@@ -20,9 +21,11 @@
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -470,15 +473,33 @@ class PlacementRun {
     // from the primary's placements on a workspace of its own. A stage that goes on from a
     // complete plan has nothing to race for.
     const bool starts_complete = starting_assignments.size() >= static_cast<std::size_t>(frontier_.size());
-    const int searches =
+    const int heuristic_searches =
         starts_complete ? 1
                         : parallel_search_count(options_.parallel_searches.value_or(depth.strategy.parallel_searches),
                                                 static_cast<int>(frontier_.size()));
+    // Beside a lone heuristic search of a school the exact model can hold, the model races for
+    // the first complete plan (exact_race.h).
+    const std::optional<ExactRacer> exact_racer =
+        starts_complete || heuristic_searches > 1 || options_.parallel_searches
+            ? std::nullopt
+            : exact_racer_for(depth, static_cast<int>(frontier_.size()), usable_cores());
+    const int searches = heuristic_searches + (exact_racer ? 1 : 0);
+    const double race_started_s = control_.elapsed_ms() / 1000.0;
+    // The primary search that ends on its own (its time spent, or its plan complete) ends the
+    // exact racer too: the racer has no time left then for anything it could hand over. One
+    // that the racer beat sets nothing.
+    std::atomic<bool> primary_ended{false};
     const OrderedMap<QString, Placement> start = workspace_->placements();
     std::vector<std::unique_ptr<PlanningWorkspace>> workspaces(static_cast<std::size_t>(searches));
     std::vector<IncrementalPlanOutcome> outcomes(static_cast<std::size_t>(searches));
     const auto search = [&](SearchRace& race, int index) {
       const auto slot = static_cast<std::size_t>(index);
+      const bool exact = exact_racer && index == searches - 1;
+      if (exact && !exact_racer->wait_for_start(race, index, [&] {
+            return control_.elapsed_ms() / 1000.0 - race_started_s;
+          })) {
+        return 0;
+      }
       PlanningWorkspace* workspace = workspace_.get();
       if (index > 0) {
         workspaces[slot] = detached_planning_workspace(project(), snapshot_.context);
@@ -487,7 +508,12 @@ class PlacementRun {
       }
       PlannerOptions planner_options = search_options(race, index, depth, search_remaining_s);
       planner_options.starting_assignments = starting_assignments;
-      IncrementalPlacementPlanner planner(*workspace, depth.strategy, std::move(planner_options));
+      PlannerStrategy strategy = depth.strategy;
+      if (exact) exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended);
+      IncrementalPlacementPlanner planner(*workspace, strategy, std::move(planner_options));
+      const auto end_primary = qScopeGuard([&] {
+        if (index == 0 && !race.lost(index)) primary_ended.store(true);
+      });
       try {
         outcomes[slot] = run_construction(planner, frontier_);
       } catch (const BatchPlanningCancelled&) {

@@ -64,5 +64,11 @@ INSTANTIATE_TEST_SUITE_P(TeacherWeeklyGaps, RealSchoolQuickPlanningTest,
                                            RealSchoolFile{"oradea/planning/like-for-like.zorvek", "oradea"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A school of tight teachers' days (every teacher at least two lessons a day, at most a few
+// empty lessons a week), where the exact model races the construction for the first plan.
+INSTANTIATE_TEST_SUITE_P(TeacherDailyMinimum, RealSchoolQuickPlanningTest,
+                         ::testing::Values(RealSchoolFile{"dgs-pro/planning/like-for-like.zorvek", "dgs_pro"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 }  // namespace
 }  // namespace zorvek

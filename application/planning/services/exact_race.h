@@ -1,0 +1,49 @@
+#pragma once
+
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/services/parallel_searches.h"
+#include "application/planning/services/planning_depth.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace zorvek {
+
+// A school whose frontier one heuristic search plans alone (under PARALLEL_SEARCH_MIN_FRONTIER
+// cards) has an exact model of a size that the solver holds in a few hundred megabytes and
+// often completes in seconds where the card-by-card construction cannot: on tight teachers'
+// days (a daily minimum, few gaps a week, few days) the construction builds days that the
+// mandatory rules then take apart, while the model keeps every such rule from the start.
+// So the model races the heuristic search for the first complete plan, on the cores the
+// search leaves free.
+inline constexpr int EXACT_RACE_MAX_FRONTIER = PARALLEL_SEARCH_MIN_FRONTIER;
+// The heuristic search has the first second alone: a school it completes by then is planned
+// as before, the same from run to run, and the model is never built.
+inline constexpr double EXACT_RACE_DELAY_S = 1.0;
+inline constexpr int EXACT_RACE_MAX_WORKERS = 4;
+
+class ExactRacer {
+ public:
+  explicit ExactRacer(int workers) : workers_(workers) {}
+
+  int workers() const { return workers_; }
+  // Waits until the race has run EXACT_RACE_DELAY_S by `elapsed_s`; false when the race was
+  // decided (or cancelled) first, and the model is not needed.
+  bool wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s) const;
+  // The racer's search: the exact model first, to the first complete plan and for the time
+  // that the search has left, with the racer's solver workers; what follows it (the checks,
+  // the repairs, the quality phases) is the depth's own. It stops once `primary_ended`.
+  void configure(PlannerStrategy& strategy, PlannerOptions& options, double remaining_s,
+                 const std::atomic<bool>& primary_ended) const;
+
+ private:
+  int workers_ = 1;
+};
+
+// The racer for a run of the depth over a frontier of that many cards on that many usable
+// cores, or none: a larger frontier, a lone core, or a depth whose own construction starts
+// from the exact model for this frontier.
+std::optional<ExactRacer> exact_racer_for(const PlanningDepthSettings& depth, int frontier_cards, int cores);
+
+}  // namespace zorvek

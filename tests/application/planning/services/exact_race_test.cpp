@@ -1,0 +1,71 @@
+// The exact model's place in a stage's race: which runs it races in, on how many workers, and
+// that it waits out the heuristic search's first second unless the race is decided first.
+
+#include "application/planning/services/exact_race.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zorvek {
+namespace {
+
+TEST(ExactRace, TheModelRacesALoneHeuristicSearchOnTheCoresItLeaves) {
+  struct Case {
+    const char* name;
+    PlanningDepth depth;
+    int frontier;
+    int cores;
+    std::optional<int> workers;
+  };
+  const Case cases[] = {
+      {"a quick run of a school one search plans alone", PlanningDepth::Quick, 362, 8, EXACT_RACE_MAX_WORKERS},
+      {"two cores leave the model one", PlanningDepth::Quick, 362, 2, 1},
+      {"a lone core leaves it none", PlanningDepth::Quick, 362, 1, std::nullopt},
+      {"a school that several heuristic searches race for", PlanningDepth::Normal, EXACT_RACE_MAX_FRONTIER, 8,
+       std::nullopt},
+      {"nothing to plan", PlanningDepth::Quick, 0, 8, std::nullopt},
+      {"thorough starts from the model on a small frontier itself", PlanningDepth::Thorough, 200, 8, std::nullopt},
+      {"but not on a larger one", PlanningDepth::Thorough, 300, 8, EXACT_RACE_MAX_WORKERS},
+      {"very thorough starts from the model on any frontier", PlanningDepth::VeryThorough, 300, 8, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::optional<ExactRacer> racer =
+        exact_racer_for(planning_depth_settings(depth_preset(test.depth)), test.frontier, test.cores);
+    ASSERT_EQ(racer.has_value(), test.workers.has_value());
+    if (racer) {
+      EXPECT_EQ(racer->workers(), *test.workers);
+    }
+  }
+}
+
+TEST(ExactRace, TheRacerWaitsOutTheFirstSecondUnlessTheRaceIsDecided) {
+  const ExactRacer racer(1);
+  {
+    SearchRace race(2, {});
+    double now = 0.0;
+    // Each look at the clock is a quarter of a second later.
+    EXPECT_TRUE(racer.wait_for_start(race, 1, [&] { return now += 0.25; }));
+    EXPECT_GE(now, EXACT_RACE_DELAY_S);
+  }
+  {
+    SearchRace race(2, {});
+    ASSERT_TRUE(race.claim_win(0));
+    double now = 0.0;
+    EXPECT_FALSE(racer.wait_for_start(race, 1, [&] { return now += 0.01; }));
+    EXPECT_LT(now, EXACT_RACE_DELAY_S) << "a race the heuristic search has won needs no model";
+  }
+  {
+    bool cancelled = false;
+    SearchRace race(2, [&cancelled] { return cancelled; });
+    double now = 0.0;
+    EXPECT_FALSE(racer.wait_for_start(race, 1, [&] {
+      cancelled = now > 0.5;
+      return now += 0.25;
+    }));
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
