@@ -15,8 +15,9 @@ constexpr std::chrono::milliseconds WAIT_STEP{20};
 
 }  // namespace
 
-bool ExactRacer::wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s) const {
-  while (elapsed_s() < EXACT_RACE_DELAY_S) {
+bool ExactRacer::wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s,
+                                const std::function<bool()>& may_start) const {
+  while (elapsed_s() < EXACT_RACE_DELAY_S || !may_start()) {
     if (race.stops(index)) return false;
     std::this_thread::sleep_for(WAIT_STEP);
   }

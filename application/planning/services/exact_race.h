@@ -28,9 +28,11 @@ class ExactRacer {
   explicit ExactRacer(int workers) : workers_(workers) {}
 
   int workers() const { return workers_; }
-  // Waits until the race has run EXACT_RACE_DELAY_S by `elapsed_s`; false when the race was
-  // decided (or cancelled) first, and the model is not needed.
-  bool wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s) const;
+  // Waits until the race has run EXACT_RACE_DELAY_S by `elapsed_s` and `may_start` holds (the
+  // run's own proof of a contradiction has ended, which needs the solver's workers as well);
+  // false when the race was decided (or cancelled) first, and the model is not needed.
+  bool wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s,
+                      const std::function<bool()>& may_start) const;
   // The racer's search: the exact model first, to the first complete plan and for the time
   // that the search has left, with the racer's solver workers; what follows it (the checks,
   // the repairs, the quality phases) is the depth's own. It stops once `primary_ended`.

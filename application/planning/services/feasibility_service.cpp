@@ -495,9 +495,9 @@ class PlacementRun {
     const auto search = [&](SearchRace& race, int index) {
       const auto slot = static_cast<std::size_t>(index);
       const bool exact = exact_racer && index == searches - 1;
-      if (exact && !exact_racer->wait_for_start(race, index, [&] {
-            return control_.elapsed_ms() / 1000.0 - race_started_s;
-          })) {
+      if (exact && !exact_racer->wait_for_start(
+                       race, index, [&] { return control_.elapsed_ms() / 1000.0 - race_started_s; },
+                       [&] { return !contradiction_proof_ || contradiction_proof_->finished(); })) {
         return 0;
       }
       PlanningWorkspace* workspace = workspace_.get();

@@ -40,30 +40,42 @@ TEST(ExactRace, TheModelRacesALoneHeuristicSearchOnTheCoresItLeaves) {
   }
 }
 
-TEST(ExactRace, TheRacerWaitsOutTheFirstSecondUnlessTheRaceIsDecided) {
+TEST(ExactRace, TheRacerWaitsOutTheFirstSecondAndTheContradictionProofUnlessTheRaceIsDecided) {
   const ExactRacer racer(1);
   {
     SearchRace race(2, {});
     double now = 0.0;
     // Each look at the clock is a quarter of a second later.
-    EXPECT_TRUE(racer.wait_for_start(race, 1, [&] { return now += 0.25; }));
+    EXPECT_TRUE(racer.wait_for_start(race, 1, [&] { return now += 0.25; }, [] { return true; }));
     EXPECT_GE(now, EXACT_RACE_DELAY_S);
   }
   {
     SearchRace race(2, {});
     ASSERT_TRUE(race.claim_win(0));
     double now = 0.0;
-    EXPECT_FALSE(racer.wait_for_start(race, 1, [&] { return now += 0.01; }));
+    EXPECT_FALSE(racer.wait_for_start(race, 1, [&] { return now += 0.01; }, [] { return true; }));
     EXPECT_LT(now, EXACT_RACE_DELAY_S) << "a race the heuristic search has won needs no model";
   }
   {
     bool cancelled = false;
     SearchRace race(2, [&cancelled] { return cancelled; });
     double now = 0.0;
-    EXPECT_FALSE(racer.wait_for_start(race, 1, [&] {
-      cancelled = now > 0.5;
-      return now += 0.25;
-    }));
+    EXPECT_FALSE(racer.wait_for_start(
+        race, 1,
+        [&] {
+          cancelled = now > 0.5;
+          return now += 0.25;
+        },
+        [] { return true; }));
+  }
+  {
+    // The run's proof of a contradiction needs the solver's workers first: the racer waits
+    // past its second until the proof has ended.
+    SearchRace race(2, {});
+    double now = 0.0;
+    int looks = 0;
+    EXPECT_TRUE(racer.wait_for_start(race, 1, [&] { return now += 0.25; }, [&] { return ++looks > 10; }));
+    EXPECT_GT(now, 2.0);
   }
 }
 
