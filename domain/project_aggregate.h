@@ -18,6 +18,29 @@
 
 namespace zorvek {
 
+// The aggregate's maps are compiled once, in project_aggregate_maps.cpp; a file that edits one
+// calls that code instead of compiling the map's writes, clones and comparisons again.
+extern template class OrderedMap<QString, Site>;
+extern template class OrderedMap<QString, SiteTravelTime>;
+extern template class OrderedMap<QString, EducationBranch>;
+extern template class OrderedMap<QString, ScheduleProfile>;
+extern template class OrderedMap<QString, TeachingPeriod>;
+extern template class OrderedMap<QString, QString>;
+extern template class OrderedMap<QString, std::optional<QString>>;
+extern template class OrderedMap<QString, Teacher>;
+extern template class OrderedMap<QString, NamedEntity>;
+extern template class OrderedMap<QString, Group>;
+extern template class OrderedMap<QString, Room>;
+extern template class OrderedMap<QString, TeachingDay>;
+extern template class OrderedMap<QString, BellPeriod>;
+extern template class OrderedMap<QString, LessonCard>;
+extern template class OrderedMap<QString, Placement>;
+extern template class OrderedMap<QString, LessonStructure>;
+extern template class OrderedMap<QString, LessonStructureOccurrence>;
+extern template class OrderedMap<QString, TimetableRule>;
+extern template class OrderedMap<QString, IssueSuppression>;
+extern template class OrderedMap<QString, ImportMappingEntry>;
+
 // The whole project in memory. Every map keeps insertion order and shares its storage with
 // copies until one of them writes, so copying the aggregate costs a few reference counts;
 // editing services copy it, change the copy, validate it and swap it in.
