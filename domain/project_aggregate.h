@@ -78,7 +78,17 @@ struct ProjectAggregate {
   ImportMappingState import_mapping_state{};  // a new record brings a new secret
   OrderedMap<QString, ImportMappingEntry> import_mappings{};
 
-  bool operator==(const ProjectAggregate&) const = default;
+  // Declared here and defined in project_aggregate.cpp: the copies, moves, destruction and
+  // comparison of the two dozen maps and their records are compiled once there, not again in
+  // every file that passes an aggregate around.
+  ProjectAggregate();
+  ProjectAggregate(const ProjectAggregate& other);
+  ProjectAggregate(ProjectAggregate&& other) noexcept;
+  ProjectAggregate& operator=(const ProjectAggregate& other);
+  ProjectAggregate& operator=(ProjectAggregate&& other) noexcept;
+  ~ProjectAggregate();
+
+  bool operator==(const ProjectAggregate& other) const;
 
   // Checks every invariant that binds the records together and raises ValidationError with
   // the Hungarian message of the first failure; a project that passes is also one that the
