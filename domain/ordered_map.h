@@ -48,9 +48,7 @@ class OrderedMap {
   using const_iterator = typename Storage::const_iterator;
 
   OrderedMap() = default;
-  OrderedMap(std::initializer_list<value_type> items) {
-    for (const auto& [key, value] : items) insert_or_assign(key, value);
-  }
+  OrderedMap(std::initializer_list<value_type> items);
 
   bool empty() const noexcept { return size() == 0; }
   std::size_t size() const noexcept { return data_ ? data_->size() : 0; }
@@ -70,31 +68,14 @@ class OrderedMap {
   }
 
   // The value of key for changing in place, or null when the key is absent.
-  V* mutable_find(const K& key) {
-    if (!contains(key)) return nullptr;
-    detach();
-    return &data_->find(key).value();
-  }
-
-  V& mutable_at(const K& key) {
-    V* value = mutable_find(key);
-    if (!value) throw std::out_of_range("OrderedMap::mutable_at: key not found");
-    return *value;
-  }
+  V* mutable_find(const K& key);
+  V& mutable_at(const K& key);
 
   // A new key goes to the end; an existing key keeps its position and takes the new value.
-  void insert_or_assign(const K& key, V value) {
-    detach();
-    data_->insert_or_assign(key, std::move(value));
-  }
+  void insert_or_assign(const K& key, V value);
 
   // Removes key keeping the order of the others; returns whether the key was present.
-  bool erase(const K& key) {
-    if (!contains(key)) return false;
-    detach();
-    data_->erase(key);
-    return true;
-  }
+  bool erase(const K& key);
 
   void clear() noexcept { data_.reset(); }
 
@@ -104,45 +85,95 @@ class OrderedMap {
   // The entry at position index in insertion order.
   const value_type& nth(std::size_t index) const { return *(begin() + static_cast<std::ptrdiff_t>(index)); }
 
-  std::vector<K> keys() const {
-    std::vector<K> result;
-    result.reserve(size());
-    for (const auto& entry : *this) result.push_back(entry.first);
-    return result;
-  }
+  std::vector<K> keys() const;
 
   // Whether both maps use the very same storage (no clone has happened between them).
   bool shares_storage_with(const OrderedMap& other) const noexcept { return data_ == other.data_; }
 
-  friend bool operator==(const OrderedMap& left, const OrderedMap& right) {
-    if (left.data_ == right.data_) return true;
-    if (left.size() != right.size()) return false;
-    for (const auto& [key, value] : left) {
-      const V* other = right.find(key);
-      if (!other || !(*other == value)) return false;
-    }
-    return true;
-  }
+  friend bool operator==(const OrderedMap& left, const OrderedMap& right) { return left.equals(right); }
 
  private:
-  void detach() {
-    if (!data_) {
-      data_ = std::make_shared<Storage>();
-    } else if (data_.use_count() > 1) {
-      data_ = std::make_shared<Storage>(*data_);
-    } else {
-      // use_count() reads relaxed; pair it with the release of the last other owner so that
-      // its reads happen before our writes.
-      std::atomic_thread_fence(std::memory_order_acquire);
-    }
-  }
-
-  static const Storage& empty_storage() noexcept {
-    static const Storage storage;
-    return storage;
-  }
+  bool equals(const OrderedMap& other) const;
+  void detach();
+  static const Storage& empty_storage() noexcept;
 
   std::shared_ptr<Storage> data_;
 };
+
+// The members that write, clone or compare are defined apart from the class and are not
+// inline: a map type that the project instantiates once (extern template, as the aggregate's
+// maps in domain/project_aggregate.h) is then compiled once, in its library, instead of in
+// every file that edits such a map. The reads above stay inline.
+
+template <class K, class V>
+OrderedMap<K, V>::OrderedMap(std::initializer_list<value_type> items) {
+  for (const auto& [key, value] : items) insert_or_assign(key, value);
+}
+
+template <class K, class V>
+V* OrderedMap<K, V>::mutable_find(const K& key) {
+  if (!contains(key)) return nullptr;
+  detach();
+  return &data_->find(key).value();
+}
+
+template <class K, class V>
+V& OrderedMap<K, V>::mutable_at(const K& key) {
+  V* value = mutable_find(key);
+  if (!value) throw std::out_of_range("OrderedMap::mutable_at: key not found");
+  return *value;
+}
+
+template <class K, class V>
+void OrderedMap<K, V>::insert_or_assign(const K& key, V value) {
+  detach();
+  data_->insert_or_assign(key, std::move(value));
+}
+
+template <class K, class V>
+bool OrderedMap<K, V>::erase(const K& key) {
+  if (!contains(key)) return false;
+  detach();
+  data_->erase(key);
+  return true;
+}
+
+template <class K, class V>
+std::vector<K> OrderedMap<K, V>::keys() const {
+  std::vector<K> result;
+  result.reserve(size());
+  for (const auto& entry : *this) result.push_back(entry.first);
+  return result;
+}
+
+template <class K, class V>
+bool OrderedMap<K, V>::equals(const OrderedMap& other) const {
+  if (data_ == other.data_) return true;
+  if (size() != other.size()) return false;
+  for (const auto& [key, value] : *this) {
+    const V* found = other.find(key);
+    if (!found || !(*found == value)) return false;
+  }
+  return true;
+}
+
+template <class K, class V>
+void OrderedMap<K, V>::detach() {
+  if (!data_) {
+    data_ = std::make_shared<Storage>();
+  } else if (data_.use_count() > 1) {
+    data_ = std::make_shared<Storage>(*data_);
+  } else {
+    // use_count() reads relaxed; pair it with the release of the last other owner so that
+    // its reads happen before our writes.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+}
+
+template <class K, class V>
+const typename OrderedMap<K, V>::Storage& OrderedMap<K, V>::empty_storage() noexcept {
+  static const Storage storage;
+  return storage;
+}
 
 }  // namespace zorvek

@@ -4,6 +4,15 @@
 
 namespace zorvek {
 
+ProjectAggregate::ProjectAggregate() = default;
+ProjectAggregate::ProjectAggregate(const ProjectAggregate& other) = default;
+ProjectAggregate::ProjectAggregate(ProjectAggregate&& other) noexcept = default;
+ProjectAggregate& ProjectAggregate::operator=(const ProjectAggregate& other) = default;
+ProjectAggregate& ProjectAggregate::operator=(ProjectAggregate&& other) noexcept = default;
+ProjectAggregate::~ProjectAggregate() = default;
+
+bool ProjectAggregate::operator==(const ProjectAggregate& other) const = default;
+
 void ProjectAggregate::validate() const {
   using namespace validation;
   check_header_and_institution(*this);

@@ -18,6 +18,29 @@
 
 namespace zorvek {
 
+// The aggregate's maps are compiled once, in project_aggregate_maps.cpp; a file that edits one
+// calls that code instead of compiling the map's writes, clones and comparisons again.
+extern template class OrderedMap<QString, Site>;
+extern template class OrderedMap<QString, SiteTravelTime>;
+extern template class OrderedMap<QString, EducationBranch>;
+extern template class OrderedMap<QString, ScheduleProfile>;
+extern template class OrderedMap<QString, TeachingPeriod>;
+extern template class OrderedMap<QString, QString>;
+extern template class OrderedMap<QString, std::optional<QString>>;
+extern template class OrderedMap<QString, Teacher>;
+extern template class OrderedMap<QString, NamedEntity>;
+extern template class OrderedMap<QString, Group>;
+extern template class OrderedMap<QString, Room>;
+extern template class OrderedMap<QString, TeachingDay>;
+extern template class OrderedMap<QString, BellPeriod>;
+extern template class OrderedMap<QString, LessonCard>;
+extern template class OrderedMap<QString, Placement>;
+extern template class OrderedMap<QString, LessonStructure>;
+extern template class OrderedMap<QString, LessonStructureOccurrence>;
+extern template class OrderedMap<QString, TimetableRule>;
+extern template class OrderedMap<QString, IssueSuppression>;
+extern template class OrderedMap<QString, ImportMappingEntry>;
+
 // The whole project in memory. Every map keeps insertion order and shares its storage with
 // copies until one of them writes, so copying the aggregate costs a few reference counts;
 // editing services copy it, change the copy, validate it and swap it in.
@@ -55,7 +78,17 @@ struct ProjectAggregate {
   ImportMappingState import_mapping_state{};  // a new record brings a new secret
   OrderedMap<QString, ImportMappingEntry> import_mappings{};
 
-  bool operator==(const ProjectAggregate&) const = default;
+  // Declared here and defined in project_aggregate.cpp: the copies, moves, destruction and
+  // comparison of the two dozen maps and their records are compiled once there, not again in
+  // every file that passes an aggregate around.
+  ProjectAggregate();
+  ProjectAggregate(const ProjectAggregate& other);
+  ProjectAggregate(ProjectAggregate&& other) noexcept;
+  ProjectAggregate& operator=(const ProjectAggregate& other);
+  ProjectAggregate& operator=(ProjectAggregate&& other) noexcept;
+  ~ProjectAggregate();
+
+  bool operator==(const ProjectAggregate& other) const;
 
   // Checks every invariant that binds the records together and raises ValidationError with
   // the Hungarian message of the first failure; a project that passes is also one that the

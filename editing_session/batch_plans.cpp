@@ -4,6 +4,10 @@
 
 #include "application/planning/services/batch_placement_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/batch_plan_editing.h"
+#include "application/planning/services/planning_change_set.h"
+#include "application/planning/workspace/batch_records.h"
+#include "application/planning/workspace/placement_suggestion.h"
 #include "editing_session/card_commands.h"
 #include "editing_session/placement_snapshot_command.h"
 #include "editing_session/session_commands.h"

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "application/planning/services/batch_placement_planner.h"
-#include "application/planning/services/batch_plan_editing.h"
-#include "application/planning/services/planning_change_set.h"
-#include "application/planning/workspace/batch_records.h"
-#include "application/planning/workspace/placement_suggestion.h"
 #include "application/timetable/grid_cell.h"
 
 #include <QString>
@@ -15,6 +10,15 @@
 #include <vector>
 
 namespace zorvek {
+
+// The plans' records are only named here; a file that builds, reads or edits a plan includes
+// application/planning/workspace/batch_records.h (and planning_change_set.h for a change set)
+// itself, so that the session's many other users do not compile the planner's headers.
+struct BatchPlacementPlan;
+struct PlacementSuggestion;
+struct PlanningChangeSet;
+// As application/planning/services/batch_placement_planner.h names it.
+using BatchPlanningProgress = std::function<void(int done, int total, const QString& stage)>;
 
 class SessionCommands;
 class SessionGrid;
