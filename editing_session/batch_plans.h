@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/services/batch_planning_progress.h"
 #include "application/timetable/grid_cell.h"
 
 #include <QString>
@@ -17,8 +18,6 @@ namespace zorvek {
 struct BatchPlacementPlan;
 struct PlacementSuggestion;
 struct PlanningChangeSet;
-// As application/planning/services/batch_placement_planner.h names it.
-using BatchPlanningProgress = std::function<void(int done, int total, const QString& stage)>;
 
 class SessionCommands;
 class SessionGrid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/check_service.h"
+#include "application/planning/services/batch_planning_progress.h"
 #include "application/planning/workspace/batch_records.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "domain/project_aggregate.h"
@@ -14,8 +15,6 @@
 #include <optional>
 
 namespace zorvek {
-
-using BatchPlanningProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What the batch planner is asked for.
 struct BatchPlanningRequest {

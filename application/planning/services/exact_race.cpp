@@ -1,6 +1,7 @@
 #include "application/planning/services/exact_race.h"
 
 #include "application/planning/engine/global_attempt.h"
+#include "application/planning/engine/incremental_planner.h"
 
 #include <algorithm>
 #include <chrono>

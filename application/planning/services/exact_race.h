@@ -1,6 +1,5 @@
 #pragma once
 
-#include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/parallel_searches.h"
 #include "application/planning/services/planning_depth.h"
 
@@ -9,6 +8,8 @@
 #include <optional>
 
 namespace zorvek {
+
+struct PlannerOptions;
 
 // A school whose frontier one heuristic search plans alone (under PARALLEL_SEARCH_MIN_FRONTIER
 // cards) has an exact model of a size that the solver holds in a few hundred megabytes and

@@ -477,10 +477,10 @@ class PlacementRun {
         starts_complete ? 1
                         : parallel_search_count(options_.parallel_searches.value_or(depth.strategy.parallel_searches),
                                                 static_cast<int>(frontier_.size()));
-    // Beside a lone heuristic search of a school the exact model can hold, the model races for
-    // the first complete plan (exact_race.h).
+    // Beside the lone heuristic search of a smaller school the exact model races for the first
+    // complete plan (exact_race.h), unless the caller set the searches itself.
     const std::optional<ExactRacer> exact_racer =
-        starts_complete || heuristic_searches > 1 || options_.parallel_searches
+        starts_complete || options_.parallel_searches
             ? std::nullopt
             : exact_racer_for(depth, static_cast<int>(frontier_.size()), usable_cores());
     const int searches = heuristic_searches + (exact_racer ? 1 : 0);
