@@ -43,13 +43,15 @@ GlobalPlacementResult solve_global_placement_request(PlanningWorkspace& session,
 
 std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& strategy, qsizetype frontier_size,
                                                        bool pre_pass_deferred, bool large_global_construction,
-                                                       double large_time_limit_s) {
+                                                       double large_time_limit_s, bool first_complete_at_any_size) {
   const bool large = frontier_size > LARGE_GLOBAL_FRONTIER_LIMIT;
   if (frontier_size == 0 || pre_pass_deferred || !strategy.global_construction ||
       (large && !large_global_construction)) {
     return std::nullopt;
   }
-  if (large) return GlobalAttemptShape{.time_limit_s = std::max(1.0, large_time_limit_s), .first_complete_only = true};
+  if (large || first_complete_at_any_size) {
+    return GlobalAttemptShape{.time_limit_s = std::max(1.0, large_time_limit_s), .first_complete_only = true};
+  }
   return GlobalAttemptShape{.time_limit_s = GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS, .allow_partial = true};
 }
 
@@ -58,7 +60,8 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
   const QStringList& global_ids = run.schedulable_ids;
   std::optional<GlobalAttemptShape> shape =
       global_attempt_shape(planner.strategy(), global_ids.size(), run.pre_pass_deferred,
-                           options.large_global_construction, options.global_construction_time_limit_s);
+                           options.large_global_construction, options.global_construction_time_limit_s,
+                           options.first_complete_global_construction);
   if (!shape || planner.stop_signalled()) return;
   const bool work_bounded = !shape->first_complete_only && options.global_attempt_work_limit.has_value();
   if (work_bounded) shape->time_limit_s = std::max(shape->time_limit_s, WORK_BOUNDED_CLOCK_LIMIT_S);
@@ -84,6 +87,7 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
          // Before the first complete plan the stop test is the run's hard limit (or the
          // cancellation): a search must not outlast it.
          .hard_stop = options.should_stop,
+         .before_search = options.before_global_search,
          .deterministic_time_limit = work_bounded ? options.global_attempt_work_limit : std::nullopt});
   } catch (const SolverError&) {
     // Without a usable solver the construction phases still place every card.

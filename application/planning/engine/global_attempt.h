@@ -11,7 +11,8 @@ namespace zorvek {
 // How the first attempt calls the model for a frontier of the given size: a large frontier
 // (above LARGE_GLOBAL_FRONTIER_LIMIT) goes only when the caller reserved a large construction
 // budget, then with that time limit, the exact model and the first complete solution; a
-// smaller one gets the usual limit and may come back partial. None: no attempt is made.
+// smaller one gets the usual limit and may come back partial, unless the caller asks for the
+// first complete solution at any size (the large attempt's shape). None: no attempt is made.
 // The attempt itself and the planner's default global solve are declared with the
 // finishing steps.
 struct GlobalAttemptShape {
@@ -21,6 +22,7 @@ struct GlobalAttemptShape {
 };
 std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& strategy, qsizetype frontier_size,
                                                        bool pre_pass_deferred, bool large_global_construction,
-                                                       double large_time_limit_s);
+                                                       double large_time_limit_s,
+                                                       bool first_complete_at_any_size = false);
 
 }  // namespace zorvek

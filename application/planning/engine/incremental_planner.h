@@ -69,6 +69,14 @@ struct PlannerOptions {
   std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
   bool large_global_construction = false;
   double global_construction_time_limit_s = 120.0;
+  // The first attempt asks the exact model for the first plan that places every card, within
+  // the large attempt's time limit, whatever the frontier's size: a smaller frontier would get
+  // the partial model, whose compactness terms and neighbourhood searches weigh several times
+  // as much and look for the best plan rather than the first (the exact racer).
+  bool first_complete_global_construction = false;
+  // Asked by the first attempt once its model is built, before the solver starts; false: no
+  // search (GlobalPlacementOptions::before_search).
+  std::function<bool()> before_global_search{};
   // A bound on the solver's work in the first attempt on a frontier within the large-frontier
   // limit, which then runs with one worker and a generous clock limit: the attempt gives the
   // same answer whatever the machine's load (tests). None: the model's usual clock limit.

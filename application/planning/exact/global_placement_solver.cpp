@@ -139,6 +139,10 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - waiting_since).count();
     };
     const GlobalModelStatistics statistics = model.statistics();
+    // The wait for its turn counts against the solve's time limit, as the wait for workers does.
+    if (options.before_search && !options.before_search()) {
+      return restored({.domainless_lesson_ids = model.domainless_lesson_ids(), .diagnostic = u"not-searched"_s});
+    }
     {
       GlobalSolveWatcher watcher({.is_cancelled = is_cancelled,
                                   .hard_stop = options.hard_stop,

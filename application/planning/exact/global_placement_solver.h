@@ -48,6 +48,10 @@ struct GlobalPlacementOptions {
   // The run's hard limit: asked beside the cancellation, it stops the search too, and the
   // solver's best answer until then is used as a time limit's would be.
   std::function<bool()> hard_stop{};
+  // Asked once the model is built, before the solver starts, and it may wait: false ends the
+  // solve without an answer. A racer builds its model beside the search it races and starts
+  // searching only when its turn comes (exact_race.h).
+  std::function<bool()> before_search{};
   // A bound on the solver's work besides the time limit: a one-worker solve so bounded is
   // reproducible whatever the machine's load (tests, comparisons). None: the clock alone.
   std::optional<double> deterministic_time_limit{};

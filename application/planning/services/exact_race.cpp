@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace zorvek {
 
@@ -26,13 +27,15 @@ bool ExactRacer::wait_for_start(const SearchRace& race, int index, const std::fu
 }
 
 void ExactRacer::configure(PlannerStrategy& strategy, PlannerOptions& options, double remaining_s,
-                           const std::atomic<bool>& primary_ended) const {
+                           const std::atomic<bool>& primary_ended, std::function<bool()> search_may_start) const {
   const auto ended = [&primary_ended] { return primary_ended.load(std::memory_order_relaxed); };
   options.should_stop = [ended, inner = std::move(options.should_stop)] { return ended() || (inner && inner()); };
   options.is_cancelled = [ended, inner = std::move(options.is_cancelled)] { return ended() || (inner && inner()); };
   strategy.global_construction = true;
   strategy.solver_workers = workers_;
   options.large_global_construction = true;
+  options.first_complete_global_construction = true;
+  options.before_global_search = std::move(search_may_start);
   options.global_construction_time_limit_s = std::max(1.0, remaining_s);
 }
 

@@ -20,7 +20,8 @@ struct PlannerOptions;
 // search leaves free.
 inline constexpr int EXACT_RACE_MAX_FRONTIER = PARALLEL_SEARCH_MIN_FRONTIER;
 // The heuristic search has the first second alone: a school it completes by then is planned
-// as before, the same from run to run, and the model is never built.
+// as before, the same from run to run, and the model is never searched. The racer builds its
+// model meanwhile, on its own core, so that the search can start at once when its turn comes.
 inline constexpr double EXACT_RACE_DELAY_S = 1.0;
 inline constexpr int EXACT_RACE_MAX_WORKERS = 4;
 
@@ -31,14 +32,16 @@ class ExactRacer {
   int workers() const { return workers_; }
   // Waits until the race has run EXACT_RACE_DELAY_S by `elapsed_s` and `may_start` holds (the
   // run's own proof of a contradiction has ended, which needs the solver's workers as well);
-  // false when the race was decided (or cancelled) first, and the model is not needed.
+  // false when the race was decided (or cancelled) first, and the model's search is not needed.
   bool wait_for_start(const SearchRace& race, int index, const std::function<double()>& elapsed_s,
                       const std::function<bool()>& may_start) const;
   // The racer's search: the exact model first, to the first complete plan and for the time
   // that the search has left, with the racer's solver workers; what follows it (the checks,
-  // the repairs, the quality phases) is the depth's own. It stops once `primary_ended`.
+  // the repairs, the quality phases) is the depth's own. Once its model is built the solve asks
+  // `search_may_start` (which waits for the racer's turn, wait_for_start) and ends without an
+  // answer on false. It stops once `primary_ended`.
   void configure(PlannerStrategy& strategy, PlannerOptions& options, double remaining_s,
-                 const std::atomic<bool>& primary_ended) const;
+                 const std::atomic<bool>& primary_ended, std::function<bool()> search_may_start) const;
 
  private:
   int workers_ = 1;

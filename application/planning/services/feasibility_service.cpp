@@ -495,11 +495,6 @@ class PlacementRun {
     const auto search = [&](SearchRace& race, int index) {
       const auto slot = static_cast<std::size_t>(index);
       const bool exact = exact_racer && index == searches - 1;
-      if (exact && !exact_racer->wait_for_start(
-                       race, index, [&] { return control_.elapsed_ms() / 1000.0 - race_started_s; },
-                       [&] { return !contradiction_proof_ || contradiction_proof_->finished(); })) {
-        return 0;
-      }
       PlanningWorkspace* workspace = workspace_.get();
       if (index > 0) {
         workspaces[slot] = detached_planning_workspace(project(), snapshot_.context);
@@ -509,7 +504,13 @@ class PlacementRun {
       PlannerOptions planner_options = search_options(race, index, depth, search_remaining_s);
       planner_options.starting_assignments = starting_assignments;
       PlannerStrategy strategy = depth.strategy;
-      if (exact) exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended);
+      if (exact) {
+        exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended, [&] {
+          return exact_racer->wait_for_start(
+              race, index, [&] { return control_.elapsed_ms() / 1000.0 - race_started_s; },
+              [&] { return !contradiction_proof_ || contradiction_proof_->finished(); });
+        });
+      }
       IncrementalPlacementPlanner planner(*workspace, strategy, std::move(planner_options));
       const auto end_primary = qScopeGuard([&] {
         if (index == 0 && !race.lost(index)) primary_ended.store(true);

@@ -101,24 +101,28 @@ TEST(GlobalAttempt, ALargeFrontierGoesToTheModelOnlyWithALargeBudgetAndThenExact
     qsizetype frontier;
     bool pre_pass_deferred;
     bool large_budget;
+    bool first_complete_at_any_size;
     std::optional<GlobalAttemptShape> expected;
   };
   const GlobalAttemptShape usual{.time_limit_s = 12.0, .allow_partial = true, .first_complete_only = false};
   const GlobalAttemptShape large{.time_limit_s = 300.0, .allow_partial = false, .first_complete_only = true};
   const Case cases[] = {
-      {"240 cards", PlannerStrategy::deep(), 240, false, false, usual},
-      {"240 cards, large budget", PlannerStrategy::deep(), 240, false, true, usual},
-      {"241 cards", PlannerStrategy::deep(), 241, false, false, std::nullopt},
-      {"241 cards, large budget", PlannerStrategy::deep(), 241, false, true, large},
-      {"very deep shares the deep tables", PlannerStrategy::very_deep(), 241, false, true, large},
-      {"normal", PlannerStrategy::normal(), 40, false, true, std::nullopt},
-      {"quick", PlannerStrategy::quick(), 40, false, true, std::nullopt},
-      {"a pre-pass deferral", PlannerStrategy::deep(), 40, true, true, std::nullopt},
-      {"no card", PlannerStrategy::deep(), 0, false, true, std::nullopt},
+      {"240 cards", PlannerStrategy::deep(), 240, false, false, false, usual},
+      {"240 cards, large budget", PlannerStrategy::deep(), 240, false, true, false, usual},
+      {"241 cards", PlannerStrategy::deep(), 241, false, false, false, std::nullopt},
+      {"241 cards, large budget", PlannerStrategy::deep(), 241, false, true, false, large},
+      {"very deep shares the deep tables", PlannerStrategy::very_deep(), 241, false, true, false, large},
+      {"the exact racer's 200 cards", PlannerStrategy::deep(), 200, false, true, true, large},
+      {"the exact racer's 300 cards", PlannerStrategy::deep(), 300, false, true, true, large},
+      {"the racer after a pre-pass deferral", PlannerStrategy::deep(), 200, true, true, true, std::nullopt},
+      {"normal", PlannerStrategy::normal(), 40, false, true, false, std::nullopt},
+      {"quick", PlannerStrategy::quick(), 40, false, true, false, std::nullopt},
+      {"a pre-pass deferral", PlannerStrategy::deep(), 40, true, true, false, std::nullopt},
+      {"no card", PlannerStrategy::deep(), 0, false, true, false, std::nullopt},
   };
   for (const Case& test : cases) {
-    const std::optional<GlobalAttemptShape> shape =
-        global_attempt_shape(test.strategy, test.frontier, test.pre_pass_deferred, test.large_budget, 300.0);
+    const std::optional<GlobalAttemptShape> shape = global_attempt_shape(
+        test.strategy, test.frontier, test.pre_pass_deferred, test.large_budget, 300.0, test.first_complete_at_any_size);
     ASSERT_EQ(shape.has_value(), test.expected.has_value()) << test.name;
     if (!shape) continue;
     EXPECT_EQ(shape->time_limit_s, test.expected->time_limit_s) << test.name;

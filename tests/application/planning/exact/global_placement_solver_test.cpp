@@ -221,6 +221,32 @@ TEST(GlobalPlacementSolver, ACancellationDuringTheSearchStopsItAndRestoresTheEnt
   EXPECT_EQ(session->placements(), entry);
 }
 
+TEST(GlobalPlacementSolver, TheModelIsBuiltBeforeItsSearchIsAskedForAndARefusalLeavesNothing) {
+  for (const bool search_allowed : {true, false}) {
+    SCOPED_TRACE(search_allowed ? "allowed" : "refused");
+    // k1 fills all 30 of its cells; t1 teaches half of them and all 15 lessons of k3.
+    GlobalSchool school;
+    QStringList ids = school.add_cards("a", "k1", "t1", 15);
+    ids.append(school.add_cards("b", "k1", "t3", 15));
+    ids.append(school.add_cards("c", "k3", "t1", 15));
+    const auto session = school.workspace();
+    GlobalModelStatistics statistics;
+    GlobalPlacementOptions options = exact_options();
+    options.statistics = &statistics;
+    int asked = 0;
+    options.before_search = [&] {
+      ++asked;
+      EXPECT_GT(statistics.candidate_variables, 0) << "the gate is asked once the model is built";
+      return search_allowed;
+    };
+    const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(result.used);
+    EXPECT_EQ(result.complete, search_allowed) << result.diagnostic.toStdString();
+    EXPECT_EQ(session->project().placements.size(), search_allowed ? 45u : 0u);
+  }
+}
+
 TEST(GlobalPlacementSolver, TheHardLimitStopsTheSearchLikeItsTimeLimit) {
   GlobalSchool school;
   QStringList ids = school.add_two_class_frontier(20);

@@ -1,10 +1,14 @@
-// The exact model's place in a stage's race: which runs it races in, on how many workers, and
-// that it waits out the heuristic search's first second unless the race is decided first.
+// The exact model's place in a stage's race: which runs it races in, on how many workers, what
+// it asks the model for, and that its search waits out the heuristic search's first second
+// unless the race is decided first.
 
 #include "application/planning/services/exact_race.h"
 
+#include "application/planning/engine/incremental_planner.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 namespace zorvek {
@@ -38,6 +42,27 @@ TEST(ExactRace, TheModelRacesALoneHeuristicSearchOnTheCoresItLeaves) {
       EXPECT_EQ(racer->workers(), *test.workers);
     }
   }
+}
+
+TEST(ExactRace, TheRacerAsksTheExactModelForTheFirstCompletePlanAndSearchesItOnlyWhenItsTurnComes) {
+  const ExactRacer racer(3);
+  PlannerStrategy strategy = planning_depth_settings(depth_preset(PlanningDepth::Quick)).strategy;
+  PlannerOptions options;
+  std::atomic<bool> primary_ended{false};
+  int turns_asked = 0;
+  racer.configure(strategy, options, 7.5, primary_ended, [&] { return ++turns_asked > 1; });
+  EXPECT_TRUE(strategy.global_construction);
+  EXPECT_EQ(strategy.solver_workers, 3);
+  EXPECT_TRUE(options.large_global_construction);
+  EXPECT_TRUE(options.first_complete_global_construction) << "a small frontier would get the heavier partial model";
+  EXPECT_EQ(options.global_construction_time_limit_s, 7.5);
+  ASSERT_TRUE(options.before_global_search);
+  EXPECT_FALSE(options.before_global_search());
+  EXPECT_TRUE(options.before_global_search());
+  EXPECT_FALSE(options.should_stop());
+  primary_ended = true;
+  EXPECT_TRUE(options.should_stop()) << "a primary search that ended on its own ends the racer";
+  EXPECT_TRUE(options.is_cancelled());
 }
 
 TEST(ExactRace, TheRacerWaitsOutTheFirstSecondAndTheContradictionProofUnlessTheRaceIsDecided) {
