@@ -3,6 +3,7 @@
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/global_student_gap_positions.h"
 #include "application/planning/engine/plan_errors.h"
+#include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "domain/text_rules.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 const QString GLOBAL_BALANCE_STAGE = QStringLiteral("Az osztálynapok tömörítése elkészült");
 const QString GLOBAL_BALANCE_MESSAGE = QStringLiteral("Lyukasórák és késői napkezdések globális csökkentése");
-constexpr int GLOBAL_FRONTIER_MIN_SIZE = 32;
 constexpr int FIRST_ATTEMPT_LOAD_SPREAD = 2;
 // The re-solve models the whole timetable and stops at its first complete plan, hinted with
 // the current one. Every further solver worker holds a copy of that whole model with its own
