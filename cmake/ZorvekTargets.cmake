@@ -29,7 +29,9 @@ set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <utility> <variant> <vector>
   <QByteArray> <QDate> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
   <QJsonValue> <QList> <QObject> <QSet> <QString> <QStringList> <QStringView> <QVariant>)
-set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleTest's matchers (<gmock/gmock.h>) stay out: two test files use them, and they made the
+# header that every test step loads a tenth larger.
+set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 
 # zorvek_define_precompiled_headers(<name> HEADERS <headers>... LINKS <targets>...)
 # The target that compiles the headers once, with the links that give them their include
