@@ -137,6 +137,18 @@ function(zorvek_unity_batches target switch)
     CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
+# zorvek_library_unity_batches(<target>)
+# A library's files compile in batches (ZORVEK_UNITY_LIBRARIES) unless each file is to be
+# checked alone: a library compiles at -O2, where most of a step goes to code generation that a
+# batch does not share, so that a batch and the checks of its files cost as much as compiling
+# the files one by one, or more. With the check on, a library's files then compile one by one,
+# and each stands alone by that, without a check.
+function(zorvek_library_unity_batches target)
+  if(NOT ZORVEK_CHECK_BATCHED_FILES_ALONE)
+    zorvek_unity_batches(${target} ZORVEK_UNITY_LIBRARIES)
+  endif()
+endfunction()
+
 # zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
 #                    [PARTS <object libraries>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
@@ -187,7 +199,7 @@ function(zorvek_add_library name)
   zorvek_warnings(${name})
   zorvek_library_debug_information(${name})
   zorvek_use_precompiled_headers(${name} precompiled_core_headers)
-  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES)
+  zorvek_library_unity_batches(${name})
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
