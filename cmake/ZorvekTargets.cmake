@@ -32,6 +32,13 @@ set(ZORVEK_CORE_PRECOMPILED_HEADERS
 # GoogleTest's matchers (<gmock/gmock.h>) stay out: two test files use them, and they made the
 # header that every test step loads a tenth larger.
 set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+# The widgets that half of the interface's files include, with the QtGui and QtWidgets headers
+# they read: each step of the interface's libraries and test suites parsed them again. QtTest
+# stays out: its header reads QT_TESTCASE_BUILDDIR, which each test suite defines differently.
+set(ZORVEK_WIDGET_HEADERS <QWidget> <QLabel> <QPushButton> <QToolButton> <QFrame> <QPixmap>
+  <QIcon> <QVBoxLayout> <QHBoxLayout>)
+set(ZORVEK_WIDGET_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
+set(ZORVEK_GUI_TEST_PRECOMPILED_HEADERS ${ZORVEK_TEST_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
 
 # zorvek_define_precompiled_headers(<name> HEADERS <headers>... LINKS <targets>...)
 # The target that compiles the headers once, with the links that give them their include
@@ -198,7 +205,13 @@ function(zorvek_add_library name)
   endif()
   zorvek_warnings(${name})
   zorvek_library_debug_information(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(folder MATCHES "^ui(_system)?(/|$)" AND TARGET precompiled_widget_headers)
+    zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  endif()
   zorvek_library_unity_batches(${name})
 endfunction()
 
@@ -227,7 +240,11 @@ function(zorvek_add_test_suite name)
   # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
   # build type's -O2, where the planning tests spend their time.
   zorvek_test_code_optimisation(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+  if(ARG_GUI)
+    zorvek_use_precompiled_headers(${name} precompiled_gui_test_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+  endif()
   # GoogleTest's templates are instantiated once for a batch of test files too.
   zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS)
   gtest_discover_tests(${name}
