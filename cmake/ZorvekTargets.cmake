@@ -29,7 +29,16 @@ set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <utility> <variant> <vector>
   <QByteArray> <QDate> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
   <QJsonValue> <QList> <QObject> <QSet> <QString> <QStringList> <QStringView> <QVariant>)
-set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleTest's matchers (<gmock/gmock.h>) stay out: two test files use them, and they made the
+# header that every test step loads a tenth larger.
+set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+# The widgets that half of the interface's files include, with the QtGui and QtWidgets headers
+# they read: each step of the interface's libraries and test suites parsed them again. QtTest
+# stays out: its header reads QT_TESTCASE_BUILDDIR, which each test suite defines differently.
+set(ZORVEK_WIDGET_HEADERS <QWidget> <QLabel> <QPushButton> <QToolButton> <QFrame> <QPixmap>
+  <QIcon> <QVBoxLayout> <QHBoxLayout>)
+set(ZORVEK_WIDGET_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
+set(ZORVEK_GUI_TEST_PRECOMPILED_HEADERS ${ZORVEK_TEST_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
 
 # zorvek_define_precompiled_headers(<name> HEADERS <headers>... LINKS <targets>...)
 # The target that compiles the headers once, with the links that give them their include
@@ -48,10 +57,10 @@ function(zorvek_define_precompiled_headers name)
 endfunction()
 
 # zorvek_test_code_optimisation(<target>)
-# The test programs, and the precompiled header they share, compile at -O1 (the header must be
+# The test programs, and the precompiled header they share, compile at -Og (the header must be
 # compiled with the options of the files that use it).
 function(zorvek_test_code_optimisation target)
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
 # Test suites and benchmarks keep line tables and function names (a failure's stack still
@@ -135,6 +144,18 @@ function(zorvek_unity_batches target switch)
     CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
+# zorvek_library_unity_batches(<target>)
+# A library's files compile in batches (ZORVEK_UNITY_LIBRARIES) unless each file is to be
+# checked alone: a library compiles at -O2, where most of a step goes to code generation that a
+# batch does not share, so that a batch and the checks of its files cost as much as compiling
+# the files one by one, or more. With the check on, a library's files then compile one by one,
+# and each stands alone by that, without a check.
+function(zorvek_library_unity_batches target)
+  if(NOT ZORVEK_CHECK_BATCHED_FILES_ALONE)
+    zorvek_unity_batches(${target} ZORVEK_UNITY_LIBRARIES)
+  endif()
+endfunction()
+
 # zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...]
 #                    [PARTS <object libraries>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
@@ -184,8 +205,14 @@ function(zorvek_add_library name)
   endif()
   zorvek_warnings(${name})
   zorvek_library_debug_information(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_core_headers)
-  zorvek_unity_batches(${name} ZORVEK_UNITY_LIBRARIES)
+  # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(folder MATCHES "^ui(_system)?(/|$)" AND TARGET precompiled_widget_headers)
+    zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
+  endif()
+  zorvek_library_unity_batches(${name})
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
@@ -209,10 +236,15 @@ function(zorvek_add_test_suite name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
   zorvek_program_debug_information(${name})
-  # Test code mostly builds fixtures and compares results once; at -O1 it compiles in seven
-  # tenths of the time, runs as fast, and the libraries it tests keep the build type's -O2.
+  # Test code mostly builds fixtures and compares results once; at -Og it compiles in three
+  # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
+  # build type's -O2, where the planning tests spend their time.
   zorvek_test_code_optimisation(${name})
-  zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+  if(ARG_GUI)
+    zorvek_use_precompiled_headers(${name} precompiled_gui_test_headers)
+  else()
+    zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+  endif()
   # GoogleTest's templates are instantiated once for a batch of test files too.
   zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS)
   gtest_discover_tests(${name}
