@@ -5,7 +5,10 @@
 #include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <functional>
 
 namespace zorvek {
 
@@ -57,6 +60,17 @@ std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& st
 
 void global_construction_attempt(IncrementalPlacementPlanner& planner, FinishingRun& run) {
   const PlannerOptions& options = planner.options();
+  // The turn to search (before_global_search) is asked once, whatever the attempt does: one
+  // that builds no model (too few cards, a card without candidates, no solver) still waits for
+  // it, so that the construction after the attempt never starts before that turn either.
+  bool turn_asked = false;
+  const auto ask_turn = [&options, &turn_asked] {
+    turn_asked = true;
+    return options.before_global_search();
+  };
+  const auto wait_for_turn = qScopeGuard([&] {
+    if (options.before_global_search && !turn_asked) ask_turn();
+  });
   const QStringList& global_ids = run.schedulable_ids;
   std::optional<GlobalAttemptShape> shape =
       global_attempt_shape(planner.strategy(), global_ids.size(), run.pre_pass_deferred,
@@ -87,7 +101,7 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
          // Before the first complete plan the stop test is the run's hard limit (or the
          // cancellation): a search must not outlast it.
          .hard_stop = options.should_stop,
-         .before_search = options.before_global_search,
+         .before_search = options.before_global_search ? std::function<bool()>(ask_turn) : std::function<bool()>{},
          .deterministic_time_limit = work_bounded ? options.global_attempt_work_limit : std::nullopt});
   } catch (const SolverError&) {
     // Without a usable solver the construction phases still place every card.

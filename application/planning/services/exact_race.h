@@ -39,7 +39,8 @@ class ExactRacer {
   // that the search has left, with the racer's solver workers; what follows it (the checks,
   // the repairs, the quality phases) is the depth's own. Once its model is built the solve asks
   // `search_may_start` (which waits for the racer's turn, wait_for_start) and ends without an
-  // answer on false. It stops once `primary_ended`.
+  // answer on false; an empty one: the racer took its turn before it started (a stage that goes
+  // on from a shallower stage's plan builds no model). It stops once `primary_ended`.
   void configure(PlannerStrategy& strategy, PlannerOptions& options, double remaining_s,
                  const std::atomic<bool>& primary_ended, std::function<bool()> search_may_start) const;
 

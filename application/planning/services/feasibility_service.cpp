@@ -495,6 +495,15 @@ class PlacementRun {
     const auto search = [&](SearchRace& race, int index) {
       const auto slot = static_cast<std::size_t>(index);
       const bool exact = exact_racer && index == searches - 1;
+      const auto racer_turn = [&] {
+        return exact_racer->wait_for_start(
+            race, index, [&] { return control_.elapsed_ms() / 1000.0 - race_started_s; },
+            [&] { return !contradiction_proof_ || contradiction_proof_->finished(); });
+      };
+      // A stage that goes on from a shallower stage's plan builds no model: its racer waits for
+      // its turn before it starts at all.
+      const bool continued = !starting_assignments.empty();
+      if (exact && continued && !racer_turn()) return 0;
       PlanningWorkspace* workspace = workspace_.get();
       if (index > 0) {
         workspaces[slot] = detached_planning_workspace(project(), snapshot_.context);
@@ -505,11 +514,8 @@ class PlacementRun {
       planner_options.starting_assignments = starting_assignments;
       PlannerStrategy strategy = depth.strategy;
       if (exact) {
-        exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended, [&] {
-          return exact_racer->wait_for_start(
-              race, index, [&] { return control_.elapsed_ms() / 1000.0 - race_started_s; },
-              [&] { return !contradiction_proof_ || contradiction_proof_->finished(); });
-        });
+        exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended,
+                               continued ? std::function<bool()>{} : std::function<bool()>(racer_turn));
       }
       IncrementalPlacementPlanner planner(*workspace, strategy, std::move(planner_options));
       const auto end_primary = qScopeGuard([&] {

@@ -77,6 +77,36 @@ TEST(GlobalAttempt, OnlyADeepRunWithoutPrePassDeferralsTriesTheGlobalModel) {
   }
 }
 
+// The exact racer's turn to search: asked once, before anything is placed, whether the model
+// was built and searched (50 cards) or the frontier is too small for a model (16 cards), so that
+// a racer never goes on with the construction before its turn.
+TEST(GlobalAttempt, TheTurnToSearchIsAskedOnceBeforeAnythingIsPlacedWithOrWithoutAModel) {
+  for (const int per_class : {8, 25}) {
+    SCOPED_TRACE(per_class);
+    GlobalSchool school;
+    const QStringList ids = school.add_two_class_frontier(per_class);
+    const auto session = school.workspace();
+    int asked = 0;
+    std::size_t placed_when_asked = 0;
+    PlannerStrategy strategy = PlannerStrategy::deep();
+    strategy.global_construction = true;
+    PlannerOptions options{.improve_quality = false,
+                           .large_global_construction = true,
+                           .global_construction_time_limit_s = 60.0,
+                           .first_complete_global_construction = true};
+    options.before_global_search = [&] {
+      ++asked;
+      placed_when_asked = session->project().placements.size();
+      return true;
+    };
+    IncrementalPlacementPlanner planner(*session, strategy, std::move(options));
+    const IncrementalPlanOutcome outcome = run_construction(planner, ids);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(placed_when_asked, 0u);
+    EXPECT_EQ(outcome.assignments.size(), static_cast<std::size_t>(2 * per_class));
+  }
+}
+
 TEST(GlobalAttempt, ACancelledDeepRunKeepsNothingOfTheGlobalModel) {
   GlobalSchool school;
   QStringList ids = school.add_two_class_frontier(16);
