@@ -64,6 +64,13 @@ constexpr std::size_t LONE_LESSON_RESOURCES = 4;
 // best few of those trades are each followed by the best move that closes the gap they
 // opened; the few keep a closing call cheap.
 constexpr std::size_t MOST_TRADES_FOLLOWED = 8;
+// One move of a placed unit in this many exchanges two cells along a chain of units linked by
+// their resources; the longest chain exchanged. In a school whose classes fill their weeks
+// every lesson's cell is held by its class, so a move or a trade of two clashes with a third
+// unit almost everywhere: a chain moves a teacher's lesson to another day with the classes
+// and teachers around it, and places what no move could make room for.
+constexpr int EXCHANGE_ONE_MOVE_IN = 3;
+constexpr std::size_t MOST_UNITS_EXCHANGED = 16;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 // How many times within its patience a stuck walk tries the mending of the days it leaves.
@@ -676,6 +683,7 @@ class CompactnessSearch {
     if (starts.size() < 2) return false;
     const int to = random_.below(static_cast<int>(starts.size()));
     if (to == from || occupancy_.blocked(unit, to)) return false;
+    if (random_.chance(1, EXCHANGE_ONE_MOVE_IN)) return exchange_cells(unit, from, to);
     steps_.clear();
     occupancy_.remove(unit);
     if (occupancy_.free(unit, to)) {
@@ -715,6 +723,53 @@ class CompactnessSearch {
       steps_.push_back({unit, from, to});
       steps_.push_back({other, other_from, other_to});
     }
+    measure_steps(false);
+    return true;
+  }
+
+  // The unit and every unit linked to it through a resource at the two cells trade the cells:
+  // what is in its way at the other cell comes over, what is in their way here goes across,
+  // and so on until the chain closes. No resource clashes after the exchange, so that a full
+  // class's or a teacher's week changes its days without a unit leaving the grid, where a
+  // move or a trade of two would clash. False where the chain meets a unit that may not move,
+  // begins at neither cell, has no start at the other one or makes the chain too long, and
+  // where it is a move or a trade of two, which the other steps make.
+  bool exchange_cells(int unit, int from, int to) {
+    const GridCell here = start_record(unit, from).cell;
+    const GridCell there = start_record(unit, to).cell;
+    if (here == there) return false;
+    chain_.clear();
+    chain_.push_back({unit, from, to});
+    const auto in_chain = [&](int other) {
+      return std::any_of(chain_.begin(), chain_.end(), [&](const Step& link) { return link.unit == other; });
+    };
+    for (std::size_t next = 0; next < chain_.size(); ++next) {
+      const Step link = chain_[next];
+      occupancy_.clashes(link.unit, link.to, in_way_);
+      for (const int other : in_way_) {
+        if (other == link.unit || in_chain(other)) continue;
+        const int other_from = occupancy_.start_of(other);
+        if (frozen(other) || other_from < 0 || chain_.size() >= MOST_UNITS_EXCHANGED) return false;
+        const GridCell at = start_record(other, other_from).cell;
+        if (at != here && at != there) return false;
+        const int other_to = start_at_cell_.start_at(other, at == here ? there : here);
+        if (other_to < 0 || occupancy_.blocked(other, other_to)) return false;
+        chain_.push_back({other, other_from, other_to});
+      }
+    }
+    if (chain_.size() < 3) return false;
+    for (const Step& link : chain_) occupancy_.remove(link.unit);
+    for (std::size_t k = 0; k < chain_.size(); ++k) {
+      if (occupancy_.free(chain_[k].unit, chain_[k].to)) {
+        occupancy_.place(chain_[k].unit, chain_[k].to);
+        continue;
+      }
+      // A unit longer than a lesson may clash at the other cell with what stands next to it.
+      for (std::size_t placed = 0; placed < k; ++placed) occupancy_.remove(chain_[placed].unit);
+      for (const Step& link : chain_) occupancy_.place(link.unit, link.from);
+      return false;
+    }
+    steps_ = chain_;
     measure_steps(false);
     return true;
   }
@@ -934,6 +989,7 @@ class CompactnessSearch {
   CompactnessMeasures delta_{};
   std::vector<Step> steps_{};
   std::vector<int> in_way_{};  // the units a step clashes with, kept so that no step allocates
+  std::vector<Step> chain_{};  // the units of one exchange of two cells, as they join it
   std::vector<std::vector<Step>> layers_{};  // the moves of one mending, in order
   // Per bucket of a teacher's day minimum or a students' day gap limit: the (unit, start)
   // pairs that add to it.

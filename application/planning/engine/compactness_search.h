@@ -48,7 +48,8 @@ struct CompactnessSearchLimits {
 
 // Moves the placed units of the problem to make the week more compact, never onto a clash
 // and, unless the limits let it place the units off the grid, never taking one off the grid:
-// a unit moves to a free start, or trades places with the one unit in its way. A walk that
+// a unit moves to a free start, trades places with the one unit in its way, or exchanges two
+// cells with the chain of units that their resources link across them. A walk that
 // weighs every measure takes a move that leaves each measure before the teachers' gaps as it
 // was or makes the first one it changes better, and anneals the teachers' gaps alone; a walk
 // that weighs the mandatory tiers alone accepts its moves by simulated annealing on those

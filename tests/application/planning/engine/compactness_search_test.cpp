@@ -125,6 +125,32 @@ TEST(CompactnessSearchTest, ATeacherGapInAFullClassDayIsClosedByTradingPlaces) {
   EXPECT_EQ(result.starts, (std::vector<int>{0, 0, 1}));
 }
 
+TEST(CompactnessSearchTest, ATeacherGapInTwoFullClassesIsClosedByExchangingTwoOrdersAlongAChain) {
+  // Classes 0 and 1 are full at orders 0-2. Teacher 2 teaches class 0 at orders 0 and 2, a gap
+  // between; teacher 3 teaches class 0 at order 1 and class 1 at order 2; teachers 4 and 5
+  // teach class 1 at orders 1 and 0. No lesson can move alone and no two can trade places:
+  // teacher 3's lesson cannot take order 2 in class 0 while its class 1 lesson is there. Only
+  // the four lessons at orders 1 and 2 of both classes exchanging their orders close the gap.
+  const CompiledPlanningProblem problem{.units = {unit_at({0, 2}, {0}, 0), unit_at({0, 3}, {1, 2}, 0),
+                                                  unit_at({0, 2}, {1, 2}, 1), unit_at({1, 5}, {0}, 0),
+                                                  unit_at({1, 4}, {1, 2}, 0), unit_at({1, 3}, {1, 2}, 1)},
+                                        .fixed = std::vector<SlotMask>(6)};
+  const CompactnessModel model = model_of(problem,
+                                          {{.kind = QualityBucket::Kind::ClassDay},
+                                           {.kind = QualityBucket::Kind::ClassDay},
+                                           {.kind = QualityBucket::Kind::TeacherDay},
+                                           {.kind = QualityBucket::Kind::TeacherDay},
+                                           {.kind = QualityBucket::Kind::TeacherDay},
+                                           {.kind = QualityBucket::Kind::TeacherDay}},
+                                          {{0, 2}, {0, 3}, {0, 2}, {1, 5}, {1, 4}, {1, 3}});
+  const CompactnessSearchResult result =
+      compactness_search(problem, model, {.iteration_limit = 4000, .check_each_step = true});
+  EXPECT_EQ(result.before[TeacherGapTier], 1);
+  EXPECT_EQ(result.after[TeacherGapTier], 0);
+  EXPECT_EQ(result.after[ClassGapTier], 0);
+  EXPECT_EQ(result.starts, (std::vector<int>{0, 1, 0, 0, 1, 0}));
+}
+
 TEST(CompactnessSearchTest, ATeachersGapIsClosedWhileManyClassesCouldTradeALateStartForAGap) {
   // Teacher 0 teaches at orders 0 and 2, and her second lesson may move to order 1. Each of
   // twenty classes has a lesson at order 2 and one at order 1 that may move to order 0: a gap
