@@ -69,7 +69,7 @@ constexpr std::size_t MOST_TRADES_FOLLOWED = 8;
 // every lesson's cell is held by its class, so a move or a trade of two clashes with a third
 // unit almost everywhere: a chain moves a teacher's lesson to another day with the classes
 // and teachers around it, and places what no move could make room for.
-constexpr int EXCHANGE_ONE_MOVE_IN = 3;
+constexpr int EXCHANGE_ONE_MOVE_IN = 5;
 constexpr std::size_t MOST_UNITS_EXCHANGED = 16;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
