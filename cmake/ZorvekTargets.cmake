@@ -29,15 +29,23 @@ set(ZORVEK_CORE_PRECOMPILED_HEADERS
   <utility> <variant> <vector>
   <QByteArray> <QDate> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
   <QJsonValue> <QList> <QObject> <QSet> <QString> <QStringList> <QStringView> <QVariant>)
+# The aggregate of a project's records, which most files above the domain layer read: its
+# twenty map classes were instantiated again in each of their steps. It joins the precompiled
+# headers of the libraries whose links let them read the domain layer
+# (zorvek_precompile_domain_for_libraries) and of the test suites; the libraries below it keep
+# the headers without it, so that no file sees a layer that its links do not allow.
+set(ZORVEK_DOMAIN_HEADERS [["domain/project_aggregate.h"]])
+set(ZORVEK_DOMAIN_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} ${ZORVEK_DOMAIN_HEADERS})
 # GoogleTest's matchers (<gmock/gmock.h>) stay out: two test files use them, and they made the
 # header that every test step loads a tenth larger.
-set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+set(ZORVEK_TEST_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} <gtest/gtest.h> ${ZORVEK_DOMAIN_HEADERS})
 # The widgets that half of the interface's files include, with the QtGui and QtWidgets headers
 # they read: each step of the interface's libraries and test suites parsed them again. QtTest
 # stays out: its header reads QT_TESTCASE_BUILDDIR, which each test suite defines differently.
 set(ZORVEK_WIDGET_HEADERS <QWidget> <QLabel> <QPushButton> <QToolButton> <QFrame> <QPixmap>
   <QIcon> <QVBoxLayout> <QHBoxLayout>)
 set(ZORVEK_WIDGET_PRECOMPILED_HEADERS ${ZORVEK_CORE_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
+set(ZORVEK_DOMAIN_WIDGET_PRECOMPILED_HEADERS ${ZORVEK_WIDGET_PRECOMPILED_HEADERS} ${ZORVEK_DOMAIN_HEADERS})
 set(ZORVEK_GUI_TEST_PRECOMPILED_HEADERS ${ZORVEK_TEST_PRECOMPILED_HEADERS} ${ZORVEK_WIDGET_HEADERS})
 
 # zorvek_define_precompiled_headers(<name> HEADERS <headers>... LINKS <targets>...)
@@ -52,6 +60,9 @@ function(zorvek_define_precompiled_headers name)
   file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The anchor of the precompiled headers ${name}.\n")
   add_library(${name} OBJECT "${anchor}")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  # The project's headers among them are found as their users find them, without linking their
+  # library: the headers then compile while the library's files do.
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
   zorvek_warnings(${name})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
@@ -87,6 +98,38 @@ function(zorvek_use_precompiled_headers target holder)
   if(ZORVEK_PRECOMPILED_HEADERS AND TARGET ${holder})
     target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
+endfunction()
+
+# zorvek_precompile_domain_for_libraries()
+# Once every library is declared and the layer table knows their links: each library that may
+# read the domain layer (and is not the domain itself) reuses the precompiled headers with the
+# project's aggregate instead of those without it.
+function(zorvek_precompile_domain_for_libraries)
+  if(NOT TARGET precompiled_domain_headers)
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY ZORVEK_LAYER_LIBRARIES)
+  foreach(target IN LISTS libraries)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR target STREQUAL "zorvek_domain")
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    _zorvek_reachable_libraries(readable "${links}" TRUE)
+    if(NOT zorvek_domain IN_LIST readable)
+      continue()
+    endif()
+    get_target_property(holder ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(holder STREQUAL "precompiled_core_headers")
+      set(holder precompiled_domain_headers)
+    elseif(holder STREQUAL "precompiled_widget_headers")
+      set(holder precompiled_domain_widget_headers)
+    else()
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${holder})
+    add_dependencies(${target} ${holder})
+  endforeach()
 endfunction()
 
 # zorvek_folder_sources(<out-var> <extensions>...)

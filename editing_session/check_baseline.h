@@ -2,7 +2,7 @@
 
 #include "application/checks/placement_fact_set.h"
 #include "application/checks/placement_feasibility_index.h"
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 #include "domain/project_aggregate.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 #include "application/timetable/grid_cell.h"
 #include "application/timetable/profile_grid.h"
 #include "editing_session/lesson_display.h"

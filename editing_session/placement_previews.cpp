@@ -3,8 +3,11 @@
 
 #include "editing_session/placement_previews.h"
 
+#include "application/checks/bounded_lru_cache.h"
+#include "application/checks/preview_matrix.h"
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
+#include "editing_session/check_baseline.h"
 #include "editing_session/placement_classifiers.h"
 #include "editing_session/preview_executor.h"
 #include "editing_session/session_commands.h"
@@ -15,9 +18,22 @@
 
 namespace zorvek {
 
+struct PlacementPreviews::State {
+  PlacementCheckBaseline baseline;
+  std::shared_ptr<const PreviewMatrix> matrix;
+  BoundedLruCache<MatrixKey, std::shared_ptr<const PreviewMatrix>> matrix_cache{8};
+  std::map<PreviewCellKey, PlacementPreview> target_previews;
+  std::shared_ptr<PreviewTask> task;
+  std::shared_ptr<PreviewWorkerSnapshot> worker_snapshot;
+};
+
 PlacementPreviews::PlacementPreviews(SessionCommands& commands, const SessionGrid& grid, SessionEvents& events,
                                      bool enable_preview_workers)
-    : commands_(commands), grid_(grid), events_(events), enable_preview_workers_(enable_preview_workers) {
+    : commands_(commands),
+      grid_(grid),
+      events_(events),
+      enable_preview_workers_(enable_preview_workers),
+      state_(std::make_unique<State>()) {
   if (enable_preview_workers_) preview_executor_ = PreviewExecutor::instance();
   if (preview_executor_ != nullptr) {
     // Large projects preview on the worker from the first drag: start its thread now.
@@ -29,6 +45,14 @@ PlacementPreviews::PlacementPreviews(SessionCommands& commands, const SessionGri
 }
 
 PlacementPreviews::~PlacementPreviews() = default;
+
+const std::vector<PlacementFact>& PlacementPreviews::placement_facts() const noexcept {
+  return state_->baseline.facts();
+}
+
+PlacementFeasibilityIndex* PlacementPreviews::feasibility_index() const { return state_->baseline.index(); }
+
+const PreviewMatrix* PlacementPreviews::preview_matrix() const noexcept { return state_->matrix.get(); }
 
 std::optional<CompoundPlanningComponent> PlacementPreviews::compound_component_for_lesson(const QString& lesson_id) {
   const CompoundPlanningGraph graph =
@@ -49,19 +73,19 @@ PlacementPreview PlacementPreviews::placement_preview_for_target(const QString& 
   const Placement candidate = timetable.preview_placement(lesson_id, target, profile_id, period);
   return commands_.check_service().preview_placement(
       lesson_id, candidate,
-      {.week_mode = week_mode, .existing_facts = &baseline_.facts(), .index = baseline_.index()});
+      {.week_mode = week_mode, .existing_facts = &state_->baseline.facts(), .index = state_->baseline.index()});
 }
 
 std::optional<PlacementPreview> PlacementPreviews::cached_placement_preview_for_target(const QString& lesson_id,
                                                                                        GridCell target) const {
-  if (!preview_matrix_ || preview_matrix_->domain_revision != commands_.projects().domain_revision() ||
-      preview_matrix_->card_id != lesson_id || !preview_matrix_->cells.contains(target)) {
+  if (!state_->matrix || state_->matrix->domain_revision != commands_.projects().domain_revision() ||
+      state_->matrix->card_id != lesson_id || !state_->matrix->cells.contains(target)) {
     return std::nullopt;
   }
-  const auto found = target_previews_.find(PreviewCellKey{lesson_id, target.row, target.column,
+  const auto found = state_->target_previews.find(PreviewCellKey{lesson_id, target.row, target.column,
                                                           grid_.view().schedule_profile_id,
                                                           grid_.viewed_teaching_period()});
-  if (found == target_previews_.end()) return std::nullopt;
+  if (found == state_->target_previews.end()) return std::nullopt;
   return found->second;
 }
 
@@ -80,10 +104,10 @@ void PlacementPreviews::rebuild_for_project() {
   if (preview_lesson_id_ && !commands_.project().lesson_cards.contains(*preview_lesson_id_)) {
     preview_lesson_id_.reset();
   }
-  baseline_.rebuild(commands_.project(), commands_.projects().domain_revision());
+  state_->baseline.rebuild(commands_.project(), commands_.projects().domain_revision());
   // The worker's copy of the project is taken when a drag preview first needs it: most
   // rebuilds (opening a school, a domain edit) are followed by no preview at all.
-  worker_snapshot_.reset();
+  state_->worker_snapshot.reset();
 }
 
 void PlacementPreviews::publish_selected_preview() {
@@ -99,7 +123,7 @@ void PlacementPreviews::publish_selected_preview() {
 
 void PlacementPreviews::patch_for_placements(const PlacementBatchDiff& batch) {
   drop_preview_matrices(/*keep_cache=*/true);
-  baseline_.patch(commands_.project(), batch.revision, batch.changes);
+  state_->baseline.patch(commands_.project(), batch.revision, batch.changes);
   update_preview_worker_snapshot(batch);
 }
 
@@ -165,7 +189,7 @@ PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& les
                                          .week_start = grid_.viewed_week_start()}};
   const std::optional<CompoundPlanningComponent> component = compound_component_for_lesson(lesson_id);
   const PreviewCellClassifier classifier(commands_.check_service(), commands_.timetable_service(), lesson_id,
-                                         profile_id, period, &baseline_.facts(), baseline_.index());
+                                         profile_id, period, &state_->baseline.facts(), state_->baseline.index());
   const std::vector<TimetableRow> rows =
       profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
   const int columns = ProfileGrid(current, profile_id).column_count();
@@ -189,23 +213,23 @@ PreviewMatrixSnapshot PlacementPreviews::build_preview_matrix(const QString& les
 
 void PlacementPreviews::publish_preview_matrix(const QString& lesson_id) {
   const MatrixKey key = preview_matrix_key(lesson_id);
-  if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
+  if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = state_->matrix_cache.get(key)) {
     // A kept matrix brings no per-target previews; they are computed afresh when asked.
-    target_previews_.clear();
-    preview_matrix_ = *cached;
+    state_->target_previews.clear();
+    state_->matrix = *cached;
     return;
   }
   PreviewMatrixSnapshot built = build_preview_matrix(lesson_id);
   auto matrix = std::make_shared<const PreviewMatrix>(std::move(built.matrix));
-  preview_matrix_cache_.put(key, matrix);
-  target_previews_ = std::move(built.previews);
-  preview_matrix_ = std::move(matrix);
+  state_->matrix_cache.put(key, matrix);
+  state_->target_previews = std::move(built.previews);
+  state_->matrix = std::move(matrix);
 }
 
 void PlacementPreviews::drop_preview_matrices(bool keep_cache) {
-  preview_matrix_.reset();
-  target_previews_.clear();
-  if (!keep_cache) preview_matrix_cache_.clear();
+  state_->matrix.reset();
+  state_->target_previews.clear();
+  if (!keep_cache) state_->matrix_cache.clear();
 }
 
 bool PlacementPreviews::set_preview_lesson(const std::optional<QString>& lesson_id) {
@@ -230,24 +254,24 @@ void PlacementPreviews::show_preview() {
   }
   const QString lesson_id = *preview_lesson_id_;
   const MatrixKey key = preview_matrix_key(lesson_id);
-  if (!uses_preview_worker() || preview_matrix_cache_.get(key)) {
-    if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
+  if (!uses_preview_worker() || state_->matrix_cache.get(key)) {
+    if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = state_->matrix_cache.get(key)) {
       // The per-target previews belong to another card then and are never read for this one.
-      preview_matrix_ = *cached;
+      state_->matrix = *cached;
     } else {
       publish_preview_matrix(lesson_id);
     }
     emit events_.previewChanged();
-    emit events_.previewMatrixReady(preview_matrix_->domain_revision);
+    emit events_.previewMatrixReady(state_->matrix->domain_revision);
     return;
   }
   drop_preview_matrices(/*keep_cache=*/true);
-  if (!worker_snapshot_ || worker_snapshot_->revision != commands_.projects().domain_revision()) {
+  if (!state_->worker_snapshot || state_->worker_snapshot->revision != commands_.projects().domain_revision()) {
     prepare_preview_worker_snapshot();
   }
-  if (!worker_snapshot_) return;
+  if (!state_->worker_snapshot) return;
   // A task that has already started runs to its end; its result is dropped as stale.
-  if (preview_task_) preview_task_->cancelled.store(true);
+  if (state_->task) state_->task->cancelled.store(true);
   auto task = std::make_shared<PreviewTask>();
   task->owner = this;
   task->generation = preview_generation_;
@@ -257,8 +281,8 @@ void PlacementPreviews::show_preview() {
   task->teaching_period_id = grid_.viewed_teaching_period();
   task->week_scope = grid_.view().week_scope;
   task->week_start = grid_.viewed_week_start();
-  task->snapshot = worker_snapshot_;
-  preview_task_ = task;
+  task->snapshot = state_->worker_snapshot;
+  state_->task = task;
   preview_executor_->submit(task);
 }
 
@@ -271,22 +295,22 @@ void PlacementPreviews::accept_preview_worker(const std::shared_ptr<PreviewTask>
                        task->week_scope == grid_.view().week_scope && task->week_start == grid_.viewed_week_start();
   if (!current) return;
   auto matrix = std::make_shared<const PreviewMatrix>(std::move(task->result->matrix));
-  preview_matrix_cache_.put(preview_matrix_key(task->card_id), matrix);
-  target_previews_ = std::move(task->result->previews);
-  preview_matrix_ = std::move(matrix);
+  state_->matrix_cache.put(preview_matrix_key(task->card_id), matrix);
+  state_->target_previews = std::move(task->result->previews);
+  state_->matrix = std::move(matrix);
   task->result.reset();
   emit events_.previewChanged();
-  emit events_.previewMatrixReady(preview_matrix_->domain_revision);
+  emit events_.previewMatrixReady(state_->matrix->domain_revision);
 }
 
-bool PlacementPreviews::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
+bool PlacementPreviews::preview_task_running() const { return state_->task && !state_->task->finished.load(); }
 
 std::optional<PreviewCellStatus> PlacementPreviews::cached_cell_placement_preview(int row, int column) const {
-  if (!preview_matrix_ || preview_matrix_->domain_revision != commands_.projects().domain_revision() ||
-      preview_lesson_id_ != preview_matrix_->card_id) {
+  if (!state_->matrix || state_->matrix->domain_revision != commands_.projects().domain_revision() ||
+      preview_lesson_id_ != state_->matrix->card_id) {
     return std::nullopt;
   }
-  return preview_matrix_->status_for({row, column});
+  return state_->matrix->status_for({row, column});
 }
 
 std::map<QString, int> PlacementPreviews::placement_target_counts() const {
@@ -309,22 +333,22 @@ std::map<QString, int> PlacementPreviews::placement_target_counts() const {
 // --- Worker snapshot -------------------------------------------------------------------
 
 void PlacementPreviews::prepare_preview_worker_snapshot() {
-  if (!uses_preview_worker() || baseline_.index() == nullptr) {
-    worker_snapshot_.reset();
+  if (!uses_preview_worker() || state_->baseline.index() == nullptr) {
+    state_->worker_snapshot.reset();
     return;
   }
-  worker_snapshot_ =
-      PreviewWorkerSnapshot::take(commands_.project(), *baseline_.index(), commands_.projects().domain_revision());
+  state_->worker_snapshot =
+      PreviewWorkerSnapshot::take(commands_.project(), *state_->baseline.index(), commands_.projects().domain_revision());
 }
 
 void PlacementPreviews::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
-  if (!worker_snapshot_) return;
+  if (!state_->worker_snapshot) return;
   // Patched in place only while no task reads it; a running task keeps the old copy, and the
   // next preview takes a new one.
-  const bool patchable = uses_preview_worker() && worker_snapshot_->revision == batch.revision - 1 &&
-                         !preview_task_running() && worker_snapshot_.use_count() == 1;
-  if (patchable && worker_snapshot_->patch(commands_.project(), batch.revision, batch.changes)) return;
-  worker_snapshot_.reset();
+  const bool patchable = uses_preview_worker() && state_->worker_snapshot->revision == batch.revision - 1 &&
+                         !preview_task_running() && state_->worker_snapshot.use_count() == 1;
+  if (patchable && state_->worker_snapshot->patch(commands_.project(), batch.revision, batch.changes)) return;
+  state_->worker_snapshot.reset();
 }
 
 }  // namespace zorvek

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "application/checks/bounded_lru_cache.h"
-#include "application/checks/placement_preview.h"
-#include "application/checks/preview_matrix.h"
 #include "application/checks/compound_planning_graph.h"
+#include "application/checks/placement_fact.h"
+#include "application/checks/placement_preview.h"
+#include "application/checks/preview_cell_status.h"
 #include "application/timetable/grid_cell.h"
-#include "editing_session/check_baseline.h"
 
 #include <QString>
 
@@ -17,6 +16,10 @@
 
 namespace zorvek {
 
+class PlacementFeasibilityIndex;
+struct PlacementBatchDiff;
+struct PreviewMatrix;
+struct PreviewMatrixSnapshot;
 struct PreviewTask;
 class PreviewExecutor;
 class SessionCommands;
@@ -26,7 +29,8 @@ class SessionGrid;
 // What the checks say about placing a card on the viewed grid: the check baseline of the
 // current revision, the verdict on one target, and the drag-preview matrix of the selected
 // card, built on the GUI thread for small projects and on the preview worker over a snapshot
-// for large ones, kept in a small cache per revision and view.
+// for large ones, kept in a small cache per revision and view. What it keeps between calls
+// lives in the .cpp, so that its users do not read the matrix's and the baseline's headers.
 class PlacementPreviews {
  public:
   PlacementPreviews(SessionCommands& commands, const SessionGrid& grid, SessionEvents& events,
@@ -38,8 +42,8 @@ class PlacementPreviews {
 
   bool preview_workers_enabled() const noexcept { return enable_preview_workers_; }
   // The facts of every placement and the feasibility index over them, at the current revision.
-  const std::vector<PlacementFact>& placement_facts() const noexcept { return baseline_.facts(); }
-  PlacementFeasibilityIndex* feasibility_index() const { return baseline_.index(); }
+  const std::vector<PlacementFact>& placement_facts() const noexcept;
+  PlacementFeasibilityIndex* feasibility_index() const;
 
   // --- One target -----------------------------------------------------------------------
   // The check service's verdict on the card starting at the cell of the viewed grid; a
@@ -74,7 +78,7 @@ class PlacementPreviews {
   // How many lesson cells of the viewed grid have each status; empty without a matrix.
   std::map<QString, int> placement_target_counts() const;
   // The published matrix, or none while it is being built or after a change.
-  const PreviewMatrix* preview_matrix() const noexcept { return preview_matrix_.get(); }
+  const PreviewMatrix* preview_matrix() const noexcept;
 
   // --- Kept in step by the owning session ----------------------------------------------
   // A new project or domain revision: every matrix goes, a selected card that is gone is
@@ -93,7 +97,7 @@ class PlacementPreviews {
  private:
   // (revision, card, profile, teaching period, week scope, week start).
   using MatrixKey = std::tuple<int, QString, QString, std::optional<QString>, QString, QString>;
-  using TargetPreviews = std::map<PreviewCellKey, PlacementPreview>;
+  struct State;
 
   MatrixKey preview_matrix_key(const QString& lesson_id) const;
   PreviewMatrixSnapshot build_preview_matrix(const QString& lesson_id);
@@ -110,15 +114,12 @@ class PlacementPreviews {
   const SessionGrid& grid_;
   SessionEvents& events_;
   bool enable_preview_workers_;
-  PlacementCheckBaseline baseline_;
   std::optional<QString> preview_lesson_id_;
-  std::shared_ptr<const PreviewMatrix> preview_matrix_;
-  BoundedLruCache<MatrixKey, std::shared_ptr<const PreviewMatrix>> preview_matrix_cache_{8};
-  TargetPreviews target_previews_;
   int preview_generation_ = 0;
-  std::shared_ptr<PreviewTask> preview_task_;
   PreviewExecutor* preview_executor_ = nullptr;
-  std::shared_ptr<PreviewWorkerSnapshot> worker_snapshot_;
+  // The baseline, the published and kept matrices, their per-target previews, the worker's
+  // task and snapshot.
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "editing_session/session_grid.h"
 
+#include "application/project/project_service.h"
 #include "application/timetable/profile_grid.h"
 #include "editing_session/session_events.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 #include "application/timetable/grid_cell.h"
 #include "editing_session/grid_projection.h"
 #include "editing_session/lesson_display.h"
@@ -16,6 +16,7 @@
 
 namespace zorvek {
 
+class ProjectService;
 class SessionEvents;
 
 // The view state of the timetable editor and the projection of the viewed grid over the

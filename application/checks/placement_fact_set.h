@@ -2,7 +2,7 @@
 
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 
 #include <QHash>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/placement_preview.h"
+#include "application/checks/preview_cell_status.h"
 #include "application/checks/timetable_read_service.h"
 #include "domain/project_aggregate.h"
 
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// What a drop of the dragged card on one cell would do, as the grid colours it.
-struct PreviewCellStatus {
-  QString status{};  // "blocked", "neutral", "linked", "swap", "warning" or "allowed"
-  QString message{};
-
-  bool operator==(const PreviewCellStatus&) const = default;
-};
 
 struct PreviewCell {
   GridCell target{};

@@ -2,6 +2,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/room_minimums.h"
+#include "application/project/project_service.h"
 #include "domain/folded_text.h"
 #include "domain/hungarian_article.h"
 #include "domain/text_rules.h"

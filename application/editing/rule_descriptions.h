@@ -1,11 +1,12 @@
 #pragma once
 
-#include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
 
 #include <utility>
 
 namespace zorvek {
+
+class ProjectService;
 
 // One Hungarian sentence that says what the rule asks for, naming its targets as the project
 // names them (ids that name nothing are left out). A rule type outside the catalogue has no

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_service.h"
+#include "application/project/project_change_listeners.h"
 #include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace zorvek {
+
+class ProjectService;
 
 // What reading services need of the object that owns a project: the current project and its
 // revision. The open project's ProjectService offers it through ProjectServiceReader; a

@@ -4,6 +4,7 @@
 #include "application/checks/room_minimums.h"
 #include "application/editing/rule_descriptions.h"
 #include "application/editing/rule_service.h"
+#include "application/project/project_service.h"
 #include "domain/rule_catalog.h"
 #include "editing_session/rule_edits.h"
 #include "editing_session/rule_wizard_catalogue.h"

@@ -2,6 +2,7 @@
 
 #include "application/editing/rule_descriptions.h"
 #include "application/editing/rule_service.h"
+#include "application/project/project_service.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/rule_validation.h"
