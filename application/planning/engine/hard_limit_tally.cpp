@@ -13,6 +13,7 @@ HardLimitTally::HardLimitTally(const CompactnessModel& model) {
     models_.push_back(model.buckets[b]);
   }
   counts_.resize(models_.size());
+  holders_.resize(models_.size());
   // The teachers' gap weeks, each once, with the tally's own indexes of their days.
   week_of_.assign(models_.size(), -1);
   for (std::size_t b = 0; b < model.buckets.size(); ++b) {
@@ -64,18 +65,67 @@ int HardLimitTally::breaks_added(int unit, int start) const {
     if (week >= 0) {
       const GapWeek& held = weeks_[static_cast<std::size_t>(week)];
       const int gaps = held.gaps + gaps_of(with.orders) - gaps_of(now.orders);
-      added += std::max(0, std::max(0, gaps - held.limit) - std::max(0, held.gaps - held.limit));
+      added += std::max(0, std::max(0, gaps - held.limit) - held.excess());
     }
   }
   return added;
 }
 
+bool HardLimitTally::breaks(int bucket) const {
+  const OrderCounts& counts = counts_[static_cast<std::size_t>(bucket)];
+  if (cost_of(bucket, counts) > 0) return true;
+  const int week = week_of_[static_cast<std::size_t>(bucket)];
+  return week >= 0 && weeks_[static_cast<std::size_t>(week)].excess() > 0 && gaps_of(counts.orders) > 0;
+}
+
+void HardLimitTally::broken_buckets(std::vector<int>& buckets) const {
+  buckets.clear();
+  for (std::size_t b = 0; b < models_.size(); ++b) {
+    if (breaks(static_cast<int>(b))) buckets.push_back(static_cast<int>(b));
+  }
+}
+
+void HardLimitTally::buckets_of(int unit, int start, std::vector<int>& buckets) const {
+  buckets.clear();
+  if (contributions_.empty()) return;
+  for (const Contribution& contribution :
+       contributions_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)]) {
+    if (std::find(buckets.begin(), buckets.end(), contribution.bucket) == buckets.end())
+      buckets.push_back(contribution.bucket);
+  }
+}
+
 void HardLimitTally::add_to(const Contribution& contribution, int sign) {
   OrderCounts& counts = counts_[static_cast<std::size_t>(contribution.bucket)];
-  const int week = week_of_[static_cast<std::size_t>(contribution.bucket)];
-  if (week >= 0) weeks_[static_cast<std::size_t>(week)].gaps -= gaps_of(counts.orders);
+  GapWeek* gap_week = nullptr;
+  if (const int week = week_of_[static_cast<std::size_t>(contribution.bucket)]; week >= 0)
+    gap_week = &weeks_[static_cast<std::size_t>(week)];
+  broken_ -= cost_of(contribution.bucket, counts);
+  if (gap_week != nullptr) {
+    broken_ -= gap_week->excess();
+    gap_week->gaps -= gaps_of(counts.orders);
+  }
   counts.add(contribution.orders, sign);
-  if (week >= 0) weeks_[static_cast<std::size_t>(week)].gaps += gaps_of(counts.orders);
+  broken_ += cost_of(contribution.bucket, counts);
+  if (gap_week != nullptr) {
+    gap_week->gaps += gaps_of(counts.orders);
+    broken_ += gap_week->excess();
+  }
+}
+
+void HardLimitTally::hold(int bucket, Holder holder, int sign) {
+  std::vector<Holder>& held = holders_[static_cast<std::size_t>(bucket)];
+  if (sign > 0) {
+    held.push_back(holder);
+    return;
+  }
+  const auto found = std::find_if(held.begin(), held.end(), [&](const Holder& other) {
+    return other.unit == holder.unit && other.orders == holder.orders;
+  });
+  if (found != held.end()) {
+    *found = held.back();
+    held.pop_back();
+  }
 }
 
 void HardLimitTally::add(int unit, int start, int sign) {
@@ -83,6 +133,7 @@ void HardLimitTally::add(int unit, int start, int sign) {
   for (const Contribution& contribution :
        contributions_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)]) {
     add_to(contribution, sign);
+    hold(contribution.bucket, {unit, contribution.orders}, sign);
   }
 }
 

@@ -113,6 +113,38 @@ TEST(EjectionSearchTest, TheChainsMoveALessonRatherThanBreakALimit) {
   EXPECT_EQ(kept.placed, 2);
 }
 
+// A unit of class `resource` and the shared teacher, with one start a day, each in a segment
+// of its own.
+CompiledUnit daily_unit(int resource, std::initializer_list<std::pair<int, int>> day_segments, int placed_start = -1) {
+  CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(resource)}, .resources = {resource, 9}};
+  for (const auto& [day, segment] : day_segments) {
+    unit.starts.push_back(
+        {.cell = {.row = segment, .column = day}, .masks = {segments({segment}), segments({segment})}, .day = day});
+  }
+  unit.placed_start = placed_start;
+  return unit;
+}
+
+TEST(EjectionSearchTest, ALessonOnANewDayTakesTheTeachersOtherDayAlongInsteadOfBreakingHerLimit) {
+  // The teacher may teach on one day. Her first two lessons stand on Tuesday and could stand
+  // on Monday; the third can only be on Monday, where nothing is in its way. Placing it there
+  // alone would give her a second day; the chains move Tuesday's lessons to Monday too.
+  const CompiledPlanningProblem problem = problem_of({daily_unit(0, {{0, 0}, {1, 5}}, 1),
+                                                      daily_unit(1, {{0, 1}, {1, 6}}, 1), daily_unit(2, {{0, 2}})});
+  const EjectionSearchResult result = ejection_search(problem, 1000, {}, 1, one_day_a_week(problem));
+  EXPECT_EQ(result.placed, 3);
+  EXPECT_EQ(result.starts, (std::vector<int>{0, 0, 0}));
+}
+
+TEST(EjectionSearchTest, AWholeTimetableThatBreaksALimitIsMendedWithNothingLeftOff) {
+  // Every unit is placed, but on two days of a teacher who may teach on one; each could move.
+  const CompiledPlanningProblem problem =
+      problem_of({daily_unit(0, {{0, 0}, {1, 5}}, 0), daily_unit(1, {{0, 1}, {1, 6}}, 1)});
+  const EjectionSearchResult result = ejection_search(problem, 1000, {}, 1, one_day_a_week(problem));
+  EXPECT_EQ(result.placed, 2);
+  EXPECT_EQ(result.starts[0], result.starts[1]);
+}
+
 TEST(EjectionSearchTest, TheStopTestEndsTheSearchWithWhatItHad) {
   const CompiledPlanningProblem problem = problem_of({unit_on(0, {0}, 0), unit_on(1, {0})});
   const EjectionSearchResult result = ejection_search(problem, 1'000'000, [] { return true; });

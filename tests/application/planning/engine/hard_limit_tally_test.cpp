@@ -129,6 +129,41 @@ TEST(HardLimitTallyTest, AStartBreaksATeachersWeeklyGapLimitOverHerDaysTogether)
   EXPECT_EQ(tally.breaks_added(1, 0), 1);
 }
 
+TEST(HardLimitTallyTest, TheTallyNamesWhatBreaksNowAndTheUnitsThatHoldIt) {
+  // A teacher on one day a week (bucket 0) and under a weekly gap limit of one over Monday and
+  // Tuesday (buckets 1 and 2 of week 3). Monday has a fixed lesson in its first order.
+  CompactnessModel model{.buckets = {{.kind = Kind::TeacherWeekDays, .limit = 1},
+                                     {.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 3},
+                                     {.kind = Kind::TeacherGapLimitDay, .limit = 1, .week = 3},
+                                     {.kind = Kind::TeacherGapWeek, .limit = 1, .days = {1, 2}}}};
+  model.fixed = {{.bucket = 0, .orders = 0b01}, {.bucket = 1, .orders = 0b0001}};
+  // Unit 0: Monday's fourth order; unit 1: Tuesday's first and third.
+  model.contributions = {{{{.bucket = 0, .orders = 0b01}, {.bucket = 1, .orders = 0b1000}}},
+                         {{{.bucket = 0, .orders = 0b10}, {.bucket = 2, .orders = 0b0001}, {.bucket = 2, .orders = 0b0100}}}};
+  HardLimitTally tally(model);
+  std::vector<int> broken;
+  EXPECT_EQ(tally.broken(), 0);
+  tally.place(0, 0);  // Monday: two empty lessons, one over the day's limit and the week's
+  EXPECT_EQ(tally.broken(), 2);
+  tally.broken_buckets(broken);
+  EXPECT_EQ(broken, (std::vector<int>{1}));
+  tally.place(1, 0);  // a second day, and Tuesday's gap puts the week two over
+  EXPECT_EQ(tally.broken(), 4);
+  tally.broken_buckets(broken);
+  EXPECT_EQ(broken, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(tally.holders(2).size(), 2u);  // one entry per lesson group of the unit
+  EXPECT_EQ(tally.holders(2)[0].unit, 1);
+  EXPECT_TRUE(tally.counts_weekdays(0));
+  EXPECT_FALSE(tally.counts_weekdays(2));
+  tally.remove(0, 0);  // Monday whole again: only the second day and Tuesday's gap (within the week) are left
+  EXPECT_EQ(tally.broken(), 1);
+  tally.broken_buckets(broken);
+  EXPECT_EQ(broken, (std::vector<int>{0}));
+  tally.remove(1, 0);
+  EXPECT_EQ(tally.broken(), 0);
+  EXPECT_TRUE(tally.holders(2).empty());
+}
+
 TEST(HardLimitTallyTest, AUnitThatLeavesTakesItsLessonsAlong) {
   // Two units of a teacher on one day a week: Monday and Tuesday; with Tuesday's gone, a
   // Tuesday start breaks nothing more than Monday's would.
