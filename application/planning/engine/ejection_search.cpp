@@ -20,9 +20,10 @@ constexpr int TABU_TENURE = 12;
 // rather than break one.
 constexpr std::uint64_t BROKEN_LIMIT_EVICTION_COST = 100;
 // How many sets of units may leave to mend the limits one start breaks, and how many units a
-// day of a week's limit may hold to leave as one.
+// day of a week's limit may hold to leave as one: a teacher's full day of six lessons may go,
+// a long day of a school with fifteen lesson orders stays.
 constexpr int MOST_MENDING_ROUNDS = 3;
-constexpr std::size_t MOST_UNITS_OF_A_DAY = 4;
+constexpr std::size_t MOST_UNITS_OF_A_DAY = 6;
 // Iterations per unit that the chains go on mending broken limits, once every unit is placed,
 // without a better state: the walk after them mends what is left faster once few are broken.
 constexpr int MENDING_STALL_PER_UNIT = 10;
