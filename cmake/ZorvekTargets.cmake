@@ -258,6 +258,27 @@ function(zorvek_add_library name)
   zorvek_library_unity_batches(${name})
 endfunction()
 
+# zorvek_test_program_settings(<target> [GUI])
+# How every test program compiles, also those with a main() or a display of their own that
+# zorvek_add_test_suite does not make: warnings, lean debug information, -Og, the test suites'
+# precompiled header (GUI: the one with the widgets) and batches of test files.
+function(zorvek_test_program_settings target)
+  cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
+  zorvek_warnings(${target})
+  zorvek_program_debug_information(${target})
+  # Test code mostly builds fixtures and compares results once; at -Og it compiles in three
+  # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
+  # build type's -O2, where the planning tests spend their time.
+  zorvek_test_code_optimisation(${target})
+  if(ARG_GUI)
+    zorvek_use_precompiled_headers(${target} precompiled_gui_test_headers)
+  else()
+    zorvek_use_precompiled_headers(${target} precompiled_test_headers)
+  endif()
+  # GoogleTest's templates are instantiated once for a batch of test files too.
+  zorvek_unity_batches(${target} ZORVEK_UNITY_TESTS)
+endfunction()
+
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
 # One GoogleTest program per test folder (sub-folders with a CMakeLists.txt of their own are
 # suites of their own); every test case becomes a CTest test.
@@ -277,19 +298,11 @@ function(zorvek_add_test_suite name)
   endif()
   target_link_libraries(${name} PRIVATE zorvek_test_support)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  zorvek_warnings(${name})
-  zorvek_program_debug_information(${name})
-  # Test code mostly builds fixtures and compares results once; at -Og it compiles in three
-  # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
-  # build type's -O2, where the planning tests spend their time.
-  zorvek_test_code_optimisation(${name})
   if(ARG_GUI)
-    zorvek_use_precompiled_headers(${name} precompiled_gui_test_headers)
+    zorvek_test_program_settings(${name} GUI)
   else()
-    zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+    zorvek_test_program_settings(${name})
   endif()
-  # GoogleTest's templates are instantiated once for a batch of test files too.
-  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
