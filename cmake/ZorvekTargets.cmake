@@ -74,6 +74,19 @@ function(zorvek_test_code_optimisation target)
   target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
+# The development build's interface libraries (ui/, ui_system/) and the precompiled headers
+# with widgets that only they read compile at -Og as well (ZORVEK_LEAN_INTERFACE_OPTIMISATION,
+# on with the shared libraries): their code builds widgets and answers the user's clicks, and
+# at -O2 two fifths of the library steps' time went to it while the tests spend theirs in the
+# planning and check libraries, which keep -O2. A release build (ZORVEK_SHARED_LIBS=OFF) keeps
+# the build type's -O2 everywhere.
+option(ZORVEK_LEAN_INTERFACE_OPTIMISATION "The interface libraries at -Og" ${ZORVEK_SHARED_LIBS})
+function(zorvek_interface_code_optimisation target)
+  if(ZORVEK_LEAN_INTERFACE_OPTIMISATION)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # Test suites and benchmarks keep line tables and function names (a failure's stack still
 # reads file and line) but not the description of every local variable and type: that part of
 # the debug information took a third of their compile time and most of their size.
@@ -250,7 +263,8 @@ function(zorvek_add_library name)
   zorvek_library_debug_information(${name})
   # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(folder MATCHES "^ui(_system)?(/|$)" AND TARGET precompiled_widget_headers)
+  if(folder MATCHES "^ui(_system)?(/|$)")
+    zorvek_interface_code_optimisation(${name})
     zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
   else()
     zorvek_use_precompiled_headers(${name} precompiled_core_headers)
