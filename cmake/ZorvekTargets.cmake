@@ -272,6 +272,19 @@ function(zorvek_add_library name)
   zorvek_library_unity_batches(${name})
 endfunction()
 
+# zorvek_tool_settings(<target> <precompiled headers>)
+# The developer tools and helper programs compile like the libraries: warnings, the
+# libraries' debug information and the given precompiled headers of the libraries (those with
+# widgets bring the interface's optimisation, with which they compile).
+function(zorvek_tool_settings target holder)
+  zorvek_warnings(${target})
+  zorvek_library_debug_information(${target})
+  if(holder MATCHES "widget")
+    zorvek_interface_code_optimisation(${target})
+  endif()
+  zorvek_use_precompiled_headers(${target} ${holder})
+endfunction()
+
 # zorvek_test_program_settings(<target> [GUI])
 # How every test program compiles, also those with a main() or a display of their own that
 # zorvek_add_test_suite does not make: warnings, lean debug information, -Og, the test suites'
