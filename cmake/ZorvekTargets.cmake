@@ -74,6 +74,19 @@ function(zorvek_test_code_optimisation target)
   target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
+# The development build's interface libraries (ui/, ui_system/) and the precompiled headers
+# with widgets that only they read compile at -Og as well (ZORVEK_LEAN_INTERFACE_OPTIMISATION,
+# on with the shared libraries): their code builds widgets and answers the user's clicks, and
+# at -O2 two fifths of the library steps' time went to it while the tests spend theirs in the
+# planning and check libraries, which keep -O2. A release build (ZORVEK_SHARED_LIBS=OFF) keeps
+# the build type's -O2 everywhere.
+option(ZORVEK_LEAN_INTERFACE_OPTIMISATION "The interface libraries at -Og" ${ZORVEK_SHARED_LIBS})
+function(zorvek_interface_code_optimisation target)
+  if(ZORVEK_LEAN_INTERFACE_OPTIMISATION)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # Test suites and benchmarks keep line tables and function names (a failure's stack still
 # reads file and line) but not the description of every local variable and type: that part of
 # the debug information took a third of their compile time and most of their size.
@@ -250,12 +263,47 @@ function(zorvek_add_library name)
   zorvek_library_debug_information(${name})
   # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(folder MATCHES "^ui(_system)?(/|$)" AND TARGET precompiled_widget_headers)
+  if(folder MATCHES "^ui(_system)?(/|$)")
+    zorvek_interface_code_optimisation(${name})
     zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
   else()
     zorvek_use_precompiled_headers(${name} precompiled_core_headers)
   endif()
   zorvek_library_unity_batches(${name})
+endfunction()
+
+# zorvek_tool_settings(<target> <precompiled headers>)
+# The developer tools and helper programs compile like the libraries: warnings, the
+# libraries' debug information and the given precompiled headers of the libraries (those with
+# widgets bring the interface's optimisation, with which they compile).
+function(zorvek_tool_settings target holder)
+  zorvek_warnings(${target})
+  zorvek_library_debug_information(${target})
+  if(holder MATCHES "widget")
+    zorvek_interface_code_optimisation(${target})
+  endif()
+  zorvek_use_precompiled_headers(${target} ${holder})
+endfunction()
+
+# zorvek_test_program_settings(<target> [GUI])
+# How every test program compiles, also those with a main() or a display of their own that
+# zorvek_add_test_suite does not make: warnings, lean debug information, -Og, the test suites'
+# precompiled header (GUI: the one with the widgets) and batches of test files.
+function(zorvek_test_program_settings target)
+  cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
+  zorvek_warnings(${target})
+  zorvek_program_debug_information(${target})
+  # Test code mostly builds fixtures and compares results once; at -Og it compiles in three
+  # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
+  # build type's -O2, where the planning tests spend their time.
+  zorvek_test_code_optimisation(${target})
+  if(ARG_GUI)
+    zorvek_use_precompiled_headers(${target} precompiled_gui_test_headers)
+  else()
+    zorvek_use_precompiled_headers(${target} precompiled_test_headers)
+  endif()
+  # GoogleTest's templates are instantiated once for a batch of test files too.
+  zorvek_unity_batches(${target} ZORVEK_UNITY_TESTS)
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
@@ -277,19 +325,11 @@ function(zorvek_add_test_suite name)
   endif()
   target_link_libraries(${name} PRIVATE zorvek_test_support)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  zorvek_warnings(${name})
-  zorvek_program_debug_information(${name})
-  # Test code mostly builds fixtures and compares results once; at -Og it compiles in three
-  # quarters of -O1's time (itself seven tenths of -O2's), and the libraries it tests keep the
-  # build type's -O2, where the planning tests spend their time.
-  zorvek_test_code_optimisation(${name})
   if(ARG_GUI)
-    zorvek_use_precompiled_headers(${name} precompiled_gui_test_headers)
+    zorvek_test_program_settings(${name} GUI)
   else()
-    zorvek_use_precompiled_headers(${name} precompiled_test_headers)
+    zorvek_test_program_settings(${name})
   endif()
-  # GoogleTest's templates are instantiated once for a batch of test files too.
-  zorvek_unity_batches(${name} ZORVEK_UNITY_TESTS)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
