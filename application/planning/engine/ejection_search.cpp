@@ -64,6 +64,7 @@ class EjectionSearch {
     int iteration = 0;
     for (; iteration < iteration_limit; ++iteration) {
       if (iteration % 256 == 0 && should_stop && should_stop()) break;
+      if (queue_.empty()) every_unit_placed_once_ = true;
       if (queue_.empty() && (iteration - improved_at > stall_limit || !requeue_a_breaking_unit(iteration))) break;
       const int unit = queue_.front();
       queue_.pop_front();
@@ -120,9 +121,11 @@ class EjectionSearch {
         std::vector<int> found = occupancy_.clashes(unit, start);
         std::uint64_t cost = eviction_cost(found);
         const int broken = broken_after(unit, start, found);
-        // A start that breaks a limit may rather take along the units whose leaving mends it;
-        // that costs at least one unit more, so only a start that could still win is asked.
-        if (broken > 0 && (cost + 1) << 24 < best_cost) {
+        // Once every unit has been placed, a start that breaks a limit may rather take along
+        // the units whose leaving mends it; that costs at least one unit more, so only a start
+        // that could still win is asked. Before, while many units wait, the whole days such
+        // evictions move scatter the students' days that the walk after the chains must close.
+        if (broken > 0 && every_unit_placed_once_ && (cost + 1) << 24 < best_cost) {
           const Mending mending = mending_evictions(unit, start, found);
           const std::uint64_t mended_cost = cost + eviction_cost(mending.units) +
                                             BROKEN_LIMIT_EVICTION_COST * static_cast<std::uint64_t>(mending.broken_left);
@@ -281,6 +284,7 @@ class EjectionSearch {
   std::vector<std::vector<int>> tabu_until_;  // per unit and start
   std::deque<int> queue_;
   std::vector<int> buckets_;  // a buffer of mending_evictions and requeue_a_breaking_unit
+  bool every_unit_placed_once_ = false;
 };
 
 }  // namespace

@@ -22,11 +22,11 @@ struct EjectionSearchResult {
 // model of the problem; an empty model knows none) where it can, or else the start whose
 // clashing units cost least to move (those moved often cost more, a limit the start would
 // break costs more than many units, and a recently taken start is not taken again at once),
-// evicts them, and they queue to be placed in turn. A start that breaks a limit may evict the
-// units whose leaving mends it as well: a teacher's other day under a days-a-week limit, a
-// weekly distribution's lessons on the start's day, a lesson of a day over its daily limits.
-// Once every unit is placed, a unit where a limit breaks leaves again, while the states get
-// better. Placed units begin where the problem has them. The best state seen (most units
+// evicts them, and they queue to be placed in turn. Once every unit is placed, a unit where a
+// limit breaks leaves again, while the states get better, and a start that breaks a limit may
+// evict the units whose leaving mends it as well: a teacher's other day under a days-a-week
+// limit, a weekly distribution's lessons on the start's day, a lesson of a day over its daily
+// limits. Placed units begin where the problem has them. The best state seen (most units
 // placed less the limits broken) is returned when every unit is placed and no limit breaks,
 // the mending stalls, the iteration limit is spent or should_stop says so (asked every few
 // hundred iterations). Deterministic for a seed.
