@@ -320,16 +320,13 @@ function(zorvek_add_test_suite name)
   if(ARG_GUI)
     target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} Qt6::Widgets GTest::gtest GTest::gmock)
+    zorvek_test_program_settings(${name} GUI)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+    zorvek_test_program_settings(${name})
   endif()
   target_link_libraries(${name} PRIVATE zorvek_test_support)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  if(ARG_GUI)
-    zorvek_test_program_settings(${name} GUI)
-  else()
-    zorvek_test_program_settings(${name})
-  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
