@@ -74,6 +74,36 @@ class RepositoryCrashTest : public ::testing::Test {
     stop_writer(child);
   }
 
+  // Waits until the writer's second write opens its transaction, which shows as the journal
+  // beside the file, and kills it the given fraction of that transaction's length later, timed
+  // from the first write's transaction. Timing from the whole write misses the transaction when
+  // the checks before it grow slower than the transaction, as under a sanitizer in a busy suite.
+  void kill_writer_within_a_transaction(pid_t child, double fraction) {
+    using Clock = std::chrono::steady_clock;
+    wait_for_progress();
+    const Clock::time_point opened = wait_for_journal(true);
+    const Clock::duration transaction = wait_for_journal(false) - opened;
+    wait_for_progress();
+    wait_for_journal(true);
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(transaction * fraction));
+    stop_writer(child);
+  }
+
+  // Polls for the journal to appear or to go; returns when it did, or after a minute, when the
+  // writer must have stopped.
+  std::chrono::steady_clock::time_point wait_for_journal(bool present) const {
+    const QString journal = path + QStringLiteral("-journal");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (QFile::exists(journal) != present) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        ADD_FAILURE() << "the writer's journal never " << (present ? "appeared" : "went");
+        break;
+      }
+      std::this_thread::yield();
+    }
+    return std::chrono::steady_clock::now();
+  }
+
   void kill_writer_after(pid_t child, std::chrono::microseconds delay) {
     std::this_thread::sleep_for(delay);
     stop_writer(child);
@@ -123,8 +153,14 @@ TEST_F(RepositoryCrashTest, KilledInTheMiddleOfSaveLeavesALoadableFile) {
   int interrupted_transactions = 0;
   for (int attempt = 0; attempt < 40 && interrupted_transactions < 3; ++attempt) {
     const pid_t child = start_writer(false);
-    // Fractions spread over the whole write, most of them late, where the commit is.
-    kill_writer_within_a_write(child, 0.3 + 0.7 * ((attempt * 37) % 100) / 100.0);
+    // Every other kill lands anywhere in the whole write, most of them late, where the commit
+    // is; the others land inside the transaction itself.
+    const double fraction = ((attempt * 37) % 100) / 100.0;
+    if (attempt % 2 == 0) {
+      kill_writer_within_a_write(child, 0.3 + 0.7 * fraction);
+    } else {
+      kill_writer_within_a_transaction(child, fraction);
+    }
     if (left_hot_journal()) ++interrupted_transactions;
     expect_whole_file();
   }
