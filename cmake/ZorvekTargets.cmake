@@ -59,6 +59,8 @@ function(zorvek_define_precompiled_headers name)
   set(anchor "${PROJECT_BINARY_DIR}/generated/${name}.cpp")
   file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The anchor of the precompiled headers ${name}.\n")
   add_library(${name} OBJECT "${anchor}")
+  # Nothing of it declares a Qt object: no moc step and no moc file to compile.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   # The project's headers among them are found as their users find them, without linking their
   # library: the headers then compile while the library's files do.
@@ -110,7 +112,51 @@ endfunction()
 function(zorvek_use_precompiled_headers target holder)
   if(ZORVEK_PRECOMPILED_HEADERS AND TARGET ${holder})
     target_precompile_headers(${target} REUSE_FROM ${holder})
+    _zorvek_empty_moc_file_without_precompiled_headers(${target})
   endif()
+endfunction()
+
+# The moc file of a target (<target>_autogen/mocs_compilation.cpp) holds the moc code of its
+# headers that declare Q_OBJECT, Q_GADGET or Q_NAMESPACE, and nothing for a target without such
+# a header: six targets in seven. Empty, it took most of a second only to load the precompiled
+# header and instantiate what the header leaves pending, so a target whose headers declare none
+# compiles it without the precompiled header (the moc steps of a cold build: 1.5 summed minutes
+# instead of 2.6). Moc itself looks at the headers while building; this look decides only the
+# speed: a header that declares one later, before CMake runs again, has its moc code compiled
+# without the precompiled header, and that compiles as well.
+# Moc reads the headers among the target's sources and those beside a source of the same name.
+function(_zorvek_empty_moc_file_without_precompiled_headers target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
+    if(path MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" "" stem "${path}")
+      set(headers "${stem}.h" "${stem}_p.h")
+    elseif(path MATCHES "\\.h$")
+      set(headers "${path}")
+    else()
+      continue()
+    endif()
+    foreach(header IN LISTS headers)
+      if(EXISTS "${header}")
+        file(STRINGS "${header}" declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(declarations)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # zorvek_precompile_domain_for_libraries()
