@@ -76,16 +76,40 @@ function(zorvek_test_code_optimisation target)
   target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
-# The development build's interface libraries (ui/, ui_system/) and the precompiled headers
-# with widgets that only they read compile at -Og as well (ZORVEK_LEAN_INTERFACE_OPTIMISATION,
-# on with the shared libraries): their code builds widgets and answers the user's clicks, and
-# at -O2 two fifths of the library steps' time went to it while the tests spend theirs in the
-# planning and check libraries, which keep -O2. A release build (ZORVEK_SHARED_LIBS=OFF) keeps
-# the build type's -O2 everywhere.
-option(ZORVEK_LEAN_INTERFACE_OPTIMISATION "The interface libraries at -Og" ${ZORVEK_SHARED_LIBS})
-function(zorvek_interface_code_optimisation target)
-  if(ZORVEK_LEAN_INTERFACE_OPTIMISATION)
+# The development build's libraries that the tests do not spend their time in, and the
+# precompiled headers that only they read, compile at -Og as well (ZORVEK_LEAN_OPTIMISATION, on
+# with the shared libraries): the interface's (ui/, ui_system/), whose code builds widgets and
+# answers the user's clicks, and the file, import, output, editing and project layers, whose
+# code reads, writes and edits a project once per test. At -O2 two fifths of the library steps'
+# time went to the interface's code alone, while the tests spend theirs in the planning and
+# check libraries, the domain and the libraries below it, which keep -O2. A release build
+# (ZORVEK_SHARED_LIBS=OFF) keeps the build type's -O2 everywhere.
+option(ZORVEK_LEAN_OPTIMISATION "The libraries that the tests do not spend their time in at -Og" ${ZORVEK_SHARED_LIBS})
+set(ZORVEK_LEAN_INTERFACE_FOLDERS "^ui(_system)?(/|$)")
+set(ZORVEK_LEAN_SERVICE_FOLDERS
+  "^(persistence|importing|exporting|data|editing_session|local_logging|application/(editing|project|upgrades|updates|announcements|help|wizard|release))(/|$)")
+function(zorvek_lean_code_optimisation target)
+  if(ZORVEK_LEAN_OPTIMISATION)
     target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+# zorvek_library_code_settings(<target> <folder>)
+# The optimisation and precompiled headers of a library of the given folder (relative to the
+# repository root): those of the interface (-Og, the widgets' headers), of the other lean
+# libraries (-Og, the core headers compiled at -Og) or the build type's with the core headers.
+# The precompiled header must be compiled with the optimisation of the files that read it:
+# GCC takes one compiled at -O2 for a file at -Og without a warning, and then compiles the
+# header's templates unlike either level.
+function(zorvek_library_code_settings target folder)
+  if(folder MATCHES "${ZORVEK_LEAN_INTERFACE_FOLDERS}")
+    zorvek_lean_code_optimisation(${target})
+    zorvek_use_precompiled_headers(${target} precompiled_widget_headers)
+  elseif(ZORVEK_LEAN_OPTIMISATION AND folder MATCHES "${ZORVEK_LEAN_SERVICE_FOLDERS}")
+    zorvek_lean_code_optimisation(${target})
+    zorvek_use_precompiled_headers(${target} precompiled_lean_core_headers)
+  else()
+    zorvek_use_precompiled_headers(${target} precompiled_core_headers)
   endif()
 endfunction()
 
@@ -183,6 +207,8 @@ function(zorvek_precompile_domain_for_libraries)
       set(holder precompiled_domain_headers)
     elseif(holder STREQUAL "precompiled_widget_headers")
       set(holder precompiled_domain_widget_headers)
+    elseif(holder STREQUAL "precompiled_lean_core_headers")
+      set(holder precompiled_lean_domain_headers)
     else()
       continue()
     endif()
@@ -309,12 +335,7 @@ function(zorvek_add_library name)
   zorvek_library_debug_information(${name})
   # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(folder MATCHES "^ui(_system)?(/|$)")
-    zorvek_interface_code_optimisation(${name})
-    zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
-  else()
-    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
-  endif()
+  zorvek_library_code_settings(${name} "${folder}")
   zorvek_library_unity_batches(${name})
 endfunction()
 
@@ -326,7 +347,7 @@ function(zorvek_tool_settings target holder)
   zorvek_warnings(${target})
   zorvek_library_debug_information(${target})
   if(holder MATCHES "widget")
-    zorvek_interface_code_optimisation(${target})
+    zorvek_lean_code_optimisation(${target})
   endif()
   zorvek_use_precompiled_headers(${target} ${holder})
 endfunction()
