@@ -59,6 +59,8 @@ function(zorvek_define_precompiled_headers name)
   set(anchor "${PROJECT_BINARY_DIR}/generated/${name}.cpp")
   file(CONFIGURE OUTPUT "${anchor}" CONTENT "// The anchor of the precompiled headers ${name}.\n")
   add_library(${name} OBJECT "${anchor}")
+  # Nothing of it declares a Qt object: no moc step and no moc file to compile.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   # The project's headers among them are found as their users find them, without linking their
   # library: the headers then compile while the library's files do.
@@ -74,16 +76,40 @@ function(zorvek_test_code_optimisation target)
   target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
-# The development build's interface libraries (ui/, ui_system/) and the precompiled headers
-# with widgets that only they read compile at -Og as well (ZORVEK_LEAN_INTERFACE_OPTIMISATION,
-# on with the shared libraries): their code builds widgets and answers the user's clicks, and
-# at -O2 two fifths of the library steps' time went to it while the tests spend theirs in the
-# planning and check libraries, which keep -O2. A release build (ZORVEK_SHARED_LIBS=OFF) keeps
-# the build type's -O2 everywhere.
-option(ZORVEK_LEAN_INTERFACE_OPTIMISATION "The interface libraries at -Og" ${ZORVEK_SHARED_LIBS})
-function(zorvek_interface_code_optimisation target)
-  if(ZORVEK_LEAN_INTERFACE_OPTIMISATION)
+# The development build's libraries that the tests do not spend their time in, and the
+# precompiled headers that only they read, compile at -Og as well (ZORVEK_LEAN_OPTIMISATION, on
+# with the shared libraries): the interface's (ui/, ui_system/), whose code builds widgets and
+# answers the user's clicks, and the file, import, output, editing and project layers, whose
+# code reads, writes and edits a project once per test. At -O2 two fifths of the library steps'
+# time went to the interface's code alone, while the tests spend theirs in the planning and
+# check libraries, the domain and the libraries below it, which keep -O2. A release build
+# (ZORVEK_SHARED_LIBS=OFF) keeps the build type's -O2 everywhere.
+option(ZORVEK_LEAN_OPTIMISATION "The libraries that the tests do not spend their time in at -Og" ${ZORVEK_SHARED_LIBS})
+set(ZORVEK_LEAN_INTERFACE_FOLDERS "^ui(_system)?(/|$)")
+set(ZORVEK_LEAN_SERVICE_FOLDERS
+  "^(persistence|importing|exporting|data|editing_session|local_logging|application/(editing|project|upgrades|updates|announcements|help|wizard|release))(/|$)")
+function(zorvek_lean_code_optimisation target)
+  if(ZORVEK_LEAN_OPTIMISATION)
     target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+# zorvek_library_code_settings(<target> <folder>)
+# The optimisation and precompiled headers of a library of the given folder (relative to the
+# repository root): those of the interface (-Og, the widgets' headers), of the other lean
+# libraries (-Og, the core headers compiled at -Og) or the build type's with the core headers.
+# The precompiled header must be compiled with the optimisation of the files that read it:
+# GCC takes one compiled at -O2 for a file at -Og without a warning, and then compiles the
+# header's templates unlike either level.
+function(zorvek_library_code_settings target folder)
+  if(folder MATCHES "${ZORVEK_LEAN_INTERFACE_FOLDERS}")
+    zorvek_lean_code_optimisation(${target})
+    zorvek_use_precompiled_headers(${target} precompiled_widget_headers)
+  elseif(ZORVEK_LEAN_OPTIMISATION AND folder MATCHES "${ZORVEK_LEAN_SERVICE_FOLDERS}")
+    zorvek_lean_code_optimisation(${target})
+    zorvek_use_precompiled_headers(${target} precompiled_lean_core_headers)
+  else()
+    zorvek_use_precompiled_headers(${target} precompiled_core_headers)
   endif()
 endfunction()
 
@@ -110,7 +136,51 @@ endfunction()
 function(zorvek_use_precompiled_headers target holder)
   if(ZORVEK_PRECOMPILED_HEADERS AND TARGET ${holder})
     target_precompile_headers(${target} REUSE_FROM ${holder})
+    _zorvek_empty_moc_file_without_precompiled_headers(${target})
   endif()
+endfunction()
+
+# The moc file of a target (<target>_autogen/mocs_compilation.cpp) holds the moc code of its
+# headers that declare Q_OBJECT, Q_GADGET or Q_NAMESPACE, and nothing for a target without such
+# a header: six targets in seven. Empty, it took most of a second only to load the precompiled
+# header and instantiate what the header leaves pending, so a target whose headers declare none
+# compiles it without the precompiled header (the moc steps of a cold build: 1.5 summed minutes
+# instead of 2.6). Moc itself looks at the headers while building; this look decides only the
+# speed: a header that declares one later, before CMake runs again, has its moc code compiled
+# without the precompiled header, and that compiles as well.
+# Moc reads the headers among the target's sources and those beside a source of the same name.
+function(_zorvek_empty_moc_file_without_precompiled_headers target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
+    if(path MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" "" stem "${path}")
+      set(headers "${stem}.h" "${stem}_p.h")
+    elseif(path MATCHES "\\.h$")
+      set(headers "${path}")
+    else()
+      continue()
+    endif()
+    foreach(header IN LISTS headers)
+      if(EXISTS "${header}")
+        file(STRINGS "${header}" declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(declarations)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # zorvek_precompile_domain_for_libraries()
@@ -137,6 +207,8 @@ function(zorvek_precompile_domain_for_libraries)
       set(holder precompiled_domain_headers)
     elseif(holder STREQUAL "precompiled_widget_headers")
       set(holder precompiled_domain_widget_headers)
+    elseif(holder STREQUAL "precompiled_lean_core_headers")
+      set(holder precompiled_lean_domain_headers)
     else()
       continue()
     endif()
@@ -263,12 +335,7 @@ function(zorvek_add_library name)
   zorvek_library_debug_information(${name})
   # The interface's libraries (ui/, ui_system/) link QtWidgets and take the header with widgets.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(folder MATCHES "^ui(_system)?(/|$)")
-    zorvek_interface_code_optimisation(${name})
-    zorvek_use_precompiled_headers(${name} precompiled_widget_headers)
-  else()
-    zorvek_use_precompiled_headers(${name} precompiled_core_headers)
-  endif()
+  zorvek_library_code_settings(${name} "${folder}")
   zorvek_library_unity_batches(${name})
 endfunction()
 
@@ -280,7 +347,7 @@ function(zorvek_tool_settings target holder)
   zorvek_warnings(${target})
   zorvek_library_debug_information(${target})
   if(holder MATCHES "widget")
-    zorvek_interface_code_optimisation(${target})
+    zorvek_lean_code_optimisation(${target})
   endif()
   zorvek_use_precompiled_headers(${target} ${holder})
 endfunction()
