@@ -4,6 +4,7 @@
 #include "domain/rule_validation.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
+#include "importing/services/joined_cards.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -347,7 +348,7 @@ class SameTimePairs {
     const RuleSequence rules(chosen);
     // The checks' reading says which lessons are joined already; the planner's, over the
     // timetable cleared, which lessons it places as one unit.
-    for (const auto& [first, second] : mandatory_parallel_card_pairs(project, rules)) join(first, second);
+    for (const auto& [first, second] : mandatory_parallel_card_pairs(project, rules)) joined_.join(first, second);
     ProjectAggregate cleared = project;
     cleared.placements = {};
     for (const CompoundPlanningComponent& component : compile_compound_planning_graph(cleared, rules).components) {
@@ -371,11 +372,11 @@ class SameTimePairs {
           const GroupLesson& first = *members[i];
           const GroupLesson& second = *members[j];
           if (*first.card->group_id == *second.card->group_id || !share_a_class(first, second) ||
-              !weeks_meet(*first.card, *second.card) || root(first.card->id) == root(second.card->id) ||
+              !weeks_meet(*first.card, *second.card) || joined_.root(first.card->id) == joined_.root(second.card->id) ||
               !placeable_together(first.card->id, second.card->id)) {
             continue;
           }
-          join(first.card->id, second.card->id);
+          joined_.join(first.card->id, second.card->id);
           found.emplace_back(first.card->id, second.card->id);
         }
       }
@@ -389,41 +390,11 @@ class SameTimePairs {
   }
 
  private:
-  // Every card joined so far points, through its parent, to the root of its set; the root
-  // holds the set's cards, so a unit is read at the cost of its own cards, not of the week's.
-  QString root(const QString& card) {
-    QString top = card;
-    while (parent_.contains(top) && parent_.value(top) != top) top = parent_.value(top);
-    for (QString step = card; step != top;) {
-      const QString next = parent_.value(step);
-      parent_.insert(step, top);
-      step = next;
-    }
-    return top;
-  }
-
-  void join(const QString& first, const QString& second) {
-    for (const QString& card : {first, second}) {
-      if (!parent_.contains(card)) {
-        parent_.insert(card, card);
-        members_.insert(card, {card});
-      }
-    }
-    QString first_root = root(first);
-    QString second_root = root(second);
-    if (first_root == second_root) return;
-    if (members_.value(first_root).size() < members_.value(second_root).size()) std::swap(first_root, second_root);
-    parent_.insert(second_root, first_root);
-    members_[first_root].append(members_.take(second_root));
-  }
-
   // The cards of the lesson's unit as the planner would place it: its joined lessons and, for
   // each of them, the unit that the group rules give it.
   QSet<QString> unit_cards(const QString& card) {
     QSet<QString> cards{card};
-    if (parent_.contains(card)) {
-      for (const QString& member : members_.value(root(card))) cards.insert(member);
-    }
+    for (const QString& member : joined_.set_of(card)) cards.insert(member);
     QSet<QString> units;
     for (const QString& member : cards) units.insert(unit_of_.value(member, member));
     for (const QString& unit : units) {
@@ -454,8 +425,7 @@ class SameTimePairs {
   std::map<QString, std::vector<const GroupLesson*>> by_slot_;
   QHash<QString, QString> unit_of_;            // card -> first card of its unit under the group rules
   QHash<QString, QStringList> cards_of_unit_;  // first card of a unit -> the unit's cards
-  QHash<QString, QString> parent_;             // card -> card it was joined to
-  QHash<QString, QStringList> members_;        // root of a joined set -> the set's cards
+  JoinedCards joined_;                         // the lessons joined so far
 };
 
 }  // namespace
