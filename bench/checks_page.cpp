@@ -2,6 +2,7 @@
 // Target: a rerun (the full check and the rebuild of the findings list, its counters and its
 // selection) under 100 ms; the page shows its busy overlay only after a run above 300 ms.
 
+#include "application/checks/check_service.h"
 #include "bench/largest_demo_school.h"
 #include "bench/school_session.h"
 #include "bench/widget_benchmarks.h"

@@ -1,5 +1,6 @@
 #include "editing_session/editing_session.h"
 
+#include "application/checks/check_service.h"
 #include "application/project/recovery_store.h"
 #include "application/timetable/profile_grid.h"
 #include "persistence/sqlite_project_repository.h"

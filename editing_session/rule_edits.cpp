@@ -5,6 +5,7 @@
 
 #include "editing_session/rule_edits.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/constraint_appliers.h"
 #include "application/editing/profile_change_shelving.h"

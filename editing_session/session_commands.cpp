@@ -1,5 +1,6 @@
 #include "editing_session/session_commands.h"
 
+#include "application/checks/check_service.h"
 #include "domain/errors.h"
 #include "domain/user_failure_text.h"
 #include "editing_session/session_events.h"
@@ -20,11 +21,13 @@ SessionCommands::SessionCommands(ProjectService& projects, SessionEvents& events
       master_data_service_(writer_),
       rule_service_(std::make_shared<RuleService>(writer_)),
       conflict_group_service_(writer_),
-      check_service_(projects_, rule_service_),
+      check_service_(std::make_unique<CheckService>(projects_, rule_service_)),
       site_travel_edit_service_(projects_) {
   // The full check also reports what would stop the KRÉTA timetable workbook.
-  check_service_.set_export_readiness_probe(kreta_readiness_findings);
+  check_service_->set_export_readiness_probe(kreta_readiness_findings);
 }
+
+SessionCommands::~SessionCommands() = default;
 
 void SessionCommands::apply_undoable_change(const std::function<void()>& change) {
   struct Depth {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "application/checks/check_service.h"
 #include "application/editing/conflict_group_service.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
@@ -20,6 +19,7 @@
 
 namespace zorvek {
 
+class CheckService;
 class SessionEvents;
 
 // The editing services over the open project and the undo stack through which every user
@@ -30,6 +30,10 @@ class SessionCommands {
  public:
   // Over the given owner, which must outlive the commands; refusals are told on events.
   SessionCommands(ProjectService& projects, SessionEvents& events);
+  // Out of line with the check service it owns: the header names that service only, so that
+  // the many files that read the session's header without checking anything do not parse the
+  // check engine's headers.
+  ~SessionCommands();
 
   SessionCommands(const SessionCommands&) = delete;
   SessionCommands& operator=(const SessionCommands&) = delete;
@@ -40,7 +44,7 @@ class SessionCommands {
   MasterDataService& master_data_service() noexcept { return master_data_service_; }
   RuleService& rule_service() noexcept { return *rule_service_; }
   ConflictGroupService& conflict_group_service() noexcept { return conflict_group_service_; }
-  CheckService& check_service() noexcept { return check_service_; }
+  CheckService& check_service() noexcept { return *check_service_; }
   SiteTravelTimeEditService& site_travel_edit_service() noexcept { return site_travel_edit_service_; }
   QUndoStack& undo_stack() noexcept { return undo_stack_; }
   // The session's one writer of the project, for the services an edit builds for itself.
@@ -76,7 +80,7 @@ class SessionCommands {
   MasterDataService master_data_service_;
   std::shared_ptr<RuleService> rule_service_;
   ConflictGroupService conflict_group_service_;
-  CheckService check_service_;
+  std::unique_ptr<CheckService> check_service_;
   SiteTravelTimeEditService site_travel_edit_service_;
   QUndoStack undo_stack_;
   std::uint64_t failed_command_steps_ = 0;  // counted by run_command_step; read by push_command

@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "domain/errors.h"
 #include "editing_session/move_commands.h"

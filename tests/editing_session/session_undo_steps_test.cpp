@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/teaching_task_records.h"
 #include "application/planning/readiness/planning_repairs.h"

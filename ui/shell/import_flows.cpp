@@ -4,6 +4,7 @@
 // road of a workbook import that every import of a file or a pasted table takes.
 #include "ui/shell/import_flows.h"
 
+#include "application/checks/check_service.h"
 #include "application/project/project_service.h"
 #include "editing_session/session_commands.h"
 #include "importing/adapters/clipboard/clipboard_table.h"

@@ -1,5 +1,6 @@
 #include "ui/timetable/card_conflicts.h"
 
+#include "application/checks/check_service.h"
 #include "editing_session/placement_previews.h"
 #include "editing_session/session_commands.h"
 #include "editing_session/session_grid.h"

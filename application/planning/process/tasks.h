@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/planning/engine/incremental_planner.h"
 #include "application/planning/process/request.h"
 #include "application/planning/services/planning_mode.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/search_control.h"
+#include "application/planning/workspace/planner_progress.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/readiness/planning_preflight.h"
 #include "application/planning/services/feasibility_result.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
+#include "application/planning/workspace/planner_progress.h"
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/feasibility_result.h"
 #include "application/planning/services/movable_scope.h"
 #include "application/planning/services/optimization_objective.h"
 #include "application/planning/services/planning_change_set.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/search_control.h"
+#include "application/planning/workspace/planner_progress.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "application/planning/readiness/planning_preflight.h"
-#include "application/planning/units/prepared_global_placement_domains.h"
 #include "application/planning/workspace/planning_scope.h"
 #include "domain/project_aggregate.h"
 
@@ -14,6 +13,10 @@
 #include <vector>
 
 namespace zorvek {
+
+// Held here only behind a pointer: its header brings the global model's records, which most
+// readers of a snapshot never touch.
+struct PreparedGlobalPlacementDomains;
 
 // The cards that automatic planning moves only as one: each linked unit of the compound
 // planning graph, and every other lesson card on its own. Sorted by first card, size and

@@ -1,5 +1,6 @@
 // The checks page in the main window: the validate command runs it, another project empties
 // it, and a jump reaches the timetable editor.
+#include "application/checks/check_service.h"
 #include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/shell/window_commands.h"

@@ -1,5 +1,6 @@
 // The window paints before its heavy workspaces exist: each is built the first time it is
 // shown, once, and wired to the window as if it had been there from the start.
+#include "application/checks/check_service.h"
 #include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/data/data_center_page.h"

@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "domain/project_normal_form.h"
 #include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
