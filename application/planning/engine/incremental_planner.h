@@ -7,6 +7,7 @@
 #include "application/planning/engine/finishing_steps.h"
 #include "application/planning/engine/whole_plan_judgement.h"
 #include "application/planning/workspace/batch_records.h"
+#include "application/planning/workspace/planner_progress.h"
 #include "application/planning/workspace/planner_strategy.h"
 #include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace zorvek {
-
-using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What a construction run is given besides its workspace and strategy. The callbacks are the
 // caller's and are called synchronously on the planner's thread; a caller that sets its

@@ -8,9 +8,7 @@ namespace zorvek {
 
 // How a planning run reports how far it got: cards done of the total, and the stage it is in.
 // The run options of the services and of the planning child name it without reading the
-// engine's headers, which cost a second of every step that includes them; the engine's
-// incremental_planner.h declares the same alias, and a compiler that sees both holds them to
-// one type.
+// engine's headers, which cost a second of every step that includes them.
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 }  // namespace zorvek
