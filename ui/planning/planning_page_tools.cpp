@@ -1,6 +1,7 @@
 // The planning page's tools beside the run: the readiness test, the repairs it proposes, the
 // quality report of the current timetable, and the reopening of a plan variant.
 
+#include "application/checks/check_service.h"
 #include "application/checks/timetable_quality_report.h"
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"

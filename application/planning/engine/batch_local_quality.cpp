@@ -3,6 +3,7 @@
 #include "domain/card_class_ids.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
+#include "application/checks/check_service.h"
 
 #include <QHash>
 #include <QSet>

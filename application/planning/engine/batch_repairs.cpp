@@ -1,5 +1,6 @@
 #include "application/planning/engine/batch_repairs.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/units/batch_single_options.h"
 #include "domain/errors.h"
 

@@ -1,5 +1,6 @@
 #include "application/planning/engine/compiled_frontier.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/timetable_principles_evaluator.h"

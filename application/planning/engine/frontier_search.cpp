@@ -1,5 +1,6 @@
 #include "application/planning/engine/frontier_search.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/compound_unit_placement.h"
 #include "application/planning/engine/group_policy_deferrals.h"

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"

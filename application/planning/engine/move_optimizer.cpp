@@ -1,5 +1,6 @@
 #include "application/planning/engine/move_optimizer.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"

@@ -1,5 +1,6 @@
 #include "application/planning/engine/no_target_explanations.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "domain/hungarian_article.h"
 #include "domain/sorted_texts.h"

@@ -1,5 +1,6 @@
 #include "application/planning/engine/relocations.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/card_period_ids.h"

@@ -1,5 +1,6 @@
 #include "application/planning/engine/whole_plan_judgement.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/timetable_plan_quality.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/engine/plan_errors.h"

@@ -1,5 +1,6 @@
 #include "application/planning/exact/global_placement_solver.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/cpsat/cp_solver.h"
 #include "application/planning/exact/global_placement_model.h"
 #include "application/planning/exact/global_solve_watcher.h"

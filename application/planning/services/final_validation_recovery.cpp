@@ -1,5 +1,6 @@
 #include "application/planning/services/final_validation_recovery.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"

@@ -1,5 +1,6 @@
 #include "application/planning/services/free_cell_sweep.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/check_type_labels.h"
 #include "application/checks/rule_scope.h"
 #include "application/checks/timetable_principles_evaluator.h"

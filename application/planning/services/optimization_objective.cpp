@@ -1,5 +1,6 @@
 #include "application/planning/services/optimization_objective.h"
 
+#include "application/checks/check_service.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"

@@ -1,5 +1,6 @@
 #include "application/planning/units/compound_layouts.h"
 
+#include "application/checks/check_service.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/units/layout_principle_cost.h"
 #include "application/planning/units/linked_planning_units.h"

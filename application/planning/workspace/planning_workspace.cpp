@@ -1,5 +1,6 @@
 #include "application/planning/workspace/planning_workspace.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 
 #include "application/timetable/timetable_view_state.h"

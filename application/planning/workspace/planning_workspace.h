@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/checks/check_service.h"
+#include "application/checks/compound_planning_graph.h"
 #include "application/checks/placement_fact_set.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace zorvek {
+
+class CheckService;
 
 // Which grid a planning workspace looks at: the profile, the teaching period and the
 // calendar week (its Monday) whose start cells the planners read.

@@ -1,5 +1,6 @@
 // What the window says matches what happened: no check is called in order before one has
 // run, a button leads to the page its text names, and a total counts each task once.
+#include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
 #include "editing_session/editing_session.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"

@@ -1,6 +1,7 @@
 // The closing of students' days before the authoritative check: a walk that finds nothing
 // better ends it, and the plan stays as it was.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/mending_rounds.h"
 #include "application/planning/workspace/planning_workspace.h"

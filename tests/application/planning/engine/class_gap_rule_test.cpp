@@ -2,6 +2,7 @@
 // construction must leave days that keep it: a day that breaks it loses only the lessons
 // beyond its longest lawful stretch, and the plan the final check gets keeps the rule.
 
+#include "application/checks/check_service.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/rule_scope.h"
 #include "application/planning/engine/class_gap_window.h"

@@ -4,6 +4,7 @@
 // the card's class and teacher apart and places it again with the construction, the card
 // first; a day taken apart that places no more leaves the plan as it was.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"

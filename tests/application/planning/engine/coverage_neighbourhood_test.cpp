@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/planning/engine/coverage_neighbourhood.h"
 #include "application/planning/engine/depth_pipelines.h"
 

@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"

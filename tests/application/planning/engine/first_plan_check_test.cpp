@@ -3,6 +3,7 @@
 // minimum) moves to a place that keeps every rule, trading places with one other card if it
 // must, and leaves only where no such place exists.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/first_plan_check.h"

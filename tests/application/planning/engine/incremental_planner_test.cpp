@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/card_day_rotation.h"
 #include "application/planning/engine/group_policy_deferrals.h"

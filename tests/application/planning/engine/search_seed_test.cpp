@@ -1,6 +1,7 @@
 // A search run beside others draws its own seeds, so that each walks its own way, while the
 // search numbered 0 draws exactly as a lone search always has.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"

@@ -1,5 +1,6 @@
 #include "tests/application/planning/engine/straightforward_compiled_frontier.h"
 
+#include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
 #include "application/planning/engine/card_period_ids.h"

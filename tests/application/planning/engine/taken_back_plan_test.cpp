@@ -4,6 +4,7 @@
 // the next rounds' chains and walk, as the cards do that the construction leaves out, so the
 // run still ends with every card placed.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/construction_run.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/workspace/planning_workspace.h"

@@ -2,6 +2,7 @@
 // trials before; on a walk back and forth between plans of the same size that differ in a
 // few lessons, every answer is the check service's own for the plan on the workspace.
 
+#include "application/checks/check_service.h"
 #include "application/planning/engine/whole_plan_judgement.h"
 
 #include "application/checks/timetable_principles_evaluator.h"

@@ -1,3 +1,4 @@
+#include "application/checks/check_service.h"
 #include "application/planning/exact/global_placement_solver.h"
 
 #include "application/planning/engine/finishing_phases.h"

@@ -3,6 +3,7 @@
 // and the planned cards that break one go back. One case per rule type: a small school where
 // the planned cells break exactly one mandatory rule of that type.
 
+#include "application/checks/check_service.h"
 #include "application/planning/services/final_validation_recovery.h"
 
 #include "domain/errors.h"
