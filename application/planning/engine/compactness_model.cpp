@@ -7,6 +7,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/checks/weekly_distribution_cards.h"
 #include "application/planning/engine/compilation_inputs.h"
+#include "application/planning/engine/order_counts.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
@@ -413,6 +414,7 @@ class ModelBuilder {
         for (const int week : terms.weeks) {
           const IntKey day_key{RuleRunKey, rule, entity, week, shape.weekday, 0};
           const int day = entry.weekly ? gap_week_day(rule, entry, entity, week, day_key) : bucket(day_key, record);
+          model_.buckets[static_cast<std::size_t>(day)].budget_owner = budget_owner(entry.kind, entity, week);
           found.push_back({day, shape.active_orders});
         }
       }
@@ -420,10 +422,19 @@ class ModelBuilder {
     }
     for (const int entity : *known) {
       for (const int week : terms.weeks) {
-        found.push_back(
-            {bucket({RuleDayKey, rule, shape.profile, entity, shape.weekday, week}, record), shape.rule_orders});
+        const int day = bucket({RuleDayKey, rule, shape.profile, entity, shape.weekday, week}, record);
+        if (entry.kind == QualityBucket::Kind::TeacherMinimumDay || entry.kind == QualityBucket::Kind::ClassGapLimitDay)
+          model_.buckets[static_cast<std::size_t>(day)].budget_owner = budget_owner(entry.kind, entity, week);
+        found.push_back({day, shape.rule_orders});
       }
     }
+  }
+
+  // The week whose lessons still off the grid may mend its limits: a teacher's (her daily
+  // minimum and gap limits together) or a students' partition's, in one week mode.
+  int budget_owner(QualityBucket::Kind kind, int entity, int week) {
+    const QChar side = kind == QualityBucket::Kind::ClassGapLimitDay ? u'c' : (kind == QualityBucket::Kind::LateStartWeek ? u'l' : u't');
+    return intern(QString(side) + u'\n' + text(entity) + u'\n' + text(week));
   }
 
   // A day of the late-start limit, made with its week.
@@ -431,8 +442,10 @@ class ModelBuilder {
     const IntKey day_key{LateDayKey, rule, entity, weekday, week, 0};
     if (const auto found = buckets_.find(day_key); found != buckets_.end()) return found->second;
     const int week_bucket = bucket({LateWeekKey, rule, entity, week, 0, 0}, [&] {
-      return QualityBucket{
-          .kind = QualityBucket::Kind::LateStartWeek, .limit = entry.limit, .first_regular_order = entry.earliest};
+      return QualityBucket{.kind = QualityBucket::Kind::LateStartWeek,
+                           .limit = entry.limit,
+                           .first_regular_order = entry.earliest,
+                           .budget_owner = budget_owner(QualityBucket::Kind::LateStartWeek, entity, week)};
     });
     const int day =
         bucket(day_key, [&] { return QualityBucket{.kind = QualityBucket::Kind::LateStartDay, .week = week_bucket}; });
@@ -444,7 +457,9 @@ class ModelBuilder {
   int gap_week_day(int rule, const WholePlanRule& entry, int entity, int week, const IntKey& day_key) {
     if (const auto found = buckets_.find(day_key); found != buckets_.end()) return found->second;
     const int week_bucket = bucket({GapWeekKey, rule, entity, week, 0, 0}, [&] {
-      return QualityBucket{.kind = QualityBucket::Kind::TeacherGapWeek, .limit = entry.limit};
+      return QualityBucket{.kind = QualityBucket::Kind::TeacherGapWeek,
+                           .limit = entry.limit,
+                           .budget_owner = budget_owner(QualityBucket::Kind::TeacherGapWeek, entity, week)};
     });
     const int day = bucket(day_key, [&] {
       return QualityBucket{.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = entry.limit, .week = week_bucket};
@@ -480,7 +495,7 @@ void count_distribution_lessons(CompactnessModel& model) {
   const auto count = [&](const std::vector<QualityContribution>& contributions) {
     for (const QualityContribution& contribution : contributions) {
       QualityBucket& bucket = model.buckets[static_cast<std::size_t>(contribution.bucket)];
-      if (bucket.kind == QualityBucket::Kind::DistributionWeek) bucket.lessons_total += std::popcount(contribution.orders);
+      if (bucket.kind == QualityBucket::Kind::DistributionWeek) bucket.lessons_total += bit_count(contribution.orders);
     }
   };
   count(model.fixed);

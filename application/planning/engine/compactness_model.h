@@ -102,6 +102,10 @@ struct QualityBucket {
   std::vector<int> days{};      // class week, late-start week, teacher gap week: its days
   Spread spread = Spread::DistinctDays;  // distribution week: what it measures, against `limit`
   int lessons_total = 0;        // distribution week over distinct days: its lessons once all stand
+  // A limit that lessons still off the grid may mend (a teacher's daily minimum and gap limits,
+  // a students' gap limit, a late-start week): whose week it is, a teacher's or a partition's
+  // in one week mode, as one number shared by the buckets of that week; -1 for the others.
+  int budget_owner = -1;
 };
 
 // The measures' view of a compiled problem: buckets, what each unit's starts and the fixed

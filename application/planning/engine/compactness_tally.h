@@ -42,7 +42,7 @@ inline bool is_hard_limit(QualityBucket::Kind kind) {
 inline int distribution_cost(const QualityBucket& model, const OrderCounts& counts) {
   switch (model.spread) {
     case QualityBucket::Spread::DistinctDays:
-      return std::max(0, model.limit - std::popcount(counts.orders) - (model.lessons_total - counts.lessons));
+      return std::max(0, model.limit - bit_count(counts.orders) - (model.lessons_total - counts.lessons));
     case QualityBucket::Spread::DayGap: {
       int cost = 0;
       int previous = -1;
@@ -97,7 +97,7 @@ inline int hard_limit_cost(const QualityBucket& model, const OrderCounts& counts
       return std::max(0, gaps_of(counts.orders) - limit);
     case QualityBucket::Kind::TeacherWeekDays:
     case QualityBucket::Kind::ClassDailyMaxDay:
-      return std::max(0, std::popcount(counts.orders) - limit);
+      return std::max(0, bit_count(counts.orders) - limit);
     default:
       return 0;
   }
@@ -202,7 +202,7 @@ inline void CompactnessTally::measure(int bucket) {
       int lightest = -1;
       int heaviest = 0;
       for (const int day : model.days) {
-        const int load = std::popcount(buckets_[static_cast<std::size_t>(day)].orders);
+        const int load = bit_count(buckets_[static_cast<std::size_t>(day)].orders);
         lightest = lightest < 0 ? load : std::min(lightest, load);
         heaviest = std::max(heaviest, load);
       }

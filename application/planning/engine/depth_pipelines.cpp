@@ -26,7 +26,7 @@ DepthPipeline quick_pipeline() {
                     {PipelinePhase::AfterSourceCompaction},
                     {PipelinePhase::ProfileQuality}},
           .construction = {.state_share = 0.4},
-          .ejection = {.chains_s = 2.0, .walk = {6.0, 6'000'000, 0.8}},
+          .ejection = {.chains_s = 2.0, .walk = {6.0, 6'000'000, 0.8}, .recursive_s = 3.0},
           .mending = {.closing = {2.0, 2'000'000, 0.3}, .exact_repair = false, .ruin_least_time_s = 3.0},
           .placing = {.repeated_rounds = false},
           .compaction = {1.0, 4'000'000, 0.4},
@@ -48,7 +48,7 @@ DepthPipeline normal_pipeline() {
                     {PipelinePhase::AfterSourceCompaction},
                     {PipelinePhase::ProfileQuality},
                     {PipelinePhase::FinalCompaction}},
-          .ejection = {.chains_s = 4.0, .walk = {8.0, 20'000'000, 0.8}},
+          .ejection = {.chains_s = 4.0, .walk = {8.0, 20'000'000, 0.8}, .recursive_s = 4.0},
           .mending = {.closing = {5.0, 6'000'000, 0.3}, .exact_repair = true},
           .placing = {.repeated_rounds = true},
           .compaction = {10.0, 12'000'000, 0.4},
@@ -59,7 +59,7 @@ DepthPipeline normal_pipeline() {
 DepthPipeline thorough_pipeline(PlanningDepth depth) {
   DepthPipeline pipeline = normal_pipeline();
   pipeline.depth = depth;
-  pipeline.ejection = {.chains_s = 10.0, .walk = {12.0, 40'000'000, 0.8}};
+  pipeline.ejection = {.chains_s = 10.0, .walk = {12.0, 40'000'000, 0.8}, .recursive_s = 8.0};
   pipeline.mending.closing = {8.0, 12'000'000, 0.3};
   pipeline.compaction = {30.0, 40'000'000, 0.4};
   return pipeline;

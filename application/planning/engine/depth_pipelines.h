@@ -84,6 +84,11 @@ struct EjectionSettings {
   // every unit is placed and those rules hold, so a limit that a loaded machine needs costs
   // nothing where it does not.
   SearchSlice walk{};
+  // The seconds of each recursive placement that keeps every limit, where the chains (and
+  // again where the walk) leave a unit off the grid or a limit broken, and the share of the
+  // time before the check that caps them.
+  double recursive_s = 0.0;
+  double recursive_share = 0.5;
 
   bool operator==(const EjectionSettings&) const = default;
 };

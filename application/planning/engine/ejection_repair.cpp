@@ -12,9 +12,11 @@
 #include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/recursive_placement.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +31,9 @@ const QString EJECTION_STAGE = u"A kimaradó órák helyének felszabadítása c
 const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
 
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
+// The recursive placements side by side, each with its own seed: how long one takes to place
+// the last units varies widely from seed to seed, the fastest of four far less.
+constexpr int RECURSIVE_SEARCHES = 4;
 
 // The run's lists follow the accepted timetable: each changed unit's lesson that moved is
 // recorded at its new start, and one that left the grid waits again.
@@ -104,6 +109,25 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     if (!remaining) return std::nullopt;
     return reserve.time_before_check_s(*remaining);
   };
+  // While a state leaves a unit off the grid or breaks a limit, the recursive placement that
+  // keeps every limit places it again, from that state and from nothing side by side. It
+  // follows the chains, which place most units fast but break limits on the way, and once
+  // more the walk that mends what the chains broke, in case it leaves the state short.
+  const auto place_recursively = [&](std::vector<int>& state) {
+    if (settings.recursive_s <= 0.0 || planner_.stop_requested() || keeps_every_limit(*problem, model, state)) return;
+    double limit_s = settings.recursive_s;
+    if (const std::optional<double> left = time_before_check_s()) {
+      limit_s = std::min(limit_s, *left * settings.recursive_share);
+    }
+    const CallerDeadline recursion_end(planner_, limit_s);
+    const RecursivePlacementResult placed = recursive_placement(
+        *problem, model, state, [&] { return planner_.stop_signalled() || recursion_end.passed(); },
+        mixed_seed(/*base=*/1, planner_.options().search_seed),
+        std::min(RECURSIVE_SEARCHES, std::max(1, QThread::idealThreadCount())));
+    planner_.lns_states += placed.steps;
+    if (placed.complete()) state = placed.starts;
+  };
+
   double limit_s = settings.chains_s;  // a short slice, so that the phases after it keep their time
   if (const std::optional<double> left = time_before_check_s()) {
     limit_s = std::min(limit_s, *left * settings.chains_share);
@@ -114,7 +138,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       mixed_seed(/*base=*/1, planner_.options().search_seed), model);
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
-  if (!planner_.stop_requested()) {
+  place_recursively(starts);
+  if (!planner_.stop_requested() && !keeps_every_limit(*problem, model, starts)) {
     const double walk_s = settings.walk.time_limit_s(problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
@@ -142,6 +167,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       }
     }
   }
+  place_recursively(starts);
   walk_clock_.ended_with_s = time_left_s(planner_);
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;

@@ -7,12 +7,21 @@
 
 namespace zorvek {
 
+// The bits set. The searches count bits in their innermost loops, and the baseline x86-64
+// that the program is built for has no instruction for it: std::popcount there is a call into
+// the compiler's runtime, this is a dozen inline instructions.
+inline int bit_count(std::uint32_t bits) {
+  bits = bits - ((bits >> 1) & 0x55555555U);
+  bits = (bits & 0x33333333U) + ((bits >> 2) & 0x33333333U);
+  return static_cast<int>((((bits + (bits >> 4)) & 0x0F0F0F0FU) * 0x01010101U) >> 24);
+}
+
 // The empty lessons between a day's first and last taken lesson, one bit per lesson order.
 inline int gaps_of(std::uint32_t orders) {
   if (orders == 0) return 0;
   const int lowest = std::countr_zero(orders);
   const int highest = 31 - std::countl_zero(orders);
-  return highest - lowest + 1 - std::popcount(orders);
+  return highest - lowest + 1 - bit_count(orders);
 }
 
 // The longest stretch of taken lessons without a break.
@@ -45,7 +54,7 @@ struct OrderCounts {
         orders |= std::uint32_t{1} << order;
       }
     }
-    lessons += sign * std::popcount(contributed);
+    lessons += sign * bit_count(contributed);
   }
 };
 

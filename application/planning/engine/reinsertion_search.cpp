@@ -197,7 +197,7 @@ class Reinsertion {
           break;
         case QualityBucket::Kind::TeacherWeekDays:
         case QualityBucket::Kind::ClassDailyMaxDay:
-          sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, std::popcount(state.orders) - model.limit);
+          sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, bit_count(state.orders) - model.limit);
           break;
         case QualityBucket::Kind::TeacherConsecutiveDay:
           sum.mandatory += HARD_LIMIT_WEIGHT * std::max(0, longest_run_of(state.orders) - model.limit);

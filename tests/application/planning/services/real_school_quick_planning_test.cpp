@@ -70,5 +70,11 @@ INSTANTIATE_TEST_SUITE_P(TeacherDailyMinimum, RealSchoolQuickPlanningTest,
                          ::testing::Values(RealSchoolFile{"dgs-pro/planning/like-for-like.zorvek", "dgs_pro"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A school where teachers' days a week, daily minimum and gap limits meet in every week,
+// which only a placement that keeps them all at every step completes.
+INSTANTIATE_TEST_SUITE_P(TeacherWeekShapes, RealSchoolQuickPlanningTest,
+                         ::testing::Values(RealSchoolFile{"le-qui-don/planning/like-for-like.zorvek", "le_qui_don"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 }  // namespace
 }  // namespace zorvek

@@ -1,0 +1,226 @@
+#include "application/planning/engine/limit_budget.h"
+
+#include "application/planning/engine/compactness_tally.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+
+namespace zorvek {
+
+namespace {
+
+// The limits that only a lesson leaving mends.
+bool mended_only_by_leaving(QualityBucket::Kind kind) {
+  return kind == QualityBucket::Kind::TeacherWeekDays || kind == QualityBucket::Kind::TeacherDailyMaxDay ||
+         kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay ||
+         kind == QualityBucket::Kind::DistributionWeek;
+}
+
+}  // namespace
+
+LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const CompactnessModel& model) : model_(model) {
+  // Each bucket's item: its own for a limit of the first sort, its owner's week for a budget
+  // (a late-start day counts for its week's).
+  item_of_.assign(model.buckets.size(), -1);
+  std::unordered_map<int, int> budget_of_owner;
+  for (std::size_t b = 0; b < model.buckets.size(); ++b) {
+    const QualityBucket& bucket = model.buckets[b];
+    if (mended_only_by_leaving(bucket.kind)) {
+      item_of_[b] = static_cast<int>(items_.size());
+      items_.push_back({.bucket = static_cast<int>(b)});
+    } else if (bucket.budget_owner >= 0) {
+      const auto [found, inserted] = budget_of_owner.emplace(bucket.budget_owner, static_cast<int>(items_.size()));
+      if (inserted) items_.push_back({});
+      item_of_[b] = found->second;
+      items_[static_cast<std::size_t>(found->second)].buckets.push_back(static_cast<int>(b));
+    }
+  }
+  for (std::size_t b = 0; b < model.buckets.size(); ++b) {
+    const QualityBucket& bucket = model.buckets[b];
+    if (bucket.kind == QualityBucket::Kind::LateStartDay && bucket.week >= 0)
+      item_of_[b] = item_of_[static_cast<std::size_t>(bucket.week)];
+  }
+  unit_offsets_.reserve(problem.units.size() + 1);
+  contribution_offsets_.push_back(0);
+  item_offsets_.push_back(0);
+  supply_offsets_.push_back(0);
+  std::vector<int> items;
+  std::unordered_map<int, int> lessons_for;  // budget item: the most lessons one start brings it
+  std::size_t slot_total = 0;
+  for (std::size_t u = 0; u < problem.units.size(); ++u) {
+    unit_offsets_.push_back(slot_total);
+    const std::size_t start_count = problem.units[u].starts.size();
+    slot_total += start_count;
+    lessons_for.clear();
+    std::vector<std::vector<int>> own_items(start_count);
+    for (std::size_t s = 0; s < start_count; ++s) {
+      if (u < model.contributions.size() && s < model.contributions[u].size()) {
+        for (const QualityContribution& contribution : model.contributions[u][s]) {
+          const int item = item_of_[static_cast<std::size_t>(contribution.bucket)];
+          if (item < 0 || contribution.orders == 0) continue;
+          contributions_.push_back({contribution.bucket, contribution.orders});
+          own_items[s].push_back(item);
+          if (items_[static_cast<std::size_t>(item)].bucket < 0) {
+            int& most = lessons_for[item];
+            most = std::max(most, bit_count(contribution.orders));
+          }
+        }
+      }
+      contribution_offsets_.push_back(static_cast<std::uint32_t>(contributions_.size()));
+    }
+    const std::size_t first_supply = supplies_.size();
+    for (const auto& [item, lessons] : lessons_for) {
+      supplies_.emplace_back(item, lessons);
+      items_[static_cast<std::size_t>(item)].supply += lessons;
+    }
+    std::sort(supplies_.begin() + static_cast<std::ptrdiff_t>(first_supply), supplies_.end());
+    supply_offsets_.push_back(static_cast<std::uint32_t>(supplies_.size()));
+    for (std::vector<int>& listed : own_items) {
+      for (std::size_t k = first_supply; k < supplies_.size(); ++k) listed.push_back(supplies_[k].first);
+      std::sort(listed.begin(), listed.end());
+      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+      item_lists_.insert(item_lists_.end(), listed.begin(), listed.end());
+      item_offsets_.push_back(static_cast<std::uint32_t>(item_lists_.size()));
+    }
+  }
+  unit_offsets_.push_back(slot_total);
+}
+
+LimitBudget::LimitBudget(const LimitLayout& layout)
+    : layout_(layout),
+      counts_(layout.model().buckets.size()),
+      holders_(layout.model().buckets.size()),
+      supply_(static_cast<std::size_t>(layout.item_count())) {
+  for (int item = 0; item < layout.item_count(); ++item) supply_[static_cast<std::size_t>(item)] = layout.item(item).supply;
+  for (const QualityContribution& fixed : layout.model().fixed) {
+    if (layout.item_of_bucket(fixed.bucket) >= 0) counts_[static_cast<std::size_t>(fixed.bucket)].add(fixed.orders, +1);
+  }
+}
+
+void LimitBudget::add(int unit, int start, int sign) {
+  for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start)) {
+    const auto b = static_cast<std::size_t>(contribution.bucket);
+    counts_[b].add(contribution.orders, sign);
+    std::vector<Holder>& held = holders_[b];
+    if (sign > 0) {
+      held.push_back({unit, contribution.orders});
+    } else {
+      const auto found = std::find_if(held.begin(), held.end(), [&](const Holder& holder) {
+        return holder.unit == unit && holder.orders == contribution.orders;
+      });
+      if (found != held.end()) {
+        *found = held.back();
+        held.pop_back();
+      }
+    }
+  }
+  for (const auto& [item, lessons] : layout_.supplies(unit)) supply_[static_cast<std::size_t>(item)] -= sign * lessons;
+}
+
+void LimitBudget::add_to_item(int item, int unit, int start, int sign) {
+  for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start)) {
+    if (layout_.item_of_bucket(contribution.bucket) == item)
+      counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
+  }
+  for (const auto& [supplied, lessons] : layout_.supplies(unit)) {
+    if (supplied == item) supply_[static_cast<std::size_t>(item)] -= sign * lessons;
+  }
+}
+
+int LimitBudget::violation_without(int item, const std::vector<int>& units, const std::vector<int>& starts) {
+  for (const int unit : units) add_to_item(item, unit, starts[static_cast<std::size_t>(unit)], -1);
+  const int left = violation(item);
+  for (const int unit : units) add_to_item(item, unit, starts[static_cast<std::size_t>(unit)], +1);
+  return left;
+}
+
+int LimitBudget::need(const LimitLayout::Item& budget) const {
+  const CompactnessModel& model = layout_.model();
+  int short_lessons = 0;
+  int daily_gaps = 0;
+  int weekly_gaps = 0;
+  int other = 0;
+  for (const int b : budget.buckets) {
+    const QualityBucket& bucket = model.buckets[static_cast<std::size_t>(b)];
+    const OrderCounts& held = counts_[static_cast<std::size_t>(b)];
+    switch (bucket.kind) {
+      case QualityBucket::Kind::TeacherMinimumDay:
+        if (held.lessons > 0) short_lessons += std::max(0, bucket.limit - held.lessons);
+        break;
+      case QualityBucket::Kind::TeacherGapLimitDay:
+        // A day of a weekly limit counts in its week.
+        if (bucket.week < 0) daily_gaps += std::max(0, gaps_of(held.orders) - bucket.limit);
+        break;
+      case QualityBucket::Kind::TeacherGapWeek: {
+        const int gaps = gap_week_gaps(bucket, [this](int day) { return counts_[static_cast<std::size_t>(day)].orders; });
+        weekly_gaps += std::max(0, gaps - bucket.limit);
+        break;
+      }
+      case QualityBucket::Kind::ClassGapLimitDay:
+        other += std::max(0, gaps_of(held.orders) - bucket.limit);
+        break;
+      case QualityBucket::Kind::LateStartWeek: {
+        int late = 0;
+        for (const int day : bucket.days) {
+          const std::uint32_t orders = counts_[static_cast<std::size_t>(day)].orders;
+          late += orders != 0 && std::countr_zero(orders) > bucket.first_regular_order;
+        }
+        other += std::max(0, late - bucket.limit);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // An empty lesson filled counts once against both of a teacher's gap limits.
+  return short_lessons + std::max(daily_gaps, weekly_gaps) + other;
+}
+
+int LimitBudget::violation(int item) const {
+  const LimitLayout::Item& found = layout_.item(item);
+  if (found.bucket >= 0) {
+    const auto b = static_cast<std::size_t>(found.bucket);
+    return hard_limit_cost(layout_.model().buckets[b], counts_[b]);
+  }
+  return std::max(0, need(found) - supply_[static_cast<std::size_t>(item)]);
+}
+
+void LimitBudget::holders(int item, std::vector<int>& units) const {
+  units.clear();
+  const LimitLayout::Item& found = layout_.item(item);
+  const auto collect = [&](int bucket) {
+    for (const Holder& holder : holders_[static_cast<std::size_t>(bucket)]) units.push_back(holder.unit);
+  };
+  if (found.bucket >= 0) {
+    collect(found.bucket);
+  } else {
+    for (const int bucket : found.buckets) collect(bucket);
+  }
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+}
+
+bool LimitBudget::counts_weekdays(int item) const {
+  const int bucket = layout_.item(item).bucket;
+  return bucket >= 0 &&
+         layout_.model().buckets[static_cast<std::size_t>(bucket)].kind == QualityBucket::Kind::TeacherWeekDays;
+}
+
+std::uint32_t LimitBudget::weekdays(int item) const {
+  const int bucket = layout_.item(item).bucket;
+  return bucket >= 0 ? counts_[static_cast<std::size_t>(bucket)].orders : 0;
+}
+
+void LimitBudget::holders_on_weekday(int item, int weekday, std::vector<int>& units) const {
+  units.clear();
+  const int bucket = layout_.item(item).bucket;
+  if (bucket < 0) return;
+  for (const Holder& holder : holders_[static_cast<std::size_t>(bucket)]) {
+    if ((holder.orders >> weekday) & 1U) units.push_back(holder.unit);
+  }
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+}
+
+}  // namespace zorvek

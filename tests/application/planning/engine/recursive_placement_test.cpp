@@ -1,0 +1,141 @@
+#include "application/planning/engine/recursive_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+// A mask of the given clock segments.
+SlotMask segment_mask(std::initializer_list<int> bits) {
+  SlotMask mask;
+  for (const int bit : bits) mask.set(bit);
+  return mask;
+}
+
+// A lesson of class `resource` and the teacher every unit shares (resource 9), with one start
+// per (day, lesson order); a day's orders take segments day * 8 + order.
+struct StartAt {
+  int day;
+  int order;
+};
+CompiledUnit lesson_of(int resource, std::initializer_list<StartAt> starts) {
+  CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(resource)}, .resources = {resource, 9}};
+  for (const StartAt& start : starts) {
+    const SlotMask mask = segment_mask({start.day * 8 + start.order});
+    unit.starts.push_back({.cell = {.row = start.order, .column = start.day}, .masks = {mask, mask}, .day = start.day});
+  }
+  return unit;
+}
+
+CompiledPlanningProblem recursive_problem(std::vector<CompiledUnit> units) {
+  return {.units = std::move(units), .fixed = std::vector<SlotMask>(10), .day_count = 5};
+}
+
+// The teacher's limits, as the compactness model counts them: per day a bucket of each of
+// `per_day` (her lesson orders) and, if `days_a_week` is set, her week's days.
+CompactnessModel teacher_limits(const CompiledPlanningProblem& problem, const std::vector<QualityBucket>& per_day,
+                               int days_a_week = 0) {
+  CompactnessModel model;
+  const auto kinds = static_cast<int>(per_day.size());
+  for (int day = 0; day < problem.day_count; ++day) {
+    for (QualityBucket bucket : per_day) {
+      bucket.budget_owner = 0;
+      model.buckets.push_back(bucket);
+    }
+  }
+  const int week = static_cast<int>(model.buckets.size());
+  if (days_a_week > 0) model.buckets.push_back({.kind = QualityBucket::Kind::TeacherWeekDays, .limit = days_a_week});
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      auto& contributions = per_start.emplace_back();
+      for (int k = 0; k < kinds; ++k)
+        contributions.push_back({.bucket = start.day * kinds + k, .orders = std::uint32_t{1} << start.cell.row});
+      if (days_a_week > 0) contributions.push_back({.bucket = week, .orders = std::uint32_t{1} << start.day});
+    }
+  }
+  return model;
+}
+
+const std::vector<int> NONE_PLACED(4, -1);
+
+TEST(RecursivePlacementTest, EvictedUnitsArePlacedAgainUntilEveryUnitStands) {
+  // Four lessons of one teacher over four lesson orders of Monday, each allowed at two
+  // neighbouring ones but the last, which has only the first: the others must move on.
+  const CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {0, 1}}), lesson_of(1, {{0, 1}, {0, 2}}),
+                                                     lesson_of(2, {{0, 2}, {0, 3}}), lesson_of(3, {{0, 0}})});
+  const RecursivePlacementResult result =
+      recursive_placement(problem, {}, {0, 0, 0, -1}, {}, /*seed=*/1);
+  ASSERT_TRUE(result.complete());
+  EXPECT_EQ(result.starts, (std::vector<int>{1, 1, 1, 0}));
+  EXPECT_TRUE(keeps_every_limit(problem, {}, result.starts));
+}
+
+TEST(RecursivePlacementTest, EveryStateKeepsTheTeachersLimits) {
+  // Four lessons, each free on Monday and on Tuesday at its own order; the teacher must teach
+  // at least two lessons a day she teaches, with no empty lesson between them, on one day a
+  // week at most. Only a whole day of four lessons in a row keeps all three.
+  const CompiledPlanningProblem problem =
+      recursive_problem({lesson_of(0, {{0, 0}, {1, 3}}), lesson_of(1, {{1, 1}, {0, 1}}), lesson_of(2, {{0, 2}, {1, 2}}),
+                  lesson_of(3, {{1, 0}, {0, 3}})});
+  const CompactnessModel model = teacher_limits(problem,
+                                               {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                                {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}},
+                                               /*days_a_week=*/1);
+  for (const std::uint64_t seed : {1U, 2U, 3U, 4U, 5U}) {
+    const RecursivePlacementResult result = recursive_placement(problem, model, NONE_PLACED, {}, seed);
+    ASSERT_TRUE(result.complete()) << "seed " << seed;
+    EXPECT_TRUE(keeps_every_limit(problem, model, result.starts)) << "seed " << seed;
+    std::vector<int> days;
+    for (std::size_t u = 0; u < result.starts.size(); ++u)
+      days.push_back(problem.units[u].starts[static_cast<std::size_t>(result.starts[u])].day);
+    EXPECT_EQ(std::count(days.begin(), days.end(), days.front()), 4) << "seed " << seed;
+  }
+}
+
+TEST(RecursivePlacementTest, AGivenStateThatBreaksALimitIsMendedFirst) {
+  // The lessons stand on Monday and Tuesday for a teacher allowed one day: the given state
+  // breaks her limit, and the placement's answer does not.
+  const CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {1, 0}}), lesson_of(1, {{0, 1}, {1, 1}})});
+  const CompactnessModel model = teacher_limits(problem, {}, /*days_a_week=*/1);
+  EXPECT_FALSE(keeps_every_limit(problem, model, {0, 1}));
+  const RecursivePlacementResult result = recursive_placement(problem, model, {0, 1}, {}, 1);
+  ASSERT_TRUE(result.complete());
+  EXPECT_EQ(result.starts[0], result.starts[1]);
+  EXPECT_TRUE(keeps_every_limit(problem, model, result.starts));
+}
+
+TEST(RecursivePlacementTest, WhatCannotStandWithTheLimitsKeptStaysOff) {
+  // Three lessons on three different days for a teacher allowed two: one stays off the grid,
+  // whatever the searches side by side try, and what stands keeps the limit.
+  const CompiledPlanningProblem problem =
+      recursive_problem({lesson_of(0, {{0, 0}}), lesson_of(1, {{1, 0}}), lesson_of(2, {{2, 0}})});
+  const CompactnessModel model = teacher_limits(problem, {}, /*days_a_week=*/2);
+  int asked = 0;
+  const RecursivePlacementResult result = recursive_placement(
+      problem, model, {-1, -1, -1}, [&] { return ++asked > 200; }, 1, /*searches=*/4);
+  EXPECT_FALSE(result.complete());
+  EXPECT_EQ(result.placed, 2);
+  EXPECT_FALSE(keeps_every_limit(problem, model, result.starts));  // a unit is off the grid
+  std::vector<int> placed_only = result.starts;
+  const auto off = std::find(placed_only.begin(), placed_only.end(), -1);
+  ASSERT_NE(off, placed_only.end());
+  // With the unit that stays off left out of the problem, the rest keep the limit.
+  CompiledPlanningProblem rest = problem;
+  const auto index = static_cast<std::size_t>(off - placed_only.begin());
+  rest.units.erase(rest.units.begin() + static_cast<std::ptrdiff_t>(index));
+  placed_only.erase(off);
+  EXPECT_TRUE(keeps_every_limit(rest, teacher_limits(rest, {}, 2), placed_only));
+}
+
+TEST(RecursivePlacementTest, ATimeThatNeverMovesIsNeverTaken) {
+  CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {0, 1}})});
+  problem.fixed[0] = segment_mask({0});  // the class has a locked lesson at Monday's first order
+  const RecursivePlacementResult result = recursive_placement(problem, {}, {0}, {}, 1);
+  EXPECT_EQ(result.starts, (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace zorvek
