@@ -32,8 +32,12 @@ const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
 
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // The recursive placements side by side, each with its own seed: how long one takes to place
-// the last units varies widely from seed to seed, the fastest of four far less.
+// the last units varies widely from seed to seed, the fastest of four far less. They share the
+// cores the process may use with the run's other searches, at least one each.
 constexpr int RECURSIVE_SEARCHES = 4;
+int recursive_searches(int side_by_side_searches) {
+  return std::clamp(QThread::idealThreadCount() / std::max(1, side_by_side_searches), 1, RECURSIVE_SEARCHES);
+}
 
 // The run's lists follow the accepted timetable: each changed unit's lesson that moved is
 // recorded at its new start, and one that left the grid waits again.
@@ -111,8 +115,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   };
   // While a state leaves a unit off the grid or breaks a limit, the recursive placement that
   // keeps every limit places it again, from that state and from nothing side by side. It
-  // follows the chains, which place most units fast but break limits on the way, and once
-  // more the walk that mends what the chains broke, in case it leaves the state short.
+  // follows the chains, which place most units fast but break limits on the way, or the walk
+  // that mends what the chains broke, where it leaves the state short.
   const auto place_recursively = [&](std::vector<int>& state) {
     if (settings.recursive_s <= 0.0 || planner_.stop_requested() || keeps_every_limit(*problem, model, state)) return;
     double limit_s = settings.recursive_s;
@@ -123,7 +127,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     const RecursivePlacementResult placed = recursive_placement(
         *problem, model, state, [&] { return planner_.stop_signalled() || recursion_end.passed(); },
         mixed_seed(/*base=*/1, planner_.options().search_seed),
-        std::min(RECURSIVE_SEARCHES, std::max(1, QThread::idealThreadCount())));
+        recursive_searches(planner_.options().side_by_side_searches));
     planner_.lns_states += placed.steps;
     if (placed.complete()) state = placed.starts;
   };
@@ -138,7 +142,11 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
       mixed_seed(/*base=*/1, planner_.options().search_seed), model);
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
-  place_recursively(starts);
+  // A lone search has the cores for several placements side by side, which on a school of few
+  // units place the last ones faster than the walk mends the chains' days. Where several
+  // searches share the cores, each is one seed already, and the walk, far cheaper per step on
+  // a large school, goes first.
+  if (planner_.options().side_by_side_searches <= 1) place_recursively(starts);
   if (!planner_.stop_requested() && !keeps_every_limit(*problem, model, starts)) {
     const double walk_s = settings.walk.time_limit_s(problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);

@@ -93,6 +93,9 @@ struct PlannerOptions {
   // randomised phases (mixed_seed), so that each search walks its own way. 0 draws as a lone
   // search does.
   std::uint64_t search_seed = 0;
+  // How many heuristic searches run side by side, this one among them: a phase that runs
+  // several placements of its own at once leaves the cores to the other searches.
+  int side_by_side_searches = 1;
   // Whether each phase's record in the run's timeline gets the teachers' and the classes' gaps
   // of the plan it left: a whole-plan check after each phase, for the developers' tools.
   bool judge_phase_gaps = false;

@@ -19,7 +19,9 @@ bool mended_only_by_leaving(QualityBucket::Kind kind) {
 
 }  // namespace
 
-LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const CompactnessModel& model) : model_(model) {
+LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const CompactnessModel& model,
+                         const std::vector<int>* only)
+    : model_(model) {
   // Each bucket's item: its own for a limit of the first sort, its owner's week for a budget
   // (a late-start day counts for its week's).
   item_of_.assign(model.buckets.size(), -1);
@@ -50,16 +52,18 @@ LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const Compactne
   std::size_t slot_total = 0;
   for (std::size_t u = 0; u < problem.units.size(); ++u) {
     unit_offsets_.push_back(slot_total);
-    const std::size_t start_count = problem.units[u].starts.size();
+    const int chosen = only != nullptr && u < only->size() ? (*only)[u] : -1;
+    const std::size_t start_count = only == nullptr ? problem.units[u].starts.size() : (chosen >= 0 ? 1 : 0);
     slot_total += start_count;
     lessons_for.clear();
     std::vector<std::vector<int>> own_items(start_count);
     for (std::size_t s = 0; s < start_count; ++s) {
-      if (u < model.contributions.size() && s < model.contributions[u].size()) {
-        for (const QualityContribution& contribution : model.contributions[u][s]) {
+      const std::size_t model_start = only == nullptr ? s : static_cast<std::size_t>(chosen);
+      if (u < model.contributions.size() && model_start < model.contributions[u].size()) {
+        for (const QualityContribution& contribution : model.contributions[u][model_start]) {
           const int item = item_of_[static_cast<std::size_t>(contribution.bucket)];
           if (item < 0 || contribution.orders == 0) continue;
-          contributions_.push_back({contribution.bucket, contribution.orders});
+          contributions_.push_back({item, contribution.bucket, contribution.orders});
           own_items[s].push_back(item);
           if (items_[static_cast<std::size_t>(item)].bucket < 0) {
             int& most = lessons_for[item];
@@ -67,6 +71,8 @@ LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const Compactne
           }
         }
       }
+      std::stable_sort(contributions_.begin() + contribution_offsets_.back(), contributions_.end(),
+                       [](const Contribution& a, const Contribution& b) { return a.item < b.item; });
       contribution_offsets_.push_back(static_cast<std::uint32_t>(contributions_.size()));
     }
     const std::size_t first_supply = supplies_.size();
@@ -85,6 +91,15 @@ LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const Compactne
     }
   }
   unit_offsets_.push_back(slot_total);
+}
+
+std::span<const LimitLayout::Contribution> LimitLayout::contributions(int unit, int start, int item) const {
+  const std::span<const Contribution> all = contributions(unit, start);
+  const auto first = std::lower_bound(all.begin(), all.end(), item,
+                                      [](const Contribution& contribution, int wanted) { return contribution.item < wanted; });
+  auto last = first;
+  while (last != all.end() && last->item == item) ++last;
+  return {first, last};
 }
 
 LimitBudget::LimitBudget(const LimitLayout& layout)
@@ -119,9 +134,8 @@ void LimitBudget::add(int unit, int start, int sign) {
 }
 
 void LimitBudget::add_to_item(int item, int unit, int start, int sign) {
-  for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start)) {
-    if (layout_.item_of_bucket(contribution.bucket) == item)
-      counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
+  for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start, item)) {
+    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
   }
   for (const auto& [supplied, lessons] : layout_.supplies(unit)) {
     if (supplied == item) supply_[static_cast<std::size_t>(item)] -= sign * lessons;

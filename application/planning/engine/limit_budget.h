@@ -31,10 +31,15 @@ namespace zorvek {
 // is built once and shared by the searches that run side by side, each with its own state.
 class LimitLayout {
  public:
-  // Aligned with the problem's units and their starts.
-  LimitLayout(const CompiledPlanningProblem& problem, const CompactnessModel& model);
+  // Aligned with the problem's units and their starts; with `only` given, each unit has just
+  // its start there (as start 0; none where -1), for judging one timetable.
+  LimitLayout(const CompiledPlanningProblem& problem, const CompactnessModel& model,
+              const std::vector<int>* only = nullptr);
 
+  // What a unit's start adds to one bucket, the bucket's item beside it; a start's
+  // contributions stand in the order of their items.
   struct Contribution {
+    int item;
     int bucket;
     std::uint32_t orders;
   };
@@ -52,6 +57,8 @@ class LimitLayout {
     const std::size_t at = slot(unit, start);
     return {contributions_.data() + contribution_offsets_[at], contributions_.data() + contribution_offsets_[at + 1]};
   }
+  // Those of one item.
+  std::span<const Contribution> contributions(int unit, int start, int item) const;
   // The items whose state the unit at the start changes, each once: its buckets' and its own
   // budgets (a unit placed or taken away changes the lessons its owners still have to come).
   std::span<const int> items_of(int unit, int start) const {

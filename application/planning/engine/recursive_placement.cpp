@@ -423,9 +423,9 @@ class RecursivePlacement {
 bool keeps_every_limit(const CompiledPlanningProblem& problem, const CompactnessModel& limits,
                        const std::vector<int>& starts) {
   if (std::find(starts.begin(), starts.end(), -1) != starts.end()) return false;
-  const LimitLayout layout(problem, limits);
+  const LimitLayout layout(problem, limits, &starts);
   LimitBudget budget(layout);
-  for (std::size_t u = 0; u < starts.size(); ++u) budget.place(static_cast<int>(u), starts[u]);
+  for (std::size_t u = 0; u < starts.size(); ++u) budget.place(static_cast<int>(u), 0);
   for (int item = 0; item < budget.item_count(); ++item) {
     if (budget.violation(item) > 0) return false;
   }

@@ -512,6 +512,7 @@ class PlacementRun {
       }
       PlannerOptions planner_options = search_options(race, index, depth, search_remaining_s);
       planner_options.starting_assignments = starting_assignments;
+      planner_options.side_by_side_searches = heuristic_searches;
       PlannerStrategy strategy = depth.strategy;
       if (exact) {
         exact_racer->configure(strategy, planner_options, search_remaining_s().value_or(0.0), primary_ended,

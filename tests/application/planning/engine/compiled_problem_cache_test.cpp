@@ -84,6 +84,18 @@ std::vector<std::pair<int, std::uint32_t>> flat(const std::vector<QualityContrib
       return ::testing::AssertionFailure() << "bucket " << b << " differs";
     }
   }
+  // The owners' numbers are each builder's own; the buckets they group must be the same.
+  for (std::size_t a = 0; a < kept.buckets.size(); ++a) {
+    if ((kept.buckets[a].budget_owner < 0) != (fresh.buckets[a].budget_owner < 0))
+      return ::testing::AssertionFailure() << "bucket " << a << " has an owner in one model only";
+    for (std::size_t b = a + 1; b < kept.buckets.size(); ++b) {
+      if (kept.buckets[a].budget_owner < 0 || kept.buckets[b].budget_owner < 0) continue;
+      if ((kept.buckets[a].budget_owner == kept.buckets[b].budget_owner) !=
+          (fresh.buckets[a].budget_owner == fresh.buckets[b].budget_owner)) {
+        return ::testing::AssertionFailure() << "buckets " << a << " and " << b << " share an owner in one model only";
+      }
+    }
+  }
   if (flat(kept.fixed) != flat(fresh.fixed)) return ::testing::AssertionFailure() << "the fixed contributions differ";
   if (kept.contributions.size() != fresh.contributions.size()) return ::testing::AssertionFailure() << "units differ";
   for (std::size_t u = 0; u < kept.contributions.size(); ++u) {

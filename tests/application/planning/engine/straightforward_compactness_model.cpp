@@ -238,9 +238,25 @@ class ModelBuilder {
       for (const QString& week : weeks) {
         const QString day_key = u"r|%1|%2|%3|%4|%5"_s.arg(QString::number(index), shape.profile_id, entity,
                                                           QString::number(shape.weekday), week);
-        found.push_back({bucket(day_key, {.kind = entry.kind, .limit = entry.limit}), shape.rule_orders});
+        const int day = bucket(day_key, {.kind = entry.kind, .limit = entry.limit});
+        // A teacher's days under her daily minimum or gap limits, and a partition's days under a
+        // gap limit, belong to their owner's week, whichever rule they come from.
+        if (entry.kind == QualityBucket::Kind::TeacherMinimumDay || entry.kind == QualityBucket::Kind::ClassGapLimitDay ||
+            entry.kind == QualityBucket::Kind::TeacherGapLimitDay) {
+          const QChar side = entry.kind == QualityBucket::Kind::ClassGapLimitDay ? u'c' : u't';
+          model_.buckets[static_cast<std::size_t>(day)].budget_owner = owner(QString(side) + u'|' + entity + u'|' + week);
+        }
+        found.push_back({day, shape.rule_orders});
       }
     }
+  }
+
+  int owner(const QString& key) {
+    const auto found = owners_.constFind(key);
+    if (found != owners_.constEnd()) return *found;
+    const int next = static_cast<int>(owners_.size());
+    owners_.insert(key, next);
+    return next;
   }
 
   IncrementalPlacementPlanner& planner_;
@@ -249,6 +265,7 @@ class ModelBuilder {
   LessonSlotOrder slot_order_;
   LessonSlotOrder active_slot_order_;
   QHash<QString, int> buckets_{};
+  QHash<QString, int> owners_{};
   QHash<QString, int> weekly_units_{};
   std::vector<WholePlanRule> rules_{};
   QHash<QString, QStringList> entities_{};  // per rule, profile and card: the days' owners it counts for
