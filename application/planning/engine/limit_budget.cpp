@@ -95,8 +95,9 @@ LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const Compactne
 
 std::span<const LimitLayout::Contribution> LimitLayout::contributions(int unit, int start, int item) const {
   const std::span<const Contribution> all = contributions(unit, start);
-  const auto first = std::lower_bound(all.begin(), all.end(), item,
-                                      [](const Contribution& contribution, int wanted) { return contribution.item < wanted; });
+  const auto first = std::lower_bound(all.begin(), all.end(), item, [](const Contribution& contribution, int wanted) {
+    return contribution.item < wanted;
+  });
   auto last = first;
   while (last != all.end() && last->item == item) ++last;
   return {first, last};
@@ -107,7 +108,9 @@ LimitBudget::LimitBudget(const LimitLayout& layout)
       counts_(layout.model().buckets.size()),
       holders_(layout.model().buckets.size()),
       supply_(static_cast<std::size_t>(layout.item_count())) {
-  for (int item = 0; item < layout.item_count(); ++item) supply_[static_cast<std::size_t>(item)] = layout.item(item).supply;
+  for (int item = 0; item < layout.item_count(); ++item) {
+    supply_[static_cast<std::size_t>(item)] = layout.item(item).supply;
+  }
   for (const QualityContribution& fixed : layout.model().fixed) {
     if (layout.item_of_bucket(fixed.bucket) >= 0) counts_[static_cast<std::size_t>(fixed.bucket)].add(fixed.orders, +1);
   }
@@ -167,7 +170,8 @@ int LimitBudget::need(const LimitLayout::Item& budget) const {
         if (bucket.week < 0) daily_gaps += std::max(0, gaps_of(held.orders) - bucket.limit);
         break;
       case QualityBucket::Kind::TeacherGapWeek: {
-        const int gaps = gap_week_gaps(bucket, [this](int day) { return counts_[static_cast<std::size_t>(day)].orders; });
+        const int gaps =
+            gap_week_gaps(bucket, [this](int day) { return counts_[static_cast<std::size_t>(day)].orders; });
         weekly_gaps += std::max(0, gaps - bucket.limit);
         break;
       }

@@ -1,5 +1,7 @@
 #include "application/planning/engine/limit_budget.h"
 
+#include "tests/application/planning/engine/teacher_week_model.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,8 +9,8 @@
 namespace zorvek {
 namespace {
 
-// One teacher's units; each start stands on a day at one lesson order. The model is built
-// by hand: every start adds its order to each listed bucket of its day.
+// One teacher's units; each start stands on a day at one lesson order, which it adds to each
+// of that day's buckets (teacher_week_model.h).
 struct DayOrder {
   int day;
   int order;
@@ -19,31 +21,11 @@ CompiledPlanningProblem budget_problem(const std::vector<std::vector<DayOrder>>&
   for (const std::vector<DayOrder>& starts : units) {
     CompiledUnit& unit = problem.units.emplace_back();
     unit.resources = {0};
-    for (const DayOrder& start : starts) unit.starts.push_back({.cell = {.row = start.order, .column = start.day}, .day = start.day});
+    for (const DayOrder& start : starts) {
+      unit.starts.push_back({.cell = {.row = start.order, .column = start.day}, .day = start.day});
+    }
   }
   return problem;
-}
-
-// A teacher's week of `days` days: per day a bucket of each given kind, all of one owner.
-CompactnessModel budget_week_model(const CompiledPlanningProblem& problem, const std::vector<QualityBucket>& per_day,
-                            int days) {
-  CompactnessModel model;
-  for (int day = 0; day < days; ++day) {
-    for (QualityBucket bucket : per_day) {
-      bucket.budget_owner = 0;
-      model.buckets.push_back(bucket);
-    }
-  }
-  const auto kinds = static_cast<int>(per_day.size());
-  for (const CompiledUnit& unit : problem.units) {
-    auto& per_start = model.contributions.emplace_back();
-    for (const CompiledStart& start : unit.starts) {
-      auto& contributions = per_start.emplace_back();
-      for (int k = 0; k < kinds; ++k)
-        contributions.push_back({.bucket = start.day * kinds + k, .orders = std::uint32_t{1} << start.cell.row});
-    }
-  }
-  return model;
 }
 
 TEST(LimitBudgetTest, ADayShortOfTheMinimumCountsOnlyWhatTheLessonsStillToComeCannotMakeUp) {
@@ -51,7 +33,7 @@ TEST(LimitBudgetTest, ADayShortOfTheMinimumCountsOnlyWhatTheLessonsStillToComeCa
   // other lesson may still make up; both on different days are short by two with none to come.
   const CompiledPlanningProblem problem = budget_problem({{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}});
   const CompactnessModel model =
-      budget_week_model(problem, {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2}}, 2);
+      teacher_week_model(problem, {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2}}, 2);
   const LimitLayout layout(problem, model);
   LimitBudget budget(layout);
   ASSERT_EQ(budget.item_count(), 1);
@@ -69,10 +51,10 @@ TEST(LimitBudgetTest, ALessonLeavingTheMiddleOfAFullDayLeavesItShortAndWithAGap)
   // Three lessons in a row on one day, a daily minimum of three and no empty lesson allowed:
   // without the middle one the day lacks a lesson and has a gap, and only one lesson returns.
   const CompiledPlanningProblem problem = budget_problem({{{0, 0}}, {{0, 1}}, {{0, 2}}});
-  const CompactnessModel model = budget_week_model(problem,
-                                            {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 3},
-                                             {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}},
-                                            1);
+  const CompactnessModel model = teacher_week_model(problem,
+                                                   {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 3},
+                                                    {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}},
+                                                   1);
   const LimitLayout layout(problem, model);
   LimitBudget budget(layout);
   const std::vector<int> starts{0, 0, 0};
@@ -85,10 +67,7 @@ TEST(LimitBudgetTest, ALessonLeavingTheMiddleOfAFullDayLeavesItShortAndWithAGap)
 
 TEST(LimitBudgetTest, ATeachersExtraDayIsBrokenUntilOneOfHerDaysLeavesWhole) {
   const CompiledPlanningProblem problem = budget_problem({{{0, 0}}, {{0, 1}}, {{1, 0}}});
-  CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
-  for (const CompiledUnit& unit : problem.units) {
-    model.contributions.push_back({{{.bucket = 0, .orders = std::uint32_t{1} << unit.starts[0].day}}});
-  }
+  const CompactnessModel model = teacher_week_model(problem, {}, 2, /*days_a_week=*/1);
   const LimitLayout layout(problem, model);
   LimitBudget budget(layout);
   for (int unit = 0; unit < 3; ++unit) budget.place(unit, 0);
@@ -109,7 +88,7 @@ TEST(LimitBudgetTest, AFixedLessonCountsFromTheOutset) {
   // A lesson that never moves stands at order 0; a unit at order 2 leaves a gap, allowed none.
   const CompiledPlanningProblem problem = budget_problem({{{0, 2}}});
   CompactnessModel model =
-      budget_week_model(problem, {{.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}}, 1);
+      teacher_week_model(problem, {{.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}}, 1);
   model.fixed.push_back({.bucket = 0, .orders = 1});
   const LimitLayout layout(problem, model);
   LimitBudget budget(layout);

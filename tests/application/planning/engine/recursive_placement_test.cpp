@@ -1,5 +1,7 @@
 #include "application/planning/engine/recursive_placement.h"
 
+#include "tests/application/planning/engine/teacher_week_model.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,41 +35,15 @@ CompiledPlanningProblem recursive_problem(std::vector<CompiledUnit> units) {
   return {.units = std::move(units), .fixed = std::vector<SlotMask>(10), .day_count = 5};
 }
 
-// The teacher's limits, as the compactness model counts them: per day a bucket of each of
-// `per_day` (her lesson orders) and, if `days_a_week` is set, her week's days.
-CompactnessModel teacher_limits(const CompiledPlanningProblem& problem, const std::vector<QualityBucket>& per_day,
-                               int days_a_week = 0) {
-  CompactnessModel model;
-  const auto kinds = static_cast<int>(per_day.size());
-  for (int day = 0; day < problem.day_count; ++day) {
-    for (QualityBucket bucket : per_day) {
-      bucket.budget_owner = 0;
-      model.buckets.push_back(bucket);
-    }
-  }
-  const int week = static_cast<int>(model.buckets.size());
-  if (days_a_week > 0) model.buckets.push_back({.kind = QualityBucket::Kind::TeacherWeekDays, .limit = days_a_week});
-  for (const CompiledUnit& unit : problem.units) {
-    auto& per_start = model.contributions.emplace_back();
-    for (const CompiledStart& start : unit.starts) {
-      auto& contributions = per_start.emplace_back();
-      for (int k = 0; k < kinds; ++k)
-        contributions.push_back({.bucket = start.day * kinds + k, .orders = std::uint32_t{1} << start.cell.row});
-      if (days_a_week > 0) contributions.push_back({.bucket = week, .orders = std::uint32_t{1} << start.day});
-    }
-  }
-  return model;
-}
-
 const std::vector<int> NONE_PLACED(4, -1);
 
 TEST(RecursivePlacementTest, EvictedUnitsArePlacedAgainUntilEveryUnitStands) {
   // Four lessons of one teacher over four lesson orders of Monday, each allowed at two
   // neighbouring ones but the last, which has only the first: the others must move on.
-  const CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {0, 1}}), lesson_of(1, {{0, 1}, {0, 2}}),
-                                                     lesson_of(2, {{0, 2}, {0, 3}}), lesson_of(3, {{0, 0}})});
-  const RecursivePlacementResult result =
-      recursive_placement(problem, {}, {0, 0, 0, -1}, {}, /*seed=*/1);
+  const CompiledPlanningProblem problem =
+      recursive_problem({lesson_of(0, {{0, 0}, {0, 1}}), lesson_of(1, {{0, 1}, {0, 2}}),
+                         lesson_of(2, {{0, 2}, {0, 3}}), lesson_of(3, {{0, 0}})});
+  const RecursivePlacementResult result = recursive_placement(problem, {}, {0, 0, 0, -1}, {}, /*seed=*/1);
   ASSERT_TRUE(result.complete());
   EXPECT_EQ(result.starts, (std::vector<int>{1, 1, 1, 0}));
   EXPECT_TRUE(keeps_every_limit(problem, {}, result.starts));
@@ -78,12 +54,12 @@ TEST(RecursivePlacementTest, EveryStateKeepsTheTeachersLimits) {
   // at least two lessons a day she teaches, with no empty lesson between them, on one day a
   // week at most. Only a whole day of four lessons in a row keeps all three.
   const CompiledPlanningProblem problem =
-      recursive_problem({lesson_of(0, {{0, 0}, {1, 3}}), lesson_of(1, {{1, 1}, {0, 1}}), lesson_of(2, {{0, 2}, {1, 2}}),
-                  lesson_of(3, {{1, 0}, {0, 3}})});
-  const CompactnessModel model = teacher_limits(problem,
-                                               {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
-                                                {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}},
-                                               /*days_a_week=*/1);
+      recursive_problem({lesson_of(0, {{0, 0}, {1, 3}}), lesson_of(1, {{1, 1}, {0, 1}}),
+                         lesson_of(2, {{0, 2}, {1, 2}}), lesson_of(3, {{1, 0}, {0, 3}})});
+  const CompactnessModel model = teacher_week_model(problem,
+                                                   {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                                    {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 0}},
+                                                   problem.day_count, /*days_a_week=*/1);
   for (const std::uint64_t seed : {1U, 2U, 3U, 4U, 5U}) {
     const RecursivePlacementResult result = recursive_placement(problem, model, NONE_PLACED, {}, seed);
     ASSERT_TRUE(result.complete()) << "seed " << seed;
@@ -98,8 +74,9 @@ TEST(RecursivePlacementTest, EveryStateKeepsTheTeachersLimits) {
 TEST(RecursivePlacementTest, AGivenStateThatBreaksALimitIsMendedFirst) {
   // The lessons stand on Monday and Tuesday for a teacher allowed one day: the given state
   // breaks her limit, and the placement's answer does not.
-  const CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {1, 0}}), lesson_of(1, {{0, 1}, {1, 1}})});
-  const CompactnessModel model = teacher_limits(problem, {}, /*days_a_week=*/1);
+  const CompiledPlanningProblem problem =
+      recursive_problem({lesson_of(0, {{0, 0}, {1, 0}}), lesson_of(1, {{0, 1}, {1, 1}})});
+  const CompactnessModel model = teacher_week_model(problem, {}, problem.day_count, /*days_a_week=*/1);
   EXPECT_FALSE(keeps_every_limit(problem, model, {0, 1}));
   const RecursivePlacementResult result = recursive_placement(problem, model, {0, 1}, {}, 1);
   ASSERT_TRUE(result.complete());
@@ -112,7 +89,7 @@ TEST(RecursivePlacementTest, WhatCannotStandWithTheLimitsKeptStaysOff) {
   // whatever the searches side by side try, and what stands keeps the limit.
   const CompiledPlanningProblem problem =
       recursive_problem({lesson_of(0, {{0, 0}}), lesson_of(1, {{1, 0}}), lesson_of(2, {{2, 0}})});
-  const CompactnessModel model = teacher_limits(problem, {}, /*days_a_week=*/2);
+  const CompactnessModel model = teacher_week_model(problem, {}, problem.day_count, /*days_a_week=*/2);
   int asked = 0;
   const RecursivePlacementResult result = recursive_placement(
       problem, model, {-1, -1, -1}, [&] { return ++asked > 200; }, 1, /*searches=*/4);
@@ -127,7 +104,7 @@ TEST(RecursivePlacementTest, WhatCannotStandWithTheLimitsKeptStaysOff) {
   const auto index = static_cast<std::size_t>(off - placed_only.begin());
   rest.units.erase(rest.units.begin() + static_cast<std::ptrdiff_t>(index));
   placed_only.erase(off);
-  EXPECT_TRUE(keeps_every_limit(rest, teacher_limits(rest, {}, 2), placed_only));
+  EXPECT_TRUE(keeps_every_limit(rest, teacher_week_model(rest, {}, rest.day_count, 2), placed_only));
 }
 
 TEST(RecursivePlacementTest, ATimeThatNeverMovesIsNeverTaken) {
