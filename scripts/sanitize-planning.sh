@@ -20,10 +20,10 @@ filter="${filter%:}"
 # Parameterised suites carry an instantiation prefix.
 filter="$filter:$(printf '*/%s.*:' $suites)"
 filter="${filter%:}"
-# The real schools' quick runs are bounded by quick's clock: at the sanitizers' pace they end
+# The real schools' quick and normal runs are bounded by their clock: at the sanitizers' pace they end
 # before their plan is complete, which says nothing about memory. The thorough run below and
 # the engine's other tests cover the same searches.
-filter="$filter-*/RealSchoolQuickPlanningTest.*"
+filter="$filter-*/RealSchoolQuickPlanningTest.*:RealSchoolNormalPlanningTest.*"
 # Under the sanitizers the engine's tests take most of an hour in one process, so they run as
 # SHARDS processes side by side (gtest's own sharding; JOBS of them unless SHARDS says otherwise),
 # beside the thorough run. Each writes its own log; a failing one is printed whole.

@@ -117,8 +117,9 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   // keeps every limit places it again, from that state and from nothing side by side. It
   // follows the chains, which place most units fast but break limits on the way, or the walk
   // that mends what the chains broke, where it leaves the state short.
+  // Whether it placed every unit (keeping every limit, so).
   const auto place_recursively = [&](std::vector<int>& state) {
-    if (settings.recursive_s <= 0.0 || planner_.stop_requested() || keeps_every_limit(*problem, model, state)) return;
+    if (settings.recursive_s <= 0.0 || planner_.stop_requested()) return false;
     double limit_s = settings.recursive_s;
     if (const std::optional<double> left = time_before_check_s()) {
       limit_s = std::min(limit_s, *left * settings.recursive_share);
@@ -130,6 +131,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
         recursive_searches(planner_.options().side_by_side_searches));
     planner_.lns_states += placed.steps;
     if (placed.complete()) state = placed.starts;
+    return placed.complete();
   };
 
   double limit_s = settings.chains_s;  // a short slice, so that the phases after it keep their time
@@ -146,8 +148,9 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   // units place the last ones faster than the walk mends the chains' days. Where several
   // searches share the cores, each is one seed already, and the walk, far cheaper per step on
   // a large school, goes first.
-  if (planner_.options().side_by_side_searches <= 1) place_recursively(starts);
-  if (!planner_.stop_requested() && !keeps_every_limit(*problem, model, starts)) {
+  bool kept = keeps_every_limit(*problem, model, starts);
+  if (!kept && planner_.options().side_by_side_searches <= 1) kept = place_recursively(starts);
+  if (!kept && !planner_.stop_requested()) {
     const double walk_s = settings.walk.time_limit_s(problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
     // First the days are mended with every unit kept on the grid, which is quick while many
@@ -174,8 +177,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
         break;
       }
     }
+    if (!keeps_every_limit(*problem, model, starts)) place_recursively(starts);
   }
-  place_recursively(starts);
   walk_clock_.ended_with_s = time_left_s(planner_);
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;

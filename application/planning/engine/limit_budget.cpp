@@ -10,11 +10,10 @@ namespace zorvek {
 
 namespace {
 
-// The limits that only a lesson leaving mends.
+// The limits that only a lesson leaving mends: those the construction keeps, but a teacher's
+// gap limit, which a lesson still to come may mend by filling the gap.
 bool mended_only_by_leaving(QualityBucket::Kind kind) {
-  return kind == QualityBucket::Kind::TeacherWeekDays || kind == QualityBucket::Kind::TeacherDailyMaxDay ||
-         kind == QualityBucket::Kind::TeacherConsecutiveDay || kind == QualityBucket::Kind::ClassDailyMaxDay ||
-         kind == QualityBucket::Kind::DistributionWeek;
+  return is_hard_limit(kind) && kind != QualityBucket::Kind::TeacherGapLimitDay;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -116,21 +117,31 @@ class RecursivePlacement {
     while (limits_.violation(item) > 0) {
       limits_.holders(item, holders_);
       if (holders_.empty()) break;
-      int leaving = holders_.front();
-      int best = limits_.violation(item);
-      for (const int other : holders_) {
-        single_.assign(1, other);
-        const int left = limits_.violation_without(item, single_, occupancy_.starts());
-        if (left < best) {
-          best = left;
-          leaving = other;
-        }
-      }
+      const std::optional<Leaving> best = most_mending_holder(item, limits_.violation(item), -1);
+      const int leaving = best ? best->unit : holders_.front();
       limits_.remove(leaving, occupancy_.start_of(leaving));
       occupancy_.remove(leaving);
       left_any = true;
     }
     return left_any;
+  }
+
+  // Of the item's holders (in holders_), the first whose leaving leaves it broken least, and
+  // less than `broken`, with what it leaves; the staying unit and this attempt's placed units
+  // are not asked.
+  struct Leaving {
+    int unit;
+    int broken_left;
+  };
+  std::optional<Leaving> most_mending_holder(int item, int broken, int staying) {
+    std::optional<Leaving> chosen;
+    for (const int other : holders_) {
+      if (other == staying || locked(other)) continue;
+      single_.assign(1, other);
+      const int left = limits_.violation_without(item, single_, occupancy_.starts());
+      if (left < (chosen ? chosen->broken_left : broken)) chosen = Leaving{other, left};
+    }
+    return chosen;
   }
 
   struct Candidate {
@@ -227,18 +238,13 @@ class RecursivePlacement {
     for (int round = 0; round < MENDING_ROUNDS; ++round) {
       const int broken = limits_.violation(item);
       if (broken == 0) return true;
-      int best = broken;
-      chosen_.clear();
       limits_.holders(item, holders_);
       random_.shuffle(holders_);
-      for (const int other : holders_) {
-        if (other == arriving || locked(other)) continue;
-        single_.assign(1, other);
-        const int left = limits_.violation_without(item, single_, occupancy_.starts());
-        if (left < best) {
-          best = left;
-          chosen_.assign(1, other);
-        }
+      chosen_.clear();
+      int best = broken;
+      if (const std::optional<Leaving> single = most_mending_holder(item, broken, arriving)) {
+        chosen_.assign(1, single->unit);
+        best = single->broken_left;
       }
       if (limits_.counts_weekdays(item)) {
         for (std::uint32_t days = limits_.weekdays(item); days != 0; days &= days - 1) {

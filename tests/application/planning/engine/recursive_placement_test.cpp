@@ -1,5 +1,6 @@
 #include "application/planning/engine/recursive_placement.h"
 
+#include "tests/application/planning/engine/one_day_problem.h"
 #include "tests/application/planning/engine/teacher_week_model.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,6 @@
 
 namespace zorvek {
 namespace {
-
-// A mask of the given clock segments.
-SlotMask segment_mask(std::initializer_list<int> bits) {
-  SlotMask mask;
-  for (const int bit : bits) mask.set(bit);
-  return mask;
-}
 
 // A lesson of class `resource` and the teacher every unit shares (resource 9), with one start
 // per (day, lesson order); a day's orders take segments day * 8 + order.
@@ -25,7 +19,7 @@ struct StartAt {
 CompiledUnit lesson_of(int resource, std::initializer_list<StartAt> starts) {
   CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(resource)}, .resources = {resource, 9}};
   for (const StartAt& start : starts) {
-    const SlotMask mask = segment_mask({start.day * 8 + start.order});
+    const SlotMask mask = one_day_problem::segment(start.day * 8 + start.order);
     unit.starts.push_back({.cell = {.row = start.order, .column = start.day}, .masks = {mask, mask}, .day = start.day});
   }
   return unit;
@@ -109,7 +103,7 @@ TEST(RecursivePlacementTest, WhatCannotStandWithTheLimitsKeptStaysOff) {
 
 TEST(RecursivePlacementTest, ATimeThatNeverMovesIsNeverTaken) {
   CompiledPlanningProblem problem = recursive_problem({lesson_of(0, {{0, 0}, {0, 1}})});
-  problem.fixed[0] = segment_mask({0});  // the class has a locked lesson at Monday's first order
+  problem.fixed[0] = one_day_problem::segment(0);  // the class has a locked lesson at Monday's first order
   const RecursivePlacementResult result = recursive_placement(problem, {}, {0}, {}, 1);
   EXPECT_EQ(result.starts, (std::vector<int>{1}));
 }
