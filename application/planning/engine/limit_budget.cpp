@@ -106,20 +106,94 @@ LimitBudget::LimitBudget(const LimitLayout& layout)
     : layout_(layout),
       counts_(layout.model().buckets.size()),
       holders_(layout.model().buckets.size()),
-      supply_(static_cast<std::size_t>(layout.item_count())) {
+      supply_(static_cast<std::size_t>(layout.item_count())),
+      needs_(static_cast<std::size_t>(layout.item_count())),
+      parts_(layout.model().buckets.size(), 0),
+      week_sums_(layout.model().buckets.size(), 0),
+      roles_(layout.model().buckets.size()) {
+  const std::vector<QualityBucket>& buckets = layout.model().buckets;
+  for (std::size_t b = 0; b < buckets.size(); ++b) {
+    const int item = layout.item_of_bucket(static_cast<int>(b));
+    if (item < 0 || layout.item(item).bucket >= 0) continue;
+    const QualityBucket& bucket = buckets[b];
+    Role& role = roles_[b];
+    role = {.item = item, .week = bucket.week, .limit = bucket.limit};
+    switch (bucket.kind) {
+      case QualityBucket::Kind::TeacherMinimumDay:
+        role.part = Part::ShortDay;
+        break;
+      case QualityBucket::Kind::TeacherGapLimitDay:
+        role.part = bucket.week < 0 ? Part::DailyGaps : Part::GapDayOfWeek;
+        break;
+      case QualityBucket::Kind::ClassGapLimitDay:
+        role.part = Part::ClassGaps;
+        break;
+      case QualityBucket::Kind::LateStartDay:
+        if (bucket.week < 0) break;
+        role.part = Part::LateDayOfWeek;
+        role.first_regular_order = buckets[static_cast<std::size_t>(bucket.week)].first_regular_order;
+        break;
+      case QualityBucket::Kind::TeacherGapWeek:
+        role.part = Part::GapWeek;
+        break;
+      case QualityBucket::Kind::LateStartWeek:
+        role.part = Part::LateWeek;
+        break;
+      default:
+        break;
+    }
+  }
   for (int item = 0; item < layout.item_count(); ++item) {
     supply_[static_cast<std::size_t>(item)] = layout.item(item).supply;
   }
   for (const QualityContribution& fixed : layout.model().fixed) {
-    if (layout.item_of_bucket(fixed.bucket) >= 0) counts_[static_cast<std::size_t>(fixed.bucket)].add(fixed.orders, +1);
+    if (layout.item_of_bucket(fixed.bucket) >= 0) add_to_bucket(fixed.bucket, fixed.orders, +1);
   }
 }
 
+void LimitBudget::add_to_bucket(int bucket, std::uint32_t orders, int sign) {
+  const auto b = static_cast<std::size_t>(bucket);
+  OrderCounts& held = counts_[b];
+  held.add(orders, sign);
+  const Role& role = roles_[b];
+  if (role.part == Part::None) return;  // a limit that only a leaving mends, judged as it stands
+  Need& need = needs_[static_cast<std::size_t>(role.item)];
+  switch (role.part) {
+    case Part::ShortDay:
+      set_part(b, need.short_lessons, held.lessons > 0 ? std::max(0, role.limit - held.lessons) : 0);
+      break;
+    case Part::DailyGaps:
+      set_part(b, need.daily_gaps, std::max(0, gaps_of(held.orders) - role.limit));
+      break;
+    case Part::ClassGaps:
+      set_part(b, need.other, std::max(0, gaps_of(held.orders) - role.limit));
+      break;
+    case Part::GapDayOfWeek:
+      set_day_of_week(b, need, gaps_of(held.orders));
+      break;
+    case Part::LateDayOfWeek:
+      set_day_of_week(b, need, held.orders != 0 && std::countr_zero(held.orders) > role.first_regular_order ? 1 : 0);
+      break;
+    case Part::None:  // asked above
+    case Part::GapWeek:
+    case Part::LateWeek:
+      break;
+  }
+}
+
+void LimitBudget::set_day_of_week(std::size_t day, Need& need, int measure) {
+  const auto week = static_cast<std::size_t>(roles_[day].week);
+  week_sums_[week] += measure - parts_[day];
+  parts_[day] = measure;
+  const Role& role = roles_[week];
+  const int excess = std::max(0, week_sums_[week] - role.limit);
+  set_part(week, role.part == Part::GapWeek ? need.weekly_gaps : need.other, excess);
+}
+
 void LimitBudget::add(int unit, int start, int sign) {
+  count(unit, start, sign);
   for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start)) {
-    const auto b = static_cast<std::size_t>(contribution.bucket);
-    counts_[b].add(contribution.orders, sign);
-    std::vector<Holder>& held = holders_[b];
+    std::vector<Holder>& held = holders_[static_cast<std::size_t>(contribution.bucket)];
     if (sign > 0) {
       held.push_back({unit, contribution.orders});
     } else {
@@ -132,12 +206,18 @@ void LimitBudget::add(int unit, int start, int sign) {
       }
     }
   }
+}
+
+void LimitBudget::count(int unit, int start, int sign) {
+  for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start)) {
+    add_to_bucket(contribution.bucket, contribution.orders, sign);
+  }
   for (const auto& [item, lessons] : layout_.supplies(unit)) supply_[static_cast<std::size_t>(item)] -= sign * lessons;
 }
 
 void LimitBudget::add_to_item(int item, int unit, int start, int sign) {
   for (const LimitLayout::Contribution& contribution : layout_.contributions(unit, start, item)) {
-    counts_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
+    add_to_bucket(contribution.bucket, contribution.orders, sign);
   }
   for (const auto& [supplied, lessons] : layout_.supplies(unit)) {
     if (supplied == item) supply_[static_cast<std::size_t>(item)] -= sign * lessons;
@@ -151,56 +231,14 @@ int LimitBudget::violation_without(int item, const std::vector<int>& units, cons
   return left;
 }
 
-int LimitBudget::need(const LimitLayout::Item& budget) const {
-  const CompactnessModel& model = layout_.model();
-  int short_lessons = 0;
-  int daily_gaps = 0;
-  int weekly_gaps = 0;
-  int other = 0;
-  for (const int b : budget.buckets) {
-    const QualityBucket& bucket = model.buckets[static_cast<std::size_t>(b)];
-    const OrderCounts& held = counts_[static_cast<std::size_t>(b)];
-    switch (bucket.kind) {
-      case QualityBucket::Kind::TeacherMinimumDay:
-        if (held.lessons > 0) short_lessons += std::max(0, bucket.limit - held.lessons);
-        break;
-      case QualityBucket::Kind::TeacherGapLimitDay:
-        // A day of a weekly limit counts in its week.
-        if (bucket.week < 0) daily_gaps += std::max(0, gaps_of(held.orders) - bucket.limit);
-        break;
-      case QualityBucket::Kind::TeacherGapWeek: {
-        const int gaps =
-            gap_week_gaps(bucket, [this](int day) { return counts_[static_cast<std::size_t>(day)].orders; });
-        weekly_gaps += std::max(0, gaps - bucket.limit);
-        break;
-      }
-      case QualityBucket::Kind::ClassGapLimitDay:
-        other += std::max(0, gaps_of(held.orders) - bucket.limit);
-        break;
-      case QualityBucket::Kind::LateStartWeek: {
-        int late = 0;
-        for (const int day : bucket.days) {
-          const std::uint32_t orders = counts_[static_cast<std::size_t>(day)].orders;
-          late += orders != 0 && std::countr_zero(orders) > bucket.first_regular_order;
-        }
-        other += std::max(0, late - bucket.limit);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  // An empty lesson filled counts once against both of a teacher's gap limits.
-  return short_lessons + std::max(daily_gaps, weekly_gaps) + other;
-}
-
 int LimitBudget::violation(int item) const {
   const LimitLayout::Item& found = layout_.item(item);
   if (found.bucket >= 0) {
     const auto b = static_cast<std::size_t>(found.bucket);
     return hard_limit_cost(layout_.model().buckets[b], counts_[b]);
   }
-  return std::max(0, need(found) - supply_[static_cast<std::size_t>(item)]);
+  const auto at = static_cast<std::size_t>(item);
+  return std::max(0, needs_[at].total() - supply_[at]);
 }
 
 void LimitBudget::holders(int item, std::vector<int>& units) const {

@@ -97,6 +97,11 @@ class LimitBudget {
 
   void place(int unit, int start) { add(unit, start, +1); }
   void remove(int unit, int start) { add(unit, start, -1); }
+  // The same for a trial that only judges the limits and is taken back before anything else
+  // asks: what the buckets hold follows, who holds them does not, so holders() still names
+  // the units the trial took away (the caller leaves them out) and not those it placed.
+  void place_on_trial(int unit, int start) { count(unit, start, +1); }
+  void remove_on_trial(int unit, int start) { count(unit, start, -1); }
 
   int item_count() const { return layout_.item_count(); }
   std::span<const int> items_of(int unit, int start) const { return layout_.items_of(unit, start); }
@@ -120,15 +125,52 @@ class LimitBudget {
     std::uint32_t orders;
   };
 
+  // What a budget's lessons still to come must make up, in its parts: an empty lesson filled
+  // counts once against both of a teacher's gap limits, so her daily and weekly excess are
+  // kept apart and the larger counts.
+  struct Need {
+    int short_lessons = 0;  // each lesson a short day lacks for a daily minimum
+    int daily_gaps = 0;     // the empty lessons beyond a daily gap limit
+    int weekly_gaps = 0;    // those beyond a weekly one
+    int other = 0;          // the students' empty lessons and late days beyond their limits
+    int total() const { return short_lessons + std::max(daily_gaps, weekly_gaps) + other; }
+  };
+
   void add(int unit, int start, int sign);
+  void count(int unit, int start, int sign);
   // What of the unit at the start counts for the item alone, added or taken away.
   void add_to_item(int item, int unit, int start, int sign);
-  int need(const LimitLayout::Item& budget) const;
+  // The bucket's part of its budget's need follows what it holds now, so that judging a budget
+  // costs the same however many days and limits its week has.
+  void add_to_bucket(int bucket, std::uint32_t orders, int sign);
+  void set_part(std::size_t bucket, int& part, int measure) {
+    part += measure - parts_[bucket];
+    parts_[bucket] = measure;
+  }
+  // A day of a weekly limit: its measure counts in its week's sum, whose excess is the part.
+  void set_day_of_week(std::size_t day, Need& need, int measure);
+
+  // Which part of its budget's need a bucket makes, with what of its model that takes; kept
+  // apart from the model's buckets, which the innermost steps would otherwise read whole.
+  enum class Part : std::uint8_t { None, ShortDay, DailyGaps, ClassGaps, GapDayOfWeek, LateDayOfWeek, GapWeek, LateWeek };
+  struct Role {
+    Part part = Part::None;
+    int item = 0;
+    int week = -1;
+    int limit = 0;
+    int first_regular_order = 0;  // a late-start day: its week's
+  };
 
   const LimitLayout& layout_;
   std::vector<OrderCounts> counts_{};           // per bucket
   std::vector<std::vector<Holder>> holders_{};  // per bucket
   std::vector<int> supply_{};                   // per item: a budget's lessons still off the grid
+  std::vector<Need> needs_{};                   // per item: a budget's need
+  // Per bucket: what it adds to its budget's need now; a day of a weekly limit, its own
+  // measure (empty lessons, a late start), which its week sums.
+  std::vector<int> parts_{};
+  std::vector<int> week_sums_{};  // per bucket: a weekly limit's sum of its days' measures
+  std::vector<Role> roles_{};     // per bucket
 };
 
 }  // namespace zorvek

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <limits>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,11 @@ constexpr int TABU_STEPS = 10;
 constexpr int PATIENCE_PER_UNIT = 2;
 constexpr int STEPS_PER_UNIT = 40;
 
+// How many of the waiting units are weighed for which goes next: the displaced ones wait in
+// front, and weighing every unit of a large school's empty timetable at each step would cost
+// more than the step.
+constexpr std::size_t CHOICE_WINDOW = 64;
+
 // Where a placement goes back to when its count of placed units has stopped rising.
 enum class Restart : std::uint8_t { FromGiven, FromNothing };
 
@@ -44,8 +50,16 @@ class RecursivePlacement {
         random_(seed),
         locks_(problem.units.size(), 0),
         enlisted_(static_cast<std::size_t>(limits_.item_count()), 0),
+        out_on_trial_(problem.units.size(), 0),
         failures_(problem.units.size(), 0),
-        tabu_(problem.units.size()) {
+        tabu_(problem.units.size()),
+        open_starts_(problem.units.size()) {
+    // What never moves blocks the same starts all along.
+    for (std::size_t u = 0; u < problem.units.size(); ++u) {
+      for (int start = 0; start < static_cast<int>(problem.units[u].starts.size()); ++start) {
+        if (!occupancy_.blocked(static_cast<int>(u), start)) open_starts_[u].push_back(start);
+      }
+    }
     // The given placements first, as far as they clash with none before them; then, while a
     // limit breaks, the unit whose leaving mends it most leaves.
     for (std::size_t u = 0; u < problem.units.size() && u < starts.size(); ++u) {
@@ -86,9 +100,8 @@ class RecursivePlacement {
         improved_at = step_;
         best_since_restart = 0;
       }
-      const int unit = waiting_.front();
-      waiting_.pop_front();
-      if (occupancy_.start_of(unit) >= 0) continue;
+      const int unit = next_waiting();
+      if (unit < 0) break;
       ++step_;
       new_attempt();
       if (!place(unit, 0)) {
@@ -110,6 +123,34 @@ class RecursivePlacement {
   }
 
  private:
+  // Of the first waiting units, the one with the fewest starts that no placed unit is in the way
+  // of, taken off the queue; then the one with fewer starts, then the earlier. The unit that has
+  // least room goes first, while it still has some: left for later, it has less. -1: none waits.
+  int next_waiting() {
+    while (!waiting_.empty() && occupancy_.start_of(waiting_.front()) >= 0) waiting_.pop_front();
+    if (waiting_.empty()) return -1;
+    std::size_t chosen = 0;
+    std::pair<int, int> chosen_room{std::numeric_limits<int>::max(), 0};
+    const std::size_t window = std::min(waiting_.size(), CHOICE_WINDOW);
+    for (std::size_t i = 0; i < window; ++i) {
+      const int unit = waiting_[i];
+      if (occupancy_.start_of(unit) >= 0) continue;
+      int clear = 0;
+      for (const int start : open_starts(unit)) {
+        occupancy_.clashes(unit, start, scratch_);
+        clear += scratch_.empty() ? 1 : 0;
+      }
+      const std::pair<int, int> room{clear, start_count(unit)};
+      if (room < chosen_room) {
+        chosen_room = room;
+        chosen = i;
+      }
+    }
+    const int unit = waiting_[chosen];
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(chosen));
+    return unit;
+  }
+
   // Units leave the item, the one whose leaving mends it most first, until it keeps its limit.
   // Whether any left.
   bool leave_until_kept(int item) {
@@ -158,9 +199,9 @@ class RecursivePlacement {
     int until = 0;  // the step from which it may take it again
   };
 
-  int start_count(int unit) const {
-    return static_cast<int>(problem_.units[static_cast<std::size_t>(unit)].starts.size());
-  }
+  int start_count(int unit) const { return static_cast<int>(open_starts(unit).size()); }
+  // The starts that nothing fixed blocks.
+  const std::vector<int>& open_starts(int unit) const { return open_starts_[static_cast<std::size_t>(unit)]; }
   bool locked(int unit) const { return locks_[static_cast<std::size_t>(unit)] == lock_stamp_; }
   void lock(int unit) { locks_[static_cast<std::size_t>(unit)] = lock_stamp_; }
   void new_attempt() {
@@ -199,23 +240,35 @@ class RecursivePlacement {
 
   // The units that must leave for the unit to take the start with every limit kept: those in
   // its way, then those whose leaving mends what its arrival breaks. False where none of them
-  // may leave in this attempt or no eviction mends a limit. The state is left as it was.
+  // may leave in this attempt or no eviction mends a limit. The state is left as it was. The
+  // start is one of the unit's open starts.
   bool evictions(int unit, int start, std::vector<int>& evicted) {
-    if (occupancy_.blocked(unit, start)) return false;
     occupancy_.clashes(unit, start, evicted);
     if (std::any_of(evicted.begin(), evicted.end(), [&](int other) { return locked(other); })) return false;
     // Only the limits follow the trial; the grid stays, so each unit's own start is still known.
-    for (const int other : evicted) limits_.remove(other, occupancy_.start_of(other));
-    limits_.place(unit, start);
     ++work_stamp_;
+    for (const int other : evicted) leave_on_trial(other);
+    limits_.place_on_trial(unit, start);
     worklist_.clear();
     for (const int item : limits_.items_of(unit, start)) enlist(item);
     for (const int other : evicted) append_items(other);
     bool kept = true;
     for (std::size_t i = 0; i < worklist_.size() && kept; ++i) kept = mend(worklist_[i], unit, evicted);
-    limits_.remove(unit, start);
-    for (const int other : evicted) limits_.place(other, occupancy_.start_of(other));
+    limits_.remove_on_trial(unit, start);
+    for (const int other : evicted) limits_.place_on_trial(other, occupancy_.start_of(other));
     return kept;
+  }
+
+  // A unit leaves the trial's limits; the limits still name it among their holders.
+  void leave_on_trial(int unit) {
+    limits_.remove_on_trial(unit, occupancy_.start_of(unit));
+    out_on_trial_[static_cast<std::size_t>(unit)] = work_stamp_;
+  }
+  bool left_on_trial(int unit) const { return out_on_trial_[static_cast<std::size_t>(unit)] == work_stamp_; }
+  // The item's holders in the trial's state into the buffer.
+  void holders_on_trial(int item, std::vector<int>& units) {
+    limits_.holders(item, units);
+    std::erase_if(units, [&](int other) { return left_on_trial(other); });
   }
 
   // A unit's leaving breaks no limit that only a leaving mends; it may break its owners' budgets
@@ -238,7 +291,7 @@ class RecursivePlacement {
     for (int round = 0; round < MENDING_ROUNDS; ++round) {
       const int broken = limits_.violation(item);
       if (broken == 0) return true;
-      limits_.holders(item, holders_);
+      holders_on_trial(item, holders_);
       random_.shuffle(holders_);
       chosen_.clear();
       int best = broken;
@@ -249,6 +302,9 @@ class RecursivePlacement {
       if (limits_.counts_weekdays(item)) {
         for (std::uint32_t days = limits_.weekdays(item); days != 0; days &= days - 1) {
           limits_.holders_on_weekday(item, std::countr_zero(days), day_units_);
+          // The arriving unit is no holder on trial: a day it takes stays taken, so its
+          // other lessons' leaving mends nothing and is never chosen.
+          std::erase_if(day_units_, [&](int other) { return left_on_trial(other); });
           if (std::any_of(day_units_.begin(), day_units_.end(),
                           [&](int other) { return other == arriving || locked(other); })) {
             continue;
@@ -262,7 +318,7 @@ class RecursivePlacement {
       }
       if (chosen_.empty()) return false;
       for (const int other : chosen_) {
-        limits_.remove(other, occupancy_.start_of(other));
+        leave_on_trial(other);
         evicted.push_back(other);
         append_items(other);
       }
@@ -275,9 +331,8 @@ class RecursivePlacement {
   bool place(int unit, int level) {
     if (++calls_ > CALLS_PER_ATTEMPT) return false;
     std::vector<Candidate> candidates;
-    const int starts = start_count(unit);
     if (level == 0) {
-      for (int start = 0; start < starts; ++start) {
+      for (const int start : open_starts(unit)) {
         if (!evictions(unit, start, scratch_)) continue;
         candidates.push_back(
             {start, scratch_, (static_cast<std::uint64_t>(scratch_.size()) << 32) | (random_.next() & 0xFFFFFFFFULL)});
@@ -286,8 +341,7 @@ class RecursivePlacement {
       // Only the start that evicts fewest is tried here: the starts in order of the units in
       // their way, judged whole only while one could still evict fewer than the best so far.
       by_clashes_.clear();
-      for (int start = 0; start < starts; ++start) {
-        if (occupancy_.blocked(unit, start)) continue;
+      for (const int start : open_starts(unit)) {
         occupancy_.clashes(unit, start, scratch_);
         by_clashes_.push_back((static_cast<std::uint64_t>(scratch_.size()) << 32) | static_cast<std::uint64_t>(start));
       }
@@ -341,9 +395,8 @@ class RecursivePlacement {
     int chosen = -1;
     std::uint64_t chosen_key = ~std::uint64_t{0};
     std::vector<int> chosen_evicted;
-    const int starts = start_count(unit);
     const Tabu& tabu = tabu_[static_cast<std::size_t>(unit)];
-    for (int start = 0; start < starts; ++start) {
+    for (const int start : open_starts(unit)) {
       if (start == tabu.start && step_ < tabu.until) continue;
       if (!evictions(unit, start, scratch_)) continue;
       // One eviction more or less at random, so that the units a failed unit pushes out are
@@ -404,8 +457,10 @@ class RecursivePlacement {
   DeterministicRandom random_;
   std::vector<int> locks_;     // per unit: the attempt that placed it, which may not evict it
   std::vector<int> enlisted_;  // per item: the trial that last listed it to be judged
+  std::vector<int> out_on_trial_;  // per unit: the trial that last took it away
   std::vector<int> failures_;  // per unit: attempts that did not place it
   std::vector<Tabu> tabu_;     // per unit: the start a failed unit last pushed it out of
+  std::vector<std::vector<int>> open_starts_;  // per unit
   std::vector<int> initial_;   // per unit: where a start again begins
   std::vector<int> order_;
   std::deque<int> waiting_;

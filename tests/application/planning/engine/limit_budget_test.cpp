@@ -1,9 +1,11 @@
 #include "application/planning/engine/limit_budget.h"
 
+#include "domain/deterministic_random.h"
 #include "tests/application/planning/engine/teacher_week_model.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zorvek {
@@ -95,6 +97,113 @@ TEST(LimitBudgetTest, AFixedLessonCountsFromTheOutset) {
   EXPECT_EQ(budget.violation(0), 0);  // the unit may still fill the gap it would leave
   budget.place(0, 0);
   EXPECT_EQ(budget.violation(0), 1);
+}
+
+// A teacher's and a class's week over `days` days, each unit one lesson of both: the teacher's
+// daily minimum of two, her daily gap limit of one and weekly gap limit of one; the class's
+// gap limit of none and at most one late day a week (a day beginning after the first order).
+// Buckets per day: 0 her minimum, 1 her daily gap limit, 2 her weekly limit's day, 3 the
+// class's gaps, 4 the class's late-start day; then her weekly limit and the late-start week.
+CompactnessModel two_owner_week_model(const CompiledPlanningProblem& problem, int days) {
+  CompactnessModel model;
+  const int gap_week = days * 5;
+  const int late_week = gap_week + 1;
+  for (int day = 0; day < days; ++day) {
+    model.buckets.push_back({.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2, .budget_owner = 0});
+    model.buckets.push_back({.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 1, .budget_owner = 0});
+    model.buckets.push_back(
+        {.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = 1, .week = gap_week, .budget_owner = 0});
+    model.buckets.push_back({.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0, .budget_owner = 1});
+    model.buckets.push_back({.kind = QualityBucket::Kind::LateStartDay, .week = late_week});
+  }
+  QualityBucket gaps{.kind = QualityBucket::Kind::TeacherGapWeek, .limit = 1, .budget_owner = 0};
+  QualityBucket late{.kind = QualityBucket::Kind::LateStartWeek, .limit = 1, .first_regular_order = 0, .budget_owner = 2};
+  for (int day = 0; day < days; ++day) {
+    gaps.days.push_back(day * 5 + 2);
+    late.days.push_back(day * 5 + 4);
+  }
+  model.buckets.push_back(gaps);
+  model.buckets.push_back(late);
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      auto& contributions = per_start.emplace_back();
+      for (int k = 0; k < 5; ++k) {
+        contributions.push_back({.bucket = start.day * 5 + k, .orders = std::uint32_t{1} << start.cell.row});
+      }
+    }
+  }
+  return model;
+}
+
+TEST(LimitBudgetTest, ATeachersGapsCountAgainstHerWeeklyLimitAcrossHerDays) {
+  // Monday and Tuesday each with one empty lesson between two: each day keeps her daily limit
+  // of one, but her week of two empty lessons breaks the weekly limit of one once no lesson
+  // is left to come that could fill one.
+  const CompiledPlanningProblem problem =
+      budget_problem({{{0, 0}}, {{0, 2}}, {{1, 0}}, {{1, 2}}, {{0, 3}}});
+  const CompactnessModel model = two_owner_week_model(problem, 2);
+  const LimitLayout layout(problem, model);
+  LimitBudget budget(layout);
+  const int teacher = layout.item_of_bucket(0);
+  for (int unit = 0; unit < 4; ++unit) budget.place(unit, 0);
+  EXPECT_EQ(budget.violation(teacher), 0);  // the fifth lesson is still to come
+  budget.place(4, 0);                        // Monday's end, filling no gap
+  EXPECT_EQ(budget.violation(teacher), 1);
+  const std::vector<int> starts(5, 0);
+  EXPECT_EQ(budget.violation_without(teacher, {0}, starts), 0);  // Monday without its first lesson, so its gap
+  budget.remove(3, 0);  // Tuesday short of the minimum by one, one lesson to come
+  EXPECT_EQ(budget.violation(teacher), 0);
+}
+
+TEST(LimitBudgetTest, WhatItJudgesAfterAnyPlacingsRemovalsAndTrialsIsWhatAFreshCountJudges) {
+  // Units of three days of five lessons, placed, taken away and tried at random; after each
+  // step every limit and its holders must be what a budget that places the same units afresh
+  // finds, whatever the order the parts of the need were kept in.
+  constexpr int DAYS = 3;
+  constexpr int ORDERS = 5;
+  std::vector<std::vector<DayOrder>> units;
+  DeterministicRandom random(17);
+  for (int u = 0; u < 12; ++u) {
+    std::vector<DayOrder>& starts = units.emplace_back();
+    for (int s = 0; s < 4; ++s) starts.push_back({random.below(DAYS), random.below(ORDERS)});
+  }
+  const CompiledPlanningProblem problem = budget_problem(units);
+  CompactnessModel model = two_owner_week_model(problem, DAYS);
+  model.fixed.push_back({.bucket = 5 * 1 + 3, .orders = 0b10000});  // a fixed class lesson on Tuesday
+  const LimitLayout layout(problem, model);
+  LimitBudget budget(layout);
+  std::vector<int> starts(units.size(), -1);
+  std::vector<int> held;
+  std::vector<int> fresh_held;
+  for (int step = 0; step < 400; ++step) {
+    const int unit = random.below(static_cast<int>(units.size()));
+    const int start = random.below(4);
+    const int kind = random.below(3);
+    if (kind == 0 && starts[static_cast<std::size_t>(unit)] < 0) {
+      budget.place(unit, start);
+      starts[static_cast<std::size_t>(unit)] = start;
+    } else if (kind == 0) {
+      budget.remove(unit, starts[static_cast<std::size_t>(unit)]);
+      starts[static_cast<std::size_t>(unit)] = -1;
+    } else if (starts[static_cast<std::size_t>(unit)] < 0) {
+      budget.place_on_trial(unit, start);
+      budget.remove_on_trial(unit, start);
+    } else {
+      budget.remove_on_trial(unit, starts[static_cast<std::size_t>(unit)]);
+      budget.place_on_trial(unit, starts[static_cast<std::size_t>(unit)]);
+    }
+    LimitBudget fresh(layout);
+    for (std::size_t u = units.size(); u-- > 0;) {
+      if (starts[u] >= 0) fresh.place(static_cast<int>(u), starts[u]);
+    }
+    for (int item = 0; item < budget.item_count(); ++item) {
+      ASSERT_EQ(budget.violation(item), fresh.violation(item)) << "step " << step << ", item " << item;
+      budget.holders(item, held);
+      fresh.holders(item, fresh_held);
+      ASSERT_EQ(held, fresh_held) << "step " << step << ", item " << item;
+    }
+  }
 }
 
 }  // namespace
