@@ -2,23 +2,10 @@
 # which uses what only a batch-mate includes: built plainly, the batch hides it; with every
 # batched file checked alone, the build fails and names that file, and only that file.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/configure_one_batch.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 foreach(check OFF ON)
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${FIXTURE}" -B "${WORK_DIR}/${check}" -G "${GENERATOR}"
-      -DCMAKE_CXX_COMPILER=${COMPILER} -DZORVEK_TARGETS=${TARGETS}
-      -DZORVEK_CHECK_BATCHED_FILES_ALONE=${check}
-    RESULT_VARIABLE configured
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-  if(NOT configured EQUAL 0)
-    message(FATAL_ERROR "the fixture project did not configure:\n${output}")
-  endif()
-  file(GLOB batches "${WORK_DIR}/${check}/CMakeFiles/leaning_file.dir/Unity/unity_*_cxx.cxx")
-  list(LENGTH batches batch_count)
-  if(NOT batch_count EQUAL 1)
-    message(FATAL_ERROR "the fixture's files are meant to form one batch, not ${batch_count}")
-  endif()
+  configure_fixture_as_one_batch("${WORK_DIR}/${check}" leaning_file -DZORVEK_CHECK_BATCHED_FILES_ALONE=${check})
   execute_process(
     COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/${check}"
     RESULT_VARIABLE built

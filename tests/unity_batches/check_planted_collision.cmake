@@ -2,24 +2,12 @@
 # define the file-local helper rows(): the build must succeed, say which batch it compiled file
 # by file, and the program must get each file's own helper.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/configure_one_batch.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 # A copy of the fixture, whose header the check touches later.
 file(COPY "${FIXTURE}/" DESTINATION "${WORK_DIR}/source")
 set(FIXTURE "${WORK_DIR}/source")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${FIXTURE}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
-    -DCMAKE_CXX_COMPILER=${COMPILER} -DZORVEK_TARGETS=${TARGETS}
-  RESULT_VARIABLE configured
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE output)
-if(NOT configured EQUAL 0)
-  message(FATAL_ERROR "the fixture project did not configure:\n${output}")
-endif()
-file(GLOB batches "${WORK_DIR}/build/CMakeFiles/planted_collision.dir/Unity/unity_*_cxx.cxx")
-list(LENGTH batches batch_count)
-if(NOT batch_count EQUAL 1)
-  message(FATAL_ERROR "the fixture's files are meant to form one batch, not ${batch_count}")
-endif()
+configure_fixture_as_one_batch("${WORK_DIR}/build" planted_collision)
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/build"
   RESULT_VARIABLE built

@@ -2,9 +2,9 @@
 
 #include "domain/deterministic_random.h"
 #include "domain/ids.h"
-#include "domain/school_year.h"
 #include "domain/weekday_names.h"
 #include "tools/tight_school/int_index.h"
+#include "tools/tight_school/school_records.h"
 #include "tools/tight_school/school_staff.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
@@ -105,7 +105,8 @@ struct MixtureTeacher {
 class MixtureSchoolBuilder {
  public:
   MixtureSchoolBuilder(const MixtureSchoolRecipe& recipe, std::uint64_t seed)
-      : recipe_(recipe), seed_(seed), random_(seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {
+      : recipe_(recipe), seed_(seed), random_(seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")),
+        records_(project_, recipe.key, stamp_) {
     for (const MandatoryKind kind : recipe.mixture.kinds) kinds_.insert(kind);
   }
 
@@ -136,9 +137,7 @@ class MixtureSchoolBuilder {
   }
 
  private:
-  QString id(const char* kind, const QString& value) const {
-    return stable_id(QString::fromLatin1(kind), recipe_.key + u':' + value);
-  }
+  QString id(const char* kind, const QString& value) const { return records_.id(kind, value); }
 
   bool tight() { return random_.chance(recipe_.mixture.tight_percent, 100); }
 
@@ -408,24 +407,10 @@ class MixtureSchoolBuilder {
     metadata.display_name = QStringLiteral("Szabálykeverék: %1").arg(recipe_.mixture.name);
     metadata.school_year = QStringLiteral("2026/2027");
     metadata.created_at = metadata.updated_at = stamp_;
-    Institution institution{.id = id("institution", QStringLiteral("institution")),
-                            .name = metadata.institution_name,
-                            .short_name = QStringLiteral("Próbaiskola"),
-                            .created_at = stamp_,
-                            .updated_at = stamp_};
-    project_.institution = institution;
-    project_.import_mapping_state.project_secret = QByteArray(32, '\x5a');
-    project_.import_mapping_state.created_at = project_.import_mapping_state.updated_at = stamp_;
-    site_id_ = id("site", QStringLiteral("main"));
-    project_.sites.insert_or_assign(site_id_, Site{.id = site_id_,
-                                                   .institution_id = institution.id,
-                                                   .name = QStringLiteral("Székhely"),
-                                                   .short_name = QStringLiteral("SZH"),
-                                                   .address = QStringLiteral("Iskola utca 1."),
-                                                   .created_at = stamp_,
-                                                   .updated_at = stamp_});
+    site_id_ = records_.write_institution_and_site(QStringLiteral("Próbaiskola"));
+    const QString& institution_id = project_.institution->id;
     ScheduleProfile profile{.id = id("schedule-profile", QStringLiteral("day")),
-                            .institution_id = institution.id,
+                            .institution_id = institution_id,
                             .name = QStringLiteral("Nappali tagozat"),
                             .short_name = QStringLiteral("NAP"),
                             .week_cycle_mode = QStringLiteral("single"),
@@ -433,22 +418,9 @@ class MixtureSchoolBuilder {
                             .created_at = stamp_,
                             .updated_at = stamp_};
     profile_id_ = profile.id;
-    TeachingPeriod period{.id = id("teaching-period", QStringLiteral("year")),
-                          .name = QStringLiteral("Egész tanév"),
-                          .schedule_profile_id = profile.id,
-                          .short_name = QStringLiteral("TANÉV"),
-                          .created_at = stamp_,
-                          .updated_at = stamp_};
-    std::tie(period.start_date, period.end_date) = school_year_period_dates(metadata.school_year);
-    project_.teaching_periods.insert_or_assign(period.id, period);
+    records_.write_year_period(profile.id, QStringLiteral("year"));
     for (int day = 0; day < recipe_.days; ++day) {
-      TeachingDay record{.id = id("day", QString::number(day + 1)),
-                         .schedule_profile_id = profile.id,
-                         .weekday_key = day + 1,
-                         .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]),
-                         .sort_order = day};
-      day_ids_.push_back(record.id);
-      project_.teaching_days.insert_or_assign(record.id, record);
+      day_ids_.push_back(records_.add_teaching_day(profile.id, QString::number(day + 1), day));
     }
     for (int p = 0; p < recipe_.periods; ++p) {
       BellPeriod record{.id = id("period", QString::number(p + 1)),
@@ -468,7 +440,7 @@ class MixtureSchoolBuilder {
     }
     project_.schedule_profiles.insert_or_assign(profile.id, profile);
     EducationBranch branch{.id = id("education-branch", QStringLiteral("school")),
-                           .institution_id = institution.id,
+                           .institution_id = institution_id,
                            .name = QStringLiteral("Általános képzés"),
                            .short_name = QStringLiteral("ÁLT"),
                            .grade_from = 9,
@@ -508,19 +480,7 @@ class MixtureSchoolBuilder {
       project_.class_branch_assignments.insert_or_assign(school_class.id, branch_id_);
     }
     const auto add_room = [&](const QString& name, const QString& type, int capacity, const std::optional<QString>& home) {
-      Room room{.id = id("room", name),
-                .name = name,
-                .code = name,
-                .site_id = site_id_,
-                .room_type = type,
-                .capacity = capacity,
-                .created_at = stamp_,
-                .updated_at = stamp_,
-                .sort_order = static_cast<int>(room_ids_.size()),
-                .home_class_id = home};
-      project_.room_site_assignments.insert_or_assign(room.id, room.site_id);
-      project_.rooms.insert_or_assign(room.id, room);
-      room_ids_.push_back(room.id);
+      room_ids_.push_back(records_.add_room(site_id_, name, type, capacity, home, static_cast<int>(room_ids_.size())));
     };
     for (int c = 0; c < recipe_.classes; ++c) {
       add_room(QString::number(101 + c), QStringLiteral("Tanterem"), 30, at(class_ids_, c));
@@ -550,17 +510,9 @@ class MixtureSchoolBuilder {
     return make_lesson_card(fields);
   }
 
+  // Periods count from 1 here.
   void place(const LessonCard& lesson_card, int day, int period) {
-    const QString& day_id = at(day_ids_, day);
-    const QString& period_id = at(period_ids_, period - 1);
-    project_.lesson_cards.insert_or_assign(lesson_card.id, lesson_card);
-    project_.placements.insert_or_assign(lesson_card.id, Placement{.id = id("placement", lesson_card.id),
-                                                                    .lesson_card_id = lesson_card.id,
-                                                                    .teaching_day_id = day_id,
-                                                                    .bell_period_id = period_id,
-                                                                    .stack_order = stack_[{day_id, period_id}]++,
-                                                                    .created_at = stamp_,
-                                                                    .updated_at = stamp_});
+    records_.place(lesson_card, at(day_ids_, day), at(period_ids_, period - 1));
   }
 
   // A split's groups, one per part, which a mandatory rule keeps side by side.
@@ -587,7 +539,7 @@ class MixtureSchoolBuilder {
       project_.groups.insert_or_assign(group.id, group);
       groups.push_back(group.id);
     }
-    add_rule(QStringLiteral("Párhuzamos csoportok: %1 %2").arg(at(class_names_, c), subject),
+    records_.add_rule(QStringLiteral("Párhuzamos csoportok: %1 %2").arg(at(class_names_, c), subject),
              QStringLiteral("parallel_groups_same_time"), QJsonObject(), {.groups = groups});
     return groups;
   }
@@ -624,24 +576,11 @@ class MixtureSchoolBuilder {
     }
   }
 
-  void add_rule(const QString& name, const QString& type, const QJsonObject& config, const RuleTargets& targets) {
-    TimetableRule rule{.id = id("rule", name),
-                       .name = name,
-                       .rule_type = type,
-                       .requirement_level = QStringLiteral("mandatory"),
-                       .config = config,
-                       .targets = targets.normalized(),
-                       .created_at = stamp_,
-                       .updated_at = stamp_};
-    if (project_.timetable_rules.contains(rule.id)) throw std::logic_error("two generated rules share a name");
-    project_.timetable_rules.insert_or_assign(rule.id, rule);
-  }
-
   // One rule per limit for the teachers or classes that share it, as schools write them.
   void add_grouped(const std::map<int, QStringList>& by_limit, const QString& name, const QString& type,
                    const QString& key, bool teachers) {
     for (const auto& [limit, targets] : by_limit) {
-      add_rule(name.arg(limit), type, {{key, limit}}, teachers ? RuleTargets{.teachers = targets} : RuleTargets{.classes = targets});
+      records_.add_rule(name.arg(limit), type, {{key, limit}}, teachers ? RuleTargets{.teachers = targets} : RuleTargets{.classes = targets});
     }
   }
 
@@ -741,7 +680,7 @@ class MixtureSchoolBuilder {
         return late + (tight() ? 0 : 1);
       });
       for (const auto& [limit, classes] : by_limit) {
-        add_rule(QStringLiteral("Késői kezdés legfeljebb %1 napon").arg(limit), QStringLiteral("late_start_days_max"),
+        records_.add_rule(QStringLiteral("Késői kezdés legfeljebb %1 napon").arg(limit), QStringLiteral("late_start_days_max"),
                  {{QStringLiteral("earliest_period_id"), period_ids_.front()},
                   {QStringLiteral("max_days_per_week"), limit},
                   {QStringLiteral("week_mode"), QStringLiteral("every")}},
@@ -776,7 +715,7 @@ class MixtureSchoolBuilder {
       const int wanted = std::min(static_cast<int>(options.size()), random_.between(1, 4));
       for (int k = 0; k < wanted; ++k) {
         const Away& away = at(options, k);
-        add_rule(QStringLiteral("%1 nem ér rá: %2 %3–%4. óra")
+        records_.add_rule(QStringLiteral("%1 nem ér rá: %2 %3–%4. óra")
                      .arg(project_.teachers.at(teacher_ids_[t]).name,
                           QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(away.day)]).toLower(),
                           QString::number(away.first + 1), QString::number(away.last + 1)),
@@ -807,7 +746,7 @@ class MixtureSchoolBuilder {
       const QString target = QStringLiteral("%1 %2").arg(at(class_names_, c), QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].name).toLower());
       const RuleTargets targets{.classes = {at(class_ids_, c)}, .subjects = {at(subject_ids_, subject)}};
       const auto add = [&](const QString& metric, int value, const QString& name) {
-        add_rule(name, QStringLiteral("weekly_distribution"),
+        records_.add_rule(name, QStringLiteral("weekly_distribution"),
                  {{QStringLiteral("metric"), metric},
                   {QStringLiteral("value"), value},
                   {QStringLiteral("lesson_structure_ids"), QJsonArray()},
@@ -841,9 +780,9 @@ class MixtureSchoolBuilder {
   std::vector<std::vector<Day>> teacher_week_;
   std::vector<std::vector<Day>> class_week_;
   ProjectAggregate project_;
+  SchoolRecords records_;
   QString site_id_, profile_id_, branch_id_;
   std::vector<QString> subject_ids_, teacher_ids_, class_ids_, class_names_, room_ids_, day_ids_, period_ids_;
-  std::map<std::pair<QString, QString>, int> stack_;
 };
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "tools/tight_school/school_staff.h"
 
-#include "domain/ids.h"
 #include "tools/demo_builder/generator/teacher_names.h"
+#include "tools/tight_school/school_records.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 
 namespace zorvek::tight_school {
 
 SchoolStaff write_subjects_and_teachers(ProjectAggregate& project, const QString& key, const QString& stamp,
                                         const std::vector<int>& teacher_specialties, DeterministicRandom& random) {
-  const auto id = [&key](const char* kind, const QString& value) {
-    return stable_id(QString::fromLatin1(kind), key + u':' + value);
-  };
+  const auto id = [&key](const char* kind, const QString& value) { return school_record_id(key, kind, value); };
   SchoolStaff staff;
   int order = 0;
   for (const SubjectInfo& info : subjects()) {

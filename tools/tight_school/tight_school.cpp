@@ -2,9 +2,9 @@
 
 #include "domain/deterministic_random.h"
 #include "domain/ids.h"
-#include "domain/school_year.h"
 #include "domain/weekday_names.h"
 #include "tools/tight_school/int_index.h"
+#include "tools/tight_school/school_records.h"
 #include "tools/tight_school/school_staff.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
@@ -150,7 +150,8 @@ class TightSchoolBuilder {
                             .co_teaching_percent = spec.options.co_teaching_percent,
                             .double_lessons = spec.options.double_lessons},
         random_(spec.seed),
-        stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {}
+        stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")),
+        records_(project_, spec.key, stamp_) {}
 
   // The school, or none when the planted week has too few cards or more than the trimming can
   // take without a class week below 30 lessons; next_aim tells what to aim at then.
@@ -186,9 +187,7 @@ class TightSchoolBuilder {
   }
 
  private:
-  QString id(const char* kind, const QString& value) const {
-    return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
-  }
+  QString id(const char* kind, const QString& value) const { return records_.id(kind, value); }
 
   // Classes fill their grades in turn (at least two a grade, so that small schools have blocks).
   void shape_classes() {
@@ -495,22 +494,7 @@ class TightSchoolBuilder {
     metadata.school_year = QStringLiteral("2026/2027");
     metadata.created_at = metadata.updated_at = stamp_;
     metadata.ab_week_enabled = true;
-    Institution institution{.id = id("institution", QStringLiteral("institution")),
-                            .name = metadata.institution_name,
-                            .short_name = QStringLiteral("Próbagimnázium"),
-                            .created_at = stamp_,
-                            .updated_at = stamp_};
-    project_.institution = institution;
-    project_.import_mapping_state.project_secret = QByteArray(32, '\x5a');
-    project_.import_mapping_state.created_at = project_.import_mapping_state.updated_at = stamp_;
-    site_id_ = id("site", QStringLiteral("main"));
-    project_.sites.insert_or_assign(site_id_, Site{.id = site_id_,
-                                                   .institution_id = institution.id,
-                                                   .name = QStringLiteral("Székhely"),
-                                                   .short_name = QStringLiteral("SZH"),
-                                                   .address = QStringLiteral("Iskola utca 1."),
-                                                   .created_at = stamp_,
-                                                   .updated_at = stamp_});
+    site_id_ = records_.write_institution_and_site(QStringLiteral("Próbagimnázium"));
   }
 
   // One bell schedule for the whole school, with a zero lesson; both branches use it.
@@ -526,22 +510,9 @@ class TightSchoolBuilder {
                             .created_at = stamp_,
                             .updated_at = stamp_};
     profile_id_ = profile.id;
-    TeachingPeriod period{.id = id("teaching-period", key),
-                          .name = QStringLiteral("Egész tanév"),
-                          .schedule_profile_id = profile.id,
-                          .short_name = QStringLiteral("TANÉV"),
-                          .created_at = stamp_,
-                          .updated_at = stamp_};
-    std::tie(period.start_date, period.end_date) = school_year_period_dates(project_.metadata.school_year);
-    project_.teaching_periods.insert_or_assign(period.id, period);
+    records_.write_year_period(profile.id, key);
     for (int day = 0; day < DAYS; ++day) {
-      TeachingDay record{.id = id("day", key + u':' + QString::number(day + 1)),
-                         .schedule_profile_id = profile.id,
-                         .weekday_key = day + 1,
-                         .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]),
-                         .sort_order = day};
-      day_ids_.push_back(record.id);
-      project_.teaching_days.insert_or_assign(record.id, record);
+      day_ids_.push_back(records_.add_teaching_day(profile.id, key + u':' + QString::number(day + 1), day));
     }
     for (int lesson = 0; lesson < PERIODS; ++lesson) {
       const auto& [start, end] = BELLS[static_cast<std::size_t>(lesson)];
@@ -600,19 +571,7 @@ class TightSchoolBuilder {
     int order = 0;
     const auto add_room = [&](const QString& name, const QString& type, int capacity,
                               const std::optional<QString>& home_class) {
-      Room room{.id = id("room", name),
-                .name = name,
-                .code = name,
-                .site_id = site_id_,
-                .room_type = type,
-                .capacity = capacity,
-                .created_at = stamp_,
-                .updated_at = stamp_,
-                .sort_order = order++,
-                .home_class_id = home_class};
-      project_.room_site_assignments.insert_or_assign(room.id, room.site_id);
-      project_.rooms.insert_or_assign(room.id, room);
-      room_ids_.push_back(room.id);
+      room_ids_.push_back(records_.add_room(site_id_, name, type, capacity, home_class, order++));
     };
     for (std::size_t c = 0; c < classes_.size(); ++c) {
       const ClassShape& shape = classes_[c];
@@ -708,17 +667,9 @@ class TightSchoolBuilder {
     return make_lesson_card(fields);
   }
 
+  // Periods count from the zero lesson here.
   void place(const LessonCard& lesson_card, int day, int period) {
-    const QString& day_id = day_ids_[static_cast<std::size_t>(day)];
-    const QString& period_id = period_ids_[static_cast<std::size_t>(period)];
-    project_.lesson_cards.insert_or_assign(lesson_card.id, lesson_card);
-    project_.placements.insert_or_assign(lesson_card.id, Placement{.id = id("placement", lesson_card.id),
-                                                                    .lesson_card_id = lesson_card.id,
-                                                                    .teaching_day_id = day_id,
-                                                                    .bell_period_id = period_id,
-                                                                    .stack_order = stack_[{day_id, period_id}]++,
-                                                                    .created_at = stamp_,
-                                                                    .updated_at = stamp_});
+    records_.place(lesson_card, day_ids_[static_cast<std::size_t>(day)], period_ids_[static_cast<std::size_t>(period)]);
   }
 
   void write_cards_and_placements() {
@@ -764,7 +715,7 @@ class TightSchoolBuilder {
         }
       }
       if (activity.kind != ActivityKind::GradeCard) {
-        add_rule(QStringLiteral("Párhuzamos csoportok: %1 %2").arg(audience_label(activity), title_of(activity)),
+        records_.add_rule(QStringLiteral("Párhuzamos csoportok: %1 %2").arg(audience_label(activity), title_of(activity)),
                  QStringLiteral("parallel_groups_same_time"), QJsonObject(), {.groups = groups});
       }
     }
@@ -794,25 +745,12 @@ class TightSchoolBuilder {
     }
   }
 
-  void add_rule(const QString& name, const QString& type, const QJsonObject& config, const RuleTargets& targets) {
-    TimetableRule rule{.id = id("rule", name),
-                       .name = name,
-                       .rule_type = type,
-                       .requirement_level = QStringLiteral("mandatory"),
-                       .config = config,
-                       .targets = targets.normalized(),
-                       .created_at = stamp_,
-                       .updated_at = stamp_};
-    if (project_.timetable_rules.contains(rule.id)) throw std::logic_error("two generated rules share a name");
-    project_.timetable_rules.insert_or_assign(rule.id, rule);
-  }
-
   void write_rules() {
     const QStringList profile{profile_id_};
     const QStringList all_classes(class_ids_.begin(), class_ids_.end());
     if (options_.closed_hours) write_closed_hours(profile);
     if (options_.no_class_gaps) {
-      add_rule(QStringLiteral("Nincs lyukasóra a diákoknak"), QStringLiteral("class_daily_gaps_max"),
+      records_.add_rule(QStringLiteral("Nincs lyukasóra a diákoknak"), QStringLiteral("class_daily_gaps_max"),
                {{QStringLiteral("max_gaps_per_day"), 0}}, {.classes = all_classes});
     }
     const WeekGrid grid = planted_teacher_grid(teachers_.size(), lessons_, activities_);
@@ -835,12 +773,12 @@ class TightSchoolBuilder {
       }
     }
     for (int day = 0; day < DAYS; ++day) {
-      add_rule(QStringLiteral("Nulladik óra zárva: %1").arg(weekday_name(day)), QStringLiteral("teacher_unavailable_time"),
+      records_.add_rule(QStringLiteral("Nulladik óra zárva: %1").arg(weekday_name(day)), QStringLiteral("teacher_unavailable_time"),
                time_config(day, 0, 0), {.classes = all_classes, .schedule_profiles = profile});
     }
     for (const auto& [key, classes] : afternoons) {
       const auto& [day, first] = key;
-      add_rule(QStringLiteral("Délután zárva: %1 %2. órától").arg(weekday_name(day), QString::number(first)),
+      records_.add_rule(QStringLiteral("Délután zárva: %1 %2. órától").arg(weekday_name(day), QString::number(first)),
                QStringLiteral("teacher_unavailable_time"), time_config(day, first, PERIODS - 1),
                {.classes = classes, .schedule_profiles = profile});
     }
@@ -856,13 +794,13 @@ class TightSchoolBuilder {
     // there is no rule at all.
     const auto add_rule_for_any = [this](const QString& name, const QString& type, const QJsonObject& config,
                                          const RuleTargets& targets) {
-      if (targets != RuleTargets{}) add_rule(name, type, config, targets);
+      if (targets != RuleTargets{}) records_.add_rule(name, type, config, targets);
     };
     add_rule_for_any(QStringLiteral("Alsóbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
                      {{QStringLiteral("max_lessons_per_day"), LOWER_DAILY_MAX}}, {.classes = lower});
     add_rule_for_any(QStringLiteral("Felsőbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
                      {{QStringLiteral("max_lessons_per_day"), UPPER_DAILY_MAX}}, {.classes = upper});
-    add_rule(QStringLiteral("Tanárok napi maximuma"), QStringLiteral("teacher_daily_max"),
+    records_.add_rule(QStringLiteral("Tanárok napi maximuma"), QStringLiteral("teacher_daily_max"),
              {{QStringLiteral("max_lessons_per_day"), TEACHER_DAILY_MAX}},
              {.teachers = QStringList(teacher_ids_.begin(), teacher_ids_.end())});
     QStringList at_least_two;
@@ -936,7 +874,7 @@ class TightSchoolBuilder {
       if (within) kept.push_back(teacher);
     }
     if (kept.isEmpty()) return;
-    add_rule(QStringLiteral("Tanárok napi lyukasórái legfeljebb %1").arg(most_gaps), QStringLiteral("teacher_daily_gaps_max"),
+    records_.add_rule(QStringLiteral("Tanárok napi lyukasórái legfeljebb %1").arg(most_gaps), QStringLiteral("teacher_daily_gaps_max"),
              {{QStringLiteral("max_gaps_per_day"), most_gaps}}, {.teachers = kept});
   }
 
@@ -944,7 +882,7 @@ class TightSchoolBuilder {
     for (std::size_t t = 0; t < teachers_.size(); ++t) {
       const int days = std::popcount(teachers_[t].days);
       if (days >= DAYS) continue;
-      add_rule(QStringLiteral("%1: legfeljebb %2 tanítási nap").arg(project_.teachers.at(teacher_ids_[t]).name, QString::number(days)),
+      records_.add_rule(QStringLiteral("%1: legfeljebb %2 tanítási nap").arg(project_.teachers.at(teacher_ids_[t]).name, QString::number(days)),
                QStringLiteral("teacher_weekly_days_max"), {{QStringLiteral("max_days_per_week"), days}},
                {.teachers = {teacher_ids_[t]}});
     }
@@ -965,7 +903,7 @@ class TightSchoolBuilder {
       };
       const QString name = project_.teachers.at(teacher_ids_[t]).name;
       const auto add_absence = [&](const QString& label, int day, int first, int last) {
-        add_rule(QStringLiteral("%1 nem ér rá: %2 %3").arg(name, weekday_name(day), label),
+        records_.add_rule(QStringLiteral("%1 nem ér rá: %2 %3").arg(name, weekday_name(day), label),
                  QStringLiteral("teacher_unavailable_time"), time_config(day, first, last),
                  {.teachers = {teacher_ids_[t]}, .schedule_profiles = profile});
       };
@@ -1034,7 +972,7 @@ class TightSchoolBuilder {
         }
         if (afternoons.empty()) continue;
         const auto [day, first] = afternoons[static_cast<std::size_t>(random_.below(static_cast<int>(afternoons.size())))];
-        add_rule(QStringLiteral("%1 nem használható: %2 %3. órától")
+        records_.add_rule(QStringLiteral("%1 nem használható: %2 %3. órától")
                      .arg(project_.rooms.at(room_ids_[static_cast<std::size_t>(room)]).name, weekday_name(day),
                           QString::number(first)),
                  QStringLiteral("room_unavailable_time"), time_config(day, first, PERIODS - 1),
@@ -1061,10 +999,10 @@ class TightSchoolBuilder {
   std::vector<PlantedLesson> lessons_;
   int planted_cards_ = 0;  // before the trimming
   ProjectAggregate project_;
+  SchoolRecords records_;
   QString site_id_;
   QString profile_id_;
   std::vector<QString> branch_ids_, subject_ids_, teacher_ids_, class_ids_, room_ids_, day_ids_, period_ids_;
-  std::map<std::pair<QString, QString>, int> stack_;
 };
 
 }  // namespace

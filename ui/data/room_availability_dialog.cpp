@@ -28,10 +28,7 @@ UnavailableInterval interval_of(const TimetableRule& rule) {
   if (label.endsWith(suffix)) label.chop(suffix.size());
   const qsizetype separator = label.lastIndexOf(QStringLiteral(" – "));
   if (separator >= 0) label = label.mid(separator + 3);
-  return {.weekday = rule.config.value(u"weekday").toInt(),
-          .start_time = rule.config.value(u"start_time").toString(),
-          .end_time = rule.config.value(u"end_time").toString(),
-          .label = label};
+  return stored_interval(rule, label);
 }
 
 AvailabilityKeySet cells_of_weekday(const AvailabilityKeySet& cells, int weekday) {
@@ -84,13 +81,7 @@ void RoomAvailabilityDialog::load_rules(const ProjectAggregate& project) {
     for (auto& [weekday, intervals] : loaded.stored) std::sort(intervals.begin(), intervals.end());
   }
   for (const TimetableRule& rule : planner.room_constraint_rules(room_id_, true)) {
-    if (rule.rule_type != u"room_unavailable_time" || own_rules.contains(rule)) continue;
-    const UnavailableInterval interval = interval_of(rule);
-    for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
-        mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, view->locked);
-      }
-    }
+    if (rule.rule_type == u"room_unavailable_time" && !own_rules.contains(rule)) lock_shared_rule_cells(profiles_, rule);
   }
 }
 

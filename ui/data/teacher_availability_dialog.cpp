@@ -140,33 +140,14 @@ void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project)
     }
     loaded_limits_[QLatin1String(spec.field)] = loaded;
   }
-  const auto interval_of = [](const TimetableRule& rule) {
-    return std::tuple(rule.config.value(u"weekday").toInt(), rule.config.value(u"start_time").toString(),
-                      rule.config.value(u"end_time").toString());
-  };
   for (const TimetableRule& rule : owned_rules_) {
     if (rule.rule_type != u"teacher_unavailable_time" || rule.targets.schedule_profiles.size() != 1) continue;
-    const QString profile_id = rule.targets.schedule_profiles.front();
-    const auto [weekday, start, end] = interval_of(rule);
-    AvailabilityProfile* view = find_availability_profile(profiles_, profile_id);
-    if (view != nullptr && shows_weekday(*view, weekday)) {
-      mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
-    } else if (project.schedule_profiles.contains(profile_id)) {
-      hidden_blocks_[profile_id].push_back(
-          {.weekday = weekday,
-           .start_time = start,
-           .end_time = end,
-           .label = stored_interval_label(rule, teacher_.name, QStringLiteral(" nem tanítható"))});
-    }
+    const QString label = stored_interval_label(rule, teacher_.name, QStringLiteral(" nem tanítható"));
+    mark_own_interval(profiles_, project, rule.targets.schedule_profiles.front(), stored_interval(rule, label),
+                      hidden_blocks_);
   }
   for (const TimetableRule& rule : shared_rules_) {
-    if (rule.rule_type != u"teacher_unavailable_time") continue;
-    const auto [weekday, start, end] = interval_of(rule);
-    for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
-        mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
-      }
-    }
+    if (rule.rule_type == u"teacher_unavailable_time") lock_shared_rule_cells(profiles_, rule);
   }
 }
 

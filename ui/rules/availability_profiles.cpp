@@ -61,6 +61,33 @@ QString stored_interval_label(const TimetableRule& rule, const QString& owner, c
   return label;
 }
 
+UnavailableInterval stored_interval(const TimetableRule& rule, const QString& label) {
+  return {.weekday = rule.config.value(u"weekday").toInt(),
+          .start_time = rule.config.value(u"start_time").toString(),
+          .end_time = rule.config.value(u"end_time").toString(),
+          .label = label};
+}
+
+void mark_own_interval(std::vector<AvailabilityProfile>& profiles, const ProjectAggregate& project,
+                       const QString& profile_id, const UnavailableInterval& interval,
+                       UnavailableIntervals& hidden_blocks) {
+  AvailabilityProfile* view = find_availability_profile(profiles, profile_id);
+  if (view != nullptr && shows_weekday(*view, interval.weekday)) {
+    mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, view->own);
+  } else if (project.schedule_profiles.contains(profile_id)) {
+    hidden_blocks[profile_id].push_back(interval);
+  }
+}
+
+void lock_shared_rule_cells(std::vector<AvailabilityProfile>& profiles, const TimetableRule& rule) {
+  const UnavailableInterval interval = stored_interval(rule, QString());
+  for (const QString& profile_id : rule.targets.schedule_profiles) {
+    if (AvailabilityProfile* view = find_availability_profile(profiles, profile_id)) {
+      mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, view->locked);
+    }
+  }
+}
+
 ScheduleProfileBar::ScheduleProfileBar(const QString& accessible_name, const std::vector<AvailabilityProfile>& profiles,
                                        int vertical_margin, int spacing, QWidget* parent)
     : QFrame(parent), combo(new ComboField()) {

@@ -34,6 +34,16 @@ bool shows_weekday(const AvailabilityProfile& profile, int weekday);
 // The blocked-time label a rule was stored with: its name less "{owner} – " and the suffix
 // the planner adds (" nem tanítható" for a teacher, " nem elérhető" for a class).
 QString stored_interval_label(const TimetableRule& rule, const QString& owner, const QString& suffix);
+// The weekday and times an unavailable-time rule stores, under the label.
+UnavailableInterval stored_interval(const TimetableRule& rule, const QString& label);
+// An owner's own rule of one profile: its cells blocked when the profile and the weekday are
+// shown, else kept in `hidden_blocks` for a profile of the project, so that saving the shown
+// profiles does not lose it.
+void mark_own_interval(std::vector<AvailabilityProfile>& profiles, const ProjectAggregate& project,
+                       const QString& profile_id, const UnavailableInterval& interval,
+                       UnavailableIntervals& hidden_blocks);
+// A rule the owner shares with others: its cells locked in every shown profile it names.
+void lock_shared_rule_cells(std::vector<AvailabilityProfile>& profiles, const TimetableRule& rule);
 
 // The bar above an availability grid that chooses which of the shown profiles it edits.
 class ScheduleProfileBar : public QFrame {

@@ -171,20 +171,9 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
         terminal_activities_ = true;
       }
       if (rule.targets.schedule_profiles.isEmpty()) continue;
-      const QString profile_id = rule.targets.schedule_profiles.front();
-      const int weekday = config.value(u"weekday").toInt();
-      const QString start = config.value(u"start_time").toString();
-      const QString end = config.value(u"end_time").toString();
-      AvailabilityProfile* view = find_availability_profile(profiles_, profile_id);
-      if (view != nullptr && shows_weekday(*view, weekday)) {
-        mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
-      } else if (project.schedule_profiles.contains(profile_id)) {
-        hidden_blocks_[profile_id].push_back(
-            {.weekday = weekday,
-             .start_time = start,
-             .end_time = end,
-             .label = stored_interval_label(rule, target_name_, QStringLiteral(" nem elérhető"))});
-      }
+      const QString label = stored_interval_label(rule, target_name_, QStringLiteral(" nem elérhető"));
+      mark_own_interval(profiles_, project, rule.targets.schedule_profiles.front(), stored_interval(rule, label),
+                        hidden_blocks_);
     } else if (type == u"class_daily_max") {
       daily_max_value_ = config.value(u"max_lessons_per_day").toInt();
       daily_max_level_value_ = rule.requirement_level;
@@ -205,15 +194,7 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
   }
   if (quality_mandatory) quality_level_value_ = QStringLiteral("mandatory");
   for (const TimetableRule& rule : shared_rules_) {
-    if (rule.rule_type != u"teacher_unavailable_time") continue;
-    const int weekday = rule.config.value(u"weekday").toInt();
-    const QString start = rule.config.value(u"start_time").toString();
-    const QString end = rule.config.value(u"end_time").toString();
-    for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
-        mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
-      }
-    }
+    if (rule.rule_type == u"teacher_unavailable_time") lock_shared_rule_cells(profiles_, rule);
   }
 }
 

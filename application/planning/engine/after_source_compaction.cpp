@@ -4,6 +4,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/plan_errors.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -15,11 +16,7 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-const QString COMPACTION_STAGE = QStringLiteral("A tanórák utáni foglalkozások tömörítése");
 
 // The search limits: the wider ones under a strategy that asks for them (quick runs few
 // cards, deep has the time), the lighter ones otherwise.
@@ -420,7 +417,7 @@ void relocate_one_by_one(AfterSourceRun& run, const std::vector<PlanningAtom>& a
       } else {
         planner.session().restore_placements(saved);
       }
-      planner.report(total, total, COMPACTION_STAGE);
+      planner.report(total, total, stage_texts::AFTER_SOURCE_COMPACTION_STAGE);
     }
     if (!changed) break;
   }

@@ -1,5 +1,6 @@
 #include "application/planning/engine/batch_local_quality.h"
 
+#include "application/planning/engine/stage_texts.h"
 #include "domain/card_class_ids.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
@@ -15,8 +16,6 @@
 #include <tuple>
 
 namespace zorvek {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -231,7 +230,7 @@ int optimize_batch_local_quality(PlanningWorkspace& detached, std::vector<BatchP
       const QString message = preview.message();
       item->target = target;
       item->status = preview.status();
-      item->message = message.isEmpty() ? u"Terv utáni tömörítés"_s : u"Terv utáni tömörítés · "_s + message;
+      item->message = stage_texts::note_with(stage_texts::BATCH_COMPACTION_NOTE, message);
       item->teaching_period_id = detached.project().placements.at(card_id).teaching_period_id;
       current = std::move(next);
       ++accepted;

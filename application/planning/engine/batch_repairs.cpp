@@ -1,6 +1,7 @@
 #include "application/planning/engine/batch_repairs.h"
 
 #include "application/checks/check_service.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/units/batch_single_options.h"
 #include "domain/errors.h"
 
@@ -10,12 +11,7 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-const QString SINGLE_REPAIR_TEXT = u"Egylépéses előnézeti helycsere"_s;
-const QString TWO_STEP_REPAIR_TEXT = u"Kétlépéses előnézeti visszakeresés"_s;
 
 QSet<QString> error_fingerprints(PlanningWorkspace& detached) {
   QSet<QString> fingerprints;
@@ -68,7 +64,7 @@ OrderedMap<QString, Placement> without(OrderedMap<QString, Placement> placements
 }
 
 QString repair_message(const QString& text, const BatchSingleOption& option) {
-  return option.suggestion.message.isEmpty() ? text : text + u" · "_s + option.suggestion.message;
+  return stage_texts::note_with(text, option.suggestion.message);
 }
 
 BatchPlacementItem moved_item(const PlanningWorkspace& detached, const BatchPlacementItem& item,
@@ -115,8 +111,9 @@ std::optional<BatchSingleRepair> try_batch_single_repair(PlanningWorkspace& deta
           detached.restore_placements(kept);
           continue;
         }
-        return BatchSingleRepair{.moved = moved_item(detached, *item, option, SINGLE_REPAIR_TEXT),
-                                 .incoming = incoming_item(detached, lesson_id, profile_id, incoming, SINGLE_REPAIR_TEXT)};
+        const QString& note = stage_texts::PREVIEW_ONE_STEP_REPAIR_NOTE;
+        return BatchSingleRepair{.moved = moved_item(detached, *item, option, note),
+                                 .incoming = incoming_item(detached, lesson_id, profile_id, incoming, note)};
       }
     }
   }
@@ -151,10 +148,10 @@ std::optional<BatchTwoStepRepair> try_batch_two_step_repair(PlanningWorkspace& d
             detached.restore_placements(after_first);
             if (!move_to(detached, second.lesson_id, profile_id, second_option)) continue;
             if (!adds_no_error(detached, start_errors)) continue;
-            return BatchTwoStepRepair{
-                .first_moved = moved_item(detached, first, first_option, TWO_STEP_REPAIR_TEXT),
-                .second_moved = moved_item(detached, second, second_option, TWO_STEP_REPAIR_TEXT),
-                .incoming = incoming_item(detached, lesson_id, profile_id, incoming, TWO_STEP_REPAIR_TEXT)};
+            const QString& note = stage_texts::PREVIEW_TWO_STEP_REPAIR_NOTE;
+            return BatchTwoStepRepair{.first_moved = moved_item(detached, first, first_option, note),
+                                      .second_moved = moved_item(detached, second, second_option, note),
+                                      .incoming = incoming_item(detached, lesson_id, profile_id, incoming, note)};
           }
         }
       }

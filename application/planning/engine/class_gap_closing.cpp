@@ -10,6 +10,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/reinsertion_search.h"
+#include "application/planning/engine/stage_texts.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
@@ -23,9 +24,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása és a tanári napi minimumok teljesítése"_s;
-const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
@@ -75,7 +73,7 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
   });
   if (!ruled || planner_.stop_requested()) return;
   if (whole_plan_excess(planner_.evaluate_whole_plan()) == 0) return;
-  planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+  planner_.report(quality_moves::shown_count(assignments, total), total, stage_texts::GAP_CLOSING_STAGE);
   const double limit_s = slice.time_limit_s(static_cast<std::size_t>(frontier_ids.size()), time_left_s(planner_));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
   // Cards named in an error that a try brought: the compiled form does not know that rule,
@@ -120,9 +118,9 @@ void ClassGapClosing::close_whole_plan_rules(const QStringList& frontier_ids,
       if (units.unit_of.contains(id)) kept_in_place.insert(id);
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
-      record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);
+      record_compiled_starts(problem, changed, found.starts, stage_texts::GAP_CLOSING_NOTE, assignments);
       ++planner_.lns_improvements;
-      planner_.report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+      planner_.report(quality_moves::shown_count(assignments, total), total, stage_texts::GAP_CLOSING_STAGE);
       continue;
     }
     session_.restore_placements(baseline);
@@ -231,7 +229,7 @@ std::optional<QSet<QString>> ClassGapClosing::mend_take_backs(const QStringList&
       }
       return units;
     }();
-    record_compiled_starts(problem, changed, starts, CLOSING_MESSAGE, assignments);
+    record_compiled_starts(problem, changed, starts, stage_texts::GAP_CLOSING_NOTE, assignments);
     QSet<QString> kept;
     for (const int unit : returning) {
       if (starts[static_cast<std::size_t>(unit)] < 0) continue;
@@ -246,7 +244,7 @@ std::optional<QSet<QString>> ClassGapClosing::mend_take_backs(const QStringList&
                                .profile_id = unit.profile_id,
                                .target = unit.starts[static_cast<std::size_t>(start)].cell,
                                .status = u"allowed"_s,
-                               .message = CLOSING_MESSAGE,
+                               .message = stage_texts::GAP_CLOSING_NOTE,
                                .connection_label = unit.connection_label,
                                .connection_id = unit.identifier,
                                .teaching_period_id = unit.teaching_period_ids[static_cast<std::size_t>(k)]});

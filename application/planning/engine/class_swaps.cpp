@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/engine/targeted_move_rounds.h"
 #include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
@@ -14,16 +15,10 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
 // The quality passes' shared moves and records (quality_move_support.h).
 using namespace quality_moves;
 
 namespace {
-
-const QString BLOCK_STAGE = QStringLiteral("Osztálynapok előrehúzása");
-const QString BLOCK_MESSAGE = QStringLiteral("Osztálynap előrehúzása");
-const QString SWAP_STAGE = QStringLiteral("Osztályok lyukasóráinak célzott javítása");
-const QString SWAP_MESSAGE = QStringLiteral("Lyukasóra vagy késői napkezdés javítása");
 
 std::pair<int, int> swap_limits(const PlannerStrategy& strategy) {  // (tried, accepted)
   return {strategy.class_swap_tries, strategy.class_swap_accepts};
@@ -210,7 +205,7 @@ PlanQualityKey ClassSwaps::compact_whole_class_day_blocks(const QString& profile
             break;
           }
           record.target.row = grid.lesson_rows()[static_cast<std::size_t>(*position - shift)];
-          record.message = BLOCK_MESSAGE;
+          record.message = stage_texts::CLASS_DAY_BLOCK_NOTE;
           moved.push_back(std::move(record));
         }
         if (!possible) continue;
@@ -226,7 +221,7 @@ PlanQualityKey ClassSwaps::compact_whole_class_day_blocks(const QString& profile
           continue;
         }
         if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
-        record_accepted(planner_, moved, assignments, records, total, BLOCK_STAGE);
+        record_accepted(planner_, moved, assignments, records, total, stage_texts::CLASS_DAY_BLOCK_STAGE);
         accepted = true;
       }
       if (accepted) break;
@@ -257,12 +252,12 @@ PlanQualityKey ClassSwaps::improve_targeted_class_swaps(const QString& profile_i
         const OrderedMap<QString, Placement> saved = planner_.session().placements();
         ++planner_.explored_targets;
         std::vector<PlannedAssignment> swapped;
-        if (!trade_cells(planner_, first, second, SWAP_MESSAGE, swapped)) {
+        if (!trade_cells(planner_, first, second, stage_texts::CLASS_GAP_SWAP_NOTE, swapped)) {
           planner_.session().restore_placements(saved);
           return TargetedTrial::Dropped;
         }
         if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return TargetedTrial::Dropped;
-        record_accepted(planner_, swapped, assignments, movable, total, SWAP_STAGE);
+        record_accepted(planner_, swapped, assignments, movable, total, stage_texts::CLASS_GAP_SWAP_STAGE);
         return TargetedTrial::Kept;
       });
   return kept.key;

@@ -6,6 +6,7 @@
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "domain/deterministic_random.h"
 
 #include <QSet>
@@ -15,12 +16,7 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-const QString COMPACTNESS_STAGE = u"Az órarend tömörítése áthelyezésekkel és cserékkel"_s;
-const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 
 // The walks that the check may refuse: each after the first keeps the cards named in the
 // earlier walks' new errors in place.
@@ -33,7 +29,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   // A regeneration that starts from the cards' former places is judged by how little it
   // changes besides what it places; this search trades places freely, so it stays out.
   if (!planner_.options().preferred_placements.empty() || planner_.stop_requested()) return;
-  planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+  planner_.report(quality_moves::shown_count(assignments, total), total, stage_texts::COMPACTNESS_STAGE);
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_.compiled_problems(), planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;
   const CompactnessModel model = planner_.compiled_problems().model(planner_);
@@ -71,9 +67,9 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
         planner_.session().restore_placements(baseline);
         return;
       }
-      record_compiled_starts(*problem, changed, found.starts, COMPACTNESS_MESSAGE, assignments);
+      record_compiled_starts(*problem, changed, found.starts, stage_texts::COMPACTNESS_NOTE, assignments);
       ++planner_.lns_improvements;
-      planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+      planner_.report(quality_moves::shown_count(assignments, total), total, stage_texts::COMPACTNESS_STAGE);
       incumbent = key;
       baseline = planner_.session().placements();
       starts = found.starts;

@@ -3,6 +3,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/resource_pressure.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "domain/text_rules.h"
@@ -14,11 +15,7 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-const QString COMPOUND_STAGE = QStringLiteral("A kapcsolódó órák helyének összeállítása");
 
 // The best path of a search: the one with the most cards, then the most units, and the
 // placements the workspace held when it was seen.
@@ -75,7 +72,8 @@ void CompoundUnitPlacement::stream_compound_units(const std::vector<const Linked
     } else {
       append_unit(planner_, state, *unit, *applied);
     }
-    planner_.report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
+    planner_.report(std::min(state.total, static_cast<int>(state.completed.size())), state.total,
+                    stage_texts::LINKED_PLACING_STAGE);
   }
 }
 
@@ -146,7 +144,7 @@ void CompoundUnitPlacement::place_compound_units(const QString& profile_id, cons
     best.path = path;
     best.placements = planner_.session().placements();
     planner_.report(std::min(state.total, static_cast<int>(state.completed.size()) + cards), state.total,
-                    COMPOUND_STAGE);
+                    stage_texts::LINKED_PLACING_STAGE);
   };
   std::function<bool(const std::vector<const LinkedPlanningUnit*>&)> search =
       [&](const std::vector<const LinkedPlanningUnit*>& remaining) -> bool {

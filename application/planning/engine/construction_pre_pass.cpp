@@ -4,6 +4,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/construction_run_context.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/stage_texts.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -87,7 +88,7 @@ void ConstructionPrePass::sort_out_unplannable(ConstructionRunContext& context) 
     }
     context.cards_by_profile[profile].push_back(id);
   }
-  planner_.report(static_cast<int>(state.completed.size()), state.total, u"Órarendi adatok előkészítése"_s);
+  planner_.report(static_cast<int>(state.completed.size()), state.total, stage_texts::PREPARING_STAGE);
 }
 
 void ConstructionPrePass::index_schedulable(ConstructionRunContext& context) {
@@ -122,7 +123,7 @@ void ConstructionPrePass::index_schedulable(ConstructionRunContext& context) {
   }
   if (context.pre_pass_deferred) {
     planner_.report(static_cast<int>(context.state.completed.size()), context.state.total,
-           u"A használható órák elhelyezése folytatódik"_s);
+                    stage_texts::PLACING_GOES_ON_STAGE);
   }
   context.schedulable_ids = sorted_distinct(QStringList(context.schedulable.begin(), context.schedulable.end()));
 }
@@ -138,7 +139,7 @@ void ConstructionPrePass::take_starting_plan(ConstructionRunContext& context) {
   for (const QString& id : context.schedulable_ids) {
     if (!state.completed.contains(id)) context.deferred_by_profile.add(context.profile_of.value(id), id);
   }
-  planner_.report(context.placed_count(), state.total, u"Az órák helyének összeállítása"_s);
+  planner_.report(context.placed_count(), state.total, stage_texts::PLACING_STAGE);
 }
 
 }  // namespace zorvek

@@ -3,6 +3,7 @@
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/global_student_gap_positions.h"
 #include "application/planning/engine/plan_errors.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "domain/text_rules.h"
@@ -15,12 +16,8 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-const QString GLOBAL_BALANCE_STAGE = QStringLiteral("Az osztálynapok tömörítése elkészült");
-const QString GLOBAL_BALANCE_MESSAGE = QStringLiteral("Lyukasórák és késői napkezdések globális csökkentése");
 constexpr int FIRST_ATTEMPT_LOAD_SPREAD = 2;
 // The re-solve models the whole timetable and stops at its first complete plan, hinted with
 // the current one. Every further solver worker holds a copy of that whole model with its own
@@ -119,7 +116,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
       // The card keeps the teaching period the solve left it with in the session.
-      PlannedAssignment record = solved_assignment(candidate, member, GLOBAL_BALANCE_MESSAGE);
+      PlannedAssignment record = solved_assignment(candidate, member, stage_texts::GLOBAL_BALANCE_NOTE);
       const Placement* placement = planner_.session().project().placements.find(member.lesson_id);
       if (placement != nullptr) record.teaching_period_id = placement->teaching_period_id;
       replace_assignment(assignments, record);
@@ -127,7 +124,7 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   }
   ++planner_.lns_neighborhoods;
   ++planner_.lns_improvements;
-  planner_.report(total, total, GLOBAL_BALANCE_STAGE);
+  planner_.report(total, total, stage_texts::GLOBAL_BALANCE_STAGE);
 }
 
 }  // namespace zorvek

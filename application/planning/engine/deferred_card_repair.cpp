@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/assignment_records.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/workspace/id_overlap.h"
 
 #include "domain/text_rules.h"
@@ -11,19 +12,10 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-const QString REPAIR_STAGE = QStringLiteral("Javító helycserék keresése");
-const QString ONE_STEP_NOTE = QStringLiteral("Egylépéses helycsere");
-const QString TWO_STEP_NOTE = QStringLiteral("Kétlépéses javító lánc");
 // Two-step repairs pair up only the best-ranked movable cards.
 constexpr int TWO_STEP_POOL = 8;
-
-QString noted(const QString& note, const QString& message) {
-  return message.isEmpty() ? note : note + u" · "_s + message;
-}
 
 }  // namespace
 
@@ -97,8 +89,8 @@ bool DeferredCardRepair::repair_one_deferred(const QString& lesson_id, const QSt
       planner_.restore_removed({outgoing});
       continue;
     }
-    moved->message = noted(ONE_STEP_NOTE, moved->message);
-    incoming->message = noted(ONE_STEP_NOTE, incoming->message);
+    moved->message = stage_texts::note_with(stage_texts::ONE_STEP_REPAIR_NOTE, moved->message);
+    incoming->message = stage_texts::note_with(stage_texts::ONE_STEP_REPAIR_NOTE, incoming->message);
     replace_assignment(state.assignments, *moved);
     state.assignments.push_back(*incoming);
     return true;
@@ -145,7 +137,7 @@ bool DeferredCardRepair::repair_one_deferred_two_step(const QString& lesson_id, 
         continue;
       }
       for (PlannedAssignment* assignment : {&*first_moved, &*second_moved, &*incoming}) {
-        assignment->message = TWO_STEP_NOTE;
+        assignment->message = stage_texts::TWO_STEP_REPAIR_NOTE;
       }
       replace_assignment(state.assignments, *first_moved);
       replace_assignment(state.assignments, *second_moved);
@@ -177,7 +169,8 @@ QStringList DeferredCardRepair::repair_deferred(const QString& profile_id, const
         remaining.push_back(id);
         continue;
       }
-      planner_.report(std::min(state.total, static_cast<int>(state.assignments.size())), state.total, REPAIR_STAGE);
+      planner_.report(std::min(state.total, static_cast<int>(state.assignments.size())), state.total,
+                      stage_texts::REPAIR_STAGE);
     }
     return remaining;
   };

@@ -7,6 +7,7 @@
 #include "application/planning/engine/global_coverage.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_phase.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/timetable/timetable_view_state.h"
@@ -19,8 +20,6 @@
 #include <cmath>
 
 namespace zorvek {
-
-using namespace Qt::StringLiterals;
 
 int partial_rescue_limit(const PlannerStrategy& strategy, int affected_profiles) {
   return std::max(8, strategy.partial_rescue_budget / std::max(1, affected_profiles));
@@ -123,9 +122,9 @@ void FinishingPhases::begin_quality(FinishingRun& run) {
                                 .room_safe_assignments = state.assignments};
   if (options_.improve_quality && complete && options_.begin_quality_phase &&
       !(options_.is_cancelled && options_.is_cancelled())) {
-    planner_.report(state.total, state.total, u"Az első teljes órarendi terv elkészült"_s);
+    planner_.report(state.total, state.total, stage_texts::FIRST_COMPLETE_PLAN_STAGE);
     options_.begin_quality_phase();
-    planner_.report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
+    planner_.report(state.total, state.total, stage_texts::FINE_TUNING_STAGE);
   }
 }
 
@@ -148,8 +147,7 @@ void FinishingPhases::rescue_partial_plan(FinishingRun& run, const QualitySettin
     if (holds) affected.push_back(profile);
   }
   const int limit = partial_rescue_limit(strategy_, static_cast<int>(affected.size()));
-  planner_.report(static_cast<int>(state.assignments.size()), state.total,
-                  u"A szabályos részterv lyukasóráinak csökkentése"_s);
+  planner_.report(static_cast<int>(state.assignments.size()), state.total, stage_texts::PARTIAL_PLAN_GAPS_STAGE);
   for (const QString& profile : affected) {
     if (planner_.stop_requested()) break;
     planner_.activate_profile(profile);

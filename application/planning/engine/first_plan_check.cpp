@@ -12,6 +12,7 @@
 #include "application/planning/engine/late_start_knock_on.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/removal_knock_on.h"
+#include "application/planning/engine/stage_texts.h"
 #include "domain/sorted_texts.h"
 
 #include <QHash>
@@ -21,12 +22,10 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
-
 void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
                                       DeferredByProfile& deferred_by_profile) {
   if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
-  planner_.report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
+  planner_.report(static_cast<int>(state.assignments.size()), state.total, stage_texts::FIRST_PLAN_CHECK_STAGE);
   const ProjectAggregate& project = session_.project();
   QHash<QString, const CompoundPlanningComponent*> component_of;
   for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {

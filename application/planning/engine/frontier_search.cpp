@@ -6,6 +6,7 @@
 #include "application/planning/engine/group_policy_deferrals.h"
 #include "application/planning/engine/resource_pressure.h"
 #include "application/planning/engine/nogood_table.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -23,8 +24,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString FRONTIER_STAGE = QStringLiteral("Az órák helyének összeállítása");
 
 // One thing the search places as a whole: a single card or a linked unit.
 struct Atom {
@@ -133,7 +132,7 @@ void AtomSearch::remember() {
   best_path_ = path_;
   best_placements_ = planner_.session().placements();
   planner_.report(std::min(state_.total, static_cast<int>(state_.completed.size()) + size.first), state_.total,
-                  FRONTIER_STAGE);
+                  stage_texts::PLACING_STAGE);
 }
 
 QString AtomSearch::state_key(const std::vector<const Atom*>& remaining) const {

@@ -2,6 +2,7 @@
 
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"
 
@@ -11,8 +12,6 @@
 #include <functional>
 
 namespace zorvek {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -127,13 +126,11 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
       }
     }
     report(std::min(state.total, static_cast<int>(state.completed.size())), state.total,
-           result.complete ? u"Az első teljes jelölt elkészült; hiteles ellenőrzés következik"_s
-                           : u"A legjobb globális részterv elkészült; a kimaradó órák javítása következik"_s);
+           result.complete ? stage_texts::GLOBAL_COMPLETE_STAGE : stage_texts::GLOBAL_PARTIAL_STAGE);
     return;
   }
   if (result.used && !cancelled()) {
-    report(static_cast<int>(state.completed.size()), state.total,
-           u"A tervezés a kártyánként előrehaladó módszerrel folytatódik"_s);
+    report(static_cast<int>(state.completed.size()), state.total, stage_texts::CARD_BY_CARD_STAGE);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/exact/global_placement_solver.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -24,8 +25,6 @@ using quality_moves::shown_count;
 
 namespace {
 
-const QString COVERAGE_START_STAGE = QStringLiteral("A kimaradó órák globális visszarendezése");
-const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítás");
 // A neighbourhood whose deferred cards found no place may find one after another
 // neighbourhood moved their competitors; the passes stop when one places nothing.
 constexpr int NEIGHBOURHOOD_PASSES = 3;
@@ -117,7 +116,7 @@ void GlobalCoverage::improve_global_coverage(const QStringList& frontier_ids,
       static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
     return;
   }
-  planner_.report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
+  planner_.report(shown_count(assignments, total), total, stage_texts::COVERAGE_STAGE);
   CoverageRun run{.assignments = assignments,
                   .deferrals = deferrals,
                   .deferred_by_profile = deferred_by_profile,
@@ -361,7 +360,7 @@ bool GlobalCoverage::cover_cards(const QStringList& lesson_ids, const QStringLis
   QSet<QString> placed_ids;
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
-      assignments.push_back(solved_assignment(candidate, member, COVERAGE_MESSAGE));
+      assignments.push_back(solved_assignment(candidate, member, stage_texts::COVERAGE_NOTE));
       placed_ids.insert(member.lesson_id);
     }
   }

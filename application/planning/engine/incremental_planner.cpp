@@ -9,6 +9,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -64,8 +65,6 @@ std::vector<int> candidate_quality_key(const CandidatePrincipleEvaluation& princ
           principle.teacher_penalty,       principle.room_travel_penalty,
           preview.soft_quality_penalty(),  principle.recommended_penalty};
 }
-
-const QString STREAMING_STAGE = QStringLiteral("Az órák helyének összeállítása");
 
 // The group of a group card, else its class, else the card itself: the students whose day
 // the card fills.
@@ -457,7 +456,7 @@ QStringList IncrementalPlacementPlanner::place_large_singleton_cards(const QStri
                                                    principles_.student_core_card_ids());
   QStringList failed;
   const auto progress = [&] {
-    report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, STREAMING_STAGE);
+    report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, stage_texts::PLACING_STAGE);
   };
   for (qsizetype position = 0; position < order.size(); ++position) {
     const QString& id = order[position];

@@ -7,6 +7,7 @@
 #include "application/planning/engine/finishing_steps.h"
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -22,7 +23,6 @@ using quality_moves::shown_count;
 
 namespace {
 
-const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasóráinak csökkentése");
 // The relocations tried between two progress reports.
 constexpr std::size_t RELOCATION_REPORT_BATCH = 50;
 
@@ -169,7 +169,7 @@ bool Relocations::relocate_records(const QString& profile_id, std::vector<Planne
         relocation_order(project, planner_.principles(), candidates, day_count, candidate_cap);
 
     const QString stage_text =
-        partial_rescue ? RESCUE_STAGE
+        partial_rescue ? stage_texts::PARTIAL_PLAN_GAPS_STAGE
                        : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size()));
     bool changed = false;
     std::size_t tried = 0;
@@ -221,7 +221,7 @@ bool Relocations::relocate_record(const PlannedAssignment& record, const Planner
   improved.teaching_period_id = found->teaching_period_id;
   improved.status = found->preview.status();
   const QString note = u"Minőségjavító kör %1"_s.arg(stage_number);
-  improved.message = found->preview.message().isEmpty() ? note : note + u" · "_s + found->preview.message();
+  improved.message = stage_texts::note_with(note, found->preview.message());
   if (!planner_.move_assignment(improved, improved.target)) {
     planner_.session().restore_placements(saved);
     return false;

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/engine/targeted_move_rounds.h"
 #include "application/planning/workspace/id_overlap.h"
 #include "application/timetable/timetable_view_state.h"
@@ -15,16 +16,11 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
 using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 
 namespace {
-
-const QString BALANCE_STAGE = QStringLiteral("Osztályok napi óraszámának kiegyenlítése");
-const QString BALANCE_MESSAGE = QStringLiteral("Napi óraszámok kiegyenlítése");
-const QString BALANCE_EXCHANGE_MESSAGE = QStringLiteral("Napi óraszámok kiegyenlítő cseréje");
 
 std::pair<int, int> balance_limits(const PlannerStrategy& strategy) {  // (tried, accepted)
   return {strategy.daily_balance_tries, strategy.daily_balance_accepts};
@@ -209,13 +205,13 @@ PlanQualityKey TargetedDailyBalance::improve_targeted_daily_balance(const QStrin
           return TargetedTrial::Dropped;
         }
         if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return TargetedTrial::Dropped;
-        moved.message = BALANCE_MESSAGE;
+        moved.message = stage_texts::DAILY_BALANCE_NOTE;
         std::vector<PlannedAssignment> balanced{std::move(moved)};
         if (partner_moved) {
-          partner_moved->message = BALANCE_EXCHANGE_MESSAGE;
+          partner_moved->message = stage_texts::DAILY_BALANCE_EXCHANGE_NOTE;
           balanced.push_back(std::move(*partner_moved));
         }
-        record_accepted(planner_, balanced, assignments, movable, total, BALANCE_STAGE);
+        record_accepted(planner_, balanced, assignments, movable, total, stage_texts::DAILY_BALANCE_STAGE);
         return TargetedTrial::Kept;
       });
   return kept.key;

@@ -3,6 +3,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/compiled_move_screen.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/stage_texts.h"
 #include "application/planning/workspace/profile_load_index.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -19,19 +20,13 @@
 
 namespace zorvek {
 
-using namespace Qt::StringLiterals;
 // The quality passes' shared moves and records (quality_move_support.h).
 using namespace quality_moves;
 
 namespace {
 
-const QString TEACHER_GAP_STAGE = QStringLiteral("Tanári lyukasórák csökkentése cserékkel");
-const QString TEACHER_GAP_MESSAGE = QStringLiteral("Tanári lyukasóra javítása cserével");
-const QString TEACHER_GAP_RELOCATION_MESSAGE = QStringLiteral("Tanári lyukasóra javítása áthelyezéssel");
-
 // Moves that go through one whole-plan check together.
 constexpr std::size_t TEACHER_GAP_BATCH = 24;
-
 
 // (teacher, column, week) → lesson position → lessons there
 using TeacherDayKey = std::tuple<QString, int, QString>;
@@ -273,18 +268,19 @@ bool apply_moves(TeacherGapPass& pass, std::span<const TeacherGapMove* const> mo
     if (!moved) break;
     const PlannedAssignment& first = pass.movable.at(candidate->first);
     if (!candidate->second.isEmpty()) {
-      moved = trade_cells(planner, first, pass.movable.at(candidate->second), TEACHER_GAP_MESSAGE, changed);
+      moved = trade_cells(planner, first, pass.movable.at(candidate->second), stage_texts::TEACHER_GAP_SWAP_NOTE,
+                          changed);
       continue;
     }
     PlannedAssignment relocated = first;
     relocated.target = candidate->cell;
-    relocated.message = TEACHER_GAP_RELOCATION_MESSAGE;
+    relocated.message = stage_texts::TEACHER_GAP_RELOCATION_NOTE;
     moved = planner.move_assignment(relocated, relocated.target);
     changed.push_back(std::move(relocated));
   }
   if (!moved) planner.session().restore_placements(saved);
   if (!moved || !planner.keep_if_better(pass.kept, saved, TrialComparison::WithoutTieBreak)) return false;
-  record_accepted(planner, changed, pass.assignments, pass.movable, pass.total, TEACHER_GAP_STAGE);
+  record_accepted(planner, changed, pass.assignments, pass.movable, pass.total, stage_texts::TEACHER_GAP_STAGE);
   return true;
 }
 

@@ -41,16 +41,20 @@ struct CheckCase {
   QStringList fixed{};  // cards placed before the run, which never move
 };
 
+void add_placed_lessons(BatchSchool& school, const std::vector<Lesson>& lessons) {
+  for (const auto& [id, teacher, class_id, day, slot] : lessons) {
+    school.add_card(id, {.teacher = teacher, .class_id = class_id});
+    school.place(id, day, slot);
+  }
+}
+
 // The students of class k1 may have no empty lesson in a day (k3 neither); t2 is free the whole
 // week unless closed.
 ProjectAggregate school_of(const CheckCase& test) {
   BatchSchool school;
   school.add_class("k3");
   testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
-  for (const auto& [id, teacher, class_id, day, slot] : test.lessons) {
-    school.add_card(id, {.teacher = teacher, .class_id = class_id});
-    school.place(id, day, slot);
-  }
+  add_placed_lessons(school, test.lessons);
   school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3"}}, "mandatory", {{"max_gaps_per_day", 0}});
   if (test.teacher_minimum > 0) {
     school.add_rule("t1-min", "teacher_daily_min", {.teachers = {"t1"}}, "mandatory",
@@ -69,6 +73,30 @@ ConstructionState planned_state(const PlanningWorkspace& workspace, int total) {
   ConstructionState state{.assignments = testing::placed_records(workspace), .total = total};
   for (const PlannedAssignment& assignment : state.assignments) state.completed.insert(assignment.lesson_id);
   return state;
+}
+
+// A run at its deadline: the check looks for no other place, so what it takes back leaves.
+PlannerOptions at_the_deadline() {
+  return {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }};
+}
+
+// The first check at the deadline over the four placed cards a to d, whose plan breaks a
+// mandatory rule that c alone need leave for: c leaves, and the others stay recorded.
+void expect_the_check_takes_back_c_alone(const ProjectAggregate& project) {
+  PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+  ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  ConstructionState state = planned_state(workspace, 4);
+  DeferredByProfile deferred;
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick(), at_the_deadline());
+  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  EXPECT_FALSE(workspace.project().placements.contains("c"));
+  EXPECT_TRUE(deferred.contains("c"));
+  QStringList kept;
+  for (const PlannedAssignment& record : state.assignments) kept.push_back(record.lesson_id);
+  kept.sort();
+  EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
 }
 
 // t2 may teach on Monday's fourth lesson alone, or also on its first three.
@@ -183,9 +211,7 @@ TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace)
   PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
   ConstructionState state = planned_state(workspace, 3);
   DeferredByProfile deferred;
-  IncrementalPlacementPlanner planner(
-      workspace, PlannerStrategy::quick(),
-      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick(), at_the_deadline());
   FirstPlanCheck(planner).check_first_plan({"a", "b", "c"}, state, deferred);
 
   EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
@@ -199,33 +225,13 @@ TEST(FirstPlanCheck, AtTheDeadlineANamedCardLeavesWithoutASearchForAnotherPlace)
 // Tuesday (one): the check takes back Tuesday's lesson, not every lesson of both days.
 TEST(FirstPlanCheck, AWeekWithALateBeginningTooManyLosesItsLightestLateDay) {
   BatchSchool school;
-  const Lesson lessons[] = {{"a", "t1", "k1", "d1", "l2"},
-                            {"b", "t2", "k1", "d1", "l3"},
-                            {"c", "t1", "k1", "d2", "l2"},
-                            {"d", "t2", "k1", "d3", "l1"}};
-  for (const auto& [id, teacher, class_id, day, slot] : lessons) {
-    school.add_card(id, {.teacher = teacher, .class_id = class_id});
-    school.place(id, day, slot);
-  }
+  add_placed_lessons(school, {{"a", "t1", "k1", "d1", "l2"},
+                              {"b", "t2", "k1", "d1", "l3"},
+                              {"c", "t1", "k1", "d2", "l2"},
+                              {"d", "t2", "k1", "d3", "l1"}});
   school.add_rule("late", "late_start_days_max", {.classes = {"k1"}}, "mandatory",
                   {{"earliest_period_id", "l1"}, {"max_days_per_week", 1}, {"week_mode", "every"}});
-  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
-  ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
-  ConstructionState state = planned_state(workspace, 4);
-  DeferredByProfile deferred;
-  // At the deadline no other place is looked for: what the check takes back is what leaves.
-  IncrementalPlacementPlanner planner(
-      workspace, PlannerStrategy::quick(),
-      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
-  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
-
-  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
-  EXPECT_FALSE(workspace.project().placements.contains("c"));
-  EXPECT_TRUE(deferred.contains("c"));
-  QStringList kept;
-  for (const PlannedAssignment& record : state.assignments) kept.push_back(record.lesson_id);
-  kept.sort();
-  EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
+  expect_the_check_takes_back_c_alone(school.valid_project());
 }
 
 // Teacher t1 may have no empty lesson in a day and has one on Monday, between her lessons in
@@ -235,32 +241,12 @@ TEST(FirstPlanCheck, ATeachersDayWithAHoleLosesOnlyTheLessonsBeyondALawfulStretc
   BatchSchool school;
   school.add_class("k3");
   school.add_class("k4");
-  const Lesson lessons[] = {{"a", "t1", "k1", "d1", "l1"},
-                            {"b", "t1", "k4", "d1", "l2"},
-                            {"c", "t1", "k3", "d1", "l4"},
-                            {"d", "t2", "k1", "d1", "l2"}};
-  for (const auto& [id, teacher, class_id, day, slot] : lessons) {
-    school.add_card(id, {.teacher = teacher, .class_id = class_id});
-    school.place(id, day, slot);
-  }
+  add_placed_lessons(school, {{"a", "t1", "k1", "d1", "l1"},
+                              {"b", "t1", "k4", "d1", "l2"},
+                              {"c", "t1", "k3", "d1", "l4"},
+                              {"d", "t2", "k1", "d1", "l2"}});
   school.add_rule("t1-gaps", "teacher_daily_gaps_max", {.teachers = {"t1"}}, "mandatory", {{"max_gaps_per_day", 0}});
-  PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
-  ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
-  ConstructionState state = planned_state(workspace, 4);
-  DeferredByProfile deferred;
-  // At the deadline no other place is looked for: what the check takes back is what leaves.
-  IncrementalPlacementPlanner planner(
-      workspace, PlannerStrategy::quick(),
-      {.should_stop = [] { return true; }, .remaining_time_s = [] { return std::optional<double>(0.0); }});
-  FirstPlanCheck(planner).check_first_plan({"a", "b", "c", "d"}, state, deferred);
-
-  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
-  EXPECT_FALSE(workspace.project().placements.contains("c"));
-  EXPECT_TRUE(deferred.contains("c"));
-  QStringList kept;
-  for (const PlannedAssignment& record : state.assignments) kept.push_back(record.lesson_id);
-  kept.sort();
-  EXPECT_EQ(kept, (QStringList{"a", "b", "d"}));
+  expect_the_check_takes_back_c_alone(school.valid_project());
 }
 
 // Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
