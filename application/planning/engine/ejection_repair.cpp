@@ -13,6 +13,7 @@
 #include "application/planning/engine/plan_errors.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/engine/recursive_placement.h"
+#include "application/planning/engine/stage_texts.h"
 #include "domain/deterministic_random.h"
 
 #include <QHash>
@@ -26,9 +27,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString EJECTION_STAGE = u"A kimaradó órák helyének felszabadítása cserékkel"_s;
-const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
 
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // The recursive placements side by side, each with its own seed: how long one takes to place
@@ -66,7 +64,7 @@ void follow_accepted_timetable(const CompiledPlanningProblem& problem, const std
                              .profile_id = unit->profile_id,
                              .target = unit->starts[static_cast<std::size_t>(start)].cell,
                              .status = u"allowed"_s,
-                             .message = EJECTION_MESSAGE,
+                             .message = stage_texts::EJECTION_NOTE,
                              .connection_label = unit->connection_label,
                              .connection_id = unit->identifier,
                              .teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)]});
@@ -94,7 +92,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   };
   const int placed_before = placed_frontier(baseline);
   if (placed_before >= frontier_ids.size()) return;
-  planner_.report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
+  planner_.report(quality_moves::shown_count(assignments, total), total, stage_texts::EJECTION_STAGE);
 
   const CompiledPlanningProblem* problem = planner_.compiled_problems().problem(planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;

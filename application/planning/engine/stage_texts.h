@@ -30,6 +30,8 @@ inline const QString PREVIEW_ONE_STEP_REPAIR_NOTE = QStringLiteral("Egylépéses
 inline const QString PREVIEW_TWO_STEP_REPAIR_NOTE = QStringLiteral("Kétlépéses előnézeti visszakeresés");
 inline const QString COVERAGE_STAGE = QStringLiteral("A kimaradó órák globális visszarendezése");
 inline const QString COVERAGE_NOTE = QStringLiteral("Globális lefedettség-javítás");
+inline const QString EJECTION_STAGE = QStringLiteral("A kimaradó órák helyének felszabadítása cserékkel");
+inline const QString EJECTION_NOTE = QStringLiteral("Cserés javítás");
 
 // The quality of a plan.
 inline const QString FIRST_COMPLETE_PLAN_STAGE = QStringLiteral("Az első teljes órarendi terv elkészült");
