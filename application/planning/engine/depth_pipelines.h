@@ -85,9 +85,8 @@ struct EjectionSettings {
   // nothing where it does not.
   SearchSlice walk{};
   // The seconds of each recursive placement that keeps every limit, where the chains (and
-  // again where the walk) leave a unit off the grid or a limit broken, with as many placements
-  // side by side as it may run at most (fewer run as much longer), and the share of the time
-  // before the check that caps them.
+  // again where the walk) leave a unit off the grid or a limit broken, and the share of the
+  // time before the check that caps them.
   double recursive_s = 0.0;
   double recursive_share = 0.5;
 

@@ -118,10 +118,8 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   // Whether it placed every unit (keeping every limit, so).
   const auto place_recursively = [&](std::vector<int>& state) {
     if (settings.recursive_s <= 0.0 || planner_.stop_requested()) return false;
-    // Each placement places the last units at any step with about the same chance, so what
-    // the slice buys is the placements' steps together: fewer side by side run longer.
     const int searches = recursive_searches(planner_.options().side_by_side_searches);
-    double limit_s = settings.recursive_s * RECURSIVE_SEARCHES / searches;
+    double limit_s = settings.recursive_s;
     if (const std::optional<double> left = time_before_check_s()) {
       limit_s = std::min(limit_s, *left * settings.recursive_share);
     }
