@@ -126,7 +126,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     const CallerDeadline recursion_end(planner_, limit_s);
     const RecursivePlacementResult placed = recursive_placement(
         *problem, model, state, [&] { return planner_.stop_signalled() || recursion_end.passed(); },
-        mixed_seed(/*base=*/1, planner_.options().search_seed), searches);
+        mixed_seed(++walk_clock_.placements, planner_.options().search_seed), searches);
     planner_.lns_states += placed.steps;
     if (placed.complete()) state = placed.starts;
     return placed.complete();

@@ -139,6 +139,8 @@ struct WalkClock {
   // The walks so far: each takes the next seed, so that a round that starts where the last
   // one did still walks another way.
   std::uint64_t walks = 0;
+  // The recursive placements so far, which take their seeds the same way.
+  std::uint64_t placements = 0;
   // The time left by the caller's clock when the last walk after the chains ended; none: the
   // last repair ran no walk (or the run has no deadline).
   std::optional<double> ended_with_s{};
