@@ -4,6 +4,7 @@
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/order_counts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -137,6 +138,8 @@ class LimitBudget {
   };
 
   void add(int unit, int start, int sign);
+  // What the unit at the start adds to the buckets, and takes from its budgets' lessons still
+  // to come, without its holders.
   void count(int unit, int start, int sign);
   // What of the unit at the start counts for the item alone, added or taken away.
   void add_to_item(int item, int unit, int start, int sign);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
