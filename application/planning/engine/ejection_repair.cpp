@@ -33,6 +33,8 @@ constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // the last units varies widely from seed to seed, the fastest of four far less. They share the
 // cores the process may use with the run's other searches, at least one each.
 constexpr int RECURSIVE_SEARCHES = 4;
+// How many recursive placements a lone search runs one after the other before the walk.
+constexpr int LONE_SEARCH_PLACEMENTS = 2;
 int recursive_searches(int side_by_side_searches) {
   return std::clamp(QThread::idealThreadCount() / std::max(1, side_by_side_searches), 1, RECURSIVE_SEARCHES);
 }
@@ -143,11 +145,14 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
   planner_.lns_states += found.iterations;
   std::vector<int> starts = found.starts;
   // A lone search has the cores for several placements side by side, which on a school of few
-  // units place the last ones faster than the walk mends the chains' days. Where several
-  // searches share the cores, each is one seed already, and the walk, far cheaper per step on
-  // a large school, goes first.
+  // units place the last ones faster than the walk mends the chains' days; one that did not
+  // finish says little of the next, with other seeds, which goes before the walk too. Where
+  // several searches share the cores, each is one seed already, and the walk, far cheaper per
+  // step on a large school, goes first.
   bool kept = keeps_every_limit(*problem, model, starts);
-  if (!kept && planner_.options().side_by_side_searches <= 1) kept = place_recursively(starts);
+  if (planner_.options().side_by_side_searches <= 1) {
+    for (int attempt = 0; attempt < LONE_SEARCH_PLACEMENTS && !kept; ++attempt) kept = place_recursively(starts);
+  }
   if (!kept && !planner_.stop_requested()) {
     const double walk_s = settings.walk.time_limit_s(problem->units.size(), time_before_check_s());
     const CallerDeadline walk_end(planner_, walk_s);
