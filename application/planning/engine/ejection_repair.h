@@ -29,8 +29,9 @@ class EjectionRepair {
   // mandatory rules judged on the whole plan that the compiled measures know, and may push
   // units off the grid to place them again elsewhere. Where the chains, and again where the
   // walk, leave a unit off the grid or a limit broken, a recursive placement that keeps every
-  // limit at every step places the units from that state (recursive_placement.h). The whole
-  // plan is then checked: cards named
+  // limit at every step places the units from that state (recursive_placement.h); a lone
+  // search runs it before the walk, and once more with other seeds where it did not finish.
+  // The whole plan is then checked: cards named
   // in a new error go back off the grid with their linked unit, and the result is taken only
   // when more cards are placed and no new error remains; then the lists follow it. Otherwise
   // the workspace is as it was. Before the rules judged on the whole plan are mended (the
