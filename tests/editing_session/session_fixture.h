@@ -95,20 +95,10 @@ inline GridTarget cell(int row, int column) { return GridCell{.row = row, .colum
 // Adds the profile's stored days and lesson slots to `edit`, each as a row that keeps it.
 inline void add_stored_rows(ScheduleProfileEdit& edit, const ProjectAggregate& project, const QString& profile_id) {
   for (const auto& [id, day] : project.teaching_days) {
-    if (day.schedule_profile_id == profile_id) {
-      edit.day_rows.push_back({.id = id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active});
-    }
+    if (day.schedule_profile_id == profile_id) edit.day_rows.push_back(kept_day_row(day));
   }
   for (const auto& [id, slot] : project.bell_periods) {
-    if (slot.schedule_profile_id != profile_id) continue;
-    edit.slot_rows.push_back({.id = id,
-                              .slot_type = slot.slot_type,
-                              .lesson_number = slot.lesson_number,
-                              .label = slot.label,
-                              .start_time = slot.start_time,
-                              .end_time = slot.end_time,
-                              .sort_order = slot.sort_order,
-                              .active = slot.active});
+    if (slot.schedule_profile_id == profile_id) edit.slot_rows.push_back(kept_slot_row(slot));
   }
 }
 

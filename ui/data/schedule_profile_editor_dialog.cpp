@@ -273,13 +273,9 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
 
   std::vector<ProfileSlotRow> rows;
   for (const BellPeriod& slot : initial_slots) {
-    rows.push_back({.id = copy_mode ? QString() : slot.id,
-                    .slot_type = slot.slot_type,
-                    .lesson_number = slot.lesson_number,
-                    .label = slot.label,
-                    .start_time = slot.start_time,
-                    .end_time = slot.end_time,
-                    .active = slot.active});
+    ProfileSlotRow row = kept_slot_row(slot);
+    if (copy_mode) row.id.clear();  // a copy makes new slots
+    rows.push_back(std::move(row));
   }
   if (rows.empty()) rows = default_lessons();
   for (const ProfileSlotRow& row : rows) append_slot_row(row);
