@@ -21,7 +21,7 @@
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
-#include "bench/resident_peak.h"
+#include "bench/timed_planning_run.h"
 #include "bench/unlocked_placements.h"
 #include "persistence/sqlite_project_repository.h"
 
@@ -30,14 +30,11 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <vector>
 
 namespace zorvek {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The real schools' files of which a complete plan exists: the Hungarian school's three, and
 // seven schools of other countries with other mixtures of mandatory rules.
@@ -123,40 +120,31 @@ void run_file(const QString& file, const BenchRequest& request) {
     for (int run = 1; run <= depth.runs; ++run) {
       std::vector<std::string> depth_endings;
       std::vector<std::pair<QString, PhaseRun>> phases;
-      std::optional<double> first_complete_s;
-      bench::reset_resident_peak();
-      const Clock::time_point started = Clock::now();
-      const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
-      const FeasibilityResult result = FeasibilityService().run(
-          snapshot,
-          {.budget = depth_preset(*parse_planning_depth_key(depth.depth)),
-           .timed_phase_started = [&] { first_complete_s = seconds(); },
-           .depth_ended = [&](const SearchBudget& budget, const FeasibilityResult& ending) {
-             for (const PhaseRun& phase : ending.timeline) phases.emplace_back(budget.strategy, phase);
-             char line[200];
-             std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s  searches %d won %d",
-                           name.c_str(), qPrintable(depth.depth), run, qPrintable(budget.strategy),
-                           ending.breakdown.planned_now, ending.breakdown.eligible_total, seconds(),
-                           ending.parallel_searches, ending.winning_search);
-             depth_endings.emplace_back(line);
-           }});
-      const double total_s = seconds();
-      const double peak_mb = bench::resident_peak_mb();
+      const bench::TimedPlanningRun timed = bench::run_timed_planning(
+          snapshot, depth_preset(*parse_planning_depth_key(depth.depth)),
+          [&](const SearchBudget& budget, const FeasibilityResult& ending, double seconds) {
+            for (const PhaseRun& phase : ending.timeline) phases.emplace_back(budget.strategy, phase);
+            char line[200];
+            std::snprintf(line, sizeof line, "%s %s run %d depth %s placed %d/%d at %.2f s  searches %d won %d",
+                          name.c_str(), qPrintable(depth.depth), run, qPrintable(budget.strategy),
+                          ending.breakdown.planned_now, ending.breakdown.eligible_total, seconds,
+                          ending.parallel_searches, ending.winning_search);
+            depth_endings.emplace_back(line);
+          });
+      const FeasibilityResult& result = timed.result;
       std::optional<TimetablePlanQuality> quality;
       if (result.witness_plan) quality = judged_quality(batch_plan_candidate(project, *result.witness_plan));
-      char first[32] = "-";
-      if (first_complete_s) std::snprintf(first, sizeof first, "%.2f s", *first_complete_s);
       std::printf("%s %s run %d: placed %d/%d  first_complete %s  total %.2f s  teacher_gaps %d  class_gaps %d  "
                   "peak_memory_mb %.0f  searches %d won %d\n",
                   name.c_str(), qPrintable(depth.depth), run, result.breakdown.planned_now,
-                  result.breakdown.eligible_total, first, total_s, quality ? quality->teacher_gap_period_count : -1,
-                  quality ? quality->class_gap_period_count : -1, peak_mb, result.parallel_searches,
-                  result.winning_search);
+                  result.breakdown.eligible_total, timed.first_complete_text(" s").c_str(), timed.total_s,
+                  quality ? quality->teacher_gap_period_count : -1, quality ? quality->class_gap_period_count : -1,
+                  timed.peak_mb, result.parallel_searches, result.winning_search);
       if (request.stages) {
         for (const auto& [stage, phase] : phases) {
           std::printf("%s %s run %d phase %-8s %s  %4.1f %%\n", name.c_str(), qPrintable(depth.depth), run,
                       qPrintable(stage), qPrintable(phase_timeline_line(phase)),
-                      total_s > 0.0 ? 100.0 * phase.seconds / total_s : 0.0);
+                      timed.total_s > 0.0 ? 100.0 * phase.seconds / timed.total_s : 0.0);
         }
         for (const std::string& line : depth_endings) std::printf("%s\n", line.c_str());
       }
@@ -165,26 +153,19 @@ void run_file(const QString& file, const BenchRequest& request) {
   }
 }
 
+void run_files(const BenchRequest& request) {
+  if (request.files.isEmpty()) {
+    std::printf("No project file given and ../shared/real-schools/ is not here: nothing to plan.\n");
+  }
+  for (const QString& file : request.files) run_file(file, request);
+}
+
 }  // namespace
 }  // namespace zorvek
 
 int main(int argc, char** argv) {
-  const std::optional<zorvek::BenchRequest> request = zorvek::parse_request(argc, argv);
-  if (!request) {
-    std::fprintf(stderr,
-                 "usage: bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] "
-                 "[--stages] [FILE...]\n");
-    return 2;
-  }
-  if (request->files.isEmpty()) {
-    std::printf("No project file given and ../shared/real-schools/ is not here: nothing to plan.\n");
-    return 0;
-  }
-  try {
-    for (const QString& file : request->files) zorvek::run_file(file, *request);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
-  }
-  return 0;
+  return zorvek::bench::run_request<zorvek::BenchRequest>(
+      zorvek::parse_request(argc, argv),
+      "bench_real_school_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] [--stages] [FILE...]",
+      zorvek::run_files);
 }

@@ -29,16 +29,14 @@
 #include "application/planning/services/planning_depth.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
-#include "bench/resident_peak.h"
+#include "bench/timed_planning_run.h"
 #include "tools/tight_school/rule_mixture_school.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <optional>
 #include <vector>
@@ -46,7 +44,6 @@
 namespace zorvek {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using tight_school::MixtureSchoolRecipe;
 using tight_school::RuleMixture;
 
@@ -136,22 +133,15 @@ void run_school(const MixtureSchoolRecipe& recipe, const QString& name, const Be
                               PlanningViewContext{.profile_id = school.cleared.selected_schedule_profile_id});
   for (const QString& depth : request.depths) {
     for (int run = 1; run <= request.runs; ++run) {
-      std::optional<double> first_complete_s;
-      bench::reset_resident_peak();
-      const Clock::time_point started = Clock::now();
-      const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
-      const FeasibilityResult result =
-          FeasibilityService().run(snapshot, {.budget = depth_preset(*parse_planning_depth_key(depth)),
-                                              .timed_phase_started = [&] { first_complete_s = seconds(); }});
-      const double total_s = seconds();
-      const double peak_mb = bench::resident_peak_mb();
+      const bench::TimedPlanningRun timed =
+          bench::run_timed_planning(snapshot, depth_preset(*parse_planning_depth_key(depth)));
+      const FeasibilityResult& result = timed.result;
       const int errors = result.witness_plan ? mandatory_errors(batch_plan_candidate(school.cleared, *result.witness_plan)) : -1;
-      char first[32] = "-";
-      if (first_complete_s) std::snprintf(first, sizeof first, "%.2f", *first_complete_s);
       std::printf("%-26s %-7s run %d  placed %4d/%-4d  first_complete_s %6s  total_s %6.2f  mandatory %3d  "
                   "peak_mb %4.0f  left: %s\n",
                   qPrintable(name), qPrintable(depth), run, result.breakdown.planned_now, result.breakdown.eligible_total,
-                  first, total_s, errors, peak_mb, qPrintable(first_reasons(result)));
+                  timed.first_complete_text().c_str(), timed.total_s, errors, timed.peak_mb,
+                  qPrintable(first_reasons(result)));
       if (request.timeline) {
         for (const PhaseRun& phase : result.timeline) std::printf("    %s\n", qPrintable(phase_timeline_line(phase)));
       }
@@ -188,45 +178,41 @@ void print_summary(const std::vector<Ending>& endings, const BenchRequest& reque
   }
 }
 
+// Every mixture on every week shape, once per seed, then the summary.
+void run_mixtures(const BenchRequest& request) {
+  std::vector<Ending> endings;
+  const auto& mixtures = tight_school::rule_mixtures();
+  for (int seed = 1; seed <= request.seeds; ++seed) {
+    for (std::size_t m = 0; m < mixtures.size(); ++m) {
+      for (std::size_t s = 0; s < std::size(SIZES); ++s) {
+        const WeekSize& size = SIZES[s];
+        const QString name = QStringLiteral("%1/%2x%3/%4").arg(mixtures[m].name).arg(size.days).arg(size.periods).arg(seed);
+        if (request.filter && !request.filter->match(name).hasMatch()) continue;
+        RuleMixture mixture = mixtures[m];
+        std::erase_if(mixture.kinds, [&](tight_school::MandatoryKind kind) {
+          return std::find(request.without.begin(), request.without.end(), kind) != request.without.end();
+        });
+        const MixtureSchoolRecipe recipe{
+            .key = QStringLiteral("mixture-%1").arg(name),
+            .seed = 0x6d1c0000ULL + static_cast<std::uint64_t>(seed) * 0x10000ULL + s * 0x100ULL + m,
+            .mixture = mixture,
+            .classes = size.classes,
+            .days = size.days,
+            .periods = size.periods};
+        run_school(recipe, name, request, endings);
+      }
+    }
+  }
+  print_summary(endings, request);
+}
+
 }  // namespace
 }  // namespace zorvek
 
 int main(int argc, char** argv) {
-  const std::optional<zorvek::BenchRequest> request = zorvek::parse_request(argc, argv);
-  if (!request) {
-    std::fprintf(stderr,
-                 "usage: bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] "
-                 "[--seeds N] [--filter REGEX] [--without KIND]... [--timeline]\n");
-    return 2;
-  }
-  std::vector<zorvek::Ending> endings;
-  try {
-    const auto& mixtures = zorvek::tight_school::rule_mixtures();
-    for (int seed = 1; seed <= request->seeds; ++seed) {
-      for (std::size_t m = 0; m < mixtures.size(); ++m) {
-        for (std::size_t s = 0; s < std::size(zorvek::SIZES); ++s) {
-          const zorvek::WeekSize& size = zorvek::SIZES[s];
-          const QString name = QStringLiteral("%1/%2x%3/%4").arg(mixtures[m].name).arg(size.days).arg(size.periods).arg(seed);
-          if (request->filter && !request->filter->match(name).hasMatch()) continue;
-          zorvek::tight_school::RuleMixture mixture = mixtures[m];
-          std::erase_if(mixture.kinds, [&](zorvek::tight_school::MandatoryKind kind) {
-            return std::find(request->without.begin(), request->without.end(), kind) != request->without.end();
-          });
-          const zorvek::tight_school::MixtureSchoolRecipe recipe{
-              .key = QStringLiteral("mixture-%1").arg(name),
-              .seed = 0x6d1c0000ULL + static_cast<std::uint64_t>(seed) * 0x10000ULL + s * 0x100ULL + m,
-              .mixture = mixture,
-              .classes = size.classes,
-              .days = size.days,
-              .periods = size.periods};
-          zorvek::run_school(recipe, name, *request, endings);
-        }
-      }
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
-  }
-  zorvek::print_summary(endings, *request);
-  return 0;
+  return zorvek::bench::run_request<zorvek::BenchRequest>(
+      zorvek::parse_request(argc, argv),
+      "bench_rule_mixture_planning [--depth quick|normal|thorough|very_thorough]... [--runs N] [--seeds N] "
+      "[--filter REGEX] [--without KIND]... [--timeline]",
+      zorvek::run_mixtures);
 }
