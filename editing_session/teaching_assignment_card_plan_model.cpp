@@ -1,5 +1,6 @@
 #include "editing_session/teaching_assignment_card_plan_model.h"
 
+#include "domain/records/lesson_card.h"
 #include "sorting/hungarian_natural_key.h"
 
 #include <QSet>
@@ -98,7 +99,7 @@ QVariantList assignment_row(const ProjectAggregate& project, const LessonCardImp
           subject ? subject->name : QString(),
           target,
           profile_name(project, assignment.class_id),
-          TeachingAssignmentCardPlanModel::hours_text(assignment.weekly_half_units),
+          half_lesson_hours_text(assignment.weekly_half_units),
           week_modes_label(modes),
           assignment.source_item_count,
           existing_count,
@@ -119,7 +120,7 @@ QVariantList removed_card_row(const ProjectAggregate& project, const LessonCard&
           subject ? subject->name : QStringLiteral("Hiányzó tantárgy"),
           target,
           profile_name(project, card.class_id),
-          TeachingAssignmentCardPlanModel::hours_text(card.weekly_weight_half_units.value_or(0)),
+          half_lesson_hours_text(card.weekly_weight_half_units.value_or(0)),
           TeachingAssignmentCardPlanModel::week_pattern_label(card.week_mode),
           qint64{0},
           qint64{1},
@@ -138,11 +139,6 @@ const QStringList TeachingAssignmentCardPlanModel::HEADERS{
 
 TeachingAssignmentCardPlanModel::TeachingAssignmentCardPlanModel(StateIconPainter paint_icon, QObject* parent)
     : TitledColumnsModel(HEADERS, parent), paint_icon_(std::move(paint_icon)) {}
-
-QString TeachingAssignmentCardPlanModel::hours_text(qint64 half_units) {
-  const qint64 whole = half_units / 2;
-  return half_units % 2 == 1 ? QStringLiteral("%1,5").arg(whole) : QString::number(whole);
-}
 
 QString TeachingAssignmentCardPlanModel::week_pattern_label(const QString& week_mode) {
   if (week_mode == QStringLiteral("every")) return QStringLiteral("minden hét");

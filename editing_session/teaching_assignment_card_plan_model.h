@@ -35,8 +35,6 @@ class TeachingAssignmentCardPlanModel : public TitledColumnsModel {
   void set_plan(const ProjectAggregate& project, const LessonCardImportPlan& plan);
   const std::vector<QVariantList>& rows() const { return rows_; }
 
-  // Whole lessons of a count of half lessons, with ",5" for an odd count: 7 gives "3,5".
-  static QString hours_text(qint64 half_units);
   // "every" is "minden hét", "A" "A hét", "B" "B hét", "pending" "függő A/B"; others raw.
   static QString week_pattern_label(const QString& week_mode);
 

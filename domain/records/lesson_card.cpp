@@ -46,6 +46,11 @@ int lesson_card_weekly_weight(int duration_units, const QString& week_mode) {
   throw ValidationError(QStringLiteral("Érvénytelen órakártya-hétmód."));
 }
 
+QString half_lesson_hours_text(qint64 half_units) {
+  const qint64 whole = half_units / 2;
+  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(whole) : QString::number(whole);
+}
+
 void LessonCard::set_teachers(const QStringList& ids) {
   teacher_ids = required_ids(ids, QStringLiteral("Az órakártyához legalább egy tanár szükséges."));
   teacher_id = teacher_ids.first();

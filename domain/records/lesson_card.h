@@ -21,6 +21,10 @@ inline constexpr std::array<QStringView, 3> PERIOD_SCOPE_KINDS{u"all_periods", u
 // (tested first) and for any other week mode.
 int lesson_card_weekly_weight(int duration_units, const QString& week_mode);
 
+// A weekly weight in half lessons as hours with a decimal comma: 5 half lessons are "2,5",
+// 4 are "2".
+QString half_lesson_hours_text(qint64 half_units);
+
 // One schedulable lesson unit (órakártya). Make it with make_lesson_card, which normalises
 // it (normalized_lesson_card) and stamps the new card.
 struct LessonCard {

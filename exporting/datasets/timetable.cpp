@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "domain/record_order.h"
+#include "domain/records/lesson_card.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "exporting/snapshot_lookup.h"
@@ -123,10 +124,7 @@ bool row_less(const KeyedRow& left, const KeyedRow& right) {
 
 }  // namespace
 
-QString TimetableLessonRow::weekly_weight_text() const {
-  const int whole = weekly_weight_half_units / 2;
-  return weekly_weight_half_units % 2 == 0 ? QString::number(whole) : QStringLiteral("%1,5").arg(whole);
-}
+QString TimetableLessonRow::weekly_weight_text() const { return half_lesson_hours_text(weekly_weight_half_units); }
 
 QStringList selected_scope_entity_ids(const ExportSnapshot& snapshot, const ExportPlan& plan) {
   if (!plan.selected_entity_ids().isEmpty()) return plan.selected_entity_ids();

@@ -1,3 +1,4 @@
+#include "domain/records/lesson_card.h"
 #include "editing_session/teaching_assignment_card_plan_model.h"
 
 #include "tests/editing_session/model_tester.h"
@@ -61,7 +62,7 @@ TEST_F(TeachingAssignmentCardPlanModelTest, HasTwelveColumnsAndWritesHalfLessons
                                                "Új|Megőrzött|Módosítás|Állapot"));
   EXPECT_FALSE(model_.headerData(12, Qt::Horizontal).isValid());
   const std::vector<std::pair<qint64, QString>> hours{{0, "0"}, {1, "0,5"}, {7, "3,5"}, {8, "4"}};
-  for (const auto& [half_units, text] : hours) EXPECT_EQ(TeachingAssignmentCardPlanModel::hours_text(half_units), text) << half_units;
+  for (const auto& [half_units, text] : hours) EXPECT_EQ(half_lesson_hours_text(half_units), text) << half_units;
   EXPECT_EQ(TeachingAssignmentCardPlanModel::week_pattern_label(QStringLiteral("pending")), QStringLiteral("függő A/B"));
   EXPECT_EQ(TeachingAssignmentCardPlanModel::week_pattern_label(QStringLiteral("C")), QStringLiteral("C"));
 }

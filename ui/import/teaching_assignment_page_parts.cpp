@@ -1,6 +1,6 @@
 #include "ui/import/teaching_assignment_page_parts.h"
 
-#include "editing_session/teaching_assignment_card_plan_model.h"
+#include "domain/records/lesson_card.h"
 #include "ui_system/components/named_label.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ QLabel* teaching_assignment_section_title(const QString& text, QWidget* parent) 
 
 QString teaching_assignment_weekly_hours_text(const std::optional<qint64>& half_units) {
   if (!half_units) return QStringLiteral("nincs megadva");
-  return TeachingAssignmentCardPlanModel::hours_text(*half_units) + QStringLiteral(" óra/hét");
+  return half_lesson_hours_text(*half_units) + QStringLiteral(" óra/hét");
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 
+#include "domain/records/lesson_card.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/lesson_cards/primary_and_additional_ids.h"
@@ -222,8 +223,7 @@ void CreateLessonDialog::show_additional_rows(bool teachers, bool classes) {
 
 void CreateLessonDialog::refresh_weekly_weight() {
   const int half_units = lesson_card_weekly_weight(selected_duration_units(), selected_week_mode());
-  const QString value = half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2)
-                                            : QString::number(half_units / 2);
+  const QString value = half_lesson_hours_text(half_units);
   weekly_weight->setText(QStringLiteral("%1 óra").arg(value));
   weekly_weight->setAccessibleDescription(QStringLiteral("Származtatott heti óraszám: %1 óra").arg(value));
 }

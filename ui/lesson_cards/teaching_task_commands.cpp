@@ -5,6 +5,7 @@
 #include "application/project/project_owner_access.h"
 #include "domain/errors.h"
 #include "domain/lesson_structures.h"
+#include "domain/records/lesson_card.h"
 #include "domain/timetable_spans.h"
 #include "editing_session/card_edits.h"
 #include "editing_session/session_commands.h"
@@ -28,11 +29,6 @@ const QString CREATE_FAILED = QStringLiteral("A tanítási feladat nem hozható 
 const QString EDIT_FAILED = QStringLiteral("A tanítási feladat nem módosítható");
 const QString DELETE_FAILED = QStringLiteral("A tanítási feladat nem törölhető");
 const QString STRUCTURE_FAILED = QStringLiteral("Az órastruktúra nem hozható létre");
-
-// Hours with a decimal comma: 5 half lessons are "2,5".
-QString comma_hours(int half_units) {
-  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);
-}
 
 // Hours with a decimal point, as the destructive preview writes them: "2.5".
 QString point_hours(int half_units) {
@@ -318,7 +314,7 @@ bool TeachingTaskCommands::create_structure_from_cards(const QStringList& lesson
   if (!host_.ask(WindowQuestion{.title = QStringLiteral("Órastruktúra létrehozása"),
                                          .text = QStringLiteral("%1 kijelölt kártya · %2 óra hetente")
                                                      .arg(QString::number(ids.size()),
-                                                          comma_hours(half_units)),
+                                                          half_lesson_hours_text(half_units)),
                                          .informative_text = QStringLiteral("Az alkalmak explicit sorrendje:\n") +
                                                              durations.join(QStringLiteral(" + ")) +
                                                              QStringLiteral("\n\nA művelet nem változtatja meg a "

@@ -3,6 +3,7 @@
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 
 #include "domain/lesson_structures.h"
+#include "domain/records/lesson_card.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/lesson_cards/lesson_distribution_editor.h"
@@ -247,7 +248,7 @@ void TeachingTaskEditDialog::build_layout() {
                                     "és heti hány órában tanítja."));
   } else {
     summary->setText(QStringLiteral("%1 fizikai órakártya · %2 óra hetente · %3 elhelyezve")
-                         .arg(QString::number(card_ids.size()), half_units_text(start_.weekly_total_half_units),
+                         .arg(QString::number(card_ids.size()), half_lesson_hours_text(start_.weekly_total_half_units),
                               QString::number(start_.placed_count)));
   }
   layout->addWidget(summary);

@@ -1,16 +1,13 @@
 // The weekly lessons and the weeks of the teaching-task form.
 #include "ui/lesson_cards/teaching_task_weeks.h"
 
+#include "domain/records/lesson_card.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace zorvek {
-
-QString half_units_text(int half_units) {
-  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);
-}
 
 TeachingTaskWeeks::TeachingTaskWeeks(const ProjectAggregate& project, const QStringList& card_ids,
                                      const TeachingTaskDialogOptions& options, const TeachingTaskStart& start,
@@ -35,10 +32,10 @@ TeachingTaskWeeks::TeachingTaskWeeks(const ProjectAggregate& project, const QStr
   const int total = start_.weekly_total_half_units;
   if (total < 1 || total > 80) {
     // The real total stays visible; it cannot be saved until a valid one is chosen.
-    weekly_weight->addItem(QStringLiteral("%1 óra (érvénytelen)").arg(half_units_text(total)), total);
+    weekly_weight->addItem(QStringLiteral("%1 óra (érvénytelen)").arg(half_lesson_hours_text(total)), total);
   }
   for (int half_units = 1; half_units <= 80; ++half_units) {
-    weekly_weight->addItem(QStringLiteral("%1 óra").arg(half_units_text(half_units)), half_units);
+    weekly_weight->addItem(QStringLiteral("%1 óra").arg(half_lesson_hours_text(half_units)), half_units);
   }
   weekly_weight->setCurrentIndex(std::max(0, weekly_weight->findData(total)));
 }

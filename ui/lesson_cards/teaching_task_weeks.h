@@ -14,9 +14,6 @@ namespace zorvek {
 
 class ComboField;
 
-// Half lessons as the form writes hours: "1,5", "2".
-QString half_units_text(int half_units);
-
 // The weekly lessons and the weeks of a teaching task: the two choices of the form and what
 // they mean for the split into occurrences and for the week that new cards keep.
 class TeachingTaskWeeks {
