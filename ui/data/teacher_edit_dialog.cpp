@@ -110,7 +110,35 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   focus_text_field_without_selection(name);
 }
 
+TeacherEditOptions teacher_edit_options(const Teacher& teacher) {
+  return {.name = teacher.name,
+          .specialty = teacher.specialty,
+          .active = teacher.active,
+          .title = QStringLiteral("Tanár szerkesztése"),
+          .color_mode = teacher.color_mode,
+          .color_value = teacher.color_value,
+          .color_seed = teacher.id,
+          .color_exclude_id = teacher.id};
+}
+
 bool TeacherEditDialog::active_value() const { return active->currentData().toBool(); }
+
+TeacherValues TeacherEditDialog::teacher_values() const {
+  return {.name = name->text(),
+          .specialty = specialty->text(),
+          .active = active_value(),
+          .color_mode = color_editor->color_mode(),
+          .color_value = color_editor->color_value()};
+}
+
+TeacherEdit TeacherEditDialog::teacher_edit(const Teacher& teacher) const {
+  return {.name = name->text(),
+          .specialty = specialty->text(),
+          .email = teacher.email,
+          .active = active_value(),
+          .color_mode = color_editor->color_mode(),
+          .color_value = color_editor->color_value()};
+}
 
 void TeacherEditDialog::save() {
   if (name->text().trimmed().isEmpty()) {

@@ -21,6 +21,8 @@ class PrimaryButton;
 class RoomPreferenceEditor;
 class SecondaryButton;
 class TextField;
+struct TeacherEdit;
+struct TeacherValues;
 
 // What the teacher editor starts from.
 struct TeacherEditOptions {
@@ -41,6 +43,10 @@ struct TeacherEditOptions {
   std::optional<QString> color_exclude_id{};
 };
 
+// The editor started from a stored teacher: its fields, with its colour seeded and kept
+// apart by the teacher's own id.
+TeacherEditOptions teacher_edit_options(const Teacher& teacher);
+
 // The staged editor of one teacher: name, specialty, status, colour and, given the project,
 // the room pool. Accepting writes nothing; the caller reads the fields (as typed) and calls
 // the services, which trim and check uniqueness.
@@ -54,6 +60,11 @@ class TeacherEditDialog : public ScreenFittedDialog {
   explicit TeacherEditDialog(QWidget* parent = nullptr, const TeacherEditOptions& options = {});
 
   bool active_value() const;
+  // The form's fields as typed, as a new teacher's values.
+  TeacherValues teacher_values() const;
+  // The form's fields as typed, as an edit of the teacher; its e-mail, which the form does
+  // not show, stays.
+  TeacherEdit teacher_edit(const Teacher& teacher) const;
   // Accepts the dialog when the name is not blank and the colour is valid; otherwise shows
   // the first problem and keeps the dialog open.
   void save();

@@ -4,7 +4,6 @@
 #include "domain/folded_text.h"
 #include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
-#include "ui/data/entity_color_editor.h"
 #include "ui/data/modal_run.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/rules/inline_notice.h"
@@ -157,11 +156,7 @@ void TeachersDialog::add_teacher() {
   TeacherEditDialog editor(this, TeacherEditOptions{.service = &service});
   if (!run_editor(editor)) return;
   try {
-    const Teacher created = service.add_teacher(TeacherValues{.name = editor.name->text(),
-                                                              .specialty = editor.specialty->text(),
-                                                              .active = editor.active_value(),
-                                                              .color_mode = editor.color_editor->color_mode(),
-                                                              .color_value = editor.color_editor->color_value()});
+    const Teacher created = service.add_teacher(editor.teacher_values());
     notice->clear_notice();
     refresh();
     select_teacher(created.id);
@@ -178,23 +173,12 @@ void TeachersDialog::edit_selected() {
     if (candidate.id == *id) teacher = candidate;
   }
   if (!teacher) return;
-  TeacherEditDialog editor(this, TeacherEditOptions{.name = teacher->name,
-                                                    .specialty = teacher->specialty,
-                                                    .active = teacher->active,
-                                                    .title = QStringLiteral("Tanár szerkesztése"),
-                                                    .service = &service,
-                                                    .color_mode = teacher->color_mode,
-                                                    .color_value = teacher->color_value,
-                                                    .color_seed = teacher->id,
-                                                    .color_exclude_id = teacher->id});
+  TeacherEditOptions options = teacher_edit_options(*teacher);
+  options.service = &service;
+  TeacherEditDialog editor(this, options);
   if (!run_editor(editor)) return;
   try {
-    service.edit_teacher(teacher->id, TeacherEdit{.name = editor.name->text(),
-                                                  .specialty = editor.specialty->text(),
-                                                  .email = teacher->email,
-                                                  .active = editor.active_value(),
-                                                  .color_mode = editor.color_editor->color_mode(),
-                                                  .color_value = editor.color_editor->color_value()});
+    service.edit_teacher(teacher->id, editor.teacher_edit(*teacher));
     notice->clear_notice();
     refresh();
   } catch (...) {

@@ -5,7 +5,6 @@
 #include "editing_session/rule_edits.h"
 #include "editing_session/session_commands.h"
 #include "ui/data/data_navigation.h"
-#include "ui/data/entity_color_editor.h"
 #include "ui/data/list_header_buttons.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"
@@ -140,11 +139,7 @@ bool TeachersPage::add_from_editor(TeacherEditOptions options, const QString& fa
   TeacherEditDialog editor(this, options);
   if (!run_dialog(editor)) return false;
   return write_and_reload(*this, failure_title, [&] {
-    const Teacher created = service->add_teacher(TeacherValues{.name = editor.name->text(),
-                                                               .specialty = editor.specialty->text(),
-                                                               .active = editor.active_value(),
-                                                               .color_mode = editor.color_editor->color_mode(),
-                                                               .color_value = editor.color_editor->color_value()});
+    const Teacher created = service->add_teacher(editor.teacher_values());
     try {
       store_room_pool(created.id, editor);
     } catch (...) {
@@ -177,29 +172,18 @@ bool TeachersPage::edit_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
   const RoomPoolChoice pool = room_pool_choice(room_pool_rule(teacher->id));
-  TeacherEditDialog editor(this, {.name = teacher->name,
-                                  .specialty = teacher->specialty,
-                                  .active = teacher->active,
-                                  .title = QStringLiteral("Tanár szerkesztése"),
-                                  .subtitle = QStringLiteral("A változások csak megerősítés után kerülnek a projektbe."),
-                                  .project = &service->projects().project(),
-                                  .room_ids = pool.room_ids,
-                                  .room_mandatory = pool.mandatory,
-                                  .service = service,
-                                  .color_mode = teacher->color_mode,
-                                  .color_value = teacher->color_value,
-                                  .color_seed = teacher->id,
-                                  .color_exclude_id = teacher->id});
+  TeacherEditOptions options = teacher_edit_options(*teacher);
+  options.subtitle = QStringLiteral("A változások csak megerősítés után kerülnek a projektbe.");
+  options.project = &service->projects().project();
+  options.room_ids = pool.room_ids;
+  options.room_mandatory = pool.mandatory;
+  options.service = service;
+  TeacherEditDialog editor(this, options);
   if (!run_dialog(editor)) return false;
   return write_and_reload(
       *this, QStringLiteral("A tanár nem módosítható"),
       [&] {
-        service->edit_teacher(teacher->id, TeacherEdit{.name = editor.name->text(),
-                                                       .specialty = editor.specialty->text(),
-                                                       .email = teacher->email,
-                                                       .active = editor.active_value(),
-                                                       .color_mode = editor.color_editor->color_mode(),
-                                                       .color_value = editor.color_editor->color_value()});
+        service->edit_teacher(teacher->id, editor.teacher_edit(*teacher));
         store_room_pool(teacher->id, editor);
         return teacher->id;
       });
