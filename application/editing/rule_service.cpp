@@ -83,6 +83,17 @@ const TimetableRule& RuleService::existing_rule(const QString& rule_id) const {
   return *rule;
 }
 
+RuleDraft rule_draft_of(const TimetableRule& rule) {
+  return {.name = rule.name,
+          .rule_type = rule.rule_type,
+          .requirement_level = rule.requirement_level,
+          .config = rule.config,
+          .targets = rule.targets,
+          .active = rule.active,
+          .priority = rule.priority,
+          .notes = rule.notes};
+}
+
 TimetableRule RuleService::add_rule(const RuleDraft& draft) {
   const QString now = utc_now();
   const TimetableRule rule{.id = new_id(),
@@ -120,15 +131,9 @@ TimetableRule RuleService::edit_rule(const QString& rule_id, const RuleChanges& 
 }
 
 TimetableRule RuleService::copy_rule(const QString& rule_id) {
-  const TimetableRule source = existing_rule(rule_id);
-  return add_rule(RuleDraft{.name = source.name + QStringLiteral(" másolata"),
-                            .rule_type = source.rule_type,
-                            .requirement_level = source.requirement_level,
-                            .config = source.config,
-                            .targets = source.targets,
-                            .active = source.active,
-                            .priority = source.priority,
-                            .notes = source.notes});
+  RuleDraft copy = rule_draft_of(existing_rule(rule_id));
+  copy.name += QStringLiteral(" másolata");
+  return add_rule(copy);
 }
 
 void RuleService::set_active(const QString& rule_id, bool active) {

@@ -25,6 +25,9 @@ struct RuleDraft {
   QString notes{};
 };
 
+// A rule's own fields, as the draft of a new rule like it.
+RuleDraft rule_draft_of(const TimetableRule& rule);
+
 // The fields that an edit sets; absent ones keep the stored value.
 struct RuleChanges {
   std::optional<QString> name{};

@@ -52,12 +52,6 @@ QString numbered(const QStringList& entries) {
   return lines.join(QStringLiteral("\n\n"));
 }
 
-RuleDraft draft_of(const TimetableRule& rule) {
-  return {.name = rule.name, .rule_type = rule.rule_type, .requirement_level = rule.requirement_level,
-          .config = rule.config, .targets = rule.targets, .active = rule.active, .priority = rule.priority,
-          .notes = rule.notes};
-}
-
 }  // namespace
 
 RelationshipsPage::RelationshipsPage(RuleService& rules, const ProjectService& projects, CheckService* checks,
@@ -343,10 +337,10 @@ bool RelationshipsPage::copy_selected() {
 QString RelationshipsPage::store_new_rule(const TimetableRule& draft, bool as_copy) {
   if (session_ != nullptr) {
     const std::optional<TimetableRule> created =
-        as_copy ? session_->copy_timetable_rule(draft_of(draft)) : session_->add_timetable_rule(draft_of(draft));
+        as_copy ? session_->copy_timetable_rule(rule_draft_of(draft)) : session_->add_timetable_rule(rule_draft_of(draft));
     return created ? created->id : QString();
   }
-  return rules_.add_rule(draft_of(draft)).id;
+  return rules_.add_rule(rule_draft_of(draft)).id;
 }
 
 bool RelationshipsPage::edit_selected() {
