@@ -28,6 +28,16 @@ namespace zorvek {
 
 namespace {
 
+// What the editor holds, as the values of a new subject or as an edit of every field.
+template <class Values>
+Values subject_values_of(const SubjectEditorDialog& editor) {
+  return {.name = editor.name->text(),
+          .code = editor.code->text(),
+          .active = editor.status->currentData().toBool(),
+          .color_mode = editor.color_editor->color_mode(),
+          .color_value = editor.color_editor->color_value()};
+}
+
 MasterListDescription subjects_description() {
   return {
       .object_name = QStringLiteral("SubjectsPage"),
@@ -150,11 +160,7 @@ void SubjectsPage::store_room_pool(const QString& subject_id, const SubjectEdito
 bool SubjectsPage::add_from_editor(SubjectEditorDialog& editor, const QString& failure_title) {
   std::exception_ptr pool_failure;
   const bool written = write_from_editor(*this, editor, failure_title, [&] {
-    const NamedEntity created = service->add_subject(SubjectValues{.name = editor.name->text(),
-                                                                   .code = editor.code->text(),
-                                                                   .active = editor.status->currentData().toBool(),
-                                                                   .color_mode = editor.color_editor->color_mode(),
-                                                                   .color_value = editor.color_editor->color_value()});
+    const NamedEntity created = service->add_subject(subject_values_of<SubjectValues>(editor));
     // The subject is stored once add_subject returns, so the editor closes whatever its room
     // pool does: kept open, its button would add the subject a second time.
     try {
@@ -177,11 +183,7 @@ bool SubjectsPage::edit_selected() {
   if (!item) return false;
   SubjectEditorDialog editor(*service, this, item);
   return write_from_editor(*this, editor, QStringLiteral("A tantárgy nem módosítható"), [&] {
-    service->edit_subject(item->id, SubjectEdit{.name = editor.name->text(),
-                                                .code = editor.code->text(),
-                                                .active = editor.status->currentData().toBool(),
-                                                .color_mode = editor.color_editor->color_mode(),
-                                                .color_value = editor.color_editor->color_value()});
+    service->edit_subject(item->id, subject_values_of<SubjectEdit>(editor));
     store_room_pool(item->id, editor);
     return std::optional<QString>(item->id);
   });
