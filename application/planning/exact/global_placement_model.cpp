@@ -3,6 +3,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
 #include "application/timetable/profile_grid.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QJsonArray>
@@ -266,9 +267,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
       if (!settings_.allow_partial) {
         return BuildFailure{.diagnostic = u"blocked-by-fixed-placement"_s, .domainless_lesson_ids = atom.lesson_ids};
       }
-      domainless_.append(atom.lesson_ids);
-      std::sort(domainless_.begin(), domainless_.end(), code_point_less);
-      domainless_.erase(std::unique(domainless_.begin(), domainless_.end()), domainless_.end());
+      domainless_ = sorted_distinct(domainless_ + atom.lesson_ids);
       continue;
     }
     std::vector<CpBoolVar> literals;
@@ -343,9 +342,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_depe
     }
   }
   if (!missing.isEmpty()) {
-    std::sort(missing.begin(), missing.end(), code_point_less);
-    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-    return BuildFailure{.diagnostic = u"required-domainless"_s, .domainless_lesson_ids = missing};
+    return BuildFailure{.diagnostic = u"required-domainless"_s, .domainless_lesson_ids = sorted_distinct(missing)};
   }
   std::vector<int> ordered(required_atoms.begin(), required_atoms.end());
   std::sort(ordered.begin(), ordered.end(), [&](int a, int b) {

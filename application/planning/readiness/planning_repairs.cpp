@@ -1,7 +1,7 @@
 #include "application/planning/readiness/planning_repairs.h"
 
 #include "domain/errors.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 #include "domain/time_text.h"
 
 #include <algorithm>
@@ -42,9 +42,7 @@ QList<PlanningRepairAction> PlanningRepairReport::review_actions() const {
 
 ProjectAggregate apply_planning_repairs(const ProjectAggregate& project, const PlanningRepairReport& report,
                                         const QStringList& action_ids) {
-  QStringList ordered = action_ids;
-  std::sort(ordered.begin(), ordered.end(), code_point_less);
-  ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+  const QStringList ordered = sorted_distinct(action_ids);
   std::vector<const PlanningRepairAction*> chosen;
   for (const QString& id : ordered) chosen.push_back(&applicable_action(report, id));
 

@@ -11,6 +11,7 @@
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 
@@ -505,10 +506,7 @@ BatchPlacementPlan build_batch_placement_plan(const BatchPlanningSource& source,
   const ProjectAggregate& project = source.project;
   QStringList selection;
   if (request.lesson_ids) {
-    QStringList ids = *request.lesson_ids;
-    std::sort(ids.begin(), ids.end(), code_point_less);
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (const QString& id : ids) {
+    for (const QString& id : sorted_distinct(*request.lesson_ids)) {
       if (!project.placements.contains(id) && !project.lesson_cards.at(id).is_locked) selection.push_back(id);
     }
   } else {

@@ -1,10 +1,8 @@
 #include "application/planning/services/planning_protection.h"
 
 #include "domain/errors.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 #include "fingerprints/stable_fingerprint.h"
-
-#include <algorithm>
 
 namespace zorvek {
 
@@ -66,10 +64,7 @@ PlanningProtection make_planning_protection(QStringList protected_card_ids) {
   for (const QString& id : protected_card_ids) {
     if (id.isEmpty()) throw ValidationError(QStringLiteral("A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."));
   }
-  std::sort(protected_card_ids.begin(), protected_card_ids.end(), code_point_less);
-  protected_card_ids.erase(std::unique(protected_card_ids.begin(), protected_card_ids.end()),
-                           protected_card_ids.end());
-  return {.protected_card_ids = std::move(protected_card_ids)};
+  return {.protected_card_ids = sorted_distinct(std::move(protected_card_ids))};
 }
 
 QString PlanningProtection::fingerprint() const { return stable_fingerprint(canonical_data(*this)); }
