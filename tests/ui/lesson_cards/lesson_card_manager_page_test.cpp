@@ -194,9 +194,7 @@ TEST(LessonCardManagerPage, TheTeacherListCountsATaskOfMixedLengthsOnce) {
                                   .sort_order = duration == 2 ? 1 : 2, .duration_units = duration,
                                   .weekly_weight_half_units = 2 * duration});
   }
-  LessonCardManagerPage& page = fixture.page();
-  page.resize(1600, 900);
-  page.show();
+  LessonCardManagerPage& page = fixture.shown_page(1600, 900);
   page.apply_width_mode(1600);
   QCoreApplication::processEvents();
   choose_filter(page.filters->view_mode, "tasks");
@@ -259,9 +257,7 @@ void expect_width_mode(LessonCardManagerPage& page, bool compact) {
 
 TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
   ManagerPageSchool fixture;
-  LessonCardManagerPage& page = fixture.page();
-  page.resize(1300, 800);
-  page.show();
+  LessonCardManagerPage& page = fixture.shown_page(1300, 800);
   page.apply_width_mode(1365);
   expect_width_mode(page, /*compact=*/true);
 
@@ -277,9 +273,7 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
 
 TEST(LessonCardManagerPage, CompactDrawerOpensFromTheInfoButtonOnly) {
   ManagerPageSchool fixture;
-  LessonCardManagerPage& page = fixture.page();
-  page.resize(1300, 800);
-  page.show();
+  LessonCardManagerPage& page = fixture.shown_page(1300, 800);
   page.apply_width_mode(1200);
   fixture.select_cards({"i1"});
   EXPECT_FALSE(page.details->drawer->isVisible());
@@ -365,9 +359,7 @@ TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
 
 TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   ManagerPageSchool fixture;
-  LessonCardManagerPage& page = fixture.page();
-  page.resize(1500, 800);
-  page.show();
+  LessonCardManagerPage& page = fixture.shown_page(1500, 800);
   page.apply_width_mode(1500);
   QCoreApplication::processEvents();
   const int row = page.model->row_for_card("m1");

@@ -64,6 +64,14 @@ struct ManagerPageSchool : SessionSchool {
     return *manager;
   }
 
+  // The page shown at the size.
+  LessonCardManagerPage& shown_page(int width, int height) {
+    LessonCardManagerPage& shown = page();
+    shown.resize(width, height);
+    shown.show();
+    return shown;
+  }
+
   // The rows that hold these cards, selected together in this order.
   void select_cards(const QStringList& card_ids) {
     LessonCardManagerPage& shown = page();

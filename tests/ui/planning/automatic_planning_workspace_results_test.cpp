@@ -70,6 +70,18 @@ class PlanningResultsTest : public ::testing::Test {
 // A case's tile that counts the cards waiting for a place.
 constexpr const char* WAITING = "waiting";
 
+// An optimisation's change set without changes, made under the page's current project, scope
+// and settings.
+PlanningChangeSet empty_current_change_set(AutomaticPlanningWorkspace& page) {
+  const MaterializedMovableScope scope = page.settings_panel().current_movable_scope();
+  return {.run_id = QStringLiteral("0123456789abcdef01234567"),
+          .mode = PlanningMode::Optimisation,
+          .source_snapshot_fingerprint = page.results_view().current_fingerprint(),
+          .scope_fingerprint = scope.scope_fingerprint,
+          .protection_fingerprint = scope.protection_fingerprint,
+          .settings_fingerprint = page.settings_panel().settings().fingerprint()};
+}
+
 TEST_F(PlanningResultsTest, QuickPlacementResultListsEveryCardWithItsStatusAndTheCounts) {
   const FeasibilityResult& result = run->result;
   ASSERT_TRUE(result.witness_plan.has_value()) << "the quick run places cards of the demonstration school";
@@ -147,13 +159,7 @@ TEST_F(PlanningResultsTest, APlanWithoutAFingerprintIsNeverCurrent) {
 TEST_F(PlanningResultsTest, AChangeSetIsCurrentOnlyUnderTheSameProjectScopeProtectionAndSettings) {
   page->set_mode(QStringLiteral("optimisation"));
   ASSERT_TRUE(page->settings_panel().snapshot().has_value());
-  const MaterializedMovableScope scope = page->settings_panel().current_movable_scope();
-  const PlanningChangeSet current{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                                  .mode = PlanningMode::Optimisation,
-                                  .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
-                                  .scope_fingerprint = scope.scope_fingerprint,
-                                  .protection_fingerprint = scope.protection_fingerprint,
-                                  .settings_fingerprint = page->settings_panel().settings().fingerprint()};
+  const PlanningChangeSet current = empty_current_change_set(*page);
   EXPECT_TRUE(page->results_view().change_set_is_current(current));
   const struct {
     const char* name;
@@ -275,13 +281,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
 
   const ProjectAggregate& project = run->project();
   const auto& [card_id, placement] = *project.placements.begin();
-  const MaterializedMovableScope scope = page->settings_panel().current_movable_scope();
-  PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                               .mode = PlanningMode::Optimisation,
-                               .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
-                               .scope_fingerprint = scope.scope_fingerprint,
-                               .protection_fingerprint = scope.protection_fingerprint,
-                               .settings_fingerprint = page->settings_panel().settings().fingerprint()};
+  PlanningChangeSet change_set = empty_current_change_set(*page);
   change_set.changes.push_back({.card_id = card_id,
                                 .atomic_unit_id = card_id,
                                 .change_type = QStringLiteral("Move"),
@@ -491,13 +491,7 @@ TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
 
 // A change set of three changes made under the page's current project, scope and settings.
 PlanningChangeSet current_change_set(AutomaticPlanningWorkspace& page, const ProjectAggregate& project) {
-  const MaterializedMovableScope scope = page.settings_panel().current_movable_scope();
-  PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
-                               .mode = PlanningMode::Optimisation,
-                               .source_snapshot_fingerprint = page.results_view().current_fingerprint(),
-                               .scope_fingerprint = scope.scope_fingerprint,
-                               .protection_fingerprint = scope.protection_fingerprint,
-                               .settings_fingerprint = page.settings_panel().settings().fingerprint()};
+  PlanningChangeSet change_set = empty_current_change_set(page);
   auto placed = project.placements.begin();
   const auto add = [&](const QString& type, const QString& reason) {
     const auto& [card_id, placement] = *placed++;
