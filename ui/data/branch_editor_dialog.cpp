@@ -79,12 +79,9 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   sites = new EntityMultiSelector(QStringLiteral("Feladatellátási helyek *"), QStringLiteral("feladatellátási hely"),
                                   QStringLiteral("Feladatellátási hely keresése…"), QStringLiteral("Cím szerinti szűrés…"));
   const BranchSiteService structure(service);
-  std::vector<SelectorItem> entries;
-  for (const Site& site : structure.sites()) {
-    entries.push_back({.id = site.id, .label = site.name,
-                       .group_label = site.address.isEmpty() ? QStringLiteral("Cím nélkül") : site.address,
-                       .active = site.active});
-  }
+  const std::vector<SelectorItem> entries = selector_items(structure.sites(), [](const Site& site) {
+    return site.address.isEmpty() ? QStringLiteral("Cím nélkül") : site.address;
+  });
   sites->set_items(entries, item ? structure.branch_site_ids(item->id) : QStringList());
   frame.content->addWidget(sites, 1);
 

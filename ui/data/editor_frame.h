@@ -162,6 +162,17 @@ struct SelectorItem {
   bool active = true;
 };
 
+// One entry per record, in the records' order: the record's id, name and status, under the
+// group label that `group_label` gives the record.
+template <class Records, class GroupLabel>
+std::vector<SelectorItem> selector_items(const Records& records, GroupLabel group_label) {
+  std::vector<SelectorItem> items;
+  for (const auto& record : records) {
+    items.push_back({.id = record.id, .label = record.name, .group_label = group_label(record), .active = record.active});
+  }
+  return items;
+}
+
 // A searchable check list that links an entity to several others; the second search field
 // filters by the entries' group label (a branch, an address, a source class).
 class EntityMultiSelector : public SectionCard {

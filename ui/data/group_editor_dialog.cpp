@@ -103,14 +103,11 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
   selector = new EntityMultiSelector(QStringLiteral("Forrásosztályok *"));
-  std::vector<SelectorItem> entries;
-  for (const NamedEntity& record : ClassGroupService(service).classes()) {
-    const QString branch = branch_name_of(project, record.id);
-    entries.push_back({.id = record.id,
-                       .label = record.name,
-                       .group_label = branch.isEmpty() ? QStringLiteral("Nincs intézményegység") : branch,
-                       .active = record.active});
-  }
+  const std::vector<SelectorItem> entries =
+      selector_items(ClassGroupService(service).classes(), [&project](const NamedEntity& record) {
+        const QString branch = branch_name_of(project, record.id);
+        return branch.isEmpty() ? QStringLiteral("Nincs intézményegység") : branch;
+      });
   selector->set_items(entries, stored_sources_);
   frame.content->addWidget(selector, 1);
   branch_summary = named(new QLabel(), QStringLiteral("DataDerivedInfo"));

@@ -232,16 +232,13 @@ QWidget* GroupParallelDialog::build_partner_tab(const std::optional<QStringList>
                    [](const Group& a, const Group& b) {
                      return hungarian_natural_key(a.name) < hungarian_natural_key(b.name);
                    });
-  std::vector<SelectorItem> items;
-  for (const Group& group : candidates) {
+  const std::vector<SelectorItem> items = selector_items(candidates, [&project](const Group& group) {
     QStringList names;
     for (const QString& class_id : group.class_ids()) {
       if (const NamedEntity* school_class = project.classes.find(class_id)) names << school_class->name;
     }
-    items.push_back({.id = group.id, .label = group.name,
-                     .group_label = names.isEmpty() ? QStringLiteral("Nincs forrásosztály") : names.join(QStringLiteral(", ")),
-                     .active = group.active});
-  }
+    return names.isEmpty() ? QStringLiteral("Nincs forrásosztály") : names.join(QStringLiteral(", "));
+  });
   auto* page = named(new QWidget(), QStringLiteral("GroupParallelTab"));
   auto* layout = vertical_box(page, {10, 12, 10, 10}, 10);
   partners = new EntityMultiSelector(QStringLiteral("Egy időben tartandó csoportok"), QStringLiteral("csoport"),

@@ -49,10 +49,8 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   branches = new EntityMultiSelector(QStringLiteral("Kapcsolt intézményegységek"), QStringLiteral("intézményegység"),
                                      QStringLiteral("Intézményegység keresése…"), QStringLiteral("Típus szerinti szűrés…"));
   const BranchSiteService structure(service);
-  std::vector<SelectorItem> entries;
-  for (const EducationBranch& branch : structure.education_branches()) {
-    entries.push_back({.id = branch.id, .label = branch.name, .group_label = branch.branch_type, .active = branch.active});
-  }
+  const std::vector<SelectorItem> entries =
+      selector_items(structure.education_branches(), [](const EducationBranch& branch) { return branch.branch_type; });
   branches->set_items(entries, item ? structure.site_branch_ids(item->id) : QStringList());
   frame.content->addWidget(branches, 1);
 
