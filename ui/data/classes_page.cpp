@@ -85,11 +85,8 @@ template class RecordListPage<NamedEntity, ClassesModel, ClassesProxy, ClassEdit
 ClassesPage::ClassesPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : ClassesListPage(
           service_, session_, prompts, classes_description(),
-          {.is_referenced =
-               [service_](const QString& id) { return ClassGroupService(*service_).is_class_referenced(id); },
-           .set_active = [service_](const QString& id,
-                                    bool active) { ClassGroupService(*service_).set_class_active(id, active); },
-           .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_class(id); }},
+          list_operations(service_, &ClassGroupService::is_class_referenced, &ClassGroupService::set_class_active,
+                          &ClassGroupService::delete_class),
           &ProjectAggregate::classes, parent) {
   build(model, proxy,
         new EntityActionPanel(QStringLiteral("osztály"), QStringLiteral("Kapcsolódó csoportok"),

@@ -95,11 +95,8 @@ template class RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog
 GroupsPage::GroupsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : GroupsListPage(
           service_, session_, prompts, groups_description(),
-          {.is_referenced =
-               [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
-           .set_active = [service_](const QString& id,
-                                    bool active) { ClassGroupService(*service_).set_group_active(id, active); },
-           .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_group(id); }},
+          list_operations(service_, &ClassGroupService::is_group_referenced, &ClassGroupService::set_group_active,
+                          &ClassGroupService::delete_group),
           &ProjectAggregate::groups, parent) {
   parallel_button = new SecondaryButton(QStringLiteral("Összekapcsolás"));
   parallel_button->set_icon_kind(QStringLiteral("relationships"));

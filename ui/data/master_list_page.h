@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,24 @@ struct ListOperations {
   std::function<void(const QString&, bool)> set_active{};
   std::function<void(const QString&)> remove{};
 };
+
+// The operations as the members of the master data service or of one of its family services,
+// which is made over the master data service at each call (it keeps nothing else).
+template <class Service>
+ListOperations list_operations(MasterDataService* service, bool (Service::*is_referenced)(const QString&) const,
+                               void (Service::*set_active)(const QString&, bool),
+                               void (Service::*remove)(const QString&)) {
+  const auto call = [service](auto member, const auto&... arguments) {
+    if constexpr (std::is_same_v<Service, MasterDataService>) {
+      return (service->*member)(arguments...);
+    } else {
+      return (Service(*service).*member)(arguments...);
+    }
+  };
+  return {.is_referenced = [call, is_referenced](const QString& id) { return call(is_referenced, id); },
+          .set_active = [call, set_active](const QString& id, bool active) { call(set_active, id, active); },
+          .remove = [call, remove](const QString& id) { call(remove, id); }};
+}
 
 // The master-data list page built from its description: the header row with the search, the
 // filters, the details toggle and the new button; the table over the page's filtered rows with

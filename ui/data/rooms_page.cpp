@@ -83,11 +83,8 @@ template class RecordListPage<Room, RoomsModel, RoomsProxy, RoomEditorDialog>;
 RoomsPage::RoomsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : RoomsListPage(
           service_, session_, prompts, rooms_description(),
-          {.is_referenced =
-               [service_](const QString& id) { return RoomSchoolService(*service_).is_room_referenced(id); },
-           .set_active = [service_](const QString& id,
-                                    bool active) { RoomSchoolService(*service_).set_room_active(id, active); },
-           .remove = [service_](const QString& id) { RoomSchoolService(*service_).delete_room(id); }},
+          list_operations(service_, &RoomSchoolService::is_room_referenced, &RoomSchoolService::set_room_active,
+                          &RoomSchoolService::delete_room),
           &ProjectAggregate::rooms, parent) {
   build(model, proxy,
         new MasterDataDetailsPanel(QStringLiteral("terem"), QStringLiteral("Elérhetőség"), QString(),

@@ -77,9 +77,8 @@ template class RecordListPage<NamedEntity, SubjectsModel, SubjectsProxy, Subject
 SubjectsPage::SubjectsPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : SubjectsListPage(
           service_, session_, prompts, subjects_description(),
-          {.is_referenced = [service_](const QString& id) { return service_->is_subject_referenced(id); },
-           .set_active = [service_](const QString& id, bool active) { service_->set_subject_active(id, active); },
-           .remove = [service_](const QString& id) { service_->delete_subject(id); }},
+          list_operations(service_, &MasterDataService::is_subject_referenced, &MasterDataService::set_subject_active,
+                          &MasterDataService::delete_subject),
           &ProjectAggregate::subjects, parent) {
   build(model, proxy,
         new MasterDataDetailsPanel(QStringLiteral("tantárgy"), QStringLiteral("Órarendi korlátok"), QString(),

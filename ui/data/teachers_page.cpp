@@ -57,9 +57,8 @@ MasterListDescription teachers_description() {
 
 TeachersPage::TeachersPage(MasterDataService* service_, MasterDataSession session_, bool prompts, QWidget* parent)
     : MasterListPage(service_, session_, prompts, teachers_description(),
-                     {.is_referenced = [service_](const QString& id) { return service_->is_teacher_referenced(id); },
-                      .set_active = [service_](const QString& id, bool active) { service_->set_teacher_active(id, active); },
-                      .remove = [service_](const QString& id) { service_->delete_teacher(id); }},
+                     list_operations(service_, &MasterDataService::is_teacher_referenced,
+                                     &MasterDataService::set_teacher_active, &MasterDataService::delete_teacher),
                      parent) {
   model = new TeacherTableModel(this);
   proxy = new TeacherFilterProxyModel(this);
