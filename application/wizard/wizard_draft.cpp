@@ -115,26 +115,18 @@ WizardDraftState WizardDraftState::create_default(const QString& school_year) {
 
 std::vector<WizardTeachingPeriod> WizardDraftState::default_periods(const QString& profile_id, bool halves) const {
   const std::array<QString, 4> dates = dates_for_school_year(school_year);
-  if (!halves) {
-    return {WizardTeachingPeriod{.id = new_id(),
-                                 .schedule_profile_id = profile_id,
-                                 .name = QStringLiteral("Egész tanév"),
-                                 .short_name = QStringLiteral("ÉV"),
-                                 .start_date = dates[0],
-                                 .end_date = dates[3]}};
-  }
-  return {WizardTeachingPeriod{.id = new_id(),
-                               .schedule_profile_id = profile_id,
-                               .name = QStringLiteral("I. félév"),
-                               .short_name = QStringLiteral("I"),
-                               .start_date = dates[0],
-                               .end_date = dates[1]},
-          WizardTeachingPeriod{.id = new_id(),
-                               .schedule_profile_id = profile_id,
-                               .name = QStringLiteral("II. félév"),
-                               .short_name = QStringLiteral("II"),
-                               .start_date = dates[2],
-                               .end_date = dates[3]}};
+  const auto period = [&](const QString& title, const QString& abbreviation, const QString& start,
+                           const QString& end) {
+    return WizardTeachingPeriod{.id = new_id(),
+                                .schedule_profile_id = profile_id,
+                                .name = title,
+                                .short_name = abbreviation,
+                                .start_date = start,
+                                .end_date = end};
+  };
+  if (!halves) return {period(QStringLiteral("Egész tanév"), QStringLiteral("ÉV"), dates[0], dates[3])};
+  return {period(QStringLiteral("I. félév"), QStringLiteral("I"), dates[0], dates[1]),
+          period(QStringLiteral("II. félév"), QStringLiteral("II"), dates[2], dates[3])};
 }
 
 void WizardDraftState::set_school_year(const QString& value) {
