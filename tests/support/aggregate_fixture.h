@@ -2,6 +2,10 @@
 
 #include "domain/project_aggregate.h"
 
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
 namespace zorvek::testing {
 
 // Inserts a record under its own id.
@@ -9,6 +13,25 @@ template <class Record>
 void put(OrderedMap<QString, Record>& map, Record record) {
   const QString id = record.id;
   map.insert_or_assign(id, std::move(record));
+}
+
+// The keys of a map, in the map's order.
+template <class Map>
+QStringList keys_of(const Map& map) {
+  QStringList keys;
+  for (const auto& entry : map) keys << entry.first;
+  return keys;
+}
+
+// Stores a rule of the type and requirement level, named by its id.
+inline void put_rule(ProjectAggregate& project, const QString& id, const QString& type, const QString& level,
+                     const QJsonObject& config, const RuleTargets& targets) {
+  put(project.timetable_rules, TimetableRule{.id = id,
+                                             .name = id,
+                                             .rule_type = type,
+                                             .requirement_level = level,
+                                             .config = config,
+                                             .targets = targets});
 }
 
 // A small school that passes validation and uses every part of the aggregate: two sites

@@ -10,6 +10,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/checks/issue_fingerprints.h"
 #include "tests/application/checks/preview_cell_status_printing.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "domain/deterministic_random.h"
 
@@ -35,18 +36,12 @@ QString profile_of(const ProjectAggregate& project, const LessonCard& card) {
 // Tight rules of the kinds that the shipped schools leave out, so that the rule
 // neighbourhoods of the index are tried too.
 ProjectAggregate with_tight_rules(ProjectAggregate project) {
-  QStringList teachers;
-  for (const auto& [id, teacher] : project.teachers) teachers << id;
-  QStringList classes;
-  for (const auto& [id, school_class] : project.classes) classes << id;
+  const QStringList teachers = testing::keys_of(project.teachers);
+  const QStringList classes = testing::keys_of(project.classes);
   const QString subject = project.subjects.begin()->first;
   const QString profile = project.selected_schedule_profile_id;
   const auto add = [&](const QString& id, const QString& type, const QString& level, const QJsonObject& config,
-                       const RuleTargets& targets) {
-    project.timetable_rules.insert_or_assign(
-        id, TimetableRule{.id = id, .name = id, .rule_type = type, .requirement_level = level, .config = config,
-                          .targets = targets});
-  };
+                       const RuleTargets& targets) { testing::put_rule(project, id, type, level, config, targets); };
   const QStringList some_teachers = teachers.mid(0, 12);
   add("t-daily", "teacher_daily_max", "mandatory", {{"max_lessons_per_day", 4}}, {.teachers = some_teachers});
   add("t-gaps", "teacher_daily_gaps_max", "recommended", {{"max_gaps_per_day", 0}}, {.teachers = teachers.mid(5, 20)});

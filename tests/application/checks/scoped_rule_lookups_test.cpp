@@ -8,6 +8,7 @@
 #include "application/checks/rule_scope.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "tests/application/checks/detached_checks.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,11 @@ using Facts = std::vector<const PlacementFact*>;
 // teacher) beside short ones, of the kinds judged on a lesson's own clock times.
 ProjectAggregate school_with_wide_rules() {
   ProjectAggregate project = tight_school::build_tight_school(tight_school::tight_school_small()).planted;
-  QStringList teachers;
-  for (const auto& [id, teacher] : project.teachers) teachers << id;
-  QStringList classes;
-  for (const auto& [id, school_class] : project.classes) classes << id;
-  QStringList rooms;
-  for (const auto& [id, room] : project.rooms) rooms << id;
+  const QStringList teachers = testing::keys_of(project.teachers);
+  const QStringList classes = testing::keys_of(project.classes);
+  const QStringList rooms = testing::keys_of(project.rooms);
   const auto add = [&](const QString& id, const QString& type, const QJsonObject& config, const RuleTargets& targets) {
-    project.timetable_rules.insert_or_assign(id, TimetableRule{.id = id,
-                                                               .name = id,
-                                                               .rule_type = type,
-                                                               .requirement_level = "mandatory",
-                                                               .config = config,
-                                                               .targets = targets});
+    testing::put_rule(project, id, type, "mandatory", config, targets);
   };
   const QJsonObject tuesday_morning{{"weekday", 2}, {"start_time", "08:00"}, {"end_time", "10:00"}};
   add("every-teacher-away", "teacher_unavailable_time", tuesday_morning, {.teachers = teachers});

@@ -12,6 +12,7 @@
 #include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <gtest/gtest.h>
@@ -43,17 +44,10 @@ std::string fingerprints(const PlacementPreview& preview) {
 // targets worse without blocking them.
 ProjectAggregate thinned_small_project() {
   ProjectAggregate project = tight_school::build_tight_school(tight_school::tight_school_small()).planted;
-  QStringList teachers;
-  for (const auto& [id, teacher] : project.teachers) teachers << id;
-  QStringList classes;
-  for (const auto& [id, school_class] : project.classes) classes << id;
+  const QStringList teachers = testing::keys_of(project.teachers);
+  const QStringList classes = testing::keys_of(project.classes);
   const auto add = [&](const QString& id, const QString& type, const QJsonObject& config, const RuleTargets& targets) {
-    project.timetable_rules.insert_or_assign(id, TimetableRule{.id = id,
-                                                               .name = id,
-                                                               .rule_type = type,
-                                                               .requirement_level = "recommended",
-                                                               .config = config,
-                                                               .targets = targets});
+    testing::put_rule(project, id, type, "recommended", config, targets);
   };
   add("t-run", "teacher_consecutive_max", {{"max_consecutive_lessons", 2}}, {.teachers = teachers});
   add("c-avoid", "consecutive_lessons_avoid", {{"block_size", 2}}, {.classes = classes});

@@ -6,6 +6,7 @@
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QString>
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace zorvek::testing {
-
-template <class Map>
-QStringList keys_of(const Map& map) {
-  QStringList keys;
-  for (const auto& entry : map) keys << entry.first;
-  return keys;
-}
 
 // The first demonstration school behind a project service whose recovery store and saved
 // files live in a folder of its own, and the owner the writes go through.
