@@ -65,6 +65,14 @@ struct Step {
   const char* text;
 };
 
+// The placed card "c" deleted with its direct relations: a step over the whole project.
+const Step DELETE_WITH_RELATIONS{"delete with relations",
+                                 [](EditingSession& s) {
+                                   return s.card_edits().delete_lesson_with_direct_relations(
+                                       analyze_lesson_card_dependencies(s.commands().project(), "c"));
+                                 },
+                                 "Órakártya és közvetlen kapcsolatainak törlése"};
+
 // Each edit is one undo step with its own text; undo brings back the project as it was and
 // redo the edited one.
 TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
@@ -109,12 +117,7 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
          return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"});
        },
        "Tervezési beállítások javítása"},
-      {"delete with relations",
-       [](EditingSession& s) {
-         return s.card_edits().delete_lesson_with_direct_relations(
-             analyze_lesson_card_dependencies(s.commands().project(), "c"));
-       },
-       "Órakártya és közvetlen kapcsolatainak törlése"},
+      DELETE_WITH_RELATIONS,
       {"add task", [](EditingSession& s) { return s.card_edits().add_teaching_task(new_task()); },
        "Rajz tanítási feladat létrehozása"},
       {"edit task",
@@ -152,12 +155,7 @@ TEST(SessionUndoStepsTest, AWholeProjectStepKeepsASuppressionMadeAfterIt) {
          return s.rule_edits().apply_planning_repair_actions(repair_report(), {"soften", "exclude"});
        },
        "Tervezési beállítások javítása"},
-      {"delete with relations",
-       [](EditingSession& s) {
-         return s.card_edits().delete_lesson_with_direct_relations(
-             analyze_lesson_card_dependencies(s.commands().project(), "c"));
-       },
-       "Órakártya és közvetlen kapcsolatainak törlése"},
+      DELETE_WITH_RELATIONS,
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
