@@ -54,6 +54,12 @@ struct SessionSchool {
     }
   }
 
+  // Mathematics blue and art orange, the colours the grid tests find their cards by.
+  void colour_math_and_art() {
+    school.project.subjects.mutable_at("math").color_value = "#3366CC";
+    school.project.subjects.mutable_at("art").color_value = "#CC6633";
+  }
+
   // A second profile "q" (branch "bq", class "k2") with days "q1", "q2" and the lessons
   // "ql1", "ql2"; teacher "t2" teaches class "k2" there (card "qcard"), "t1" teaches nothing.
   void add_second_profile() {

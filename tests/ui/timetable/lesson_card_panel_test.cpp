@@ -29,10 +29,7 @@ using testing::menu_entry_texts;
 
 class CardShelf : public ::testing::Test {
  protected:
-  CardShelf() {
-    school().project.subjects.mutable_at("math").color_value = "#3366CC";
-    school().project.subjects.mutable_at("art").color_value = "#CC6633";
-  }
+  CardShelf() { fixture.colour_math_and_art(); }
 
   LessonCardPanel& open() {
     fixture.open();

@@ -30,8 +30,7 @@ QColor token(QLatin1String value) { return QColor(value); }
 class DelegateCell : public ::testing::Test {
  protected:
   DelegateCell() : model(1, 1) {
-    school.school.project.subjects.mutable_at("math").color_value = "#3366CC";
-    school.school.project.subjects.mutable_at("art").color_value = "#CC6633";
+    school.colour_math_and_art();
     school.school.add_card("c1", {.room = QString("r1")});
     school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
     school.open();

@@ -25,10 +25,7 @@ using testing::SessionSchool;
 
 class EditorPage : public ::testing::Test {
  protected:
-  EditorPage() {
-    fixture.school.project.subjects.mutable_at("math").color_value = "#3366CC";
-    fixture.school.project.subjects.mutable_at("art").color_value = "#CC6633";
-  }
+  EditorPage() { fixture.colour_math_and_art(); }
 
   TimetableEditorPage& open() {
     fixture.open();

@@ -37,10 +37,7 @@ double font_size(const QFont& font) { return font.pointSizeF() > 0 ? font.pointS
 // answered by `choose`: the entry of that text is triggered, as a user's click would.
 class WeekGrid : public ::testing::Test, protected testing::MenuAnswers {
  protected:
-  WeekGrid() {
-    school().project.subjects.mutable_at("math").color_value = "#3366CC";
-    school().project.subjects.mutable_at("art").color_value = "#CC6633";
-  }
+  WeekGrid() { fixture.colour_math_and_art(); }
 
   TimetableView& open() {
     fixture.open();
