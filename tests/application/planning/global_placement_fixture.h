@@ -46,6 +46,24 @@ class GlobalSchool : public BatchSchool {
     return ids;
   }
 
+  // k1 with 40 cards for its 30 cells, 20 of t1 ("a00"…) and 20 of t3 ("b00"…), and k3 with 20
+  // of t2 ("c00"…): at most 50 of the 60 fit.
+  QStringList add_overfull_frontier() {
+    QStringList ids = add_cards("a", "k1", "t1", 20);
+    ids.append(add_cards("b", "k1", "t3", 20));
+    ids.append(add_cards("c", "k3", "t2", 20));
+    return ids;
+  }
+
+  // k1 filling all 30 of its cells, 15 of t1 ("a00"…) and 15 of t3 ("b00"…), and k3 with 15
+  // of t1 ("c00"…): t1 teaches half of k1's cells and all of k3's lessons.
+  QStringList add_tight_frontier() {
+    QStringList ids = add_cards("a", "k1", "t1", 15);
+    ids.append(add_cards("b", "k1", "t3", 15));
+    ids.append(add_cards("c", "k3", "t1", 15));
+    return ids;
+  }
+
   std::unique_ptr<PlanningWorkspace> workspace() const {
     return std::make_unique<PlanningWorkspace>(valid_project(), PlanningView{.profile_id = "p"});
   }

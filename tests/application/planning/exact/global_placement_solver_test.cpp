@@ -29,6 +29,14 @@ GlobalPlacementOptions exact_options() {
   return {.construction_time_limit_s = 60.0, .allow_partial = false, .first_complete_only = true};
 }
 
+// The exact model in which no class day has a hole and each starts at its first usable lesson.
+GlobalPlacementOptions gapless_exact_options() {
+  GlobalPlacementOptions options = exact_options();
+  options.allowed_student_gap_positions = StudentGapAllowance{};
+  options.require_first_period_start = true;
+  return options;
+}
+
 int placed_of(const GlobalPlacementResult& result) {
   int placed = 0;
   for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
@@ -61,11 +69,8 @@ TEST(GlobalPlacementSolver, ACancellationAtEntryLeavesTheSessionUntouched) {
 }
 
 TEST(GlobalPlacementSolver, ThePartialModelPlacesTheKnownMaximumAndAppliesIt) {
-  // Class k1 has 40 cards for its 30 cells, k3 has 20: at most 50 of the 60 fit.
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 20);
-  ids.append(school.add_cards("b", "k1", "t3", 20));
-  ids.append(school.add_cards("c", "k3", "t2", 20));
+  const QStringList ids = school.add_overfull_frontier();
   const auto session = school.workspace();
   const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
   ASSERT_TRUE(result.used) << result.diagnostic.toStdString();
@@ -97,11 +102,8 @@ TEST(GlobalPlacementSolver, ThePartialModelPlacesEveryCardOfAFrontierThatFitsWho
 }
 
 TEST(GlobalPlacementSolver, TheExactModelFindsTheCompleteTimetableOfATightFrontier) {
-  // k1 fills all 30 of its cells; t1 teaches half of them and all 15 lessons of k3.
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 15);
-  ids.append(school.add_cards("b", "k1", "t3", 15));
-  ids.append(school.add_cards("c", "k3", "t1", 15));
+  const QStringList ids = school.add_tight_frontier();
   const auto session = school.workspace();
   const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, exact_options());
   ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
@@ -193,9 +195,7 @@ TEST(GlobalPlacementSolver, TheExactModelKeepsThePreferredPlacementsItIsHinted) 
 
 TEST(GlobalPlacementSolver, ACancellationDuringTheSearchStopsItAndRestoresTheEntryPlacements) {
   GlobalSchool school;
-  QStringList ids = school.add_cards("a", "k1", "t1", 20);
-  ids.append(school.add_cards("b", "k1", "t3", 20));
-  ids.append(school.add_cards("c", "k3", "t2", 20));
+  const QStringList ids = school.add_overfull_frontier();
   school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
   school.place("fixed", "d3", "l4");
   const auto session = school.workspace();
@@ -225,11 +225,8 @@ TEST(GlobalPlacementSolver, ACancellationDuringTheSearchStopsItAndRestoresTheEnt
 TEST(GlobalPlacementSolver, TheModelIsBuiltBeforeItsSearchIsAskedForAndARefusalLeavesNothing) {
   for (const bool search_allowed : {true, false}) {
     SCOPED_TRACE(search_allowed ? "allowed" : "refused");
-    // k1 fills all 30 of its cells; t1 teaches half of them and all 15 lessons of k3.
     GlobalSchool school;
-    QStringList ids = school.add_cards("a", "k1", "t1", 15);
-    ids.append(school.add_cards("b", "k1", "t3", 15));
-    ids.append(school.add_cards("c", "k3", "t1", 15));
+    const QStringList ids = school.add_tight_frontier();
     const auto session = school.workspace();
     GlobalModelStatistics statistics;
     GlobalPlacementOptions options = exact_options();
@@ -269,10 +266,8 @@ TEST(GlobalPlacementSolver, AnEmptyGapAllowanceForbidsEveryHoleInTheExactModel) 
   GlobalSchool school;
   QStringList ids = school.add_two_class_frontier(17);
   const auto session = school.workspace();
-  GlobalPlacementOptions options = exact_options();
-  options.allowed_student_gap_positions = StudentGapAllowance{};
-  options.require_first_period_start = true;
-  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  const GlobalPlacementResult result =
+      solve_global_placement(*session, ids, [] { return false; }, gapless_exact_options());
   ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
   for (const auto& [day, positions] : testing::class_day_positions(*session)) {
     EXPECT_EQ(*positions.begin(), 0) << day.first.toStdString() << " " << day.second;
@@ -289,10 +284,8 @@ TEST(GlobalPlacementSolver, AClassDayStartsAtItsFirstUsableLessonWhenTheFirstCan
                     "mandatory", QJsonObject{{"weekday", weekday}, {"start_time", "08:00"}, {"end_time", "08:45"}});
   }
   const auto session = school.workspace();
-  GlobalPlacementOptions options = exact_options();
-  options.allowed_student_gap_positions = StudentGapAllowance{};
-  options.require_first_period_start = true;
-  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  const GlobalPlacementResult result =
+      solve_global_placement(*session, ids, [] { return false; }, gapless_exact_options());
   ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
   for (const auto& [day, positions] : testing::class_day_positions(*session)) {
     const int start = day.first == u"k1" ? 1 : 0;
