@@ -114,7 +114,7 @@ void EjectionRepair::repair_by_ejection(const QStringList& frontier_ids,
     return reserve.time_before_check_s(*remaining);
   };
   // While a state leaves a unit off the grid or breaks a limit, the recursive placement that
-  // keeps every limit places it again, from that state and from nothing side by side. It
+  // keeps every limit places it again from that state, several seeds side by side. It
   // follows the chains, which place most units fast but break limits on the way, or the walk
   // that mends what the chains broke, where it leaves the state short.
   // Whether it placed every unit (keeping every limit, so).

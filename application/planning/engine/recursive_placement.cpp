@@ -26,9 +26,9 @@ constexpr int CALLS_PER_ATTEMPT = 2'000;
 constexpr int MENDING_ROUNDS = 6;
 // How many steps a unit that a failed unit pushed out may not take the start it left.
 constexpr int TABU_STEPS = 10;
-// How many steps per unit the placed count may stay below its best since the last start
-// before everything starts again, and how many steps per unit a placement takes at most (a
-// clock that a caller holds still never ends it otherwise).
+// How many steps per unit the placed count may stay below its best since the last stall
+// before the lessons around the one that failed most leave, and how many steps per unit a
+// placement takes at most (a clock that a caller holds still never ends it otherwise).
 constexpr int PATIENCE_PER_UNIT = 2;
 constexpr int STEPS_PER_UNIT = 40;
 
@@ -37,13 +37,10 @@ constexpr int STEPS_PER_UNIT = 40;
 // more than the step.
 constexpr std::size_t CHOICE_WINDOW = 64;
 
-// Where a placement goes back to when its count of placed units has stopped rising.
-enum class Restart : std::uint8_t { FromGiven, FromNothing };
-
 class RecursivePlacement {
  public:
   RecursivePlacement(const CompiledPlanningProblem& problem, const LimitLayout& layout,
-                     const std::vector<int>& starts, std::uint64_t seed, Restart restart)
+                     const std::vector<int>& starts, std::uint64_t seed)
       : problem_(problem),
         occupancy_(problem),
         limits_(layout),
@@ -69,15 +66,7 @@ class RecursivePlacement {
       occupancy_.place(unit, start);
       limits_.place(unit, start);
     }
-    // A unit's leaving may break an owner's budget judged before (a day left short with a gap),
-    // so the limits are judged again until none breaks.
-    for (bool left_any = true; left_any;) {
-      left_any = false;
-      for (int item = 0; item < limits_.item_count(); ++item) {
-        left_any = leave_until_kept(item) || left_any;
-      }
-    }
-    initial_ = restart == Restart::FromGiven ? occupancy_.starts() : std::vector<int>(problem.units.size(), -1);
+    leave_until_every_limit_kept();
     order_.resize(problem.units.size());
     for (std::size_t u = 0; u < order_.size(); ++u) order_[u] = static_cast<int>(u);
     // The units with the fewest starts first.
@@ -90,15 +79,15 @@ class RecursivePlacement {
   RecursivePlacementResult run(const std::function<bool()>& should_stop) {
     RecursivePlacementResult best{.starts = occupancy_.starts(), .placed = occupancy_.placed()};
     const int patience = PATIENCE_PER_UNIT * static_cast<int>(problem_.units.size());
-    int best_since_restart = occupancy_.placed();
+    int best_since_stall = occupancy_.placed();
     int improved_at = 0;
     const int step_limit = STEPS_PER_UNIT * static_cast<int>(problem_.units.size());
     while (!waiting_.empty() && step_ < step_limit) {
       if (should_stop && should_stop()) break;
       if (step_ - improved_at > patience) {
-        start_again();
+        leave_around_most_failed();
         improved_at = step_;
-        best_since_restart = 0;
+        best_since_stall = occupancy_.placed();
       }
       const int unit = next_waiting();
       if (unit < 0) break;
@@ -109,8 +98,8 @@ class RecursivePlacement {
         force(unit);
       }
       const int placed = occupancy_.placed();
-      if (placed > best_since_restart) {
-        best_since_restart = placed;
+      if (placed > best_since_stall) {
+        best_since_stall = placed;
         improved_at = step_;
       }
       if (placed > best.placed) {
@@ -149,6 +138,15 @@ class RecursivePlacement {
     const int unit = waiting_[chosen];
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(chosen));
     return unit;
+  }
+
+  // A unit's leaving may break an owner's budget judged before (a day left short with a gap),
+  // so the limits are judged again until none breaks.
+  void leave_until_every_limit_kept() {
+    for (bool left_any = true; left_any;) {
+      left_any = false;
+      for (int item = 0; item < limits_.item_count(); ++item) left_any = leave_until_kept(item) || left_any;
+    }
   }
 
   // Units leave the item, the one whose leaving mends it most first, until it keeps its limit.
@@ -422,26 +420,34 @@ class RecursivePlacement {
     move(unit, chosen);
   }
 
-  // Back to the state the placement began with; the units that failed most wait first.
-  void start_again() {
+  // Where the placed count has stopped rising, the waiting unit that failed most is held off by
+  // what stands around it: every placed unit that shares a teacher, a class or a room with it
+  // leaves, and they all wait again, those that failed most first. The rest of the timetable
+  // stays, so the placement goes on from what it has built rather than from the start.
+  void leave_around_most_failed() {
+    int most_failed = -1;
+    for (const int unit : waiting_) {
+      if (occupancy_.start_of(unit) >= 0) continue;
+      if (most_failed < 0 || failures_[static_cast<std::size_t>(unit)] > failures_[static_cast<std::size_t>(most_failed)]) {
+        most_failed = unit;
+      }
+    }
+    if (most_failed < 0) return;
+    const std::vector<int>& own = problem_.units[static_cast<std::size_t>(most_failed)].resources;
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int unit = static_cast<int>(u);
       const int now = occupancy_.start_of(unit);
-      const int first = initial_[u];
-      if (now == first) continue;
-      if (now >= 0) {
-        occupancy_.remove(unit);
-        limits_.remove(unit, now);
+      if (now < 0) continue;
+      const std::vector<int>& theirs = problem_.units[u].resources;
+      if (std::none_of(own.begin(), own.end(), [&](int resource) {
+            return std::find(theirs.begin(), theirs.end(), resource) != theirs.end();
+          })) {
+        continue;
       }
+      occupancy_.remove(unit);
+      limits_.remove(unit, now);
     }
-    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
-      const int unit = static_cast<int>(u);
-      const int first = initial_[u];
-      if (first >= 0 && occupancy_.start_of(unit) != first) {
-        occupancy_.place(unit, first);
-        limits_.place(unit, first);
-      }
-    }
+    leave_until_every_limit_kept();
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
       return failures_[static_cast<std::size_t>(a)] > failures_[static_cast<std::size_t>(b)];
     });
@@ -461,7 +467,6 @@ class RecursivePlacement {
   std::vector<int> failures_;  // per unit: attempts that did not place it
   std::vector<Tabu> tabu_;     // per unit: the start a failed unit last pushed it out of
   std::vector<std::vector<int>> open_starts_;  // per unit
-  std::vector<int> initial_;   // per unit: where a start again begins
   std::vector<int> order_;
   std::deque<int> waiting_;
   std::vector<Move> journal_;
@@ -504,10 +509,7 @@ RecursivePlacementResult recursive_placement(const CompiledPlanningProblem& prob
   const LimitLayout layout(problem, limits);
   const auto run = [&](std::size_t index) {
     try {
-      // Every second search starts again from nothing rather than from the given placements:
-      // a state that many units already crowd can hold the last ones off for long.
-      const Restart restart = index % 2 == 0 ? Restart::FromGiven : Restart::FromNothing;
-      RecursivePlacement placement(problem, layout, starts, mixed_seed(seed, index), restart);
+      RecursivePlacement placement(problem, layout, starts, mixed_seed(seed, index));
       results[index] = placement.run([&] {
         if (finished.load(std::memory_order_relaxed)) return true;
         const std::lock_guard lock(asking);

@@ -35,12 +35,12 @@ bool keeps_every_limit(const CompiledPlanningProblem& problem, const Compactness
 // within a bounded effort, and an attempt that does not place them all is undone. A unit that
 // no attempt places takes a start that evicts fewest anyway, and what it evicts queues first
 // and does not take its start straight back. When the count of placed units has stopped
-// rising for long, the placement starts again, the units that failed most first.
+// rising for long, the units around the one that failed most (those sharing a teacher, a class
+// or a room with it) leave and wait again, the units that failed most first.
 //
 // Units begin at `starts` (-1: off the grid), as far as they clash with none before them and
-// keep the limits. `searches` placements run side by side, each with its own seed, half of them
-// starting again from these starts and half from nothing; the first to place every unit ends
-// them all. Returns the state with the most units placed when every unit is placed, a number
+// keep the limits. `searches` placements run side by side, each with its own seed; the first to
+// place every unit ends them all. Returns the state with the most units placed when every unit is placed, a number
 // of steps per unit is spent or should_stop says so (asked between steps, from one search at a
 // time). One search is deterministic for a seed.
 RecursivePlacementResult recursive_placement(const CompiledPlanningProblem& problem, const CompactnessModel& limits,

@@ -3,8 +3,13 @@
 #include "tests/application/planning/engine/one_day_problem.h"
 #include "tests/application/planning/engine/teacher_week_model.h"
 
+#include "application/planning/engine/order_counts.h"
+#include "domain/deterministic_random.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace zorvek {
@@ -106,6 +111,103 @@ TEST(RecursivePlacementTest, ATimeThatNeverMovesIsNeverTaken) {
   problem.fixed[0] = one_day_problem::segment(0);  // the class has a locked lesson at Monday's first order
   const RecursivePlacementResult result = recursive_placement(problem, {}, {0}, {}, 1);
   EXPECT_EQ(result.starts, (std::vector<int>{1}));
+}
+
+// A week of five days of six lesson orders, six classes and six teachers, planted: each class
+// has a gapless day of four to six lessons from the first order, and the classes at one time
+// have different teachers. A lesson may take its planted time and about five others, and the
+// limits are exactly what the planted week has: each teacher's days a week, her fewest lessons
+// on a day she teaches and her most empty lessons on a day; no class has an empty lesson.
+struct PlantedWeek {
+  CompiledPlanningProblem problem;
+  CompactnessModel model;
+};
+PlantedWeek planted_week(std::uint64_t seed) {
+  constexpr int DAYS = 5;
+  constexpr int ORDERS = 6;
+  constexpr int CLASSES = 6;
+  constexpr int TEACHERS = 6;
+  constexpr int OTHER_TIMES = 5;  // besides its planted time, about this many times a lesson may take
+  DeterministicRandom random(seed);
+  struct Planted {
+    int class_index, teacher, day, order;
+  };
+  std::vector<Planted> lessons;
+  std::vector<std::vector<std::uint32_t>> taught(TEACHERS, std::vector<std::uint32_t>(DAYS, 0));
+  for (int day = 0; day < DAYS; ++day) {
+    std::vector<int> lengths(CLASSES);
+    for (int& length : lengths) length = random.between(4, 6);
+    for (int order = 0; order < ORDERS; ++order) {
+      std::vector<int> teachers(TEACHERS);
+      std::iota(teachers.begin(), teachers.end(), 0);
+      random.shuffle(teachers);
+      for (int c = 0; c < CLASSES; ++c) {
+        if (order >= lengths[static_cast<std::size_t>(c)]) continue;
+        const int teacher = teachers[static_cast<std::size_t>(c)];
+        lessons.push_back({c, teacher, day, order});
+        taught[static_cast<std::size_t>(teacher)][static_cast<std::size_t>(day)] |= std::uint32_t{1} << order;
+      }
+    }
+  }
+  PlantedWeek week;
+  week.problem = recursive_problem({});
+  week.problem.fixed.assign(CLASSES + TEACHERS, SlotMask{});
+  // Per teacher: her daily minimum and gap limit on each day, then her days a week; then each
+  // class's gap limit on each day. The teachers own budgets 0-5, the classes 6-11.
+  for (int t = 0; t < TEACHERS; ++t) {
+    int days = 0;
+    int fewest = ORDERS;
+    int most_gaps = 0;
+    for (const std::uint32_t orders : taught[static_cast<std::size_t>(t)]) {
+      if (orders == 0) continue;
+      ++days;
+      fewest = std::min(fewest, bit_count(orders));
+      most_gaps = std::max(most_gaps, gaps_of(orders));
+    }
+    for (int day = 0; day < DAYS; ++day) {
+      week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = fewest, .budget_owner = t});
+      week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherGapLimitDay, .limit = most_gaps, .budget_owner = t});
+    }
+    week.model.buckets.push_back({.kind = QualityBucket::Kind::TeacherWeekDays, .limit = days});
+  }
+  const int teacher_buckets = TEACHERS * (2 * DAYS + 1);
+  for (int c = 0; c < CLASSES; ++c) {
+    for (int day = 0; day < DAYS; ++day) {
+      week.model.buckets.push_back({.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 0, .budget_owner = TEACHERS + c});
+    }
+  }
+  for (const Planted& lesson : lessons) {
+    CompiledUnit unit{.resources = {lesson.class_index, CLASSES + lesson.teacher}};
+    auto& per_start = week.model.contributions.emplace_back();
+    for (int day = 0; day < DAYS; ++day) {
+      for (int order = 0; order < ORDERS; ++order) {
+        if ((day != lesson.day || order != lesson.order) && !random.chance(OTHER_TIMES, DAYS * ORDERS)) continue;
+        const SlotMask mask = one_day_problem::segment(day * 8 + order);
+        unit.starts.push_back({.cell = {.row = order, .column = day}, .masks = {mask, mask}, .day = day});
+        const int first = lesson.teacher * (2 * DAYS + 1);
+        const std::uint32_t at = std::uint32_t{1} << order;
+        per_start.push_back({{.bucket = first + 2 * day, .orders = at},
+                             {.bucket = first + 2 * day + 1, .orders = at},
+                             {.bucket = first + 2 * DAYS, .orders = std::uint32_t{1} << day},
+                             {.bucket = teacher_buckets + lesson.class_index * DAYS + day, .orders = at}});
+      }
+    }
+    week.problem.units.push_back(std::move(unit));
+  }
+  return week;
+}
+
+TEST(RecursivePlacementTest, ATightPlantedWeekIsPlacedWhole) {
+  // Each week has a complete timetable that keeps every limit, with little room to spare; the
+  // placement must find one from nothing within its own bound of steps. Several of these stall
+  // on the way, so the lessons that leave around a stalled one must find their places again.
+  for (const std::uint64_t school : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U, 9U, 10U, 11U, 12U}) {
+    const PlantedWeek week = planted_week(school);
+    const std::vector<int> nothing(week.problem.units.size(), -1);
+    const RecursivePlacementResult result = recursive_placement(week.problem, week.model, nothing, {}, school);
+    ASSERT_TRUE(result.complete()) << "school " << school << ": " << result.placed << " of " << nothing.size();
+    EXPECT_TRUE(keeps_every_limit(week.problem, week.model, result.starts)) << "school " << school;
+  }
 }
 
 }  // namespace
