@@ -62,6 +62,14 @@ class BatchSchool : public CheckProject {
     place("locked", "d5", "l1");
   }
 
+  // A card of the class with the teacher in a subject of its own ("s-" and the card's id), so
+  // that no two such cards share a subject's rules.
+  LessonCard& add_own_subject_card(const QString& id, const QString& teacher, const QString& class_id) {
+    const QString subject = QStringLiteral("s-") + id;
+    put(project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+    return add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
+  }
+
   // A mandatory lesson relation: "alternating_same_time" or "immediately_follows".
   TimetableRule& relate(const QString& id, const QString& relation, const QString& first, const QString& second) {
     return add_rule(id, "lesson_relation", {}, "mandatory",

@@ -47,9 +47,7 @@ class ContinuedRunTest : public ::testing::Test {
   ContinuedRunTest() {
     for (int index = 0; index < 12; ++index) {
       const QString id = QStringLiteral("a%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = "t1", .class_id = "k1", .subject = subject});
+      school.add_own_subject_card(id, "t1", "k1");
       ids.push_back(id);
       if (index < 10) school.place(id, index < 5 ? "d1" : "d2", QStringLiteral("l%1").arg(index % 5 + 1));
     }
@@ -110,9 +108,7 @@ TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
     const QString class_id = QString::fromLatin1(klass);
     for (int index = 0; index < 20; ++index) {
       const QString id = class_id + QStringLiteral("-%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = class_id == u"k1" ? "t1" : "t2", .class_id = class_id, .subject = subject});
+      school.add_own_subject_card(id, class_id == u"k1" ? "t1" : "t2", class_id);
       ids.push_back(id);
       if (class_id == u"k2" || index < 18) {
         school.place(id, QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
@@ -142,9 +138,7 @@ class LeftCardRuinTest : public ::testing::Test {
  protected:
   LeftCardRuinTest() {
     const auto add = [&](const QString& id, const QString& teacher) {
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = teacher, .class_id = "k1", .subject = subject});
+      school.add_own_subject_card(id, teacher, "k1");
       ids.push_back(id);
     };
     add("a", "t1");
@@ -219,9 +213,7 @@ TEST_F(LeftCardRuinTest, TheDayIsTakenApartBeforeTheExactModelIsAsked) {
   testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
   for (int lesson = 1; lesson <= 4; ++lesson) {
     const QString id = QStringLiteral("k3-%1").arg(lesson);
-    const QString subject = u"s-"_qs + id;
-    testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-    school.add_card(id, {.teacher = "t3", .class_id = "k3", .subject = subject});
+    school.add_own_subject_card(id, "t3", "k3");
     school.place(id, "d1", QStringLiteral("l%1").arg(lesson));
     ids.push_back(id);
   }

@@ -82,9 +82,7 @@ class PipelineRunTest : public ::testing::Test {
   PipelineRunTest() {
     for (int index = 0; index < 12; ++index) {
       const QString id = QStringLiteral("a%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_s + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = "t1", .class_id = "k1", .subject = subject});
+      school.add_own_subject_card(id, "t1", "k1");
       ids.push_back(id);
     }
   }

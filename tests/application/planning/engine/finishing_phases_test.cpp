@@ -58,9 +58,7 @@ class FinishingRunTest : public ::testing::Test {
     QStringList ids;
     for (int index = 0; index < count; ++index) {
       const QString id = QStringLiteral("%1%2").arg(prefix).arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
+      school.add_own_subject_card(id, teacher, class_id);
       ids.push_back(id);
     }
     return ids;
