@@ -915,6 +915,14 @@ CompoundGraphCompilation compile_compound_graph_with_pairing(const ProjectAggreg
   return GraphCompiler(project, rules).compile();
 }
 
+QHash<QString, const CompoundPlanningComponent*> components_by_card(const CompoundPlanningGraph& graph) {
+  QHash<QString, const CompoundPlanningComponent*> component_of;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    for (const QString& id : component.card_ids) component_of.insert(id, &component);
+  }
+  return component_of;
+}
+
 CompoundPlanningGraph compile_compound_planning_graph(const ProjectAggregate& project,
                                                       const std::optional<RuleSequence>& rules) {
   return compile_compound_graph_with_pairing(project, rules).graph;

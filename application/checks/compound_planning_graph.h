@@ -5,6 +5,7 @@
 #include "domain/student_conflict_pairs.h"
 #include "fingerprints/canonical_data.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -66,6 +67,9 @@ struct CompoundPlanningGraph {
 
   bool operator==(const CompoundPlanningGraph&) const = default;
 };
+
+// The linked unit of each card that one holds, into the graph, which must outlive the index.
+QHash<QString, const CompoundPlanningComponent*> components_by_card(const CompoundPlanningGraph& graph);
 
 // The canonical forms that the identifiers and the graph fingerprint are hashed from: each
 // record as the map of its fields by name.

@@ -24,7 +24,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -67,7 +69,53 @@ struct ShapeWriter {
   }
 };
 
+// Weekly rows, each written as its day, lesson, class, group, subject, teacher and room.
+inline KretaWeeklySchool weekly_rows(std::initializer_list<std::array<const char16_t*, 7>> cells) {
+  KretaWeeklySchool school;
+  for (const auto& cell : cells) {
+    QStringList row{QStringLiteral("Minden héten")};
+    for (const char16_t* text : cell) row.append(QString::fromUtf16(text));
+    school.rows.push_back(row);
+  }
+  return school;
+}
+
 }  // namespace parallel_shapes_detail
+
+// The halves of 9.a as KRÉTA keeps them, one group per subject and half: on Monday and Tuesday
+// they swap mathematics and English, on Wednesday both have mathematics with different
+// teachers.
+inline KretaWeeklySchool halves_swapping_maths_and_english() {
+  return parallel_shapes_detail::weekly_rows({
+      {u"Hétfő", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Hétfő", u"3", u"9.a", u"9.a angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"},
+      {u"Kedd", u"3", u"9.a", u"9.a angol 1", u"Angol nyelv", u"Angol Tanár", u"A1"},
+      {u"Kedd", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Szerda", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
+      {u"Szerda", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Másik Matek Tanár", u"M2"},
+  });
+}
+
+// A block of two groups of 9.A and 9.B that always meet together: on Monday a split of 9.A
+// sits beside them, on Tuesday one of 9.B, and each split also meets its other half on
+// another day.
+inline KretaWeeklySchool block_never_alone() {
+  KretaWeeklySchool school = parallel_shapes_detail::weekly_rows({
+      {u"Hétfő", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
+      {u"Hétfő", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
+      {u"Hétfő", u"1", u"9.A", u"9.A 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
+      {u"Kedd", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
+      {u"Kedd", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
+      {u"Kedd", u"1", u"9.B", u"9.B 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
+      {u"Szerda", u"2", u"9.A", u"9.A 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
+      {u"Szerda", u"2", u"9.A", u"9.A 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
+      {u"Csütörtök", u"2", u"9.B", u"9.B 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
+      {u"Csütörtök", u"2", u"9.B", u"9.B 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
+  });
+  const QStringList both{QStringLiteral("9.A"), QStringLiteral("9.B")};
+  school.group_classes = {{QStringLiteral("9.AB 2.ny 1"), both}, {QStringLiteral("9.AB 2.ny 2"), both}};
+  return school;
+}
 
 // Rotating halves in `classes` classes over `days` days (2 to 5): on day d the first half has
 // the d-th subject of the rotation and the second half the next one; on the last day both

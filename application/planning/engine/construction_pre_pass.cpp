@@ -109,9 +109,7 @@ void ConstructionPrePass::index_schedulable(ConstructionRunContext& context) {
       context.profile_of.insert(id, profile);
     }
   }
-  for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
-    for (const QString& id : component.card_ids) context.component_of.insert(id, &component);
-  }
+  context.component_of = components_by_card(principles_.compound_graph());
   for (const QString& id : context.schedulable) {
     if (!card_is_terminal_activity(project, project.lesson_cards.find(id))) continue;
     context.terminal.insert(id);

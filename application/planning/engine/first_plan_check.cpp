@@ -27,10 +27,8 @@ void FirstPlanCheck::check_first_plan(const QStringList& frontier_ids, Construct
   if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
   planner_.report(static_cast<int>(state.assignments.size()), state.total, stage_texts::FIRST_PLAN_CHECK_STAGE);
   const ProjectAggregate& project = session_.project();
-  QHash<QString, const CompoundPlanningComponent*> component_of;
-  for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
-    for (const QString& id : component.card_ids) component_of.insert(id, &component);
-  }
+  const QHash<QString, const CompoundPlanningComponent*> component_of =
+      components_by_card(principles_.compound_graph());
   // The class whose students' day a gap finding judges: its partition, or the partition's class.
   const auto judged_class_of = [&](const CheckIssue& issue) {
     return partition_class_id(project, issue.affected_ids.value(0));

@@ -130,10 +130,7 @@ class RepairAnalysis {
   // only part of a unit out.
   void afternoon_cards() {
     const CompoundPlanningGraph graph = compile_compound_planning_graph(project_);
-    QHash<QString, const CompoundPlanningComponent*> unit_of;
-    for (const CompoundPlanningComponent& component : graph.components) {
-      for (const QString& id : component.card_ids) unit_of.insert(id, &component);
-    }
+    const QHash<QString, const CompoundPlanningComponent*> unit_of = components_by_card(graph);
     QSet<QString> seen;
     QStringList safe;
     QStringList mixed;

@@ -62,6 +62,25 @@ class BatchSchool : public CheckProject {
     place("locked", "d5", "l1");
   }
 
+  // A card of the class with the teacher in a subject of its own ("s-" and the card's id), so
+  // that no two such cards share a subject's rules.
+  LessonCard& add_own_subject_card(const QString& id, const QString& teacher, const QString& class_id) {
+    const QString subject = QStringLiteral("s-") + id;
+    put(project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+    return add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
+  }
+
+  // `count` such cards of the class with the teacher, "<prefix>00" onwards; their ids.
+  QStringList add_own_subject_cards(const QString& prefix, const QString& class_id, const QString& teacher, int count) {
+    QStringList ids;
+    for (int index = 0; index < count; ++index) {
+      const QString id = QStringLiteral("%1%2").arg(prefix).arg(index, 2, 10, QChar(u'0'));
+      add_own_subject_card(id, teacher, class_id);
+      ids.push_back(id);
+    }
+    return ids;
+  }
+
   // A mandatory lesson relation: "alternating_same_time" or "immediately_follows".
   TimetableRule& relate(const QString& id, const QString& relation, const QString& first, const QString& second) {
     return add_rule(id, "lesson_relation", {}, "mandatory",

@@ -71,38 +71,8 @@ TEST_F(KretaParallelShapes, EveryShapeImportsCleanAndPlansAgainInFull) {
 // The last round's own fixtures: halves that rotate their subjects, and a block that never
 // meets alone, each planned again in full once cleared.
 TEST_F(KretaParallelShapes, TheRotatingHalvesAndTheBlockNeverAlonePlanAgainInFull) {
-  const QString every = QStringLiteral("Minden héten");
-  const auto rows = [&every](std::vector<std::vector<const char16_t*>> cells) {
-    test::KretaWeeklySchool school;
-    for (const auto& cell : cells) {
-      QStringList row{every};
-      for (const char16_t* text : cell) row.append(QString::fromUtf16(text));
-      school.rows.push_back(row);
-    }
-    return school;
-  };
-  const test::KretaWeeklySchool rotating = rows({
-      {u"Hétfő", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
-      {u"Hétfő", u"3", u"9.a", u"9.a angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"},
-      {u"Kedd", u"3", u"9.a", u"9.a angol 1", u"Angol nyelv", u"Angol Tanár", u"A1"},
-      {u"Kedd", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Matek Tanár", u"M1"},
-      {u"Szerda", u"3", u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"},
-      {u"Szerda", u"3", u"9.a", u"9.a matek 2", u"Matematika", u"Másik Matek Tanár", u"M2"},
-  });
-  test::KretaWeeklySchool block = rows({
-      {u"Hétfő", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
-      {u"Hétfő", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
-      {u"Hétfő", u"1", u"9.A", u"9.A 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
-      {u"Kedd", u"1", u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"},
-      {u"Kedd", u"1", u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"},
-      {u"Kedd", u"1", u"9.B", u"9.B 1. csoport", u"Etika", u"Etika Tanár", u"E1"},
-      {u"Szerda", u"2", u"9.A", u"9.A 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
-      {u"Szerda", u"2", u"9.A", u"9.A 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
-      {u"Csütörtök", u"2", u"9.B", u"9.B 1. csoport", u"Informatika", u"Info Tanár A", u"I1"},
-      {u"Csütörtök", u"2", u"9.B", u"9.B 2. csoport", u"Informatika", u"Info Tanár B", u"I2"},
-  });
-  const QStringList both{QStringLiteral("9.A"), QStringLiteral("9.B")};
-  block.group_classes = {{QStringLiteral("9.AB 2.ny 1"), both}, {QStringLiteral("9.AB 2.ny 2"), both}};
+  const test::KretaWeeklySchool rotating = test::halves_swapping_maths_and_english();
+  const test::KretaWeeklySchool block = test::block_never_alone();
   for (const auto& [name, school] : {std::pair{"rotating halves", rotating}, std::pair{"block never alone", block}}) {
     const ProjectAggregate project = imported(school);
     // The planner reads the rules over the cleared timetable: each of its units is one that

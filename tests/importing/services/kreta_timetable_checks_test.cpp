@@ -4,6 +4,7 @@
 #include "tests/importing/kreta_weekly_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/support/kreta_parallel_shapes.h"
 #include "tests/support/kreta_weekly_school.h"
 
 #include <gtest/gtest.h>
@@ -59,37 +60,13 @@ TEST_F(TimetableImportChecks, GroupsThatTheFileListsTogetherRunInParallel) {
 }
 
 TEST_F(TimetableImportChecks, ABlockThatAlwaysMeetsRunsInParallelWhateverGroupsSitBesideIt) {
-  // Two groups of 9.A and 9.B always meet together; on Monday a split of 9.A sits beside
-  // them, on Tuesday one of 9.B. Each split also meets its other half on another day.
-  const std::vector<QStringList> rows{
-      row(u"Hétfő", 1, u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"),
-      row(u"Hétfő", 1, u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"),
-      row(u"Hétfő", 1, u"9.A", u"9.A 1. csoport", u"Etika", u"Etika Tanár", u"E1"),
-      row(u"Kedd", 1, u"", u"9.AB 2.ny 1", u"Német nyelv", u"Német Tanár", u"N1"),
-      row(u"Kedd", 1, u"", u"9.AB 2.ny 2", u"Francia nyelv", u"Francia Tanár", u"F1"),
-      row(u"Kedd", 1, u"9.B", u"9.B 1. csoport", u"Etika", u"Etika Tanár", u"E1"),
-      row(u"Szerda", 2, u"9.A", u"9.A 1. csoport", u"Informatika", u"Info Tanár A", u"I1"),
-      row(u"Szerda", 2, u"9.A", u"9.A 2. csoport", u"Informatika", u"Info Tanár B", u"I2"),
-      row(u"Csütörtök", 2, u"9.B", u"9.B 1. csoport", u"Informatika", u"Info Tanár A", u"I1"),
-      row(u"Csütörtök", 2, u"9.B", u"9.B 2. csoport", u"Informatika", u"Info Tanár B", u"I2"),
-  };
-  const ProjectAggregate project = imported(
-      rows, {{QStringLiteral("9.AB 2.ny 1"), {QStringLiteral("9.A"), QStringLiteral("9.B")}},
-             {QStringLiteral("9.AB 2.ny 2"), {QStringLiteral("9.A"), QStringLiteral("9.B")}}});
+  const test::KretaWeeklySchool block = test::block_never_alone();
+  const ProjectAggregate project = imported(block.rows, block.group_classes);
   EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
 }
 
 TEST_F(TimetableImportChecks, ClassHalvesThatRotateTheirSubjectsRunInParallelOnlyWhereTheyMeet) {
-  // KRÉTA keeps one group per subject and half: the halves swap mathematics and English,
-  // then both have mathematics with different teachers.
-  const std::vector<QStringList> rows{
-      row(u"Hétfő", 3, u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"),
-      row(u"Hétfő", 3, u"9.a", u"9.a angol 2", u"Angol nyelv", u"Angol Tanár", u"A1"),
-      row(u"Kedd", 3, u"9.a", u"9.a angol 1", u"Angol nyelv", u"Angol Tanár", u"A1"),
-      row(u"Kedd", 3, u"9.a", u"9.a matek 2", u"Matematika", u"Matek Tanár", u"M1"),
-      row(u"Szerda", 3, u"9.a", u"9.a matek 1", u"Matematika", u"Matek Tanár", u"M1"),
-      row(u"Szerda", 3, u"9.a", u"9.a matek 2", u"Matematika", u"Másik Matek Tanár", u"M2"),
-  };
+  const std::vector<QStringList> rows = test::halves_swapping_maths_and_english().rows;
   const ProjectAggregate project = imported(rows, {});
   EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
 

@@ -45,13 +45,9 @@ void expect_placements_as_before(const OrderedMap<QString, Placement>& before, c
 class ContinuedRunTest : public ::testing::Test {
  protected:
   ContinuedRunTest() {
-    for (int index = 0; index < 12; ++index) {
-      const QString id = QStringLiteral("a%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = "t1", .class_id = "k1", .subject = subject});
-      ids.push_back(id);
-      if (index < 10) school.place(id, index < 5 ? "d1" : "d2", QStringLiteral("l%1").arg(index % 5 + 1));
+    ids = school.add_own_subject_cards("a", "k1", "t1", 12);
+    for (int index = 0; index < 10; ++index) {
+      school.place(ids[index], index < 5 ? "d1" : "d2", QStringLiteral("l%1").arg(index % 5 + 1));
     }
     school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory", {{"max_gaps_per_day", 0}});
   }
@@ -105,20 +101,14 @@ TEST(ContinuedRunChainsTest, TheChainsPlaceWhatThePlanLeftBeforeAnyExactSolve) {
   // left out, and Thursday is free for them. The exact repair's solves take seconds each on a
   // school, where the chains place such lessons at once.
   BatchSchool school;
-  QStringList ids;
-  for (const char* klass : {"k1", "k2"}) {
-    const QString class_id = QString::fromLatin1(klass);
-    for (int index = 0; index < 20; ++index) {
-      const QString id = class_id + QStringLiteral("-%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = class_id == u"k1" ? "t1" : "t2", .class_id = class_id, .subject = subject});
-      ids.push_back(id);
-      if (class_id == u"k2" || index < 18) {
-        school.place(id, QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
-      }
+  const QStringList k1 = school.add_own_subject_cards("k1-", "k1", "t1", 20);
+  const QStringList k2 = school.add_own_subject_cards("k2-", "k2", "t2", 20);
+  for (const QStringList& placed : {k1.mid(0, 18), k2}) {
+    for (int index = 0; index < placed.size(); ++index) {
+      school.place(placed[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
     }
   }
+  const QStringList ids = k1 + k2;
   school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k2"}}, "mandatory", {{"max_gaps_per_day", 0}});
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
   ASSERT_EQ(workspace.project().placements.size(), 38u);
@@ -142,9 +132,7 @@ class LeftCardRuinTest : public ::testing::Test {
  protected:
   LeftCardRuinTest() {
     const auto add = [&](const QString& id, const QString& teacher) {
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = teacher, .class_id = "k1", .subject = subject});
+      school.add_own_subject_card(id, teacher, "k1");
       ids.push_back(id);
     };
     add("a", "t1");
@@ -219,9 +207,7 @@ TEST_F(LeftCardRuinTest, TheDayIsTakenApartBeforeTheExactModelIsAsked) {
   testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
   for (int lesson = 1; lesson <= 4; ++lesson) {
     const QString id = QStringLiteral("k3-%1").arg(lesson);
-    const QString subject = u"s-"_qs + id;
-    testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-    school.add_card(id, {.teacher = "t3", .class_id = "k3", .subject = subject});
+    school.add_own_subject_card(id, "t3", "k3");
     school.place(id, "d1", QStringLiteral("l%1").arg(lesson));
     ids.push_back(id);
   }

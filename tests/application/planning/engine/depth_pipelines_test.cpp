@@ -79,15 +79,7 @@ TEST(DepthPipelinesTest, EachPresetNamesItsOwnDepth) {
 
 class PipelineRunTest : public ::testing::Test {
  protected:
-  PipelineRunTest() {
-    for (int index = 0; index < 12; ++index) {
-      const QString id = QStringLiteral("a%1").arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_s + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = "t1", .class_id = "k1", .subject = subject});
-      ids.push_back(id);
-    }
-  }
+  PipelineRunTest() { ids = school.add_own_subject_cards("a", "k1", "t1", 12); }
 
   IncrementalPlanOutcome run(const DepthPipeline& pipeline, bool judge_gaps) {
     workspace = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});

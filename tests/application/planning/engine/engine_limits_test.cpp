@@ -10,6 +10,7 @@
 #include "application/planning/engine/move_optimizer.h"
 #include "application/planning/engine/nogood_table.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/global_placement_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,14 @@
 namespace zorvek {
 namespace {
 
-using testing::BatchSchool;
-
+// On the global school, with its second class "k3" and its five subjects.
 class EngineLimitsTest : public ::testing::Test {
  protected:
-  EngineLimitsTest() {
-    school.add_class("k3");
-    for (const char* id : {"s1", "s2", "s3", "s4", "s5"}) {
-      testing::put(school.project.subjects, NamedEntity{.id = id, .name = QString(id).toUpper(), .code = id});
-    }
-  }
-
   // Twenty one-slot cards of class k1 and teacher t1, placed over the first four lessons.
   QStringList placed_cards() {
-    QStringList ids;
+    const QStringList ids = school.add_cards("a", "k1", "t1", 20);
     for (int index = 0; index < 20; ++index) {
-      const QString id = QStringLiteral("a%1").arg(index, 2, 10, QChar(u'0'));
-      school.add_card(id, {.subject = QStringLiteral("s%1").arg(index % 5 + 1)});
-      school.place(id, QStringLiteral("d%1").arg(index % 5 + 1), QStringLiteral("l%1").arg(index / 5 + 1));
-      ids.push_back(id);
+      school.place(ids[index], QStringLiteral("d%1").arg(index % 5 + 1), QStringLiteral("l%1").arg(index / 5 + 1));
     }
     return ids;
   }
@@ -51,7 +41,7 @@ class EngineLimitsTest : public ::testing::Test {
     return placement ? placement->teaching_day_id + u'/' + placement->bell_period_id : QString();
   }
 
-  BatchSchool school;
+  testing::GlobalSchool school;
 };
 
 // Class k1 fills every cell but d3/l3 with teacher t1; class k3's planned card "y" (teacher

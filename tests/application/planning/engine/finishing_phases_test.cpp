@@ -54,23 +54,11 @@ class FinishingRunTest : public ::testing::Test {
     testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
   }
 
-  QStringList add_cards(const QString& prefix, const QString& class_id, const QString& teacher, int count) {
-    QStringList ids;
-    for (int index = 0; index < count; ++index) {
-      const QString id = QStringLiteral("%1%2").arg(prefix).arg(index, 2, 10, QChar(u'0'));
-      const QString subject = u"s-"_qs + id;
-      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
-      school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
-      ids.push_back(id);
-    }
-    return ids;
-  }
-
   BatchSchool school;
 };
 
 TEST_F(FinishingRunTest, TheQualityPhaseStartsOnceForACompletePlanAndNeverWithoutQuality) {
-  const QStringList ids = add_cards("a", "k1", "t1", 10) + add_cards("b", "k3", "t2", 10);
+  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 10) + school.add_own_subject_cards("b", "k3", "t2", 10);
   for (const bool improve : {false, true}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     int started = 0;
@@ -100,7 +88,7 @@ TEST_F(FinishingRunTest, TheQualityPhaseStartsOnceForACompletePlanAndNeverWithou
 
 TEST_F(FinishingRunTest, APartialPlanIsRescuedWithoutStartingTheQualityPhase) {
   // Thirty-one cards for the thirty cells of one class: one is always left over.
-  const QStringList ids = add_cards("a", "k1", "t1", 31);
+  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 31);
   PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
   int started = 0;
   QStringList stages;
@@ -119,7 +107,7 @@ TEST_F(FinishingRunTest, APartialPlanIsRescuedWithoutStartingTheQualityPhase) {
 TEST_F(FinishingRunTest, AFailedRoomCheckRestoresTheConstructionResult) {
   // The former placements that construction honours first make a late block the quality
   // phase shifts earlier.
-  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 6);
   std::map<QString, Placement> former;
   for (int index = 0; index < 6; ++index) {
     former.emplace(ids[index], Placement{.id = "old" + ids[index], .lesson_card_id = ids[index],
@@ -153,7 +141,7 @@ TEST_F(FinishingRunTest, AFailedRoomCheckRestoresTheConstructionResult) {
 }
 
 TEST_F(FinishingRunTest, TheGlobalAttemptStepSeesTheSchedulableCardsAndItsPlacementsStay) {
-  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 6);
   school.add_card("pending", {.week_mode = "pending"});
   PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
   QStringList seen;
@@ -222,7 +210,7 @@ class CoverageTest : public FinishingRunTest {
   // Thirty-four cards placed by a construction run, and two more left out, of class "k4"
   // unless told otherwise.
   void construct(int count = 34, const QString& x1_class = "k4", const QString& x2_class = "k4") {
-    placed = add_cards("a", "k1", "t1", std::min(count, 20)) + add_cards("b", "k3", "t2", std::max(0, count - 20));
+    placed = school.add_own_subject_cards("a", "k1", "t1", std::min(count, 20)) + school.add_own_subject_cards("b", "k3", "t2", std::max(0, count - 20));
     frontier = placed + QStringList{"x1", "x2"};
     for (const auto& [id, class_id] : {std::pair{"x1", x1_class}, std::pair{"x2", x2_class}}) {
       testing::put(school.project.subjects, NamedEntity{.id = QString(id), .name = QString(id), .code = QString(id)});
@@ -317,7 +305,7 @@ TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeav
 
 TEST_F(FinishingRunTest, CoverageRunsForAPartialPlanUnderQuickEvenWithoutQuality) {
   // Thirty-two cards of k1 for its thirty cells, and fourteen of k3.
-  const QStringList ids = add_cards("a", "k1", "t1", 32) + add_cards("b", "k3", "t2", 14);
+  const QStringList ids = school.add_own_subject_cards("a", "k1", "t1", 32) + school.add_own_subject_cards("b", "k3", "t2", 14);
   for (const bool improve : {false, true}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     FakeGlobalModel model{.extra = {}};
@@ -553,7 +541,7 @@ TEST_F(FinishingRunTest, NoRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
     const QString teacher = QStringLiteral("ct%1").arg(index);
     school.add_class(class_id);
     testing::put(school.project.teachers, Teacher{.id = teacher, .name = teacher.toUpper()});
-    const QStringList ids = add_cards(class_id + u'-', class_id, teacher, 30);
+    const QStringList ids = school.add_own_subject_cards(class_id + u'-', class_id, teacher, 30);
     for (int cell = 0; cell < 30; ++cell) {
       school.place(ids[cell], QStringLiteral("d%1").arg(cell / 6 + 1), QStringLiteral("l%1").arg(cell % 6 + 1));
     }

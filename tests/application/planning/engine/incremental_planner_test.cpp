@@ -8,6 +8,7 @@
 #include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/move_optimizer.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/application/planning/global_placement_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,16 @@ QStringList ids_of(const std::vector<PlannedAssignment>& assignments) {
   return ids;
 }
 
-// A school with a second class "k3" in profile "p" and five subjects, and a helper that adds
-// n one-slot cards for a class, each subject in turn, all taught by one teacher.
+// The global school: a second class "k3" in profile "p", five subjects, and cards added n at a
+// time for a class, each subject in turn.
 class PlannerTest : public ::testing::Test {
  protected:
-  PlannerTest() {
-    school.add_class("k3");
-    for (const char* id : {"s1", "s2", "s3", "s4", "s5"}) {
-      testing::put(school.project.subjects, NamedEntity{.id = id, .name = QString(id).toUpper(), .code = id});
-    }
-    testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
-  }
-
-  QStringList add_cards(const QString& prefix, const QString& class_id, const QString& teacher, int count) {
-    QStringList ids;
-    for (int index = 0; index < count; ++index) {
-      const QString id = QStringLiteral("%1%2").arg(prefix).arg(index, 2, 10, QChar(u'0'));
-      school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = QStringLiteral("s%1").arg(index % 5 + 1)});
-      ids.push_back(id);
-    }
-    return ids;
-  }
-
   PlanningWorkspace& workspace() {
     if (!workspace_) workspace_ = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
     return *workspace_;
   }
 
-  BatchSchool school;
+  testing::GlobalSchool school;
   std::unique_ptr<PlanningWorkspace> workspace_;
 };
 
@@ -123,7 +106,7 @@ TEST_F(PlannerTest, TheStreamingOrderInterleavesClassesWithARotatingStart) {
 }
 
 TEST_F(PlannerTest, AStopBeforeTheFirstCardReturnsEveryCardAndLeavesCompletedAlone) {
-  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  const QStringList ids = school.add_cards("a", "k1", "t1", 6);
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick(), {.should_stop = [] { return true; }});
   planner.activate_profile("p");
   ConstructionState state{.total = 6};
@@ -179,7 +162,7 @@ TEST_F(PlannerTest, APendingWeekCardIsDeferredBeforeAnyPhase) {
 }
 
 TEST_F(PlannerTest, AStopAtTheStartExplainsEveryCardAsTheSearchLimit) {
-  const QStringList ids = add_cards("a", "k1", "t1", 3);
+  const QStringList ids = school.add_cards("a", "k1", "t1", 3);
   IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick(), {.should_stop = [] { return true; }});
   const IncrementalPlanOutcome outcome = run_construction(planner, ids);
   EXPECT_TRUE(outcome.assignments.empty());
@@ -193,8 +176,8 @@ TEST_F(PlannerTest, AStopAtTheStartExplainsEveryCardAsTheSearchLimit) {
 }
 
 TEST_F(PlannerTest, TwoClassesOfTwentyCardsArePlacedWholeAndTheSameWayTwice) {
-  QStringList ids = add_cards("a", "k1", "t1", 20);
-  ids.append(add_cards("b", "k3", "t2", 20));
+  QStringList ids = school.add_cards("a", "k1", "t1", 20);
+  ids.append(school.add_cards("b", "k3", "t2", 20));
   std::vector<PlannedAssignment> first;
   for (int round = 0; round < 2; ++round) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
@@ -240,8 +223,8 @@ TEST_F(PlannerTest, FiveSinglesAreSearchedAndSixAreStreamed) {
 // After a stop anywhere in the run, the workspace holds exactly the entry placements plus the
 // run's assignments: no half-applied search state survives any phase.
 TEST_F(PlannerTest, AStopInAnyPhaseLeavesExactlyTheReportedAssignments) {
-  QStringList ids = add_cards("a", "k1", "t1", 12);
-  ids.append(add_cards("b", "k3", "t1", 4));  // one teacher for both: some cards need repairs
+  QStringList ids = school.add_cards("a", "k1", "t1", 12);
+  ids.append(school.add_cards("b", "k3", "t1", 4));  // one teacher for both: some cards need repairs
   school.add_card("pre", {.teacher = "t3", .class_id = "k3"});
   school.place("pre", "d1", "l1");
   for (int stop_after : {1, 3, 7, 15, 40, 90, 200}) {
@@ -294,7 +277,7 @@ TEST_F(PlannerTest, TheWholePlanEvaluationFollowsEveryChangeOfThePlacements) {
 
 TEST_F(PlannerTest, ADeferredCardIsRepairedByMovingACompetingCard) {
   // One teacher, one slot left in the class's week for two cards of different classes.
-  const QStringList ids = add_cards("a", "k1", "t1", 29);
+  const QStringList ids = school.add_cards("a", "k1", "t1", 29);
   school.add_card("z", {.teacher = "t1", .class_id = "k3"});
   PlanningWorkspace& detached = workspace();
   IncrementalPlacementPlanner planner(detached, PlannerStrategy::normal());
@@ -354,7 +337,7 @@ TEST_F(PlannerTest, AParallelPairWithOneTeacherInTwoRoomsExplainsTheRoomClash) {
 }
 
 TEST_F(PlannerTest, TheOptimisersRefusedTrialsLeaveThePlacementMapIdentical) {
-  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  const QStringList ids = school.add_cards("a", "k1", "t1", 6);
   int day = 1;
   for (const QString& id : ids) school.place(id, QStringLiteral("d%1").arg(day++ % 5 + 1), "l4");
   school.project.placements.mutable_at("a00").bell_period_id = "l1";
@@ -392,7 +375,7 @@ TEST_F(PlannerTest, AnAcceptedMoveKeepsThePlacementRecord) {
 }
 
 TEST_F(PlannerTest, AStateBudgetOfOneHundredExhaustsTheOptimiser) {
-  const QStringList ids = add_cards("a", "k1", "t1", 20);
+  const QStringList ids = school.add_cards("a", "k1", "t1", 20);
   for (int index = 0; index < 20; ++index) {
     school.place(ids[index], QStringLiteral("d%1").arg(index % 5 + 1), QStringLiteral("l%1").arg(index / 5 + 1));
   }
