@@ -37,10 +37,14 @@ LimitLayout::LimitLayout(const CompiledPlanningProblem& problem, const Compactne
       items_[static_cast<std::size_t>(found->second)].buckets.push_back(static_cast<int>(b));
     }
   }
+  // A late-start day counts for its week's budget, and its lessons are among the budget's
+  // holders: without them a late week could not be mended by a lesson leaving.
   for (std::size_t b = 0; b < model.buckets.size(); ++b) {
     const QualityBucket& bucket = model.buckets[b];
-    if (bucket.kind == QualityBucket::Kind::LateStartDay && bucket.week >= 0)
-      item_of_[b] = item_of_[static_cast<std::size_t>(bucket.week)];
+    if (bucket.kind != QualityBucket::Kind::LateStartDay || bucket.week < 0) continue;
+    const int item = item_of_[static_cast<std::size_t>(bucket.week)];
+    item_of_[b] = item;
+    if (item >= 0) items_[static_cast<std::size_t>(item)].buckets.push_back(static_cast<int>(b));
   }
   unit_offsets_.reserve(problem.units.size() + 1);
   contribution_offsets_.push_back(0);

@@ -156,6 +156,24 @@ TEST(LimitBudgetTest, ATeachersGapsCountAgainstHerWeeklyLimitAcrossHerDays) {
   EXPECT_EQ(budget.violation(teacher), 0);
 }
 
+TEST(LimitBudgetTest, ALateWeeksHoldersAreTheLessonsOfItsDays) {
+  // Monday beginning at order 1 and Tuesday at order 2: two late days for a class allowed one,
+  // with no lesson left to come. Either lesson leaving mends the week, so both must be named
+  // among its holders; a week with none named could never be mended.
+  const CompiledPlanningProblem problem = budget_problem({{{0, 1}}, {{1, 2}}});
+  const CompactnessModel model = two_owner_week_model(problem, 2);
+  const LimitLayout layout(problem, model);
+  LimitBudget budget(layout);
+  const int late_week = layout.item_of_bucket(4);
+  budget.place(0, 0);
+  budget.place(1, 0);
+  EXPECT_EQ(budget.violation(late_week), 1);
+  std::vector<int> held;
+  budget.holders(late_week, held);
+  EXPECT_EQ(held, (std::vector<int>{0, 1}));
+  EXPECT_EQ(budget.violation_without(late_week, {0}, {0, 0}), 0);
+}
+
 TEST(LimitBudgetTest, WhatItJudgesAfterAnyPlacingsRemovalsAndTrialsIsWhatAFreshCountJudges) {
   // Units of three days of five lessons, placed, taken away and tried at random; after each
   // step every limit and its holders must be what a budget that places the same units afresh
