@@ -40,9 +40,9 @@ bool keeps_every_limit(const CompiledPlanningProblem& problem, const Compactness
 //
 // Units begin at `starts` (-1: off the grid), as far as they clash with none before them and
 // keep the limits. `searches` placements run side by side, each with its own seed; the first to
-// place every unit ends them all. Returns the state with the most units placed when every unit is placed, a number
-// of steps per unit is spent or should_stop says so (asked between steps, from one search at a
-// time). One search is deterministic for a seed.
+// place every unit ends them all. Returns the state with the most units placed when every unit
+// is placed, a number of steps per unit is spent or should_stop says so (asked between steps,
+// from one search at a time). One search is deterministic for a seed.
 RecursivePlacementResult recursive_placement(const CompiledPlanningProblem& problem, const CompactnessModel& limits,
                                              const std::vector<int>& starts, const std::function<bool()>& should_stop,
                                              std::uint64_t seed, int searches = 1);
