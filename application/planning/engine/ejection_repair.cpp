@@ -29,12 +29,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
-// The recursive placements side by side, each with its own seed: how long one takes to place
-// the last units varies widely from seed to seed, the fastest of four far less. They share the
-// cores the process may use with the run's other searches, at least one each.
-constexpr int RECURSIVE_SEARCHES = 4;
 // How many recursive placements a lone search runs one after the other before the walk.
 constexpr int LONE_SEARCH_PLACEMENTS = 2;
+// The recursive placements side by side share the cores the process may use with the run's
+// other searches, at least one each.
 int recursive_searches(int side_by_side_searches) {
   return std::clamp(QThread::idealThreadCount() / std::max(1, side_by_side_searches), 1, RECURSIVE_SEARCHES);
 }

@@ -24,6 +24,12 @@ struct RecursivePlacementResult {
 bool keeps_every_limit(const CompiledPlanningProblem& problem, const CompactnessModel& limits,
                        const std::vector<int>& starts);
 
+// How many recursive placements a lone search runs side by side, each with its own seed: how
+// long one takes to place the last units varies widely from seed to seed, the fastest of four
+// far less. Each needs a core of its own; on fewer cores than placements, each runs slower by
+// more than the extra seeds win.
+inline constexpr int RECURSIVE_SEARCHES = 4;
+
 // Places the compiled problem's units one at a time without ever breaking a mandatory limit of
 // the model (a teacher's days, daily lessons and gaps, a students' gaps, a weekly distribution,
 // late starts), the limits that lessons still to come may mend judged as their owners'

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/global_attempt.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/recursive_placement.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,12 +41,13 @@ void ExactRacer::configure(PlannerStrategy& strategy, PlannerOptions& options, d
 }
 
 std::optional<ExactRacer> exact_racer_for(const PlanningDepthSettings& depth, int frontier_cards, int cores) {
-  if (frontier_cards < 1 || frontier_cards >= EXACT_RACE_MAX_FRONTIER || cores < 2) return std::nullopt;
+  const int free_cores = cores - RECURSIVE_SEARCHES;
+  if (frontier_cards < 1 || frontier_cards >= EXACT_RACE_MAX_FRONTIER || free_cores < 1) return std::nullopt;
   if (global_attempt_shape(depth.strategy, frontier_cards, /*pre_pass_deferred=*/false, depth.large_global_construction,
                            depth.global_construction_time_limit_s)) {
     return std::nullopt;
   }
-  return ExactRacer(std::clamp(cores - 1, 1, EXACT_RACE_MAX_WORKERS));
+  return ExactRacer(std::min(free_cores, EXACT_RACE_MAX_WORKERS));
 }
 
 }  // namespace zorvek

@@ -17,7 +17,9 @@ struct PlannerOptions;
 // days (a daily minimum, few gaps a week, few days) the construction builds days that the
 // mandatory rules then take apart, while the model keeps every such rule from the start.
 // So the model races the heuristic search for the first complete plan, on the cores the
-// search leaves free.
+// search leaves free: the lone search's recursive placements take up to RECURSIVE_SEARCHES
+// cores, and a solver worker on one of them slows the placements more than the model wins (a
+// school of that size that the placements finish needs them on every core they can have).
 inline constexpr int EXACT_RACE_MAX_FRONTIER = PARALLEL_SEARCH_MIN_FRONTIER;
 // The heuristic search has the first second alone: a school it completes by then is planned
 // as before, the same from run to run, and the model is never searched. The racer builds its
@@ -49,8 +51,8 @@ class ExactRacer {
 };
 
 // The racer for a run of the depth over a frontier of that many cards on that many usable
-// cores, or none: a larger frontier, a lone core, or a depth whose own construction starts
-// from the exact model for this frontier.
+// cores, or none: a larger frontier, no core beyond the recursive placements', or a depth whose
+// own construction starts from the exact model for this frontier.
 std::optional<ExactRacer> exact_racer_for(const PlanningDepthSettings& depth, int frontier_cards, int cores);
 
 }  // namespace zorvek

@@ -5,6 +5,7 @@
 #include "application/planning/services/exact_race.h"
 
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/recursive_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,11 @@ TEST(ExactRace, TheModelRacesALoneHeuristicSearchOnTheCoresItLeaves) {
   };
   const Case cases[] = {
       {"a quick run of a school one search plans alone", PlanningDepth::Quick, 362, 8, EXACT_RACE_MAX_WORKERS},
-      {"two cores leave the model one", PlanningDepth::Quick, 362, 2, 1},
+      {"a core beyond the recursive placements' leaves the model one", PlanningDepth::Quick, 362,
+       RECURSIVE_SEARCHES + 1, 1},
+      {"cores the recursive placements take leave it none", PlanningDepth::Quick, 362, RECURSIVE_SEARCHES,
+       std::nullopt},
+      {"two cores leave it none", PlanningDepth::Quick, 362, 2, std::nullopt},
       {"a lone core leaves it none", PlanningDepth::Quick, 362, 1, std::nullopt},
       {"a school that several heuristic searches race for", PlanningDepth::Normal, EXACT_RACE_MAX_FRONTIER, 8,
        std::nullopt},
