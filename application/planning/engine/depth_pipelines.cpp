@@ -15,7 +15,9 @@ namespace {
 // that they cannot mend. No exact solves between the rounds and one round of placing after
 // them: their solves take seconds each. The compaction's checks after its search take about
 // as long again on a large school, so its search stays short for the teachers' gap trades
-// after it.
+// after it. The recursive placements have as long as normal's: many that have not finished
+// after three seconds finish within four, and where they give up, their second try with other
+// seeds comes too late for a first complete plan within seconds anyway.
 DepthPipeline quick_pipeline() {
   return {.depth = PlanningDepth::Quick,
           .steps = {{PipelinePhase::Construction, 0.4},
@@ -26,7 +28,7 @@ DepthPipeline quick_pipeline() {
                     {PipelinePhase::AfterSourceCompaction},
                     {PipelinePhase::ProfileQuality}},
           .construction = {.state_share = 0.4},
-          .ejection = {.chains_s = 2.0, .walk = {6.0, 6'000'000, 0.8}, .recursive_s = 3.0},
+          .ejection = {.chains_s = 2.0, .walk = {6.0, 6'000'000, 0.8}, .recursive_s = 4.0},
           .mending = {.closing = {2.0, 2'000'000, 0.3}, .exact_repair = false, .ruin_least_time_s = 3.0},
           .placing = {.repeated_rounds = false},
           .compaction = {1.0, 4'000'000, 0.4},
