@@ -5,10 +5,10 @@
 // the master data's) and in the master data (offered as the project's); another name stays
 // another. Never two teachers of one, silently.
 #include "importing/services/kreta_timetable_import_service.h"
-#include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/kreta_weekly_workbook_fixture.h"
+#include "tests/importing/master_data_link_fixture.h"
 #include "tests/importing/project_fixture.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -55,13 +55,10 @@ std::pair<qsizetype, qsizetype> assignment_additions(const test::Files& files, c
 bool master_data_offers_the_teacher(const test::Files& files, const QString& spelling) {
   ProjectAggregate project = test::school_project();
   const QString existing = test::add_teacher(project, TEACHER);
-  const QString path = files.path(QStringLiteral("tanarok.xlsx"));
-  test::write_xlsx(path, {{QStringLiteral("Tanárok"),
-                           {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
-                            {spelling, QStringLiteral("7000000001")}}}});
-  const ImportReviewSession session = ImportReviewSession::from_file(path, project);
-  const std::optional<MasterDataMappingDecision> decision = session.decision_for(QStringLiteral("Tanárok!2"));
-  return decision && decision->action == ImportAction::Link && decision->target_id == existing;
+  return test::master_data_links_the_row(files, project, existing,
+                                         {QStringLiteral("Tanárok"),
+                                          {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                                           {spelling, QStringLiteral("7000000001")}}});
 }
 
 struct Spelling {
